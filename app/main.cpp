@@ -1,0 +1,23 @@
+#include "core/FileNames.h"
+#include "core/Globals.h"
+#include "core/ui/MessageBoxService.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quendrix"));
+    ExeFolder = programFolder();
+    MessageBoxService messages;
+    MessageService::install(&messages);
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Quendrix 4.0"));
+    window.resize(1024, 700);
+    window.show();
+    const int rc = app.exec();
+    MessageService::install(nullptr);
+    return rc;
+}

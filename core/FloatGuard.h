@@ -1,0 +1,53 @@
+#pragma once
+// Floating-point faults. The hardware raises invalid operation, division by
+// zero and overflow as exceptions in the system's arithmetic; here they only
+// set the C status flags. A FloatGuard clears those flags, and check() turns a
+// fault raised since into a FloatFault exception, at the few places whose
+// behaviour depends on it (a faulting calculation leaves its output as it
+// was, or ends the step). Underflow, denormals and inexact results never count.
+
+#include <QString>
+
+#include <cfenv>
+#include <stdexcept>
+
+class FloatFault : public std::runtime_error {
+public:
+    explicit FloatFault(int flags);
+    int flags() const { return m_flags; }
+    // "Division durch Null", ... in the current language.
+    QString message() const;
+
+private:
+    int m_flags;
+};
+
+class FloatGuard {
+public:
+    static constexpr int kFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+    FloatGuard() { std::feclearexcept(kFaults); }
+
+    int raised() const { return std::fetestexcept(kFaults); }
+    bool faulted() const { return raised() != 0; }
+    // Throws FloatFault when a fault was raised since construction (or the
+    // last reset()).
+    void check() const
+    {
+        if (const int f = raised())
+            throw FloatFault(f);
+    }
+    void reset() { std::feclearexcept(kFaults); }
+};
+
+// Runs f and throws FloatFault when it raised a fault. The result is passed
+// through a compiler barrier so the test cannot be moved before the work.
+template <class F>
+auto guardedFloat(F&& f)
+{
+    FloatGuard guard;
+    auto result = f();
+    asm volatile("" : : "g"(&result) : "memory");
+    guard.check();
+    return result;
+}

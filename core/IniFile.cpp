@@ -1,0 +1,222 @@
+#include "core/IniFile.h"
+
+#include "core/Cp1252.h"
+#include "core/Globals.h"
+
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <cstdlib>
+#include <list>
+
+struct IniFile::Impl {
+    CSimpleIniA ini{false, false, false};  // case-insensitive, single keys, no multi-line
+    Impl()
+    {
+        ini.SetSpaces(false);
+        ini.SetQuotes(false);
+    }
+};
+
+namespace {
+
+std::string enc(const QString& s)
+{
+    return toCp1252(s).toStdString();
+}
+
+QString dec(const char* s)
+{
+    return fromCp1252(QByteArrayView(s, qsizetype(std::strlen(s))));
+}
+
+} // namespace
+
+IniFile::IniFile(QString path) : d(std::make_unique<Impl>()), m_path(std::move(path))
+{
+    if (m_path.isEmpty())
+        return;
+    QFile f(m_path);
+    if (f.open(QIODevice::ReadOnly))
+        loadBytes(f.readAll());
+}
+
+IniFile::~IniFile()
+{
+    if (m_modified)
+        save();
+}
+
+void IniFile::loadBytes(const QByteArray& bytes)
+{
+    d->ini.Reset();
+    QByteArray data = bytes;
+    // A byte-order mark is not part of the first section name.
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    d->ini.LoadData(data.constData(), size_t(data.size()));
+    m_modified = false;
+}
+
+QByteArray IniFile::toBytes() const
+{
+    std::string out;
+    d->ini.Save(out, false);
+    return QByteArray::fromStdString(out);
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
+{
+    const char* v = d->ini.GetValue(enc(section).c_str(), enc(key).c_str(), nullptr);
+    return v ? dec(v) : def;
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    // A line break would end the value early and corrupt the next line.
+    QString clean = value;
+    clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    d->ini.SetValue(enc(section).c_str(), enc(key).c_str(), enc(clean).c_str());
+    m_modified = true;
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int def) const
+{
+    const QString s = readString(section, key).trimmed();
+    if (s.isEmpty())
+        return def;
+    bool ok = false;
+    int v;
+    if (s.startsWith(QLatin1Char('$')))
+        v = int(s.mid(1).toUInt(&ok, 16));
+    else if (s.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        v = int(s.mid(2).toUInt(&ok, 16));
+    else
+        v = s.toInt(&ok, 10);
+    return ok ? v : def;
+}
+
+void IniFile::writeInteger(const QString& section, const QString& key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool def) const
+{
+    return readInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void IniFile::writeBool(const QString& section, const QString& key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+Extended IniFile::readFloat(const QString& section, const QString& key, Extended def) const
+{
+    QString s = readString(section, key).trimmed();
+    if (s.isEmpty())
+        return def;
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    const QByteArray b = s.toLatin1();
+    char* end = nullptr;
+    const Extended v = std::strtold(b.constData(), &end);
+    if (end == b.constData() || *end != '\0')
+        return def;
+    return v;
+}
+
+void IniFile::writeFloat(const QString& section, const QString& key, Extended value)
+{
+    char buf[64];
+    for (int digits = 15; digits <= 21; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*Lg", digits, value);
+        if (std::strtold(buf, nullptr) == value)
+            break;
+    }
+    writeString(section, key, QString::fromLatin1(buf));
+}
+
+bool IniFile::sectionExists(const QString& section) const
+{
+    return d->ini.SectionExists(enc(section).c_str());
+}
+
+bool IniFile::valueExists(const QString& section, const QString& key) const
+{
+    return d->ini.KeyExists(enc(section).c_str(), enc(key).c_str());
+}
+
+QStringList IniFile::readSection(const QString& section) const
+{
+    CSimpleIniA::TNamesDepend keys;
+    d->ini.GetAllKeys(enc(section).c_str(), keys);
+    keys.sort(CSimpleIniA::Entry::LoadOrder());
+    QStringList out;
+    for (const auto& k : keys)
+        out << dec(k.pItem);
+    return out;
+}
+
+QStringList IniFile::readSections() const
+{
+    CSimpleIniA::TNamesDepend sections;
+    d->ini.GetAllSections(sections);
+    sections.sort(CSimpleIniA::Entry::LoadOrder());
+    QStringList out;
+    for (const auto& s : sections)
+        out << dec(s.pItem);
+    return out;
+}
+
+void IniFile::eraseSection(const QString& section)
+{
+    if (d->ini.Delete(enc(section).c_str(), nullptr))
+        m_modified = true;
+}
+
+void IniFile::deleteKey(const QString& section, const QString& key)
+{
+    if (d->ini.Delete(enc(section).c_str(), enc(key).c_str()))
+        m_modified = true;
+}
+
+void IniFile::clear()
+{
+    d->ini.Reset();
+    m_modified = true;
+}
+
+bool IniFile::save(QString* error, bool force)
+{
+    if (m_path.isEmpty() || (!m_modified && !force))
+        return true;
+    if (!writeFileAtomically(m_path, toBytes(), error))
+        return false;
+    m_modified = false;
+    return true;
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QFileInfo info(path);
+    QDir().mkpath(info.absolutePath());
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok)
+        ok = file.write(bytes) == bytes.size();
+    if (ok)
+        ok = file.commit();
+    else
+        file.cancelWriting();
+    if (!ok && error)
+        *error = Lang3("Die Datei \"%1\" kann nicht geschrieben werden: %2",
+                       "Cannot write the file \"%1\": %2",
+                       "Impossible d´écrire le fichier \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    return ok;
+}

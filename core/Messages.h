@@ -1,0 +1,34 @@
+#pragma once
+// Every message box of the program goes through one service, so that tests
+// can record messages instead of blocking on a modal box, and the core can
+// report without knowing about widgets. Results use the system's numbers.
+
+#include <QString>
+
+namespace Msg {
+
+enum Result { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+enum Buttons { OkOnly, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class Icon { None, Information, Warning, Error, Question };
+
+} // namespace Msg
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    // Shows a message and returns the button chosen (a Msg::Result).
+    virtual int show(const QString& caption, const QString& text, Msg::Icon icon, Msg::Buttons buttons) = 0;
+
+    static MessageService& instance() { return *s_current; }
+    // nullptr installs the fallback that prints to stderr and answers with
+    // the first button.
+    static void install(MessageService* service);
+
+private:
+    static MessageService* s_current;
+};
+
+// Shorthands. An empty caption means the program's name.
+int showMessage(const QString& text, Msg::Icon icon = Msg::Icon::Information, Msg::Buttons buttons = Msg::OkOnly,
+                const QString& caption = {});
+void showError(const QString& text, const QString& caption = {});

@@ -1,0 +1,57 @@
+#include "core/ui/MessageBoxService.h"
+
+#include "core/Globals.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+int MessageBoxService::show(const QString& caption, const QString& text, Msg::Icon icon, Msg::Buttons buttons)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(caption);
+    box.setText(text);
+    switch (icon) {
+    case Msg::Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Msg::Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Msg::Icon::Error: box.setIcon(QMessageBox::Critical); break;
+    case Msg::Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Msg::Icon::None: break;
+    }
+    struct Choice {
+        int result;
+        const char *de, *en, *fr;
+        QMessageBox::ButtonRole role;
+    };
+    static const Choice kOk{Msg::Ok, "OK", "OK", "OK", QMessageBox::AcceptRole};
+    static const Choice kCancel{Msg::Cancel, "Abbrechen", "Cancel", "Annuler", QMessageBox::RejectRole};
+    static const Choice kYes{Msg::Yes, "&Ja", "&Yes", "&Oui", QMessageBox::YesRole};
+    static const Choice kNo{Msg::No, "&Nein", "&No", "&Non", QMessageBox::NoRole};
+    static const Choice kAbort{Msg::Abort, "&Abbrechen", "&Abort", "&Abandonner", QMessageBox::RejectRole};
+    static const Choice kRetry{Msg::Retry, "&Wiederholen", "&Retry", "&Réessayer", QMessageBox::AcceptRole};
+    static const Choice kIgnore{Msg::Ignore, "&Ignorieren", "&Ignore", "&Ignorer", QMessageBox::AcceptRole};
+    std::vector<const Choice*> choices;
+    switch (buttons) {
+    case Msg::OkOnly: choices = {&kOk}; break;
+    case Msg::OkCancel: choices = {&kOk, &kCancel}; break;
+    case Msg::AbortRetryIgnore: choices = {&kAbort, &kRetry, &kIgnore}; break;
+    case Msg::YesNoCancel: choices = {&kYes, &kNo, &kCancel}; break;
+    case Msg::YesNo: choices = {&kYes, &kNo}; break;
+    case Msg::RetryCancel: choices = {&kRetry, &kCancel}; break;
+    }
+    std::vector<std::pair<QAbstractButton*, int>> map;
+    for (const Choice* c : choices) {
+        QPushButton* b = box.addButton(Lang3(c->de, c->en, c->fr), c->role);
+        map.emplace_back(b, c->result);
+        if (c == choices.front())
+            box.setDefaultButton(b);
+    }
+    if (buttons == Msg::OkOnly || buttons == Msg::OkCancel || buttons == Msg::YesNoCancel ||
+        buttons == Msg::RetryCancel)
+        box.setEscapeButton(map.back().first);
+    box.exec();
+    for (const auto& [button, result] : map)
+        if (box.clickedButton() == button)
+            return result;
+    return buttons == Msg::YesNo ? Msg::No : Msg::Cancel;
+}

@@ -1,0 +1,136 @@
+#include "core/IniFile.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QSaveFile>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+} // namespace
+
+TEST(IniFile, LookupsIgnoreCaseAndWritesUseTheStoredForm)
+{
+    TempExeFolder dir;
+    const QString path = dir.file(QStringLiteral("SPRACHE.INI"));
+    writeAll(path, "[Sprache]\r\nSprache=2\r\n[OPTIONS]\r\nFPGrid=16\r\nName=M\xFC" "ller\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("sprache"), QStringLiteral("SPRACHE"), 0), 2);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("options"), QStringLiteral("fpgrid"), 0), 16);
+    EXPECT_EQ(ini.readString(QStringLiteral("Options"), QStringLiteral("name")), QStringLiteral("Müller"));
+    EXPECT_TRUE(ini.sectionExists(QStringLiteral("OpTiOnS")));
+    EXPECT_TRUE(ini.valueExists(QStringLiteral("OPTIONS"), QStringLiteral("NAME")));
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("OPTIONS"), QStringLiteral("Missing")));
+
+    ini.writeInteger(QStringLiteral("options"), QStringLiteral("FPGRID"), 20);
+    ini.writeBool(QStringLiteral("OPTIONS"), QStringLiteral("Hints"), true);
+    ASSERT_TRUE(ini.save());
+    const QByteArray text = readAll(path);
+    EXPECT_TRUE(text.contains("FPGrid=20")) << text.constData();
+    EXPECT_TRUE(text.contains("Hints=1"));
+    EXPECT_TRUE(text.contains("Name=M\xFCller"));  // cp1252 kept
+    EXPECT_FALSE(text.contains("FPGrid = "));
+}
+
+TEST(IniFile, TypedReadsUseDefaultsForMissingOrBadValues)
+{
+    IniFile ini;
+    ini.loadBytes("[S]\nI=12\nH=$1F\nX=0x10\nBad=12a\nB0=0\nB7=7\nF1=0,5\nF2=-1.25e3\nF3=abc\n");
+    const QString s = QStringLiteral("S");
+    EXPECT_EQ(ini.readInteger(s, QStringLiteral("I"), -1), 12);
+    EXPECT_EQ(ini.readInteger(s, QStringLiteral("H"), -1), 31);
+    EXPECT_EQ(ini.readInteger(s, QStringLiteral("X"), -1), 16);
+    EXPECT_EQ(ini.readInteger(s, QStringLiteral("Bad"), -1), -1);
+    EXPECT_EQ(ini.readInteger(s, QStringLiteral("None"), 7), 7);
+    EXPECT_FALSE(ini.readBool(s, QStringLiteral("B0"), true));
+    EXPECT_TRUE(ini.readBool(s, QStringLiteral("B7"), false));
+    EXPECT_TRUE(ini.readBool(s, QStringLiteral("None"), true));
+    EXPECT_EQ(ini.readFloat(s, QStringLiteral("F1"), 0), 0.5L);
+    EXPECT_EQ(ini.readFloat(s, QStringLiteral("F2"), 0), -1250.0L);
+    EXPECT_EQ(ini.readFloat(s, QStringLiteral("F3"), 9), 9.0L);
+}
+
+TEST(IniFile, FloatsRoundTripExactly)
+{
+    IniFile ini;
+    for (Extended v : {0.1L, 1.0L / 3.0L, -2.5e-300L, 1e4000L}) {
+        ini.writeFloat(QStringLiteral("S"), QStringLiteral("V"), v);
+        EXPECT_EQ(ini.readFloat(QStringLiteral("S"), QStringLiteral("V"), 0), v);
+    }
+    ini.writeFloat(QStringLiteral("S"), QStringLiteral("V"), 0.5L);
+    EXPECT_EQ(ini.readString(QStringLiteral("S"), QStringLiteral("V")), QStringLiteral("0.5"));
+}
+
+TEST(IniFile, SectionsListEraseAndKeepFileOrder)
+{
+    IniFile ini;
+    ini.loadBytes("[MAIN.AND1]\nQ=1\n[MAIN.JK1]\nQ=0\nZ=3\n[Other]\nA=1\n");
+    EXPECT_EQ(ini.readSections(), (QStringList{"MAIN.AND1", "MAIN.JK1", "Other"}));
+    EXPECT_EQ(ini.readSection(QStringLiteral("main.jk1")), (QStringList{"Q", "Z"}));
+    ini.eraseSection(QStringLiteral("MAIN.and1"));
+    ini.deleteKey(QStringLiteral("MAIN.JK1"), QStringLiteral("q"));
+    EXPECT_EQ(ini.readSections(), (QStringList{"MAIN.JK1", "Other"}));
+    EXPECT_EQ(ini.readSection(QStringLiteral("MAIN.JK1")), QStringList{"Z"});
+    EXPECT_TRUE(ini.isModified());
+}
+
+TEST(IniFile, LineBreaksInValuesCannotInjectLines)
+{
+    IniFile ini;
+    ini.writeString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("a\n[Evil]\nX=1"));
+    IniFile copy;
+    copy.loadBytes(ini.toBytes());
+    EXPECT_FALSE(copy.sectionExists(QStringLiteral("Evil")));
+}
+
+TEST(IniFile, AKilledWriteLeavesTheOldFileIntact)
+{
+    TempExeFolder dir;
+    const QString path = dir.file(QStringLiteral("QXCONF.INI"));
+    writeAll(path, "[OPTIONS]\nFPGrid=16\n");
+
+    // A process that dies in the middle of writing: the old file must stay.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QSaveFile f(path);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write("[OPTIONS]\nFPGr");
+            f.flush();
+        }
+        ::kill(::getpid(), SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(readAll(path), QByteArray("[OPTIONS]\nFPGrid=16\n"));
+
+    // A write that fails reports it and changes nothing.
+    IniFile bad(path + QStringLiteral("/not/a/folder.ini"));
+    bad.writeInteger(QStringLiteral("A"), QStringLiteral("B"), 1);
+    QString error;
+    EXPECT_FALSE(bad.save(&error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readAll(path), QByteArray("[OPTIONS]\nFPGrid=16\n"));
+}

@@ -1,0 +1,43 @@
+#include "tests/support/TestSupport.h"
+
+#include "core/Globals.h"
+
+int RecordingMessages::show(const QString& caption, const QString& text, Msg::Icon icon, Msg::Buttons buttons)
+{
+    m_entries.push_back({caption, text, icon, buttons});
+    if (!m_answers.empty()) {
+        const int r = m_answers.front();
+        m_answers.erase(m_answers.begin());
+        return r;
+    }
+    switch (buttons) {
+    case Msg::AbortRetryIgnore: return Msg::Abort;
+    case Msg::YesNoCancel:
+    case Msg::YesNo: return Msg::Yes;
+    case Msg::RetryCancel: return Msg::Retry;
+    default: return Msg::Ok;
+    }
+}
+
+QStringList RecordingMessages::texts() const
+{
+    QStringList out;
+    for (const auto& e : m_entries)
+        out << e.text;
+    return out;
+}
+
+TempExeFolder::TempExeFolder() : m_previous(ExeFolder)
+{
+    ExeFolder = path();
+}
+
+TempExeFolder::~TempExeFolder()
+{
+    ExeFolder = m_previous;
+}
+
+QString testDataFile(const QString& relative)
+{
+    return qEnvironmentVariable("QX_TEST_DATA") + QLatin1Char('/') + relative;
+}

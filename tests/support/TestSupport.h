@@ -1,0 +1,52 @@
+#pragma once
+// Helpers every test program shares.
+
+#include "core/Messages.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <vector>
+
+// Records every message instead of showing it; answers with a queued result
+// (or the first button when none is queued). Installed for its lifetime.
+class RecordingMessages final : public MessageService {
+public:
+    struct Entry {
+        QString caption, text;
+        Msg::Icon icon;
+        Msg::Buttons buttons;
+    };
+
+    RecordingMessages() { MessageService::install(this); }
+    ~RecordingMessages() override { MessageService::install(nullptr); }
+
+    int show(const QString& caption, const QString& text, Msg::Icon icon, Msg::Buttons buttons) override;
+
+    void queueAnswer(int result) { m_answers.push_back(result); }
+    const std::vector<Entry>& entries() const { return m_entries; }
+    QStringList texts() const;
+    void clear() { m_entries.clear(); }
+
+private:
+    std::vector<Entry> m_entries;
+    std::vector<int> m_answers;
+};
+
+// A temporary folder that also serves as ExeFolder for the test's lifetime
+// (restoring the previous value afterwards).
+class TempExeFolder {
+public:
+    TempExeFolder();
+    ~TempExeFolder();
+    QString path() const { return m_dir.path() + QLatin1Char('/'); }
+    QString file(const QString& name) const { return path() + name; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+// Path of a file under tests/data.
+QString testDataFile(const QString& relative);
