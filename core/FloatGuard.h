@@ -26,7 +26,9 @@ class FloatGuard {
 public:
     static constexpr int kFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
-    FloatGuard() { std::feclearexcept(kFaults); }
+    // Clearing the flags is far dearer than testing them, so it happens only
+    // when a fault is pending.
+    FloatGuard() { reset(); }
 
     int raised() const { return std::fetestexcept(kFaults); }
     bool faulted() const { return raised() != 0; }
@@ -37,7 +39,11 @@ public:
         if (const int f = raised())
             throw FloatFault(f);
     }
-    void reset() { std::feclearexcept(kFaults); }
+    void reset()
+    {
+        if (std::fetestexcept(kFaults))
+            std::feclearexcept(kFaults);
+    }
 };
 
 // Runs f and throws FloatFault when it raised a fault. The result is passed

@@ -1,0 +1,70 @@
+#pragma once
+// Small routines every subsystem shares: numbers as text in the system's
+// conventions (decimal comma, lenient reading, "True" as 5.0), time and
+// duration texts, context help, the lookup of data files and file-name cleaning.
+
+#include "core/Extended.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+// The general format with 8 significant digits and a decimal comma, whatever
+// the locale: fixed notation without trailing zeros when the value has at
+// most 8 integer digits and is 0 or at least 0.00001 in magnitude, otherwise
+// scientific notation with at least four exponent digits ("1,5E0009",
+// "2E-0006"). 5 -> "5", 0.5 -> "0,5", 1/3 -> "0,33333333". Infinities and
+// NaN give "INF", "-INF" and "NAN".
+QString NumberToText(Extended value);
+
+// Lenient reading of a number in a text; 0 when there is none. "$1F" reads
+// as hexadecimal (31); otherwise commas count as points, blanks are dropped
+// and the number starts at the first digit (taking a point just before it
+// along) and runs over digits, signs, points and exponent letters. Of that run the longest leading part that is
+// a decimal number counts ("2024-01-05" -> 2024, "1.2.3" -> 1.2, "12e" -> 12),
+// so the call never fails; a "-" just before the first digit negates it.
+// Too large an exponent gives an infinity, too small a one 0.
+// "12,5 V" -> 12.5, "U=-3.2" -> -3.2, "-.5" -> 0.5, "1 000" -> 1000.
+Extended ExtractNumber(const QString& text);
+
+// 5.0 when the text contains "TRUE" in any letter case, else ExtractNumber().
+// Used where a string pin is read as a number.
+Extended TextToNumber(const QString& text);
+
+// Opens ExeFolder/help/<context>.html in the desktop's browser when that
+// file exists; does nothing otherwise. Returns whether it was handed over.
+bool ShowHelpContext(int context);
+
+// The path under which a data file (picture, sound, table) named in a
+// project is opened. The stored name may be a Windows name in any letter
+// case. A copy of the file part in ProjectFolder is preferred to the name
+// itself, a copy in ExeFolder/Data/ to both; when none of them exists the
+// result is the path in ExeFolder/Data/ (for a non-empty name).
+QString ResolveDataFile(const QString& name);
+
+// Replaces each of " * / : < > ? \ | by '_'.
+QString ReplaceInvalidChars(const QString& text);
+
+// The time of day of base + seconds as "hh:mm:ss,mmm". The milliseconds are
+// the fraction rounded (half to even); 1000 carries into the seconds (and on
+// to the hour, 24 becoming 0). With `trim` trailing zeros of the milliseconds
+// go, and with them the comma when all three are zero. Negative, infinite
+// and NaN values count as 0.
+QString TimeWithMs(bool trim, Extended seconds, const QDateTime& base);
+
+// The date of base + the whole seconds (truncated) as "dd.MM.yyyy". The
+// date format is fixed, as the time format is, so texts do not change with
+// the desktop's locale. An invalid base counts as 30.12.1899 00:00.
+QString DateOfSeconds(Extended seconds, const QDateTime& base);
+
+// A duration: "59", "1:01", "1h 02:05.500", "1d 1h 00", "-5". The value is
+// first rounded to whole milliseconds; a non-zero millisecond part follows
+// as "." and three digits. Values beyond 10^15 seconds show as 10^15 seconds.
+QString DurationText(Extended seconds);
+
+// Reads the last four characters of a text as hexadecimal digits (weights
+// 1, 16, 256, 4096 from the end); characters that are no hex digit count as
+// 0 but keep their place, earlier characters are ignored. "" -> 0, "1g" ->
+// 0x10, "12345" -> 0x2345. Never fails.
+std::uint16_t HexToWord(const QString& text);

@@ -1,0 +1,157 @@
+#pragma once
+// The generic property dialog as data. A component (or panel element, or
+// hardware interface) fills the rows of a TDefault_Dlg with bindings to its
+// own variables and calls ShowModal(). The dialog window (core_ui) shows the
+// rows and edits each row's pending value; OK writes every pending value back
+// into its variable, Cancel writes nothing. Without a window installed
+// (headless tools, core tests) ShowModal() answers Cancel unless a test
+// presenter is installed.
+
+#include "core/Colors.h"
+#include "core/DateTime.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class THotkey;
+class TFormat;
+
+
+
+// Modal results, numbered as the system numbers them.
+enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+
+enum class PropKind {
+    Color, FontName, FontStyle, Hotkey, Combo, ImageCombo, EditCombo, Caption, Edit, Memo, Check, File,
+    SaveFile, Spin, Range, DayTime, Format
+};
+
+// One row: its caption, its binding and the value the window edits.
+struct TProp {
+    PropKind Kind = PropKind::Caption;
+    QString Caption;
+
+    // The bound variable; exactly the one that fits Kind is set.
+    TColor* ColorVar = nullptr;
+    TFont* FontVar = nullptr;  // FontName, FontStyle
+    THotkey* HotkeyVar = nullptr;
+    int* IntVar = nullptr;      // Combo, ImageCombo, Spin
+    QString* TextVar = nullptr; // EditCombo, Edit, File, SaveFile, Range (low text)
+    QString* HighVar = nullptr; // Range (high text)
+    QStringList* LinesVar = nullptr;
+    bool* BoolVar = nullptr;
+    TDateTime* TimeVar = nullptr;
+    TFormat* FormatVar = nullptr;
+
+    // Kind-specific settings.
+    QStringList Items;          // Combo, ImageCombo, EditCombo
+    QList<QImage> Images;       // ImageCombo
+    bool HasFunctions = false;  // Hotkey: a function list was given (Items)
+    int Width = 64;
+    int Height = 0;  // Memo
+    int MaxLength = 0;
+    int Min = 0, Max = 0;  // Spin
+    QString Filter, DefaultExt;  // File, SaveFile
+
+    // What the window shows and edits; preset from the variable when the row
+    // is added, written back at OK:
+    //  Color: TColor (uint); FontName: QStringList{name, size}; FontStyle: int bits;
+    //  Hotkey: QVariantList{key code, shift, ctrl, alt, action}; Combo/ImageCombo/Spin: int;
+    //  EditCombo/Edit/File/SaveFile: QString; Range: QStringList{low, high}; Memo: QStringList;
+    //  Check: bool; DayTime: QVariantList{h, m, s}; Caption/Format: none.
+    QVariant Pending;
+
+    // Group headers.
+    bool Collapsed = false;
+    // Rows after a collapsed header are hidden.
+    bool Visible = true;
+    // Set by the caller on the row added last (LastRow) when it needs to.
+    bool Enabled = true;
+    QString Hint;
+};
+
+// The rows of one dialog, in display order.
+class TPropScrollbox {
+public:
+    void AddColorRow(const QString& caption, TColor& color);
+    void AddFontNameRow(const QString& caption, TFont& font);
+    void AddFontStyleRow(const QString& caption, TFont& font);
+    // functions may be null: the row then has no function list and writes -1
+    // as the action index.
+    void AddHotkeyRow(const QString& caption, THotkey& hotkey, const QStringList* functions);
+    void AddComboRow(const QString& caption, int& index, const QStringList& items, int width);
+    void AddImageComboRow(const QString& caption, int& index, const QStringList& items, int width,
+                          const QList<QImage>& images);
+    void AddEditComboRow(const QString& caption, QString& text, const QStringList& items, int width);
+    void AddCaptionRow(const QString& caption);
+    void AddEditRow(const QString& caption, QString& text, int maxLength, int width);
+    void AddMemoRow(const QString& caption, QStringList& lines, int width, int height);
+    void AddCheckRow(const QString& caption, bool& value);
+    void AddFileRow(const QString& caption, QString& fileName, int maxLength, int width, const QString& filter,
+                    const QString& defaultExt);
+    void AddSaveFileRow(const QString& caption, QString& fileName, int maxLength, int width, const QString& filter,
+                        const QString& defaultExt);
+    void AddSpinRow(const QString& caption, int& value, int min, int max, int width);
+    void AddRangeRow(const QString& caption, QString& low, QString& high);
+    void AddDayTimeRow(const QString& caption, TDateTime& value);
+    void AddFormatRow(const QString& caption, TFormat& format);
+
+    // The row added last, so a caller can adjust it (enable, hint).
+    TProp& LastRow();
+
+    const std::vector<std::unique_ptr<TProp>>& Rows() const { return m_rows; }
+    TProp* FindRow(const QString& caption);  // first row with that caption
+
+    // Flips a group header and the visibility of the rows up to the next header.
+    void ToggleGroup(TProp& header);
+
+    // Writes every row's pending value back into its variable (the dialog's OK).
+    void WriteBack();
+    void Clear() { m_rows.clear(); }
+
+private:
+    TProp& add(PropKind kind, const QString& caption);
+    std::vector<std::unique_ptr<TProp>> m_rows;
+};
+
+class TDefault_Dlg;
+
+// Shows a dialog and returns mrOk or mrCancel; editing changes only the rows'
+// pending values (and a format through its own dialog).
+class PropertyDialogPresenter {
+public:
+    virtual ~PropertyDialogPresenter() = default;
+    virtual int Present(TDefault_Dlg& dialog) = 0;
+};
+
+class TDefault_Dlg {
+public:
+    QString Caption;
+    int HelpContext = 0;
+    bool PinButtonVisible = false;
+    // The pins button (hardware interfaces): shows the pins-and-ports dialog.
+    std::function<void(TDefault_Dlg&)> OnPinButton;
+
+    TPropScrollbox PropScrollbox;
+
+    // Shows the dialog; on OK writes every row back. Afterwards the rows are
+    // gone and the pins button hidden, ready for the next use.
+    int ShowModal();
+
+    static void SetPresenter(PropertyDialogPresenter* presenter);  // nullptr: none
+    static PropertyDialogPresenter* Presenter();
+};
+
+// The one dialog every component uses.
+TDefault_Dlg& the_Default_Dlg();
+
+// "Optionen", "Name" and "Zur Laufzeit einstellbar", added only while no run
+// is in progress and the program is not a compiled program.
+void AddStandardRows(TPropScrollbox& rows, QString& name, bool& runTimeAdjustable);

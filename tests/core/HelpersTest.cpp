@@ -1,0 +1,319 @@
+#include "core/Helpers.h"
+
+#include "core/Globals.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+void touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+// Stands in for the desktop's browser.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
+
+} // namespace
+
+TEST(Helpers, NumberToTextUsesTheGeneralFormatWithDecimalComma)
+{
+    struct Case {
+        Extended value;
+        const char* text;
+    };
+    static const Case kCases[] = {
+        {5, "5"},
+        {0.5L, "0,5"},
+        {2.25L, "2,25"},
+        {1.0L / 3, "0,33333333"},
+        {2.0L / 3, "0,66666667"},
+        {-2.5L, "-2,5"},
+        {0, "0"},
+        {-0.0L, "0"},
+        {100, "100"},
+        {12345678, "12345678"},
+        {-12345678.9L, "-12345679"},
+        {123456789, "1,2345679E0008"},
+        {99999999.5L, "1E0008"},  // rounding to eight digits adds an integer digit
+        {1e20L, "1E0020"},
+        {0.00001L, "0,00001"},
+        {0.0000123456789L, "0,000012345679"},
+        {0.000001L, "1E-0006"},
+        {-1.5e-300L, "-1,5E-0300"},
+        {1e4000L, "1E4000"},
+        {kInf, "INF"},
+        {-kInf, "-INF"},
+        {std::numeric_limits<Extended>::quiet_NaN(), "NAN"},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(NumberToText(c.value), QLatin1String(c.text)) << c.text;
+}
+
+TEST(Helpers, NumberToTextNeverWritesAPoint)
+{
+    const QLocale saved;
+    const std::string savedC = std::setlocale(LC_NUMERIC, nullptr);
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::French, QLocale::France), QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        for (const char* c : {"C", "C.UTF-8", "en_US.UTF-8", "de_DE.UTF-8"}) {
+            std::setlocale(LC_NUMERIC, c);
+            for (Extended v : {0.5L, 1234.5678L, -1e-9L, 3.25e30L})
+                EXPECT_FALSE(NumberToText(v).contains(QLatin1Char('.'))) << NumberToText(v).toStdString();
+        }
+    }
+    std::setlocale(LC_NUMERIC, savedC.c_str());
+    QLocale::setDefault(saved);
+}
+
+TEST(Helpers, ExtractNumberReadsLeniently)
+{
+    struct Case {
+        const char* text;
+        Extended value;
+    };
+    static const Case kCases[] = {
+        {"12,5 V", 12.5L},
+        {"U=-3.2", -3.2L},
+        {"-.5", 0.5L},  // the minus is not just before the first digit
+        {"x.25", 0.25L},
+        {"-,5", 0.5L},
+        {"1..5", 1},
+        {"abc", 0},
+        {"", 0},
+        {"1 000", 1000},
+        {"1,5e3", 1500},
+        {"x1E+2y", 100},
+        {"007", 7},
+        {"Temperatur: -12,25 °C", -12.25L},
+        // Hexadecimal only as a whole "$" text; otherwise the lenient rules.
+        {"$1F", 31},
+        {"$10", 16},
+        {"$ff", 255},
+        {"$FFFFFFFF", -1},
+        {"$ZZ", 0},
+        {"$1Z", 1},
+        {"$", 0},
+        {"$100000000", 100000000},
+        // The longest number at the start of the run counts; nothing fails.
+        {"2024-01-05", 2024},
+        {"12e", 12},
+        {"12e+", 12},
+        {"12.", 12},
+        {"1.2.3", 1.2L},
+        {"--5", -5},
+        {"5-", 5},
+        {"1e5e6", 1e5L},
+        {"1e99999", kInf},
+        {"-1e99999", -kInf},
+        {"1e-99999", 0},
+        {"0e99999", 0},
+        {"0.001e99999", kInf},
+        {"1e999999999999999999999", kInf},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(ExtractNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(Helpers, ExtractNumberDecidesRangeByTheWholeNumber)
+{
+    // Long digit strings: beyond the type only when the value is.
+    const QString ones = QStringLiteral("1") + QString(5000, QLatin1Char('0'));
+    EXPECT_EQ(ExtractNumber(ones + QStringLiteral("e-4990")), 1e10L);
+    EXPECT_EQ(ExtractNumber(ones + QStringLiteral("e-1")), kInf);
+    EXPECT_EQ(ExtractNumber(QStringLiteral("0.") + QString(5000, QLatin1Char('0')) + QStringLiteral("1e10")), 0);
+    EXPECT_EQ(ExtractNumber(QStringLiteral("0.") + QString(5000, QLatin1Char('0')) + QStringLiteral("1e5010")), 1e9L);
+}
+
+TEST(Helpers, TextToNumberReadsTrueAsHigh)
+{
+    struct Case {
+        const char* text;
+        Extended value;
+    };
+    static const Case kCases[] = {
+        {"TRUE", 5}, {"true", 5}, {"True", 5}, {"isTrue", 5}, {"untrue", 5},
+        {"FALSE", 0}, {"", 0},   {"12,5", 12.5L}, {"tru", 0},  {"1 TRUE", 5},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(TextToNumber(QLatin1String(c.text)), c.value) << c.text;
+}
+
+TEST(Helpers, HexToWordReadsTheLastFourCharacters)
+{
+    struct Case {
+        const char* text;
+        std::uint16_t value;
+    };
+    static const Case kCases[] = {
+        {"", 0},          {"0", 0},         {"F", 0xF},        {"ff", 0xFF},      {"1F", 0x1F},
+        {"FFFF", 0xFFFF}, {"12345", 0x2345}, {"ABCDEF", 0xCDEF}, {"1g", 0x10},     {"g1", 0x01},
+        {"$3F8", 0x3F8},  {"0x378", 0x0378}, {"1 2", 0x102},   {"zzzz", 0},       {"1zzzz", 0},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(HexToWord(QLatin1String(c.text)), c.value) << c.text;
+}
+
+TEST(Helpers, ReplaceInvalidCharsCleansFileNames)
+{
+    EXPECT_EQ(ReplaceInvalidChars(QStringLiteral("a\"b*c/d:e<f>g?h\\i|j")), QStringLiteral("a_b_c_d_e_f_g_h_i_j"));
+    EXPECT_EQ(ReplaceInvalidChars(QStringLiteral("Messung 1 (Ré).txt")), QStringLiteral("Messung 1 (Ré).txt"));
+    EXPECT_EQ(ReplaceInvalidChars(QString()), QString());
+}
+
+TEST(Helpers, TimeWithMsRoundsCarriesAndTrims)
+{
+    const QDateTime midnight(QDate(2024, 1, 5), QTime(0, 0));
+    struct Case {
+        bool trim;
+        Extended seconds;
+        const char* text;
+    };
+    static const Case kCases[] = {
+        {true, 59.9996L, "00:01:00"},  // 999.6 ms round to 1000 and carry
+        {false, 59.9996L, "00:01:00,000"},
+        {false, 3661.5L, "01:01:01,500"},
+        {true, 3661.5L, "01:01:01,5"},
+        {true, 3661.25L, "01:01:01,25"},
+        {true, 3661.001L, "01:01:01,001"},
+        {false, 0, "00:00:00,000"},
+        {true, 0, "00:00:00"},
+        {true, 3599.9999L, "01:00:00"},
+        {true, 86399.9999L, "00:00:00"},  // hour 24 becomes 0
+        {false, 90061.25L, "01:01:01,250"},  // a day and more
+        {true, -5, "00:00:00"},
+        {true, -0.25L, "00:00:00"},
+        {true, std::numeric_limits<Extended>::quiet_NaN(), "00:00:00"},
+        {true, kInf, "00:00:00"},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(TimeWithMs(c.trim, c.seconds, midnight), QLatin1String(c.text)) << c.text;
+
+    // The base's time of day counts.
+    EXPECT_EQ(TimeWithMs(false, 30.5L, QDateTime(QDate(2024, 1, 5), QTime(12, 0))), QStringLiteral("12:00:30,500"));
+    EXPECT_EQ(TimeWithMs(true, 7200, QDateTime(QDate(2024, 1, 5), QTime(23, 30))), QStringLiteral("01:30:00"));
+}
+
+TEST(Helpers, DateOfSecondsAddsWholeSecondsToTheBase)
+{
+    const QDateTime midnight(QDate(2024, 1, 5), QTime(0, 0));
+    EXPECT_EQ(DateOfSeconds(0, midnight), QStringLiteral("05.01.2024"));
+    EXPECT_EQ(DateOfSeconds(86399.9L, midnight), QStringLiteral("05.01.2024"));  // truncated
+    EXPECT_EQ(DateOfSeconds(86400, midnight), QStringLiteral("06.01.2024"));
+    EXPECT_EQ(DateOfSeconds(27 * 86400, midnight), QStringLiteral("01.02.2024"));
+    EXPECT_EQ(DateOfSeconds(-1, midnight), QStringLiteral("04.01.2024"));
+    EXPECT_EQ(DateOfSeconds(3600, QDateTime(QDate(2024, 12, 31), QTime(23, 0))), QStringLiteral("01.01.2025"));
+    EXPECT_EQ(DateOfSeconds(0, QDateTime()), QStringLiteral("30.12.1899"));
+    EXPECT_EQ(DateOfSeconds(std::numeric_limits<Extended>::quiet_NaN(), midnight), QStringLiteral("05.01.2024"));
+    EXPECT_FALSE(DateOfSeconds(1e300L, midnight).isEmpty());
+}
+
+TEST(Helpers, DurationTextBuildsDaysHoursMinutesSeconds)
+{
+    struct Case {
+        Extended seconds;
+        const char* text;
+    };
+    static const Case kCases[] = {
+        {59, "59"},
+        {61, "1:01"},
+        {3600 + 125.5L, "1h 02:05.500"},
+        {86400 + 3600, "1d 1h 00"},
+        {-5, "-5"},
+        {0, "0"},
+        {0.25L, "0.250"},
+        {600, "10:00"},
+        {3600, "1h 00"},
+        {86400, "1d 00"},
+        {2 * 86400 + 61, "2d 01:01"},
+        {-61.5L, "-1:01.500"},
+        {59.9996L, "1:00"},  // rounded to milliseconds first
+        {-0.0001L, "0"},
+        {std::numeric_limits<Extended>::quiet_NaN(), "0"},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(DurationText(c.seconds), QLatin1String(c.text)) << c.text;
+    EXPECT_EQ(DurationText(kInf), DurationText(1e15L));
+    EXPECT_TRUE(DurationText(1e15L).endsWith(QStringLiteral("d 1h 46:40")));
+}
+
+TEST(Helpers, ResolveDataFileLooksInProjectAndDataFolders)
+{
+    TempExeFolder exe;
+    QTemporaryDir project;
+    QTemporaryDir elsewhere;
+    const auto restore = qScopeGuard([saved = ProjectFolder] { ProjectFolder = saved; });
+    ProjectFolder = project.path() + QLatin1Char('/');
+
+    touch(exe.file(QStringLiteral("Data/Bild.BMP")));
+    touch(exe.file(QStringLiteral("Data/Both.wav")));
+    touch(ProjectFolder + QStringLiteral("Both.wav"));
+    touch(ProjectFolder + QStringLiteral("Tabelle.txt"));
+    touch(elsewhere.path() + QStringLiteral("/Own.png"));
+    touch(elsewhere.path() + QStringLiteral("/Tabelle.txt"));
+    const QString data = QDir::cleanPath(exe.path() + QStringLiteral("Data"));
+
+    // Only in Data, stored as a Windows name in other letter case.
+    EXPECT_EQ(ResolveDataFile(QStringLiteral("C:\\Projekte\\bild.bmp")), data + QStringLiteral("/Bild.BMP"));
+    // No copy anywhere: the Data path all the same.
+    EXPECT_EQ(ResolveDataFile(QStringLiteral("C:\\x\\a.wav")), data + QStringLiteral("/a.wav"));
+    // In the project folder only.
+    EXPECT_EQ(ResolveDataFile(QStringLiteral("D:\\Alt\\TABELLE.TXT")), ProjectFolder + QStringLiteral("Tabelle.txt"));
+    // A project copy beats the file itself, a Data copy beats both.
+    EXPECT_EQ(ResolveDataFile(elsewhere.path() + QStringLiteral("/Tabelle.txt")),
+              ProjectFolder + QStringLiteral("Tabelle.txt"));
+    EXPECT_EQ(ResolveDataFile(QStringLiteral("both.WAV")), data + QStringLiteral("/Both.wav"));
+    // The file itself when there is no copy.
+    EXPECT_EQ(ResolveDataFile(elsewhere.path() + QStringLiteral("/Own.png")), elsewhere.path() + QStringLiteral("/Own.png"));
+    EXPECT_EQ(ResolveDataFile(elsewhere.path() + QStringLiteral("/own.PNG")), elsewhere.path() + QStringLiteral("/Own.png"));
+    EXPECT_EQ(ResolveDataFile(QString()), QString());
+
+    // Without a project folder only the Data folder is searched.
+    ProjectFolder.clear();
+    EXPECT_EQ(ResolveDataFile(QStringLiteral("C:\\Alt\\tabelle.txt")), data + QStringLiteral("/tabelle.txt"));
+}
+
+TEST(Helpers, ShowHelpContextOpensAnExistingPageOnly)
+{
+    TempExeFolder exe;
+    UrlRecorder browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "open");
+    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+
+    EXPECT_FALSE(ShowHelpContext(15));
+    EXPECT_TRUE(browser.urls.isEmpty());
+
+    touch(exe.file(QStringLiteral("help/15.html")));
+    EXPECT_TRUE(ShowHelpContext(15));
+    ASSERT_EQ(browser.urls.size(), 1);
+    EXPECT_EQ(browser.urls[0], QUrl::fromLocalFile(exe.file(QStringLiteral("help/15.html"))));
+    EXPECT_FALSE(ShowHelpContext(16));
+    EXPECT_EQ(browser.urls.size(), 1);
+}
+
+#include "HelpersTest.moc"

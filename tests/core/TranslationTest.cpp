@@ -1,0 +1,281 @@
+#include "core/Translation.h"
+
+#include "core/Cp1252.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// Keeps the global language and a freshly built table for each test.
+class TranslationTest : public ::testing::Test {
+protected:
+    void SetUp() override { BuildTranslations(); }
+    void TearDown() override
+    {
+        Language = m_saved;
+        BuildTranslations();
+    }
+
+private:
+    std::uint8_t m_saved = Language;
+};
+
+QString tr3(const QString& key, std::uint8_t language)
+{
+    Language = language;
+    return Translate(key);
+}
+
+void writeAll(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(TranslationTest, TableHoldsTheGermanKeysInTheirFixedOrder)
+{
+    static const char* const kKeys[] = {
+        "Eingänge", "Ausgänge", "Adressbereich", "Kanäle", "Verzögerung", "Intervall", "Frequenz", "Dauer",
+        "Einschaltverzögerung", "Ausschaltverzögerung", "Auflösung", "Bereich", "Schwelle", "Wert", "Abtastrate",
+        "Anzahl der Messwerte zur Bildung des Mittelwertes", "Formel", "Zeitbasis", "Bezeichnung", "Systemtakte",
+        "Ausgang", "Eingang", "Analog", "Digital", "Datei", "Parameter", "Fenster", "Aktion", "Normal", "Maximiert",
+        "Minimiert", "Datei überschreiben", "Zeit aufzeichnen", "Zeit", "Datum aufzeichnen", "Dateipräfix",
+        "Datei überschreiben", "Funktion", "Wiedergabeschleife", "Aufzeichnung in Datei", "Frontplatte", "Titel",
+        "Schriftart", "Stil", "Text", "Farbe", "Fett", "Kursiv", "Durchgestrichen", "Unterstrichen", "Links",
+        "Mitte", "Rechts", "Oben", "Unten", "Ausrichtung", "Zur Laufzeit einstellbar", "Hinweistext", "Stellen",
+        "Vorgabe", "Hintergrund", "Server", "Thema", "Objekt", "Kreis", "Ellipse", "Dreieck", "Rechteck",
+        "Rechteck, abgerundet", "Quadrat", "Quadrat, abgerundet", "Halbkreis", "Trapez", "Raute", "Stiftbreite",
+        "Stiftfarbe", "Füllfarbe", "Fläche", "Mittelstellung einrastend", "Automatische Rückstellung", "Rund",
+        "Eckig", "Dreieck oben", "Dreieck unten", "Dreieck links", "Dreieck rechts", "Leuchttext", "Optionen",
+        "Blau", "Grün", "Gelb", "Rot", "Silber", "Grau", "Anzahl", "Abstand", "Auf", "Ab", "Form", "Orientierung",
+        "Modus", "Balken", "Punkt", "Anstiegszeit", "Abfallzeit", "Grenze", "Waagerecht", "Senkrecht", "Horizontal",
+        "Vertikal", "Rad", "Rändelung", "Teilungen", "Start", "Skale", "Charakteristik", "Linear", "Logarithmisch",
+        "Kein", "Keine", "Knopf", "Zeiger", "Metallisch", "Plastik", "Ganze Werte", "Einheit", "Kartesisch", "Polar",
+        "Raster", "Raster im Vordergrund", "Mittellinie", "Nulllinien", "Export", "Import", "Format", "Druckgrösse",
+        "Zeitbasis", "Kanal", "Dauer", "Überschrift", "Spalte", "Höhe", "Breite", "Fest", "Fliesskomma",
+        "Hexadezimal", "Binär", "Exponentiell", "Erzeugen", "Vorlagen", "Name", "Dicke", "Anzeige",
+        "Inaktive Segmente", "Drehung", "Rand", "Erhöhung", "Vertiefung", "Spannung", "Messwerk", "Charakteristik",
+        "Spiegel", "Trägheit", "Typ", "Alarm", "Täglich", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag",
+        "Samstag", "Sonntag", "Wochentag", "Filter", "Sensorausgänge", "Polarität", "Oszillator", "Basisadresse",
+        "Unipolar", "Bipolar", "Karte", "Karten", "Richtung", "A/D", "Adresse", "Sensor", "Zähler", "Gerät",
+        "Kanal deaktivieren", "Übertragung", "Signal", "Seriennummer", "Treiber", "Unformatiert", "Temperatur",
+        "Eigenschaften", "Sämtliche Eigenschaften für gewählte Objekte übernehmen?", "Linie", "Rahmen", "Panel",
+        "Grösse", "Trennzeichen", "Verstärkung", "Aktivieren", "Drucken", "Kopieren", "Kleine Titelzeile",
+        "Letzte Einstellung merken", "Hinweistexte anzeigen", "Laufzeit-Optionen", "Einstellungen laden",
+        "Einstellungen speichern", "Konfiguration", "Hinweistexte ein-/ausschaltbar", "Zwischenablage",
+        "Grösse einstellbar", "Vollbild", "Hilfe", "Werkzeugleiste", "Anwendung", "Hardware", "Offen", "Geschlossen",
+        "Wiedergabe", "Hotkey", "Hotkeys", "Hinzufügen", "Löschen", "String", "Empfänger", "Zeitfenster", "Wetter",
+        "Sprung", "Ziel"
+    };
+    static_assert(std::size(kKeys) == kTranslationRows);
+    const auto& rows = Translations();
+    ASSERT_EQ(rows.size(), std::size_t(kTranslationRows));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].German, QString::fromUtf8(kKeys[i])) << "row " << i + 1;
+
+    // Only four keys occur twice, at these rows.
+    std::map<QString, std::vector<int>> where;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        where[rows[i].German].push_back(int(i) + 1);
+    std::map<QString, std::vector<int>> twice;
+    for (const auto& [key, at] : where)
+        if (at.size() > 1)
+            twice[key] = at;
+    const std::map<QString, std::vector<int>> expected = {
+        {QStringLiteral("Dauer"), {8, 139}},
+        {QStringLiteral("Zeitbasis"), {18, 137}},
+        {QStringLiteral("Datei überschreiben"), {32, 37}},
+        {QStringLiteral("Charakteristik"), {116, 161}},
+    };
+    EXPECT_EQ(twice, expected);
+}
+
+TEST_F(TranslationTest, TellingRowsCarryTheirTexts)
+{
+    struct Case {
+        int row;
+        const char *german, *english, *french;
+    };
+    static const Case kCases[] = {
+        {1, "Eingänge", "Inputs", "Entrées"},
+        {2, "Ausgänge", "Outputs", "Sorties"},
+        {3, "Adressbereich", "Address range", "Gamme d´adress"},
+        {8, "Dauer", "Duration", "Durée"},
+        {139, "Dauer", "Duration", "Durée"},
+        {18, "Zeitbasis", "Timebase", "Base de temps"},
+        {137, "Zeitbasis", "Timebase", "Base de temps"},
+        {21, "Ausgang", "Output", "Sortie"},
+        {22, "Eingang", "Input", "Entrée"},
+        {24, "Digital", "Digital", "Digitale"},
+        {32, "Datei überschreiben", "Overwrite file", "Ré-écriture fichier"},
+        {37, "Datei überschreiben", "Overwrite file", "Fichier recouvrir"},
+        {47, "Fett", "Bold", "Bold"},
+        {48, "Kursiv", "Italic", "Italic"},
+        {49, "Durchgestrichen", "Strikeout", "Strikeout"},
+        {50, "Unterstrichen", "Underline", "Underline"},
+        {57, "Zur Laufzeit einstellbar", "Editable at run-time", "Modifiable en mode-RUN"},
+        {88, "Optionen", "Options", "Options"},
+        {116, "Charakteristik", "Characteristic", "Caractéristique"},
+        {161, "Charakteristik", "Characteristic", "Caractéristique"},
+        {144, "Fest", "Fixed", "Fixe"},
+        {145, "Fliesskomma", "Float", "Flottante"},
+        {146, "Hexadezimal", "Hexadecimal", "Hexadécimaux"},
+        {147, "Binär", "Binary", "Binairement"},
+        {148, "Exponentiell", "Exponential", "Exponentiel"},
+        {151, "Name", "Name", "Nom"},
+        {194, "Treiber", "Driver", "Driver module"},
+        {195, "Unformatiert", "Unformated", "Unformated"},
+        {197, "Eigenschaften", "Properties", "Propriétés"},
+        {198, "Sämtliche Eigenschaften für gewählte Objekte übernehmen?", "Assign all properties to selected objects?",
+         "Assignez toutes les propriétés aux objets choisis?"},
+        {215, "Hinweistexte ein-/ausschaltbar", "Hints o&n/off", "Commentaires on/off"},
+        {234, "Sprung", "Jump", "Report"},
+        {235, "Ziel", "Destination", "Destination"},
+    };
+    const auto& rows = Translations();
+    ASSERT_EQ(rows.size(), std::size_t(kTranslationRows));
+    for (const Case& c : kCases) {
+        const TTranslation& row = rows[std::size_t(c.row - 1)];
+        EXPECT_EQ(row.German, QString::fromUtf8(c.german)) << "row " << c.row;
+        EXPECT_EQ(row.English, QString::fromUtf8(c.english)) << "row " << c.row;
+        EXPECT_EQ(row.French, QString::fromUtf8(c.french)) << "row " << c.row;
+    }
+}
+
+TEST_F(TranslationTest, EveryRowHasAllThreeTextsInCodePage1252)
+{
+    for (const TTranslation& row : Translations()) {
+        for (const QString* text : {&row.German, &row.English, &row.French}) {
+            EXPECT_FALSE(text->trimmed().isEmpty()) << row.German.toStdString();
+            EXPECT_EQ(fromCp1252(toCp1252(*text)), *text) << text->toStdString();
+        }
+    }
+}
+
+TEST_F(TranslationTest, TranslateFindsTheFirstExactMatch)
+{
+    struct Case {
+        const char* key;
+        const char *german, *english, *french;
+    };
+    static const Case kCases[] = {
+        {"Eingänge", "Eingänge", "Inputs", "Entrées"},
+        {"Datei überschreiben", "Datei überschreiben", "Overwrite file", "Ré-écriture fichier"},  // row 37 is never reached
+        {"Hinweistexte ein-/ausschaltbar", "Hinweistexte ein-/ausschaltbar", "Hints o&n/off", "Commentaires on/off"},
+        {"Ziel", "Ziel", "Destination", "Destination"},
+        // Exact comparison only: other case, a trailing blank, nothing, an unknown key.
+        {"eingänge", "???", "???", "???"},
+        {"Eingänge ", "???", "???", "???"},
+        {" Eingänge", "???", "???", "???"},
+        {"", "???", "???", "???"},
+        {"Inputs", "???", "???", "???"},
+    };
+    for (const Case& c : kCases) {
+        const QString key = QString::fromUtf8(c.key);
+        EXPECT_EQ(tr3(key, 0), QString::fromUtf8(c.german)) << c.key;
+        EXPECT_EQ(tr3(key, 1), QString::fromUtf8(c.english)) << c.key;
+        EXPECT_EQ(tr3(key, 2), QString::fromUtf8(c.french)) << c.key;
+    }
+    // A language outside 0..2 that reaches Translate gives no text at all.
+    EXPECT_EQ(tr3(QStringLiteral("Eingänge"), 3), QStringLiteral("???"));
+    EXPECT_EQ(tr3(QStringLiteral("Eingänge"), 255), QStringLiteral("???"));
+}
+
+TEST_F(TranslationTest, AddedRowsKeepTheFirstMatchRuleAndFreeEmptiesTheTable)
+{
+    FreeTranslations();
+    EXPECT_TRUE(Translations().empty());
+    AddTranslation(QStringLiteral("Knoten"), QStringLiteral("Node"), QStringLiteral("Noeud"));
+    AddTranslation(QStringLiteral("Knoten"), QStringLiteral("Knot"), QStringLiteral("Nœud"));
+    ASSERT_EQ(Translations().size(), 2u);
+    EXPECT_EQ(tr3(QStringLiteral("Knoten"), 1), QStringLiteral("Node"));
+    EXPECT_EQ(tr3(QStringLiteral("Knoten"), 2), QStringLiteral("Noeud"));
+    EXPECT_EQ(tr3(QStringLiteral("Eingänge"), 1), QStringLiteral("???"));  // only what was added
+
+    // Building again replaces whatever was there.
+    BuildTranslations();
+    EXPECT_EQ(Translations().size(), std::size_t(kTranslationRows));
+    EXPECT_EQ(tr3(QStringLiteral("Knoten"), 1), QStringLiteral("???"));
+
+    // Without a table, the first lookup builds it.
+    FreeTranslations();
+    EXPECT_EQ(tr3(QStringLiteral("Ausgänge"), 2), QStringLiteral("Sorties"));
+    EXPECT_EQ(Translations().size(), std::size_t(kTranslationRows));
+}
+
+TEST_F(TranslationTest, LanguageFileReadsWritesAndFallsBackToGerman)
+{
+    TempExeFolder dir;
+    const QString path = dir.file(QStringLiteral("SPRACHE.INI"));
+
+    // No file: German.
+    Language = 2;
+    EXPECT_EQ(ReadLanguage(), 0);
+    EXPECT_EQ(LoadLanguage(), 0);
+    EXPECT_EQ(Language, 0);
+    EXPECT_FALSE(QFile::exists(path));
+
+    // A file without the key: German as well.
+    writeAll(path, "[Sprache]\r\nAndere=2\r\n");
+    EXPECT_EQ(ReadLanguage(), 0);
+
+    // Written and read back; French takes effect at the next lookup.
+    ASSERT_TRUE(WriteLanguage(2));
+    EXPECT_TRUE(readAll(path).contains("Sprache=2"));
+    EXPECT_TRUE(readAll(path).contains("Andere=2"));
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Sprache"), QStringLiteral("Sprache"), -1), 2);
+    EXPECT_EQ(ReadLanguage(), 2);
+    EXPECT_EQ(LoadLanguage(), 2);
+    EXPECT_EQ(Translate(QStringLiteral("Eingänge")), QStringLiteral("Entrées"));
+}
+
+TEST_F(TranslationTest, StoredValuesOutsideTheLanguagesMeanGerman)
+{
+    TempExeFolder dir;
+    struct Case {
+        const char* stored;
+        int read;
+        int language;
+    };
+    static const Case kCases[] = {
+        {"0", 0, 0}, {"1", 1, 1}, {"2", 2, 2}, {"3", 3, 0}, {"-1", -1, 0},
+        {"257", 257, 0},  // not its low byte
+        {"abc", 0, 0},
+    };
+    for (const Case& c : kCases) {
+        writeAll(dir.file(QStringLiteral("SPRACHE.INI")), QByteArray("[Sprache]\r\nSprache=") + c.stored + "\r\n");
+        EXPECT_EQ(ReadLanguage(), c.read) << c.stored;  // reported as stored
+        Language = 1;
+        EXPECT_EQ(LoadLanguage(), c.language) << c.stored;
+        EXPECT_EQ(Language, c.language) << c.stored;
+        EXPECT_NE(Translate(QStringLiteral("Wert")), QStringLiteral("???")) << c.stored;
+    }
+}
+
+TEST_F(TranslationTest, LanguageFileFromWindowsIsFoundInAnyLetterCase)
+{
+    TempExeFolder dir;
+    writeAll(dir.file(QStringLiteral("Sprache.ini")), "[SPRACHE]\r\nSPRACHE=1\r\n");
+    EXPECT_EQ(ReadLanguage(), 1);
+    ASSERT_TRUE(WriteLanguage(2));
+    EXPECT_EQ(ReadLanguage(), 2);
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("SPRACHE.INI"))));  // the existing file was updated
+}
