@@ -12,10 +12,24 @@ TTestAnd::TTestAnd(int inputs)
     HelpContext = 18235;
 }
 
+namespace {
+
+void clearNames(std::span<TBauteilPin> pins)
+{
+    for (TBauteilPin& p : pins)
+        p.SetName({});
+}
+
+} // namespace
+
 void TTestAnd::NameInputs()
 {
-    for (TBauteilPin& p : Inputs())
-        p.SetName({});
+    clearNames(Inputs());
+}
+
+void TTestAnd::NameOutputs()
+{
+    clearNames(Outputs());
 }
 
 void TTestAnd::Calculate()
@@ -31,6 +45,16 @@ TTestInverter::TTestInverter()
     SetInputCount(1);
     SetOutputCount(1);
     SetTypePrefix(QStringLiteral("INV"));
+}
+
+void TTestInverter::NameInputs()
+{
+    clearNames(Inputs());
+}
+
+void TTestInverter::NameOutputs()
+{
+    clearNames(Outputs());
 }
 
 void TTestInverter::Calculate()
@@ -49,6 +73,11 @@ TTestConst::TTestConst()
     SetOutputCount(1);
     SetTypePrefix(QStringLiteral("K"));
     DataVersion = kDataVersion;
+}
+
+void TTestConst::NameOutputs()
+{
+    clearNames(Outputs());
 }
 
 void TTestConst::SimStart()

@@ -1,5 +1,6 @@
 #pragma once
-// Components for tests only, built on TGrundBT as every ordinary component is.
+// Components for tests only, built on TGrundBT as every ordinary component
+// is; like the gates they leave their pins unnamed.
 
 #include "core/ClassRegistry.h"
 #include "core/FrontPanelSeam.h"
@@ -13,6 +14,7 @@ public:
     explicit TTestAnd(int inputs = 2);
     void Calculate() override;
     void NameInputs() override;
+    void NameOutputs() override;
     QString GetTypeName() const override { return QStringLiteral("AND"); }
 };
 
@@ -23,6 +25,8 @@ class TTestInverter : public TGrundBT {
 public:
     TTestInverter();
     void Calculate() override;
+    void NameInputs() override;
+    void NameOutputs() override;
     QString GetTypeName() const override;
 };
 
@@ -37,6 +41,7 @@ public:
 
     TTestConst();
     void SimStart() override;
+    void NameOutputs() override;
     void WriteToStream(StreamWriter& writer) override;
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
     void SaveState(IniFile& ini, const QString& boardName) override;
