@@ -34,6 +34,11 @@ public:
     TBauteilPin* Source = nullptr;
     bool Inverted = false;
 
+private:
+    bool m_text = false;  // the name starts with "$" (read with the value)
+
+public:
+
     // ---- name
 
     const QString& Name() const { return m_name; }
@@ -72,5 +77,4 @@ public:
 
 private:
     QString m_name;
-    bool m_text = false;
 };

@@ -93,6 +93,11 @@ void TIOBauteil::SimStop()
 
 void TIOBauteil::PrepareRun() {}
 
+Extended TIOBauteil::TextSourceValue(const TBauteilPin& source)
+{
+    return TextToNumber(source.StringValue);
+}
+
 QString TIOBauteil::GetInputString(int i) const
 {
     const TBauteilPin& p = m_in[size_t(i)];

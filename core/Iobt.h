@@ -181,6 +181,8 @@ public:
 protected:
     // A source pin's numeric value: text sources convert their string.
     static Extended SourceValue(const TBauteilPin& source);
+    // The text path, kept out of line.
+    [[gnu::cold, gnu::noinline]] static Extended TextSourceValue(const TBauteilPin& source);
     // Writes a value (after inversion) as the output alone or as its share
     // of a wired net.
     static void WriteValue(TBauteilPin& pin, Extended value);
@@ -209,7 +211,7 @@ extern std::function<void(TBauteil& stub)> OnStubSelectionChanged;
 inline Extended TIOBauteil::SourceValue(const TBauteilPin& s)
 {
     if (s.IsText()) [[unlikely]]
-        return TextToNumber(s.StringValue);
+        return TextSourceValue(s);
     return s.Value;
 }
 
