@@ -50,32 +50,31 @@ void TIOBauteil::recreatePins(std::vector<TBauteilPin>& pins, int n, QChar lette
         pins[size_t(i)].SetName(letter + QString::number(i));
 }
 
-void TIOBauteil::SetInputCount(int n)
+void TIOBauteil::setPinCount(std::vector<TBauteilPin>& pins, int n, bool inputs)
 {
     if (OnBeforePinsChange)
         OnBeforePinsChange(*this);
     n = std::clamp(n, 0, kMaxPinCount);
-    if (n == InputCount())
+    if (n == int(pins.size()))
         return;
-    recreatePins(m_in, n, QLatin1Char('E'));
-    NameInputs();
+    recreatePins(pins, n, QLatin1Char(inputs ? 'E' : 'A'));
+    if (inputs)
+        NameInputs();
+    else
+        NameOutputs();
     LayoutPins();
     if (OnAfterPinsChange)
         OnAfterPinsChange(*this);
 }
 
+void TIOBauteil::SetInputCount(int n)
+{
+    setPinCount(m_in, n, true);
+}
+
 void TIOBauteil::SetOutputCount(int n)
 {
-    if (OnBeforePinsChange)
-        OnBeforePinsChange(*this);
-    n = std::clamp(n, 0, kMaxPinCount);
-    if (n == OutputCount())
-        return;
-    recreatePins(m_out, n, QLatin1Char('A'));
-    NameOutputs();
-    LayoutPins();
-    if (OnAfterPinsChange)
-        OnAfterPinsChange(*this);
+    setPinCount(m_out, n, false);
 }
 
 void TIOBauteil::NameInputs() {}
@@ -307,6 +306,9 @@ void TIOBauteil::DrawRotatedText(QPainter& painter, int x, const QString& text, 
     QFont f(previous);
     f.setFamily(QStringLiteral("Arial"));
     f.setBold(false);
+    f.setItalic(false);
+    f.setUnderline(false);
+    f.setStrikeOut(false);
     painter.setFont(f);
     painter.save();
     painter.translate(x, y);

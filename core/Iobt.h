@@ -82,6 +82,8 @@ public:
     // Called while the board builds its run lists, before nets are numbered.
     virtual void PrepareRun();
     // 100 for up to 4 pins on the longer side, 140 for 5 to 8, 160 beyond.
+    // A class that overrides it calls LayoutPins at the end of its
+    // constructor (the base constructor lays out with the base width).
     virtual int BodyWidth() const;
     virtual void SetNumber(int n);
     // The type name in the current language; empty in the base.
@@ -189,6 +191,7 @@ protected:
 
 private:
     void recreatePins(std::vector<TBauteilPin>& pins, int n, QChar letter);
+    void setPinCount(std::vector<TBauteilPin>& pins, int n, bool inputs);
 
     std::vector<TBauteilPin> m_in;
     std::vector<TBauteilPin> m_out;
