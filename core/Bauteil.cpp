@@ -1,0 +1,71 @@
+#include "core/Bauteil.h"
+
+#include "core/Stream.h"
+
+#include <cmath>
+
+TBauteil::TBauteil() = default;
+TBauteil::~TBauteil() = default;
+
+void TBauteil::Paint(QPainter&) {}
+
+void TBauteil::SetSelected(bool selected)
+{
+    m_selected = selected;
+}
+
+bool TBauteil::HitTest(QPoint, const QTransform&) const
+{
+    return false;
+}
+
+std::optional<QPoint> TBauteil::HitWireEnd(QPoint) const
+{
+    return std::nullopt;
+}
+
+TBauteilPin* TBauteil::HitInvertMark(QPoint)
+{
+    return nullptr;
+}
+
+void TBauteil::MoveBy(int, int) {}
+
+TRect TBauteil::GetBounds() const
+{
+    return {};
+}
+
+void TBauteil::WriteToStream(StreamWriter& writer)
+{
+    writer.writeInteger(DataVersion);
+}
+
+void TBauteil::ReadFromStream(StreamReader& reader, int)
+{
+    DataVersion = reader.readInteger();
+}
+
+void TBauteil::ClockTick() {}
+
+int TBauteil::EditProperties()
+{
+    return 2;  // nothing to edit: as a cancelled dialog
+}
+
+QString TBauteil::GetHint() const
+{
+    return {};
+}
+
+void TBauteil::SaveState(IniFile&, const QString&) {}
+void TBauteil::LoadState(IniFile&, const QString&) {}
+
+TRect MapToDevice(const TRect& r, const QTransform& t)
+{
+    const QPointF a = t.map(QPointF(r.Left, r.Top));
+    const QPointF b = t.map(QPointF(r.Right, r.Bottom));
+    const TRect m{int(std::lround(a.x())), int(std::lround(a.y())), int(std::lround(b.x())),
+                  int(std::lround(b.y()))};
+    return m.Normalized();
+}

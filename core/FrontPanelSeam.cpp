@@ -1,0 +1,122 @@
+#include "core/FrontPanelSeam.h"
+
+#include "core/Stream.h"
+
+#include <algorithm>
+
+TClassRegistry<TFP_Element>& PanelElementClasses()
+{
+    static TClassRegistry<TFP_Element> registry;
+    return registry;
+}
+
+TFP_Element& TDesignStandIn::AdoptElement(std::unique_ptr<TFP_Element> element)
+{
+    m_elements.push_back(std::move(element));
+    return *m_elements.back();
+}
+
+void TDesignStandIn::ResetToDefault()
+{
+    for (auto& e : m_elements)
+        e->ResetToDefault();
+}
+
+int TDesignStandIn::IndexOfElement(const TFP_Element* element) const
+{
+    for (size_t i = 0; i < m_elements.size(); ++i) {
+        if (m_elements[i].get() == element)
+            return int(i);
+    }
+    return -1;
+}
+
+void TDesignStandIn::SelectElement(int index)
+{
+    if (index < 0 || index >= ElementCount())
+        return;
+    const TFP_Element* e = m_elements[size_t(index)].get();
+    if (!IsSelected(e))
+        m_selection.push_back(e);
+}
+
+bool TDesignStandIn::IsSelected(const TFP_Element* element) const
+{
+    return std::find(m_selection.begin(), m_selection.end(), element) != m_selection.end();
+}
+
+void TDesignStandIn::DeselectElement(const TFP_Element* element)
+{
+    std::erase(m_selection, element);
+}
+
+void TDesignStandIn::ClearSelection(int index)
+{
+    if (index < 0)
+        m_selection.clear();
+    else if (index < int(m_selection.size()))
+        m_selection.erase(m_selection.begin() + index);
+}
+
+void TDesignStandIn::NumberZOrder()
+{
+    for (size_t i = 0; i < m_elements.size(); ++i)
+        m_elements[i]->SetZOrder(int(i) + 1);
+}
+
+void TDesignStandIn::RestoreZOrder()
+{
+    // Elements whose z-order lies outside 1..n stay at the start, in their
+    // order; the others follow by z-order (equal values keep their order).
+    const int n = ElementCount();
+    std::stable_sort(m_elements.begin(), m_elements.end(), [n](const auto& a, const auto& b) {
+        auto rank = [n](const TFP_Element& e) { return e.ZOrder() >= 1 && e.ZOrder() <= n ? e.ZOrder() : 0; };
+        return rank(*a) < rank(*b);
+    });
+}
+
+void TDesignStandIn::SaveDecorations(StreamWriter& w)
+{
+    w.writeInteger(0);
+    w.writeInteger(BorderWidth);
+    w.writeInteger(BevelWidth);
+    w.writeInteger(BevelInner);
+    w.writeInteger(BevelOuter);
+    w.writeInteger(std::int32_t(HintergrundFarbe));
+    w.writeInteger(std::int32_t(Color));
+    w.writeBoolean(FrameFollowsPanel);
+    w.writeBoolean(BackgroundFollowsPanel);
+}
+
+void TDesignStandIn::LoadDecorations(StreamReader& r, int fileVersion)
+{
+    const qint64 at = r.stream().position();
+    const std::int32_t n = r.readInteger();
+    if (n < 0)
+        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("decoration count %1").arg(n));
+    if (n > 0) {
+        const qint64 nameAt = r.stream().position();
+        throwUnknownClass(r.readString(), nameAt);
+    }
+    if (fileVersion < 40)
+        return;
+    BorderWidth = r.readInteger();
+    BevelWidth = r.readInteger();
+    BevelInner = r.readInteger();
+    BevelOuter = r.readInteger();
+    HintergrundFarbe = TColor(r.readInteger());
+    Color = TColor(r.readInteger());
+    FrameFollowsPanel = r.readBoolean();
+    BackgroundFollowsPanel = r.readBoolean();
+}
+
+TRect TDesignStandIn::GetElementsBounds()
+{
+    ClearSelection(-1);
+    if (m_elements.empty())
+        return {};
+    TRect u = TRect::fromQRect(m_elements.front()->ElementBounds());
+    for (const auto& e : m_elements)
+        u = u.United(TRect::fromQRect(e->ElementBounds()));
+    return u;
+}

@@ -1,0 +1,310 @@
+#pragma once
+// TIOBauteil: a component, that is a board object with an ordered list of
+// input pins and an ordered list of output pins.
+//
+// The GetInput and SetOutput operations are the simulation's hot path: every
+// component calls them for its pins in every step. They are inline, make no
+// virtual call, allocate nothing and touch no text except on text pins ("$").
+//
+// Pin lifetime: the pins of a side are recreated when its count changes.
+// Other components (an input's Source, an output's Wired list), wire segments
+// and macros may still point at the old pins until the board prepares the
+// next run, so old pins are kept ("retired") until the board calls
+// ReleaseRetiredPins() during that preparation. A count change during a run
+// therefore never leaves a dangling pointer: the new pins start unconnected
+// and join their nets at the next start.
+
+#include "core/Bauteil.h"
+#include "core/BauteilPin.h"
+#include "core/Colors.h"
+#include "core/Extended.h"
+#include "core/Helpers.h"
+
+#include <QString>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+class TFP_Element;
+
+// Pin counts a component may have; a stream holding another count is damaged.
+inline constexpr int kMaxPinCount = 256;
+inline constexpr int kMaxTypePrefixLength = 10;
+inline constexpr int kMaxElementClassLength = 20;
+
+class TIOBauteil : public TBauteil {
+    QX_CLASS(TIOBauteil)
+
+public:
+    TIOBauteil();
+    ~TIOBauteil() override;
+
+    // ---- overrides of TBauteil
+
+    // Also selects the pins' stub wires and reports each through
+    // OnStubSelectionChanged.
+    void SetSelected(bool selected) override;
+    bool HitTest(QPoint pixel, const QTransform& boardToDevice) const override;
+    void MoveBy(int dx, int dy) override;
+    TRect GetBounds() const override;
+    // Data version, X, Y, input count, output count, mirrored; inverted flag
+    // of each input then each output (file version 3 on); run-time flag and
+    // name (file version 40 on). Subclasses append their own fields.
+    void WriteToStream(StreamWriter& writer) override;
+    // Pin counts outside 0..kMaxPinCount raise StreamError(BadValue).
+    void ReadFromStream(StreamReader& reader, int fileVersion) override;
+    // Prefix and number, the name when it differs from the type name, the
+    // type name; joined by carriage returns.
+    QString GetHint() const override;
+
+    // ---- virtual operations added, in the system's order
+
+    // One simulation step; nothing in the base.
+    virtual void Calculate();
+    // Reset run state and write the starting outputs; nothing in the base.
+    virtual void SimStart();
+    // Recreate the pins of one side (see the file comment). The
+    // before-pins-change notification runs first, also when n is the current
+    // count; then nothing more happens when n is unchanged. n is clamped to
+    // 0..kMaxPinCount.
+    virtual void SetInputCount(int n);
+    virtual void SetOutputCount(int n);
+    // Name the pins after every count change; nothing in the base (the pins
+    // keep "E0", "E1" ... and "A0", "A1" ...).
+    virtual void NameInputs();
+    virtual void NameOutputs();
+    // End of a run; the base calls SimStart.
+    virtual void SimStop();
+    // Called while the board builds its run lists, before nets are numbered.
+    virtual void PrepareRun();
+    // 100 for up to 4 pins on the longer side, 140 for 5 to 8, 160 beyond.
+    // A class that overrides it calls LayoutPins at the end of its
+    // constructor (the base constructor lays out with the base width).
+    virtual int BodyWidth() const;
+    virtual void SetNumber(int n);
+    // The type name in the current language; empty in the base.
+    virtual QString GetTypeName() const;
+    // The user name; until one is set (or read), the type name with carriage
+    // returns as blanks.
+    virtual QString GetName() const;
+    // Every carriage return becomes a blank.
+    virtual void SetName(const QString& name);
+    virtual void SetFPElement(TFP_Element* element);
+
+    // ---- pins
+
+    int InputCount() const { return int(m_in.size()); }
+    int OutputCount() const { return int(m_out.size()); }
+    TBauteilPin& Input(int i) { return m_in[size_t(i)]; }
+    const TBauteilPin& Input(int i) const { return m_in[size_t(i)]; }
+    TBauteilPin& Output(int i) { return m_out[size_t(i)]; }
+    const TBauteilPin& Output(int i) const { return m_out[size_t(i)]; }
+    std::span<TBauteilPin> Inputs() { return m_in; }
+    std::span<const TBauteilPin> Inputs() const { return m_in; }
+    std::span<TBauteilPin> Outputs() { return m_out; }
+    std::span<const TBauteilPin> Outputs() const { return m_out; }
+
+    // Frees the pins retired by count changes. The board calls it for every
+    // component while it prepares a run, after which nothing refers to them.
+    void ReleaseRetiredPins() { m_retired.clear(); }
+    bool HasRetiredPins() const { return !m_retired.empty(); }
+
+    // ---- signal access during a run (index 0-based, below the pin count)
+
+    // No source: true (false when inverted); else source >= 2.5, negated when inverted.
+    bool GetInputBool(int i) const;
+    // No source: 0.0; else the source's value; negated when inverted.
+    Extended GetInputValue(int i) const;
+    // GetInputValue clamped to 0..65535 (NaN gives 0), rounded half to even.
+    std::int64_t GetInputWord(int i) const;
+    // No source: 5.0 (0.0 when inverted). Else the source's value, or for an
+    // inverted input 0.0 above 2.5 and 5.0 otherwise.
+    Extended GetInputLevel(int i) const;
+    // No source: empty; a text source's string; else NumberToText of the value.
+    QString GetInputString(int i) const;
+    // 5.0 or 0.0 (swapped when inverted); on a wired net the OR of the drives.
+    void SetOutputBool(int i, bool high);
+    // The value (negated when inverted); on a wired net the sum of the drives.
+    void SetOutputValue(int i, Extended value);
+    // Inverted: 5.0 -> 0.0, 0.0 -> 5.0, anything else negated; then as SetOutputValue.
+    void SetOutputLevel(int i, Extended value);
+    // Text and its numeric value; inversion and wiring play no part.
+    void SetOutputString(int i, const QString& text);
+
+    // ---- layout
+
+    // Body and pin connection points from position, counts, body width and
+    // the mirror flag. Runs after every change of those.
+    void LayoutPins();
+    bool Mirrored() const { return m_mirrored; }
+    void SetMirrored(bool mirrored);
+    const TRect& Body() const { return m_body; }
+
+    // ---- identity
+
+    // At most 10 characters; the label prefix ("AND"); empty draws no label.
+    const QString& TypePrefix() const { return m_typePrefix; }
+    void SetTypePrefix(const QString& prefix) { m_typePrefix = prefix.left(kMaxTypePrefixLength); }
+    // Instance number, given by the board's renumbering.
+    int Number() const { return m_number; }
+    // At most 20 characters: class of the front-panel element the component owns.
+    const QString& FPElementClass() const { return m_fpElementClass; }
+    void SetFPElementClass(const QString& name) { m_fpElementClass = name.left(kMaxElementClassLength); }
+    // The bound front-panel element, not owned.
+    TFP_Element* FPElement() const { return m_fpElement; }
+    // The section of the component's run-time state: board name, ".", prefix
+    // and number ("MAIN.AND3").
+    QString StateSection(const QString& boardName) const;
+
+    // ---- drawing helpers for symbols
+
+    // Text turned by angle degrees (counter-clockwise) in Arial of the
+    // painter's font height, anchored at the top-left of the unturned cell.
+    void DrawRotatedText(QPainter& painter, int x, const QString& text, int angle, int y) const;
+    // Text reading upwards, centred in the body, shrunk from height 32 until
+    // it fits the body's height less 75; red while selected, else `colour`;
+    // nothing when even the smallest size does not fit.
+    void DrawCaption(QPainter& painter, const QString& text, TColor colour) const;
+
+    // ---- fields
+
+    // Set by the board: before a pin count is set, after the pins were recreated.
+    std::function<void(TIOBauteil&)> OnBeforePinsChange;
+    std::function<void(TIOBauteil&)> OnAfterPinsChange;
+    // Colour of the inscriptions subclasses draw (red while selected).
+    TColor SymbolColor = clBlack;
+    // The settings may be edited while a run is in progress.
+    bool RunTimeAdjustable = false;
+
+protected:
+    // A source pin's numeric value: text sources convert their string.
+    static Extended SourceValue(const TBauteilPin& source);
+    // The text path, kept out of line.
+    [[gnu::cold, gnu::noinline]] static Extended TextSourceValue(const TBauteilPin& source);
+    // Writes a value (after inversion) as the output alone or as its share
+    // of a wired net.
+    static void WriteValue(TBauteilPin& pin, Extended value);
+
+private:
+    void recreatePins(std::vector<TBauteilPin>& pins, int n, QChar letter);
+    void setPinCount(std::vector<TBauteilPin>& pins, int n, bool inputs);
+
+    std::vector<TBauteilPin> m_in;
+    std::vector<TBauteilPin> m_out;
+    std::vector<std::vector<TBauteilPin>> m_retired;
+    TRect m_body;
+    std::optional<QString> m_name;
+    QString m_typePrefix;
+    QString m_fpElementClass;
+    TFP_Element* m_fpElement = nullptr;
+    int m_number = 0;
+    bool m_mirrored = false;
+};
+
+// Called with a stub wire whose selection a component has just changed; the
+// main window installs it to redraw the stub.
+extern std::function<void(TBauteil& stub)> OnStubSelectionChanged;
+
+// ---------------------------------------------------------------- hot path
+
+inline Extended TIOBauteil::SourceValue(const TBauteilPin& s)
+{
+    if (s.IsText()) [[unlikely]]
+        return TextSourceValue(s);
+    return s.Value;
+}
+
+inline bool TIOBauteil::GetInputBool(int i) const
+{
+    const TBauteilPin& p = m_in[size_t(i)];
+    if (!p.Source)
+        return !p.Inverted;
+    return (SourceValue(*p.Source) >= kThreshold) != p.Inverted;
+}
+
+inline Extended TIOBauteil::GetInputValue(int i) const
+{
+    const TBauteilPin& p = m_in[size_t(i)];
+    const Extended v = p.Source ? SourceValue(*p.Source) : 0.0L;
+    return p.Inverted ? -v : v;
+}
+
+inline std::int64_t TIOBauteil::GetInputWord(int i) const
+{
+    const Extended v = GetInputValue(i);
+    if (v > 65535.0L)
+        return 65535;
+    if (!(v >= 0.0L))
+        return 0;
+    return std::llrint(v);  // to nearest, halves to even
+}
+
+inline Extended TIOBauteil::GetInputLevel(int i) const
+{
+    const TBauteilPin& p = m_in[size_t(i)];
+    if (!p.Source)
+        return p.Inverted ? kLow : kHigh;
+    const Extended v = SourceValue(*p.Source);
+    if (p.Inverted)
+        return v > kThreshold ? kLow : kHigh;
+    return v;
+}
+
+inline void TIOBauteil::WriteValue(TBauteilPin& p, Extended v)
+{
+    if (p.Wired.size() < 2) {
+        p.Value = v;
+        return;
+    }
+    p.Drive = v;
+    Extended sum = 0.0L;
+    for (const TBauteilPin* q : p.Wired)
+        sum += q->Drive;
+    for (TBauteilPin* q : p.Wired)
+        q->Value = sum;
+}
+
+inline void TIOBauteil::SetOutputBool(int i, bool high)
+{
+    TBauteilPin& p = m_out[size_t(i)];
+    const Extended v = (high != p.Inverted) ? kHigh : kLow;
+    if (p.Wired.size() < 2) {
+        p.Value = v;
+        return;
+    }
+    p.Drive = v;
+    bool any = false;
+    for (const TBauteilPin* q : p.Wired) {
+        if (q->Drive > kThreshold) {
+            any = true;
+            break;
+        }
+    }
+    const Extended net = any ? kHigh : kLow;
+    for (TBauteilPin* q : p.Wired)
+        q->Value = net;
+}
+
+inline void TIOBauteil::SetOutputValue(int i, Extended value)
+{
+    TBauteilPin& p = m_out[size_t(i)];
+    WriteValue(p, p.Inverted ? -value : value);
+}
+
+inline void TIOBauteil::SetOutputLevel(int i, Extended value)
+{
+    TBauteilPin& p = m_out[size_t(i)];
+    if (p.Inverted) {
+        if (value == kHigh)
+            value = kLow;
+        else if (value == kLow)
+            value = kHigh;
+        else
+            value = -value;
+    }
+    WriteValue(p, value);
+}
