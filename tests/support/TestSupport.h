@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <ostream>
 #include <vector>
 
 // Records every message instead of showing it; answers with a queued result
@@ -50,3 +51,9 @@ private:
 
 // Path of a file under tests/data.
 QString testDataFile(const QString& relative);
+
+// Lets GoogleTest print texts readably in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
