@@ -141,9 +141,13 @@ public:
 
     TPropScrollbox PropScrollbox;
 
-    // Shows the dialog; on OK writes every row back. Afterwards the rows are
-    // gone and the pins button hidden, ready for the next use.
+    // Shows the dialog through the installed presenter and returns
+    // Finish() of its answer (mrCancel when no presenter is installed).
     int ShowModal();
+    // What happens when the window has closed with `result`: on mrOk every
+    // row is written back; then the rows are gone and the pins button is
+    // hidden, ready for the next use. Returns mrOk or mrCancel.
+    int Finish(int result);
 
     static void SetPresenter(PropertyDialogPresenter* presenter);  // nullptr: none
     static PropertyDialogPresenter* Presenter();
