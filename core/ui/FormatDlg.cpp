@@ -138,14 +138,15 @@ TFormatDlg::TFormatDlg(QWidget* parent)
     m_stellenLabel = new QLabel(Lang3("Stellen", "Digits", "Digits"), FormatGroup);
     m_stellenLabel->setBuddy(fStellen);
 
-    Zero = new QCheckBox(Lang3("führende &Nullen unterdrücken", "Suppress leading zero", "Suppression zéro d´entête"),
-                         FormatGroup);
+    Zero = new QCheckBox(
+        Lang3("führende &Nullen unterdrücken", "Suppress leading zero", "Suppression zéro d´entête"), FormatGroup);
     connect(Zero, &QCheckBox::toggled, this, [this](bool on) {
         Flags = on ? (Flags | F::NoZero) : (Flags & ~F::NoZero);
         UpdateExamples();
     });
     cbPlus = new QCheckBox(
-        Lang3("&Pluszeichen anzeigen", "Add ´+´ to positive values", "Ajouter ´+´ aux valeurs positives"), FormatGroup);
+        Lang3("&Pluszeichen anzeigen", "Add ´+´ to positive values", "Ajouter ´+´ aux valeurs positives"),
+        FormatGroup);
     connect(cbPlus, &QCheckBox::toggled, this, &TFormatDlg::UpdateExamples);
 
     const int indent = FixedBtn->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +

@@ -52,7 +52,9 @@ QToolButton* toggleButton(const QString& text, QWidget* parent)
     return b;
 }
 
-// Draws each font's name in that font, large enough to judge it.
+// Draws each font's name in that font, large enough to judge it. A font
+// without Latin letters (symbols, other scripts) shows its name in the
+// dialog's font, followed by a sample of its own glyphs.
 class FontSampleDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -64,6 +66,20 @@ public:
         return f;
     }
 
+    static bool readable(const QString& family)
+    {
+        const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+        return systems.contains(QFontDatabase::Latin) && !systems.contains(QFontDatabase::Symbol);
+    }
+
+    static QString sampleText(const QString& family)
+    {
+        const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+        return systems.isEmpty() || systems.contains(QFontDatabase::Symbol)
+                   ? QStringLiteral("ABC abc")
+                   : QFontDatabase::writingSystemSample(systems.first());
+    }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem opt = option;
@@ -73,18 +89,34 @@ public:
         QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
         painter->save();
-        painter->setFont(sampleFont(family));
         painter->setPen(opt.palette.color(QPalette::Normal, (opt.state & QStyle::State_Selected)
                                                                 ? QPalette::HighlightedText
                                                                 : QPalette::Text));
-        painter->drawText(opt.rect.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, family);
+        QRect r = opt.rect.adjusted(4, 0, -4, 0);
+        if (readable(family)) {
+            painter->setFont(sampleFont(family));
+            painter->drawText(r, Qt::AlignVCenter | Qt::AlignLeft, family);
+        } else {
+            QFont name = opt.font;
+            name.setPixelSize(14);
+            painter->setFont(name);
+            painter->drawText(r, Qt::AlignVCenter | Qt::AlignLeft, family);
+            r.setLeft(r.left() + QFontMetrics(name).horizontalAdvance(family) + 10);
+            painter->setFont(sampleFont(family));
+            painter->drawText(r, Qt::AlignVCenter | Qt::AlignLeft, sampleText(family));
+        }
         painter->restore();
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const QFontMetrics fm(sampleFont(index.data().toString()));
-        return {fm.horizontalAdvance(index.data().toString()) + 12, std::max(fm.height() + 6, 26)};
+        const QString family = index.data().toString();
+        const QFontMetrics fm(sampleFont(family));
+        const int width = readable(family) ? fm.horizontalAdvance(family)
+                                           : QFontMetrics(option.font).horizontalAdvance(family) * 14 /
+                                                     std::max(1, QFontInfo(option.font).pixelSize()) +
+                                                 10 + fm.horizontalAdvance(sampleText(family));
+        return {width + 12, std::max(fm.height() + 6, 26)};
     }
 };
 

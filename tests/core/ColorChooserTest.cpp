@@ -3,29 +3,10 @@
 #include "tests/support/TestSupport.h"
 
 #include <QColorDialog>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
-namespace {
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 TEST(ColorChooser, FileLinesHoldBlueGreenRed)
 {
@@ -57,7 +38,8 @@ TEST(ColorChooser, DialogStartsWithTheFilesColoursAndOkWritesThemBack)
 {
     TempExeFolder exe;
     RecordingMessages messages;
-    writeFile(exe.file(QStringLiteral("Settings/Colors.dat")), "ColorA=0000FF\r\nColorI=FF0000\r\nColorC=zz\r\n");
+    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("Settings/Colors.dat")),
+                              "ColorA=0000FF\r\nColorI=FF0000\r\nColorC=zz\r\n"));
 
     // A colour left from an earlier dialog must not survive: every slot is cleared.
     QColorDialog::setCustomColor(5, Qt::black);
@@ -71,7 +53,7 @@ TEST(ColorChooser, DialogStartsWithTheFilesColoursAndOkWritesThemBack)
     QColorDialog::setCustomColor(2, QColor(1, 2, 3));  // second column, top row: ColorB
     dialog->setCurrentColor(QColor(10, 20, 30));
     EXPECT_EQ(ApplyColorDialogResult(*dialog, true, clLime), RGB(10, 20, 30));
-    const QByteArray saved = readFile(exe.file(QStringLiteral("Settings/Colors.dat")));
+    const QByteArray saved = readTestFile(exe.file(QStringLiteral("Settings/Colors.dat")));
     EXPECT_TRUE(saved.startsWith("ColorA=0000FF\r\nColorB=030201\r\nColorC=FFFFFF\r\n")) << saved.constData();
     EXPECT_TRUE(saved.contains("ColorI=FF0000\r\n"));
 }
@@ -80,12 +62,12 @@ TEST(ColorChooser, CancelReturnsTheGivenColourAndLeavesTheFile)
 {
     TempExeFolder exe;
     const QString path = exe.file(QStringLiteral("Settings/Colors.dat"));
-    writeFile(path, "ColorA=123456\n");
+    ASSERT_TRUE(writeTestFile(path, "ColorA=123456\n"));
     auto dialog = CreateColorDialog(clBtnFace);
     QColorDialog::setCustomColor(0, Qt::black);
     dialog->setCurrentColor(Qt::red);
     EXPECT_EQ(ApplyColorDialogResult(*dialog, false, clBtnFace), clBtnFace);
-    EXPECT_EQ(readFile(path), QByteArray("ColorA=123456\n"));
+    EXPECT_EQ(readTestFile(path), QByteArray("ColorA=123456\n"));
 
     // Without a file Cancel creates none.
     QFile::remove(path);

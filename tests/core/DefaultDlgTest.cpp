@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
@@ -26,6 +28,15 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Stands in for the desktop's browser.
+class HelpBrowser : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
 
 // Every kind of row bound to its own variable.
 struct Settings {
@@ -70,8 +81,8 @@ struct Settings {
         rows.AddFontStyleRow(QStringLiteral("Stil"), style);
         rows.AddHotkeyRow(QStringLiteral("Hotkey"), hotkey, &functions);
         rows.AddComboRow(QStringLiteral("Combo"), combo, {QStringLiteral("a"), QStringLiteral("b")}, 80);
-        rows.AddImageComboRow(QStringLiteral("Bild"), image, {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")},
-                              90, images);
+        rows.AddImageComboRow(QStringLiteral("Bild"), image,
+                              {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}, 90, images);
         rows.AddEditComboRow(QStringLiteral("Einheit"), unit, {QStringLiteral("V"), QStringLiteral("A")}, 80);
         rows.AddEditRow(QStringLiteral("Text"), text, 5, 120);
         rows.AddMemoRow(QStringLiteral("Memo"), lines, 120, 40);
@@ -115,7 +126,7 @@ protected:
     }
 
     // Edits every row the way a user does.
-    void editAll(const Settings& s)
+    void editAll()
     {
         whenModalShows<QColorDialog>([](QColorDialog& d) {
             d.setCurrentColor(QColor(0, 0, 255));
@@ -157,7 +168,6 @@ protected:
         QTest::keyClick(time->HourSpin, Qt::Key_Up);
         retype(time->MinuteSpin, QStringLiteral("7"));
         QTest::keyClick(time->SecondSpin, Qt::Key_Down);  // 0 is the minimum
-        (void)s;
     }
 };
 
@@ -169,7 +179,7 @@ TEST_F(DefaultDlgTest, CancelAfterEditingEveryRowChangesNothing)
     const Settings before;
     s.addRows(dialog.PropScrollbox);
     open();
-    editAll(s);
+    editAll();
     QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), mrCancel);
@@ -203,7 +213,7 @@ TEST_F(DefaultDlgTest, OkAfterEditingEveryRowWritesEveryValueBack)
     s.addRows(dialog.PropScrollbox);
     open();
     const QString secondFont = row<TFontNamePropEditor>(QStringLiteral("Schrift"))->NameCombo->itemText(1);
-    editAll(s);
+    editAll();
     QTest::mouseClick(form.OKBtn, Qt::LeftButton);
     EXPECT_EQ(form.result(), mrOk);
     EXPECT_EQ(dialog.Finish(form.result()), mrOk);
@@ -334,9 +344,7 @@ TEST_F(DefaultDlgTest, ColourRowTakesTheChosenColourOnlyAtOk)
 
 TEST_F(DefaultDlgTest, FileRowsBrowseWithTheRowsFilter)
 {
-    QFile file(exe.file(QStringLiteral("werte.txt")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("werte.txt")), {}));
     QString name, target;
     dialog.PropScrollbox.AddFileRow(QStringLiteral("Datei"), name, 0, 150,
                                     QStringLiteral("Textdateien (*.txt)|*.txt;*.log|Alle|*.*"), QStringLiteral("txt"));
@@ -536,6 +544,20 @@ TEST_F(DefaultDlgTest, CaptionFocusHelpAndPinsButton)
     dialog.Finish(form.result());
     EXPECT_FALSE(dialog.PinButtonVisible);
 
+    // Help and F1 open the help page of the dialog's context.
+    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("help/1234.html")), "<html></html>"));
+    HelpBrowser browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "open");
+    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+    dialog.PropScrollbox.AddCheckRow(QStringLiteral("a"), flag);
+    open();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QTest::mouseClick(form.HelpBtn, Qt::LeftButton);
+    ASSERT_EQ(browser.urls.size(), 2);
+    EXPECT_TRUE(browser.urls[0].toLocalFile().endsWith(QStringLiteral("help/1234.html")));
+    QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+    dialog.Finish(form.result());
+
     // No help without a help context, nor in a compiled program.
     for (const auto& [context, compiled] : {std::pair{0, false}, std::pair{1234, true}}) {
         RunTimeMode = compiled;
@@ -543,6 +565,8 @@ TEST_F(DefaultDlgTest, CaptionFocusHelpAndPinsButton)
         dialog.PropScrollbox.AddCheckRow(QStringLiteral("a"), flag);
         open();
         EXPECT_TRUE(form.HelpBtn->isHidden());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        EXPECT_EQ(browser.urls.size(), 2);
         EXPECT_TRUE(form.PinBtn->isHidden());
         QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
         dialog.Finish(form.result());
@@ -572,3 +596,5 @@ TEST_F(DefaultDlgTest, ShowModalAnswersOneForOkAndTwoForCancel)
     }
     TDefault_Dlg::SetPresenter(nullptr);
 }
+
+#include "DefaultDlgTest.moc"

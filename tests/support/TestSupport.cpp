@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 int RecordingMessages::show(const QString& caption, const QString& text, Msg::Icon icon, Msg::Buttons buttons)
@@ -39,6 +42,19 @@ TempExeFolder::TempExeFolder() : m_previous(ExeFolder)
 TempExeFolder::~TempExeFolder()
 {
     ExeFolder = m_previous;
+}
+
+bool writeTestFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QByteArray readTestFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString testDataFile(const QString& relative)

@@ -67,6 +67,11 @@ void whenModalShows(std::function<void(T&)> act)
     });
 }
 
+// Writes bytes to a file, creating its folder; false when that fails.
+bool writeTestFile(const QString& path, const QByteArray& data);
+// The bytes of a file; empty when it is missing.
+QByteArray readTestFile(const QString& path);
+
 // Path of a file under tests/data.
 QString testDataFile(const QString& relative);
 
