@@ -67,6 +67,7 @@ TPropScrollboxView::TPropScrollboxView(QWidget* parent) : TScrollBoxEx(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(false);
+    setFocusPolicy(Qt::NoFocus);  // the rows' controls take the focus; the box follows them
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("PropRows"));
     setWidget(m_content);
@@ -264,14 +265,18 @@ void TDefault_DlgForm::Prepare(TDefault_Dlg& dialog)
     PropScrollbox->Fill(dialog.PropScrollbox);
     PinBtn->setVisible(dialog.PinButtonVisible);
     HelpBtn->setVisible(HelpAvailable());
-    // Tab order: the rows in their order, then OK and Cancel.
+    // Tab order: the rows' controls in their order, then the buttons from left to right.
     QWidget* previous = nullptr;
     for (const TPropEditor* editor : PropScrollbox->Editors())
-        if (QWidget* first = editor->FirstFocusable())
-            previous = first;
-    if (previous) {
-        setTabOrder(previous, OKBtn);
-        setTabOrder(OKBtn, CancelBtn);
+        for (QWidget* control : editor->Focusables()) {
+            if (previous)
+                setTabOrder(previous, control);
+            previous = control;
+        }
+    for (QWidget* button : std::initializer_list<QWidget*>{PinBtn, HelpBtn, CancelBtn, OKBtn}) {
+        if (previous)
+            setTabOrder(previous, button);
+        previous = button;
     }
     QString caption = dialog.Caption;
     const qsizetype cr = caption.indexOf(QLatin1Char('\r'));

@@ -187,12 +187,19 @@ int TPropEditor::ContentRight() const
     return right;
 }
 
-QWidget* TPropEditor::FirstFocusable() const
+QList<QWidget*> TPropEditor::Focusables() const
 {
+    QList<QWidget*> out;
     for (QWidget* w : PropPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!w->isHidden() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
-            return w;
-    return nullptr;
+            out << w;
+    return out;
+}
+
+QWidget* TPropEditor::FirstFocusable() const
+{
+    const QList<QWidget*> controls = Focusables();
+    return controls.isEmpty() ? nullptr : controls.first();
 }
 
 void TPropEditor::resizeEvent(QResizeEvent* event)

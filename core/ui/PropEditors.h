@@ -50,7 +50,9 @@ public:
     // The row's click action (colour and format rows).
     virtual void Edit() {}
 
-    // The first control on PropPanel that takes the focus, or nullptr.
+    // The controls on PropPanel that take the focus, in their order.
+    QList<QWidget*> Focusables() const;
+    // The first of them, or nullptr.
     QWidget* FirstFocusable() const;
 
 signals:

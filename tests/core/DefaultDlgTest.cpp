@@ -417,14 +417,27 @@ TEST_F(DefaultDlgTest, CollapsingAGroupRestacksTheRowsAndResizesTheDialog)
 TEST_F(DefaultDlgTest, ManyRowsScrollAndTheDialogIsWiderByTheScrollBar)
 {
     std::vector<QString> texts(30);
+    dialog.PropScrollbox.AddCaptionRow(QStringLiteral("Alle"));
     for (std::size_t i = 0; i < texts.size(); ++i)
         dialog.PropScrollbox.AddEditRow(QStringLiteral("Zeile %1").arg(i), texts[i], 0, 120);
     open();
-    EXPECT_EQ(form.PropScrollbox->RunningTop(), 30 * 25);
+    QScrollBar* bar = form.PropScrollbox->verticalScrollBar();
+    EXPECT_EQ(form.PropScrollbox->RunningTop(), 16 + 30 * 25);
     EXPECT_EQ(form.height(), TDefault_DlgForm::MaxHeight);
     EXPECT_EQ(form.width(), form.PropScrollbox->RowWidth() + TDefault_DlgForm::ScrollBarAllowance);
-    EXPECT_GT(form.PropScrollbox->verticalScrollBar()->maximum(), 0);
-    EXPECT_TRUE(form.PropScrollbox->verticalScrollBar()->isVisible());
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_TRUE(bar->isVisible());
+
+    // Collapsing the last group scrolls back to the top; the dialog shrinks
+    // to the header and loses the scroll bar's width.
+    bar->setValue(bar->maximum());
+    auto* header = row<TCaptionPropEditor>(QStringLiteral("Alle"));
+    QTest::mouseClick(header->PropPanel, Qt::LeftButton);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(form.height(), 16 + TDefault_DlgForm::BottomPanelHeight);
+    EXPECT_EQ(form.width(), form.PropScrollbox->RowWidth());
+    QTest::mouseClick(header->PropPanel, Qt::LeftButton);
+    EXPECT_EQ(form.height(), TDefault_DlgForm::MaxHeight);
     QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
     dialog.Finish(form.result());
 
@@ -572,6 +585,24 @@ TEST_F(DefaultDlgTest, CaptionFocusHelpAndPinsButton)
         dialog.Finish(form.result());
     }
     RunTimeMode = false;
+}
+
+TEST_F(DefaultDlgTest, TabGoesThroughTheRowsThenTheButtons)
+{
+    bool flag = false;
+    QString low, high;
+    dialog.PropScrollbox.AddCheckRow(QStringLiteral("a"), flag);
+    dialog.PropScrollbox.AddRangeRow(QStringLiteral("b"), low, high);
+    open();
+    auto* range = row<TRangePropEditor>(QStringLiteral("b"));
+    const QWidget* expected[] = {range->LowEdit, range->HighEdit, form.CancelBtn, form.OKBtn,
+                                 row<TCheckPropEditor>(QStringLiteral("a"))->CheckBox};
+    for (const QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next)
+            << next->objectName().toStdString() << " expected, focus on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    }
 }
 
 TEST_F(DefaultDlgTest, ShowModalAnswersOneForOkAndTwoForCancel)
