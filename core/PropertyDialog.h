@@ -1,7 +1,8 @@
 #pragma once
 // The generic property dialog as data. A component (or panel element, or
 // hardware interface) fills the rows of a TDefault_Dlg with bindings to its
-// own variables and calls ShowModal(). The dialog window (core_ui) shows the
+// own variables and calls ShowModal(). The dialog window (TDefault_DlgForm in
+// core/ui/DefaultDlg.h, installed as the presenter at start-up) shows the
 // rows and edits each row's pending value; OK writes every pending value back
 // into its variable, Cancel writes nothing. Without a window installed
 // (headless tools, core tests) ShowModal() answers Cancel unless a test

@@ -253,8 +253,12 @@ TDefault_DlgForm::~TDefault_DlgForm()
 
 int TDefault_DlgForm::Present(TDefault_Dlg& dialog)
 {
-    if (m_dialog)  // the one window is already showing another dialog
-        return mrCancel;
+    if (m_dialog) {
+        // A dialog opened from within another one (a hardware interface's
+        // own settings): a second window of the same kind serves it.
+        TDefault_DlgForm nested(this);
+        return nested.Present(dialog);
+    }
     Prepare(dialog);
     return exec() == mrOk ? mrOk : mrCancel;
 }

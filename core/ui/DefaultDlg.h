@@ -78,6 +78,7 @@ public:
     ~TDefault_DlgForm() override;
 
     // PropertyDialogPresenter: Prepare(), then modal; 1 for OK, 2 for Cancel.
+    // While this window shows a dialog, a further one gets a window of its own.
     int Present(TDefault_Dlg& dialog) override;
 
     // Builds the window for a filled dialog without showing it (Present

@@ -628,4 +628,30 @@ TEST_F(DefaultDlgTest, ShowModalAnswersOneForOkAndTwoForCancel)
     TDefault_Dlg::SetPresenter(nullptr);
 }
 
+TEST_F(DefaultDlgTest, ADialogOpenedFromAnotherGetsItsOwnWindow)
+{
+    bool outer = false, inner = false;
+    dialog.PropScrollbox.AddCheckRow(QStringLiteral("aussen"), outer);
+    open();
+    TDefault_Dlg hardware;
+    hardware.PinButtonVisible = true;
+    hardware.PropScrollbox.AddCheckRow(QStringLiteral("innen"), inner);
+    whenModalShows<TDefault_DlgForm>([&](TDefault_DlgForm& f) {
+        EXPECT_NE(&f, &form);
+        EXPECT_FALSE(f.PinBtn->isHidden());
+        auto* check = dynamic_cast<TCheckPropEditor*>(f.PropScrollbox->Editor(QStringLiteral("innen")));
+        ASSERT_NE(check, nullptr);
+        QTest::keyClick(check->CheckBox, Qt::Key_Space);
+        QTest::mouseClick(f.OKBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(hardware.Finish(form.Present(hardware)), mrOk);
+    EXPECT_TRUE(inner);
+    // The outer dialog is untouched and still open.
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_NE(form.PropScrollbox->Editor(QStringLiteral("aussen")), nullptr);
+    QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+    EXPECT_EQ(dialog.Finish(form.result()), mrCancel);
+    EXPECT_FALSE(outer);
+}
+
 #include "DefaultDlgTest.moc"
