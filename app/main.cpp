@@ -1,30 +1,37 @@
-#include "core/FileNames.h"
-#include "core/Globals.h"
+// The program quendrix40: the workbench, or, under any other file name, a
+// compiled project. This is the one place that knows every subsystem: it
+// hands each one's registration and start-up calls to the program block.
+
+#include "core/ClassRegistry.h"
+#include "core/CoreClasses.h"
 #include "core/ui/DefaultDlg.h"
-#include "core/ui/MessageBoxService.h"
+#include "workbench/Program.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quendrix"));
-    ExeFolder = programFolder();
-    MessageBoxService messages;
-    MessageService::install(&messages);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quendrix 4.0"));
-    window.resize(1024, 700);
+    TWorkbenchSetup setup;
+    setup.ProgramFile = QCoreApplication::applicationFilePath();
+    setup.Arguments = app.arguments().mid(1);
+    setup.RegisterClasses = [] {
+        registerCoreClasses(BoardObjectClasses());
+    };
 
-    // The one property dialog every component fills (owned by the main window).
-    auto* propertyDialog = new TDefault_DlgForm(&window);
-    TDefault_Dlg::SetPresenter(propertyDialog);
+    TProgramWindows windows;
+    // TFrontplatte comes with the front panel (windows.CreateFrontPanel).
+    // TSList, TWochenUhr_Dlg, THardware_Dlg, TCompiler, TProgressWindow and
+    // TPanelDlg come with their subsystems.
+    windows.CreateWindows.push_back([](TForm1&) -> std::unique_ptr<QObject> {
+        // TDefault_Dlg: the one property dialog every component fills.
+        auto form = std::make_unique<TDefault_DlgForm>();
+        TDefault_Dlg::SetPresenter(form.get());
+        return form;
+    });
+    // TPinPortDlg, TOPCclientDlg, TObjektliste, TPreviewDlg and TI2C_Dlg come
+    // with their subsystems; TFormatDlg is made where a format is edited.
 
-    window.show();
-    const int rc = app.exec();
-    TDefault_Dlg::SetPresenter(nullptr);
-    MessageService::install(nullptr);
-    return rc;
+    return RunProgram(app, std::move(setup), std::move(windows));
 }

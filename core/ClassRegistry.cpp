@@ -24,6 +24,11 @@ void throwUnknownClass(const QString& name, qint64 offset)
     throw StreamError(StreamError::Kind::UnknownClass, offset, name);
 }
 
+void throwUnavailableClass(const QString& name, qint64 offset)
+{
+    throw StreamError(StreamError::Kind::UnavailableClass, offset, name);
+}
+
 TBauteilRegistry& BoardObjectClasses()
 {
     static TBauteilRegistry registry;

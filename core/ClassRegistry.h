@@ -4,6 +4,11 @@
 // with its default settings. Look-up ignores letter case ("TBTLED" finds
 // TBTLed); registering a name a second time has no effect.
 //
+// A registry also knows names without a creator (Declare): every class the
+// program has ever stored, including those whose subsystem this build does
+// not hold. Such a name is known but not available, so reading it gives an
+// error that says so instead of calling it unknown.
+//
 // One registry per family (board objects, front-panel elements, hardware
 // interfaces), each filled explicitly at start-up by one registration
 // function per subsystem (registerCoreClasses(BoardObjectClasses()), ...);
@@ -39,19 +44,36 @@ private:
 // Throws StreamError(UnknownClass) naming the class; offset is where the
 // stored name begins.
 [[noreturn]] void throwUnknownClass(const QString& name, qint64 offset);
+// Throws StreamError(UnavailableClass): a known class this build cannot create.
+[[noreturn]] void throwUnavailableClass(const QString& name, qint64 offset);
 
 template <class Base>
 class TClassRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Base>()>;
 
-    // False (and nothing changes) when the name is registered already.
+    // False (and nothing changes) when the name is registered already. A
+    // name that is only declared gets its creator (and keeps its spelling).
     bool Register(const QString& name, Factory factory)
     {
-        if (m_names.add(name) < 0)
-            return false;
+        const int known = m_names.find(name);
+        if (known >= 0) {
+            Factory& slot = m_factories[size_t(known)];
+            if (slot)
+                return false;
+            slot = std::move(factory);
+            return bool(slot);
+        }
+        m_names.add(name);
         m_factories.push_back(std::move(factory));
         return true;
+    }
+
+    // Makes a name known without a creator; nothing when it is known already.
+    void Declare(const QString& name)
+    {
+        if (m_names.add(name) >= 0)
+            m_factories.emplace_back();
     }
 
     // Registers T under the name its QX_CLASS declares. A class that forgot
@@ -65,30 +87,51 @@ public:
         return Register(T::StaticClassName(), [] { return std::unique_ptr<Base>(new T()); });
     }
 
+    // The name is known, with or without a creator.
     bool Contains(const QString& name) const { return m_names.find(name) >= 0; }
+    // The name is known and can be created in this build.
+    bool IsAvailable(const QString& name) const
+    {
+        const int i = m_names.find(name);
+        return i >= 0 && bool(m_factories[size_t(i)]);
+    }
     // The registered spelling of a name, empty when unknown.
     QString RegisteredName(const QString& name) const
     {
         const int i = m_names.find(name);
         return i < 0 ? QString() : m_names.names()[i];
     }
-    // A fresh object, or none for an unknown name.
+    // A fresh object, or none for a name that is unknown or not available.
     std::unique_ptr<Base> Create(const QString& name) const
     {
         const int i = m_names.find(name);
-        return i < 0 ? nullptr : m_factories[size_t(i)]();
+        if (i < 0 || !m_factories[size_t(i)])
+            return nullptr;
+        return m_factories[size_t(i)]();
     }
-    // As Create, but an unknown name raises StreamError(UnknownClass).
+    // As Create, but an unknown name raises StreamError(UnknownClass) and a
+    // known one without a creator StreamError(UnavailableClass).
     std::unique_ptr<Base> CreateOrThrow(const QString& name, qint64 offset) const
     {
-        auto object = Create(name);
-        if (!object)
+        const int i = m_names.find(name);
+        if (i < 0)
             throwUnknownClass(name, offset);
-        return object;
+        if (!m_factories[size_t(i)])
+            throwUnavailableClass(m_names.names()[i], offset);
+        return m_factories[size_t(i)]();
     }
-    // Registered names in registration order.
+    // Known names (declared or registered) in the order they became known.
     const QStringList& Names() const { return m_names.names(); }
     int Count() const { return int(m_factories.size()); }
+    // Names that can be created.
+    QStringList AvailableNames() const
+    {
+        QStringList out;
+        for (size_t i = 0; i < m_factories.size(); ++i)
+            if (m_factories[i])
+                out << m_names.names()[qsizetype(i)];
+        return out;
+    }
 
 private:
     ClassNameTable m_names;

@@ -10,6 +10,12 @@ LegacyHardwareCreator& creator()
     return c;
 }
 
+HardwareComponentCreator& componentCreator()
+{
+    static HardwareComponentCreator c;
+    return c;
+}
+
 } // namespace
 
 void SetLegacyHardwareCreator(LegacyHardwareCreator c)
@@ -20,4 +26,20 @@ void SetLegacyHardwareCreator(LegacyHardwareCreator c)
 std::unique_ptr<TIOBauteil> CreateLegacyHardware(const QString& className)
 {
     return creator() ? creator()(className) : nullptr;
+}
+
+TClassRegistry<TIOInterface>& HardwareInterfaceClasses()
+{
+    static TClassRegistry<TIOInterface> registry;
+    return registry;
+}
+
+void SetHardwareComponentCreator(HardwareComponentCreator c)
+{
+    componentCreator() = std::move(c);
+}
+
+std::unique_ptr<TIOBauteil> CreateHardwareComponent(const QString& interfaceClass)
+{
+    return componentCreator() ? componentCreator()(interfaceClass) : nullptr;
 }

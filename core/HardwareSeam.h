@@ -14,12 +14,17 @@
 // hardware host and no legacy name is known (such names then fail to load
 // as unknown classes).
 
+#include "core/ClassRegistry.h"
+
 #include <QString>
 
 #include <functional>
 #include <memory>
 
 class TIOBauteil;
+// The base of every hardware interface (device driver) class; defined by the
+// hardware framework.
+class TIOInterface;
 
 class THardwareHost {
 public:
@@ -44,3 +49,18 @@ using LegacyHardwareCreator = std::function<std::unique_ptr<TIOBauteil>(const QS
 void SetLegacyHardwareCreator(LegacyHardwareCreator creator);
 // None when nothing is installed or the name is not a legacy name.
 std::unique_ptr<TIOBauteil> CreateLegacyHardware(const QString& className);
+
+// The process-wide registry of hardware interface classes. The main window
+// declares every interface name a project may hold; the hardware subsystems
+// register their classes (Register<T>() where TIOInterface is complete).
+TClassRegistry<TIOInterface>& HardwareInterfaceClasses();
+
+// Creates the hardware component (TBTHardware) hosting a fresh interface of
+// the named class with its default settings, or none when the class is not
+// available.
+using HardwareComponentCreator = std::function<std::unique_ptr<TIOBauteil>(const QString& interfaceClass)>;
+
+// Installed by the hardware framework (an empty function uninstalls).
+void SetHardwareComponentCreator(HardwareComponentCreator creator);
+// None when nothing is installed or the class cannot be created.
+std::unique_ptr<TIOBauteil> CreateHardwareComponent(const QString& interfaceClass);

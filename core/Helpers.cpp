@@ -213,12 +213,26 @@ Extended TextToNumber(const QString& text)
     return ExtractNumber(text);
 }
 
-bool ShowHelpContext(int context)
+namespace {
+
+bool openHelpPage(const QString& page)
 {
-    const QString path = ExeFolder + QStringLiteral("help/") + QString::number(context) + QStringLiteral(".html");
+    const QString path = ExeFolder + QStringLiteral("help/") + page;
     if (!QFileInfo(path).isFile())
         return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+} // namespace
+
+bool ShowHelpContext(int context)
+{
+    return openHelpPage(QString::number(context) + QStringLiteral(".html"));
+}
+
+bool ShowHelpContents()
+{
+    return openHelpPage(QStringLiteral("index.html"));
 }
 
 QString ResolveDataFile(const QString& name)

@@ -35,6 +35,8 @@ Extended TextToNumber(const QString& text);
 // Opens ExeFolder/help/<context>.html in the desktop's browser when that
 // file exists; does nothing otherwise. Returns whether it was handed over.
 bool ShowHelpContext(int context);
+// Opens the help's start page ExeFolder/help/index.html the same way.
+bool ShowHelpContents();
 
 // The path under which a data file (picture, sound, table) named in a
 // project is opened. The stored name may be a Windows name in any letter

@@ -13,7 +13,8 @@ namespace {
 
 std::string whatText(StreamError::Kind kind, qint64 offset, const QString& detail)
 {
-    static const char* const names[] = {"truncated", "wrong type", "bad length", "bad value", "unknown class"};
+    static const char* const names[] = {"truncated", "wrong type", "bad length", "bad value", "unknown class",
+                                         "class not available"};
     std::string s = "stream error (";
     s += names[static_cast<int>(kind)];
     s += ") at offset " + std::to_string(offset);
@@ -57,6 +58,10 @@ QString StreamError::message() const
         return Lang3("Unbekannte Klasse \"%1\" in der Datei.",
                      "Unknown class \"%1\" in the file.",
                      "Classe inconnue \"%1\" dans le fichier.").arg(m_detail);
+    case Kind::UnavailableClass:
+        return Lang3("\"%1\" ist in dieser Version nicht verfügbar.",
+                     "\"%1\" is not available in this version.",
+                     "\"%1\" n´est pas disponible dans cette version.").arg(m_detail);
     }
     text = text.arg(m_offset);
     if (!m_detail.isEmpty())

@@ -48,7 +48,8 @@ public:
         WrongType,   // a type code other than the one expected
         BadLength,   // a length or count beyond what is there or allowed
         BadValue,    // a value outside what its field can hold
-        UnknownClass // a stored class name nobody registered
+        UnknownClass,    // a stored class name nobody registered
+        UnavailableClass // a known class that this build cannot create
     };
 
     StreamError(Kind kind, qint64 offset, QString detail = {});

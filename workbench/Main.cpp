@@ -1,0 +1,475 @@
+// TForm1: creation, showing, closing and destruction of the main window.
+
+#include "workbench/Main.h"
+
+#include "core/AppServices.h"
+#include "core/Clock.h"
+#include "core/FrontPanelSeam.h"
+#include "core/FileNames.h"
+#include "core/Globals.h"
+#include "core/Gradient_Fill.h"
+#include "core/IniFile.h"
+#include "core/Messages.h"
+#include "core/PanelWindowSeam.h"
+#include "core/Stream.h"
+#include "core/Translation.h"
+#include "core/ui/Cursors.h"
+#include "core/ui/HintBox.h"
+#include "workbench/ClassCatalogue.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+#include <hidapi/hidapi.h>
+
+#include <cstdio>
+
+TForm1* MainWindow = nullptr;
+
+bool InteractiveDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+bool IsWorkbenchProgram(const QString& programFile)
+{
+    const QString name = QFileInfo(programFile).fileName().toLower();
+    return name == QLatin1String("quendrix40") || name == QLatin1String("quendrix40.exe");
+}
+
+QString CommandLineProject(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return {};
+    QString name = arguments.first();
+    for (qsizetype i = 1; i < arguments.size() && !arguments[i].isEmpty(); ++i)
+        name += QLatin1Char(' ') + arguments[i];
+    return name;
+}
+
+TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_setup(std::move(setup))
+{
+    Q_INIT_RESOURCE(workbench);
+    MainWindow = this;
+    setObjectName(QStringLiteral("Form1"));
+    setWindowIcon(QIcon(QStringLiteral(":/workbench/icons/quendrix.svg")));
+    resize(1024, 700);
+
+    // The window's layout, as it exists before the creation handler runs.
+    createActions();
+    createMenus();
+    createToolBar();
+    createRunPanel();
+    createLibraryPanel();
+    createBoardArea();
+    createComponentPopup();
+    connectCommands();
+    qApp->installEventFilter(this);
+
+    // ---- FormCreate
+    BuildTranslations();
+    // The run's list of auxiliary objects belongs to the board's simulation.
+    if (m_setup.CreateMidiAdministrator)
+        m_setup.CreateMidiAdministrator();
+    GradientBodies = true;
+    if (m_setup.FreeSerialPorts)
+        m_setup.FreeSerialPorts();
+    // The tool bar and library pictures are the window's resources (icons above).
+
+    // The language lives beside the program, so the program's folder is
+    // known first.
+    ExeFolder = QFileInfo(m_setup.ProgramFile).absolutePath() + QLatin1Char('/');
+    LoadLanguage();
+    TranslateWindow();
+
+    RunTimeMode = !IsWorkbenchProgram(m_setup.ProgramFile);
+    if (RunTimeMode) {
+        const QString icon = resolveFileName(QStringLiteral("ICON.ICO"));
+        if (QFileInfo(icon).isFile())
+            qApp->setWindowIcon(QIcon(icon));
+    }
+
+    if (!RunTimeMode && m_setup.CreateSplash) {
+        m_splash = m_setup.CreateSplash();
+        if (m_splash) {
+            m_splash->show();
+            m_splash->repaint();
+            QEventLoop pause;
+            QTimer::singleShot(m_setup.SplashPauseMs, &pause, &QEventLoop::quit);
+            pause.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+
+    m_links = std::make_unique<IniFile>(HardwareLinksFileName());
+    LinksIniFile = m_links.get();
+    m_settings = std::make_unique<IniFile>(MainSettingsFileName());
+    m_projectHeader = QByteArray("QXP", 3) + char(kFormatVersion) + char(0);
+
+    // Four pastel entries (board background, grid ...), white on screens
+    // of 7 bits per pixel or less.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || screen->depth() > 7)
+        m_palette = {RGB(230, 240, 248), RGB(255, 255, 246), RGB(230, 230, 230), RGB(220, 220, 250)};
+    else
+        m_palette = {clWhite, clWhite, clWhite, clWhite};
+
+    RegisterComponentClasses();
+    m_copyStream = std::make_unique<ByteStream>();
+    // The root board and the list of open boards: the board area.
+    // The library strip, its events and categories: the library panel.
+    m_libraryFolder = ExeFolder + QStringLiteral("QXE_BIBO/");
+    LoadCursors();
+    SetProjectCaption(QString());
+    SimulationRunning = false;
+    m_compiledProject = false;
+    ReadHistory();
+    SaveBibo1->setVisible(m_maintenance->isVisible());
+    LoadBibo1->setVisible(m_maintenance->isVisible());
+    StandardBtn->setChecked(true);
+    SB_Stop->setChecked(true);
+    ProjectFolder = ExeFolder;
+    LibraryLoading = false;
+    m_startArmed = false;
+
+    m_hidStarted = true;
+    HidLibraryLoaded = hid_init() == 0;
+    PortIo().Start();
+
+    UpdateTools();
+    PerformanceFrequency = Clock::instance().performanceFrequency();
+    HintBox = new THintBox(this);
+    HintBox->setObjectName(QStringLiteral("HintBox"));
+    if (m_setup.CreateTcpLists)
+        m_setup.CreateTcpLists();
+
+    m_fast = ReadFastMode();
+    const QSignalBlocker quiet(cbSpeed);
+    cbSpeed->setCurrentIndex(m_fast ? 0 : 1);
+}
+
+TForm1::~TForm1()
+{
+    // ---- FormDestroy
+    qApp->removeEventFilter(this);
+    if (!m_closed)
+        releaseServices();
+    if (m_setup.UnloadVendorLibraries)
+        m_setup.UnloadVendorLibraries();
+    LinksIniFile = nullptr;
+    m_links.reset();
+    FreeTranslations();
+    if (m_setup.FreeMidiAdministrator)
+        m_setup.FreeMidiAdministrator();
+    if (MainWindow == this)
+        MainWindow = nullptr;
+}
+
+void TForm1::SetFrontPanel(TFrontPanelWindow* panel)
+{
+    m_frontPanel = panel;
+    for (QAction* a : {Eigenschaften1, NeueFrontplatteerzeugen1, Lschen3, FPAnzeigen, Drucken2, Zwischenablage1,
+                       tb_Frontplatte})
+        SetCommandAvailable(a, panel != nullptr);
+    SB_Front->setEnabled(panel != nullptr);
+}
+
+// ---------------------------------------------------------------- FormShow
+
+void TForm1::FormShow()
+{
+    if (m_shown)
+        return;
+    m_shown = true;
+
+    // 1. Quick find and the first category come with the library panel.
+    m_splash.reset();
+
+    // 2. The front panel window starts hidden and calls back into the run control.
+    if (m_frontPanel) {
+        m_frontPanel->Window()->hide();
+        m_frontPanel->OnEscape = [this] { StopByKey(); };
+        m_frontPanel->OnStartKey = [this] { StartByKey(); };
+    }
+
+    // 3. Folders.
+    m_options.Macros = DefaultMacroFolder();
+    m_options.Projects = ProjectFolder;
+    ReadFolders(*m_settings, m_options);
+    MakroPathEdit->setText(m_options.Macros);
+    ProjectFolder = m_options.Projects;
+
+    // 4. A compiled program loads its project and runs at once.
+    if (RunTimeMode) {
+        const QString comp = resolveFileName(QStringLiteral("comp.mod"), ExeFolder);
+        if (!QFileInfo(comp).isFile()) {
+            failCompiledStart(Lang3("Das Projekt \"%1\" dieses Programms fehlt.",
+                                    "The project file \"%1\" of this program is missing.",
+                                    "Le fichier de projet \"%1\" de ce programme est absent.")
+                                  .arg(QDir::toNativeSeparators(comp)));
+            return;
+        }
+        m_compiledProject = true;
+        m_projectLoaded = LoadProject(comp);
+        m_compiledProject = false;
+        if (!m_projectLoaded) {
+            failCompiledStart(Lang3("Das Projekt \"%1\" kann nicht geladen werden.",
+                                    "The project file \"%1\" cannot be loaded.",
+                                    "Le fichier de projet \"%1\" ne peut pas être chargé.")
+                                  .arg(QDir::toNativeSeparators(comp)));
+            return;
+        }
+        if (m_frontPanel)
+            m_frontPanel->OnRunTimeClose = [this] { StopAndClose(); };
+        // Only the front panel is seen: the main window stays hidden.
+        StartSimulation();
+        return;
+    }
+
+    // 5. Editor.
+    Compilieren->setVisible(true);
+    CompilierenTrenner->setVisible(true);
+    tb_Compile->setVisible(true);
+    applyOptions();
+    applyWindowBounds();
+
+    // 6. The project named on the command line.
+    const QString project = CommandLineProject(m_setup.Arguments);
+    if (!project.isEmpty())
+        LoadProject(project);
+
+    // 7. The front panel window.
+    if (m_frontPanel)
+        showFrontPanel();
+
+    // 8. The automatic update check.
+    if (m_options.UpdateInfo)
+        UpdateCheckAtStart();
+}
+
+void TForm1::failCompiledStart(const QString& message)
+{
+    // Printed always, so that a program started without a display says why it ends.
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (InteractiveDisplay())
+        showError(message);
+    m_exitCode = 1;
+    close();
+}
+
+void TForm1::applyOptions()
+{
+    m_options = ReadOptions(*m_settings, [this] {
+        TMainOptions d = m_options;
+        d.Bounds = geometry();
+        return d;
+    }());
+    SB_Raster->setChecked(m_options.Raster);
+    Raster->setChecked(m_options.Raster);
+    GridVisible = m_options.FPGridVisible;
+    GridColour = TColor(m_options.FPGridColor);
+    GridSize = m_options.FPGrid;
+    if (m_frontPanel)
+        m_frontPanel->GridSettingsChanged();
+    cb_NurText->setChecked(m_options.TextOnly);
+    HintBtn->setChecked(m_options.ComponentHint);
+    ComponentHintsOn = m_options.ComponentHint;
+    Hinweistexte->setChecked(m_options.Hint);
+    if (m_frontPanel) {
+        QWidget* w = m_frontPanel->Window();
+        if (m_options.FPMax) {
+            w->setWindowState(Qt::WindowMaximized);
+        } else {
+            w->setWindowState(Qt::WindowNoState);
+            w->setGeometry(m_options.FPBounds);
+        }
+    }
+}
+
+void TForm1::applyWindowBounds()
+{
+    if (m_options.Max) {
+        showMaximized();
+    } else {
+        setGeometry(m_options.Bounds);
+        showNormal();
+    }
+}
+
+TMainOptions TForm1::collectOptions() const
+{
+    TMainOptions o = m_options;
+    o.FPGridColor = int(GridColour);
+    o.FPGridVisible = GridVisible;
+    o.FPGrid = GridSize;
+    o.Raster = SB_Raster->isChecked();
+    o.TextOnly = cb_NurText->isChecked();
+    o.Hint = Hinweistexte->isChecked();
+    o.ComponentHint = ComponentHintsOn;
+    if (m_frontPanel) {
+        const QWidget* w = m_frontPanel->Window();
+        o.FPMax = w->isMaximized();
+        o.FPBounds = w->isMaximized() ? w->normalGeometry() : w->geometry();
+    }
+    o.Max = isMaximized();
+    o.Bounds = isMaximized() || normalGeometry().isValid() ? normalGeometry() : geometry();
+    o.Projects = ProjectFolder;
+    return o;
+}
+
+void TForm1::showFrontPanel()
+{
+    if (!m_frontPanel)
+        return;
+    QWidget* w = m_frontPanel->Window();
+    w->show();
+    w->raise();
+    if (TDesign* design = m_frontPanel->ShownDesign())
+        design->RefreshTransparency();
+}
+
+// ---------------------------------------------------------------- closing
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+    // Closing the main window ends the program, whatever windows are open.
+    QCoreApplication::exit(m_exitCode);
+}
+
+bool TForm1::FormCloseQuery()
+{
+    if (!CloseTimer->isActive() && !QuerySaveChanges())
+        return false;
+    if (!SimulationRunning)
+        return true;
+    SB_StopClick();
+    CloseTimer->start();
+    return false;
+}
+
+void TForm1::CloseTimerTimer()
+{
+    if (close())
+        CloseTimer->stop();
+}
+
+void TForm1::StopAndClose()
+{
+    // Every component of every board stops with the run control's stop.
+    close();
+}
+
+void TForm1::Beenden1Click()
+{
+    close();
+}
+
+void TForm1::FormClose()
+{
+    m_compiledProject = true;
+    // A compiled program writes its project and its hardware settings back
+    // only when it loaded them: one that failed to start keeps its files.
+    // (Writing comp.mod and HARDWARE.INI comes with the project files and
+    // the compiler.)
+    m_compiledProject = false;
+    releaseServices();
+
+    if (!RunTimeMode) {
+        NewProject();
+        WriteOptions(*m_settings, collectOptions());
+        QString error;
+        if (!m_settings->save(&error, true))
+            showError(error);
+    }
+
+    m_settings.reset();
+    m_copyStream.reset();
+    if (m_setup.FreeSerialPorts)
+        m_setup.FreeSerialPorts();
+    m_closed = true;
+}
+
+void TForm1::releaseServices()
+{
+    if (m_hidStarted) {
+        hid_exit();
+        HidLibraryLoaded = false;
+        m_hidStarted = false;
+    }
+    PortIo().Stop();
+}
+
+// ---------------------------------------------------------------- project name and history
+
+void TForm1::SetProjectCaption(const QString& fileName)
+{
+    m_projectName = fileName;
+    QString caption = QStringLiteral("Quendrix 4.0");
+    if (!fileName.isEmpty())
+        caption += QStringLiteral(" - [") + fileName.toLower() + QLatin1Char(']');
+    setWindowTitle(caption);
+    ProjectFileName = fileName;
+}
+
+void TForm1::ReadHistory()
+{
+    m_history = ::ReadHistory(*m_settings);
+    ShowHistory();
+}
+
+void TForm1::ShowHistory()
+{
+    for (int i = 0; i < 4; ++i)
+        HistoryItems[i]->setText(QStringLiteral("&%1 ").arg(i + 1) + m_history.value(i).toLower());
+    if (RunTimeMode)
+        return;
+    WriteHistory(*m_settings, m_history);
+    QString error;
+    if (!m_settings->save(&error))
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+}
+
+void TForm1::AddToHistory(const QString& fileName)
+{
+    if (RunTimeMode || !fileName.toLower().endsWith(QLatin1String(".prj")))
+        return;
+    for (const QString& h : std::as_const(m_history))
+        if (h.compare(fileName, Qt::CaseInsensitive) == 0)
+            return;
+    m_history.prepend(fileName);
+    while (m_history.size() > 4)
+        m_history.removeLast();
+    ShowHistory();
+}
+
+// ---------------------------------------------------------------- class registry
+
+void TForm1::RegisterComponentClasses()
+{
+    DeclareStoredClasses();
+    if (m_setup.RegisterClasses)
+        m_setup.RegisterClasses();
+    CreateCombo->clear();
+    CreateCombo->addItems(CreatableClassNames());
+}

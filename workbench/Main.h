@@ -1,0 +1,408 @@
+#pragma once
+// TForm1 (unit Main): the main window of the workbench.
+//
+// It starts the program (FormCreate in the constructor, FormShow when the
+// program block has created the other windows), turns menu commands, tool
+// buttons, keys and the mouse wheel into operations of the board shown,
+// of the front panel window or of the workbench, and takes everything down
+// again at close (FormCloseQuery, FormClose, FormDestroy in the destructor).
+//
+// The window's controls carry the names the rest of the program knows them
+// by (object names and members alike): menu items such as Speichern1 or
+// Einfgen1, tool buttons such as ToolButton3 or SB_Raster, the board scroll
+// box PlatineScrollbox and the page tabs TabSet.
+//
+// Commands whose subsystem comes later (run control, project files,
+// printing, compiler, parts list, hardware dialog, configuration list,
+// update check, front panel) keep their menu items and buttons; they stay
+// disabled until that subsystem makes them available
+// (SetCommandAvailable). The main window's calls into those subsystems are
+// the members listed under "Later subsystems" below.
+
+#include "workbench/MainSettings.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ByteStream;
+class IniFile;
+class QAction;
+class QActionGroup;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QTabBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TFrontPanelWindow;
+class THintBox;
+class TScrollBoxEx;
+
+// What the program block hands the main window: the program's identity and
+// the call sites of the subsystems that take part in start-up and shut-down.
+// Every function may be empty; an empty one is skipped.
+struct TWorkbenchSetup {
+    // The running program's file: its name decides between the workbench and
+    // a compiled program, its folder is ExeFolder.
+    QString ProgramFile;
+    // The command-line arguments after the program name.
+    QStringList Arguments;
+
+    // Registers every subsystem's classes (creation step 13), after the
+    // main window declared every stored class name.
+    std::function<void()> RegisterClasses;
+
+    // Hardware subsystem: the MIDI administrator (created in creation step
+    // 3, freed when the main window is destroyed), the table of shared
+    // serial-port objects (freed in creation step 5 and when closing), the
+    // TCP server and client lists (creation step 31).
+    std::function<void()> CreateMidiAdministrator;
+    std::function<void()> FreeMidiAdministrator;
+    std::function<void()> FreeSerialPorts;
+    std::function<void()> CreateTcpLists;
+    // USB and data-acquisition drivers: release the vendor libraries loaded
+    // at run time (when the main window is destroyed).
+    std::function<void()> UnloadVendorLibraries;
+
+    // The info box in its splash layout, shown while the editor starts and
+    // freed when the main window shows; none: no splash.
+    std::function<std::unique_ptr<QWidget>()> CreateSplash;
+    // How long start-up pauses once the splash is shown.
+    int SplashPauseMs = 800;
+};
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // FormCreate: reads the language and the settings, decides the run-time
+    // mode, registers the classes, creates the board area, the library panel
+    // and the hint box, starts the device services.
+    explicit TForm1(TWorkbenchSetup setup, QWidget* parent = nullptr);
+    // FormDestroy.
+    ~TForm1() override;
+
+    // ------------------------------------------------------- start and stop
+
+    // Applies the settings, shows the window (editor) and opens the project
+    // named on the command line; in a compiled program loads comp.mod and
+    // starts the run, or ends the program when that fails.
+    void FormShow();
+    // The close question; true when the window may close now.
+    bool FormCloseQuery();
+    // Writes the settings (editor) and takes the services down.
+    void FormClose();
+    // CloseTimer: closes the window a second time after a run was stopped.
+    void CloseTimerTimer();
+    // The front panel's close event in a compiled program.
+    void StopAndClose();
+    // Menu "&Beenden".
+    void Beenden1Click();
+    // The program's exit code: 0, or 1 when a compiled program could not
+    // load its project.
+    int ExitCode() const { return m_exitCode; }
+    // The window went through FormClose.
+    bool IsClosed() const { return m_closed; }
+
+    // The front panel window (none until the front panel subsystem exists).
+    void SetFrontPanel(TFrontPanelWindow* panel);
+    TFrontPanelWindow* FrontPanel() const { return m_frontPanel; }
+
+    // The main settings file (open from creation until FormClose) and the
+    // options read from it.
+    IniFile* Settings() const { return m_settings.get(); }
+    const TMainOptions& Options() const { return m_options; }
+    // The macro folder of the library strip (with trailing '/').
+    const QString& MacroFolder() const { return m_options.Macros; }
+    // Fast mode of the run (SPEED.INI).
+    bool FastMode() const { return m_fast; }
+    // The four pastel colours given to every board and to the library strip.
+    const std::vector<std::uint32_t>& Palette() const { return m_palette; }
+    // The project header every project file starts with (byte 3: version 41).
+    static constexpr int kFormatVersion = 41;
+    const QByteArray& ProjectHeader() const { return m_projectHeader; }
+    // The shared copy stream of every board (copy, cut, paste, duplicate
+    // and the library hand-over pass through it).
+    ByteStream& CopyStream() const { return *m_copyStream; }
+    // ExeFolder + "QXE_BIBO/": the category library files.
+    const QString& LibraryFolder() const { return m_libraryFolder; }
+
+    // ------------------------------------------------------- captions
+
+    // Captions and hints in the current language.
+    void TranslateWindow();
+
+    // ------------------------------------------------------- project name
+
+    // Remembers the project's file name (mirrored in ProjectFileName) and
+    // shows it in the title: "Quendrix 4.0 - [name in lower case]".
+    void SetProjectCaption(const QString& fileName);
+    const QString& ProjectName() const { return m_projectName; }
+    // History D1..D4.
+    void ReadHistory();
+    // Captions "&1 " .. "&4 " + name in lower case; writes D1..D4 at once
+    // (not in a compiled program).
+    void ShowHistory();
+    // A .prj name not yet in the list goes first; the oldest drops out.
+    void AddToHistory(const QString& fileName);
+    const QStringList& History() const { return m_history; }
+
+    // ------------------------------------------------------- class registry
+
+    // Declares every stored class name, then lets the subsystems register
+    // their classes.
+    void RegisterComponentClasses();
+    // Maintenance command "Create": creates the class chosen in CreateCombo
+    // and hands it to the board shown like a pasted object.
+    void Button1Click();
+
+    // ------------------------------------------------------- commands
+
+    // A command of a later subsystem becomes usable (or unusable again).
+    // Unavailable commands stay disabled whatever the enablers say.
+    void SetCommandAvailable(QAction* command, bool available);
+    bool IsCommandAvailable(QAction* command) const { return !m_unavailable.contains(command); }
+
+    // Board commands, each on the board shown.
+    void Lschen1Click();         // delete the selection (only while this window is active)
+    void EigenschaftenClick();   // properties of the selection
+    void TauschenClick();        // mirror
+    void NachVornClick();        // to front
+    void NachHintenClick();      // to back
+    void Kopieren1Click();       // copy into the shared copy stream
+    void Ausschneiden1Click();   // copy, delete
+    void Einfgen1Click();        // paste the copy stream (the objects hang at the mouse)
+    void Duplizieren1Click();    // copy, paste
+    void Allesauswhlen1Click();  // select all
+    void Aufrumen1Click();       // clean up loose wire ends
+    void Bearbeiten2Click();     // open the selected macro's page
+    void SB_TextClick();         // text tool
+    void SpeedBtnClick(int tag); // mouse mode: 1 select, 2 zoom, 3 wire
+    void SB_RasterClick();       // grid on or off
+    void SB_StatusClick();       // component states shown or not
+    void ZoomPlusClick();
+    void ZoomMinusClick();
+    void ZoomAllClick();
+    void ZoomObjectsClick();
+    void ZoomMarkedClick();
+    void Hilfe2Click();          // help for the selected component
+    // Right click on the board: the component popup with its enabler.
+    void BoardPopupRequest();
+
+    void HinweistexteClick();  // tool-tips on or off
+    void HintBtnClick();       // component hints
+    void IndexClick();         // help contents, or the selected component's help
+    void naechstes1Click();    // next board page
+    void CloseBiboClick();     // library panel shown or hidden
+    void cbSpeedChange();      // speed box (writes SPEED.INI)
+
+    // Enablers, run when their menu opens.
+    void Datei1Click();
+    void Bearbeiten1Click();
+    void Frontplatte1Click();
+    void OptionClick();
+    void Fenster1Click();
+    // Tool buttons that follow the board shown.
+    void UpdateTools();
+
+    // ------------------------------------------------------- keys and hints
+
+    // The Ctrl-command latch: set when a Ctrl shortcut was handled by the
+    // key handler, cleared when a key is released.
+    bool CtrlLatch() const { return m_ctrlLatch; }
+    // Message 0x40F: the hover text of the object under the mouse, or an
+    // empty text to hide the hint box.
+    void WMShowHint(const QString& text);
+    // The same at a position in the main window's coordinates.
+    void ShowHintAt(const QString& text, QPoint cursor);
+    THintBox* HintBox = nullptr;
+
+    // ------------------------------------------------------- later subsystems
+    // The main window's calls into subsystems built later. Until each one
+    // exists its commands stay unavailable and these calls say so.
+
+    // Project files: open a project (true when it was read), clear the
+    // project, ask to save changes (true: the caller may go on).
+    bool LoadProject(const QString& fileName);
+    void NewProject();
+    bool QuerySaveChanges();
+    void Speichern1Click();
+    // Run control: start a run, the stop sequence, F9 and ESC.
+    void StartSimulation();
+    void SB_StopClick();
+    void StartByKey();
+    void StopByKey();
+    // Update check: the automatic check after start.
+    void UpdateCheckAtStart();
+
+    // ------------------------------------------------------- controls
+
+    // Menu bar.
+    QMenu *Datei1, *Bearbeiten1, *Frontplatte1, *Konfiguration1, *Option, *Fenster1, *Hilfe1;
+    // File menu.
+    QAction *DateiNeuBtn, *ffnen2, *Speichern1, *Speichernals1, *Beispiele1, *Makroimportieren1,
+        *MakroSpeichern1, *Drucken1, *Compilieren, *CompilierenTrenner, *SaveBibo1, *LoadBibo1, *HistoryTrenner,
+        *Beenden1;
+    QAction* HistoryItems[4];  // History1..History4
+    // Edit menu.
+    QAction *Ausschneiden1, *Kopieren1, *Einfgen1, *Duplizieren1, *Allesauswhlen1, *Aufrumen1, *Lschen1,
+        *Nachvornesetzen1, *Nachhintensetzen1;
+    // Front panel menu.
+    QAction *Eigenschaften1, *NeueFrontplatteerzeugen1, *Lschen3, *FPAnzeigen, *Drucken2, *Zwischenablage1;
+    // Configuration, options, window and help menus.
+    QAction *Anwendung1, *Hardware2, *Raster, *Hinweistexte, *Stueckliste, *naechstes1, *Makrofensterschliessen1,
+        *Index, *UntersttzeHardware1, *InternetUpdate1, *InternetForum1, *Info;
+    // Component popup menu of the board.
+    QMenu* BauteilMenu;
+    QAction *Eigenschaften, *Hilfe2, *HerstellerDatenblattVertrieb1, *Ausschneiden2, *Kopieren, *Einfgen,
+        *Duplizieren, *Lschen2, *NachVorn, *NachHinten, *Tauschen, *Bearbeiten2;
+
+    // Tool bar (Panel2 holds it, the hidden maintenance controls, the
+    // status label and the speed box).
+    QToolBar* ToolBar1;
+    QAction *ToolButton1, *ToolButton2, *ToolButton3, *ToolButton4, *ToolButton6, *ToolButton7, *ToolButton8,
+        *ToolButton12, *ToolButton9, *ToolButton15, *SB_Raster, *ToolButton17, *tb_ZoomPlus, *tb_ZoomMinus,
+        *tb_ZoomAll, *tb_ZoomObjects, *tb_ZoomMarked, *tb_Frontplatte, *tb_Config, *tb_ConfigHW, *tb_Compile;
+    QPushButton* Button1;     // "Create" (hidden)
+    QComboBox* CreateCombo;   // hidden, sorted class names
+    QLabel* Status;           // "---", hint "Freq."
+    QComboBox* cbSpeed;       // "Fast", "Slow"
+
+    // Run panel on the left.
+    QWidget* Panel7;
+    QToolButton *SB_Start, *SB_Stop, *SB_HILO, *StandardBtn, *LineBtn, *ZoomBtn, *SB_Front, *SB_Status, *HintBtn,
+        *CloseBibo;
+
+    // Library panel (its strip, categories and quick find come with the
+    // library subsystem).
+    QSplitter* Splitter1;
+    QWidget* P_Bibo;
+    QWidget* Panel1;
+    QToolButton* BiboButton;
+    QMenu* PopupBibo;
+    QProgressBar* ProgressBar1;
+    QLineEdit* MakroPathEdit;
+    TScrollBoxEx* SB_Bibliothek;
+    QWidget* SearchPanel;
+    QWidget* P_NurText;
+    QToolButton *cb_NurText, *SearchBtn, *sb_BiboPlus, *sb_BiboMinus;
+
+    // Board area.
+    QWidget* Panel4;
+    TScrollBoxEx* PlatineScrollbox;
+    QTabBar* TabSet;
+
+    QTimer* CloseTimer;
+
+    // Texts of the project file dialogs in the current language.
+    QString OpenFilter;    // "Projektdatei|*.prj|Makro|*.mak"
+    QString SaveFilter;    // "Projektdatei|*.prj"
+    QString SaveTitle;     // "Projekt speichern"
+    QString MacroFilter;   // "Makro|*.mak"
+    QString MacroTitle;    // "Makro speichern"
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Construction of the window's parts.
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createRunPanel();
+    void createLibraryPanel();
+    void createBoardArea();
+    void createComponentPopup();
+    void connectCommands();
+    QAction* makeAction(const char* name, const char* icon = nullptr, const QKeySequence& shortcut = {});
+
+    // FormShow step 5: the option settings in their order.
+    void applyOptions();
+    // The main window's bounds and state as the settings give them.
+    void applyWindowBounds();
+    // The current options as FormClose writes them.
+    TMainOptions collectOptions() const;
+
+    // The key handler (key preview): true when it consumed the key.
+    bool FormKeyDown(QKeyEvent* event);
+    void FormKeyUp(QKeyEvent* event);
+    // The main window's own wheel handler: true when handled.
+    bool FormMouseWheel(QWheelEvent* event);
+
+    // The board shown.
+    bool boardHasObjects() const;
+    bool boardHasSelection() const;
+    bool boardCanPaste() const;
+    // The mouse wheel over the board area: zoom one step at the cursor.
+    void boardWheel(int delta, QPoint globalPos);
+    // The help context of the one selected component (wires not counted),
+    // or -1 when not exactly one component is selected.
+    int selectedComponentHelpContext() const;
+    // Tells a later subsystem's command is not there yet.
+    void reportUnavailable(const QString& what);
+
+    // Enables a command unless it is unavailable.
+    void enable(QAction* command, bool on);
+    void showFrontPanel();
+    // The parts of FormClose that release the device services.
+    void releaseServices();
+    // Runs every menu enabler, so shortcuts see the current state.
+    void runEnablers();
+    // The failure of a compiled program to start: reported, then the window closes.
+    void failCompiledStart(const QString& message);
+
+    TWorkbenchSetup m_setup;
+    std::unique_ptr<IniFile> m_settings;
+    std::unique_ptr<IniFile> m_links;
+    std::unique_ptr<QWidget> m_splash;
+    std::unique_ptr<ByteStream> m_copyStream;
+    QString m_libraryFolder;
+    QAction* m_maintenance = nullptr;  // holds Button1 and CreateCombo
+    TMainOptions m_options;
+    QStringList m_history;
+    QString m_projectName;
+    QByteArray m_projectHeader;
+    std::vector<std::uint32_t> m_palette;
+    QSet<QAction*> m_unavailable;
+    QActionGroup* m_toolTips = nullptr;
+    QButtonGroup* m_runGroup = nullptr;
+    QButtonGroup* m_modeGroup = nullptr;
+    TFrontPanelWindow* m_frontPanel = nullptr;
+    bool m_fast = true;
+    bool m_ctrlLatch = false;
+    bool m_startArmed = false;
+    bool m_compiledProject = false;
+    bool m_projectLoaded = false;
+    bool m_hidStarted = false;
+    bool m_closed = false;
+    bool m_shown = false;
+    int m_exitCode = 0;
+};
+
+// The main window while it exists (none before and after).
+extern TForm1* MainWindow;
+
+// True when the program file's name (no folder, lower case) is the
+// workbench's own, "quendrix40" or "quendrix40.exe"; any other name is a
+// compiled program.
+bool IsWorkbenchProgram(const QString& programFile);
+
+// A display on which message boxes can be answered (not the offscreen or
+// minimal platform).
+bool InteractiveDisplay();
+
+// The project named on the command line: the first argument, then each
+// further argument after one blank, up to the first empty one (so a path
+// with blanks needs no quotes). Empty without arguments.
+QString CommandLineProject(const QStringList& arguments);

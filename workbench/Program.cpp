@@ -1,0 +1,105 @@
+#include "workbench/Program.h"
+
+#include "core/Messages.h"
+#include "core/PanelWindowSeam.h"
+#include "core/ui/MessageBoxService.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// SIGTERM and SIGINT close the main window like its close button, so a
+// program ended by the session or a terminal keeps its settings. The
+// handler only writes a byte; the window closes in the message loop.
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char b = 1;
+    [[maybe_unused]] const auto n = ::write(g_signalPipe[0], &b, 1);
+}
+
+class CloseOnSignal {
+public:
+    explicit CloseOnSignal(TForm1& form)
+    {
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+            return;
+        m_notifier = std::make_unique<QSocketNotifier>(g_signalPipe[1], QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, &form, [&form] {
+            char b;
+            [[maybe_unused]] const auto n = ::read(g_signalPipe[1], &b, 1);
+            form.close();
+        });
+        struct sigaction sa = {};
+        sa.sa_handler = onSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &sa, &m_oldTerm);
+        sigaction(SIGINT, &sa, &m_oldInt);
+        m_installed = true;
+    }
+    ~CloseOnSignal()
+    {
+        if (m_installed) {
+            sigaction(SIGTERM, &m_oldTerm, nullptr);
+            sigaction(SIGINT, &m_oldInt, nullptr);
+        }
+        m_notifier.reset();
+        for (int& fd : g_signalPipe)
+            if (fd >= 0) {
+                ::close(fd);
+                fd = -1;
+            }
+    }
+
+private:
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    struct sigaction m_oldTerm = {};
+    struct sigaction m_oldInt = {};
+    bool m_installed = false;
+};
+
+} // namespace
+
+int RunProgram(QApplication& app, TWorkbenchSetup setup, TProgramWindows windows)
+{
+    QApplication::setApplicationName(QStringLiteral("Quendrix 4.0"));
+    // The program ends when the main window closes, not when the last
+    // window goes (a compiled program never shows its main window).
+    QApplication::setQuitOnLastWindowClosed(false);
+    MessageBoxService boxes;
+    if (InteractiveDisplay())
+        MessageService::install(&boxes);
+
+    int rc = 0;
+    {
+        TForm1 form(std::move(setup));
+        std::unique_ptr<TFrontPanelWindow> panel;
+        if (windows.CreateFrontPanel) {
+            panel = windows.CreateFrontPanel(form);
+            form.SetFrontPanel(panel.get());
+        }
+        std::vector<std::unique_ptr<QObject>> others;
+        for (const auto& create : windows.CreateWindows)
+            if (create)
+                others.push_back(create(form));
+
+        CloseOnSignal closeOnSignal(form);
+        QTimer::singleShot(0, &form, &TForm1::FormShow);
+        rc = app.exec();
+
+        while (!others.empty())
+            others.pop_back();
+        form.SetFrontPanel(nullptr);
+        panel.reset();
+    }
+    MessageService::install(nullptr);
+    return rc;
+}

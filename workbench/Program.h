@@ -1,0 +1,34 @@
+#pragma once
+// The program block: the application, its windows in their order, the
+// message loop.
+
+#include "workbench/Main.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QApplication;
+class TFrontPanelWindow;
+
+// The windows the program creates after the main window, each by the
+// subsystem that owns it. Every entry may be empty.
+struct TProgramWindows {
+    // TFrontplatte, created second; the main window holds it.
+    std::function<std::unique_ptr<TFrontPanelWindow>(TForm1&)> CreateFrontPanel;
+    // The others in their order: TSList, TWochenUhr_Dlg, THardware_Dlg,
+    // TCompiler, TProgressWindow, TPanelDlg, TDefault_Dlg, TPinPortDlg,
+    // TOPCclientDlg, TObjektliste, TPreviewDlg, TFormatDlg, TI2C_Dlg. Each
+    // creates what its subsystem keeps for the program's lifetime (or
+    // nothing); they are freed in reverse order after the message loop.
+    std::vector<std::function<std::unique_ptr<QObject>(TForm1&)>> CreateWindows;
+};
+
+// Titles the application, installs the message boxes (only on a display
+// someone can answer; a headless program prints its messages to stderr),
+// creates the main window and the other windows in their order, shows the
+// main window and runs the message loop until the main window closes.
+// Returns the program's exit code.
+int RunProgram(QApplication& app, TWorkbenchSetup setup, TProgramWindows windows);
