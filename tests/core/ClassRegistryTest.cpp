@@ -4,6 +4,7 @@
 #include "core/CoreClasses.h"
 #include "core/DdeSeam.h"
 #include "core/FrontPanelSeam.h"
+#include "core/Globals.h"
 #include "core/GrundBT.h"
 #include "core/HardwareSeam.h"
 #include "core/Stream.h"
@@ -43,6 +44,55 @@ TEST(ClassRegistry, LooksUpWithoutRegardToCase)
         EXPECT_EQ(e.offset(), 1234);
         EXPECT_TRUE(e.message().contains(QStringLiteral("TBTNirgends")));
     }
+}
+
+TEST(ClassRegistry, DeclaredNamesAreKnownButNotAvailable)
+{
+    TBauteilRegistry registry;
+    registry.Declare(QStringLiteral("TBTAnd"));
+    registry.Declare(QStringLiteral("TText"));
+    registry.Declare(QStringLiteral("TTEXT"));  // known already: nothing changes
+    EXPECT_EQ(registry.Count(), 2);
+    EXPECT_TRUE(registry.Contains(QStringLiteral("tbtand")));
+    EXPECT_FALSE(registry.IsAvailable(QStringLiteral("TBTAnd")));
+    EXPECT_EQ(registry.Create(QStringLiteral("TBTAnd")), nullptr);
+
+    // Registering a declared name gives it its creator, under the declared spelling.
+    EXPECT_TRUE(registry.Register<TText>());
+    EXPECT_FALSE(registry.Register<TText>());
+    EXPECT_TRUE(registry.IsAvailable(QStringLiteral("ttext")));
+    EXPECT_EQ(registry.AvailableNames(), QStringList{QStringLiteral("TText")});
+    EXPECT_EQ(registry.Names(), (QStringList{QStringLiteral("TBTAnd"), QStringLiteral("TText")}));
+
+    const auto expectError = [&](const QString& name, StreamError::Kind kind) {
+        try {
+            registry.CreateOrThrow(name, 7);
+            ADD_FAILURE() << qPrintable(name);
+        } catch (const StreamError& e) {
+            EXPECT_EQ(e.kind(), kind);
+            EXPECT_EQ(e.offset(), 7);
+            return e.message();
+        }
+        return QString();
+    };
+    struct Case {
+        int language;
+        const char* unavailable;
+    };
+    const Case cases[] = {
+        {0, "\"TBTAnd\" ist in dieser Version nicht verfügbar."},
+        {1, "\"TBTAnd\" is not available in this version."},
+        {2, "\"TBTAnd\" n´est pas disponible dans cette version."},
+    };
+    for (const Case& c : cases) {
+        Language = std::uint8_t(c.language);
+        // The stored spelling may differ; the message names the class as it is known.
+        EXPECT_EQ(expectError(QStringLiteral("TBTAND"), StreamError::Kind::UnavailableClass),
+                  QString::fromUtf8(c.unavailable));
+        EXPECT_TRUE(expectError(QStringLiteral("TBTOderSo"), StreamError::Kind::UnknownClass)
+                        .contains(QStringLiteral("TBTOderSo")));
+    }
+    Language = 0;
 }
 
 TEST(PanelSeam, StandInDesignKeepsZOrderSelectionAndFrame)

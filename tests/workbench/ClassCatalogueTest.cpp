@@ -1,0 +1,49 @@
+// The stored class names: every one known to the registries after the main
+// window declared them, whatever this build can create.
+
+#include "workbench/ClassCatalogue.h"
+
+#include "core/ClassRegistry.h"
+#include "core/HardwareSeam.h"
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ClassCatalogue, FamiliesAndDeclarations)
+{
+    EXPECT_EQ(BaseClassNames().size(), 4);
+    EXPECT_EQ(PanelComponentClassNames().size(), 45);
+    EXPECT_EQ(ComponentClassNames().size(), 148);
+    EXPECT_EQ(OtherBoardObjectClassNames().size(), 5);
+    EXPECT_EQ(InterfaceClassNames().size(), 135);
+    const QStringList all = BaseClassNames() + PanelComponentClassNames() + ComponentClassNames() +
+                            OtherBoardObjectClassNames() + InterfaceClassNames();
+    QSet<QString> folded;
+    for (const QString& n : all)
+        folded.insert(n.toUpper());
+    EXPECT_EQ(folded.size(), 337);  // no two names differ in letter case only
+
+    DeclareStoredClasses();
+    for (const QString& n : all) {
+        const bool known = BoardObjectClasses().Contains(n.toLower()) || HardwareInterfaceClasses().Contains(n);
+        EXPECT_TRUE(known) << qPrintable(n);
+    }
+    EXPECT_TRUE(HardwareInterfaceClasses().Contains(QStringLiteral("TME4600")));
+    EXPECT_FALSE(BoardObjectClasses().Contains(QStringLiteral("TME4600")));
+    EXPECT_EQ(BoardObjectClasses().RegisteredName(QStringLiteral("TBTLED")), QStringLiteral("TBTLed"));
+}
+
+TEST(ClassCatalogue, CreateComboNames)
+{
+    const QStringList names = CreatableClassNames();
+    EXPECT_EQ(names.size(), 332);
+    EXPECT_FALSE(names.contains(QStringLiteral("TLTC2400")));
+    EXPECT_FALSE(names.contains(QStringLiteral("TGrundBT")));
+    for (qsizetype i = 1; i < names.size(); ++i)
+        EXPECT_LE(names[i - 1].compare(names[i], Qt::CaseInsensitive), 0) << qPrintable(names[i]);
+}
+
+} // namespace

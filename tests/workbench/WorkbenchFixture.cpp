@@ -1,0 +1,37 @@
+#include "tests/workbench/WorkbenchFixture.h"
+
+#include "core/ClassRegistry.h"
+#include "core/CoreClasses.h"
+#include "core/Globals.h"
+
+WorkbenchTest::~WorkbenchTest()
+{
+    // The globals the main window sets for the whole program.
+    Language = 0;
+    RunTimeMode = false;
+    ComponentHintsOn = true;
+    ProjectFolder.clear();
+    ProjectFileName.clear();
+}
+
+std::unique_ptr<TForm1> WorkbenchTest::start(const QString& name, const QStringList& args)
+{
+    TWorkbenchSetup setup;
+    setup.ProgramFile = exe.file(name);
+    setup.Arguments = args;
+    setup.RegisterClasses = [] { registerCoreClasses(BoardObjectClasses()); };
+    auto form = std::make_unique<TForm1>(std::move(setup));
+    form->FormShow();
+    return form;
+}
+
+bool WorkbenchTest::closeWindow(TForm1& form)
+{
+    return form.close();
+}
+
+void WorkbenchTest::setLanguage(int index)
+{
+    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("SPRACHE.INI")),
+                              QStringLiteral("[Sprache]\r\nSprache=%1\r\n").arg(index).toLatin1()));
+}

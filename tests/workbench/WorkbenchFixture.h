@@ -1,0 +1,27 @@
+#pragma once
+// A main window started in a temporary program folder, as the program
+// block starts it: creation, then FormShow.
+
+#include "tests/support/TestSupport.h"
+#include "workbench/Main.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class WorkbenchTest : public ::testing::Test {
+protected:
+    ~WorkbenchTest() override;
+
+    // Creates the main window for the program file `name` in the folder
+    // and runs FormShow.
+    std::unique_ptr<TForm1> start(const QString& name = QStringLiteral("quendrix40"), const QStringList& args = {});
+    // Closes the window as its close button does; true when it closed.
+    static bool closeWindow(TForm1& form);
+
+    QString settingsFile() const { return exe.file(QStringLiteral("Settings/QXCONF.INI")); }
+    void setLanguage(int index);
+
+    TempExeFolder exe;
+    RecordingMessages messages;
+};
