@@ -127,7 +127,7 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
 
     RegisterComponentClasses();
     m_copyStream = std::make_unique<ByteStream>();
-    // The root board and the list of open boards: the board area.
+    createRootBoard();
     // The library strip, its events and categories: the library panel.
     m_libraryFolder = ExeFolder + QStringLiteral("QXE_BIBO/");
     LoadCursors();

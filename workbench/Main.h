@@ -340,6 +340,9 @@ private:
     // The main window's own wheel handler: true when handled.
     bool FormMouseWheel(QWheelEvent* event);
 
+    // Creation step 15: the root board in the board scroll box, the current
+    // board and the list of open boards.
+    void createRootBoard();
     // The board shown.
     bool boardHasObjects() const;
     bool boardHasSelection() const;

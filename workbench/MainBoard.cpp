@@ -9,6 +9,18 @@
 #include "workbench/Main.h"
 
 #include <QAction>
+#include <QToolButton>
+
+void TForm1::createRootBoard()
+{
+    for (QAction* a : {Ausschneiden1, Kopieren1, Einfgen1, Duplizieren1, Allesauswhlen1, Aufrumen1, Lschen1,
+                       Nachvornesetzen1, Nachhintensetzen1, Raster, ToolButton6, ToolButton7, ToolButton8, ToolButton12,
+                       ToolButton9, ToolButton15, SB_Raster, tb_ZoomPlus, tb_ZoomMinus, tb_ZoomAll, tb_ZoomObjects,
+                       tb_ZoomMarked})
+        SetCommandAvailable(a, false);
+    for (QToolButton* b : {StandardBtn, LineBtn, ZoomBtn, SB_Status})
+        b->setEnabled(false);
+}
 
 bool TForm1::boardHasObjects() const
 {

@@ -381,9 +381,10 @@ void TForm1::createLibraryPanel()
     SB_Bibliothek = new TScrollBoxEx(P_Bibo);
     SB_Bibliothek->setObjectName(QStringLiteral("SB_Bibliothek"));
     SB_Bibliothek->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SB_Bibliothek->setFrameShape(QFrame::StyledPanel);
+    SB_Bibliothek->setFrameShape(QFrame::NoFrame);
     SB_Bibliothek->setStyleSheet(QStringLiteral(
-        "#SB_Bibliothek { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fafaff, stop:1 #e3e3e8); }"));
+        "#SB_Bibliothek { border: 1px solid #c3c9d1; "
+        "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fafaff, stop:1 #e3e3e8); }"));
     l->addWidget(SB_Bibliothek, 1);
 
     SearchPanel = new QWidget(P_Bibo);
@@ -480,6 +481,9 @@ void TForm1::createComponentPopup()
     Eigenschaften = item("Eigenschaften", "configure");
     Hilfe2 = item("Hilfe2");
     HerstellerDatenblattVertrieb1 = item("HerstellerDatenblattVertrieb1");
+    // Shown by the popup's enabler for one selected component.
+    Hilfe2->setVisible(false);
+    HerstellerDatenblattVertrieb1->setVisible(false);
     BauteilMenu->addSeparator();
     Ausschneiden2 = item("Ausschneiden2", "cut");
     Kopieren = item("Kopieren", "copy");
