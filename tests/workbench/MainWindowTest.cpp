@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -412,6 +413,28 @@ TEST_F(MainWindow, KeysOnlyWhileTheMainWindowIsActive)
     form.SetFrontPanel(nullptr);
 }
 
+// Records the help pages the program hands to the desktop.
+class HelpPages : public QObject {
+    Q_OBJECT
+public:
+    HelpPages() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~HelpPages() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+public slots:
+    void open(const QUrl& url) { opened << QFileInfo(url.toLocalFile()).fileName(); }
+};
+
+TEST_F(MainWindow, HelpWithoutASelectedComponentOpensTheContents)
+{
+    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("help/index.html")), "<html></html>"));
+    HelpPages help;
+    auto form = start();
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    form->Index->trigger();
+    EXPECT_EQ(help.opened, (QStringList{"index.html", "index.html"}));
+}
+
 TEST_F(MainWindow, HintBoxPlacement)
 {
     auto form = start();
@@ -469,3 +492,5 @@ TEST_F(MainWindow, Screenshots)
 }
 
 } // namespace
+
+#include "MainWindowTest.moc"
