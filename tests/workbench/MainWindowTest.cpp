@@ -230,13 +230,7 @@ TEST_F(MainWindow, CaptionsInThreeLanguages)
         {"Tauschen", "Drehen", "Flip", "Rotation"},
         {"HerstellerDatenblattVertrieb1", "Weitere Informationen...", "More information...", "Plus d´information..."},
     };
-    struct Hint {
-        const char* object;
-        const char* de;
-        const char* en;
-        const char* fr;
-    };
-    const Hint hints[] = {
+    const Case hints[] = {
         {"ToolButton15", "Neuer Text", "Label", "Texte"},
         {"tb_ZoomPlus", "Zoom (plus)", "Zoom (plus)", "Zoom (plus)"},
         {"tb_ZoomMarked", "Zoom (alle markierten Objekte)", "Zoom (marked objects)", "Zoom (Objets sélectionnés)"},
@@ -261,7 +255,7 @@ TEST_F(MainWindow, CaptionsInThreeLanguages)
                 shown = action->text();
             EXPECT_EQ(shown, pick(c)) << c.object << " language " << lang;
         }
-        for (const Hint& h : hints) {
+        for (const Case& h : hints) {
             QString shown;
             if (auto* action = form->findChild<QAction*>(QLatin1String(h.object)))
                 shown = action->toolTip();
