@@ -1,3 +1,5 @@
+#include "components/digital/DigitalComponents.h"
+#include "core/ClassRegistry.h"
 #include "core/FileNames.h"
 #include "core/Globals.h"
 #include "core/ui/DefaultDlg.h"
@@ -13,6 +15,7 @@ int main(int argc, char** argv)
     ExeFolder = programFolder();
     MessageBoxService messages;
     MessageService::install(&messages);
+    registerDigitalComponents(BoardObjectClasses());
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Quendrix 4.0"));
