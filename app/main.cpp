@@ -2,6 +2,7 @@
 // compiled project. This is the one place that knows every subsystem: it
 // hands each one's registration and start-up calls to the program block.
 
+#include "components/digital/DigitalComponents.h"
 #include "core/ClassRegistry.h"
 #include "core/CoreClasses.h"
 #include "core/ui/DefaultDlg.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     setup.Arguments = app.arguments().mid(1);
     setup.RegisterClasses = [] {
         registerCoreClasses(BoardObjectClasses());
+        registerDigitalComponents(BoardObjectClasses());
     };
 
     TProgramWindows windows;
