@@ -42,33 +42,47 @@ QImage surface(QSize size)
     return img;
 }
 
-void setHints(QPainter& p)
+// The painter as the widget sets it up for a pixel rectangle of the board.
+void begin(QPainter& p, const QRect& area)
 {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    p.translate(-area.topLeft());
+    p.setClipRect(area);
+}
+
+// The large board at the zoom, and the pixels to paint: the area, or those
+// of one gate in the middle of the board (as after a selection).
+TPlatine& prepare(double zoom, QRect& area, bool oneComponent)
+{
+    TPlatine& board = largeBoard();
+    board.SetZoom(zoom);
+    if (oneComponent) {
+        const TBauteil* gate = board.Object(board.ObjectCount() / 2);
+        area = board.BoardToScreen(gate->GetBounds()).adjusted(-2, -2, 2, 2);
+    }
+    return board;
+}
+
+TRect boardArea(const TPlatine& board, const QRect& area)
+{
+    const QPoint a = board.ScreenToBoard(area.topLeft());
+    const QPoint b = board.ScreenToBoard(area.bottomRight());
+    return {a.x(), a.y(), b.x(), b.y()};
 }
 
 // The board's paint of one pixel rectangle, as the widget's back buffer gets it.
 void paintBoard(benchmark::State& state, double zoom, QRect area, bool oneComponent)
 {
-    TPlatine& board = largeBoard();
-    board.SetZoom(zoom);
-    if (oneComponent) {
-        // The pixels of one gate in the middle of the board, as after a selection.
-        const TBauteil* gate = board.Object(board.ObjectCount() / 2);
-        area = board.BoardToScreen(gate->GetBounds()).adjusted(-2, -2, 2, 2);
-    }
+    TPlatine& board = prepare(zoom, area, oneComponent);
     QImage img = surface(area.size());
     for (auto _ : state) {
         QPainter p(&img);
-        setHints(p);
-        p.translate(-area.topLeft());
-        p.setClipRect(area);
+        begin(p, area);
         board.Paint(p, area);
     }
     int objects = 0;
-    const TRect clip{board.ScreenToBoard(area.topLeft()).x(), board.ScreenToBoard(area.topLeft()).y(),
-                     board.ScreenToBoard(area.bottomRight()).x(), board.ScreenToBoard(area.bottomRight()).y()};
+    const TRect clip = boardArea(board, area);
     for (const auto& o : board.Objects())
         objects += o->GetBounds().Intersects(clip);
     state.counters["objects"] = objects;
@@ -79,20 +93,14 @@ void paintBoard(benchmark::State& state, double zoom, QRect area, bool oneCompon
 // segment one line, with the same pens and mapping, nothing else.
 void paintFloor(benchmark::State& state, double zoom, QRect area, bool oneComponent)
 {
-    TPlatine& board = largeBoard();
-    board.SetZoom(zoom);
-    if (oneComponent) {
-        const TBauteil* gate = board.Object(board.ObjectCount() / 2);
-        area = board.BoardToScreen(gate->GetBounds()).adjusted(-2, -2, 2, 2);
-    }
+    TPlatine& board = prepare(zoom, area, oneComponent);
     struct Rect {
         QRect body;
         std::vector<QLine> pins;
     };
     std::vector<Rect> rects;
     std::vector<QLine> lines;
-    const TRect clip{board.ScreenToBoard(area.topLeft()).x(), board.ScreenToBoard(area.topLeft()).y(),
-                     board.ScreenToBoard(area.bottomRight()).x(), board.ScreenToBoard(area.bottomRight()).y()};
+    const TRect clip = boardArea(board, area);
     for (const auto& o : board.Objects()) {
         if (!o->GetBounds().Intersects(clip))
             continue;
@@ -110,9 +118,7 @@ void paintFloor(benchmark::State& state, double zoom, QRect area, bool oneCompon
     QImage img = surface(area.size());
     for (auto _ : state) {
         QPainter p(&img);
-        setHints(p);
-        p.translate(-area.topLeft());
-        p.setClipRect(area);
+        begin(p, area);
         p.fillRect(area, Qt::white);
         p.setTransform(board.Mapping(), true);
         QPen pen(Qt::black, 3);

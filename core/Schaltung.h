@@ -426,8 +426,9 @@ private:
     std::vector<TSegment*> segments() const;
     std::vector<TSegment*> selectedSegments() const;
     std::vector<TSegment*> stubsOf(const TIOBauteil& component) const;
-    void normalizeSeeds(const std::vector<TSegment*>& seeds);
-    void detachSeeds(const std::vector<TSegment*>& seeds);
+    // Joins the seed segments to the wires they touch, or (detach) lets them
+    // go from those wires.
+    void normalizeSeeds(const std::vector<TSegment*>& seeds, bool detach);
     void collectBandPoints();
     void moveBandPoints(QPoint delta);
     void joinBands();

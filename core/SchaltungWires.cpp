@@ -190,13 +190,17 @@ public:
     void pinMarks(bool connected);
 
 private:
-    bool bothSelected(const TSegment* a, const TSegment* b) const { return a->GetSelected() && b->GetSelected(); }
+    static bool bothSelected(const TSegment* a, const TSegment* b) { return a->GetSelected() && b->GetSelected(); }
     int endCount(QPoint p) const { return m_index.endCount(p); }
     bool canMerge(const TSegment& a, const TSegment& b) const;
     // Treats the first qualifying pair whose first segment is at i; false
     // when there is none.
     bool mergeFirst(size_t i);
     bool splitFirst(size_t i);
+    // The position of the first segment after i that qualifies with the one
+    // at i, among those `near` offers; -1 when there is none.
+    template <class Near, class Qualifies>
+    int firstPartner(size_t i, Near&& near, Qualifies&& qualifies) const;
     template <class F>
     void run(F&& first);
     void stretch(TSegment& a, const TSegment& b);
@@ -283,19 +287,29 @@ bool WireNormalizer::canMerge(const TSegment& a, const TSegment& b) const
     return false;
 }
 
+template <class Near, class Qualifies>
+int WireNormalizer::firstPartner(size_t i, Near&& near, Qualifies&& qualifies) const
+{
+    const TSegment* a = m_work[i];
+    int best = INT_MAX;
+    near(*a, [&](const WireIndex::Entry& e) {
+        if (e.Pos <= int(i) || e.Pos >= best || bothSelected(a, e.Seg))
+            return;
+        if (qualifies(*a, *e.Seg))
+            best = e.Pos;
+    });
+    return best == INT_MAX ? -1 : best;
+}
+
 bool WireNormalizer::mergeFirst(size_t i)
 {
     TSegment* a = m_work[i];
     if (!a || a->IsStub())
         return false;
-    int best = INT_MAX;
-    m_index.forEachCollinear(*a, [&](const WireIndex::Entry& e) {
-        if (e.Pos <= int(i) || e.Pos >= best || bothSelected(a, e.Seg))
-            return;
-        if (canMerge(*a, *e.Seg))
-            best = e.Pos;
-    });
-    if (best == INT_MAX)
+    const int best = firstPartner(
+        i, [this](const TSegment& s, auto&& f) { m_index.forEachCollinear(s, f); },
+        [this](const TSegment& x, const TSegment& y) { return canMerge(x, y); });
+    if (best < 0)
         return false;
     TSegment* b = m_work[size_t(best)];
     // End counts fall where the two ended.
@@ -354,14 +368,9 @@ bool WireNormalizer::splitFirst(size_t i)
     TSegment* si = m_work[i];
     if (!si)
         return false;
-    int best = INT_MAX;
-    m_index.forEachNear(*si, [&](const WireIndex::Entry& e) {
-        if (e.Pos <= int(i) || e.Pos >= best || bothSelected(si, e.Seg))
-            return;
-        if (splits(*si, *e.Seg))
-            best = e.Pos;
-    });
-    if (best == INT_MAX)
+    const int best =
+        firstPartner(i, [this](const TSegment& s, auto&& f) { m_index.forEachNear(s, f); }, splits);
+    if (best < 0)
         return false;
     TSegment* sj = m_work[size_t(best)];
     if (si->ContainsStrictly(sj->End1))
@@ -558,47 +567,35 @@ void TPlatine::afterPinsChange(TIOBauteil& component)
     if (component.GetSelected())
         DetachSelection();
     else
-        detachSeeds(stubsOf(component));
+        normalizeSeeds(stubsOf(component), true);
     RemovePinStubs(component);
     AddPinStubs(component);
     if (component.GetSelected())
         NormalizeSelection();
     else
-        normalizeSeeds(stubsOf(component));
+        normalizeSeeds(stubsOf(component), false);
     if (component.IsMacro())
         InvalidateObject(component);
     else
         Repaint();
 }
 
-void TPlatine::normalizeSeeds(const std::vector<TSegment*>& seeds)
+void TPlatine::normalizeSeeds(const std::vector<TSegment*>& seeds, bool detach)
 {
     if (seeds.empty())
         return;
+    // The work list: for each seed the other segments that touch it, then
+    // the seed itself (joining), or not (leaving: they are left behind).
     const std::unordered_set<TSegment*> seedSet(seeds.begin(), seeds.end());
     const BoardWires wires(segments());
     WireNormalizer n(*this);
     for (TSegment* s : seeds) {
         for (TSegment* t : wires.touching(*s, [&](TSegment* t) { return !seedSet.count(t); }))
             n.add(t);
-        n.add(s);
-    }
-    n.merge();
-    n.split();
-    n.junctionMarks();
-    n.pinMarks(true);
-}
-
-void TPlatine::detachSeeds(const std::vector<TSegment*>& seeds)
-{
-    if (seeds.empty())
-        return;
-    const std::unordered_set<TSegment*> seedSet(seeds.begin(), seeds.end());
-    const BoardWires wires(segments());
-    WireNormalizer n(*this);
-    for (TSegment* s : seeds) {
-        for (TSegment* t : wires.touching(*s, [&](TSegment* t) { return !seedSet.count(t); }))
-            n.add(t);
+        if (!detach) {
+            n.add(s);
+            continue;
+        }
         if (s->Junction1 || s->Junction2) {
             s->Junction1 = s->Junction2 = false;
             InvalidateObject(*s);
@@ -611,17 +608,17 @@ void TPlatine::detachSeeds(const std::vector<TSegment*>& seeds)
     n.merge();
     n.split();
     n.junctionMarks();
-    n.pinMarks(false);
+    n.pinMarks(!detach);
 }
 
 void TPlatine::NormalizeSelection()
 {
-    normalizeSeeds(selectedSegments());
+    normalizeSeeds(selectedSegments(), false);
 }
 
 void TPlatine::DetachSelection()
 {
-    detachSeeds(selectedSegments());
+    normalizeSeeds(selectedSegments(), true);
 }
 
 void TPlatine::NormalizeAllWires()

@@ -15,46 +15,43 @@ namespace {
 // Beyond this many rectangles the region to paint becomes one rectangle.
 constexpr int kMaxDirtyRects = 24;
 
-// The magnifier of zoom mode, drawn once.
+// A cursor of 32 x 32 pixels drawn by `draw` in white under black.
+template <class Draw>
+QCursor drawnCursor(QPoint hotSpot, Draw&& draw)
+{
+    QPixmap pix(32, 32);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p, QColor(Qt::white), 2.0);
+    draw(p, QColor(Qt::black), 0.0);
+    p.end();
+    return QCursor(pix, hotSpot.x(), hotSpot.y());
+}
+
+// The magnifier of zoom mode.
 QCursor zoomCursor()
 {
-    static const QCursor cursor = [] {
-        QPixmap pix(32, 32);
-        pix.fill(Qt::transparent);
-        QPainter p(&pix);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::white, 4));
+    static const QCursor cursor = drawnCursor(QPoint(11, 11), [](QPainter& p, QColor c, double halo) {
+        p.setPen(QPen(c, 2 + halo));
         p.drawEllipse(QRectF(2.5, 2.5, 17, 17));
-        p.drawLine(QPointF(17, 17), QPointF(28, 28));
-        p.setPen(QPen(Qt::black, 2));
-        p.drawEllipse(QRectF(2.5, 2.5, 17, 17));
-        p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(c, 3 + halo, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(17.5, 17.5), QPointF(27, 27));
-        p.end();
-        return QCursor(pix, 11, 11);
-    }();
+    });
     return cursor;
 }
 
-// The connection cursor: a small target over the pin.
+// Over a pin's connection point: a small target.
 QCursor connectCursor()
 {
-    static const QCursor cursor = [] {
-        QPixmap pix(32, 32);
-        pix.fill(Qt::transparent);
-        QPainter p(&pix);
-        p.setRenderHint(QPainter::Antialiasing);
-        for (const auto& [colour, width] : {std::pair{QColor(Qt::white), 3.0}, std::pair{QColor(Qt::black), 1.2}}) {
-            p.setPen(QPen(colour, width));
-            p.drawLine(QPointF(15.5, 2), QPointF(15.5, 11));
-            p.drawLine(QPointF(15.5, 20), QPointF(15.5, 29));
-            p.drawLine(QPointF(2, 15.5), QPointF(11, 15.5));
-            p.drawLine(QPointF(20, 15.5), QPointF(29, 15.5));
-            p.drawEllipse(QPointF(15.5, 15.5), 5, 5);
-        }
-        p.end();
-        return QCursor(pix, 15, 15);
-    }();
+    static const QCursor cursor = drawnCursor(QPoint(15, 15), [](QPainter& p, QColor c, double halo) {
+        p.setPen(QPen(c, 1.2 + halo));
+        p.drawLine(QPointF(15.5, 2), QPointF(15.5, 11));
+        p.drawLine(QPointF(15.5, 20), QPointF(15.5, 29));
+        p.drawLine(QPointF(2, 15.5), QPointF(11, 15.5));
+        p.drawLine(QPointF(20, 15.5), QPointF(29, 15.5));
+        p.drawEllipse(QPointF(15.5, 15.5), 5, 5);
+    });
     return cursor;
 }
 
