@@ -230,6 +230,7 @@ void TPlatineView::prepareBuffer(const QRect& visible)
 {
     if (m_buffer.size() != visible.size()) {
         m_buffer = QImage(visible.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        m_buffer.fill(palette().color(QPalette::Base));
         m_bufferOrigin = visible.topLeft();
         m_dirty = QRegion(visible);
         return;

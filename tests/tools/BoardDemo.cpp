@@ -126,6 +126,14 @@ int writeShots(DemoWindow& w, const QString& folder)
     b.MouseDown(Qt::RightButton, {}, px(3310, 1540));
     ok &= shot(w, folder + QStringLiteral("/board-zoom14.png"));
 
+    // Zoomed in on the junctions, one gate selected.
+    b.SetMode(TBoardMode::Select);
+    b.SetScroll(b.BoardToScreen(QPoint(1050, 960)));
+    w.view->GeometryChanged();
+    b.MouseDown(Qt::LeftButton, {}, px(1550, 1560));
+    b.MouseUp(Qt::LeftButton, {}, px(1550, 1560));
+    ok &= shot(w, folder + QStringLiteral("/board-zoom14-selected.png"));
+
     b.ZoomAll();
     ok &= shot(w, folder + QStringLiteral("/board-all.png"));
     return ok ? 0 : 1;
