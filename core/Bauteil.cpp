@@ -58,6 +58,20 @@ QString TBauteil::GetHint() const
     return {};
 }
 
+void TBauteil::CopySettingsTo(TBauteil& target)
+{
+    ByteStream data;
+    StreamWriter writer(data);
+    WriteToStream(writer);
+    data.setPosition(0);
+    const int x = target.X;
+    const int y = target.Y;
+    StreamReader reader(data);
+    target.ReadFromStream(reader, kSettingsCopyVersion);
+    target.X = x;
+    target.Y = y;
+}
+
 void TBauteil::SaveState(IniFile&, const QString&) {}
 void TBauteil::LoadState(IniFile&, const QString&) {}
 

@@ -78,6 +78,14 @@ public:
     virtual void SaveState(IniFile& ini, const QString& boardName);
     virtual void LoadState(IniFile& ini, const QString& boardName);
 
+    // Gives another object of the same class this object's settings, when the
+    // user applies one object's settings to every selected object. The base
+    // writes the object's data into a memory stream and reads it into the
+    // target at version 255; the target keeps its position. A class whose
+    // data holds more than its settings (a macro's inner circuit) overrides
+    // this and copies only what is meant to be shared.
+    virtual void CopySettingsTo(TBauteil& target);
+
     // ---- fields
 
     int X = 0;
@@ -105,6 +113,10 @@ public:
 private:
     bool m_selected = false;
 };
+
+// The file version of the in-memory copy that applies one object's settings
+// to others; it passes every version test of the readers.
+inline constexpr int kSettingsCopyVersion = 255;
 
 // A board rectangle in device pixels under a mapping: each corner mapped and
 // rounded, the result normalised.

@@ -14,7 +14,7 @@
 
 #include <vector>
 
-class TBauteil;
+class TSegment;
 
 // Names are cut to this many characters.
 inline constexpr int kMaxPinNameLength = 10;
@@ -71,9 +71,9 @@ public:
     int PinLength = 40;
     // Some wire ends at the connection point (kept by the wire normalisation).
     bool Connected = false;
-    // The pin's stub wire: a zero-length TSegment owned by the board; the pin
+    // The pin's stub wire: a zero-length segment owned by the board; the pin
     // only refers to it.
-    TBauteil* Stub = nullptr;
+    TSegment* Stub = nullptr;
 
 private:
     QString m_name;

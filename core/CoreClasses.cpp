@@ -1,6 +1,7 @@
 #include "core/CoreClasses.h"
 
 #include "core/GrundBT.h"
+#include "core/Segment.h"
 #include "core/Text.h"
 
 void registerCoreClasses(TBauteilRegistry& registry)
@@ -9,4 +10,5 @@ void registerCoreClasses(TBauteilRegistry& registry)
     registry.Register<TIOBauteil>();
     registry.Register<TGrundBT>();
     registry.Register<TText>();
+    registry.Register<TSegment>();
 }

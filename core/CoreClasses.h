@@ -3,5 +3,6 @@
 
 #include "core/ClassRegistry.h"
 
-// The base classes TBauteil, TIOBauteil and TGrundBT, and the text label TText.
+// The base classes TBauteil, TIOBauteil and TGrundBT, the text label TText
+// and the wire segment TSegment.
 void registerCoreClasses(TBauteilRegistry& registry);

@@ -2,6 +2,7 @@
 
 #include "core/BoardPaint.h"
 #include "core/Globals.h"
+#include "core/Segment.h"
 #include "core/Stream.h"
 
 #include <QPainter>
@@ -75,6 +76,74 @@ void TIOBauteil::SetInputCount(int n)
 void TIOBauteil::SetOutputCount(int n)
 {
     setPinCount(m_out, n, false);
+}
+
+bool TIOBauteil::OwnsPin(const TBauteilPin* pin) const
+{
+    auto within = [pin](const std::vector<TBauteilPin>& pins) {
+        return !pins.empty() && std::greater_equal<const TBauteilPin*>()(pin, pins.data()) &&
+               std::less<const TBauteilPin*>()(pin, pins.data() + pins.size());
+    };
+    if (within(m_in) || within(m_out))
+        return true;
+    return std::any_of(m_retired.begin(), m_retired.end(), within);
+}
+
+std::vector<std::pair<const TBauteilPin*, const TBauteilPin*>> TIOBauteil::PinBlocks() const
+{
+    std::vector<std::pair<const TBauteilPin*, const TBauteilPin*>> blocks;
+    auto add = [&blocks](const std::vector<TBauteilPin>& pins) {
+        if (!pins.empty())
+            blocks.emplace_back(pins.data(), pins.data() + pins.size());
+    };
+    add(m_in);
+    add(m_out);
+    for (const std::vector<TBauteilPin>& pins : m_retired)
+        add(pins);
+    return blocks;
+}
+
+void TIOBauteil::ForgetPins(const std::function<bool(const TBauteilPin*)>& gone)
+{
+    auto forget = [&gone](std::vector<TBauteilPin>& pins) {
+        for (TBauteilPin& p : pins) {
+            if (p.Source && gone(p.Source))
+                p.Source = nullptr;
+            std::erase_if(p.Wired, [&gone](const TBauteilPin* q) { return gone(q); });
+        }
+    };
+    forget(m_in);
+    forget(m_out);
+    for (std::vector<TBauteilPin>& pins : m_retired)
+        forget(pins);
+}
+
+std::vector<TSegment*> TIOBauteil::StubWires() const
+{
+    std::vector<TSegment*> stubs;
+    auto collect = [&stubs](const std::vector<TBauteilPin>& pins) {
+        for (const TBauteilPin& p : pins)
+            if (p.Stub)
+                stubs.push_back(p.Stub);
+    };
+    collect(m_in);
+    collect(m_out);
+    for (const std::vector<TBauteilPin>& pins : m_retired)
+        collect(pins);
+    return stubs;
+}
+
+void TIOBauteil::ForgetStub(const TSegment* stub)
+{
+    auto forget = [stub](std::vector<TBauteilPin>& pins) {
+        for (TBauteilPin& p : pins)
+            if (p.Stub == stub)
+                p.Stub = nullptr;
+    };
+    forget(m_in);
+    forget(m_out);
+    for (std::vector<TBauteilPin>& pins : m_retired)
+        forget(pins);
 }
 
 void TIOBauteil::NameInputs() {}

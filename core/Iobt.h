@@ -112,6 +112,33 @@ public:
     // component while it prepares a run, after which nothing refers to them.
     void ReleaseRetiredPins() { m_retired.clear(); }
     bool HasRetiredPins() const { return !m_retired.empty(); }
+    // Whether the pin is one of this component's pins, current or retired.
+    bool OwnsPin(const TBauteilPin* pin) const;
+    // The address ranges [first, last) of the component's pin arrays,
+    // current and retired.
+    std::vector<std::pair<const TBauteilPin*, const TBauteilPin*>> PinBlocks() const;
+    // Drops every reference the component's pins hold to a pin for which
+    // `gone` is true (input sources, wired-list entries). The board calls it
+    // for every component of the circuit before it frees another component.
+    virtual void ForgetPins(const std::function<bool(const TBauteilPin*)>& gone);
+    // Clears every pin's reference to the stub wire (retired pins included),
+    // before the board frees the stub.
+    void ForgetStub(const TSegment* stub);
+    // The stub wires the pins refer to, current pins first, then retired ones.
+    std::vector<TSegment*> StubWires() const;
+
+    // ---- what the board asks of macros (the macro classes override these)
+
+    // A macro component: it owns an inner board and draws its own pins, which
+    // have no inversion spot.
+    virtual bool IsMacro() const { return false; }
+    // A macro pin component on a macro's inner board.
+    virtual bool IsMacroPin() const { return false; }
+    // The macro's inner board; none for every other component.
+    virtual TPlatine* InnerBoard() const { return nullptr; }
+    // The panel element selected and deselected together with the component:
+    // its bound element (a macro: its own panel design).
+    virtual TFP_Element* PanelSelectionElement() const { return m_fpElement; }
 
     // ---- signal access during a run (index 0-based, below the pin count)
 

@@ -22,8 +22,7 @@ void TText::Paint(QPainter& painter)
 {
     painter.save();
     painter.setFont(BoardFont(Font));
-    Width = TextWidth(painter, m_text) + 30;
-    Height = TextHeight(painter);
+    UpdateSize();
     const bool selected = GetSelected();
     if (selected) {
         painter.setPen(BoardPen(clRed, 2));
@@ -33,6 +32,13 @@ void TText::Paint(QPainter& painter)
     painter.setPen(toQColor(selected ? clRed : Font.Color));
     DrawTextAt(painter, X + 10, Y, m_text);
     painter.restore();
+}
+
+void TText::UpdateSize()
+{
+    const QFont font = BoardFont(Font);
+    Width = TextWidth(font, m_text) + 30;
+    Height = TextHeight(font);
 }
 
 TRect TText::GetBounds() const

@@ -33,6 +33,9 @@ public:
     // "Text", then the text in double quotes on a line of its own.
     QString GetHint() const override;
 
+    // Width and Height from the text in the label's font (as Paint does).
+    void UpdateSize();
+
     const QString& Text() const { return m_text; }
     // Cut to 50 characters.
     void SetText(const QString& text) { m_text = text.left(kMaxLabelTextLength); }

@@ -5,6 +5,7 @@
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
 #include "core/Iobt.h"
+#include "core/Segment.h"
 #include "core/Stream.h"
 #include "tests/support/ComponentBench.h"
 #include "tests/support/TestComponents.h"
@@ -376,7 +377,7 @@ TEST(ComponentIdentity, PanelBoundHintAppendsTheElementHint)
 TEST(ComponentIdentity, SelectionReachesTheStubWires)
 {
     Plain comp(1, 1);
-    TBauteil stubIn, stubOut;
+    TSegment stubIn, stubOut;
     comp.Input(0).Stub = &stubIn;
     comp.Output(0).Stub = &stubOut;
     std::vector<TBauteil*> reported;
