@@ -11,6 +11,7 @@
 #include "core/IniFile.h"
 #include "core/Messages.h"
 #include "core/PanelWindowSeam.h"
+#include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
 #include "core/ui/Cursors.h"
@@ -165,6 +166,7 @@ TForm1::~TForm1()
     qApp->removeEventFilter(this);
     if (!m_closed)
         releaseServices();
+    freeBoards();
     if (m_setup.UnloadVendorLibraries)
         m_setup.UnloadVendorLibraries();
     LinksIniFile = nullptr;
@@ -275,8 +277,10 @@ void TForm1::applyOptions()
         d.Bounds = geometry();
         return d;
     }());
+    RootBoard()->ShowGrid = m_options.Raster;
     SB_Raster->setChecked(m_options.Raster);
     Raster->setChecked(m_options.Raster);
+    m_currentBoard->Repaint();
     GridVisible = m_options.FPGridVisible;
     GridColour = TColor(m_options.FPGridColor);
     GridSize = m_options.FPGrid;
@@ -313,7 +317,7 @@ TMainOptions TForm1::collectOptions() const
     o.FPGridColor = int(GridColour);
     o.FPGridVisible = GridVisible;
     o.FPGrid = GridSize;
-    o.Raster = SB_Raster->isChecked();
+    o.Raster = m_rootBoard ? m_rootBoard->ShowGrid : m_options.Raster;
     o.TextOnly = cb_NurText->isChecked();
     o.Hint = Hinweistexte->isChecked();
     o.ComponentHint = ComponentHintsOn;
@@ -404,6 +408,7 @@ void TForm1::FormClose()
     }
 
     m_settings.reset();
+    freeBoards();
     m_copyStream.reset();
     if (m_setup.FreeSerialPorts)
         m_setup.FreeSerialPorts();

@@ -45,8 +45,11 @@ class QTabBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class TBauteil;
 class TFrontPanelWindow;
 class THintBox;
+class TPlatine;
+class TPlatineView;
 class TScrollBoxEx;
 
 // What the program block hands the main window: the program's identity and
@@ -136,6 +139,22 @@ public:
     ByteStream& CopyStream() const { return *m_copyStream; }
     // ExeFolder + "QXE_BIBO/": the category library files.
     const QString& LibraryFolder() const { return m_libraryFolder; }
+
+    // ------------------------------------------------------- boards
+
+    // The root board (from creation to FormClose), the board shown in the
+    // current tab, and the boards open as pages (the root board first).
+    TPlatine* RootBoard() const { return m_rootBoard.get(); }
+    TPlatine* CurrentBoard() const { return m_currentBoard; }
+    const std::vector<TPlatine*>& OpenBoards() const { return m_boards; }
+    // A board set up for the main window: palette, copy stream, the events
+    // the main window answers, select mode, zoomed to its objects; the root
+    // board is its root (it is the root board itself when none exists yet).
+    std::unique_ptr<TPlatine> CreateBoard();
+    // The board's own mode change: the mouse-mode buttons follow.
+    void BoardModeChanged();
+    // Message 0x401: an object of the board shown is drawn again.
+    void WMInvalidateObject(TBauteil& object);
 
     // ------------------------------------------------------- captions
 
@@ -300,6 +319,7 @@ public:
     // Board area.
     QWidget* Panel4;
     TScrollBoxEx* PlatineScrollbox;
+    TPlatineView* BoardView = nullptr;  // shows the board of the current tab
     QTabBar* TabSet;
 
     QTimer* CloseTimer;
@@ -343,6 +363,10 @@ private:
     // Creation step 15: the root board in the board scroll box, the current
     // board and the list of open boards.
     void createRootBoard();
+    // Frees the boards (FormClose).
+    void freeBoards();
+    // The paint-box pixel in the middle of the visible area of the board shown.
+    QPoint viewCentre() const;
     // The board shown.
     bool boardHasObjects() const;
     bool boardHasSelection() const;
@@ -370,6 +394,9 @@ private:
     std::unique_ptr<IniFile> m_links;
     std::unique_ptr<QWidget> m_splash;
     std::unique_ptr<ByteStream> m_copyStream;
+    std::unique_ptr<TPlatine> m_rootBoard;
+    TPlatine* m_currentBoard = nullptr;
+    std::vector<TPlatine*> m_boards;
     QString m_libraryFolder;
     QAction* m_maintenance = nullptr;  // holds Button1 and CreateCombo
     TMainOptions m_options;

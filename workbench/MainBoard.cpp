@@ -1,73 +1,352 @@
 // TForm1: the board area. The commands of the Edit menu, the tool bar and
-// the component popup act on the board shown in the current tab.
-//
-// The board (TPlatine and its widget) is built by the circuit core beside
-// the main window; until it is placed in PlatineScrollbox there is no board
-// shown, the board commands stay unavailable and these handlers find
-// nothing to act on.
+// the component popup act on the board shown in the current tab; the board
+// reports back through its events (tools, mode, popup, hint).
 
 #include "workbench/Main.h"
 
+#include "core/Globals.h"
+#include "core/HardwareSeam.h"
+#include "core/Helpers.h"
+#include "core/Iobt.h"
+#include "core/Messages.h"
+#include "core/PanelWindowSeam.h"
+#include "core/Schaltung.h"
+#include "core/Stream.h"
+#include "core/ui/PlatineView.h"
+#include "core/ui/ScrollBoxEx.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCursor>
+#include <QMenu>
+#include <QTabBar>
 #include <QToolButton>
+#include <QWheelEvent>
+
+namespace {
+
+// The component of the one selected object (wires not counted), if it is one.
+TIOBauteil* oneSelectedComponent(const TPlatine& board)
+{
+    return board.SelectedCount() == 1 ? dynamic_cast<TIOBauteil*>(board.SelectedObject()) : nullptr;
+}
+
+TBoardMode modeOfTag(int tag)
+{
+    switch (tag) {
+    case 2: return TBoardMode::Zoom;
+    case 3: return TBoardMode::Wire;
+    default: return TBoardMode::Select;
+    }
+}
+
+} // namespace
 
 void TForm1::createRootBoard()
 {
-    for (QAction* a : {Ausschneiden1, Kopieren1, Einfgen1, Duplizieren1, Allesauswhlen1, Aufrumen1, Lschen1,
-                       Nachvornesetzen1, Nachhintensetzen1, Raster, ToolButton6, ToolButton7, ToolButton8, ToolButton12,
-                       ToolButton9, ToolButton15, SB_Raster, tb_ZoomPlus, tb_ZoomMinus, tb_ZoomAll, tb_ZoomObjects,
-                       tb_ZoomMarked})
+    BoardView = new TPlatineView(PlatineScrollbox);
+    BoardView->setObjectName(QStringLiteral("Platine"));
+    m_rootBoard = CreateBoard();
+    m_boards = {m_rootBoard.get()};
+    m_currentBoard = m_rootBoard.get();
+    BoardView->SetBoard(m_currentBoard);
+    // A component's stub wire changed its selection: redraw it.
+    OnStubSelectionChanged = [this](TBauteil& stub) { WMInvalidateObject(stub); };
+
+    // Copy, cut, paste and duplicate pass through the board stream, which
+    // the board does not write and read yet.
+    for (QAction* a : {Ausschneiden1, Kopieren1, Einfgen1, Duplizieren1, ToolButton6, ToolButton7, ToolButton8,
+                       ToolButton12, Ausschneiden2, Kopieren, Einfgen, Duplizieren})
         SetCommandAvailable(a, false);
-    for (QToolButton* b : {StandardBtn, LineBtn, ZoomBtn, SB_Status})
-        b->setEnabled(false);
+}
+
+std::unique_ptr<TPlatine> TForm1::CreateBoard()
+{
+    auto board = std::make_unique<TPlatine>();
+    board->Palette = m_palette;
+    board->CopyStream = m_copyStream.get();
+    // OnChange: the board view follows the board's zoom and scroll itself.
+    board->OnPopupRequest = [this](TPlatine&) { BoardPopupRequest(); };
+    board->OnModeChange = [this](TPlatine&) { BoardModeChanged(); };
+    board->OnAktTools = [this](TPlatine&) { UpdateTools(); };
+    board->OnShowHint = [this](TPlatine&, const QString& text) { WMShowHint(text); };
+    board->SetMode(TBoardMode::Select);
+    board->PreviousMode = TBoardMode::Select;
+    board->ZoomToFit(false);
+    board->RootBoard = m_rootBoard ? m_rootBoard.get() : board.get();
+    board->ShowGrid = m_options.Raster;
+    return board;
+}
+
+void TForm1::freeBoards()
+{
+    OnStubSelectionChanged = nullptr;
+    if (BoardView)
+        BoardView->SetBoard(nullptr);
+    m_boards.clear();
+    m_currentBoard = nullptr;
+    m_rootBoard.reset();
 }
 
 bool TForm1::boardHasObjects() const
 {
-    return false;
+    return m_currentBoard && m_currentBoard->ObjectCount() > 0;
 }
 
 bool TForm1::boardHasSelection() const
 {
-    return false;
+    return m_currentBoard && m_currentBoard->HasSelection();
 }
 
 bool TForm1::boardCanPaste() const
 {
-    return false;
+    // The copy stream is filled by copying the selection (the board stream).
+    return m_copyStream && m_copyStream->size() > 0;
 }
 
-void TForm1::boardWheel(int, QPoint)
+void TForm1::boardWheel(int delta, QPoint globalPos)
 {
+    if (!BoardView)
+        return;
+    // The board's own wheel handling, wherever over the board area it turned.
+    const QPointF local = BoardView->mapFromGlobal(QPointF(globalPos));
+    QWheelEvent wheel(local, QPointF(globalPos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(BoardView, &wheel);
 }
 
 int TForm1::selectedComponentHelpContext() const
 {
-    return -1;
+    const TIOBauteil* c = m_currentBoard ? oneSelectedComponent(*m_currentBoard) : nullptr;
+    return c ? c->HelpContext : -1;
 }
 
-void TForm1::Lschen1Click() {}
-void TForm1::EigenschaftenClick() {}
-void TForm1::TauschenClick() {}
-void TForm1::NachVornClick() {}
-void TForm1::NachHintenClick() {}
+void TForm1::WMInvalidateObject(TBauteil& object)
+{
+    if (m_currentBoard)
+        m_currentBoard->InvalidateObject(object);
+}
+
+// ---------------------------------------------------------------- edit commands
+
+void TForm1::Lschen1Click()
+{
+    if (!isActiveWindow() || !m_currentBoard)
+        return;
+    m_currentBoard->DeleteSelected();
+}
+
+void TForm1::EigenschaftenClick()
+{
+    if (m_currentBoard)
+        m_currentBoard->EditSelection();
+}
+
+void TForm1::TauschenClick()
+{
+    if (m_currentBoard)
+        m_currentBoard->MirrorSelection();
+}
+
+void TForm1::NachVornClick()
+{
+    if (m_currentBoard)
+        m_currentBoard->BringSelectionToFront();
+}
+
+void TForm1::NachHintenClick()
+{
+    if (m_currentBoard)
+        m_currentBoard->SendSelectionToBack();
+}
+
+// Copy, cut, paste and duplicate go through the shared copy stream with the
+// board stream's CopySelection and PasteFromStream (version 41); they come
+// with the board stream.
 void TForm1::Kopieren1Click() {}
 void TForm1::Ausschneiden1Click() {}
 void TForm1::Einfgen1Click() {}
 void TForm1::Duplizieren1Click() {}
-void TForm1::Allesauswhlen1Click() {}
-void TForm1::Aufrumen1Click() {}
-void TForm1::Bearbeiten2Click() {}
-void TForm1::SB_TextClick() {}
-void TForm1::SpeedBtnClick(int) {}
-void TForm1::SB_RasterClick() {}
-void TForm1::SB_StatusClick() {}
-void TForm1::ZoomPlusClick() {}
-void TForm1::ZoomMinusClick() {}
-void TForm1::ZoomAllClick() {}
-void TForm1::ZoomObjectsClick() {}
-void TForm1::ZoomMarkedClick() {}
-void TForm1::Hilfe2Click() {}
-void TForm1::BoardPopupRequest() {}
-void TForm1::UpdateTools() {}
-void TForm1::Button1Click() {}
+
+void TForm1::Allesauswhlen1Click()
+{
+    if (m_currentBoard)
+        m_currentBoard->SelectAll(true);
+}
+
+void TForm1::Aufrumen1Click()
+{
+    if (!m_currentBoard)
+        return;
+    // Every wire chain running to a loose end ends up selected, ready to delete.
+    m_currentBoard->SelectAll(false);
+    while (m_currentBoard->SelectDanglingWire()) {
+    }
+    m_currentBoard->Repaint();
+    UpdateTools();
+}
+
+void TForm1::Bearbeiten2Click()
+{
+    // Macro pages come with the macros.
+}
+
+void TForm1::SB_TextClick()
+{
+    if (m_currentBoard)
+        m_currentBoard->SetMode(TBoardMode::Text);
+}
+
+void TForm1::SpeedBtnClick(int tag)
+{
+    if (QAbstractButton* b = m_modeGroup->button(tag))
+        b->setChecked(true);
+    const TBoardMode mode = modeOfTag(tag);
+    for (TPlatine* board : m_boards) {
+        board->SetMode(mode);
+        board->PreviousMode = mode;
+    }
+}
+
+void TForm1::BoardModeChanged()
+{
+    if (!m_currentBoard)
+        return;
+    switch (m_currentBoard->Mode()) {
+    case TBoardMode::Zoom: SpeedBtnClick(2); break;
+    case TBoardMode::Select: SpeedBtnClick(1); break;
+    case TBoardMode::Wire: SpeedBtnClick(3); break;
+    default: break;
+    }
+}
+
+void TForm1::SB_RasterClick()
+{
+    if (!m_rootBoard)
+        return;
+    m_rootBoard->ShowGrid = !m_rootBoard->ShowGrid;
+    SB_Raster->setChecked(m_rootBoard->ShowGrid);
+    Raster->setChecked(m_rootBoard->ShowGrid);
+    m_currentBoard->Repaint();
+}
+
+void TForm1::SB_StatusClick()
+{
+    // The flag the run's live display follows (switched on every board at
+    // once by the simulation engine).
+    if (m_rootBoard)
+        m_rootBoard->ShowStates = SB_Status->isChecked();
+    if (m_frontPanel)
+        m_frontPanel->Window()->raise();
+}
+
+void TForm1::ZoomPlusClick()
+{
+    if (m_currentBoard)
+        m_currentBoard->ZoomInAt(viewCentre());
+}
+
+void TForm1::ZoomMinusClick()
+{
+    if (m_currentBoard)
+        m_currentBoard->ZoomOutAt(viewCentre());
+}
+
+void TForm1::ZoomAllClick()
+{
+    if (m_currentBoard)
+        m_currentBoard->ZoomAll();
+}
+
+void TForm1::ZoomObjectsClick()
+{
+    if (m_currentBoard)
+        m_currentBoard->ZoomToFit(false);
+}
+
+void TForm1::ZoomMarkedClick()
+{
+    if (m_currentBoard)
+        m_currentBoard->ZoomToFit(true);
+}
+
+QPoint TForm1::viewCentre() const
+{
+    const QSize client = m_currentBoard->ClientSize();
+    return m_currentBoard->Scroll() + QPoint(client.width() / 2, client.height() / 2);
+}
+
+void TForm1::Hilfe2Click()
+{
+    const int context = selectedComponentHelpContext();
+    if (context >= 0)
+        ShowHelpContext(context);
+}
+
+// ---------------------------------------------------------------- enablers of the board
+
+void TForm1::UpdateTools()
+{
+    const bool selection = boardHasSelection();
+    for (QAction* a : {ToolButton6, ToolButton7, ToolButton9, ToolButton12, tb_ZoomMarked})
+        enable(a, selection);
+    enable(ToolButton8, boardCanPaste());
+    enable(tb_ZoomObjects, boardHasObjects());
+}
+
+void TForm1::BoardPopupRequest()
+{
+    if (!m_currentBoard)
+        return;
+    const TPlatine& b = *m_currentBoard;
+    const bool selection = b.HasSelection();
+    for (QAction* a : {Ausschneiden2, Duplizieren, Kopieren, Lschen2, NachVorn, NachHinten})
+        enable(a, selection);
+    enable(Einfgen, boardCanPaste());
+    enable(Eigenschaften, b.CanEditSelection());
+    enable(Tauschen, b.OneComponentSelected());
+    enable(Bearbeiten2, b.MacroSelected());
+    if (TIOBauteil* c = oneSelectedComponent(b)) {
+        const QString type = c->GetTypeName().replace(QLatin1Char('\r'), QLatin1Char(' '));
+        Hilfe2->setText(Lang3("Hilfe zu ´%1´", "Help for ´%1´", "Aide pour ´%1´").arg(type));
+        Hilfe2->setVisible(true);
+        HerstellerDatenblattVertrieb1->setVisible(dynamic_cast<THardwareHost*>(c) != nullptr);
+    } else {
+        Hilfe2->setVisible(false);
+        HerstellerDatenblattVertrieb1->setVisible(false);
+    }
+    BauteilMenu->popup(QCursor::pos());
+}
+
+// ---------------------------------------------------------------- maintenance command "Create"
+
+void TForm1::Button1Click()
+{
+    if (!m_currentBoard)
+        return;
+    const QString name = CreateCombo->currentText();
+    std::unique_ptr<TBauteil> object;
+    try {
+        if (HardwareInterfaceClasses().Contains(name)) {
+            object = CreateHardwareComponent(name);
+            if (!object)
+                throwUnavailableClass(HardwareInterfaceClasses().RegisteredName(name), 0);
+        } else {
+            object = BoardObjectClasses().CreateOrThrow(name, 0);
+        }
+    } catch (const StreamError& e) {
+        showError(e.message());
+        return;
+    }
+    // The new object hangs at the mouse like a pasted one. (With the board
+    // stream it goes through the copy stream, so that the board reports it
+    // as read.)
+    TPlatine& board = *m_currentBoard;
+    board.EnterPlacingMode();
+    TBauteil& placed = board.InsertObject(std::move(object));
+    board.SelectObject(&placed, true);
+    board.BeginPlacingDrag();
+    board.Repaint();
+}

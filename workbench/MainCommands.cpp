@@ -7,6 +7,7 @@
 #include "core/Helpers.h"
 #include "core/Messages.h"
 #include "core/PanelWindowSeam.h"
+#include "core/Schaltung.h"
 #include "core/ui/HintBox.h"
 #include "core/ui/ScrollBoxEx.h"
 
@@ -238,7 +239,7 @@ void TForm1::Frontplatte1Click()
 
 void TForm1::OptionClick()
 {
-    Raster->setChecked(SB_Raster->isChecked());
+    Raster->setChecked(RootBoard() && RootBoard()->ShowGrid);
     Hinweistexte->setChecked(m_options.Hint);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/Globals.h"
 #include "core/Messages.h"
+#include "core/Schaltung.h"
 
 #include <QDir>
 #include <QToolButton>
@@ -41,7 +42,7 @@ void TForm1::Speichern1Click()
 
 bool TForm1::QuerySaveChanges()
 {
-    if (RunTimeMode || !boardHasObjects())
+    if (RunTimeMode || !RootBoard() || RootBoard()->ObjectCount() == 0)
         return true;
     const int answer = showMessage(Lang3("Möchten Sie die aktuelle Schaltung speichern?", "Save changes?",
                                          "Sauvegarder modifications ?"),

@@ -122,5 +122,7 @@ void LoadCursors()
 
 QCursor ScreenCursor(int id)
 {
+    if (table().isEmpty())
+        LoadCursors();
     return table().value(id, QCursor(Qt::ArrowCursor));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The program's own mouse cursors, kept in a table by number as the board
 // and the main window use them (cursor 1 is the magnifier of zoom mode, 15
-// the text tool ...). LoadCursors() fills the table at start-up; numbers
-// not in the table give the arrow.
+// the text tool ...). LoadCursors() fills the table at start-up (the first
+// ScreenCursor does when nobody has); numbers not in the table give the arrow.
 
 #include <QCursor>
 

@@ -1,6 +1,7 @@
 #include "core/ui/PlatineView.h"
 
 #include "core/Schaltung.h"
+#include "core/ui/Cursors.h"
 #include "core/ui/ScrollBoxEx.h"
 
 #include <QCursor>
@@ -14,46 +15,6 @@ namespace {
 
 // Beyond this many rectangles the region to paint becomes one rectangle.
 constexpr int kMaxDirtyRects = 24;
-
-// A cursor of 32 x 32 pixels drawn by `draw` in white under black.
-template <class Draw>
-QCursor drawnCursor(QPoint hotSpot, Draw&& draw)
-{
-    QPixmap pix(32, 32);
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p, QColor(Qt::white), 2.0);
-    draw(p, QColor(Qt::black), 0.0);
-    p.end();
-    return QCursor(pix, hotSpot.x(), hotSpot.y());
-}
-
-// The magnifier of zoom mode.
-QCursor zoomCursor()
-{
-    static const QCursor cursor = drawnCursor(QPoint(11, 11), [](QPainter& p, QColor c, double halo) {
-        p.setPen(QPen(c, 2 + halo));
-        p.drawEllipse(QRectF(2.5, 2.5, 17, 17));
-        p.setPen(QPen(c, 3 + halo, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(17.5, 17.5), QPointF(27, 27));
-    });
-    return cursor;
-}
-
-// Over a pin's connection point: a small target.
-QCursor connectCursor()
-{
-    static const QCursor cursor = drawnCursor(QPoint(15, 15), [](QPainter& p, QColor c, double halo) {
-        p.setPen(QPen(c, 1.2 + halo));
-        p.drawLine(QPointF(15.5, 2), QPointF(15.5, 11));
-        p.drawLine(QPointF(15.5, 20), QPointF(15.5, 29));
-        p.drawLine(QPointF(2, 15.5), QPointF(11, 15.5));
-        p.drawLine(QPointF(20, 15.5), QPointF(29, 15.5));
-        p.drawEllipse(QPointF(15.5, 15.5), 5, 5);
-    });
-    return cursor;
-}
 
 } // namespace
 
@@ -369,11 +330,11 @@ void TPlatineView::SetCursorShape(TBoardCursor shape)
 {
     switch (shape) {
     case TBoardCursor::Default: unsetCursor(); break;
-    case TBoardCursor::Connect: setCursor(connectCursor()); break;
-    case TBoardCursor::Invert: setCursor(Qt::PointingHandCursor); break;
-    case TBoardCursor::Hand: setCursor(Qt::OpenHandCursor); break;
-    case TBoardCursor::Zoom: setCursor(zoomCursor()); break;
-    case TBoardCursor::Text: setCursor(Qt::IBeamCursor); break;
+    case TBoardCursor::Connect: setCursor(ScreenCursor(crAnschluss)); break;
+    case TBoardCursor::Invert: setCursor(ScreenCursor(crInvert)); break;
+    case TBoardCursor::Hand: setCursor(ScreenCursor(crHand)); break;
+    case TBoardCursor::Zoom: setCursor(ScreenCursor(crLupe)); break;
+    case TBoardCursor::Text: setCursor(ScreenCursor(crText)); break;
     case TBoardCursor::None: setCursor(Qt::BlankCursor); break;
     }
 }

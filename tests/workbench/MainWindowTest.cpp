@@ -276,7 +276,8 @@ TEST_F(MainWindow, RegistryKnowsEveryStoredClass)
     auto label = BoardObjectClasses().CreateOrThrow(QStringLiteral("ttext"), 0);
     EXPECT_EQ(label->ClassName(), QStringLiteral("TText"));
     // Known, but its subsystem is not in this build.
-    for (const char* name : {"TBTAND", "TMakro", "TSegment"}) {
+    EXPECT_EQ(BoardObjectClasses().CreateOrThrow(QStringLiteral("TSEGMENT"), 0)->ClassName(), QStringLiteral("TSegment"));
+    for (const char* name : {"TBTAND", "TMakro", "TBTPin"}) {
         try {
             BoardObjectClasses().CreateOrThrow(QLatin1String(name), 0);
             ADD_FAILURE() << name;
