@@ -12,13 +12,14 @@
 #include "core/HardwareSeam.h"
 #include "core/IniFile.h"
 #include "core/PanelWindowSeam.h"
+#include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "core/ui/HintBox.h"
+#include "tests/support/DemoCircuit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -408,28 +409,6 @@ TEST_F(MainWindow, KeysOnlyWhileTheMainWindowIsActive)
     form.SetFrontPanel(nullptr);
 }
 
-// Records the help pages the program hands to the desktop.
-class HelpPages : public QObject {
-    Q_OBJECT
-public:
-    HelpPages() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~HelpPages() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList opened;
-public slots:
-    void open(const QUrl& url) { opened << QFileInfo(url.toLocalFile()).fileName(); }
-};
-
-TEST_F(MainWindow, HelpWithoutASelectedComponentOpensTheContents)
-{
-    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("help/index.html")), "<html></html>"));
-    HelpPages help;
-    auto form = start();
-    QApplication::setActiveWindow(form.get());
-    QTest::keyClick(form.get(), Qt::Key_F1);
-    form->Index->trigger();
-    EXPECT_EQ(help.opened, (QStringList{"index.html", "index.html"}));
-}
-
 TEST_F(MainWindow, HintBoxPlacement)
 {
     auto form = start();
@@ -462,7 +441,11 @@ TEST_F(MainWindow, Screenshots)
         auto form = start();
         form->showNormal();
         form->resize(1280, 800);
-        form->ShowHintAt(QStringLiteral("AND1\rUND-Gatter"), QPoint(700, 400));
+        QApplication::processEvents();
+        BuildDemoCircuit(*form->RootBoard());
+        form->RootBoard()->ZoomToFit(false);
+        QApplication::processEvents();
+        form->ShowHintAt(QStringLiteral("AND1\rUND-Gatter"), QPoint(760, 560));
         form->grab().save(QStringLiteral("%1/main-%2.png").arg(dir, QLatin1String(names[lang])));
         form->Bearbeiten1Click();
         form->Datei1Click();
@@ -487,5 +470,3 @@ TEST_F(MainWindow, Screenshots)
 }
 
 } // namespace
-
-#include "MainWindowTest.moc"

@@ -4,6 +4,9 @@
 #include "core/CoreClasses.h"
 #include "core/Globals.h"
 
+#include <QDesktopServices>
+#include <QFileInfo>
+
 WorkbenchTest::~WorkbenchTest()
 {
     // The globals the main window sets for the whole program.
@@ -34,4 +37,19 @@ void WorkbenchTest::setLanguage(int index)
 {
     ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("SPRACHE.INI")),
                               QStringLiteral("[Sprache]\r\nSprache=%1\r\n").arg(index).toLatin1()));
+}
+
+HelpPages::HelpPages()
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
+}
+
+HelpPages::~HelpPages()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+void HelpPages::open(const QUrl& url)
+{
+    opened << QFileInfo(url.toLocalFile()).fileName();
 }

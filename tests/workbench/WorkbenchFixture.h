@@ -5,6 +5,10 @@
 #include "tests/support/TestSupport.h"
 #include "workbench/Main.h"
 
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,4 +28,16 @@ protected:
 
     TempExeFolder exe;
     RecordingMessages messages;
+};
+
+// Records the help pages the program hands to the desktop instead of
+// opening them.
+class HelpPages : public QObject {
+    Q_OBJECT
+public:
+    HelpPages();
+    ~HelpPages() override;
+    QStringList opened;  // file names
+public slots:
+    void open(const QUrl& url);
 };

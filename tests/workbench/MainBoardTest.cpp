@@ -1,0 +1,236 @@
+// The main window's commands on the board shown: delete only while the
+// main window is active, help for the one selected component, the popup's
+// enabler, grid, mouse modes, clean-up and the maintenance create command.
+
+#include "tests/workbench/WorkbenchFixture.h"
+
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/Schaltung.h"
+#include "core/Segment.h"
+#include "core/Text.h"
+#include "core/ui/PlatineView.h"
+#include "tests/support/TestComponents.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class MainBoard : public WorkbenchTest {
+protected:
+    void SetUp() override
+    {
+        form = start();
+        QApplication::setActiveWindow(form.get());
+        board = form->RootBoard();
+        ASSERT_NE(board, nullptr);
+    }
+    void TearDown() override
+    {
+        closeWindow(*form);
+        form.reset();
+    }
+    TTestAnd& addGate(int x, int y)
+    {
+        auto gate = std::make_unique<TTestAnd>();
+        gate->X = x;
+        gate->Y = y;
+        gate->LayoutPins();
+        return board->Insert(std::move(gate));
+    }
+    bool onBoard(const TBauteil& o) const { return board->IndexOf(&o) >= 0; }
+
+    std::unique_ptr<TForm1> form;
+    TPlatine* board = nullptr;
+};
+
+TEST_F(MainBoard, TheRootBoardIsShownInTheBoardArea)
+{
+    EXPECT_EQ(form->CurrentBoard(), board);
+    EXPECT_EQ(form->OpenBoards(), std::vector<TPlatine*>{board});
+    EXPECT_EQ(form->BoardView->Board(), board);
+    EXPECT_EQ(board->RootBoard, board);
+    EXPECT_EQ(board->Palette, form->Palette());
+    EXPECT_EQ(board->Mode(), TBoardMode::Select);
+    EXPECT_FALSE(board->ShowGrid);
+}
+
+TEST_F(MainBoard, DeleteOnlyWhileTheMainWindowIsActive)
+{
+    TTestAnd& gate = addGate(400, 400);
+    board->SelectObject(&gate, true);
+
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_FALSE(form->isActiveWindow());
+    QTest::keyClick(form.get(), Qt::Key_Delete);
+    form->Lschen1Click();
+    EXPECT_TRUE(onBoard(gate));
+
+    // Typing in a field of the main window deletes nothing on the board.
+    QApplication::setActiveWindow(form.get());
+    auto* edit = new QLineEdit(form->P_Bibo);
+    edit->show();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_TRUE(onBoard(gate));
+    delete edit;
+
+    QTest::keyClick(form.get(), Qt::Key_Delete);
+    EXPECT_FALSE(onBoard(gate));
+}
+
+TEST_F(MainBoard, HelpForTheOneSelectedComponent)
+{
+    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("help/index.html")), "<html></html>"));
+    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("help/18235.html")), "<html></html>"));
+    HelpPages help;
+    TTestAnd& a = addGate(400, 400);
+    TTestAnd& b = addGate(800, 400);
+    board->SelectObject(&a, true);
+    QTest::keyClick(form.get(), Qt::Key_F1);  // one component: its page
+    form->Hilfe2Click();
+    board->SelectObject(&b, true);
+    QTest::keyClick(form.get(), Qt::Key_F1);  // two: the contents
+    form->Index->trigger();
+    EXPECT_EQ(help.opened, (QStringList{"18235.html", "18235.html", "index.html", "index.html"}));
+}
+
+TEST_F(MainBoard, PopupFollowsTheSelection)
+{
+    struct Case {
+        int language;
+        const char* help;
+    };
+    TTestAnd& gate = addGate(400, 400);
+    for (const Case& c : {Case{0, "Hilfe zu ´AND´"}, Case{1, "Help for ´AND´"}, Case{2, "Aide pour ´AND´"}}) {
+        Language = std::uint8_t(c.language);
+        board->SelectAll(false);
+        form->BoardPopupRequest();
+        EXPECT_FALSE(form->Hilfe2->isVisible());
+        EXPECT_FALSE(form->Lschen2->isEnabled());
+        EXPECT_FALSE(form->Tauschen->isEnabled());
+        form->BauteilMenu->hide();
+
+        board->SelectObject(&gate, true);
+        form->BoardPopupRequest();
+        EXPECT_TRUE(form->BauteilMenu->isVisible());
+        EXPECT_TRUE(form->Hilfe2->isVisible());
+        EXPECT_EQ(form->Hilfe2->text(), QString::fromUtf8(c.help));
+        EXPECT_FALSE(form->HerstellerDatenblattVertrieb1->isVisible());  // no hardware component
+        EXPECT_TRUE(form->Lschen2->isEnabled());
+        EXPECT_TRUE(form->Tauschen->isEnabled());
+        EXPECT_FALSE(form->Bearbeiten2->isEnabled());  // no macro
+        form->BauteilMenu->hide();
+    }
+    form->Lschen2->trigger();
+    EXPECT_FALSE(onBoard(gate));
+}
+
+TEST_F(MainBoard, EnablersFollowTheBoard)
+{
+    form->Bearbeiten1Click();
+    form->UpdateTools();
+    EXPECT_FALSE(form->Lschen1->isEnabled());
+    EXPECT_FALSE(form->Allesauswhlen1->isEnabled());
+    EXPECT_FALSE(form->ToolButton9->isEnabled());
+    EXPECT_FALSE(form->tb_ZoomObjects->isEnabled());
+
+    addGate(400, 400);
+    form->Bearbeiten1Click();
+    form->UpdateTools();
+    EXPECT_FALSE(form->Lschen1->isEnabled());
+    EXPECT_TRUE(form->Allesauswhlen1->isEnabled());
+    EXPECT_TRUE(form->tb_ZoomObjects->isEnabled());
+
+    QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(board->HasSelection());
+    form->UpdateTools();
+    EXPECT_TRUE(form->ToolButton9->isEnabled());
+    EXPECT_TRUE(form->tb_ZoomMarked->isEnabled());
+    // Copying goes through the board stream, which comes later.
+    EXPECT_FALSE(form->ToolButton7->isEnabled());
+}
+
+TEST_F(MainBoard, GridIsOneFlagOfTheRootBoardAndKeptInTheSettings)
+{
+    form->SB_Raster->trigger();
+    EXPECT_TRUE(board->ShowGrid);
+    form->OptionClick();
+    EXPECT_TRUE(form->Raster->isChecked());
+    QTest::keyClick(form.get(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_FALSE(board->ShowGrid);
+    EXPECT_FALSE(form->SB_Raster->isChecked());
+    form->Raster->trigger();
+    EXPECT_TRUE(form->SB_Raster->isChecked());
+    closeWindow(*form);
+    EXPECT_EQ(IniFile(settingsFile()).readString(QStringLiteral("OPTIONS"), QStringLiteral("RASTER")),
+              QStringLiteral("1"));
+    form = start();
+    EXPECT_TRUE(form->RootBoard()->ShowGrid);
+    EXPECT_TRUE(form->SB_Raster->isChecked());
+    board = form->RootBoard();
+}
+
+TEST_F(MainBoard, MouseModeButtonsAndTheBoardsMode)
+{
+    form->ZoomBtn->click();
+    EXPECT_EQ(board->Mode(), TBoardMode::Zoom);
+    EXPECT_EQ(board->PreviousMode, TBoardMode::Zoom);
+    form->LineBtn->click();
+    EXPECT_EQ(board->Mode(), TBoardMode::Wire);
+    // The board leaves wire mode by itself (right click without a wire):
+    // the buttons follow.
+    board->SetMode(TBoardMode::Select);
+    form->BoardModeChanged();
+    EXPECT_TRUE(form->StandardBtn->isChecked());
+    form->ToolButton15->trigger();
+    EXPECT_EQ(board->Mode(), TBoardMode::Text);
+}
+
+TEST_F(MainBoard, CleanUpSelectsWiresToALooseEnd)
+{
+    TTestAnd& gate = addGate(400, 400);
+    board->AddWire(QPoint(2000, 400), QPoint(2400, 400));  // free at both ends
+    board->AddWire(QPoint(2400, 400), QPoint(2400, 800));
+    board->SelectObject(&gate, true);
+    form->Aufrumen1Click();
+    EXPECT_FALSE(gate.GetSelected());
+    int selectedWires = 0;
+    for (const auto& o : board->Objects())
+        if (auto* s = dynamic_cast<TSegment*>(o.get()); s && !s->IsStub() && s->GetSelected())
+            ++selectedWires;
+    EXPECT_EQ(selectedWires, 2);
+}
+
+TEST_F(MainBoard, CreateCommandPlacesTheChosenClass)
+{
+    form->CreateCombo->setCurrentText(QStringLiteral("TText"));
+    form->Button1Click();
+    ASSERT_GE(board->ObjectCount(), 1);
+    EXPECT_NE(dynamic_cast<TText*>(board->Object(board->ObjectCount() - 1)), nullptr);
+    EXPECT_EQ(board->Mode(), TBoardMode::Placing);
+    EXPECT_TRUE(board->Dragging());
+    EXPECT_TRUE(messages.entries().empty());
+
+    // A stored class whose subsystem this build lacks says so.
+    board->MouseUp(Qt::RightButton, Qt::NoModifier, QPoint(10, 10));  // drop the placed label
+    form->CreateCombo->setCurrentText(QStringLiteral("TBTRaendel"));
+    form->Button1Click();
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].text, QStringLiteral("\"TBTRaendel\" ist in dieser Version nicht verfügbar."));
+    form->CreateCombo->setCurrentText(QStringLiteral("TK8055"));
+    form->Button1Click();
+    ASSERT_EQ(messages.entries().size(), 2u);
+    EXPECT_TRUE(messages.entries()[1].text.contains(QStringLiteral("TK8055")));
+}
+
+} // namespace
