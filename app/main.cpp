@@ -26,11 +26,11 @@ int main(int argc, char** argv)
     // TFrontplatte comes with the front panel (windows.CreateFrontPanel).
     // TSList, TWochenUhr_Dlg, THardware_Dlg, TCompiler, TProgressWindow and
     // TPanelDlg come with their subsystems.
-    windows.CreateWindows.push_back([](TForm1&) -> std::unique_ptr<QObject> {
+    windows.CreateWindows.push_back([](TForm1& mainWindow) -> std::unique_ptr<QObject> {
         // TDefault_Dlg: the one property dialog every component fills.
-        auto form = std::make_unique<TDefault_DlgForm>();
-        TDefault_Dlg::SetPresenter(form.get());
-        return form;
+        auto dialog = std::make_unique<TDefault_DlgForm>(&mainWindow);
+        TDefault_Dlg::SetPresenter(dialog.get());
+        return dialog;
     });
     // TPinPortDlg, TOPCclientDlg, TObjektliste, TPreviewDlg and TI2C_Dlg come
     // with their subsystems; TFormatDlg is made where a format is edited.
