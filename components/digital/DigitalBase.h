@@ -39,7 +39,15 @@
 //   the circuit or from a file) go through RoundToRange / ClampCount first:
 //   NaN, infinities, huge and negative values give a defined result.
 // - State: SaveState/LoadState use StateSection(boardName) ("MAIN.JK1")
-//   with the class's fixed keys, each read with its fixed default.
+//   with the class's fixed keys, each read with its fixed default. The word
+//   blocks that keep a word (counters, registers, latches, shift registers)
+//   derive from StoredWordComponent, which keeps it under one key.
+// - Word families: one base per family takes a digital::ClassSpec (width,
+//   prefix, type name and body caption in three languages, load, maximum),
+//   and each class is its spec; CaptionedComponent draws the body caption
+//   and the clock mark. A layout that is a setting (bus driver, address
+//   decoder) goes through SetLayout and re-derives itself in
+//   ImposePinCounts.
 // - Dialogs: through DigitalDialog (DigitalDialog.h) on the_Default_Dlg, in
 //   a file of their own, so the simulation path never reaches dialog code.
 // - Time: fast timing reads Clock::instance().performanceCounter() against
