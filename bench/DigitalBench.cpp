@@ -4,11 +4,14 @@
 //    each input wired to the output of another gate, stepped in list order;
 //  - a 64-stage ripple counter of JK master-slave flip-flops (J, K, /S, /R
 //    open), stage 0 clocked by a pin that toggles every step, stage k by
-//    the Q of stage k - 1.
+//    the Q of stage k - 1;
+//  - a 64-bit synchronous counter of sixteen 4-bit counters on one clock
+//    that toggles every step, the /RCO of each into /ENT of the next.
 // Pins are wired directly, as the board's run preparation wires them.
 // items_per_second is steps per second.
 
 #include "components/digital/BT_Inverter.h"
+#include "components/digital/BT_Zaehler_4Bit.h"
 #include "components/digital/Bt_And.h"
 #include "components/digital/Bt_JKFF.h"
 #include "components/digital/Bt_exor.h"
@@ -167,6 +170,65 @@ void RippleCounter64Floor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(RippleCounter64Floor);
+
+constexpr int kNibbles = 16;
+
+void CounterCascade64(benchmark::State& state)
+{
+    TBauteilPin clock;
+    std::vector<std::unique_ptr<TBTCNT4>> counters;
+    for (int k = 0; k < kNibbles; ++k) {
+        counters.push_back(std::make_unique<TBTCNT4>());
+        counters.back()->Input(CounterBase::CK).Source = &clock;
+        if (k > 0)
+            counters.back()->Input(CounterBase::ENT).Source = &counters[size_t(k - 1)]->Output(0);
+    }
+    for (auto& c : counters)
+        c->SimStart();
+    bool high = false;
+    for (auto _ : state) {
+        high = !high;
+        clock.Value = high ? 5.0L : 0.0L;
+        for (auto& c : counters)
+            c->Calculate();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(CounterCascade64);
+
+// The floor: the same counters on flat arrays (U/D, /ENP, /RST, the first
+// /ENT high), with the /RCO of the step before as the next one's enable.
+void CounterCascade64Floor(benchmark::State& state)
+{
+    std::array<int, kNibbles> count{};
+    std::array<bool, kNibbles> carry{}, prev{};
+    std::array<Extended, kNibbles> rcoOut{};
+    std::array<Extended, kNibbles * 4> qOut{};
+    bool high = false;
+    for (auto _ : state) {
+        high = !high;
+        const bool ck = high;
+        for (int s = 0; s < kNibbles; ++s) {
+            const bool ent = s == 0 || rcoOut[size_t(s - 1)] >= 2.5L;
+            int n = count[size_t(s)];
+            if (!ck && prev[size_t(s)] && ent)
+                n = n == 15 ? 0 : n + 1;
+            if (n != count[size_t(s)]) {
+                count[size_t(s)] = n;
+                for (int b = 0; b < 4; ++b)
+                    qOut[size_t(s * 4 + b)] = (n >> b) & 1 ? 5.0L : 0.0L;
+            }
+            rcoOut[size_t(s)] = carry[size_t(s)] ? 5.0L : 0.0L;
+            carry[size_t(s)] = ent && n == 15;
+            prev[size_t(s)] = ck;
+        }
+        benchmark::DoNotOptimize(qOut.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(CounterCascade64Floor);
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #include "components/digital/DigitalBase.h"
 
 #include "core/BoardPaint.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -16,6 +18,18 @@ QStringList BitNames(const QString& stem, int bits, BitOrder order)
     for (int k = 0; k < bits; ++k)
         names << stem + QString::number(order == BitOrder::LowestFirst ? k : bits - 1 - k);
     return names;
+}
+
+QString Texts::Get() const
+{
+    return Lang3(German, English, French);
+}
+
+QStringList WithParallelLoad(QStringList controls, bool loadable, int bits)
+{
+    if (loadable)
+        controls << QStringLiteral("/LD") << BitNames(QStringLiteral("D"), bits, BitOrder::LowestFirst);
+    return controls;
 }
 
 } // namespace digital
@@ -87,6 +101,24 @@ void DigitalComponent::SetOutputCountKeepingFlags(int n)
     restoreFlags(Outputs(), flags);
 }
 
+void DigitalComponent::SetLayout(const QStringList& inputs, const QStringList& outputs, bool keepFlags)
+{
+    m_inputNames = inputs;
+    m_outputNames = outputs;
+    m_minInputs = m_maxInputs = int(inputs.size());
+    m_rangeSet = true;
+    if (keepFlags) {
+        SetInputCountKeepingFlags(m_minInputs);
+        SetOutputCountKeepingFlags(int(outputs.size()));
+    } else {
+        SetInputCount(m_minInputs);
+        SetOutputCount(int(outputs.size()));
+    }
+    // An unchanged count keeps its pins: they get the new names here.
+    NameInputs();
+    NameOutputs();
+}
+
 void DigitalComponent::ImposePinCounts()
 {
     const int inputs = digital::ClampCount(InputCount(), m_minInputs, m_maxInputs);
@@ -133,4 +165,33 @@ void DigitalComponent::DrawNegationStroke(QPainter& painter) const
     else
         painter.drawLine(QPoint(Body().Right + 16, cy), QPoint(Body().Right, cy - 16));
     painter.restore();
+}
+
+void CaptionedComponent::Paint(QPainter& painter)
+{
+    TGrundBT::Paint(painter);
+    if (m_clockInput >= 0)
+        DrawClockMark(painter, m_clockInput);
+    DrawCaption(painter, Caption(), clBlack);
+}
+
+void StoredWordComponent::SaveState(IniFile& ini, const QString& boardName)
+{
+    const QString section = StateSection(boardName);
+    ini.writeInteger(section, QString::fromLatin1(m_stateKey), m_word);
+    SaveMore(ini, section);
+}
+
+void StoredWordComponent::LoadState(IniFile& ini, const QString& boardName)
+{
+    const QString section = StateSection(boardName);
+    m_word = ini.readInteger(section, QString::fromLatin1(m_stateKey), 0);
+    LoadMore(ini, section);
+    digital::WriteWord(*this, m_firstQ, m_bits, std::uint32_t(m_word));
+}
+
+void StoredWordComponent::ClearWord()
+{
+    digital::WriteAllOutputs(*this, false);
+    m_word = 0;
 }

@@ -39,7 +39,15 @@
 //   the circuit or from a file) go through RoundToRange / ClampCount first:
 //   NaN, infinities, huge and negative values give a defined result.
 // - State: SaveState/LoadState use StateSection(boardName) ("MAIN.JK1")
-//   with the class's fixed keys, each read with its fixed default.
+//   with the class's fixed keys, each read with its fixed default. The word
+//   blocks that keep a word (counters, registers, latches, shift registers)
+//   derive from StoredWordComponent, which keeps it under one key.
+// - Word families: one base per family takes a digital::ClassSpec (width,
+//   prefix, type name and body caption in three languages, load, maximum),
+//   and each class is its spec; CaptionedComponent draws the body caption
+//   and the clock mark. A layout that is a setting (bus driver, address
+//   decoder) goes through SetLayout and re-derives itself in
+//   ImposePinCounts.
 // - Dialogs: through DigitalDialog (DigitalDialog.h) on the_Default_Dlg, in
 //   a file of their own, so the simulation path never reaches dialog code.
 // - Time: fast timing reads Clock::instance().performanceCounter() against
@@ -92,6 +100,13 @@ inline void WriteWord(TIOBauteil& c, int firstOutput, int bits, std::uint32_t wo
 {
     for (int k = 0; k < bits; ++k)
         c.SetOutputBool(firstOutput + bits - 1 - k, (word >> k) & 1u);
+}
+
+// Every output of c high or low (the starting levels of many blocks).
+inline void WriteAllOutputs(TIOBauteil& c, bool high)
+{
+    for (int i = 0, n = c.OutputCount(); i < n; ++i)
+        c.SetOutputBool(i, high);
 }
 
 // The "/Q", "Q" output pair of flip-flops and monoflops: /Q at output
@@ -153,6 +168,53 @@ constexpr int ClampCount(int value, int lo, int hi)
     return value < lo ? lo : (value > hi ? hi : value);
 }
 
+// The bits of an n-bit word, 0 < bits < 32.
+constexpr std::uint32_t WordMask(int bits)
+{
+    return (std::uint32_t(1) << bits) - 1u;
+}
+
+// The blocks with 2, 4, 8 or 16 channels or address bits store the width as
+// a code 0..3. The width of a code (clamped into 0..3) ...
+constexpr int WidthOfCode(int code)
+{
+    return 2 << ClampCount(code, 0, 3);
+}
+// ... and the code of a width: 2, 4 and 16 give 0, 1 and 3, any other width
+// (8, or a damaged count) 2.
+constexpr int CodeOfWidth(int width)
+{
+    return width == 2 ? 0 : width == 4 ? 1 : width == 16 ? 3 : 2;
+}
+
+// A fixed text in German, English and French, picked by the current
+// language when it is needed (type names, body captions).
+struct Texts {
+    const char* German;
+    const char* English;
+    const char* French;
+
+    QString Get() const;
+};
+
+// What sets one class of a word family apart from its sisters: the width
+// (for the multiplexers the number of select bits), the type prefix (the
+// same in every language; the comparators pick theirs by language and give
+// none here), the type name and body caption, and where the family has them
+// the parallel load and the highest count.
+struct ClassSpec {
+    int Bits;
+    const char* Prefix;
+    Texts TypeName;
+    Texts Caption;
+    bool Loadable = false;
+    int Maximum = 0;
+};
+
+// The inputs of the counters and shift registers: their controls, then,
+// loadable, "/LD" and the data inputs "D0" upwards.
+QStringList WithParallelLoad(QStringList controls, bool loadable, int bits);
+
 } // namespace digital
 
 // The base of every digital component: a TGrundBT whose pins are named from
@@ -209,6 +271,12 @@ protected:
     // Sets a count and gives the pins that remain their old inverted flags.
     void SetInputCountKeepingFlags(int n);
     void SetOutputCountKeepingFlags(int n);
+    // For classes whose layout is a setting (channels, address width): new
+    // pin names and counts (the input range becomes exactly this count), then
+    // every pin named again. keepFlags: the pins that remain keep their
+    // inverted flags (after a file was read); else a side whose count
+    // changes gets new pins.
+    void SetLayout(const QStringList& inputs, const QStringList& outputs, bool keepFlags);
 
 private:
     QStringList m_inputNames;
@@ -216,4 +284,92 @@ private:
     int m_minInputs = 0;
     int m_maxInputs = 0;
     bool m_rangeSet = false;
+};
+
+// A component drawn as the standard body with a caption in black inside it
+// (reading upwards, DrawCaption) and, where it has one, the clock mark at
+// its edge-triggered input. Type name and caption are fixed texts of the
+// class in the three languages.
+class CaptionedComponent : public DigitalComponent {
+public:
+    void Paint(QPainter& painter) override;
+    QString GetTypeName() const override { return m_typeName.Get(); }
+    // The body caption in the current language.
+    QString Caption() const { return m_caption.Get(); }
+
+protected:
+    // clockInput: the input drawn with the clock mark, -1 for none.
+    CaptionedComponent(const digital::Texts& typeName, const digital::Texts& caption, int clockInput = -1)
+        : m_typeName(typeName), m_caption(caption), m_clockInput(clockInput)
+    {
+    }
+    // The texts of the spec; once the pins exist, SetIdentity sets the
+    // spec's prefix (when it has one) and the help context.
+    CaptionedComponent(const digital::ClassSpec& spec, int clockInput)
+        : CaptionedComponent(spec.TypeName, spec.Caption, clockInput)
+    {
+    }
+    void SetIdentity(const digital::ClassSpec& spec, int helpContext)
+    {
+        if (spec.Prefix)
+            SetTypePrefix(QString::fromLatin1(spec.Prefix));
+        HelpContext = helpContext;
+    }
+
+private:
+    digital::Texts m_typeName;
+    digital::Texts m_caption;
+    int m_clockInput;
+};
+
+// A component whose Q outputs show a stored word (counters, registers,
+// latches, shift registers). The word survives Stop and the next Start
+// under one integer state key: the run loop saves it before the simulation
+// stop clears it and loads it after the simulation start. The Q outputs
+// are written only when the word changes.
+//
+// A stored word is taken as it stands (a 16-bit shift register keeps 70000
+// until its first shift); it is a 32-bit integer, so whatever a state file
+// holds, every operation on it has a defined result: the outputs show its
+// low bits and the classes compute with it in 64-bit or unsigned arithmetic.
+class StoredWordComponent : public CaptionedComponent {
+public:
+    std::int32_t Word() const { return m_word; }
+    int Bits() const { return m_bits; }
+
+    // The state key = word, then SaveMore.
+    void SaveState(IniFile& ini, const QString& boardName) override;
+    // word := the state key (default 0), LoadMore, then every Q output from
+    // its bit of the word. Edge memories and samples are not touched.
+    void LoadState(IniFile& ini, const QString& boardName) override;
+
+protected:
+    // spec.Bits: the width; firstQ: the output of the top bit (the Q outputs
+    // run from there highest bit first); stateKey: a Latin-1 literal.
+    StoredWordComponent(const digital::ClassSpec& spec, int clockInput, const char* stateKey, int firstQ)
+        : CaptionedComponent(spec, clockInput), m_stateKey(stateKey), m_bits(spec.Bits), m_firstQ(firstQ)
+    {
+    }
+
+    // The registers' internal word.
+    virtual void SaveMore(IniFile&, const QString& /*section*/) {}
+    virtual void LoadMore(const IniFile&, const QString& /*section*/) {}
+
+    // Simulation start: every output low and word 0, so the stored word
+    // matches the outputs.
+    void ClearWord();
+    // Writes the Q outputs from w and stores it, when w differs from the word.
+    void ShowWord(std::int32_t w)
+    {
+        if (w == m_word)
+            return;
+        digital::WriteWord(*this, m_firstQ, m_bits, std::uint32_t(w));
+        m_word = w;
+    }
+
+private:
+    const char* m_stateKey;
+    int m_bits;
+    int m_firstQ;
+    std::int32_t m_word = 0;
 };

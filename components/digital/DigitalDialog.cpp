@@ -27,6 +27,12 @@ void DigitalDialog::AddStandardRows()
     m_standardRows = Rows().Rows().size() != before;
 }
 
+void DigitalDialog::AddWidthRow(const QString& caption, int& code)
+{
+    Rows().AddComboRow(caption, code, {QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8"), QStringLiteral("16")},
+                       64);
+}
+
 int DigitalDialog::Show()
 {
     const int result = the_Default_Dlg().ShowModal();

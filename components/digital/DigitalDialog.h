@@ -36,6 +36,12 @@ public:
     // only while no run is in progress and the program is not compiled.
     void AddStandardRows();
 
+    // A drop-down row "2", "4", "8", "16" (width 64) bound to a width code
+    // (digital::WidthOfCode) of the bus driver or the address decoder.
+    // After Show a code outside 0..3 (a row left without a selection) means
+    // the caller keeps its current width.
+    void AddWidthRow(const QString& caption, int& code);
+
     // Shows the dialog modally and returns mrOk or mrCancel. On OK the rows
     // have written their variables back and the standard rows are applied
     // (a changed name through SetName, the run-time flag).

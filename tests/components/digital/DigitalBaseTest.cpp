@@ -5,12 +5,14 @@
 #include "components/digital/DigitalComponents.h"
 #include "core/Iobt.h"
 #include "core/Stream.h"
+#include "tests/components/digital/DigitalTestSupport.h"
 #include "tests/support/ComponentBench.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -90,7 +92,7 @@ TEST(DigitalComponents, EveryClassIsRegisteredAndRoundTripsItsStream)
 {
     TBauteilRegistry registry;
     registerDigitalComponents(registry);
-    EXPECT_EQ(registry.Count(), 24);
+    EXPECT_EQ(registry.Count(), 64);
     for (const QString& name : registry.Names()) {
         auto a = registry.Create(name);
         auto b = registry.Create(name);
@@ -109,6 +111,74 @@ TEST(DigitalComponents, EveryClassIsRegisteredAndRoundTripsItsStream)
         bench.Tick(2);
         bench.Stop();
     }
+}
+
+// A file whose pin counts do not fit the class: every class puts back the
+// layout its Calculate relies on (within its input range, its own outputs),
+// so that no step reaches a missing pin.
+TEST(DigitalComponents, EveryClassPutsDamagedPinCountsBack)
+{
+    TBauteilRegistry registry;
+    registerDigitalComponents(registry);
+    for (const QString& name : registry.Names()) {
+        auto fresh = std::unique_ptr<DigitalComponent>(dynamic_cast<DigitalComponent*>(registry.Create(name).release()));
+        ASSERT_TRUE(fresh) << name.toStdString();
+        const int in = fresh->InputCount(), out = fresh->OutputCount();
+        // The class's own fields: what it writes after the component part.
+        ByteStream base;
+        StreamWriter w(base);
+        fresh->TIOBauteil::WriteToStream(w);
+        const QByteArray ownFields = ComponentBench::Write(*fresh).mid(base.size());
+        for (auto [storedIn, storedOut] : {std::pair{in + 3, out + 2}, std::pair{0, 0}, std::pair{1, 40}}) {
+            auto c = std::unique_ptr<DigitalComponent>(dynamic_cast<DigitalComponent*>(registry.Create(name).release()));
+            EXPECT_EQ(ComponentBench::Read(*c, withPinCounts(*c, storedIn, storedOut) + ownFields, 41), 0);
+            EXPECT_EQ(c->OutputCount(), out) << name.toStdString() << " stored " << storedIn << "/" << storedOut;
+            EXPECT_EQ(c->InputCount(), ClampCount(storedIn, c->MinInputs(), c->MaxInputs()))
+                << name.toStdString() << " stored " << storedIn << "/" << storedOut;
+            EXPECT_GE(c->InputCount(), c->MinInputs());
+            ComponentBench bench(*c);
+            bench.Start();
+            bench.Step(3);
+            bench.Stop();
+        }
+    }
+}
+
+// Whatever a state file holds for a stored word, every class restores and
+// steps it with a defined result (run under the sanitizers to see it).
+TEST(DigitalComponents, AnyStoredWordStepsWithADefinedResult)
+{
+    TBauteilRegistry registry;
+    registerDigitalComponents(registry);
+    int classes = 0;
+    for (const QString& name : registry.Names()) {
+        auto object = registry.Create(name);
+        auto* c = dynamic_cast<StoredWordComponent*>(object.get());
+        if (!c)
+            continue;
+        ++classes;
+        c->SetNumber(1);
+        for (int stored : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), -1, 70000}) {
+            ComponentBench bench(*c);
+            const QString section = c->StateSection(QStringLiteral("MAIN"));
+            for (const char* key : {"Z", "State", "StateInternal"})
+                bench.Ini().writeInteger(section, QString::fromLatin1(key), stored);
+            bench.SetInputBool(0, false);
+            bench.SetInputBool(1, false);
+            bench.Start();
+            bench.LoadState();
+            EXPECT_EQ(c->Word(), stored) << name.toStdString();
+            EXPECT_EQ(outputWord(*c, c->OutputCount() - c->Bits(), c->Bits()),
+                      std::uint32_t(stored) & WordMask(c->Bits()))
+                << name.toStdString();
+            for (int k = 0; k < 4; ++k) {
+                bench.SetInputBool(0, k % 2 == 0);  // the clock of counters and shift registers
+                bench.SetInputBool(1, k % 2 == 0);  // the clock of registers, /RST of the others
+                bench.Step();
+            }
+        }
+    }
+    EXPECT_EQ(classes, 8 + 8 + 6);
 }
 
 } // namespace

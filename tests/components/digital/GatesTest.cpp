@@ -217,24 +217,6 @@ TEST(GateDialog, TheChosenInputCountSurvivesSaveAndLoad)
     EXPECT_EQ(loaded.InputCount(), 2);
 }
 
-// The pin-count fields of a component's stream data, rewritten.
-QByteArray withPinCounts(TIOBauteil& c, int inputs, int outputs)
-{
-    ByteStream s;
-    StreamWriter w(s);
-    w.writeInteger(c.DataVersion);
-    w.writeInteger(c.X);
-    w.writeInteger(c.Y);
-    w.writeInteger(inputs);
-    w.writeInteger(outputs);
-    w.writeBoolean(false);
-    for (int i = 0; i < inputs + outputs; ++i)
-        w.writeBoolean(i == 0);  // the first input inverted
-    w.writeBoolean(false);
-    w.writeString(QStringLiteral("x"));
-    return s.data();
-}
-
 TEST(Gates, PinCountsFromAFileArePutBackIntoRange)
 {
     struct Case {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -35,26 +36,29 @@ std::vector<std::unique_ptr<TIOBauteil>> everyClass()
     return all;
 }
 
-// Lays the components out in rows of `perRow`, 300 x 320 units per cell;
-// returns the sheet's size.
+// Lays the components out in rows of `perRow`, 320 units per column, each
+// row as high as its tallest symbol; returns the sheet's size.
 QSize layOut(std::vector<std::unique_ptr<TIOBauteil>>& all, int perRow)
 {
-    int col = 0, row = 0, number = 1;
+    constexpr int kColumn = 320;
+    int col = 0, top = 60, rowHeight = 0, number = 1;
     for (auto& c : all) {
-        c->X = 110 + col * 300;
-        c->Y = 60 + row * 320;
+        c->X = 120 + col * kColumn;
+        c->Y = top;
         c->SetNumber(number++);
         c->LayoutPins();
         for (TBauteilPin& p : c->Inputs())
             p.Connected = true;
         for (TBauteilPin& p : c->Outputs())
             p.Connected = true;
+        rowHeight = std::max(rowHeight, c->Body().Height() + 80);
         if (++col == perRow) {
             col = 0;
-            ++row;
+            top += rowHeight;
+            rowHeight = 0;
         }
     }
-    return QSize(perRow * 300 + 40, (row + (col ? 1 : 0)) * 320 + 40);
+    return QSize(perRow * kColumn + 40, top + rowHeight + 20);
 }
 
 TEST(DigitalSymbols, EveryClassPaintsInEveryState)

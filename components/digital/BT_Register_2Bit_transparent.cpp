@@ -1,0 +1,12 @@
+#include "components/digital/BT_Register_2Bit_transparent.h"
+
+namespace {
+
+constexpr digital::ClassSpec kSpec{.Bits = 2,
+                                   .Prefix = "2LAT",
+                                   .TypeName = {"2-bit Latch", "Latch (2-bit)", "Latch (2 bits)"},
+                                   .Caption = {"Latch (2)", "Latch (2)", "Latch (2)"}};
+
+} // namespace
+
+TBTREG2_T::TBTREG2_T() : LatchBase(kSpec) {}

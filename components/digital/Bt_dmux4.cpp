@@ -1,0 +1,13 @@
+#include "components/digital/Bt_dmux4.h"
+
+namespace {
+
+constexpr digital::ClassSpec kSpec{
+    .Bits = 2,
+    .Prefix = "4DMX",
+    .TypeName = {"4-Kanal\rDemultiplexer", "4-Channel\rDemultiplexer", "Démultiplexeur\r4 canaux"},
+    .Caption = {"DMux (4)", "DMux (4)", "DMux (4)"}};
+
+} // namespace
+
+TBTDMUX4::TBTDMUX4() : DemultiplexerBase(kSpec) {}

@@ -1,0 +1,13 @@
+#include "components/digital/Bt_mux4.h"
+
+namespace {
+
+constexpr digital::ClassSpec kSpec{
+    .Bits = 2,
+    .Prefix = "4MUX",
+    .TypeName = {"4-Kanal\rMultiplexer", "4-Channel\rMultiplexer", "Multiplexeur\r4 canaux"},
+    .Caption = {"Mux (4)", "Mux (4)", "Mux (4)"}};
+
+} // namespace
+
+TBTMUX4::TBTMUX4() : MultiplexerBase(kSpec) {}

@@ -1,0 +1,13 @@
+#include "components/digital/Bt_mux8.h"
+
+namespace {
+
+constexpr digital::ClassSpec kSpec{
+    .Bits = 3,
+    .Prefix = "8MUX",
+    .TypeName = {"8-Kanal\rMultiplexer", "8-Channel\rMultiplexer", "Multplixeur\r8 canaux"},
+    .Caption = {"Mux (8)", "Mux (8)", "Mux (8)"}};
+
+} // namespace
+
+TBTMUX8::TBTMUX8() : MultiplexerBase(kSpec) {}
