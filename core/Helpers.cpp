@@ -107,7 +107,7 @@ std::size_t decimalPrefix(const std::string& s, long long* magnitude)
 
 } // namespace
 
-QString NumberToText(Extended value)
+QString FormatGeneral(Extended value, int precision, int minExponentDigits, const QString& decimalSeparator)
 {
     if (std::isnan(value))
         return QStringLiteral("NAN");
@@ -115,12 +115,13 @@ QString NumberToText(Extended value)
         return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
     if (value == 0)
         return QStringLiteral("0");
+    precision = std::clamp(precision, 1, 18);
 
-    // to_chars ignores the C locale, which Qt sets from the environment.
+    // to_chars rounds correctly and ignores the C locale, which Qt sets
+    // from the environment.
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 7);
-    const std::string s(buf, res.ptr);  // "-d.ddddddde+XX"
-    const bool negative = s[0] == '-';
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision - 1);
+    const std::string s(buf, res.ptr);  // "-d.ddde+XX"
     const std::size_t ePos = s.find('e');
     std::string digits;
     for (std::size_t i = 0; i < ePos; ++i)
@@ -129,38 +130,47 @@ QString NumberToText(Extended value)
     const int exponent = std::stoi(s.substr(ePos + 1));
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
+    const auto part = [&digits](std::size_t from, std::size_t n) {
+        return QLatin1String(digits.data() + from, qsizetype(n));
+    };
 
     QString out;
-    if (negative)
+    if (value < 0)
         out += QLatin1Char('-');
-    if (exponent >= -5 && exponent <= 7) {
+    if (exponent >= -5 && exponent < precision) {
         if (exponent >= 0) {
             const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
             if (digits.size() <= intDigits) {
-                out += QLatin1String(digits.data(), qsizetype(digits.size()));
+                out += part(0, digits.size());
                 out += QString(qsizetype(intDigits - digits.size()), QLatin1Char('0'));
             } else {
-                out += QLatin1String(digits.data(), qsizetype(intDigits));
-                out += QLatin1Char(',');
-                out += QLatin1String(digits.data() + intDigits, qsizetype(digits.size() - intDigits));
+                out += part(0, intDigits);
+                out += decimalSeparator;
+                out += part(intDigits, digits.size() - intDigits);
             }
         } else {
-            out += QStringLiteral("0,");
+            out += QLatin1Char('0');
+            out += decimalSeparator;
             out += QString(-exponent - 1, QLatin1Char('0'));
-            out += QLatin1String(digits.data(), qsizetype(digits.size()));
+            out += part(0, digits.size());
         }
     } else {
         out += QLatin1Char(digits[0]);
         if (digits.size() > 1) {
-            out += QLatin1Char(',');
-            out += QLatin1String(digits.data() + 1, qsizetype(digits.size() - 1));
+            out += decimalSeparator;
+            out += part(1, digits.size() - 1);
         }
         out += QLatin1Char('E');
         if (exponent < 0)
             out += QLatin1Char('-');
-        out += QStringLiteral("%1").arg(std::abs(exponent), 4, 10, QLatin1Char('0'));
+        out += QStringLiteral("%1").arg(std::abs(exponent), std::max(minExponentDigits, 1), 10, QLatin1Char('0'));
     }
     return out;
+}
+
+QString NumberToText(Extended value)
+{
+    return FormatGeneral(value, 8, 4, QStringLiteral(","));
 }
 
 Extended ExtractNumber(const QString& text)

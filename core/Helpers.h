@@ -18,6 +18,15 @@
 // NaN give "INF", "-INF" and "NAN".
 QString NumberToText(Extended value);
 
+// The general number format (as the system's FloatToStrF general format):
+// `precision` significant digits (1 to 18); fixed notation without trailing
+// zeros when at most `precision` digits stand before the decimal point and
+// the rounded magnitude is at least 0.00001, else one digit, the rest after
+// the separator, "E", "-" for a negative exponent and at least
+// minExponentDigits exponent digits. NaN and infinities give "NAN", "INF"
+// and "-INF". NumberToText is FormatGeneral(value, 8, 4, ",").
+QString FormatGeneral(Extended value, int precision, int minExponentDigits, const QString& decimalSeparator);
+
 // Lenient reading of a number in a text; 0 when there is none. "$1F" reads
 // as hexadecimal (31); otherwise commas count as points, blanks are dropped
 // and the number starts at the first digit (taking a point just before it

@@ -280,9 +280,11 @@ void TPropScrollbox::WriteBack()
 
 int TDefault_Dlg::ShowModal()
 {
-    int result = mrCancel;
-    if (g_presenter)
-        result = g_presenter->Present(*this);
+    return Finish(g_presenter ? g_presenter->Present(*this) : mrCancel);
+}
+
+int TDefault_Dlg::Finish(int result)
+{
     if (result == mrOk)
         PropScrollbox.WriteBack();
     else

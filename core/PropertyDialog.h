@@ -1,7 +1,8 @@
 #pragma once
 // The generic property dialog as data. A component (or panel element, or
 // hardware interface) fills the rows of a TDefault_Dlg with bindings to its
-// own variables and calls ShowModal(). The dialog window (core_ui) shows the
+// own variables and calls ShowModal(). The dialog window (TDefault_DlgForm in
+// core/ui/DefaultDlg.h, installed as the presenter at start-up) shows the
 // rows and edits each row's pending value; OK writes every pending value back
 // into its variable, Cancel writes nothing. Without a window installed
 // (headless tools, core tests) ShowModal() answers Cancel unless a test
@@ -141,9 +142,13 @@ public:
 
     TPropScrollbox PropScrollbox;
 
-    // Shows the dialog; on OK writes every row back. Afterwards the rows are
-    // gone and the pins button hidden, ready for the next use.
+    // Shows the dialog through the installed presenter and returns
+    // Finish() of its answer (mrCancel when no presenter is installed).
     int ShowModal();
+    // What happens when the window has closed with `result`: on mrOk every
+    // row is written back; then the rows are gone and the pins button is
+    // hidden, ready for the next use. Returns mrOk or mrCancel.
+    int Finish(int result);
 
     static void SetPresenter(PropertyDialogPresenter* presenter);  // nullptr: none
     static PropertyDialogPresenter* Presenter();

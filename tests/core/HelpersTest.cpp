@@ -74,6 +74,31 @@ TEST(Helpers, NumberToTextUsesTheGeneralFormatWithDecimalComma)
         EXPECT_EQ(NumberToText(c.value), QLatin1String(c.text)) << c.text;
 }
 
+TEST(Helpers, FormatGeneralWithOtherPrecisionsAndSeparators)
+{
+    const QString p = QStringLiteral(".");
+    struct Case {
+        Extended v;
+        int precision, expDigits;
+        QString want;
+    } cases[] = {
+        {0, 3, 3, QStringLiteral("0")},
+        {3.14159L, 3, 3, QStringLiteral("3") + p + QStringLiteral("14")},
+        {999.4L, 3, 3, QStringLiteral("999")},
+        {999.6L, 3, 3, QStringLiteral("1E003")},
+        {1234.5L, 3, 3, QStringLiteral("1") + p + QStringLiteral("23E003")},
+        {-0.00012345L, 3, 3, QStringLiteral("-0") + p + QStringLiteral("000123")},
+        {0.000001L, 3, 3, QStringLiteral("1E-006")},
+        {1.0L, 15, 0, QStringLiteral("1")},
+        {0.5L, 15, 0, QStringLiteral("0") + p + QStringLiteral("5")},
+        {1e20L, 15, 0, QStringLiteral("1E20")},
+        {std::numeric_limits<Extended>::quiet_NaN(), 3, 3, QStringLiteral("NAN")},
+        {-std::numeric_limits<Extended>::infinity(), 3, 3, QStringLiteral("-INF")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatGeneral(c.v, c.precision, c.expDigits, p), c.want) << double(c.v);
+}
+
 TEST(Helpers, NumberToTextNeverWritesAPoint)
 {
     const QLocale saved;

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 
+#include <functional>
+#include <ostream>
 #include <vector>
 
 // Records every message instead of showing it; answers with a queued result
@@ -48,5 +51,32 @@ private:
     QString m_previous;
 };
 
+// Drives a modal dialog a test has to open: as soon as a modal widget of
+// type T is active, `act` runs on it (and should close it). A dialog that
+// `act` leaves open, or a dialog of another type, is rejected after a number
+// of turns of the event loop, so a test can fail but never hang.
+void driveModalWidget(std::function<bool(QWidget*)> act, int turns = 100);
+template <class T>
+void whenModalShows(std::function<void(T&)> act)
+{
+    driveModalWidget([act = std::move(act)](QWidget* w) {
+        T* dialog = qobject_cast<T*>(w);
+        if (dialog)
+            act(*dialog);
+        return dialog != nullptr;
+    });
+}
+
+// Writes bytes to a file, creating its folder; false when that fails.
+bool writeTestFile(const QString& path, const QByteArray& data);
+// The bytes of a file; empty when it is missing.
+QByteArray readTestFile(const QString& path);
+
 // Path of a file under tests/data.
 QString testDataFile(const QString& relative);
+
+// Lets GoogleTest print texts readably in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}

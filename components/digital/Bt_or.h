@@ -1,0 +1,14 @@
+#pragma once
+// The OR gate: 2 to 16 inputs, one output, high when at least one input reads high; written in every step.
+
+#include "components/digital/GateBase.h"
+
+class TBTOr : public GateBase {
+    QX_CLASS(TBTOr)
+
+public:
+    TBTOr();
+    void Calculate() override { SetOutputBool(0, AnyHigh()); }
+    void Paint(QPainter& painter) override;
+    QString GetTypeName() const override;
+};
