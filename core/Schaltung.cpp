@@ -112,6 +112,7 @@ TBauteil& TPlatine::InsertObject(std::unique_ptr<TBauteil> object)
 
 void TPlatine::installCallbacks(TBauteil& o)
 {
+    installMacroCallbacks(o);
     if (auto* c = dynamic_cast<TIOBauteil*>(&o)) {
         c->OnBeforePinsChange = [this](TIOBauteil& changing) { beforePinsChange(changing); };
         c->OnAfterPinsChange = [this](TIOBauteil& changed) { afterPinsChange(changed); };
@@ -175,12 +176,6 @@ void TPlatine::removeAt(size_t index)
         }
         m_retired.push_back(std::move(object));
     }
-}
-
-void TPlatine::forgetRunReferences(TBauteil&)
-{
-    // The run lists are rebuilt by every run preparation; nothing else of
-    // the board refers to a removed object.
 }
 
 namespace {
