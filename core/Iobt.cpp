@@ -118,6 +118,21 @@ void TIOBauteil::ForgetPins(const std::function<bool(const TBauteilPin*)>& gone)
         forget(pins);
 }
 
+std::vector<TSegment*> TIOBauteil::StubWires() const
+{
+    std::vector<TSegment*> stubs;
+    auto collect = [&stubs](const std::vector<TBauteilPin>& pins) {
+        for (const TBauteilPin& p : pins)
+            if (p.Stub)
+                stubs.push_back(p.Stub);
+    };
+    collect(m_in);
+    collect(m_out);
+    for (const std::vector<TBauteilPin>& pins : m_retired)
+        collect(pins);
+    return stubs;
+}
+
 void TIOBauteil::ForgetStub(const TSegment* stub)
 {
     auto forget = [stub](std::vector<TBauteilPin>& pins) {

@@ -124,6 +124,8 @@ public:
     // Clears every pin's reference to the stub wire (retired pins included),
     // before the board frees the stub.
     void ForgetStub(const TSegment* stub);
+    // The stub wires the pins refer to, current pins first, then retired ones.
+    std::vector<TSegment*> StubWires() const;
 
     // ---- what the board asks of macros (the macro classes override these)
 

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <typeinfo>
+#include <unordered_set>
 
 namespace {
 
@@ -74,8 +75,12 @@ TPlatine::~TPlatine()
     m_destroying = true;
     PaintingSuppressed = true;
     m_autoScrollTimer->stop();
-    while (!m_objects.empty())
-        RemoveObject(m_objects.back().get());
+    // Every object is let go from the end of the list, then all are freed.
+    for (size_t i = m_objects.size(); i-- > 0;)
+        releaseObject(*m_objects[i]);
+    m_components.clear();
+    m_named.clear();
+    m_objects.clear();
     if (m_view)
         m_view->BoardDestroyed();
 }
@@ -84,7 +89,8 @@ TPlatine::~TPlatine()
 
 int TPlatine::IndexOf(const TBauteil* object) const
 {
-    for (size_t i = 0; i < m_objects.size(); ++i)
+    // From the end: new objects, and the stubs after their component, are there.
+    for (size_t i = m_objects.size(); i-- > 0;)
         if (m_objects[i].get() == object)
             return int(i);
     return -1;
@@ -98,6 +104,7 @@ TBauteil& TPlatine::InsertObject(std::unique_ptr<TBauteil> object)
     if (auto* label = dynamic_cast<TText*>(&o))
         label->UpdateSize();
     if (auto* c = dynamic_cast<TIOBauteil*>(&o)) {
+        m_components.push_back(c);
         if (c->IsMacro() || dynamic_cast<TDdeServerComponent*>(c))
             m_named.push_back(c);
         AddPinStubs(*c);
@@ -127,55 +134,78 @@ void TPlatine::RemoveObject(TBauteil* object)
         return;
     auto* c = dynamic_cast<TIOBauteil*>(object);
     const std::type_info* type = c ? &typeid(*c) : nullptr;
-    if (c && !m_destroying) {
+    if (c) {
         TIOBauteil* gone[] = {c};
         forgetPins(gone);
     }
     removeObject(object);
-    if (type && !m_destroying) {
+    if (type) {
         renumberClass(*type, false);
         SetBoardName(m_boardName);
         CreateDDEItems();
     }
 }
 
-bool TPlatine::removeObject(TBauteil* object)
+void TPlatine::removeObject(TBauteil* object)
 {
-    if (IndexOf(object) < 0)
-        return false;
+    // A component's stubs go with it.
+    std::unordered_set<TBauteil*> doomed{object};
+    releaseObject(*object);
     if (auto* c = dynamic_cast<TIOBauteil*>(object)) {
-        // Its stubs go with it (they follow it in the list).
-        RemovePinStubs(*c);
+        for (TSegment* stub : stubsOf(*c)) {
+            releaseObject(*stub);
+            doomed.insert(stub);
+        }
+    }
+    takeOut(doomed);
+}
+
+void TPlatine::releaseObject(TBauteil& object)
+{
+    if (auto* c = dynamic_cast<TIOBauteil*>(&object)) {
         if (OnEntferneBauteil)
             OnEntferneBauteil(*this, *c);
         c->OnBeforePinsChange = nullptr;
         c->OnAfterPinsChange = nullptr;
-        std::erase(m_named, c);
-    } else if (auto* s = dynamic_cast<TSegment*>(object); s && s->Component) {
+    } else if (auto* s = dynamic_cast<TSegment*>(&object); s && s->Component) {
         s->Component->ForgetStub(s);
-    } else if (auto* label = dynamic_cast<TText*>(object)) {
+    } else if (auto* label = dynamic_cast<TText*>(&object)) {
         label->OnNeuZeichnen = nullptr;
     }
-    const TRect bounds = object->GetBounds();
-    removeAt(size_t(IndexOf(object)));
-    InvalidateRect(bounds);
-    return true;
 }
 
-void TPlatine::removeAt(size_t index)
+void TPlatine::takeOut(const std::unordered_set<TBauteil*>& doomed)
 {
-    std::unique_ptr<TBauteil> object = std::move(m_objects[index]);
-    m_objects.erase(m_objects.begin() + std::ptrdiff_t(index));
-    forgetRunReferences(*object);
-    if (SimulationRunning && !m_destroying) {
-        // The run lists may still name it; a retired stub no longer stands
-        // for a pin.
-        if (auto* s = dynamic_cast<TSegment*>(object.get())) {
-            s->Component = nullptr;
-            s->PinIndex = -1;
+    if (doomed.empty())
+        return;
+    std::vector<std::unique_ptr<TBauteil>> kept;
+    kept.reserve(m_objects.size());
+    bool components = false;
+    for (auto& o : m_objects) {
+        if (!doomed.count(o.get())) {
+            kept.push_back(std::move(o));
+            continue;
         }
-        m_retired.push_back(std::move(object));
+        InvalidateRect(o->GetBounds());
+        components = components || dynamic_cast<TIOBauteil*>(o.get());
+        forgetRunReferences(*o);
+        if (SimulationRunning && !m_destroying) {
+            // The run lists may still name it; a retired stub no longer
+            // stands for a pin.
+            if (auto* s = dynamic_cast<TSegment*>(o.get())) {
+                s->Component = nullptr;
+                s->PinIndex = -1;
+            }
+            m_retired.push_back(std::move(o));
+        }
     }
+    if (components) {
+        auto gone = [&doomed](TIOBauteil* c) { return doomed.count(c) != 0; };
+        std::erase_if(m_components, gone);
+        std::erase_if(m_named, gone);
+    }
+    // The objects left behind in the old list are freed here.
+    m_objects = std::move(kept);
 }
 
 namespace {
@@ -1212,19 +1242,23 @@ void TPlatine::DeleteSelected()
         if (auto* c = dynamic_cast<TIOBauteil*>(o.get()))
             components.push_back(c);
     }
+    std::unordered_set<TBauteil*> taken(doomed.begin(), doomed.end());
     forgetPins(components);
     std::vector<const std::type_info*> classes;
     for (TBauteil* o : doomed) {
-        // A stub may already have gone with its component.
-        if (IndexOf(o) < 0)
-            continue;
         auto* c = dynamic_cast<TIOBauteil*>(o);
         if (c && std::find(classes.begin(), classes.end(), &typeid(*c)) == classes.end())
             classes.push_back(&typeid(*c));
         RemovingMacroPin = c && c->IsMacroPin();
-        removeObject(o);
+        releaseObject(*o);
         RemovingMacroPin = false;
+        // A stub goes with its component even when it was not selected.
+        if (c)
+            for (TSegment* stub : stubsOf(*c))
+                if (taken.insert(stub).second)
+                    releaseObject(*stub);
     }
+    takeOut(taken);
     PaintingSuppressed = suppressed;
     if (!components.empty()) {
         for (const std::type_info* t : classes)
@@ -1241,6 +1275,7 @@ void TPlatine::DeleteSelected()
 void TPlatine::BringSelectionToFront()
 {
     std::stable_partition(m_objects.begin(), m_objects.end(), [](const auto& o) { return !o->GetSelected(); });
+    listComponents();
     for (const auto& o : m_objects)
         if (o->GetSelected())
             InvalidateObject(*o);
@@ -1257,6 +1292,7 @@ void TPlatine::SendSelectionToBack()
     m_objects = std::move(front);
     for (auto& o : rest)
         m_objects.push_back(std::move(o));
+    listComponents();
     for (const auto& o : m_objects)
         if (o->GetSelected())
             InvalidateObject(*o);
@@ -1328,18 +1364,25 @@ void TPlatine::EditSelection()
 void TPlatine::RenumberComponents(const QString& className)
 {
     int n = 0;
-    for (const auto& o : m_objects)
-        if (auto* c = dynamic_cast<TIOBauteil*>(o.get()); c && c->ClassName() == className)
+    for (TIOBauteil* c : m_components)
+        if (c->ClassName() == className)
             numberComponent(*c, ++n, true);
 }
 
 void TPlatine::renumberClass(const std::type_info& type, bool force)
 {
     int n = 0;
+    for (TIOBauteil* c : m_components)
+        if (typeid(*c) == type)
+            numberComponent(*c, ++n, force);
+}
+
+void TPlatine::listComponents()
+{
+    m_components.clear();
     for (const auto& o : m_objects)
-        if (typeid(*o) == type)
-            if (auto* c = dynamic_cast<TIOBauteil*>(o.get()))
-                numberComponent(*c, ++n, force);
+        if (auto* c = dynamic_cast<TIOBauteil*>(o.get()))
+            m_components.push_back(c);
 }
 
 void TPlatine::numberComponent(TIOBauteil& c, int n, bool force)

@@ -39,6 +39,7 @@
 #include <memory>
 #include <span>
 #include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 class ByteStream;
@@ -280,8 +281,8 @@ public:
     // A segment from a to b (ends ordered), appended and drawn.
     TSegment& AddWire(QPoint a, QPoint b);
     // A drawn segment: AddWire, then merged, split and marked with the
-    // wires it touches.
-    TSegment& AddDrawnWire(QPoint a, QPoint b);
+    // wires it touches (so it may end up joined to another segment).
+    void AddDrawnWire(QPoint a, QPoint b);
     // A stub for every input, then every output, of the component.
     void AddPinStubs(TIOBauteil& component);
     void RemovePinStubs(TIOBauteil& component);
@@ -504,13 +505,17 @@ private:
 
     // ---- objects
     void installCallbacks(TBauteil& object);
-    // Without the renumbering, board name and DDE items; false when the
-    // object is not on the board.
-    bool removeObject(TBauteil* object);
-    void removeAt(size_t index);
+    // With its stubs, without the renumbering, board name and DDE items.
+    void removeObject(TBauteil* object);
+    // The events and links of an object that leaves the board.
+    void releaseObject(TBauteil& object);
+    // Takes the objects out of the list in one pass and frees them (keeps
+    // them during a run).
+    void takeOut(const std::unordered_set<TBauteil*>& doomed);
     void forgetPins(std::span<TIOBauteil* const> gone);
     void forgetRunReferences(TBauteil& object);
     void renumberClass(const std::type_info& type, bool force);
+    void listComponents();
     void numberComponent(TIOBauteil& component, int n, bool force);
     void afterTextChanged(TText& label);
     void beforePinsChange(TIOBauteil& component);
@@ -555,8 +560,9 @@ private:
     std::vector<TSegment*> segments() const;
     std::vector<TSegment*> selectedSegments() const;
     std::vector<TSegment*> stubsOf(const TIOBauteil& component) const;
-    void normalizeSeeds(const std::vector<TSegment*>& seeds);
-    void detachSeeds(const std::vector<TSegment*>& seeds);
+    // Joins the seed segments to the wires they touch, or (detach) lets them
+    // go from those wires.
+    void normalizeSeeds(const std::vector<TSegment*>& seeds, bool detach);
     void collectBandPoints();
     void moveBandPoints(QPoint delta);
     void joinBands();
@@ -567,6 +573,8 @@ private:
 
     std::vector<std::unique_ptr<TBauteil>> m_objects;
     std::vector<std::unique_ptr<TBauteil>> m_retired;
+    // The components, in list order.
+    std::vector<TIOBauteil*> m_components;
     // The components that take the board name: macros and DDE servers.
     std::vector<TIOBauteil*> m_named;
 

@@ -23,85 +23,117 @@ std::uint64_t pointKey(QPoint p)
     return (std::uint64_t(std::uint32_t(p.x())) << 32) | std::uint32_t(p.y());
 }
 
-// Segments by their ends and by the lines they lie on, so that the
-// segments that may touch a segment are found without looking at all.
-// A segment must be removed before its ends change and added again after.
+// Segments by their ends and by the stretches of line they cover, so that
+// the segments that may touch a segment are found without looking at all.
+// A line is cut into tiles of kTile units; a segment is filed under every
+// tile of its line that it reaches. Each entry carries the segment's
+// position in its list. A segment must be removed before its ends change and
+// added again after.
 class WireIndex {
 public:
-    void add(TSegment* s) { apply(s, true); }
-    void remove(TSegment* s) { apply(s, false); }
+    struct Entry {
+        TSegment* Seg;
+        int Pos;
+    };
+    using Bucket = std::vector<Entry>;
+
+    void add(TSegment* s, int pos) { apply(s, pos, true); }
+    void remove(TSegment* s) { apply(s, 0, false); }
 
     // The segments with an end at p (each once).
-    int endCount(QPoint p) const
+    int endCount(QPoint p) const { return int(at(p).size()); }
+    const Bucket& at(QPoint p) const { return find(m_at, pointKey(p)); }
+
+    // Every segment on s's line that reaches s (an end on s, or s's end on
+    // it, or overlapping): those that could merge with it. Entries may repeat.
+    template <class F>
+    void forEachCollinear(const TSegment& s, F&& f) const
     {
-        auto it = m_at.find(pointKey(p));
-        return it == m_at.end() ? 0 : int(it->second.size());
+        const auto& lines = s.IsVertical() ? m_vLine : m_hLine;
+        const int line = s.IsVertical() ? s.End1.x() : s.End1.y();
+        const auto [from, to] = s.IsVertical() ? std::pair(s.End1.y(), s.End2.y()) : std::pair(s.End1.x(), s.End2.x());
+        for (int t = tile(from); t <= tile(to); ++t)
+            for (const Entry& e : find(lines, key(line, t)))
+                f(e);
     }
-    const std::vector<TSegment*>& at(QPoint p) const { return find(m_at, pointKey(p)); }
-    // The segments on s's line that could merge with it.
-    const std::vector<TSegment*>& collinear(const TSegment& s) const
-    {
-        return s.IsVertical() ? find(m_vLine, s.End1.x()) : find(m_hLine, s.End1.y());
-    }
+
     // Every segment that may touch s (an end of one equal to, or strictly
-    // inside, the other); entries may repeat.
+    // inside, the other). Entries may repeat.
     template <class F>
     void forEachNear(const TSegment& s, F&& f) const
     {
+        // Those passing through or ending at an end of s.
         for (const QPoint e : {s.End1, s.End2}) {
-            for (TSegment* t : find(m_vLine, e.x()))
+            for (const Entry& t : find(m_vLine, key(e.x(), tile(e.y()))))
                 f(t);
-            for (TSegment* t : find(m_hLine, e.y()))
+            for (const Entry& t : find(m_hLine, key(e.y(), tile(e.x()))))
                 f(t);
+            if (s.End2 == s.End1)
+                break;
         }
-        for (TSegment* t : s.IsVertical() ? find(m_endX, s.End1.x()) : find(m_endY, s.End1.y()))
-            f(t);
+        // Those with an end on s.
+        const auto& ends = s.IsVertical() ? m_endX : m_endY;
+        const int line = s.IsVertical() ? s.End1.x() : s.End1.y();
+        const auto [from, to] = s.IsVertical() ? std::pair(s.End1.y(), s.End2.y()) : std::pair(s.End1.x(), s.End2.x());
+        for (int t = tile(from); t <= tile(to); ++t)
+            for (const Entry& e : find(ends, key(line, t)))
+                f(e);
     }
 
 private:
-    template <class Map, class Key>
-    static const std::vector<TSegment*>& find(const Map& map, Key key)
+    static constexpr int kTile = 512;
+    static int tile(int v) { return v >= 0 ? v / kTile : -((-v + kTile - 1) / kTile); }
+    static std::uint64_t key(int line, int t) { return pointKey(QPoint(line, t)); }
+
+    static const Bucket& find(const std::unordered_map<std::uint64_t, Bucket>& map, std::uint64_t k)
     {
-        static const std::vector<TSegment*> none;
-        auto it = map.find(key);
+        static const Bucket none;
+        auto it = map.find(k);
         return it == map.end() ? none : it->second;
     }
 
-    template <class Map, class Key>
-    static void put(Map& map, Key key, TSegment* s, bool add)
+    static void put(std::unordered_map<std::uint64_t, Bucket>& map, std::uint64_t k, TSegment* s, int pos, bool add)
     {
         if (add) {
-            map[key].push_back(s);
+            map[k].push_back({s, pos});
             return;
         }
-        auto it = map.find(key);
+        auto it = map.find(k);
         if (it == map.end())
             return;
-        std::vector<TSegment*>& v = it->second;
-        v.erase(std::find(v.begin(), v.end(), s));
+        Bucket& v = it->second;
+        auto e = std::find_if(v.begin(), v.end(), [s](const Entry& x) { return x.Seg == s; });
+        if (e != v.end())
+            v.erase(e);
         if (v.empty())
             map.erase(it);
     }
 
-    void apply(TSegment* s, bool add)
+    void apply(TSegment* s, int pos, bool add)
     {
-        put(m_at, pointKey(s->End1), s, add);
+        put(m_at, pointKey(s->End1), s, pos, add);
         if (s->End2 != s->End1)
-            put(m_at, pointKey(s->End2), s, add);
-        if (s->IsVertical())
-            put(m_vLine, s->End1.x(), s, add);
-        else
-            put(m_hLine, s->End1.y(), s, add);
-        put(m_endX, s->End1.x(), s, add);
-        if (s->End2.x() != s->End1.x())
-            put(m_endX, s->End2.x(), s, add);
-        put(m_endY, s->End1.y(), s, add);
-        if (s->End2.y() != s->End1.y())
-            put(m_endY, s->End2.y(), s, add);
+            put(m_at, pointKey(s->End2), s, pos, add);
+        if (s->IsVertical()) {
+            for (int t = tile(s->End1.y()); t <= tile(s->End2.y()); ++t)
+                put(m_vLine, key(s->End1.x(), t), s, pos, add);
+        } else {
+            for (int t = tile(s->End1.x()); t <= tile(s->End2.x()); ++t)
+                put(m_hLine, key(s->End1.y(), t), s, pos, add);
+        }
+        for (const QPoint e : {s->End1, s->End2}) {
+            put(m_endX, key(e.x(), tile(e.y())), s, pos, add);
+            put(m_endY, key(e.y(), tile(e.x())), s, pos, add);
+            if (s->End2 == s->End1)
+                break;
+        }
     }
 
-    std::unordered_map<std::uint64_t, std::vector<TSegment*>> m_at;
-    std::unordered_map<int, std::vector<TSegment*>> m_vLine, m_hLine, m_endX, m_endY;
+    std::unordered_map<std::uint64_t, Bucket> m_at;
+    // Segments by line (x of a vertical, y of a horizontal) and tile.
+    std::unordered_map<std::uint64_t, Bucket> m_vLine, m_hLine;
+    // Segments by the x (or y) of an end and the tile of its other coordinate.
+    std::unordered_map<std::uint64_t, Bucket> m_endX, m_endY;
 };
 
 bool exactlyOneDiffers(QPoint a, QPoint b)
@@ -122,11 +154,20 @@ QPoint orthoCorner(QPoint s, QPoint p)
 
 // One normalisation: a work list of segments near a change and the passes
 // over it. Every merge or split starts its pass again from the first pair of
-// the list, as if all pairs (i < j) were scanned in order; the index only
-// spares looking at pairs that cannot qualify.
+// the list, as if all pairs (i < j) were scanned in order, and the first
+// pair that qualifies is treated. The index spares looking at pairs that
+// cannot qualify, and after each change only the pairs the change can have
+// made qualify are looked at again before the scan goes on where it was:
+// a pair qualifies anew only when one of its segments changed or has an end
+// (or its interior) at a point whose end count fell. That gives the same
+// pairs in the same order as scanning from the start each time.
 class WireNormalizer {
 public:
     explicit WireNormalizer(TPlatine& board) : m_board(board) {}
+    // The merged-away segments leave the board together at the end.
+    ~WireNormalizer() { m_board.takeOut(m_removed); }
+    WireNormalizer(const WireNormalizer&) = delete;
+    WireNormalizer& operator=(const WireNormalizer&) = delete;
 
     void add(TSegment* s)
     {
@@ -134,38 +175,101 @@ public:
             return;
         m_pos[s] = int(m_work.size());
         m_work.push_back(s);
-        m_index.add(s);
+        m_index.add(s, m_pos[s]);
     }
-    bool contains(TSegment* s) const { return m_pos.count(s) != 0; }
 
     void merge()
     {
-        while (mergeOnce()) {
-        }
+        run([this](size_t i) { return mergeFirst(i); });
     }
     void split()
     {
-        while (splitOnce()) {
-        }
+        run([this](size_t i) { return splitFirst(i); });
     }
     void junctionMarks();
     void pinMarks(bool connected);
 
 private:
-    bool bothSelected(const TSegment* a, const TSegment* b) const { return a->GetSelected() && b->GetSelected(); }
+    static bool bothSelected(const TSegment* a, const TSegment* b) { return a->GetSelected() && b->GetSelected(); }
     int endCount(QPoint p) const { return m_index.endCount(p); }
     bool canMerge(const TSegment& a, const TSegment& b) const;
-    bool mergeOnce();
-    bool splitOnce();
+    // Treats the first qualifying pair whose first segment is at i; false
+    // when there is none.
+    bool mergeFirst(size_t i);
+    bool splitFirst(size_t i);
+    // The position of the first segment after i that qualifies with the one
+    // at i, among those `near` offers; -1 when there is none.
+    template <class Near, class Qualifies>
+    int firstPartner(size_t i, Near&& near, Qualifies&& qualifies) const;
+    template <class F>
+    void run(F&& first);
     void stretch(TSegment& a, const TSegment& b);
     void splitAt(TSegment* s, QPoint at);
     void erase(TSegment* s);
+    // The segments that touch the point or pass through it.
+    void recheckAround(QPoint p);
+    void recheckNear(const TSegment& s);
 
     TPlatine& m_board;
+    // The work list; a merged-away segment leaves an empty place.
     std::vector<TSegment*> m_work;
     std::unordered_map<TSegment*, int> m_pos;
     WireIndex m_index;
+    // The scan has looked at every pair whose first segment lies before the
+    // watermark, except the pairs of the segments to look at again.
+    size_t m_watermark = 0;
+    std::vector<TSegment*> m_recheck;
+    std::unordered_set<TBauteil*> m_removed;
 };
+
+template <class F>
+void WireNormalizer::run(F&& first)
+{
+    m_watermark = 0;
+    m_recheck.clear();
+    while (true) {
+        std::vector<size_t> again;
+        for (TSegment* s : m_recheck) {
+            auto it = m_pos.find(s);
+            if (it != m_pos.end() && size_t(it->second) < m_watermark)
+                again.push_back(size_t(it->second));
+        }
+        m_recheck.clear();
+        std::sort(again.begin(), again.end());
+        again.erase(std::unique(again.begin(), again.end()), again.end());
+        bool done = false;
+        for (size_t i : again) {
+            if (first(i)) {
+                done = true;
+                break;
+            }
+        }
+        if (done)
+            continue;
+        for (; m_watermark < m_work.size(); ++m_watermark) {
+            if (first(m_watermark)) {
+                done = true;
+                break;
+            }
+        }
+        if (!done)
+            return;
+    }
+}
+
+void WireNormalizer::recheckAround(QPoint p)
+{
+    for (const WireIndex::Entry& t : m_index.at(p))
+        m_recheck.push_back(t.Seg);
+    TSegment probe(p, p);
+    m_index.forEachNear(probe, [this](const WireIndex::Entry& t) { m_recheck.push_back(t.Seg); });
+}
+
+void WireNormalizer::recheckNear(const TSegment& s)
+{
+    m_recheck.push_back(const_cast<TSegment*>(&s));
+    m_index.forEachNear(s, [this](const WireIndex::Entry& t) { m_recheck.push_back(t.Seg); });
+}
 
 bool WireNormalizer::canMerge(const TSegment& a, const TSegment& b) const
 {
@@ -183,32 +287,44 @@ bool WireNormalizer::canMerge(const TSegment& a, const TSegment& b) const
     return false;
 }
 
-bool WireNormalizer::mergeOnce()
+template <class Near, class Qualifies>
+int WireNormalizer::firstPartner(size_t i, Near&& near, Qualifies&& qualifies) const
 {
-    for (size_t i = 0; i < m_work.size(); ++i) {
-        TSegment* a = m_work[i];
-        if (a->IsStub())
-            continue;
-        int best = INT_MAX;
-        for (TSegment* b : m_index.collinear(*a)) {
-            const int j = m_pos.at(b);
-            if (j <= int(i) || j >= best || bothSelected(a, b))
-                continue;
-            if (canMerge(*a, *b))
-                best = j;
-        }
-        if (best == INT_MAX)
-            continue;
-        TSegment* b = m_work[size_t(best)];
-        m_index.remove(a);
-        stretch(*a, *b);
-        m_index.add(a);
-        erase(b);
-        m_board.removeObject(b);
-        m_board.InvalidateObject(*a);
-        return true;
-    }
-    return false;
+    const TSegment* a = m_work[i];
+    int best = INT_MAX;
+    near(*a, [&](const WireIndex::Entry& e) {
+        if (e.Pos <= int(i) || e.Pos >= best || bothSelected(a, e.Seg))
+            return;
+        if (qualifies(*a, *e.Seg))
+            best = e.Pos;
+    });
+    return best == INT_MAX ? -1 : best;
+}
+
+bool WireNormalizer::mergeFirst(size_t i)
+{
+    TSegment* a = m_work[i];
+    if (!a || a->IsStub())
+        return false;
+    const int best = firstPartner(
+        i, [this](const TSegment& s, auto&& f) { m_index.forEachCollinear(s, f); },
+        [this](const TSegment& x, const TSegment& y) { return canMerge(x, y); });
+    if (best < 0)
+        return false;
+    TSegment* b = m_work[size_t(best)];
+    // End counts fall where the two ended.
+    const QPoint points[] = {a->End1, a->End2, b->End1, b->End2};
+    m_index.remove(a);
+    stretch(*a, *b);
+    m_index.add(a, int(i));
+    erase(b);
+    m_board.releaseObject(*b);
+    m_removed.insert(b);
+    m_board.InvalidateObject(*a);
+    for (const QPoint p : points)
+        recheckAround(p);
+    recheckNear(*a);
+    return true;
 }
 
 void WireNormalizer::stretch(TSegment& a, const TSegment& b)
@@ -237,44 +353,37 @@ void WireNormalizer::stretch(TSegment& a, const TSegment& b)
 
 void WireNormalizer::erase(TSegment* s)
 {
-    const int j = m_pos.at(s);
+    // The place stays empty, so every other segment keeps its position.
+    m_work[size_t(m_pos.at(s))] = nullptr;
     m_index.remove(s);
     m_pos.erase(s);
-    m_work.erase(m_work.begin() + j);
-    for (size_t k = size_t(j); k < m_work.size(); ++k)
-        m_pos[m_work[k]] = int(k);
 }
 
-bool WireNormalizer::splitOnce()
+bool WireNormalizer::splitFirst(size_t i)
 {
     auto splits = [](const TSegment& a, const TSegment& b) {
         return a.ContainsStrictly(b.End1) || a.ContainsStrictly(b.End2) || b.ContainsStrictly(a.End1) ||
                b.ContainsStrictly(a.End2);
     };
-    for (size_t i = 0; i < m_work.size(); ++i) {
-        TSegment* si = m_work[i];
-        int best = INT_MAX;
-        m_index.forEachNear(*si, [&](TSegment* b) {
-            const int j = m_pos.at(b);
-            if (j <= int(i) || j >= best || bothSelected(si, b))
-                return;
-            if (splits(*si, *b))
-                best = j;
-        });
-        if (best == INT_MAX)
-            continue;
-        TSegment* sj = m_work[size_t(best)];
-        if (si->ContainsStrictly(sj->End1))
-            splitAt(si, sj->End1);
-        if (si->ContainsStrictly(sj->End2))
-            splitAt(si, sj->End2);
-        if (sj->ContainsStrictly(si->End1))
-            splitAt(sj, si->End1);
-        if (sj->ContainsStrictly(si->End2))
-            splitAt(sj, si->End2);
-        return true;
-    }
-    return false;
+    TSegment* si = m_work[i];
+    if (!si)
+        return false;
+    const int best =
+        firstPartner(i, [this](const TSegment& s, auto&& f) { m_index.forEachNear(s, f); }, splits);
+    if (best < 0)
+        return false;
+    TSegment* sj = m_work[size_t(best)];
+    if (si->ContainsStrictly(sj->End1))
+        splitAt(si, sj->End1);
+    if (si->ContainsStrictly(sj->End2))
+        splitAt(si, sj->End2);
+    if (sj->ContainsStrictly(si->End1))
+        splitAt(sj, si->End1);
+    if (sj->ContainsStrictly(si->End2))
+        splitAt(sj, si->End2);
+    recheckNear(*si);
+    recheckNear(*sj);
+    return true;
 }
 
 void WireNormalizer::splitAt(TSegment* s, QPoint at)
@@ -287,15 +396,18 @@ void WireNormalizer::splitAt(TSegment* s, QPoint at)
     else
         s->End2.setX(at.x());
     s->Junction2 = false;
-    m_index.add(s);
+    m_index.add(s, m_pos.at(s));
     TSegment& rest = m_board.AddWire(at, oldEnd);
     rest.Junction2 = oldMark;
     add(&rest);
+    recheckNear(rest);
 }
 
 void WireNormalizer::junctionMarks()
 {
     for (TSegment* s : m_work) {
+        if (!s)
+            continue;
         auto mark = [this](bool current, QPoint p) {
             const int n = endCount(p);
             if (n > 2)
@@ -317,6 +429,8 @@ void WireNormalizer::junctionMarks()
 void WireNormalizer::pinMarks(bool connected)
 {
     for (TSegment* s : m_work) {
+        if (!s)
+            continue;
         TBauteilPin* pin = s->Pin();
         if (!pin)
             continue;
@@ -337,24 +451,25 @@ namespace {
 struct BoardWires {
     explicit BoardWires(const std::vector<TSegment*>& segs)
     {
-        for (size_t i = 0; i < segs.size(); ++i) {
-            order[segs[i]] = int(i);
-            index.add(segs[i]);
-        }
+        for (size_t i = 0; i < segs.size(); ++i)
+            index.add(segs[i], int(i));
     }
     // The segments touching s that `take` accepts, in list order.
     template <class F>
     std::vector<TSegment*> touching(const TSegment& s, F&& take) const
     {
-        std::vector<TSegment*> found;
-        index.forEachNear(s, [&](TSegment* t) {
-            if (t != &s && take(t) && t->Touches(s) && std::find(found.begin(), found.end(), t) == found.end())
-                found.push_back(t);
+        std::vector<WireIndex::Entry> found;
+        index.forEachNear(s, [&](const WireIndex::Entry& e) {
+            if (e.Seg != &s && take(e.Seg) && e.Seg->Touches(s))
+                found.push_back(e);
         });
-        std::sort(found.begin(), found.end(), [this](TSegment* a, TSegment* b) { return order.at(a) < order.at(b); });
-        return found;
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.Pos < b.Pos; });
+        std::vector<TSegment*> segs;
+        for (const WireIndex::Entry& e : found)
+            if (segs.empty() || segs.back() != e.Seg)
+                segs.push_back(e.Seg);
+        return segs;
     }
-    std::unordered_map<TSegment*, int> order;
     WireIndex index;
 };
 
@@ -380,10 +495,10 @@ std::vector<TSegment*> TPlatine::selectedSegments() const
 
 std::vector<TSegment*> TPlatine::stubsOf(const TIOBauteil& component) const
 {
-    std::vector<TSegment*> stubs;
-    for (const auto& o : m_objects)
-        if (auto* s = dynamic_cast<TSegment*>(o.get()); s && s->Component == &component)
-            stubs.push_back(s);
+    // Through the pins (the retired ones too: after a count change the old
+    // stubs are still theirs until renewed).
+    std::vector<TSegment*> stubs = component.StubWires();
+    std::erase_if(stubs, [&component](const TSegment* s) { return s->Component != &component; });
     return stubs;
 }
 
@@ -397,7 +512,7 @@ TSegment& TPlatine::AddWire(QPoint a, QPoint b)
     return s;
 }
 
-TSegment& TPlatine::AddDrawnWire(QPoint a, QPoint b)
+void TPlatine::AddDrawnWire(QPoint a, QPoint b)
 {
     TSegment& added = AddWire(a, b);
     const BoardWires wires(segments());
@@ -409,7 +524,6 @@ TSegment& TPlatine::AddDrawnWire(QPoint a, QPoint b)
     n.split();
     n.junctionMarks();
     n.pinMarks(true);
-    return added;
 }
 
 void TPlatine::AddPinStubs(TIOBauteil& component)
@@ -433,8 +547,12 @@ void TPlatine::AddPinStubs(TIOBauteil& component)
 
 void TPlatine::RemovePinStubs(TIOBauteil& component)
 {
-    for (TSegment* stub : stubsOf(component))
-        removeObject(stub);
+    std::unordered_set<TBauteil*> doomed;
+    for (TSegment* stub : stubsOf(component)) {
+        releaseObject(*stub);
+        doomed.insert(stub);
+    }
+    takeOut(doomed);
 }
 
 void TPlatine::beforePinsChange(TIOBauteil&)
@@ -449,47 +567,35 @@ void TPlatine::afterPinsChange(TIOBauteil& component)
     if (component.GetSelected())
         DetachSelection();
     else
-        detachSeeds(stubsOf(component));
+        normalizeSeeds(stubsOf(component), true);
     RemovePinStubs(component);
     AddPinStubs(component);
     if (component.GetSelected())
         NormalizeSelection();
     else
-        normalizeSeeds(stubsOf(component));
+        normalizeSeeds(stubsOf(component), false);
     if (component.IsMacro())
         InvalidateObject(component);
     else
         Repaint();
 }
 
-void TPlatine::normalizeSeeds(const std::vector<TSegment*>& seeds)
+void TPlatine::normalizeSeeds(const std::vector<TSegment*>& seeds, bool detach)
 {
     if (seeds.empty())
         return;
+    // The work list: for each seed the other segments that touch it, then
+    // the seed itself (joining), or not (leaving: they are left behind).
     const std::unordered_set<TSegment*> seedSet(seeds.begin(), seeds.end());
     const BoardWires wires(segments());
     WireNormalizer n(*this);
     for (TSegment* s : seeds) {
         for (TSegment* t : wires.touching(*s, [&](TSegment* t) { return !seedSet.count(t); }))
             n.add(t);
-        n.add(s);
-    }
-    n.merge();
-    n.split();
-    n.junctionMarks();
-    n.pinMarks(true);
-}
-
-void TPlatine::detachSeeds(const std::vector<TSegment*>& seeds)
-{
-    if (seeds.empty())
-        return;
-    const std::unordered_set<TSegment*> seedSet(seeds.begin(), seeds.end());
-    const BoardWires wires(segments());
-    WireNormalizer n(*this);
-    for (TSegment* s : seeds) {
-        for (TSegment* t : wires.touching(*s, [&](TSegment* t) { return !seedSet.count(t); }))
-            n.add(t);
+        if (!detach) {
+            n.add(s);
+            continue;
+        }
         if (s->Junction1 || s->Junction2) {
             s->Junction1 = s->Junction2 = false;
             InvalidateObject(*s);
@@ -502,17 +608,17 @@ void TPlatine::detachSeeds(const std::vector<TSegment*>& seeds)
     n.merge();
     n.split();
     n.junctionMarks();
-    n.pinMarks(false);
+    n.pinMarks(!detach);
 }
 
 void TPlatine::NormalizeSelection()
 {
-    normalizeSeeds(selectedSegments());
+    normalizeSeeds(selectedSegments(), false);
 }
 
 void TPlatine::DetachSelection()
 {
-    detachSeeds(selectedSegments());
+    normalizeSeeds(selectedSegments(), true);
 }
 
 void TPlatine::NormalizeAllWires()
@@ -531,7 +637,7 @@ bool TPlatine::SelectDanglingWire()
     for (size_t i = m_objects.size(); i-- > 0;) {
         auto* s = dynamic_cast<TSegment*>(m_objects[i].get());
         if (s && !s->IsStub() && s->End1 == s->End2)
-            removeObject(s);
+            removeObject(s);  // one at a time: they are few
     }
     // The ends of the unselected segments (stubs included).
     std::unordered_map<std::uint64_t, int> ends;
@@ -631,9 +737,9 @@ void TPlatine::collectBandPoints()
     m_bandPoints.clear();
     WireIndex unselected;
     const std::vector<TSegment*> segs = segments();
-    for (TSegment* s : segs)
-        if (!s->GetSelected())
-            unselected.add(s);
+    for (size_t i = 0; i < segs.size(); ++i)
+        if (!segs[i]->GetSelected())
+            unselected.add(segs[i], int(i));
     std::unordered_set<std::uint64_t> taken;
     for (TSegment* s : segs) {
         if (!s->GetSelected())

@@ -163,6 +163,12 @@ TEST_F(Wires, StubsFollowThePinsAndAreNeverLeftDangling)
     }
     for (const TBauteilPin& p : gate.Inputs())
         EXPECT_EQ(p.Connected, p.Y == 1040) << p.Y;
+    // The new stubs have their component's selection: deleting the
+    // selection (here: nothing) leaves them.
+    for (TSegment* s : drive.Stubs())
+        EXPECT_FALSE(s->GetSelected());
+    board.DeleteSelected();
+    EXPECT_EQ(drive.Stubs().size(), 5u);
 
     // During a run the removed stubs stay alive for the run lists, standing
     // for no pin, until the next preparation.
