@@ -28,7 +28,7 @@ TMakro::TMakro()
 TMakro::~TMakro()
 {
     if (m_inner && Owner)
-        Owner->ForgetInnerPins(*this);
+        Owner->ForgetInnerPins(*m_inner);
 }
 
 QString TMakro::GetTypeName() const
@@ -137,7 +137,7 @@ TPlatine& TMakro::CreateInnerBoard(TPlatine& holder)
     if (Number() > 0)
         inner->SetBoardName(holder.BoardName() + QLatin1Char('_') + TypePrefix() + QString::number(Number()));
     if (m_inner && Owner)
-        Owner->ForgetInnerPins(*this);
+        Owner->ForgetInnerPins(*m_inner);
     m_inner = std::move(inner);
     return *m_inner;
 }

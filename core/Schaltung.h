@@ -467,9 +467,9 @@ public:
     // progress.
     void FillObjectTree(TObjectNode& parent) const;
     // Drops every reference the circuit holds to the pins of the components
-    // on the macro's inner board (and below); the macro calls it before its
+    // on a macro's inner board (and below); the macro calls it before its
     // inner board goes.
-    void ForgetInnerPins(TMakro& macro);
+    void ForgetInnerPins(const TPlatine& inner);
 
 private:
     // ---- stream

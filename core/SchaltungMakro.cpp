@@ -57,12 +57,10 @@ void TPlatine::FillObjectTree(TObjectNode& parent) const
     }
 }
 
-void TPlatine::ForgetInnerPins(TMakro& macro)
+void TPlatine::ForgetInnerPins(const TPlatine& inner)
 {
     std::vector<TIOBauteil*> gone;
-    std::vector<const TPlatine*> boards;
-    if (const TPlatine* inner = macro.InnerBoard())
-        boards.push_back(inner);
+    std::vector<const TPlatine*> boards{&inner};
     while (!boards.empty()) {
         const TPlatine* b = boards.back();
         boards.pop_back();
