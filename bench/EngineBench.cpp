@@ -109,6 +109,14 @@ void ensureApplication()
 
 // ------------------------------------------------------------------ step
 
+// Steps per second, and components per second for a board of n.
+void countSteps(benchmark::State& state, int n)
+{
+    state.SetItemsProcessed(state.iterations());
+    state.counters["components_per_second"] =
+        benchmark::Counter(double(state.iterations()) * n, benchmark::Counter::kIsRate);
+}
+
 void Step(benchmark::State& state)
 {
     ensureApplication();
@@ -120,9 +128,7 @@ void Step(benchmark::State& state)
         board.SimulationStep();
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["components_per_second"] =
-        benchmark::Counter(double(state.iterations()) * n, benchmark::Counter::kIsRate);
+    countSteps(state, n);
 }
 BENCHMARK(Step)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 
@@ -155,9 +161,7 @@ void StepFloor(benchmark::State& state)
         }
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["components_per_second"] =
-        benchmark::Counter(double(state.iterations()) * n, benchmark::Counter::kIsRate);
+    countSteps(state, n);
 }
 BENCHMARK(StepFloor)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 

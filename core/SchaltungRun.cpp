@@ -411,61 +411,61 @@ void TPlatine::RefreshComponentStates()
     UpdateNow();
 }
 
+namespace {
+
+// Every object of a board in list order, and after a macro the objects of
+// its inner board (depth first).
+void forEachObjectDeep(TPlatine& board, const std::function<void(TPlatine&)>& boardFirst,
+                       const std::function<void(TPlatine&, TBauteil&)>& each)
+{
+    boardFirst(board);
+    for (const auto& o : board.Objects()) {
+        each(board, *o);
+        if (auto* c = dynamic_cast<TIOBauteil*>(o.get()); c && c->IsMacro())
+            if (TPlatine* inner = c->InnerBoard(); inner && inner != &board)
+                forEachObjectDeep(*inner, boardFirst, each);
+    }
+}
+
+} // namespace
+
 void TPlatine::ShowPinLevels(bool on)
 {
-    PinLevelsShown = on;
-    const bool showing = IsShowing();
-    for (const auto& o : m_objects) {
-        o->LevelsDirty = false;
-        o->ShowPinLevels = on;
-        if (showing)
-            InvalidateObject(*o);
-    }
-    for (const auto& o : m_objects)
-        if (auto* c = dynamic_cast<TIOBauteil*>(o.get()); c && c->IsMacro() && c->InnerBoard())
-            c->InnerBoard()->ShowPinLevels(on);
+    forEachObjectDeep(*this, [on](TPlatine& b) { b.PinLevelsShown = on; }, [on](TPlatine& b, TBauteil& o) {
+        o.LevelsDirty = false;
+        o.ShowPinLevels = on;
+        if (b.IsShowing())
+            b.InvalidateObject(o);
+    });
 }
 
 void TPlatine::ShowComponentStates(bool on)
 {
-    StatesShown = on;
-    const bool showing = IsShowing();
-    for (const auto& o : m_objects) {
-        o->ShowStates = on;
-        if (showing)
-            InvalidateObject(*o);
-    }
-    for (const auto& o : m_objects)
-        if (auto* c = dynamic_cast<TIOBauteil*>(o.get()); c && c->IsMacro() && c->InnerBoard())
-            c->InnerBoard()->ShowComponentStates(on);
+    forEachObjectDeep(*this, [on](TPlatine& b) { b.StatesShown = on; }, [on](TPlatine& b, TBauteil& o) {
+        o.ShowStates = on;
+        if (b.IsShowing())
+            b.InvalidateObject(o);
+    });
 }
 
 // =============================================================== states
 
 void TPlatine::SaveStates(IniFile& ini)
 {
-    for (const auto& o : m_objects) {
-        auto* c = dynamic_cast<TIOBauteil*>(o.get());
-        if (c && c->IsMacro()) {
-            if (TPlatine* inner = c->InnerBoard(); inner && inner != this)
-                inner->SaveStates(ini);
-        } else {
-            o->SaveState(ini, m_boardName);
-        }
-    }
+    forEachObjectDeep(*this, [](TPlatine&) {}, [&ini](TPlatine& b, TBauteil& o) {
+        auto* c = dynamic_cast<TIOBauteil*>(&o);
+        if (!c || !c->IsMacro())
+            o.SaveState(ini, b.BoardName());
+    });
 }
 
 void TPlatine::LoadStates(IniFile& ini)
 {
-    for (const auto& o : m_objects) {
-        auto* c = dynamic_cast<TIOBauteil*>(o.get());
-        if (c && c->IsMacro()) {
-            if (TPlatine* inner = c->InnerBoard(); inner && inner != this)
-                inner->LoadStates(ini);
-        } else {
-            o->LoadState(ini, m_boardName);
-        }
-    }
+    forEachObjectDeep(*this, [](TPlatine&) {}, [&ini](TPlatine& b, TBauteil& o) {
+        auto* c = dynamic_cast<TIOBauteil*>(&o);
+        if (!c || !c->IsMacro())
+            o.LoadState(ini, b.BoardName());
+    });
 }
 
 // ================================================================ queries

@@ -14,14 +14,9 @@
 #include "components/digital/BT_VCC.h"
 #include "components/digital/Bt_And.h"
 #include "components/digital/Bt_JKFF.h"
-#include "components/digital/DigitalComponents.h"
 #include "core/BT_Jump.h"
-#include "core/CoreClasses.h"
-#include "core/Globals.h"
-#include "core/Makro.h"
-#include "core/Schaltung.h"
-#include "core/Stream.h"
 #include "core/Text.h"
+#include "tests/core/EngineTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,35 +28,6 @@
 namespace {
 
 const QByteArray kHeader = QByteArray("QXP", 3);
-
-template <class T>
-T& put(TPlatine& board, int x, int y)
-{
-    auto c = std::make_unique<T>();
-    c->X = x;
-    c->Y = y;
-    c->LayoutPins();
-    return board.Insert(std::move(c));
-}
-
-void wire(TPlatine& board, const TBauteilPin& a, const TBauteilPin& b)
-{
-    const QPoint corner(b.X, a.Y);
-    board.AddWire(QPoint(a.X, a.Y), corner);
-    board.AddWire(corner, QPoint(b.X, b.Y));
-}
-
-TMakro& macro(TPlatine& holder, int x, int y, const std::function<void(TPlatine&)>& fill)
-{
-    auto m = std::make_unique<TMakro>();
-    m->X = x;
-    m->Y = y;
-    fill(m->CreateInnerBoard(holder));
-    m->EnsurePanelDesign(&holder);
-    m->SyncPinsWithInnerBoard();
-    m->LayoutPins();
-    return holder.Insert(std::move(m));
-}
 
 QByteArray project(TPlatine& board, int version)
 {
@@ -83,12 +49,12 @@ void writeSeeds(const QString& folder)
     save(QStringLiteral("empty.prj"), project(empty, 41));
 
     TPlatine gates;
-    auto& vcc = put<TBTVcc>(gates, 100, 100);
-    auto& gate = put<TBTAnd>(gates, 400, 100);
-    auto& inv = put<TBTInverter>(gates, 800, 100);
-    wire(gates, vcc.Output(0), gate.Input(0));
-    wire(gates, gate.Output(0), inv.Input(0));
-    put<TBTJKFF>(gates, 100, 600);
+    auto& vcc = place<TBTVcc>(gates, 100, 100);
+    auto& gate = place<TBTAnd>(gates, 400, 100);
+    auto& inv = place<TBTInverter>(gates, 800, 100);
+    connect(gates, vcc.Output(0), gate.Input(0));
+    connect(gates, gate.Output(0), inv.Input(0));
+    place<TBTJKFF>(gates, 100, 600);
     auto label = std::make_unique<TText>();
     label->SetText(QStringLiteral("Zähler"));
     gates.Insert(std::move(label));
@@ -96,23 +62,23 @@ void writeSeeds(const QString& folder)
     save(QStringLiteral("gates.prj"), project(gates, 41));
 
     TPlatine macros;
-    auto& source = put<TBTVcc>(macros, 100, 100);
-    TMakro& outer = macro(macros, 600, 100, [](TPlatine& one) {
-        auto& p1 = put<TBTPin>(one, 100, 100);
+    auto& source = place<TBTVcc>(macros, 100, 100);
+    TMakro& outer = addMacro(macros, 600, 100, [](TPlatine& one) {
+        auto& p1 = place<TBTPin>(one, 100, 100);
         p1.SetLabel(QStringLiteral("IN"));
-        put<TBTPin>(one, 100, 400);
-        TMakro& inner = macro(one, 600, 100, [](TPlatine& two) {
-            auto& q = put<TBTPin>(two, 100, 100);
-            auto& i = put<TBTInverter>(two, 500, 100);
-            wire(two, q.Input(0), i.Input(0));
-            put<TBTJump>(two, 100, 500).SetName(QStringLiteral("J"));
-            put<TBTJumpTarget>(two, 500, 500).SetName(QStringLiteral("J"));
+        place<TBTPin>(one, 100, 400);
+        TMakro& inner = addMacro(one, 600, 100, [](TPlatine& two) {
+            auto& q = place<TBTPin>(two, 100, 100);
+            auto& i = place<TBTInverter>(two, 500, 100);
+            connect(two, q.Input(0), i.Input(0));
+            place<TBTJump>(two, 100, 500).SetName(QStringLiteral("J"));
+            place<TBTJumpTarget>(two, 500, 500).SetName(QStringLiteral("J"));
         });
         inner.SetMacroName(QStringLiteral("INNER"));
-        wire(one, p1.Input(0), inner.Input(0));
+        connect(one, p1.Input(0), inner.Input(0));
     });
     outer.SetMacroName(QStringLiteral("OUTER"));
-    wire(macros, source.Output(0), outer.Input(0));
+    connect(macros, source.Output(0), outer.Input(0));
     save(QStringLiteral("macros.prj"), project(macros, 41));
     save(QStringLiteral("macros-v40.prj"), project(macros, 40));
 
@@ -135,8 +101,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static char name[] = "fuzz_board_reader";
     static char* argv[] = {name, nullptr};
     new QGuiApplication(argc, argv);
-    registerCoreClasses(BoardObjectClasses());
-    registerDigitalComponents(BoardObjectClasses());
+    registerEngineClasses();
     const QString seeds = qEnvironmentVariable("QX_FUZZ_WRITE_SEEDS");
     if (!seeds.isEmpty()) {
         writeSeeds(seeds);

@@ -6,7 +6,9 @@
 #include "components/digital/Bt_And.h"
 #include "core/BT_Jump.h"
 #include "core/Globals.h"
+#include "core/ProgressSeam.h"
 #include "core/Text.h"
+#include "tests/components/digital/DigitalTestSupport.h"
 #include "tests/core/EngineTestSupport.h"
 #include "tests/support/BoardTestSupport.h"
 #include "tests/support/TestComponents.h"
@@ -244,6 +246,53 @@ TEST_F(BoardStream, TheMainWindowsHandlerReadsTheInnerBoard)
     readBoard(b, bytes);
     EXPECT_EQ(pages, QStringList({QStringLiteral("DEEP@1"), QStringLiteral("FILTER@0")}));
     EXPECT_EQ(writeBoard(b), bytes);
+}
+
+// Records what the board reports to the progress window.
+class RecordingProgress : public TProgressSink {
+public:
+    RecordingProgress() { SetProgressSink(this); }
+    ~RecordingProgress() override { SetProgressSink(nullptr); }
+    void SetCaption(const QString& caption) override { Captions << caption; }
+    void SetPosition(int percent) override { Positions.push_back(percent); }
+    void ShowProgress() override { ++Shown; }
+    void CloseProgress() override { ++Closed; }
+    QStringList Captions;
+    std::vector<int> Positions;
+    int Shown = 0, Closed = 0;
+};
+
+TEST_F(BoardStream, ReadingAndPreparingReportProgress)
+{
+    buildCircuit(board);
+    const QByteArray bytes = writeBoard(board);
+    for (const bool file : {true, false}) {
+        RecordingProgress progress;
+        TPlatine b;
+        readBoard(b, file ? bytes : writeBoard(board, false), kCurrentFileVersion, file);
+        EXPECT_EQ(progress.Captions, QStringList({QStringLiteral("Öffnen... "), QStringLiteral("Öffnen... FILTER"),
+                                                  QStringLiteral("Öffnen... DEEP")}));
+        EXPECT_EQ(progress.Shown, file ? 1 : 0);
+        EXPECT_EQ(progress.Closed, 1);
+        ASSERT_FALSE(progress.Positions.empty());
+        EXPECT_EQ(progress.Positions.front(), 0);
+        EXPECT_EQ(progress.Positions.back(), 100);
+        EXPECT_TRUE(std::is_sorted(progress.Positions.begin(), progress.Positions.end()));
+    }
+    RecordingProgress progress;
+    board.PrepareSimulation();
+    EXPECT_EQ(progress.Captions.front(), QStringLiteral("Start..."));
+    EXPECT_TRUE(progress.Captions.contains(QStringLiteral("Schaltung vorbereiten... ")));
+    EXPECT_TRUE(progress.Captions.contains(QStringLiteral("Schaltung vorbereiten... DEEP")));
+    EXPECT_EQ(progress.Shown, 1);
+    EXPECT_EQ(progress.Closed, 1);
+    {
+        ScopedLanguage english(1);
+        RecordingProgress again;
+        TPlatine b;
+        readBoard(b, bytes);
+        EXPECT_EQ(again.Captions.front(), QStringLiteral("Reading... "));
+    }
 }
 
 // ------------------------------------------------------- copy and paste
