@@ -103,7 +103,11 @@ void TPlatine::WriteMakroPanel(TMakro& macro, ByteStream& stream, StreamWriter& 
     w.writeInteger(bounds.height());
     w.writeInteger(design.FrontplattenNR());
     if (TPlatine* inner = macro.InnerBoard()) {
+        // A library file carries no element flags on any level.
+        const bool libraryMode = inner->LibraryMode;
+        inner->LibraryMode = LibraryMode;
         inner->WriteObjects(stream, w, false);
+        inner->LibraryMode = libraryMode;
     } else {
         TPlatine empty;
         empty.WriteObjects(stream, w, false);

@@ -149,6 +149,7 @@ TEST_F(BoardStream, ElementFlagsAndElementData)
     auto& bound = place<TTestConst>(board, 100, 100);
     bound.SetFPElement(&element);
     place<TTestConst>(board, 100, 400);
+    addMacro(board, 600, 100, [](TPlatine& inner) { place<TTestConst>(inner, 100, 100); });
     board.OnWriteFPDaten = [](TPlatine&, TIOBauteil& c, ByteStream&, StreamWriter& w) {
         w.writeString(QStringLiteral("element of ") + c.TypePrefix() + QString::number(c.Number()));
     };
@@ -162,18 +163,21 @@ TEST_F(BoardStream, ElementFlagsAndElementData)
     TPlatine b;
     b.OnNeuesBauteil = [&](TPlatine&, TIOBauteil& c, ByteStream&, StreamReader& r, int) {
         seen << (r.readBoolean() ? r.readString() : QStringLiteral("none"));
-        EXPECT_EQ(c.Number(), seen.size());  // numbered before the handler runs
+        EXPECT_GT(c.Number(), 0);  // numbered before the handler runs
     };
     readBoard(b, withElements, kCurrentFileVersion, false);
-    EXPECT_EQ(seen, QStringList({QStringLiteral("element of K1"), QStringLiteral("none")}));
+    EXPECT_EQ(seen, QStringList({QStringLiteral("element of K1"), QStringLiteral("none"), QStringLiteral("none"),
+                                 QStringLiteral("none")}));
 
-    // A library file has no flags at all: two Booleans fewer.
-    EXPECT_EQ(library.size(), withElements.size() - 2 - (QStringLiteral("element of K1").size() + 2));
+    // A library file has no flags at all, inside macros neither: four
+    // Booleans fewer.
+    EXPECT_EQ(library.size(), withElements.size() - 4 - (QStringLiteral("element of K1").size() + 2));
     LibraryLoading = true;
     TPlatine lib;
     readBoard(lib, library, kCurrentFileVersion, false);
     LibraryLoading = false;
-    EXPECT_EQ(lib.ObjectCount(), 2 + 2);
+    EXPECT_EQ(lib.ObjectCount(), 3 + 2);  // and the macro has no pins
+    EXPECT_NE(findComponent<TTestConst>(*findComponent<TMakro>(lib)->InnerBoard()), nullptr);
 
     // Without a front panel a component that comes with an element cannot be read.
     TPlatine headless;
