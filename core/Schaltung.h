@@ -367,6 +367,9 @@ public:
     // and leaves the board as it was: the objects read so far are removed
     // again (OnEntferneBauteil fires for those OnNeuesBauteil announced).
     // Print settings are read from a file stream of version 40 or later.
+    // Without an OnNeuesBauteil handler the board reads each component's
+    // element flag itself (not while LibraryLoading) and refuses a component
+    // that comes with element data, as there is no front panel to take it.
     void ReadObjects(ByteStream& stream, StreamReader& reader, int fileVersion);
     // The file version of the stream being read (while ReadObjects runs; the
     // OnNeuesMakro handler reads the inner board with it).
