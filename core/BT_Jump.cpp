@@ -1,7 +1,9 @@
 #include "core/BT_Jump.h"
 
 #include "core/BoardPaint.h"
+#include "core/Makro.h"
 #include "core/Schaltung.h"
+#include "core/Stream.h"
 #include "core/Translation.h"
 
 #include <QPainter>
@@ -32,6 +34,13 @@ QString TBTJump::GetTypeName() const
 void TBTJump::Calculate()
 {
     m_text = GetInputString(0);
+}
+
+void TBTJump::ReadFromStream(StreamReader& r, int fileVersion)
+{
+    const qint64 at = r.stream().position();
+    TGrundBT::ReadFromStream(r, fileVersion);
+    RequireFixedPins(*this, 1, 0, at);
 }
 
 TRect TBTJump::GetBounds() const
@@ -94,6 +103,13 @@ void TBTJumpTarget::Calculate()
 {
     if (m_source && OutputCount() > 0)
         SetOutputString(0, m_source->Text());
+}
+
+void TBTJumpTarget::ReadFromStream(StreamReader& r, int fileVersion)
+{
+    const qint64 at = r.stream().position();
+    TGrundBT::ReadFromStream(r, fileVersion);
+    RequireFixedPins(*this, 0, 1, at);
 }
 
 TRect TBTJumpTarget::GetBounds() const

@@ -17,6 +17,9 @@ public:
 
     // Keeps the text of its input (empty while the input is open).
     void Calculate() override;
+    // The component fields; a count other than one input and no output is
+    // refused.
+    void ReadFromStream(StreamReader& reader, int fileVersion) override;
     // The pin, the arrow and the name.
     void Paint(QPainter& painter) override;
     // The component rectangle less 20 units at the top and at the bottom.
@@ -47,6 +50,9 @@ public:
     // The source's text as the output's string (its value is the number
     // the text reads as); without a source the output keeps its value.
     void Calculate() override;
+    // The component fields; a count other than no input and one output is
+    // refused.
+    void ReadFromStream(StreamReader& reader, int fileVersion) override;
     void Paint(QPainter& painter) override;
     TRect GetBounds() const override;
     // One row: a list of the names of the board's jump sources; OK takes the

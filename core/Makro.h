@@ -31,6 +31,11 @@ class StreamWriter;
 inline constexpr int kMaxMacroNameLength = 10;
 inline constexpr int kMaxMacroPinLabelLength = 5;
 
+// Macro pin components and jumps have a fixed number of pins: data read
+// with other counts is damaged (StreamError, at the offset where the
+// object's data began).
+void RequireFixedPins(const TIOBauteil& component, int inputs, int outputs, qint64 dataOffset);
+
 class TMakro : public TIOBauteil {
     QX_CLASS(TMakro)
 

@@ -14,7 +14,9 @@
 #include "components/digital/BT_VCC.h"
 #include "components/digital/Bt_And.h"
 #include "components/digital/Bt_JKFF.h"
+#include "components/digital/DigitalComponents.h"
 #include "core/BT_Jump.h"
+#include "core/CoreClasses.h"
 #include "core/Text.h"
 #include "tests/core/EngineTestSupport.h"
 
@@ -101,7 +103,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static char name[] = "fuzz_board_reader";
     static char* argv[] = {name, nullptr};
     new QGuiApplication(argc, argv);
-    registerEngineClasses();
+    // The program's classes only (the tests' own components are not fit
+    // for damaged data).
+    registerCoreClasses(BoardObjectClasses());
+    registerDigitalComponents(BoardObjectClasses());
     const QString seeds = qEnvironmentVariable("QX_FUZZ_WRITE_SEEDS");
     if (!seeds.isEmpty()) {
         writeSeeds(seeds);
