@@ -227,6 +227,10 @@ void TPlatine::ReadMakroPanel(TMakro& macro, ByteStream& stream, StreamReader& r
     const int height = r.readInteger();
     if (layout == -2)
         page = r.readInteger();
+    if (!IsStoredCoordinate(left) || !IsStoredCoordinate(top) || !IsStoredCoordinate(width) ||
+        !IsStoredCoordinate(height) || width < 0 || height < 0)
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          QStringLiteral("macro panel %1, %2, %3 x %4").arg(left).arg(top).arg(width).arg(height));
 
     if (MacroDepth() >= kMaxMacroDepth)
         throw StreamError(StreamError::Kind::BadValue, at,
