@@ -1,6 +1,8 @@
 #include "core/CoreClasses.h"
 
+#include "core/BT_Jump.h"
 #include "core/GrundBT.h"
+#include "core/Makro.h"
 #include "core/Segment.h"
 #include "core/Text.h"
 
@@ -11,4 +13,8 @@ void registerCoreClasses(TBauteilRegistry& registry)
     registry.Register<TGrundBT>();
     registry.Register<TText>();
     registry.Register<TSegment>();
+    registry.Register<TMakro>();
+    registry.Register<TBTPin>();
+    registry.Register<TBTJump>();
+    registry.Register<TBTJumpTarget>();
 }

@@ -3,6 +3,7 @@
 
 #include "core/ClassRegistry.h"
 
-// The base classes TBauteil, TIOBauteil and TGrundBT, the text label TText
-// and the wire segment TSegment.
+// The base classes TBauteil, TIOBauteil and TGrundBT, the text label TText,
+// the wire segment TSegment, the macro TMakro, the macro pin component
+// TBTPin and the jumps TBTJump and TBTJumpTarget.
 void registerCoreClasses(TBauteilRegistry& registry);

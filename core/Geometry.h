@@ -38,6 +38,17 @@ struct TRect {
     friend constexpr bool operator==(const TRect&, const TRect&) = default;
 };
 
+// Positions read from a stream lie within this distance of the board's
+// origin; a position farther out is damaged data. The board is 20000 units
+// wide and high and nothing can be moved off it, so stored positions stay
+// well inside; the limit keeps the arithmetic on positions (bounds, pins,
+// the wire index) clear of overflow and of huge ranges.
+inline constexpr int kMaxStoredCoordinate = 100000;
+constexpr bool IsStoredCoordinate(int v)
+{
+    return v >= -kMaxStoredCoordinate && v <= kMaxStoredCoordinate;
+}
+
 // Rounds to the nearest integer, halves to even (the system's rounding of
 // reals to whole numbers).
 int roundEven(double v);

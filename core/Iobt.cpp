@@ -339,8 +339,11 @@ void TIOBauteil::WriteToStream(StreamWriter& w)
 void TIOBauteil::ReadFromStream(StreamReader& r, int fileVersion)
 {
     TBauteil::ReadFromStream(r, fileVersion);
+    const qint64 at = r.stream().position();
     X = r.readInteger();
     Y = r.readInteger();
+    if (!IsStoredCoordinate(X) || !IsStoredCoordinate(Y))
+        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("position %1, %2").arg(X).arg(Y));
     SetInputCount(readPinCount(r, "input count"));
     SetOutputCount(readPinCount(r, "output count"));
     SetMirrored(r.readBoolean());

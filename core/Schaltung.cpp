@@ -119,6 +119,7 @@ TBauteil& TPlatine::InsertObject(std::unique_ptr<TBauteil> object)
 
 void TPlatine::installCallbacks(TBauteil& o)
 {
+    installMacroCallbacks(o);
     if (auto* c = dynamic_cast<TIOBauteil*>(&o)) {
         c->OnBeforePinsChange = [this](TIOBauteil& changing) { beforePinsChange(changing); };
         c->OnAfterPinsChange = [this](TIOBauteil& changed) { afterPinsChange(changed); };
@@ -205,12 +206,6 @@ void TPlatine::takeOut(const std::unordered_set<TBauteil*>& doomed)
     }
     // The objects left behind in the old list are freed here.
     m_objects = std::move(kept);
-}
-
-void TPlatine::forgetRunReferences(TBauteil&)
-{
-    // The run lists are rebuilt by every run preparation; nothing else of
-    // the board refers to a removed object.
 }
 
 namespace {

@@ -14,16 +14,19 @@
 // without a widget.
 //
 // Source files: Schaltung.cpp (objects, view, selection, editing, mouse),
-// SchaltungWires.cpp (stubs, wire drawing, normalisation, rubber bands).
-// The run (SchaltungRun.cpp), the stream (SchaltungStream.cpp) and macro
-// support go into files of their own; see the reserved section below.
+// SchaltungWires.cpp (stubs, wire drawing, normalisation, rubber bands),
+// SchaltungStream.cpp (object lists, macro records, copy and paste),
+// SchaltungRun.cpp (run preparation, step, live display, states) and
+// SchaltungMakro.cpp (macro pins, jumps, configuration list).
 
 #include "core/Bauteil.h"
 #include "core/BoardView.h"
 #include "core/Colors.h"
 #include "core/Geometry.h"
+#include "core/PrintSettings.h"
 #include "core/Segment.h"
 
+#include <QByteArray>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -31,6 +34,7 @@
 #include <QTransform>
 #include <Qt>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -43,7 +47,11 @@ class QPainter;
 class QTimer;
 class StreamReader;
 class StreamWriter;
+class IniFile;
 class TBauteilPin;
+class TBTJump;
+class TBTPin;
+class TDdeConversation;
 class TFadenKreuz;
 class TIOBauteil;
 class TMakro;
@@ -56,6 +64,22 @@ inline constexpr int kGridSize = 20;
 inline constexpr double kMinZoom = 0.5;
 inline constexpr double kMaxZoom = 20.0;
 inline constexpr double kDefaultZoom = 5.0;
+
+// The format version of the board stream written now; memory streams
+// (clipboard, library samples) are read with it.
+inline constexpr int kCurrentFileVersion = 41;
+// Macros read from a stream may nest this deep.
+inline constexpr int kMaxMacroDepth = 32;
+// The clipboard format of a board copy: the object list as the copy stream
+// holds it.
+inline constexpr char kBoardMimeType[] = "application/x-quendrix-board";
+
+// One entry of the configuration list: a component, and for a macro the
+// entries of its inner board.
+struct TObjectNode {
+    TIOBauteil* Component = nullptr;
+    std::vector<TObjectNode> Children;
+};
 
 // The board's mouse modes.
 enum class TBoardMode { Zoom = 0, Select = 1, Wire = 2, Placing = 3, Text = 4 };
@@ -303,8 +327,8 @@ public:
     bool RemovingMacroPin = false;
     // Kept on the root board, set by the owner.
     bool ShowGrid = true;
-    bool ShowPinLevels = false;
-    bool ShowStates = false;
+    bool PinLevelsShown = false;
+    bool StatesShown = false;
     bool Running = false;
 
     // ===================================================== events
@@ -330,41 +354,154 @@ public:
     // A macro record was read.
     std::function<void(TMakro& macro, ByteStream& stream, StreamReader& reader, TPlatine& board)> OnNeuesMakro;
 
-    // =====================================================================
-    // Reserved for the run, the board stream and macros (their own .cpp
-    // files). What the editing code above already provides for them:
-    //  - InsertObject for every object read; ReadObjects fires OnNeuesBauteil
-    //    after it (the component is numbered and named by then) and selects
-    //    the object; EnterPlacingMode / BeginPlacingDrag around the reading
-    //    make PasteFromStream.
-    //  - RemoveObject clears the sources, wired lists and wire drivers that
-    //    point into a removed component's pins (TIOBauteil::ForgetPins, over
-    //    the root board and every InnerBoard()); the run lists must drop the
-    //    object too (extend forgetRunReferences in Schaltung.cpp) or be
-    //    rebuilt before they are used again.
-    //  - During a run removed objects are kept until ReleaseRetiredObjects.
-    //  - TIOBauteil::IsMacro / IsMacroPin / InnerBoard /
-    //    PanelSelectionElement and TBauteil::CopySettingsTo are the hooks
-    //    TMakro and TBTPin override.
-    //
-    // Run (Part of the simulation engine):
-    //   void PrepareSimulation(); void SimulationStep(); void ClockTickAll();
-    //   void StartAll(); void StopAll(); void ShowPinLevels(bool);
-    //   void ShowComponentStates(bool); void RefreshWireStates();
-    //   void RefreshComponentStates(); void SaveStates(IniFile&);
-    //   void LoadStates(IniFile&); TBauteilPin* FindNetDriver(int net);
-    //   void CollectComponents(std::vector<TIOBauteil*>&);
-    //   the run lists, the flood list and the step counter.
-    // Stream:
-    //   void WriteObjects(ByteStream&, StreamWriter&, bool selectedOnly);
-    //   void ReadObjects(ByteStream&, StreamReader&, int fileVersion);
-    //   virtual void PasteFromStream(ByteStream&, int fileVersion);
-    //   void CopySelection(); bool CanPaste() const; CopyAsMetafile;
-    //   WriteMakroPanel / ReadMakroPanel; the print settings.
-    // Macros:
-    //   QString GetMacroPinLabel(int n) const; int CountMacroPins() const;
-    //   CollectJumps(...); FillObjectTree(...); the macro pin label callback.
-    // =====================================================================
+    // ===================================================== board stream
+    // (SchaltungStream.cpp)
+
+    // The object list: the count, then per object its class name, its data
+    // and (components, not in library mode) the element flag with the
+    // element data written by OnWriteFPDaten. Stubs are never written. A
+    // file stream gets the print settings after the list.
+    void WriteObjects(ByteStream& stream, StreamWriter& writer, bool selectedOnly);
+    // Reads an object list onto the end of the board; every object read ends
+    // up selected. A damaged stream or an unknown class raises StreamError
+    // and leaves the board as it was: the objects read so far are removed
+    // again (OnEntferneBauteil fires for those OnNeuesBauteil announced).
+    // Print settings are read from a file stream of version 40 or later.
+    // Without an OnNeuesBauteil handler the board reads each component's
+    // element flag itself (not while LibraryLoading) and refuses a component
+    // that comes with element data, as there is no front panel to take it.
+    void ReadObjects(ByteStream& stream, StreamReader& reader, int fileVersion);
+    // The file version of the stream being read (while ReadObjects runs; the
+    // OnNeuesMakro handler reads the inner board with it).
+    int ReadVersion() const { return m_readVersion; }
+    // The rest of a macro's record after its name: the macro's panel design
+    // data, the inner board's list and the design's decorations. The board
+    // installs these as the macro's panel writer and reader.
+    void WriteMakroPanel(TMakro& macro, ByteStream& stream, StreamWriter& writer);
+    // Reads the layout (current -2, older -1, oldest: anything else is the
+    // left), then OnNeuesMakro (or, without a handler, TMakro::LoadInner)
+    // reads the inner board. Macros nested deeper than kMaxMacroDepth, and a
+    // macro whose inner board is one of the boards holding it, are refused
+    // with StreamError.
+    void ReadMakroPanel(TMakro& macro, ByteStream& stream, StreamReader& reader);
+    // The selection into the copy stream and onto the system clipboard (the
+    // board format under kBoardMimeType and an SVG picture); OnAktTools.
+    void CopySelection();
+    // The copy stream holds something, or the clipboard holds the board
+    // format (copied by another instance of the program).
+    bool CanPaste() const;
+    // Inserts the objects of a stream (at least 3 bytes; nothing while
+    // placing already) and lets the mouse place them. The stream is rewound,
+    // so it can be pasted again. A damaged stream leaves the board as it was
+    // and raises StreamError.
+    void PasteFromStream(ByteStream& stream, int fileVersion);
+    // Ctrl+V: takes a board copy from the system clipboard into the copy
+    // stream when it differs, then pastes the copy stream. False when there
+    // is nothing to paste.
+    bool PasteClipboard();
+    // The selection, drawn unselected, as an SVG picture onto the clipboard.
+    void CopyAsMetafile();
+    // That picture: 0.2 mm per board unit over the union of the selection's
+    // bounds (empty without a selection).
+    QByteArray SelectionAsSvg();
+    // Print settings of this board (macro boards have their own).
+    TPrintSettings PrintSettings;
+    // The number of macro boards between this board and the main board.
+    int MacroDepth() const;
+
+    // ===================================================== run
+    // (SchaltungRun.cpp; the main window calls these on the root board)
+
+    // Everything before a run: run lists (and the release of pins and
+    // objects retired by editing), net numbering across macro boundaries,
+    // drivers, DDE client conversations, wired outputs, StartAll.
+    void PrepareSimulation();
+    // One step: Calculate of every component in list order, then the steps
+    // of the macros' inner boards; the live display at the reduced rate.
+    // May be entered again from inside a component (a waiting driver).
+    void SimulationStep();
+    // The 50 ms pass: ClockTick of the components that want it (here and in
+    // every macro), then the live display when the board is on screen.
+    void ClockTickAll();
+    // SimStart / SimStop of every component, macros' boards included;
+    // StopAll then closes every DDE conversation of the run.
+    void StartAll();
+    void StopAll();
+    // Switch the live display on every object here and in every macro (and
+    // the switches PinLevelsShown / StatesShown of every board).
+    void ShowPinLevels(bool on);
+    void ShowComponentStates(bool on);
+    // The live display of this board: wires whose level changed, the level
+    // lines of their components; the state arrows of every component.
+    void RefreshWireStates();
+    void RefreshComponentStates();
+    // Run-time states of every component (macros' boards included) in the
+    // sections "board name.PREFIXn".
+    void SaveStates(IniFile& ini);
+    void LoadStates(IniFile& ini);
+    // The first output on the net in flattened order (CollectComponents);
+    // none when no output lies on it.
+    TBauteilPin* FindNetDriver(int net) const;
+    // Every component in list order, a macro replaced by the components of
+    // its inner board, macro pin components left out.
+    void CollectComponents(std::vector<TIOBauteil*>& list) const;
+    // Root board: advanced once per step; the main window sets it to 0 at
+    // the start of a run.
+    std::uint32_t StepCounter = 0;
+    // Root board, after PrepareSimulation: the number of nets.
+    int NetCount() const { return m_netCount; }
+    // The run lists of this board (valid from PrepareSimulation on).
+    const std::vector<TIOBauteil*>& RunComponents() const { return m_runComponents; }
+    const std::vector<TSegment*>& RunWires() const { return m_runWires; }
+    // Root board: the DDE conversations open for the run.
+    int DdeConversationCount() const { return int(m_ddeConversations.size()); }
+
+    // ===================================================== macros
+    // (SchaltungMakro.cpp)
+
+    // The label of the macro pin component numbered n; empty when none.
+    QString GetMacroPinLabel(int n) const;
+    int CountMacroPins() const;
+    // Every jump source of this board, in list order.
+    std::vector<TBTJump*> CollectJumps() const;
+    // The configuration list, from the last object to the first: every macro
+    // as a node with its inner board's entries as children, every component
+    // with a dialog that is run-time adjustable or while no run is in
+    // progress.
+    void FillObjectTree(TObjectNode& parent) const;
+    // Drops every reference the circuit holds to the pins of the components
+    // on a macro's inner board (and below); the macro calls it before its
+    // inner board goes.
+    void ForgetInnerPins(const TPlatine& inner);
+
+private:
+    // ---- stream
+    void readObjectList(ByteStream& stream, StreamReader& reader, int fileVersion);
+    void installMacroCallbacks(TBauteil& object);
+    void macroPinLabelChanged(TBTPin& pin);
+
+    // ---- run
+    void buildRunLists();
+    void numberNets();
+    void resolveDrivers(const std::vector<TBauteilPin*>& drivers);
+    void connectDdeClients(TPlatine& root);
+    void paintLiveDisplay();
+
+    int m_readVersion = kCurrentFileVersion;
+    // Run lists.
+    std::vector<TIOBauteil*> m_runComponents;
+    std::vector<TBauteil*> m_tickList;
+    std::vector<TMakro*> m_macroList;
+    std::vector<TPlatine*> m_macroBoards;
+    std::vector<TSegment*> m_runWires;
+    int m_netCount = 0;
+    // Root board: one DDE client conversation per service and topic.
+    struct DdeLink {
+        QString Service;
+        QString Topic;
+        std::shared_ptr<TDdeConversation> Conversation;
+    };
+    std::vector<DdeLink> m_ddeConversations;
 
 private:
     friend class WireNormalizer;

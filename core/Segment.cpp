@@ -131,10 +131,14 @@ void TSegment::WriteToStream(StreamWriter& w)
 void TSegment::ReadFromStream(StreamReader& r, int fileVersion)
 {
     TBauteil::ReadFromStream(r, fileVersion);
+    const qint64 at = r.stream().position();
     const int x1 = r.readInteger();
     const int y1 = r.readInteger();
     const int x2 = r.readInteger();
     const int y2 = r.readInteger();
+    for (const int v : {x1, y1, x2, y2})
+        if (!IsStoredCoordinate(v))
+            throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("segment end %1").arg(v));
     End1 = QPoint(x1, y1);
     End2 = QPoint(x2, y2);
     Junction1 = r.readBoolean();

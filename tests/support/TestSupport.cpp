@@ -59,7 +59,10 @@ QByteArray readTestFile(const QString& path)
 
 QString testDataFile(const QString& relative)
 {
-    return qEnvironmentVariable("QX_TEST_DATA") + QLatin1Char('/') + relative;
+    QString folder = qEnvironmentVariable("QX_TEST_DATA");
+    if (folder.isEmpty())
+        folder = QStringLiteral(QX_TEST_DATA_DIR);
+    return folder + QLatin1Char('/') + relative;
 }
 
 void driveModalWidget(std::function<bool(QWidget*)> act, int turns)

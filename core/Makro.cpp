@@ -1,0 +1,380 @@
+#include "core/Makro.h"
+
+#include "core/BoardPaint.h"
+#include "core/Globals.h"
+#include "core/Schaltung.h"
+#include "core/Stream.h"
+
+#include <QPainter>
+#include <QPolygon>
+
+namespace {
+
+constexpr int kPinFontHeight = 26;
+
+} // namespace
+
+// =================================================================== TMakro
+
+TMakro::TMakro()
+{
+    SetTypePrefix(QStringLiteral("MCR"));
+    HelpContext = 13010;
+    HasDialog = true;
+    SetInputCount(1);
+    SetOutputCount(1);
+}
+
+TMakro::~TMakro()
+{
+    if (m_inner && Owner)
+        Owner->ForgetInnerPins(*m_inner);
+}
+
+QString TMakro::GetTypeName() const
+{
+    if (!m_macroName.isEmpty())
+        return m_macroName;
+    return Lang3("Makro", "Macro", "Macro");
+}
+
+void TMakro::NameInputs()
+{
+    for (TBauteilPin& p : Inputs())
+        p.SetName({});
+}
+
+void TMakro::NameOutputs()
+{
+    for (TBauteilPin& p : Outputs())
+        p.SetName({});
+}
+
+QString TMakro::GetHint() const
+{
+    return GetTypeName() + QLatin1Char(' ') + QString::number(Number()) + QLatin1Char('\r') + m_macroName;
+}
+
+void TMakro::SetNumber(int n)
+{
+    TIOBauteil::SetNumber(n);
+    updateDesignCaption();
+}
+
+void TMakro::updateDesignCaption()
+{
+    if (PanelDesign)
+        PanelDesign->SetCaption(QStringLiteral("Makro ") + QString::number(Number()) + QStringLiteral(": ") +
+                                m_macroName);
+}
+
+void TMakro::CopySettingsTo(TBauteil& target)
+{
+    auto* other = dynamic_cast<TMakro*>(&target);
+    if (!other || other == this)
+        return;
+    other->SetMacroName(m_macroName);
+    other->updateDesignCaption();
+    if (other->OnRename)
+        other->OnRename(*other);
+}
+
+void TMakro::ForgetPins(const std::function<bool(const TBauteilPin*)>& gone)
+{
+    TIOBauteil::ForgetPins(gone);
+    for (std::vector<TBauteilPin*>* sources : {&InputSources, &OutputSources})
+        for (TBauteilPin*& p : *sources)
+            if (p && gone(p))
+                p = nullptr;
+}
+
+// ------------------------------------------------------------------- pins
+
+void TMakro::SetPinCount(int n)
+{
+    n = std::clamp(n, 0, 2 * kMaxPinCount);
+    if (n % 2)
+        ++n;
+    SetInputCount(n / 2);
+    SetOutputCount(n / 2);
+}
+
+void TMakro::SetPinName(int k, const QString& label)
+{
+    if (k < 1)
+        return;
+    if (k <= InputCount())
+        Input(k - 1).SetName(label);
+    else if (k - InputCount() <= OutputCount())
+        Output(k - InputCount() - 1).SetName(label);
+}
+
+void TMakro::SyncPinsWithInnerBoard()
+{
+    if (!m_inner)
+        return;
+    SetPinCount(m_inner->CountMacroPins());
+    for (int k = 1; k <= PinCount(); ++k)
+        SetPinName(k, m_inner->GetMacroPinLabel(k));
+}
+
+// ------------------------------------------------------ inner board, design
+
+TPlatine& TMakro::CreateInnerBoard(TPlatine& holder)
+{
+    auto inner = std::make_unique<TPlatine>();
+    inner->ParentBoard = &holder;
+    inner->OwningMacro = this;
+    inner->RootBoard = holder.RootBoard ? holder.RootBoard : &holder;
+    inner->CopyStream = holder.CopyStream;
+    inner->Palette = holder.Palette;
+    inner->OnNeuesBauteil = holder.OnNeuesBauteil;
+    inner->OnEntferneBauteil = holder.OnEntferneBauteil;
+    inner->OnWriteFPDaten = holder.OnWriteFPDaten;
+    inner->OnNeuesMakro = holder.OnNeuesMakro;
+    inner->SetMode(TBoardMode::Select);
+    inner->PreviousMode = TBoardMode::Select;
+    if (Number() > 0)
+        inner->SetBoardName(holder.BoardName() + QLatin1Char('_') + TypePrefix() + QString::number(Number()));
+    if (m_inner && Owner)
+        Owner->ForgetInnerPins(*m_inner);
+    m_inner = std::move(inner);
+    return *m_inner;
+}
+
+TDesign& TMakro::AdoptPanelDesign(std::unique_ptr<TDesign> design)
+{
+    m_ownedDesign = std::move(design);
+    PanelDesign = m_ownedDesign.get();
+    updateDesignCaption();
+    return *PanelDesign;
+}
+
+TDesign& TMakro::EnsurePanelDesign(TPlatine* holder)
+{
+    if (PanelDesign)
+        return *PanelDesign;
+    ParentDesign = holder && holder->OwningMacro ? holder->OwningMacro->PanelDesign : nullptr;
+    return AdoptPanelDesign(std::make_unique<TDesignStandIn>(ParentDesign));
+}
+
+void TMakro::LoadInner(ByteStream& stream, StreamReader& reader, TPlatine& holder)
+{
+    TPlatine& inner = CreateInnerBoard(holder);
+    TDesign& design = EnsurePanelDesign(&holder);
+    inner.ReadObjects(stream, reader, holder.ReadVersion());
+    design.LoadDecorations(reader, holder.ReadVersion());
+    for (const auto& o : inner.Objects())
+        o->SetSelected(false);
+    inner.NormalizeAllWires();
+    SyncPinsWithInnerBoard();
+}
+
+// ----------------------------------------------------------------- stream
+
+void TMakro::WriteToStream(StreamWriter& w)
+{
+    TIOBauteil::WriteToStream(w);
+    w.writeString(m_macroName);
+    if (OnWritePanel) {
+        OnWritePanel(*this, w.stream(), w);
+    } else {
+        TPlatine scratch;
+        scratch.WriteMakroPanel(*this, w.stream(), w);
+    }
+}
+
+void TMakro::ReadFromStream(StreamReader& r, int fileVersion)
+{
+    TIOBauteil::ReadFromStream(r, fileVersion);
+    SetMacroName(r.readString());
+    if (!OnReadPanel)
+        r.fail(StreamError::Kind::BadValue, QStringLiteral("macro read outside a board"));
+    OnReadPanel(*this, r.stream(), r);
+}
+
+// ---------------------------------------------------------------- drawing
+
+bool TMakro::PinHigh(bool isInput, int index) const
+{
+    const std::vector<TBauteilPin*>& sources = isInput ? InputSources : OutputSources;
+    const TBauteilPin* driver = index < int(sources.size()) ? sources[size_t(index)] : nullptr;
+    if (!driver)
+        return isInput;
+    return driver->Value >= kThreshold;
+}
+
+void TMakro::Paint(QPainter& painter)
+{
+    painter.save();
+    const bool selected = GetSelected();
+    const TRect& body = Body();
+
+    // Pins and labels.
+    painter.setFont(BoardFont(kPinFontHeight, TFont::Italic));
+    auto drawPins = [&](bool isInput) {
+        const std::span<const TBauteilPin> pins = isInput ? std::span<const TBauteilPin>(Inputs())
+                                                          : std::span<const TBauteilPin>(Outputs());
+        for (const TBauteilPin& p : pins) {
+            TColor line = p.Connected ? clBlack : clSilver;
+            TColor text = p.Connected ? clMaroon : clSilver;
+            if (selected)
+                line = text = clRed;
+            if (BlackWhite)
+                line = text = clBlack;
+            const bool left = PinOnLeft(isInput);
+            painter.setPen(BoardPen(line, 3));
+            painter.drawLine(QPoint(p.X, p.Y), QPoint(left ? p.X + p.PinLength : p.X - p.PinLength, p.Y));
+            painter.setPen(toQColor(text));
+            const int x = left ? body.Left - 6 - TextWidth(painter, p.Name()) : body.Right + 6;
+            DrawTextAt(painter, x, p.Y - kPinFontHeight, p.Name());
+        }
+    };
+    drawPins(true);
+    drawPins(false);
+    if (ShowPinLevels)
+        DrawPinLevels(painter);
+
+    // Body: the rectangle with a notch in the middle of its top edge (bottom
+    // edge when mirrored).
+    const int cx = body.Left + body.Width() / 2;
+    QPolygon outline;
+    if (!Mirrored()) {
+        outline << QPoint(body.Left, body.Top) << QPoint(cx - 20, body.Top) << QPoint(cx - 20, body.Top + 20)
+                << QPoint(cx + 20, body.Top + 20) << QPoint(cx + 20, body.Top) << QPoint(body.Right, body.Top)
+                << QPoint(body.Right, body.Bottom) << QPoint(body.Left, body.Bottom);
+    } else {
+        outline << QPoint(body.Left, body.Top) << QPoint(body.Right, body.Top) << QPoint(body.Right, body.Bottom)
+                << QPoint(cx + 20, body.Bottom) << QPoint(cx + 20, body.Bottom - 20)
+                << QPoint(cx - 20, body.Bottom - 20) << QPoint(cx - 20, body.Bottom)
+                << QPoint(body.Left, body.Bottom);
+    }
+    QPen bodyPen = BoardPen(clBlack, 8);
+    bodyPen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(bodyPen);
+    painter.setBrush(toQColor(BlackWhite ? clWhite : clBlack));
+    painter.drawPolygon(outline);
+    painter.setBrush(Qt::NoBrush);
+
+    // Name and label.
+    DrawCaption(painter, m_macroName, BlackWhite ? clBlack : clWhite);
+    const QString label = TypePrefix() + QString::number(Number());
+    painter.setFont(BoardFont(kPinFontHeight, TFont::Italic));
+    painter.setPen(toQColor(BlackWhite ? clBlack : clSilver));
+    DrawTextAt(painter, cx - TextWidth(painter, label) / 2, body.Bottom - 30, label);
+
+    if (ShowStates)
+        DrawPinStates(painter);
+    painter.restore();
+}
+
+void TMakro::DrawPinLevels(QPainter& painter)
+{
+    auto draw = [&](bool isInput) {
+        const int n = isInput ? InputCount() : OutputCount();
+        for (int i = 0; i < n; ++i) {
+            const TBauteilPin& p = isInput ? Input(i) : Output(i);
+            const std::vector<TBauteilPin*>& sources = isInput ? InputSources : OutputSources;
+            const TBauteilPin* driver = i < int(sources.size()) ? sources[size_t(i)] : nullptr;
+            const bool red = !driver || driver->Value >= kThreshold;
+            painter.setPen(BoardPen(red ? clRed : clBlack, 3));
+            const int towardsBody = PinOnLeft(isInput) ? p.PinLength : -p.PinLength;
+            painter.drawLine(QPoint(p.X, p.Y), QPoint(p.X + towardsBody, p.Y));
+        }
+    };
+    draw(true);
+    draw(false);
+}
+
+void TMakro::DrawPinStates(QPainter& painter)
+{
+    const TRect& body = Body();
+    auto draw = [&](bool isInput) {
+        const int n = isInput ? InputCount() : OutputCount();
+        for (int i = 0; i < n; ++i) {
+            const TBauteilPin& p = isInput ? Input(i) : Output(i);
+            const bool lit = SimulationRunning && PinHigh(isInput, i);
+            painter.setPen(BoardPen(lit ? clGray : clBlack, 1));
+            painter.setBrush(toQColor(lit ? clLime : clSilver));
+            const bool left = PinOnLeft(isInput);
+            const int x = left ? body.Left : body.Right;
+            // Inputs point into the body, outputs out of it.
+            const int d = (left == isInput) ? 7 : -7;
+            painter.drawPolygon(QPolygon({QPoint(x - d, p.Y - 7), QPoint(x + d, p.Y), QPoint(x - d, p.Y + 7)}));
+        }
+    };
+    draw(true);
+    draw(false);
+    painter.setBrush(Qt::NoBrush);
+}
+
+// =================================================================== TBTPin
+
+TBTPin::TBTPin()
+{
+    SetTypePrefix(QStringLiteral("Pin"));
+    HelpContext = 18520;
+    HasDialog = true;
+    SetInputCount(1);
+    SetOutputCount(0);
+}
+
+void TBTPin::NameInputs()
+{
+    for (TBauteilPin& p : Inputs())
+        p.SetName({});
+}
+
+void TBTPin::NameOutputs()
+{
+    for (TBauteilPin& p : Outputs())
+        p.SetName({});
+}
+
+QString TBTPin::GetTypeName() const
+{
+    return Lang3("Pin (Makros)", "Macro pin", "Broche macro");
+}
+
+QString TBTPin::GetHint() const
+{
+    QString hint = TIOBauteil::GetHint();
+    if (!m_label.isEmpty())
+        hint += QLatin1Char('\r') + m_label;
+    return hint;
+}
+
+void TBTPin::Paint(QPainter& painter)
+{
+    TGrundBT::Paint(painter);
+    painter.save();
+    const TRect& body = Body();
+    painter.setFont(BoardFont(kPinFontHeight));
+    painter.setPen(toQColor(GetSelected() ? clRed : SymbolColor));
+    const int w = TextWidth(painter, m_label);
+    DrawTextAt(painter, body.Left + (body.Width() - w) / 2, body.Top + body.Height() / 2 - 24, m_label);
+    painter.restore();
+}
+
+void TBTPin::DrawPinStates(QPainter&) {}
+
+void TBTPin::WriteToStream(StreamWriter& w)
+{
+    TGrundBT::WriteToStream(w);
+    w.writeString(m_label);
+}
+
+void TBTPin::ReadFromStream(StreamReader& r, int fileVersion)
+{
+    const qint64 at = r.stream().position();
+    TGrundBT::ReadFromStream(r, fileVersion);
+    RequireFixedPins(*this, 1, 0, at);
+    SetLabel(r.readString());
+}
+
+void RequireFixedPins(const TIOBauteil& c, int inputs, int outputs, qint64 dataOffset)
+{
+    if (c.InputCount() != inputs || c.OutputCount() != outputs)
+        throw StreamError(StreamError::Kind::BadValue, dataOffset,
+                          QStringLiteral("%1: %2/%3 pins").arg(c.ClassName()).arg(c.InputCount()).arg(c.OutputCount()));
+}

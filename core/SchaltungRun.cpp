@@ -1,0 +1,498 @@
+// The simulation engine: run preparation (run lists, nets, drivers, wired
+// outputs, DDE clients), the step, the 50 ms pass, the live display and the
+// run-time states.
+//
+// Nets. A net is a set of segments joined through equal end points on one
+// board, extended across macro boundaries from a macro's pin stub to the
+// input stub of the macro pin component with the matching number on its
+// inner board. The nets are numbered from 1 in the order in which their
+// first segment appears when the boards are walked depth-first (a board's
+// segments in list order, then each macro's inner board in list order):
+// exactly the numbers the classic flood fill over every pair of segments
+// gives, found here with one index of end points per board and a union-find
+// over all segments, so the work grows with the number of segments and
+// never recurses along a wire.
+
+#include "core/Schaltung.h"
+
+#include "core/DdeSeam.h"
+#include "core/Globals.h"
+#include "core/HardwareSeam.h"
+#include "core/IniFile.h"
+#include "core/Iobt.h"
+#include "core/Makro.h"
+#include "core/ProgressSeam.h"
+
+#include <cmath>
+#include <numeric>
+#include <unordered_map>
+
+namespace {
+
+// The boards of the circuit, depth-first: a board, then the boards of its
+// macros in list order (from the run lists).
+std::vector<TPlatine*> boardsDepthFirst(TPlatine& root, const std::function<std::span<TPlatine* const>(TPlatine&)>& children)
+{
+    std::vector<TPlatine*> order;
+    std::vector<TPlatine*> stack{&root};
+    while (!stack.empty()) {
+        TPlatine* b = stack.back();
+        stack.pop_back();
+        order.push_back(b);
+        const std::span<TPlatine* const> inner = children(*b);
+        for (auto it = inner.rbegin(); it != inner.rend(); ++it)
+            stack.push_back(*it);
+    }
+    return order;
+}
+
+class UnionFind {
+public:
+    explicit UnionFind(size_t n) : m_parent(n) { std::iota(m_parent.begin(), m_parent.end(), 0); }
+    int find(int i)
+    {
+        while (m_parent[size_t(i)] != i) {
+            m_parent[size_t(i)] = m_parent[size_t(m_parent[size_t(i)])];
+            i = m_parent[size_t(i)];
+        }
+        return i;
+    }
+    void join(int a, int b)
+    {
+        a = find(a);
+        b = find(b);
+        if (a != b)
+            m_parent[size_t(std::max(a, b))] = std::min(a, b);
+    }
+
+private:
+    std::vector<int> m_parent;
+};
+
+std::uint64_t pointKey(QPoint p)
+{
+    return (std::uint64_t(std::uint32_t(p.x())) << 32) | std::uint32_t(p.y());
+}
+
+TBauteilPin* driverOf(const TSegment* stub, const std::vector<TBauteilPin*>& drivers)
+{
+    if (!stub || stub->NetNumber <= 0 || stub->NetNumber >= int(drivers.size()))
+        return nullptr;
+    return drivers[size_t(stub->NetNumber)];
+}
+
+} // namespace
+
+// ============================================================ preparation
+
+void TPlatine::PrepareSimulation()
+{
+    progress::position(0);
+    progress::caption(QStringLiteral("Start..."));
+    progress::show();
+    SelectAll(false);
+    buildRunLists();
+    numberNets();
+
+    // One driver per net: the first output on it in flattened order; and
+    // the outputs of each net in that order for the wired lists.
+    std::vector<TIOBauteil*> flat;
+    CollectComponents(flat);
+    std::vector<TBauteilPin*> drivers(size_t(m_netCount) + 1, nullptr);
+    std::vector<int> outputsPerNet(size_t(m_netCount) + 2, 0);
+    auto netOf = [this](const TBauteilPin& p) {
+        const int net = p.Stub ? p.Stub->NetNumber : 0;
+        return net > 0 && net <= m_netCount ? net : 0;
+    };
+    for (TIOBauteil* c : flat) {
+        for (TBauteilPin& out : c->Outputs()) {
+            if (const int net = netOf(out)) {
+                if (!drivers[size_t(net)])
+                    drivers[size_t(net)] = &out;
+                ++outputsPerNet[size_t(net) + 1];
+            }
+        }
+    }
+    resolveDrivers(drivers);
+    connectDdeClients(*this);
+
+    // Wired outputs: every output's list holds the outputs of its net.
+    std::partial_sum(outputsPerNet.begin(), outputsPerNet.end(), outputsPerNet.begin());
+    std::vector<TBauteilPin*> byNet(size_t(outputsPerNet.back()));
+    std::vector<int> fill(outputsPerNet.begin(), outputsPerNet.end() - 1);
+    for (TIOBauteil* c : flat)
+        for (TBauteilPin& out : c->Outputs())
+            if (const int net = netOf(out))
+                byNet[size_t(fill[size_t(net)]++)] = &out;
+    for (TIOBauteil* c : flat) {
+        for (TBauteilPin& out : c->Outputs()) {
+            if (const int net = netOf(out))
+                out.Wired.assign(byNet.begin() + outputsPerNet[size_t(net)],
+                                 byNet.begin() + outputsPerNet[size_t(net) + 1]);
+        }
+    }
+
+    StartAll();
+    progress::close();
+}
+
+void TPlatine::buildRunLists()
+{
+    TPlatine* root = RootBoard ? RootBoard : this;
+    // The lists are built anew; what editing retired during the last run
+    // can go now, as nothing will refer to it any more.
+    m_runComponents.clear();
+    m_tickList.clear();
+    m_macroList.clear();
+    m_macroBoards.clear();
+    m_runWires.clear();
+    ReleaseRetiredObjects();
+
+    std::vector<THardwareHost*> hardware;
+    for (const auto& object : m_objects) {
+        TBauteil* o = object.get();
+        if (auto* s = dynamic_cast<TSegment*>(o)) {
+            s->NetNumber = 0;
+            s->Driver = nullptr;
+            s->ShowPinLevels = root->PinLevelsShown;
+            s->LevelsDirty = false;
+            m_runWires.push_back(s);
+        } else if (auto* c = dynamic_cast<TIOBauteil*>(o)) {
+            if (auto* host = dynamic_cast<THardwareHost*>(c)) {
+                host->SetIdleCallback([root] { root->SimulationStep(); });
+                hardware.push_back(host);
+            }
+            m_runComponents.push_back(c);
+            c->PrepareRun();
+            // Sources and wired lists are made anew below; then nothing
+            // refers to pins that count changes retired.
+            for (TBauteilPin& p : c->Inputs())
+                p.Source = nullptr;
+            for (TBauteilPin& p : c->Outputs())
+                p.Wired.clear();
+            c->ReleaseRetiredPins();
+            if (auto* macro = dynamic_cast<TMakro*>(c)) {
+                m_macroList.push_back(macro);
+                macro->InputSources.assign(size_t(macro->InputCount()), nullptr);
+                macro->OutputSources.assign(size_t(macro->OutputCount()), nullptr);
+                if (TPlatine* inner = macro->InnerBoard(); inner && inner != this)
+                    m_macroBoards.push_back(inner);
+            }
+        }
+        if (o->WantsClockTick)
+            m_tickList.push_back(o);
+    }
+    for (THardwareHost* host : hardware)
+        host->PrepareDevice();
+    for (TPlatine* inner : m_macroBoards)
+        inner->buildRunLists();
+}
+
+void TPlatine::numberNets()
+{
+    const std::vector<TPlatine*> boards =
+        boardsDepthFirst(*this, [](TPlatine& b) { return std::span<TPlatine* const>(b.m_macroBoards); });
+
+    // Every segment's place in the walk, kept in its net number meanwhile
+    // (place + 1).
+    std::vector<TSegment*> walk;
+    for (TPlatine* b : boards) {
+        for (TSegment* s : b->m_runWires) {
+            walk.push_back(s);
+            s->NetNumber = int(walk.size());
+        }
+    }
+    UnionFind nets(walk.size());
+    auto place = [](const TSegment* s) { return s ? s->NetNumber - 1 : -1; };
+
+    std::unordered_map<std::uint64_t, int> ends;
+    for (TPlatine* b : boards) {
+        // Segments of one board that share an end point.
+        ends.clear();
+        ends.reserve(b->m_runWires.size() * 2);
+        for (TSegment* s : b->m_runWires) {
+            const int i = place(s);
+            for (const QPoint e : {s->End1, s->End2}) {
+                const auto [it, added] = ends.try_emplace(pointKey(e), i);
+                if (!added)
+                    nets.join(i, it->second);
+            }
+        }
+        // A macro's pin k and the macro pin component numbered k inside.
+        for (TMakro* macro : b->m_macroList) {
+            const TPlatine* inner = macro->InnerBoard();
+            if (!inner || inner == b)
+                continue;
+            std::unordered_map<int, const TSegment*> pinStubs;
+            for (TIOBauteil* c : inner->m_runComponents)
+                if (c->IsMacroPin() && c->InputCount() > 0 && c->Input(0).Stub)
+                    pinStubs.try_emplace(c->Number(), c->Input(0).Stub);
+            auto link = [&](const TSegment* outer, int k) {
+                auto it = pinStubs.find(k);
+                const int a = place(outer);
+                if (it == pinStubs.end() || a < 0)
+                    return;
+                if (const int i = place(it->second); i >= 0)
+                    nets.join(a, i);
+            };
+            for (int i = 0; i < macro->InputCount(); ++i)
+                link(macro->Input(i).Stub, i + 1);
+            for (int j = 0; j < macro->OutputCount(); ++j)
+                link(macro->Output(j).Stub, macro->InputCount() + j + 1);
+        }
+    }
+
+    // Numbered in the order of each net's first segment.
+    std::vector<int> number(walk.size(), 0);
+    int counter = 0;
+    for (size_t i = 0; i < walk.size(); ++i) {
+        int& n = number[size_t(nets.find(int(i)))];
+        if (n == 0)
+            n = ++counter;
+        walk[i]->NetNumber = n;
+    }
+    m_netCount = counter;
+}
+
+void TPlatine::resolveDrivers(const std::vector<TBauteilPin*>& drivers)
+{
+    const QString caption = Lang3("Schaltung vorbereiten... ", "Preparing... ", "Préparation... ");
+    progress::caption(OwningMacro ? caption + OwningMacro->MacroName() : caption);
+    for (TIOBauteil* c : m_runComponents) {
+        if (auto* macro = dynamic_cast<TMakro*>(c)) {
+            for (int i = 0; i < macro->InputCount(); ++i)
+                macro->InputSources[size_t(i)] = driverOf(macro->Input(i).Stub, drivers);
+            for (int j = 0; j < macro->OutputCount(); ++j)
+                macro->OutputSources[size_t(j)] = driverOf(macro->Output(j).Stub, drivers);
+        } else if (!c->IsMacroPin()) {
+            for (TBauteilPin& p : c->Inputs())
+                p.Source = driverOf(p.Stub, drivers);
+        }
+    }
+    const size_t wires = m_runWires.size();
+    for (size_t k = 0; k < wires; ++k) {
+        progress::position(int(std::lround(100.0 * double(k) / double(wires))));
+        TSegment* s = m_runWires[k];
+        s->Driver = s->NetNumber > 0 && s->NetNumber < int(drivers.size()) ? drivers[size_t(s->NetNumber)] : nullptr;
+    }
+    for (TPlatine* inner : m_macroBoards)
+        inner->resolveDrivers(drivers);
+}
+
+void TPlatine::connectDdeClients(TPlatine& root)
+{
+    for (TIOBauteil* c : m_runComponents) {
+        auto* client = dynamic_cast<TDdeClientComponent*>(c);
+        if (!client)
+            continue;
+        const QString service = client->DdeService();
+        const QString topic = client->DdeTopic();
+        auto link = std::find_if(root.m_ddeConversations.begin(), root.m_ddeConversations.end(),
+                                 [&](const DdeLink& l) { return l.Service == service && l.Topic == topic; });
+        if (link == root.m_ddeConversations.end()) {
+            root.m_ddeConversations.push_back({service, topic, CreateDdeConversation()});
+            link = root.m_ddeConversations.end() - 1;
+        }
+        TDdeConversation* conversation = link->Conversation.get();
+        const bool linked = conversation && conversation->Link(service, topic);
+        client->AttachConversation(conversation, linked);
+    }
+    for (TPlatine* inner : m_macroBoards)
+        inner->connectDdeClients(root);
+}
+
+void TPlatine::forgetRunReferences(TBauteil&)
+{
+    // During a run removed objects are kept (retired) and the lists still
+    // name them; otherwise the lists are dropped, as the next preparation
+    // builds them anew.
+    if (SimulationRunning && !m_destroying)
+        return;
+    m_runComponents.clear();
+    m_tickList.clear();
+    m_macroList.clear();
+    m_macroBoards.clear();
+    m_runWires.clear();
+}
+
+// ================================================================== run
+
+void TPlatine::StartAll()
+{
+    for (TIOBauteil* c : m_runComponents)
+        c->SimStart();
+    for (TPlatine* inner : m_macroBoards)
+        inner->StartAll();
+}
+
+void TPlatine::StopAll()
+{
+    for (TIOBauteil* c : m_runComponents)
+        c->SimStop();
+    for (TPlatine* inner : m_macroBoards)
+        inner->StopAll();
+    m_ddeConversations.clear();
+}
+
+void TPlatine::SimulationStep()
+{
+    if (!RootBoard || RootBoard == this)
+        ++StepCounter;
+    // The lists do not change during a run, so a step entered again from a
+    // component's Calculate simply runs through them once more.
+    TIOBauteil* const* components = m_runComponents.data();
+    for (size_t i = 0, n = m_runComponents.size(); i < n; ++i)
+        components[i]->Calculate();
+    TPlatine* const* boards = m_macroBoards.data();
+    for (size_t i = 0, n = m_macroBoards.size(); i < n; ++i)
+        boards[i]->SimulationStep();
+    const TPlatine& root = RootBoard ? *RootBoard : *this;
+    if ((root.PinLevelsShown || root.StatesShown) && MeasuredStepRate > 60)
+        paintLiveDisplay();
+}
+
+void TPlatine::paintLiveDisplay()
+{
+    if (!IsShowing())
+        return;
+    const TPlatine& root = RootBoard ? *RootBoard : *this;
+    const std::uint32_t every = std::uint32_t(std::int64_t(MeasuredStepRate) / 57);
+    if (every == 0 || StepCounter % every != 0)
+        return;
+    if (root.PinLevelsShown)
+        RefreshWireStates();
+    if (root.StatesShown)
+        RefreshComponentStates();
+}
+
+void TPlatine::ClockTickAll()
+{
+    for (TBauteil* o : m_tickList)
+        o->ClockTick();
+    for (TPlatine* inner : m_macroBoards)
+        inner->ClockTickAll();
+    if (!IsShowing())
+        return;
+    const TPlatine& root = RootBoard ? *RootBoard : *this;
+    if (root.PinLevelsShown)
+        RefreshWireStates();
+    if (root.StatesShown)
+        RefreshComponentStates();
+}
+
+// ========================================================= live display
+
+void TPlatine::RefreshWireStates()
+{
+    for (TSegment* s : m_runWires) {
+        const bool level = !s->Driver || s->Driver->Value >= kThreshold;
+        if (level == s->LastLevel)
+            continue;
+        s->LastLevel = level;
+        if (s->IsStub())
+            s->Component->LevelsDirty = true;
+        else
+            InvalidateObject(*s);
+    }
+    // The level lines of the components whose pins changed.
+    for (TIOBauteil* c : m_runComponents) {
+        if (!c->LevelsDirty)
+            continue;
+        InvalidateObject(*c);
+        c->LevelsDirty = false;
+    }
+    UpdateNow();
+}
+
+void TPlatine::RefreshComponentStates()
+{
+    for (TIOBauteil* c : m_runComponents)
+        InvalidateObject(*c);
+    UpdateNow();
+}
+
+namespace {
+
+// Every object of a board in list order, and after a macro the objects of
+// its inner board (depth first).
+void forEachObjectDeep(TPlatine& board, const std::function<void(TPlatine&)>& boardFirst,
+                       const std::function<void(TPlatine&, TBauteil&)>& each)
+{
+    boardFirst(board);
+    for (const auto& o : board.Objects()) {
+        each(board, *o);
+        if (auto* c = dynamic_cast<TIOBauteil*>(o.get()); c && c->IsMacro())
+            if (TPlatine* inner = c->InnerBoard(); inner && inner != &board)
+                forEachObjectDeep(*inner, boardFirst, each);
+    }
+}
+
+} // namespace
+
+void TPlatine::ShowPinLevels(bool on)
+{
+    forEachObjectDeep(*this, [on](TPlatine& b) { b.PinLevelsShown = on; }, [on](TPlatine& b, TBauteil& o) {
+        o.LevelsDirty = false;
+        o.ShowPinLevels = on;
+        if (b.IsShowing())
+            b.InvalidateObject(o);
+    });
+}
+
+void TPlatine::ShowComponentStates(bool on)
+{
+    forEachObjectDeep(*this, [on](TPlatine& b) { b.StatesShown = on; }, [on](TPlatine& b, TBauteil& o) {
+        o.ShowStates = on;
+        if (b.IsShowing())
+            b.InvalidateObject(o);
+    });
+}
+
+// =============================================================== states
+
+void TPlatine::SaveStates(IniFile& ini)
+{
+    forEachObjectDeep(*this, [](TPlatine&) {}, [&ini](TPlatine& b, TBauteil& o) {
+        auto* c = dynamic_cast<TIOBauteil*>(&o);
+        if (!c || !c->IsMacro())
+            o.SaveState(ini, b.BoardName());
+    });
+}
+
+void TPlatine::LoadStates(IniFile& ini)
+{
+    forEachObjectDeep(*this, [](TPlatine&) {}, [&ini](TPlatine& b, TBauteil& o) {
+        auto* c = dynamic_cast<TIOBauteil*>(&o);
+        if (!c || !c->IsMacro())
+            o.LoadState(ini, b.BoardName());
+    });
+}
+
+// ================================================================ queries
+
+void TPlatine::CollectComponents(std::vector<TIOBauteil*>& list) const
+{
+    for (const auto& o : m_objects) {
+        auto* c = dynamic_cast<TIOBauteil*>(o.get());
+        if (!c || c->IsMacroPin())
+            continue;
+        if (c->IsMacro()) {
+            if (const TPlatine* inner = c->InnerBoard(); inner && inner != this)
+                inner->CollectComponents(list);
+        } else {
+            list.push_back(c);
+        }
+    }
+}
+
+TBauteilPin* TPlatine::FindNetDriver(int net) const
+{
+    const TPlatine& root = RootBoard ? *RootBoard : *this;
+    std::vector<TIOBauteil*> flat;
+    root.CollectComponents(flat);
+    for (TIOBauteil* c : flat)
+        for (TBauteilPin& out : c->Outputs())
+            if (out.Stub && out.Stub->NetNumber == net)
+                return &out;
+    return nullptr;
+}

@@ -1,0 +1,354 @@
+// The board stream: object lists, the macro record, copying and pasting.
+
+#include "core/Schaltung.h"
+
+#include "core/ClassRegistry.h"
+#include "core/FrontPanelSeam.h"
+#include "core/Globals.h"
+#include "core/HardwareSeam.h"
+#include "core/Iobt.h"
+#include "core/Makro.h"
+#include "core/ProgressSeam.h"
+#include "core/Stream.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include <cmath>
+
+namespace {
+
+bool isStub(const TBauteil* o)
+{
+    auto* s = dynamic_cast<const TSegment*>(o);
+    return s && s->IsStub();
+}
+
+QClipboard* systemClipboard()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+}
+
+QByteArray clipboardBoardData()
+{
+    QClipboard* clipboard = systemClipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data || !data->hasFormat(QLatin1String(kBoardMimeType)))
+        return {};
+    return data->data(QLatin1String(kBoardMimeType));
+}
+
+QString readingText()
+{
+    return Lang3("Öffnen... ", "Reading... ", "Lecture... ");
+}
+
+} // namespace
+
+int TPlatine::MacroDepth() const
+{
+    int depth = 0;
+    for (const TPlatine* b = ParentBoard; b && depth <= kMaxMacroDepth; b = b->ParentBoard)
+        ++depth;
+    return depth;
+}
+
+// ============================================================== writing
+
+void TPlatine::WriteObjects(ByteStream& stream, StreamWriter& w, bool selectedOnly)
+{
+    std::vector<TBauteil*> written;
+    for (const auto& o : m_objects)
+        if (!isStub(o.get()) && (!selectedOnly || o->GetSelected()))
+            written.push_back(o.get());
+    w.writeInteger(int(written.size()));
+    for (TBauteil* o : written) {
+        w.writeString(o->ClassName());
+        o->WriteToStream(w);
+        if (LibraryMode)
+            continue;
+        if (auto* c = dynamic_cast<TIOBauteil*>(o)) {
+            // Without a handler the element cannot be written, and a true
+            // flag without its data would break the stream.
+            const bool element = c->FPElement() && OnWriteFPDaten;
+            w.writeBoolean(element);
+            if (element)
+                OnWriteFPDaten(*this, *c, stream, w);
+        }
+    }
+    if (stream.isFileStream())
+        PrintSettings.Write(w);
+}
+
+void TPlatine::WriteMakroPanel(TMakro& macro, ByteStream& stream, StreamWriter& w)
+{
+    TDesignStandIn fallback;
+    TDesign& design = macro.PanelDesign ? *macro.PanelDesign : fallback;
+    if (TDesign* parent = design.OwnerDesign()) {
+        if (parent->IndexOfElement(&design) >= 0 && parent->IsSelected(&design))
+            parent->DeselectElement(&design);
+    }
+    design.NumberZOrder();
+    const QRect bounds = design.ElementBounds();
+    w.writeInteger(-2);
+    w.writeInteger(design.ZOrder());
+    w.writeBoolean(design.GetBisteTransparent());
+    w.writeInteger(bounds.left());
+    w.writeInteger(bounds.top());
+    w.writeInteger(bounds.width());
+    w.writeInteger(bounds.height());
+    w.writeInteger(design.FrontplattenNR());
+    if (TPlatine* inner = macro.InnerBoard()) {
+        // A library file carries no element flags on any level.
+        const bool libraryMode = inner->LibraryMode;
+        inner->LibraryMode = LibraryMode;
+        inner->WriteObjects(stream, w, false);
+        inner->LibraryMode = libraryMode;
+    } else {
+        TPlatine empty;
+        empty.WriteObjects(stream, w, false);
+    }
+    design.SaveDecorations(w);
+}
+
+// ============================================================== reading
+
+void TPlatine::ReadObjects(ByteStream& stream, StreamReader& r, int fileVersion)
+{
+    const bool inner = OwningMacro != nullptr;
+    if (inner) {
+        progress::caption(readingText() + OwningMacro->MacroName());
+    } else {
+        progress::position(0);
+        progress::caption(readingText());
+        if (stream.isFileStream())
+            progress::show();
+    }
+    const size_t before = m_objects.size();
+    const TPrintSettings printSettings = PrintSettings;
+    const int previousVersion = m_readVersion;
+    m_readVersion = fileVersion;
+    try {
+        readObjectList(stream, r, fileVersion);
+    } catch (...) {
+        // Back to the board as it was: the objects read so far go again,
+        // last first.
+        std::vector<TBauteil*> added;
+        for (size_t i = before; i < m_objects.size(); ++i)
+            if (!isStub(m_objects[i].get()))
+                added.push_back(m_objects[i].get());
+        for (auto it = added.rbegin(); it != added.rend(); ++it)
+            RemoveObject(*it);
+        PrintSettings = printSettings;
+        m_readVersion = previousVersion;
+        if (!inner)
+            progress::close();
+        throw;
+    }
+    m_readVersion = previousVersion;
+    if (!inner)
+        progress::close();
+}
+
+void TPlatine::readObjectList(ByteStream& stream, StreamReader& r, int fileVersion)
+{
+    if (stream.size() < 2)
+        return;
+    const bool inner = OwningMacro != nullptr;
+    const qint64 countAt = stream.position();
+    const std::int32_t n = r.readInteger();
+    // Every object takes at least its class name (two bytes) and its data.
+    if (n < 0 || n > stream.bytesLeft() / 2)
+        throw StreamError(StreamError::Kind::BadLength, countAt, QStringLiteral("object count %1").arg(n));
+    for (std::int32_t i = 1; i <= n; ++i) {
+        if (!inner)
+            progress::position(int(std::lround(100.0 * i / n)));
+        const qint64 nameAt = stream.position();
+        const QString name = r.readString();
+        std::unique_ptr<TBauteil> object = CreateLegacyHardware(name);
+        if (!object)
+            object = BoardObjectClasses().CreateOrThrow(name, nameAt);
+        object->Owner = this;
+        installMacroCallbacks(*object);
+        object->ReadFromStream(r, fileVersion);
+        TBauteil& o = InsertObject(std::move(object));
+        if (auto* c = dynamic_cast<TIOBauteil*>(&o)) {
+            if (OnNeuesBauteil) {
+                OnNeuesBauteil(*this, *c, stream, r, fileVersion);
+            } else if (!LibraryLoading) {
+                // No front panel to take the element: a component that
+                // comes with one cannot be read.
+                const qint64 flagAt = stream.position();
+                if (r.readBoolean())
+                    throw StreamError(StreamError::Kind::BadValue, flagAt,
+                                      Lang3("Bedienelement ohne Frontplatte", "panel element without a front panel",
+                                            "élément de façade sans façade"));
+            }
+            if (auto* macro = dynamic_cast<TMakro*>(c)) {
+                macro->EnsurePanelDesign(this);
+                macro->SetNumber(macro->Number());  // the design's caption
+            }
+        }
+        o.SetSelected(true);
+    }
+    if (fileVersion >= 40 && stream.isFileStream())
+        PrintSettings.Read(r);
+}
+
+void TPlatine::installMacroCallbacks(TBauteil& o)
+{
+    if (auto* macro = dynamic_cast<TMakro*>(&o)) {
+        macro->OnReadPanel = [this](TMakro& m, ByteStream& s, StreamReader& r) { ReadMakroPanel(m, s, r); };
+        macro->OnWritePanel = [this](TMakro& m, ByteStream& s, StreamWriter& w) { WriteMakroPanel(m, s, w); };
+    } else if (auto* pin = dynamic_cast<TBTPin*>(&o)) {
+        pin->OnLabelChanged = [this](TBTPin& p) { macroPinLabelChanged(p); };
+    }
+}
+
+void TPlatine::ReadMakroPanel(TMakro& macro, ByteStream& stream, StreamReader& r)
+{
+    const qint64 at = stream.position();
+    const std::int32_t layout = r.readInteger();
+    int z = 0;
+    bool transparent = false;
+    int page = 0;
+    int left = layout;
+    if (layout == -2 || layout == -1) {
+        z = r.readInteger();
+        transparent = r.readBoolean();
+        left = r.readInteger();
+    }
+    const int top = r.readInteger();
+    const int width = r.readInteger();
+    const int height = r.readInteger();
+    if (layout == -2)
+        page = r.readInteger();
+    if (!IsStoredCoordinate(left) || !IsStoredCoordinate(top) || !IsStoredCoordinate(width) ||
+        !IsStoredCoordinate(height) || width < 0 || height < 0)
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          QStringLiteral("macro panel %1, %2, %3 x %4").arg(left).arg(top).arg(width).arg(height));
+
+    if (MacroDepth() >= kMaxMacroDepth)
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          Lang3("Makros tiefer als 32 Ebenen verschachtelt", "macros nested deeper than 32 levels",
+                                "macros imbriquées sur plus de 32 niveaux"));
+    if (OnNeuesMakro)
+        OnNeuesMakro(macro, stream, r, *this);
+    else
+        macro.LoadInner(stream, r, *this);
+    for (const TPlatine* b = this; b; b = b->ParentBoard) {
+        if (macro.InnerBoard() == b)
+            throw StreamError(StreamError::Kind::BadValue, at,
+                              Lang3("Makro enthält sich selbst", "macro contains itself",
+                                    "la macro se contient elle-même"));
+    }
+
+    if (TDesign* design = macro.PanelDesign) {
+        if (layout == -2 || layout == -1) {
+            design->SetZOrder(z);
+            design->SetBisteTransparent(transparent);
+            if (stream.isFileStream())
+                design->SetFrontplattenNR(page);
+        }
+        design->SetElementBounds(QRect(left, top, width, height));
+        design->RefreshTransparency();
+    }
+}
+
+// ======================================================== copy and paste
+
+void TPlatine::CopySelection()
+{
+    if (CopyStream) {
+        CopyStream->clear();
+        StreamWriter w(*CopyStream);
+        WriteObjects(*CopyStream, w, true);
+        CopyStream->setPosition(0);
+    }
+    CopyAsMetafile();
+    if (OnAktTools)
+        OnAktTools(*this);
+}
+
+void TPlatine::CopyAsMetafile()
+{
+    QClipboard* clipboard = systemClipboard();
+    if (!clipboard)
+        return;
+    auto* data = new QMimeData;
+    if (CopyStream)
+        data->setData(QLatin1String(kBoardMimeType), CopyStream->data());
+    const QByteArray svg = SelectionAsSvg();
+    if (!svg.isEmpty())
+        data->setData(QStringLiteral("image/svg+xml"), svg);
+    clipboard->setMimeData(data);
+}
+
+QByteArray TPlatine::SelectionAsSvg()
+{
+    const TRect u = GetObjectsRect(true);
+    if (u.IsEmpty())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    // One board unit is one SVG unit; 127 of them to the inch make 0.2 mm.
+    svg.setResolution(127);
+    svg.setSize(QSize(u.Width(), u.Height()));
+    svg.setViewBox(QRect(0, 0, u.Width(), u.Height()));
+    svg.setTitle(QStringLiteral("Quendrix"));
+    QPainter painter(&svg);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-u.Left, -u.Top);
+    for (const auto& o : m_objects) {
+        if (!o->GetSelected())
+            continue;
+        o->SetSelected(false);
+        o->Paint(painter);
+        o->SetSelected(true);
+    }
+    painter.end();
+    return bytes;
+}
+
+bool TPlatine::CanPaste() const
+{
+    return (CopyStream && CopyStream->size() > 0) || !clipboardBoardData().isEmpty();
+}
+
+bool TPlatine::PasteClipboard()
+{
+    if (!CopyStream)
+        return false;
+    const QByteArray copied = clipboardBoardData();
+    if (!copied.isEmpty() && copied != CopyStream->data())
+        *CopyStream = ByteStream(copied, false);
+    if (CopyStream->size() == 0)
+        return false;
+    CopyStream->setPosition(0);
+    PasteFromStream(*CopyStream, kCurrentFileVersion);
+    return true;
+}
+
+void TPlatine::PasteFromStream(ByteStream& stream, int fileVersion)
+{
+    if (Mode() == TBoardMode::Placing || stream.size() < 3)
+        return;
+    EnterPlacingMode();
+    StreamReader reader(stream);
+    try {
+        ReadObjects(stream, reader, fileVersion);
+    } catch (...) {
+        stream.setPosition(0);
+        SetMode(PreviousMode);
+        throw;
+    }
+    stream.setPosition(0);
+    BeginPlacingDrag();
+}

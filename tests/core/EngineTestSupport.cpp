@@ -1,0 +1,57 @@
+#include "tests/core/EngineTestSupport.h"
+
+#include "components/digital/DigitalComponents.h"
+#include "core/CoreClasses.h"
+#include "tests/support/TestComponents.h"
+
+void registerEngineClasses()
+{
+    static const bool done = [] {
+        registerCoreClasses(BoardObjectClasses());
+        registerDigitalComponents(BoardObjectClasses());
+        registerTestComponents(BoardObjectClasses());
+        return true;
+    }();
+    (void)done;
+}
+
+void connect(TPlatine& board, const TBauteilPin& from, const TBauteilPin& to)
+{
+    const QPoint a(from.X, from.Y);
+    const QPoint b(to.X, to.Y);
+    if (a.x() == b.x() || a.y() == b.y()) {
+        board.AddWire(a, b);
+        return;
+    }
+    const QPoint corner(b.x(), a.y());
+    board.AddWire(a, corner);
+    board.AddWire(corner, b);
+}
+
+TMakro& addMacro(TPlatine& holder, int x, int y, const std::function<void(TPlatine& inner)>& build)
+{
+    auto macro = std::make_unique<TMakro>();
+    macro->X = x;
+    macro->Y = y;
+    TPlatine& inner = macro->CreateInnerBoard(holder);
+    macro->EnsurePanelDesign(&holder);
+    build(inner);
+    macro->SyncPinsWithInnerBoard();
+    macro->LayoutPins();
+    return holder.Insert(std::move(macro));
+}
+
+QByteArray writeBoard(TPlatine& board, bool fileStream)
+{
+    ByteStream stream(fileStream);
+    StreamWriter writer(stream);
+    board.WriteObjects(stream, writer, false);
+    return stream.data();
+}
+
+void readBoard(TPlatine& board, const QByteArray& bytes, int fileVersion, bool fileStream)
+{
+    ByteStream stream(bytes, fileStream);
+    StreamReader reader(stream);
+    board.ReadObjects(stream, reader, fileVersion);
+}

@@ -1,0 +1,398 @@
+// Macros, macro pin components and jumps, the settings applied to several
+// selected macros, and the configuration list.
+
+#include "components/digital/BT_VCC.h"
+#include "core/BT_Jump.h"
+#include "core/Globals.h"
+#include "core/PropertyDialog.h"
+#include "core/ui/ObjektListe.h"
+#include "tests/components/digital/DigitalTestSupport.h"
+#include "tests/core/EngineTestSupport.h"
+#include "tests/support/TestComponents.h"
+#include "tests/support/TestSupport.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Macros : public testing::Test {
+protected:
+    Macros() { registerEngineClasses(); }
+    ~Macros() override { SimulationRunning = false; }
+    TPlatine board;
+};
+
+// --------------------------------------------------------------- pins
+
+TEST_F(Macros, PinCountsAreEvenHalfInputsHalfOutputs)
+{
+    TMakro fresh;
+    EXPECT_EQ(fresh.InputCount(), 1);
+    EXPECT_EQ(fresh.OutputCount(), 1);
+    struct Case {
+        int n, inputs;
+    } cases[] = {{3, 2}, {0, 0}, {4, 2}, {1, 1}, {7, 4}};
+    for (const Case& c : cases) {
+        TMakro m;
+        m.SetPinCount(c.n);
+        EXPECT_EQ(m.InputCount(), c.inputs) << c.n;
+        EXPECT_EQ(m.OutputCount(), c.inputs) << c.n;
+    }
+}
+
+TEST_F(Macros, PinsFollowTheMacroPinComponentsInside)
+{
+    TMakro& m = addMacro(board, 100, 100, [](TPlatine& inner) {
+        place<TBTPin>(inner, 100, 100).SetLabel(QStringLiteral("CLOCK"));
+        place<TBTPin>(inner, 100, 300).SetLabel(QStringLiteral("RESET+"));  // cut to 5
+        place<TBTPin>(inner, 100, 500).SetLabel(QStringLiteral("Q"));
+    });
+    EXPECT_EQ(m.InputCount(), 2);
+    EXPECT_EQ(m.OutputCount(), 2);
+    EXPECT_EQ(m.Input(0).Name(), QStringLiteral("CLOCK"));
+    EXPECT_EQ(m.Input(1).Name(), QStringLiteral("RESET"));
+    EXPECT_EQ(m.Output(0).Name(), QStringLiteral("Q"));
+    EXPECT_EQ(m.Output(1).Name(), QString());  // no fourth pin component
+
+    // Editing a pin component's label renames the macro's pin.
+    ScriptedPresenter presenter;
+    presenter.edit = [](TDefault_Dlg& d) {
+        d.PropScrollbox.Rows()[0]->Pending = QStringLiteral("DATA");
+    };
+    auto* third = findComponent<TBTPin>(*m.InnerBoard(), 3);
+    third->EditProperties();
+    EXPECT_EQ(presenter.caption, QStringLiteral("Pin (Makros)"));
+    EXPECT_EQ(presenter.help, 18520);
+    EXPECT_EQ(m.Output(0).Name(), QStringLiteral("DATA"));
+    EXPECT_EQ(third->GetHint(), QStringLiteral("Pin 3\rPin (Makros)\rDATA"));
+}
+
+TEST_F(Macros, TheDialogRenamesAfterEitherResult)
+{
+    TMakro& m = addMacro(board, 100, 100, [](TPlatine&) {});
+    m.SetMacroName(QStringLiteral("FILTER"));
+    int renames = 0;
+    m.OnRename = [&](TMakro&) { ++renames; };
+    ScriptedPresenter presenter;
+    presenter.edit = [](TDefault_Dlg& d) { d.PropScrollbox.Rows()[0]->Pending = QStringLiteral("SMOOTHING12"); };
+    presenter.result = mrCancel;
+    EXPECT_EQ(m.EditProperties(), mrCancel);
+    EXPECT_EQ(m.MacroName(), QStringLiteral("FILTER"));
+    presenter.result = mrOk;
+    EXPECT_EQ(m.EditProperties(), mrOk);
+    EXPECT_EQ(m.MacroName(), QStringLiteral("SMOOTHING1"));
+    EXPECT_EQ(renames, 2);
+    EXPECT_EQ(presenter.help, 13010);
+    EXPECT_EQ(presenter.rows, QStringList{QStringLiteral("Bezeichnung")});
+    EXPECT_EQ(m.GetHint(), QStringLiteral("SMOOTHING1 1\rSMOOTHING1"));
+    EXPECT_EQ(m.PanelDesign->Caption(), QStringLiteral("Makro 1: SMOOTHING1"));
+}
+
+TEST_F(Macros, SettingsAppliedToSelectedMacrosShareOnlyTheName)
+{
+    TMakro& first = addMacro(board, 100, 100, [](TPlatine& inner) { place<TTestAnd>(inner, 100, 100); });
+    TMakro& second = addMacro(board, 100, 600, [](TPlatine& inner) {
+        place<TBTPin>(inner, 100, 100);
+        place<TBTPin>(inner, 100, 300);
+        place<TTestInverter>(inner, 400, 100);
+    });
+    TPlatine* secondInner = second.InnerBoard();
+    board.SelectAll(true);
+    ScriptedPresenter presenter;
+    presenter.edit = [](TDefault_Dlg& d) { d.PropScrollbox.Rows()[0]->Pending = QStringLiteral("SHARED"); };
+    RecordingMessages messages;
+    messages.queueAnswer(Msg::Yes);
+    board.EditSelection();
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(first.MacroName(), QStringLiteral("SHARED"));
+    EXPECT_EQ(second.MacroName(), QStringLiteral("SHARED"));
+    EXPECT_EQ(second.InnerBoard(), secondInner);
+    EXPECT_NE(findComponent<TTestInverter>(*secondInner), nullptr);
+    EXPECT_EQ(findComponent<TTestAnd>(*secondInner), nullptr);
+    EXPECT_EQ(second.InputCount(), 1);
+}
+
+TEST_F(Macros, TypeNamesInThreeLanguages)
+{
+    TMakro m;
+    TBTPin pin;
+    TBTJump jump;
+    TBTJumpTarget target;
+    const char* expected[3][4] = {{"Makro", "Pin (Makros)", "Sprung", "Sprung (Ziel)"},
+                                  {"Macro", "Macro pin", "Jump", "Jump (Destination)"},
+                                  {"Macro", "Broche macro", "Report", "Report (Destination)"}};
+    for (std::uint8_t language = 0; language < 3; ++language) {
+        ScopedLanguage scoped(language);
+        EXPECT_EQ(m.GetTypeName(), QString::fromUtf8(expected[language][0]));
+        EXPECT_EQ(pin.GetTypeName(), QString::fromUtf8(expected[language][1]));
+        EXPECT_EQ(jump.GetTypeName(), QString::fromUtf8(expected[language][2]));
+        EXPECT_EQ(target.GetTypeName(), QString::fromUtf8(expected[language][3]));
+    }
+    m.SetMacroName(QStringLiteral("COUNTER"));
+    EXPECT_EQ(m.GetTypeName(), QStringLiteral("COUNTER"));
+    EXPECT_EQ(target.GetName(), QStringLiteral("?"));
+}
+
+TEST_F(Macros, SymbolSheet)
+{
+    // Macros (plain, selected, mirrored, live), a macro pin component and
+    // jumps painted on a board; the sheet goes to QX_SCREENSHOT_DIR when set.
+    auto& vcc = place<TBTVcc>(board, 100, 100);
+    auto build = [](TPlatine& inner) {
+        place<TBTPin>(inner, 100, 100).SetLabel(QStringLiteral("IN"));
+        place<TBTPin>(inner, 100, 300).SetLabel(QStringLiteral("CLK"));
+        place<TBTPin>(inner, 100, 500).SetLabel(QStringLiteral("OUT"));
+    };
+    TMakro& plain = addMacro(board, 500, 100, build);
+    plain.SetMacroName(QStringLiteral("FILTER"));
+    connect(board, vcc.Output(0), plain.Input(0));
+    TMakro& selected = addMacro(board, 1000, 100, build);
+    selected.SetMacroName(QStringLiteral("COUNT"));
+    board.SelectObject(&selected, true);
+    TMakro& mirrored = addMacro(board, 1500, 100, build);
+    mirrored.SetMacroName(QStringLiteral("MIRROR"));
+    mirrored.SetMirrored(true);
+    board.AddPinStubs(mirrored);
+    place<TBTPin>(board, 100, 700).SetLabel(QStringLiteral("A"));
+    auto& source = place<TBTJump>(board, 300, 700);
+    source.SetName(QStringLiteral("SPEED"));
+    connect(board, vcc.Output(0), source.Input(0));
+    place<TBTJumpTarget>(board, 1000, 700).SetName(QStringLiteral("SPEED"));
+    place<TBTJumpTarget>(board, 1500, 700).SetMirrored(true);
+    board.NormalizeAllWires();
+    board.PrepareSimulation();
+    SimulationRunning = true;
+    board.SimulationStep();
+    board.ShowPinLevels(true);
+    board.ShowComponentStates(true);
+
+    board.SetZoom(qEnvironmentVariableIntValue("QX_SHEET_ZOOM") > 0 ? qEnvironmentVariableIntValue("QX_SHEET_ZOOM") : 5);
+    const TRect used = board.GetObjectsRect(false);
+    const QRect pixels = board.BoardToScreen(used).adjusted(-20, -20, 20, 20);
+    QImage sheet(pixels.size(), QImage::Format_RGB32);
+    QPainter painter(&sheet);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-pixels.topLeft());
+    board.Paint(painter, pixels);
+    painter.end();
+    EXPECT_EQ(plain.InputSources[0], &vcc.Output(0));
+    const QString dir = qEnvironmentVariable("QX_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set QX_SCREENSHOT_DIR to write the macro sheet";
+    ASSERT_TRUE(sheet.save(dir + QStringLiteral("/macros.png")));
+}
+
+// ---------------------------------------------------------------- jumps
+
+class Jumps : public Macros {
+protected:
+    TBTJump& source(TPlatine& b, const QString& name, Extended value)
+    {
+        auto& c = place<TTestConst>(b, 100, 100 + 300 * b.ObjectCount());
+        c.Value = value;
+        auto& jump = place<TBTJump>(b, 600, c.Output(0).Y - 60);
+        jump.SetName(name);
+        connect(b, c.Output(0), jump.Input(0));
+        return jump;
+    }
+    TBTJumpTarget& target(TPlatine& b, const QString& name)
+    {
+        auto& t = place<TBTJumpTarget>(b, 1200, 100 + 300 * b.ObjectCount());
+        t.SetName(name);
+        return t;
+    }
+    void run(int steps = 1)
+    {
+        board.PrepareSimulation();
+        SimulationRunning = true;
+        for (int i = 0; i < steps; ++i)
+            board.SimulationStep();
+    }
+};
+
+TEST_F(Jumps, TheLaterOfTwoSourcesWinsAndNamesAreCaseSensitive)
+{
+    source(board, QStringLiteral("A"), 1.0L);
+    TBTJump& later = source(board, QStringLiteral("A"), 2.0L);
+    source(board, QStringLiteral("a"), 3.0L);
+    TBTJumpTarget& a = target(board, QStringLiteral("A"));
+    TBTJumpTarget& lower = target(board, QStringLiteral("a"));
+    TBTJumpTarget& none = target(board, QStringLiteral("?"));
+    none.Output(0).Value = 7.0L;
+    run();
+    EXPECT_EQ(a.Source(), &later);
+    EXPECT_EQ(a.Output(0).StringValue, QStringLiteral("2"));
+    EXPECT_EQ(a.Output(0).Value, 2.0L);
+    EXPECT_EQ(lower.Output(0).Value, 3.0L);
+    EXPECT_EQ(none.Source(), nullptr);
+    EXPECT_EQ(none.Output(0).Value, 7.0L);  // keeps its value
+}
+
+TEST_F(Jumps, OneThirdArrivesAsEightDigitsWithADecimalComma)
+{
+    source(board, QStringLiteral("X"), 1.0L / 3.0L);
+    TBTJumpTarget& t = target(board, QStringLiteral("X"));
+    run();
+    EXPECT_EQ(t.Output(0).StringValue, QStringLiteral("0,33333333"));
+    EXPECT_EQ(t.Output(0).Value, TextToNumber(QStringLiteral("0,33333333")));
+    EXPECT_NE(t.Output(0).Value, 1.0L / 3.0L);
+}
+
+TEST_F(Jumps, ATargetBeforeItsSourceSeesTheLastStep)
+{
+    TBTJumpTarget& t = target(board, QStringLiteral("S"));
+    source(board, QStringLiteral("S"), 4.0L);
+    run(1);
+    EXPECT_EQ(t.Output(0).StringValue, QString());  // the source had not read yet
+    board.SimulationStep();
+    EXPECT_EQ(t.Output(0).Value, 4.0L);
+}
+
+TEST_F(Jumps, OnlyTheSameBoard)
+{
+    source(board, QStringLiteral("M"), 5.0L);
+    TBTJumpTarget* inner = nullptr;
+    TBTJumpTarget* other = nullptr;
+    addMacro(board, 3000, 100, [&](TPlatine& b) { inner = &target(b, QStringLiteral("M")); });
+    addMacro(board, 3000, 900, [&](TPlatine& b) {
+        source(b, QStringLiteral("N"), 6.0L);
+        other = &target(b, QStringLiteral("N"));
+    });
+    TBTJumpTarget& outer = target(board, QStringLiteral("N"));
+    run(2);
+    EXPECT_EQ(inner->Source(), nullptr);
+    EXPECT_EQ(outer.Source(), nullptr);
+    EXPECT_EQ(other->Output(0).Value, 6.0L);
+}
+
+TEST_F(Jumps, TheTargetsDialogListsTheSourcesOfItsBoard)
+{
+    source(board, QStringLiteral("B"), 0);
+    source(board, QStringLiteral("C"), 0);
+    TBTJumpTarget& t = target(board, QStringLiteral("C"));
+    ScriptedPresenter presenter;
+    QStringList items;
+    int shown = -2;
+    presenter.edit = [&](TDefault_Dlg& d) {
+        items = d.PropScrollbox.Rows()[0]->Items;
+        shown = d.PropScrollbox.Rows()[0]->Pending.toInt();
+        d.PropScrollbox.Rows()[0]->Pending = 0;
+    };
+    t.EditProperties();
+    EXPECT_EQ(items, QStringList({QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(t.GetName(), QStringLiteral("B"));
+    presenter.edit = [](TDefault_Dlg& d) { d.PropScrollbox.Rows()[0]->Pending = -1; };
+    t.EditProperties();
+    EXPECT_EQ(t.GetName(), QStringLiteral("?"));
+}
+
+// ---------------------------------------------------- configuration list
+
+// A component with a dialog.
+class TConfigurable : public TGrundBT {
+    QX_CLASS(TConfigurable)
+
+public:
+    TConfigurable()
+    {
+        SetInputCount(1);
+        SetOutputCount(1);
+        SetTypePrefix(QStringLiteral("CFG"));
+        HasDialog = true;
+    }
+    int EditProperties() override
+    {
+        ++Opened;
+        return mrOk;
+    }
+    int Opened = 0;
+};
+
+class ConfigurationList : public Macros {
+protected:
+    ConfigurationList()
+    {
+        place<TConfigurable>(board, 100, 100).SetName(QStringLiteral("Top"));
+        place<TTestAnd>(board, 100, 400);  // no dialog
+        macro = &addMacro(board, 600, 100, [this](TPlatine& inner) {
+            place<TConfigurable>(inner, 100, 100).SetName(QStringLiteral("Gain"));
+            adjustable = &place<TConfigurable>(inner, 100, 400);
+            adjustable->SetName(QStringLiteral("Offset"));
+            adjustable->RunTimeAdjustable = true;
+        });
+        macro->SetMacroName(QStringLiteral("AMP"));
+    }
+    static QStringList texts(const TObjectNode& node)
+    {
+        QStringList out;
+        for (const TObjectNode& child : node.Children) {
+            QString line = child.Component->GetName();
+            const QStringList inner = texts(child);
+            if (!inner.isEmpty())
+                line += QStringLiteral(" [") + inner.join(QStringLiteral(", ")) + QLatin1Char(']');
+            out << line;
+        }
+        return out;
+    }
+    TMakro* macro = nullptr;
+    TConfigurable* adjustable = nullptr;
+};
+
+TEST_F(ConfigurationList, AMacroListsItsConfigurableComponents)
+{
+    TObjectNode root;
+    board.FillObjectTree(root);
+    EXPECT_EQ(texts(root), QStringList({QStringLiteral("AMP [Offset, Gain]"), QStringLiteral("Top")}));
+    SimulationRunning = true;
+    TObjectNode running;
+    board.FillObjectTree(running);
+    EXPECT_EQ(texts(running), QStringList({QStringLiteral("AMP [Offset]")}));
+}
+
+TEST_F(ConfigurationList, TheWindowSelectsAndOpensTheComponents)
+{
+    TObjektliste list;
+    list.Fill(board);
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("Konfiguration"));
+    EXPECT_EQ(list.CloseBtn->text(), QStringLiteral("&Schliessen"));
+    ASSERT_EQ(list.VTree->topLevelItemCount(), 2);
+    QTreeWidgetItem* amp = list.VTree->topLevelItem(0);
+    EXPECT_EQ(amp->text(0), QStringLiteral("AMP (MCR1)"));
+    ASSERT_EQ(amp->childCount(), 2);
+    QTreeWidgetItem* offset = amp->child(0);
+    EXPECT_EQ(offset->text(0), QStringLiteral("Offset (CFG2)"));
+    EXPECT_TRUE(offset->font(0).bold());
+    EXPECT_EQ(offset->foreground(0).color(), QColor(0, 128, 0));
+    EXPECT_FALSE(amp->child(1)->font(0).bold());
+
+    // Selecting a node selects its component on its board.
+    list.VTree->setCurrentItem(offset);
+    EXPECT_TRUE(adjustable->GetSelected());
+    EXPECT_FALSE(board.HasSelection());
+    // A double click opens the component's dialog; a macro's node opens nothing.
+    emit list.VTree->itemDoubleClicked(offset, 0);
+    emit list.VTree->itemDoubleClicked(amp, 0);
+    EXPECT_EQ(adjustable->Opened, 1);
+
+    SimulationRunning = true;
+    list.Fill(board);
+    ASSERT_EQ(list.VTree->topLevelItemCount(), 1);
+    EXPECT_EQ(list.VTree->topLevelItem(0)->childCount(), 1);
+    EXPECT_FALSE(list.VTree->topLevelItem(0)->child(0)->font(0).bold());
+
+    for (std::uint8_t language : {1, 2}) {
+        ScopedLanguage scoped(language);
+        TObjektliste translated;
+        EXPECT_EQ(translated.windowTitle(), QStringLiteral("Configuration"));
+        EXPECT_EQ(translated.CloseBtn->text(), language == 1 ? QStringLiteral("&Close") : QStringLiteral("&Fermer"));
+    }
+    RunTimeMode = true;
+    EXPECT_FALSE(list.HelpAvailable());
+    RunTimeMode = false;
+}
+
+} // namespace

@@ -1,0 +1,493 @@
+// The board stream: object lists with element flags and print settings,
+// the three layouts of the macro record, copying to the copy stream and the
+// clipboard, pasting, and reading damaged streams.
+
+#include "components/digital/BT_Inverter.h"
+#include "components/digital/Bt_And.h"
+#include "core/BT_Jump.h"
+#include "core/Globals.h"
+#include "core/ProgressSeam.h"
+#include "core/Text.h"
+#include "tests/components/digital/DigitalTestSupport.h"
+#include "tests/core/EngineTestSupport.h"
+#include "tests/support/BoardTestSupport.h"
+#include "tests/support/TestComponents.h"
+#include "tests/support/TestSupport.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <gtest/gtest.h>
+
+namespace {
+
+class BoardStream : public testing::Test {
+protected:
+    BoardStream()
+    {
+        registerEngineClasses();
+        board.SetMode(TBoardMode::Select);
+    }
+
+    // Gates and wires, a label, a jump, a macro holding a macro.
+    void buildCircuit(TPlatine& b)
+    {
+        auto& gate = place<TBTAnd>(b, 100, 100);
+        auto& inv = place<TBTInverter>(b, 600, 100);
+        connect(b, gate.Output(0), inv.Input(0));
+        inv.SetName(QStringLiteral("Not gate"));
+        inv.RunTimeAdjustable = true;
+        auto label = std::make_unique<TText>();
+        label->X = 19000;
+        label->SetText(QStringLiteral("Überschrift"));
+        b.Insert(std::move(label));
+        place<TBTJump>(b, 100, 800).SetName(QStringLiteral("A"));
+        TMakro& outer = addMacro(b, 1000, 100, [](TPlatine& one) {
+            auto& p1 = place<TBTPin>(one, 100, 100);
+            p1.SetLabel(QStringLiteral("IN"));
+            place<TBTPin>(one, 100, 400).SetLabel(QStringLiteral("OUT"));
+            one.PrintSettings.Headline = QStringLiteral("inner");
+            TMakro& inner = addMacro(one, 600, 100, [](TPlatine& two) {
+                place<TBTPin>(two, 100, 100);
+                place<TTestConst>(two, 100, 400).Value = 1.25L;
+            });
+            inner.SetMacroName(QStringLiteral("DEEP"));
+            inner.PanelDesign->SetElementBounds(QRect(5, 6, 70, 80));
+            connect(one, p1.Input(0), inner.Input(0));
+        });
+        outer.SetMacroName(QStringLiteral("FILTER"));
+        outer.PanelDesign->SetElementBounds(QRect(10, 20, 300, 200));
+        outer.PanelDesign->SetFrontplattenNR(2);
+        outer.PanelDesign->SetBisteTransparent(true);
+        connect(b, inv.Output(0), outer.Input(0));
+        b.PrintSettings.OriginX = 40;
+        b.PrintSettings.Scale = 0.75L;
+        b.PrintSettings.Headline = QStringLiteral("Schaltplan");
+        b.PrintSettings.Centred = false;
+        b.PrintSettings.PrinterIndex = 2;
+        b.PrintSettings.Remarks = {QStringLiteral("eins"), QStringLiteral("zwei")};
+    }
+
+    TPlatine board;
+};
+
+// ------------------------------------------------------------ round trip
+
+TEST_F(BoardStream, ABoardRoundTripsByteIdentically)
+{
+    buildCircuit(board);
+    const QByteArray written = writeBoard(board);
+    TPlatine copy;
+    readBoard(copy, written);
+    EXPECT_EQ(writeBoard(copy), written);
+    EXPECT_EQ(copy.PrintSettings, board.PrintSettings);
+
+    auto* outer = findComponent<TMakro>(copy);
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(outer->MacroName(), QStringLiteral("FILTER"));
+    EXPECT_EQ(outer->InputCount(), 1);
+    EXPECT_EQ(outer->Input(0).Name(), QStringLiteral("IN"));
+    EXPECT_EQ(outer->Output(0).Name(), QStringLiteral("OUT"));
+    EXPECT_EQ(outer->PanelDesign->ElementBounds(), QRect(10, 20, 300, 200));
+    EXPECT_EQ(outer->PanelDesign->FrontplattenNR(), 2);
+    EXPECT_TRUE(outer->PanelDesign->GetBisteTransparent());
+    EXPECT_EQ(outer->PanelDesign->Caption(), QStringLiteral("Makro 1: FILTER"));
+    TPlatine& one = *outer->InnerBoard();
+    EXPECT_EQ(one.BoardName(), QStringLiteral("MAIN_MCR1"));
+    EXPECT_EQ(one.ParentBoard, &copy);
+    EXPECT_EQ(one.PrintSettings.Headline, QStringLiteral("inner"));
+    auto* deep = findComponent<TMakro>(one);
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(deep->PanelDesign->OwnerDesign(), outer->PanelDesign);
+    EXPECT_EQ(findComponent<TTestConst>(*deep->InnerBoard())->Value, 1.25L);
+    // Every object read on the main board ends up selected.
+    for (const auto& o : copy.Objects())
+        EXPECT_TRUE(o->GetSelected());
+}
+
+TEST_F(BoardStream, PrintSettingsOnlyInFilesOfVersion40On)
+{
+    // Segments and labels store the same data in every version, so this
+    // list reads as version 39 and as 41.
+    board.AddWire(QPoint(0, 0), QPoint(100, 0));
+    board.Insert(std::make_unique<TText>());
+    board.PrintSettings.Headline = QStringLiteral("H");
+    board.PrintSettings.BlackWhite = false;
+    const QByteArray memory = writeBoard(board, false);
+    const QByteArray file = writeBoard(board, true);
+    EXPECT_GT(file.size(), memory.size());
+
+    struct Case {
+        QByteArray bytes;
+        bool fileStream;
+        int version;
+        bool printSettingsRead;
+    } cases[] = {{memory, true, 39, false}, {file, true, 40, true}, {file, true, 41, true}, {memory, false, 41, false}};
+    for (const Case& c : cases) {
+        TPlatine b;
+        ByteStream stream(c.bytes, c.fileStream);
+        StreamReader reader(stream);
+        b.ReadObjects(stream, reader, c.version);
+        EXPECT_TRUE(stream.atEnd()) << c.version;
+        EXPECT_EQ(b.ObjectCount(), 2);
+        EXPECT_EQ(b.PrintSettings == board.PrintSettings, c.printSettingsRead) << c.version;
+        if (!c.printSettingsRead) {
+            const TPrintSettings defaults;
+            EXPECT_EQ(b.PrintSettings, defaults);
+            EXPECT_EQ(defaults.ZoomPosition, 120);
+            EXPECT_EQ(defaults.Scale, 0.5L);
+            EXPECT_TRUE(defaults.BlackWhite && defaults.Centred);
+            EXPECT_EQ(defaults.PrinterIndex, -1);
+        }
+    }
+}
+
+TEST_F(BoardStream, ElementFlagsAndElementData)
+{
+    TTestElement element;
+    auto& bound = place<TTestConst>(board, 100, 100);
+    bound.SetFPElement(&element);
+    place<TTestConst>(board, 100, 400);
+    addMacro(board, 600, 100, [](TPlatine& inner) { place<TTestConst>(inner, 100, 100); });
+    board.OnWriteFPDaten = [](TPlatine&, TIOBauteil& c, ByteStream&, StreamWriter& w) {
+        w.writeString(QStringLiteral("element of ") + c.TypePrefix() + QString::number(c.Number()));
+    };
+    const QByteArray withElements = writeBoard(board, false);
+    board.LibraryMode = true;
+    const QByteArray library = writeBoard(board, false);
+    board.LibraryMode = false;
+
+    // The handler reads the flag and the element's data.
+    QStringList seen;
+    TPlatine b;
+    b.OnNeuesBauteil = [&](TPlatine&, TIOBauteil& c, ByteStream&, StreamReader& r, int) {
+        seen << (r.readBoolean() ? r.readString() : QStringLiteral("none"));
+        EXPECT_GT(c.Number(), 0);  // numbered before the handler runs
+    };
+    readBoard(b, withElements, kCurrentFileVersion, false);
+    EXPECT_EQ(seen, QStringList({QStringLiteral("element of K1"), QStringLiteral("none"), QStringLiteral("none"),
+                                 QStringLiteral("none")}));
+
+    // A library file has no flags at all, inside macros neither: four
+    // Booleans fewer.
+    EXPECT_EQ(library.size(), withElements.size() - 4 - (QStringLiteral("element of K1").size() + 2));
+    LibraryLoading = true;
+    TPlatine lib;
+    readBoard(lib, library, kCurrentFileVersion, false);
+    LibraryLoading = false;
+    EXPECT_EQ(lib.ObjectCount(), 3 + 2);  // and the macro has no pins
+    EXPECT_NE(findComponent<TTestConst>(*findComponent<TMakro>(lib)->InnerBoard()), nullptr);
+
+    // Without a front panel a component that comes with an element cannot be read.
+    TPlatine headless;
+    EXPECT_THROW(readBoard(headless, withElements, kCurrentFileVersion, false), StreamError);
+    EXPECT_EQ(headless.ObjectCount(), 0);
+}
+
+// ---------------------------------------------------------- macro record
+
+TEST_F(BoardStream, TheMacroRecordHasThreeLayouts)
+{
+    struct Case {
+        int first;
+        QRect bounds;
+        int z;
+        bool transparent;
+        int page;
+    } cases[] = {{-2, QRect(11, 12, 130, 140), 3, true, 4},
+                 {-1, QRect(11, 12, 130, 140), 3, true, 0},
+                 {250, QRect(250, 12, 130, 140), 0, false, 0}};
+    for (const Case& c : cases) {
+        TMakro model;
+        model.SetMacroName(QStringLiteral("OLD"));
+        ByteStream stream(true);
+        StreamWriter w(stream);
+        w.writeInteger(1);
+        w.writeString(QStringLiteral("TMakro"));
+        model.TIOBauteil::WriteToStream(w);
+        w.writeString(model.MacroName());
+        w.writeInteger(c.first);
+        if (c.first < 0) {
+            w.writeInteger(3);
+            w.writeBoolean(true);
+            w.writeInteger(11);
+        }
+        w.writeInteger(12);
+        w.writeInteger(130);
+        w.writeInteger(140);
+        if (c.first == -2)
+            w.writeInteger(4);
+        TPlatine empty;
+        empty.WriteObjects(stream, w, false);  // the inner board, with its print settings
+        TDesignStandIn().SaveDecorations(w);
+        w.writeBoolean(false);  // no element
+        TPrintSettings().Write(w);
+
+        TPlatine b;
+        readBoard(b, stream.data(), kCurrentFileVersion, true);
+        auto* macro = findComponent<TMakro>(b);
+        ASSERT_NE(macro, nullptr) << c.first;
+        EXPECT_EQ(macro->MacroName(), QStringLiteral("OLD"));
+        EXPECT_EQ(macro->PanelDesign->ElementBounds(), c.bounds) << c.first;
+        EXPECT_EQ(macro->PanelDesign->ZOrder(), c.z) << c.first;
+        EXPECT_EQ(macro->PanelDesign->GetBisteTransparent(), c.transparent) << c.first;
+        EXPECT_EQ(macro->PanelDesign->FrontplattenNR(), c.page) << c.first;
+        EXPECT_EQ(macro->PinCount(), 0);  // no macro pin components inside
+    }
+}
+
+TEST_F(BoardStream, TheMainWindowsHandlerReadsTheInnerBoard)
+{
+    buildCircuit(board);
+    const QByteArray bytes = writeBoard(board);
+    TPlatine b;
+    QStringList pages;
+    b.OnNeuesMakro = [&](TMakro& macro, ByteStream& stream, StreamReader& reader, TPlatine& holder) {
+        macro.LoadInner(stream, reader, holder);
+        pages << macro.MacroName() + QLatin1Char('@') + QString::number(holder.MacroDepth());
+    };
+    readBoard(b, bytes);
+    EXPECT_EQ(pages, QStringList({QStringLiteral("DEEP@1"), QStringLiteral("FILTER@0")}));
+    EXPECT_EQ(writeBoard(b), bytes);
+}
+
+// Records what the board reports to the progress window.
+class RecordingProgress : public TProgressSink {
+public:
+    RecordingProgress() { SetProgressSink(this); }
+    ~RecordingProgress() override { SetProgressSink(nullptr); }
+    void SetCaption(const QString& caption) override { Captions << caption; }
+    void SetPosition(int percent) override { Positions.push_back(percent); }
+    void ShowProgress() override { ++Shown; }
+    void CloseProgress() override { ++Closed; }
+    QStringList Captions;
+    std::vector<int> Positions;
+    int Shown = 0, Closed = 0;
+};
+
+TEST_F(BoardStream, ReadingAndPreparingReportProgress)
+{
+    buildCircuit(board);
+    const QByteArray bytes = writeBoard(board);
+    for (const bool file : {true, false}) {
+        RecordingProgress progress;
+        TPlatine b;
+        readBoard(b, file ? bytes : writeBoard(board, false), kCurrentFileVersion, file);
+        EXPECT_EQ(progress.Captions, QStringList({QStringLiteral("Öffnen... "), QStringLiteral("Öffnen... FILTER"),
+                                                  QStringLiteral("Öffnen... DEEP")}));
+        EXPECT_EQ(progress.Shown, file ? 1 : 0);
+        EXPECT_EQ(progress.Closed, 1);
+        ASSERT_FALSE(progress.Positions.empty());
+        EXPECT_EQ(progress.Positions.front(), 0);
+        EXPECT_EQ(progress.Positions.back(), 100);
+        EXPECT_TRUE(std::is_sorted(progress.Positions.begin(), progress.Positions.end()));
+    }
+    RecordingProgress progress;
+    board.PrepareSimulation();
+    EXPECT_EQ(progress.Captions.front(), QStringLiteral("Start..."));
+    EXPECT_TRUE(progress.Captions.contains(QStringLiteral("Schaltung vorbereiten... ")));
+    EXPECT_TRUE(progress.Captions.contains(QStringLiteral("Schaltung vorbereiten... DEEP")));
+    EXPECT_EQ(progress.Shown, 1);
+    EXPECT_EQ(progress.Closed, 1);
+    {
+        ScopedLanguage english(1);
+        RecordingProgress again;
+        TPlatine b;
+        readBoard(b, bytes);
+        EXPECT_EQ(again.Captions.front(), QStringLiteral("Reading... "));
+    }
+}
+
+// ------------------------------------------------------- copy and paste
+
+TEST_F(BoardStream, AnEmptyCopyIsTwoBytesAndPastesNothing)
+{
+    ByteStream copy;
+    board.CopyStream = &copy;
+    place<TTestAnd>(board, 100, 100);
+    board.SelectAll(false);
+    board.CopySelection();
+    EXPECT_EQ(copy.size(), 2);
+    EXPECT_TRUE(board.CanPaste());
+    const int before = board.ObjectCount();
+    board.PasteFromStream(copy, kCurrentFileVersion);
+    EXPECT_EQ(board.ObjectCount(), before);
+    EXPECT_EQ(board.Mode(), TBoardMode::Select);
+}
+
+TEST_F(BoardStream, PastingTwiceNumbersEachCopyAnew)
+{
+    TestBoardView view;
+    board.SetView(&view);
+    board.SetZoom(15.875);
+    ByteStream copy;
+    board.CopyStream = &copy;
+    place<TTestAnd>(board, 100, 100);
+    place<TTestAnd>(board, 100, 400);
+    board.SelectAll(true);
+    board.CopySelection();
+    for (int round = 1; round <= 2; ++round) {
+        board.PasteFromStream(copy, kCurrentFileVersion);
+        EXPECT_EQ(board.Mode(), TBoardMode::Placing);
+        EXPECT_EQ(copy.position(), 0);
+        board.MouseMove({}, board.BoardToScreen(QPoint(2000 * round, 2000)));
+        board.MouseUp(Qt::LeftButton, {}, board.BoardToScreen(QPoint(2000 * round, 2000)));
+        EXPECT_EQ(board.Mode(), TBoardMode::Select);
+    }
+    std::vector<int> numbers;
+    for (const auto& o : board.Objects())
+        if (auto* gate = dynamic_cast<TTestAnd*>(o.get()))
+            numbers.push_back(gate->Number());
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_FALSE(findComponent<TTestAnd>(board, 4)->GetSelected());
+    EXPECT_TRUE(findComponent<TTestAnd>(board, 5)->GetSelected());
+    EXPECT_GT(findComponent<TTestAnd>(board, 5)->X, 1000);
+    board.SetView(nullptr);
+}
+
+TEST_F(BoardStream, TheClipboardCarriesTheBoardFormatAndAPicture)
+{
+    ByteStream copy;
+    board.CopyStream = &copy;
+    auto& gate = place<TTestAnd>(board, 1000, 1000);
+    board.SelectAll(true);
+    board.CopySelection();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->data(QLatin1String(kBoardMimeType)), copy.data());
+    const QString svg = QString::fromUtf8(data->data(QStringLiteral("image/svg+xml")));
+    const TRect u = gate.GetBounds();
+    // 0.2 mm per board unit.
+    EXPECT_TRUE(svg.contains(QStringLiteral("width=\"%1mm\"").arg(u.Width() * 0.2))) << svg.left(400).toStdString();
+    EXPECT_TRUE(svg.contains(QStringLiteral("height=\"%1mm\"").arg(u.Height() * 0.2)));
+    EXPECT_TRUE(gate.GetSelected());
+    // Drawn unselected: no red in the picture.
+    EXPECT_FALSE(svg.contains(QStringLiteral("#ff0000"), Qt::CaseInsensitive));
+
+    // Another copy (another instance of the program) on the clipboard is
+    // what Ctrl+V pastes.
+    TPlatine other;
+    ByteStream otherCopy;
+    other.CopyStream = &otherCopy;
+    other.SetMode(TBoardMode::Select);
+    EXPECT_TRUE(other.CanPaste());
+    EXPECT_TRUE(other.PasteClipboard());
+    EXPECT_EQ(otherCopy.data(), copy.data());
+    EXPECT_NE(findComponent<TTestAnd>(other), nullptr);
+}
+
+// -------------------------------------------------------- damaged input
+
+TEST_F(BoardStream, AFailedReadLeavesTheBoardAsItWas)
+{
+    TPlatine source;
+    buildCircuit(source);
+    const QByteArray bytes = writeBoard(source);
+    place<TTestAnd>(board, 5000, 5000);
+    board.PrintSettings.Headline = QStringLiteral("kept");
+    const QByteArray before = writeBoard(board);
+    int removed = 0;
+    board.OnEntferneBauteil = [&](TPlatine&, TIOBauteil&) { ++removed; };
+    int failures = 0;
+    for (qsizetype cut = 2; cut < bytes.size(); ++cut) {
+        try {
+            readBoard(board, bytes.left(cut));
+        } catch (const StreamError&) {
+            ++failures;
+        }
+        ASSERT_EQ(writeBoard(board), before) << "cut at " << cut;
+        ASSERT_EQ(board.ObjectCount(), 1 + 3);
+    }
+    EXPECT_EQ(failures, bytes.size() - 2);
+    EXPECT_GT(removed, 0);
+}
+
+TEST_F(BoardStream, AnUnknownClassIsNamed)
+{
+    ByteStream stream(true);
+    StreamWriter w(stream);
+    w.writeInteger(1);
+    w.writeString(QStringLiteral("TBTWarpDrive"));
+    w.writeInteger(0);
+    try {
+        readBoard(board, stream.data());
+        FAIL();
+    } catch (const StreamError& e) {
+        EXPECT_EQ(e.kind(), StreamError::Kind::UnknownClass);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("\"TBTWarpDrive\""))) << e.message().toStdString();
+    }
+}
+
+// A macro nested `levels` deep.
+QByteArray nestedMacros(int levels)
+{
+    TPlatine b;
+    std::function<void(TPlatine&, int)> nest = [&](TPlatine& holder, int left) {
+        if (left > 0)
+            addMacro(holder, 100, 100, [&](TPlatine& inner) { nest(inner, left - 1); });
+    };
+    nest(b, levels);
+    return writeBoard(b);
+}
+
+TEST_F(BoardStream, MacroNestingIsBounded)
+{
+    TPlatine fine;
+    readBoard(fine, nestedMacros(kMaxMacroDepth));
+    const TPlatine* deepest = &fine;
+    int depth = 0;
+    while (auto* m = findComponent<TMakro>(*deepest)) {
+        deepest = m->InnerBoard();
+        ++depth;
+    }
+    EXPECT_EQ(depth, kMaxMacroDepth);
+    EXPECT_EQ(deepest->MacroDepth(), kMaxMacroDepth);
+
+    try {
+        readBoard(board, nestedMacros(kMaxMacroDepth + 1));
+        FAIL();
+    } catch (const StreamError& e) {
+        EXPECT_EQ(e.kind(), StreamError::Kind::BadValue);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("32")));
+    }
+    EXPECT_EQ(board.ObjectCount(), 0);
+}
+
+// A macro whose inner board is the board that holds it.
+class TLoopMacro : public TMakro {
+    QX_CLASS(TLoopMacro)
+
+public:
+    TPlatine* InnerBoard() const override { return Owner; }
+};
+
+TEST_F(BoardStream, AMacroThatContainsItselfIsRefused)
+{
+    BoardObjectClasses().Register<TLoopMacro>();
+    TPlatine source;
+    addMacro(source, 100, 100, [](TPlatine&) {});
+    QByteArray bytes = writeBoard(source);
+    bytes.replace(QByteArray("\x06TMakro"), QByteArray("\x0ATLoopMacro"));
+    EXPECT_THROW(readBoard(board, bytes), StreamError);
+    EXPECT_EQ(board.ObjectCount(), 0);
+}
+
+TEST(BrokenFiles, EveryOneRaisesAStreamError)
+{
+    registerEngineClasses();
+    const QDir dir(testDataFile(QStringLiteral("broken")));
+    const QStringList files = dir.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        const QByteArray bytes = readTestFile(dir.filePath(name));
+        // As in a project file: a 5-byte header whose fourth byte is the
+        // format version, then the object list.
+        const int version = bytes.size() > 3 ? std::uint8_t(bytes[3]) : kCurrentFileVersion;
+        TPlatine b;
+        EXPECT_THROW(readBoard(b, bytes.mid(5), version), StreamError) << name.toStdString();
+        EXPECT_EQ(b.ObjectCount(), 0) << name.toStdString();
+    }
+}
+
+} // namespace
