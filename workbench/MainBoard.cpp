@@ -237,7 +237,7 @@ void TForm1::SB_StatusClick()
     // The flag the run's live display follows (switched on every board at
     // once by the simulation engine).
     if (m_rootBoard)
-        m_rootBoard->ShowStates = SB_Status->isChecked();
+        m_rootBoard->ShowComponentStates(SB_Status->isChecked());
     if (m_frontPanel)
         m_frontPanel->Window()->raise();
 }

@@ -278,7 +278,7 @@ TEST_F(MainWindow, RegistryKnowsEveryStoredClass)
     EXPECT_EQ(label->ClassName(), QStringLiteral("TText"));
     // Known, but its subsystem is not in this build.
     EXPECT_EQ(BoardObjectClasses().CreateOrThrow(QStringLiteral("TSEGMENT"), 0)->ClassName(), QStringLiteral("TSegment"));
-    for (const char* name : {"TBTAND", "TMakro", "TBTPin"}) {
+    for (const char* name : {"TBTFORMEL", "TBTLed", "TBTSound"}) {
         try {
             BoardObjectClasses().CreateOrThrow(QLatin1String(name), 0);
             ADD_FAILURE() << name;
