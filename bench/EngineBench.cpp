@@ -6,9 +6,10 @@
 //    steps per second, components_per_second N times that (its inverse is
 //    the time per component).
 //  - Prepare/S: TPlatine::PrepareSimulation of such a board with about S
-//    segments (stubs included; "segments" gives the exact count), flat and
-//    with the chains inside macros (PrepareMacros/S, each macro fed through
-//    its pin 1 by the one before); ClassicPrepare/S is the flood fill over
+//    segments (stubs included; "segments" gives the exact count; 80,000 is
+//    a board of 10,000 gates), flat and with the chains inside macros
+//    (PrepareMacros/S, each macro fed through its pin 1 by the one before);
+//    ClassicPrepare/S is the flood fill over
 //    every pair of segments that the engine's preparation replaces (the
 //    tests' yardstick), for comparison.
 
@@ -177,7 +178,7 @@ void Prepare(benchmark::State& state)
     state.counters["segments"] = segmentCount(board);
     state.counters["nets"] = board.NetCount();
 }
-BENCHMARK(Prepare)->Arg(1000)->Arg(10000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Prepare)->Arg(1000)->Arg(10000)->Arg(20000)->Arg(50000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 void PrepareMacros(benchmark::State& state)
 {
