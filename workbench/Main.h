@@ -371,6 +371,9 @@ private:
     bool boardHasObjects() const;
     bool boardHasSelection() const;
     bool boardCanPaste() const;
+    // Pastes the system clipboard's board copy (or the copy stream), or the
+    // copy stream alone; a damaged copy is reported and pastes nothing.
+    bool pasteInto(bool fromClipboard);
     // The mouse wheel over the board area: zoom one step at the cursor.
     void boardWheel(int delta, QPoint globalPos);
     // The help context of the one selected component (wires not counted),

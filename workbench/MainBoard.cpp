@@ -54,12 +54,6 @@ void TForm1::createRootBoard()
     BoardView->SetBoard(m_currentBoard);
     // A component's stub wire changed its selection: redraw it.
     OnStubSelectionChanged = [this](TBauteil& stub) { WMInvalidateObject(stub); };
-
-    // Copy, cut, paste and duplicate pass through the board stream, which
-    // the board does not write and read yet.
-    for (QAction* a : {Ausschneiden1, Kopieren1, Einfgen1, Duplizieren1, ToolButton6, ToolButton7, ToolButton8,
-                       ToolButton12, Ausschneiden2, Kopieren, Einfgen, Duplizieren})
-        SetCommandAvailable(a, false);
 }
 
 std::unique_ptr<TPlatine> TForm1::CreateBoard()
@@ -102,8 +96,8 @@ bool TForm1::boardHasSelection() const
 
 bool TForm1::boardCanPaste() const
 {
-    // The copy stream is filled by copying the selection (the board stream).
-    return m_copyStream && m_copyStream->size() > 0;
+    // The copy stream, or a board copy on the system clipboard.
+    return m_currentBoard && m_currentBoard->CanPaste();
 }
 
 void TForm1::boardWheel(int delta, QPoint globalPos)
@@ -162,13 +156,53 @@ void TForm1::NachHintenClick()
         m_currentBoard->SendSelectionToBack();
 }
 
-// Copy, cut, paste and duplicate go through the shared copy stream with the
-// board stream's CopySelection and PasteFromStream (version 41); they come
-// with the board stream.
-void TForm1::Kopieren1Click() {}
-void TForm1::Ausschneiden1Click() {}
-void TForm1::Einfgen1Click() {}
-void TForm1::Duplizieren1Click() {}
+// Copy, cut, paste and duplicate go through the shared copy stream (and the
+// system clipboard) with the board stream's CopySelection and paste.
+void TForm1::Kopieren1Click()
+{
+    if (m_currentBoard && m_currentBoard->HasSelection())
+        m_currentBoard->CopySelection();
+}
+
+void TForm1::Ausschneiden1Click()
+{
+    if (!m_currentBoard || !m_currentBoard->HasSelection())
+        return;
+    m_currentBoard->CopySelection();
+    m_currentBoard->DeleteSelected();
+}
+
+bool TForm1::pasteInto(bool fromClipboard)
+{
+    if (!m_currentBoard)
+        return false;
+    try {
+        if (fromClipboard)
+            return m_currentBoard->PasteClipboard();
+        if (!m_copyStream || m_copyStream->size() == 0)
+            return false;
+        m_currentBoard->PasteFromStream(*m_copyStream, 41);
+        return true;
+    } catch (const StreamError& e) {
+        // A damaged copy (another program's clipboard) leaves the board as it was.
+        showError(e.message());
+    }
+    return false;
+}
+
+void TForm1::Einfgen1Click()
+{
+    pasteInto(true);
+}
+
+void TForm1::Duplizieren1Click()
+{
+    if (!m_currentBoard || !m_currentBoard->HasSelection())
+        return;
+    m_currentBoard->CopySelection();
+    if (pasteInto(false))
+        m_currentBoard->ShowComponentStates(SB_Status->isChecked());
+}
 
 void TForm1::Allesauswhlen1Click()
 {

@@ -1,11 +1,13 @@
 // The main window's commands on the board shown: delete only while the
 // main window is active, help for the one selected component, the popup's
-// enabler, grid, mouse modes, clean-up and the maintenance create command.
+// enabler, grid, mouse modes, clean-up, the maintenance create command and
+// copy, cut, paste and duplicate.
 
 #include "tests/workbench/WorkbenchFixture.h"
 
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/Iobt.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
 #include "core/Text.h"
@@ -46,6 +48,15 @@ protected:
         return board->Insert(std::move(gate));
     }
     bool onBoard(const TBauteil& o) const { return board->IndexOf(&o) >= 0; }
+    // The components on the board (their pin stubs not counted), in board order.
+    std::vector<TIOBauteil*> gates() const
+    {
+        std::vector<TIOBauteil*> found;
+        for (int i = 0; i < board->ObjectCount(); ++i)
+            if (auto* c = dynamic_cast<TIOBauteil*>(board->Object(i)))
+                found.push_back(c);
+        return found;
+    }
 
     std::unique_ptr<TForm1> form;
     TPlatine* board = nullptr;
@@ -156,8 +167,7 @@ TEST_F(MainBoard, EnablersFollowTheBoard)
     form->UpdateTools();
     EXPECT_TRUE(form->ToolButton9->isEnabled());
     EXPECT_TRUE(form->tb_ZoomMarked->isEnabled());
-    // Copying goes through the board stream, which comes later.
-    EXPECT_FALSE(form->ToolButton7->isEnabled());
+    EXPECT_TRUE(form->ToolButton7->isEnabled());
 }
 
 TEST_F(MainBoard, GridIsOneFlagOfTheRootBoardAndKeptInTheSettings)
@@ -231,6 +241,54 @@ TEST_F(MainBoard, CreateCommandPlacesTheChosenClass)
     form->Button1Click();
     ASSERT_EQ(messages.entries().size(), 2u);
     EXPECT_TRUE(messages.entries()[1].text.contains(QStringLiteral("TK8055")));
+}
+
+TEST_F(MainBoard, CopyCutPasteAndDuplicatePassThroughTheCopyStream)
+{
+    registerTestComponents(BoardObjectClasses());
+    TTestAnd& gate = addGate(1000, 1000);
+    board->SelectObject(&gate, true);
+    form->Kopieren1->trigger();
+    form->UpdateTools();
+    EXPECT_TRUE(form->ToolButton8->isEnabled());
+
+    // The pasted copy hangs at the mouse, selected, with a number of its own.
+    form->Einfgen1->trigger();
+    ASSERT_EQ(gates().size(), 2u);
+    TIOBauteil* pasted = gates()[1];
+    EXPECT_TRUE(pasted->GetSelected());
+    EXPECT_NE(pasted->Number(), gate.Number());
+    EXPECT_FALSE(gate.GetSelected());
+
+    // Cut: the copy goes, and can come back.
+    board->SetMode(TBoardMode::Select);
+    form->Ausschneiden1->trigger();
+    EXPECT_EQ(gates().size(), 1u);
+    EXPECT_TRUE(onBoard(gate));
+    form->Einfgen1->trigger();
+    EXPECT_EQ(gates().size(), 2u);
+
+    // Duplicate copies the selection and pastes it at once.
+    board->SetMode(TBoardMode::Select);
+    board->SelectAll(false);
+    board->SelectObject(&gate, true);
+    form->Duplizieren1->trigger();
+    EXPECT_EQ(gates().size(), 3u);
+}
+
+TEST_F(MainBoard, HeldCtrlVPastesOnce)
+{
+    registerTestComponents(BoardObjectClasses());
+    TTestAnd& gate = addGate(1000, 1000);
+    board->SelectObject(&gate, true);
+    form->Kopieren1->trigger();
+    QTest::simulateEvent(form.get(), true, Qt::Key_V, Qt::ControlModifier, QString(), false);
+    for (int i = 0; i < 5; ++i) {  // auto-repeat while the keys are held
+        QTest::simulateEvent(form.get(), false, Qt::Key_V, Qt::ControlModifier, QString(), true);
+        QTest::simulateEvent(form.get(), true, Qt::Key_V, Qt::ControlModifier, QString(), true);
+    }
+    QTest::simulateEvent(form.get(), false, Qt::Key_V, Qt::ControlModifier, QString(), false);
+    EXPECT_EQ(gates().size(), 2u);
 }
 
 } // namespace
