@@ -188,6 +188,11 @@ TEST_F(RunControl, StartAndStopByKeys)
     for (int i = 0; i < 10; ++i)
         form->RunLoop().FastBatch();
     EXPECT_GE(form->RunLoop().StepsDone(), 170u);
+    // A second of display ticks shows the rate.
+    for (int i = 0; i < TRunLoop::kTicksPerRate; ++i)
+        form->RunLoop().DisplayTick();
+    EXPECT_GE(MeasuredStepRate, 170);
+    EXPECT_EQ(form->Status->text(), StepRateText(std::uint32_t(MeasuredStepRate)));
 
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_FALSE(SimulationRunning);
