@@ -82,6 +82,29 @@ TEST_F(MacroPages, ImportOpenSwitchAndDeleteAMacro)
     EXPECT_EQ(root().ObjectCount(), 0);
 }
 
+TEST_F(MacroPages, ImportingHangsTheMacroAtTheMouseOrReportsADamagedFile)
+{
+    const QString file = writeMacroFile();
+    fileAnswers << file;
+    form->Makroimportieren1Click();
+    ASSERT_EQ(asked.back(), TForm1::TFileDialogKind::ImportMacro);
+    EXPECT_EQ(root().Mode(), TBoardMode::Placing);
+    ASSERT_EQ(root().SelectedCount(), 1);
+    auto* macro = dynamic_cast<TMakro*>(root().SelectedObject());
+    ASSERT_NE(macro, nullptr);
+    EXPECT_EQ(macro->PinCount(), 2);
+
+    const QByteArray bytes = readTestFile(file);
+    const QString broken = exe.file(QStringLiteral("broken.mak"));
+    ASSERT_TRUE(writeTestFile(broken, bytes.left(bytes.size() / 2)));
+    const int objects = root().ObjectCount();
+    messages.clear();
+    EXPECT_EQ(form->ImportMacro(broken, false, root()), nullptr);
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].icon, Msg::Icon::Error);
+    EXPECT_EQ(root().ObjectCount(), objects);
+}
+
 TEST_F(MacroPages, ClosingPagesShowsTheRightNeighbourElseTheLeft)
 {
     const QString file = writeMacroFile();
