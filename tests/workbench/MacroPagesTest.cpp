@@ -63,6 +63,11 @@ TEST_F(MacroPages, ImportOpenSwitchAndDeleteAMacro)
     EXPECT_EQ(form->TabSet->tabText(1), QStringLiteral("filter"));
     EXPECT_EQ(form->CurrentBoard(), macro->InnerBoard());
     EXPECT_EQ(form->CurrentDesign(), macro->PanelDesign);
+    // A renamed macro renames its page and its panel design.
+    macro->SetMacroName(QStringLiteral("tiefpass"));
+    macro->OnRename(*macro);
+    EXPECT_EQ(form->TabSet->tabText(1), QStringLiteral("tiefpass"));
+    EXPECT_EQ(macro->PanelDesign->ElementName(), QStringLiteral("Makro: tiefpass"));
     // Ctrl+Tab goes round to the root page; opening again selects the page.
     QTest::keyClick(form.get(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(form->TabSet->currentIndex(), 0);

@@ -10,6 +10,7 @@
 #include "core/IniFile.h"
 #include "core/Schaltung.h"
 #include "core/ui/HintBox.h"
+#include "core/ui/PlatineView.h"
 #include "tests/support/TestComponents.h"
 #include "workbench/RunLoop.h"
 
@@ -283,7 +284,10 @@ TEST_F(RunControl, ThePinUnderTheMouseShowsItsValue)
     form->StartByKey();
     form->RunLoop().FastBatch();
     gate->Input(0).SetName(QStringLiteral("A"));
-    form->SetPinUnderCursor(&gate->Input(0));
+    // The mouse over the pin's connection point finds it.
+    const QPoint pixel = root().BoardToScreen(QPoint(gate->Input(0).X, gate->Input(0).Y));
+    QTest::mouseMove(form->BoardView, pixel);
+    EXPECT_EQ(form->PinUnderCursor(), &gate->Input(0));
     form->DisplayTick();
     EXPECT_TRUE(form->HintBox->isVisible());
     EXPECT_EQ(TForm1::PinValueText(gate->Input(0)), QStringLiteral("A = 3,5"));
