@@ -7,7 +7,9 @@
 #include "core/Globals.h"
 #include "core/HardwareSeam.h"
 #include "core/Helpers.h"
+#include "core/FrontPanelSeam.h"
 #include "core/Iobt.h"
+#include "core/Makro.h"
 #include "core/Messages.h"
 #include "core/PanelWindowSeam.h"
 #include "core/Schaltung.h"
@@ -46,6 +48,10 @@ TBoardMode modeOfTag(int tag)
 
 void TForm1::createRootBoard()
 {
+    m_rootDesign = std::make_unique<TDesignStandIn>();
+    m_currentDesign = m_rootDesign.get();
+    m_panelRecord = TPanelWindowRecord::ForNewProject();
+    m_rootDesign->SetElementName(m_panelRecord.Titel);
     BoardView = new TPlatineView(PlatineScrollbox);
     BoardView->setObjectName(QStringLiteral("Platine"));
     m_rootBoard = CreateBoard();
@@ -54,6 +60,9 @@ void TForm1::createRootBoard()
     BoardView->SetBoard(m_currentBoard);
     // A component's stub wire changed its selection: redraw it.
     OnStubSelectionChanged = [this](TBauteil& stub) { WMInvalidateObject(stub); };
+    // Project files, run control and macro pages.
+    connectProjectAndRunCommands();
+    startRunLoop();
 }
 
 std::unique_ptr<TPlatine> TForm1::CreateBoard()
@@ -66,6 +75,15 @@ std::unique_ptr<TPlatine> TForm1::CreateBoard()
     board->OnModeChange = [this](TPlatine&) { BoardModeChanged(); };
     board->OnAktTools = [this](TPlatine&) { UpdateTools(); };
     board->OnShowHint = [this](TPlatine&, const QString& text) { WMShowHint(text); };
+    board->OnChange = [this](TPlatine& b) { BoardChanged(b); };
+    board->OnNeuesBauteil = [this](TPlatine& b, TIOBauteil& c, ByteStream& s, StreamReader& r, int version) {
+        ComponentAdded(b, c, s, r, version);
+    };
+    board->OnEntferneBauteil = [this](TPlatine& b, TIOBauteil& c) { ComponentRemoved(b, c); };
+    board->OnWriteFPDaten = [this](TPlatine& b, TIOBauteil& c, ByteStream& s, StreamWriter& w) {
+        WriteFPData(b, c, s, w);
+    };
+    board->OnNeuesMakro = [this](TMakro& m, ByteStream& s, StreamReader& r, TPlatine& b) { MacroAdded(m, s, r, b); };
     board->SetMode(TBoardMode::Select);
     board->PreviousMode = TBoardMode::Select;
     board->ZoomToFit(false);
@@ -127,7 +145,7 @@ void TForm1::WMInvalidateObject(TBauteil& object)
 
 void TForm1::Lschen1Click()
 {
-    if (!isActiveWindow() || !m_currentBoard)
+    if (!isActiveWindow() || !m_currentBoard || SimulationRunning)
         return;
     m_currentBoard->DeleteSelected();
 }
@@ -166,7 +184,7 @@ void TForm1::Kopieren1Click()
 
 void TForm1::Ausschneiden1Click()
 {
-    if (!m_currentBoard || !m_currentBoard->HasSelection())
+    if (!m_currentBoard || !m_currentBoard->HasSelection() || SimulationRunning)
         return;
     m_currentBoard->CopySelection();
     m_currentBoard->DeleteSelected();
@@ -174,7 +192,8 @@ void TForm1::Ausschneiden1Click()
 
 bool TForm1::pasteInto(bool fromClipboard)
 {
-    if (!m_currentBoard)
+    // The circuit is not edited while it runs.
+    if (!m_currentBoard || SimulationRunning)
         return false;
     try {
         if (fromClipboard)
@@ -224,7 +243,14 @@ void TForm1::Aufrumen1Click()
 
 void TForm1::Bearbeiten2Click()
 {
-    // Macro pages come with the macros.
+    if (!m_currentBoard)
+        return;
+    for (const auto& o : m_currentBoard->Objects()) {
+        if (auto* macro = dynamic_cast<TMakro*>(o.get()); macro && macro->GetSelected()) {
+            ShowMacroBoard(*macro);
+            return;
+        }
+    }
 }
 
 void TForm1::SB_TextClick()

@@ -12,6 +12,7 @@ WorkbenchTest::~WorkbenchTest()
     // The globals the main window sets for the whole program.
     Language = 0;
     RunTimeMode = false;
+    SimulationRunning = false;
     ComponentHintsOn = true;
     ProjectFolder.clear();
     ProjectFileName.clear();
@@ -24,6 +25,8 @@ std::unique_ptr<TForm1> WorkbenchTest::start(const QString& name, const QStringL
     setup.Arguments = args;
     setup.RegisterClasses = [] { registerCoreClasses(BoardObjectClasses()); };
     auto form = std::make_unique<TForm1>(std::move(setup));
+    // No test may block on a file dialog: every one is cancelled.
+    form->AskFileName = [](TForm1::TFileDialogKind, const QString&) { return QString(); };
     form->FormShow();
     return form;
 }
