@@ -60,6 +60,11 @@ QString CommandLineProject(const QStringList& arguments)
     return name;
 }
 
+QByteArray ProjectFileHeader()
+{
+    return QByteArray("QXP", 3) + char(TForm1::kFormatVersion) + char(0);
+}
+
 TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_setup(std::move(setup))
 {
     Q_INIT_RESOURCE(workbench);
@@ -116,7 +121,7 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
     m_links = std::make_unique<IniFile>(HardwareLinksFileName());
     LinksIniFile = m_links.get();
     m_settings = std::make_unique<IniFile>(MainSettingsFileName());
-    m_projectHeader = QByteArray("QXP", 3) + char(kFormatVersion) + char(0);
+    m_projectHeader = ProjectFileHeader();
 
     // Four pastel entries (board background, grid ...), white on screens
     // of 7 bits per pixel or less.
@@ -131,6 +136,7 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
     createRootBoard();
     // The library strip, its events and categories: the library panel.
     m_libraryFolder = ExeFolder + QStringLiteral("QXE_BIBO/");
+    createLibraryStrip();
     LoadCursors();
     SetProjectCaption(QString());
     SimulationRunning = false;
@@ -195,7 +201,9 @@ void TForm1::FormShow()
         return;
     m_shown = true;
 
-    // 1. Quick find and the first category come with the library panel.
+    // 1. Quick find and the first category.
+    if (!RunTimeMode)
+        ShowLibraryAtStart();
     m_splash.reset();
 
     // 2. The front panel window starts hidden and calls back into the run control.
