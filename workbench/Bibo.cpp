@@ -362,7 +362,22 @@ void TBibo::fillHandOver(TIOBauteil& sample)
 
 void TBibo::mousePressEvent(QMouseEvent* event)
 {
-    MouseDown(event->button(), event->position().toPoint());
+    // A left press is handed over when the button is released: the board
+    // takes the mouse as soon as a component hangs at it, and would take
+    // the release of this press as the click that places it.
+    if (event->button() == Qt::LeftButton)
+        m_leftPress = event->position().toPoint();
+    else
+        MouseDown(event->button(), event->position().toPoint());
+}
+
+void TBibo::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_leftPress)
+        return;
+    const QPoint at = *m_leftPress;
+    m_leftPress.reset();
+    MouseDown(Qt::LeftButton, at);
 }
 
 // ---------------------------------------------------------------- painting
@@ -401,7 +416,7 @@ void TBibo::PaintStrip(QPainter& painter)
     QFont nameFont(QStringLiteral("Arial"));
     nameFont.setPixelSize(44);
     QFont boxFont(QStringLiteral("Arial"));
-    boxFont.setPixelSize(44);
+    boxFont.setPixelSize(38);
     boxFont.setBold(true);
     boxFont.setItalic(true);
     const QColor grey = toQColor(kNameGrey);
@@ -447,7 +462,8 @@ void TBibo::PaintStrip(QPainter& painter)
         painter.setFont(boxFont);
         const auto box = [&](int top, const QString& mark, int markX) {
             painter.drawRect(QRect(0, top, kBoxSize, kBoxSize));
-            painter.drawText(QRect(markX, top, kBoxSize, kBoxSize), Qt::AlignLeft | Qt::AlignTop, mark);
+            painter.drawText(QRect(markX, top, kBoxSize, kBoxSize), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                             mark);
         };
         box(y - kBoxSize, QStringLiteral("?"), 14);
         if (isHardware(s))

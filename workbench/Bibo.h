@@ -24,6 +24,7 @@
 #include <functional>
 #include <stdexcept>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TIOBauteil;
@@ -106,7 +107,8 @@ public:
 
     // ---- hand-over
 
-    // A mouse press at the pixel (any button): the help box opens the
+    // A mouse press at the pixel (any button; the widget hands a left press
+    // over when the button is released): the help box opens the
     // sample's help, the information box of a hardware sample its
     // manufacturer information; anywhere else on a sample the one-object
     // stream is filled and, for the left button, the sample handed over.
@@ -132,6 +134,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -147,6 +150,7 @@ private:
     std::vector<int> m_boundaries;
     ByteStream m_handOver;
     QString m_fileName;
+    std::optional<QPoint> m_leftPress;
     int m_cursor = kTopMargin;
     int m_stripWidth = 0;
     bool m_textOnly = false;

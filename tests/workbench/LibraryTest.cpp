@@ -331,9 +331,14 @@ TEST_F(LibraryWindowTest, ACategoryShowsItsFileAndASampleIsPlacedOnTheBoard)
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->ClassName(), QStringLiteral("TBTAnd"));
     EXPECT_EQ(placed->InputCount(), 2);
-    board.MouseUp(Qt::LeftButton, {}, board.Anchor());
+    // The user carries it to its place and lets go.
+    const QPoint target = board.Anchor() + QPoint(200, 150);
+    board.MouseMove({}, target);
+    board.MouseUp(Qt::LeftButton, {}, target);
     EXPECT_EQ(board.Mode(), TBoardMode::Select);
     EXPECT_GE(board.IndexOf(placed), 0);
+    EXPECT_GT(placed->X, 0);
+    EXPECT_GT(placed->Y, 0);
 
     // Stepping through the buttons.
     form->sb_BiboPlus->click();
