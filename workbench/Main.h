@@ -360,6 +360,13 @@ public:
     // Loads a library file into the strip; a file that cannot be read is
     // reported and leaves the strip usable.
     bool LoadLibraryFile(const QString& fileName);
+    // Hidden commands "SaveBibo" and "LoadBibo" for preparing library files:
+    // the board shown as a library file, and a library file's samples as
+    // an editable circuit on the board shown.
+    void SaveBibo1Click();
+    void LoadBibo1Click();
+    bool SaveBoardAsLibrary(const QString& fileName);
+    bool LoadLibraryAsCircuit(const QString& fileName);
     // The category items of the menu (tag: category number).
     std::vector<QAction*> CategoryItems;
 

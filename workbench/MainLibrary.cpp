@@ -16,6 +16,8 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -120,6 +122,11 @@ void TForm1::createLibraryStrip()
 
     BuildCategories();
     BiboButton->setProperty("tag", kFirstCategory);
+
+    for (QAction* a : {SaveBibo1, LoadBibo1})
+        SetCommandAvailable(a, true);
+    connect(SaveBibo1, &QAction::triggered, this, [this] { SaveBibo1Click(); });
+    connect(LoadBibo1, &QAction::triggered, this, [this] { LoadBibo1Click(); });
 
     // The parts list window.
     SList = new TSList(this);
@@ -260,4 +267,68 @@ void TForm1::LibraryMacroChosen(TBibo& bibo)
         showError(QDir::toNativeSeparators(file) + QStringLiteral(":\n") + LibraryErrorText(e));
     }
     UpdateTools();
+}
+
+// ---------------------------------------------------------------- library files by hand
+
+void TForm1::SaveBibo1Click()
+{
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("SaveBibo"), LibraryFolder() + QStringLiteral("*.bib"),
+                                                      QStringLiteral("*.bib"));
+    if (!file.isEmpty())
+        SaveBoardAsLibrary(file);
+}
+
+void TForm1::LoadBibo1Click()
+{
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("LoadBibo"), LibraryFolder(),
+                                                      QStringLiteral("*.bib"));
+    if (!file.isEmpty())
+        LoadLibraryAsCircuit(file);
+}
+
+bool TForm1::SaveBoardAsLibrary(const QString& fileName)
+{
+    TPlatine* board = CurrentBoard();
+    if (!board)
+        return false;
+    QString error;
+    if (!WriteLibraryFile(fileName, *board, ProjectHeader(), &error)) {
+        showError(error);
+        return false;
+    }
+    return true;
+}
+
+bool TForm1::LoadLibraryAsCircuit(const QString& fileName)
+{
+    TPlatine* board = CurrentBoard();
+    if (!board || !QuerySaveChanges())
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showError(CannotOpenText(fileName));
+        return false;
+    }
+    ByteStream stream(file.readAll(), true);
+    file.close();
+    board->SelectAll(true);
+    board->DeleteSelected();
+    try {
+        // Read like the strip reads it: no panel elements, no stored names.
+        StreamReader reader(stream);
+        char header[5];
+        reader.readRaw(header, 5);
+        LibraryLoading = true;
+        board->ReadObjects(stream, reader, std::uint8_t(header[3]));
+        LibraryLoading = false;
+    } catch (const StreamError& e) {
+        LibraryLoading = false;
+        showError(QDir::toNativeSeparators(fileName) + QStringLiteral(":\n") + e.message());
+        return false;
+    }
+    board->SelectAll(false);
+    board->ZoomToFit(false);
+    UpdateTools();
+    return true;
 }

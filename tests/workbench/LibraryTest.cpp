@@ -13,9 +13,12 @@
 #include "tools/make_library/LibraryContent.h"
 #include "workbench/Bibo.h"
 #include "workbench/LibraryCategories.h"
+#include "workbench/PartsList.h"
 #include "workbench/QuickFind.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -471,6 +474,69 @@ TEST_F(LibraryWindowTest, AnEmptyMacroFolderGivesAnEmptyStripAndTheFolderEdit)
     EXPECT_EQ(form->MacroFolder(), exe.file(QStringLiteral("empty/")));
     form->ShowCategoryNumber(2);
     EXPECT_FALSE(form->MakroPathEdit->isVisible());
+    closeWindow(*form);
+}
+
+TEST_F(LibraryWindowTest, TheHiddenCommandsWriteTheBoardAsALibraryAndReadItBack)
+{
+    auto form = startWithLibrary();
+    TPlatine& board = *form->CurrentBoard();
+    auto& gate = dynamic_cast<TIOBauteil&>(board.InsertObject(BoardObjectClasses().Create(QStringLiteral("TBTOr"))));
+    gate.SetInputCount(5);
+    board.InsertObject(BoardObjectClasses().Create(QStringLiteral("TBTVcc")));
+    const QString file = exe.file(QStringLiteral("mine.bib"));
+    ASSERT_TRUE(form->SaveBoardAsLibrary(file));
+
+    TBibo bibo;
+    ASSERT_TRUE(bibo.LoadBiboFile(file));
+    ASSERT_EQ(bibo.SampleCount(), 2);
+    EXPECT_EQ(bibo.Sample(0).InputCount(), 5);
+
+    messages.queueAnswer(Msg::No);  // the circuit on the board need not be saved
+    ASSERT_TRUE(form->LoadLibraryAsCircuit(file));
+    EXPECT_FALSE(LibraryLoading);
+    std::vector<QString> classes;
+    for (const auto& o : board.Objects())
+        if (dynamic_cast<TIOBauteil*>(o.get()))
+            classes.push_back(o->ClassName());
+    EXPECT_EQ(classes, (std::vector<QString>{QStringLiteral("TBTOr"), QStringLiteral("TBTVcc")}));
+    closeWindow(*form);
+}
+
+TEST_F(LibraryWindowTest, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("QX_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set QX_SCREENSHOT_DIR to write the pictures of the library panel";
+    const QString folder = exe.file(QStringLiteral("mymacros/"));
+    writeMacroFile(folder + QStringLiteral("filter.mak"), {QStringLiteral("IN"), QStringLiteral("OUT")});
+    writeMacroFile(folder + QStringLiteral("verylongname12.mak"),
+                   {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("Q")});
+    auto form = startWithLibrary();
+    form->showNormal();
+    form->resize(1100, 760);
+    form->ShowCategoryNumber(10);
+    QApplication::processEvents();
+    form->grab().save(dir + QStringLiteral("/library-timers.png"));
+    form->cb_NurText->click();
+    QApplication::processEvents();
+    form->grab().save(dir + QStringLiteral("/library-textonly.png"));
+    form->cb_NurText->click();
+    form->MakroPathEdit->show();
+    form->MakroPathEdit->setText(folder);
+    QApplication::processEvents();
+    form->grab().save(dir + QStringLiteral("/library-macros.png"));
+    form->ShowCategoryNumber(3);
+    form->SearchBtnClick();
+    form->SearchEdit->setText(QStringLiteral("flip"));
+    QApplication::processEvents();
+    form->grab().save(dir + QStringLiteral("/library-quickfind.png"));
+    for (const char* c : {"TBTAnd", "TBTAnd", "TBTRSFF", "TBTCNT8"})
+        form->RootBoard()->InsertObject(BoardObjectClasses().Create(QString::fromLatin1(c)));
+    form->SList->CB_Gruppen->setChecked(true);
+    form->SB_SListClick();
+    QApplication::processEvents();
+    form->SList->grab().save(dir + QStringLiteral("/partslist.png"));
     closeWindow(*form);
 }
 
