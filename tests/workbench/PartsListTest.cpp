@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QPrinter>
 
 namespace {
 
@@ -142,6 +143,13 @@ TEST_F(PartsListTest, TheListIsSavedAndLoadedAsText)
     messages.clear();
     EXPECT_FALSE(form->SList->LoadFromFile(exe.file(QStringLiteral("none.txt"))));
     EXPECT_EQ(messages.entries().size(), 1u);
+
+    // Printed: here into a PDF file.
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(exe.file(QStringLiteral("list.pdf")));
+    form->SList->Print(printer);
+    EXPECT_TRUE(readTestFile(exe.file(QStringLiteral("list.pdf"))).startsWith("%PDF"));
 }
 
 } // namespace
