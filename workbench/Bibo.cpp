@@ -413,8 +413,12 @@ void TBibo::PaintStrip(QPainter& painter)
         resetCursor();
     }
 
+    // A font 44 units high: the whole character cell, as the system's
+    // font heights count.
     QFont nameFont(QStringLiteral("Arial"));
     nameFont.setPixelSize(44);
+    if (const int cell = QFontMetrics(nameFont).height(); cell > 44)
+        nameFont.setPixelSize(std::max(1, 44 * 44 / cell));
     QFont boxFont(QStringLiteral("Arial"));
     boxFont.setPixelSize(38);
     boxFont.setBold(true);

@@ -224,8 +224,13 @@ void TForm1::CB_NurTextClick()
 
 void TForm1::SB_BibliothekResize()
 {
-    if (Bibo && Bibo->width() != SB_Bibliothek->viewport()->width())
+    if (!Bibo)
+        return;
+    if (Bibo->width() != SB_Bibliothek->viewport()->width())
         Bibo->resize(SB_Bibliothek->viewport()->width(), Bibo->height());
+    // The strip fills at least the visible area.
+    if (Bibo->height() < SB_Bibliothek->viewport()->height())
+        Bibo->LayoutItems();
 }
 
 // ---------------------------------------------------------------- hand-over
