@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSet>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -62,6 +63,22 @@ TEST(LibraryContentTest, EveryClassOfTheTableCanBeCreated)
         EXPECT_TRUE(BoardObjectClasses().IsAvailable(e.ClassName));
         EXPECT_GE(e.Category, 0);
         EXPECT_LT(e.Category, kCategoryCount);
+    }
+}
+
+TEST(LibraryContentTest, EveryComponentClassHasASample)
+{
+    RegisterLibraryClasses();
+    QSet<QString> inTable;
+    for (const TLibraryEntry& e : LibraryContent())
+        inTable.insert(e.ClassName);
+    // Bases, and macros, which come from the macro library.
+    const QSet<QString> notInLibrary = {QStringLiteral("TIOBauteil"), QStringLiteral("TGrundBT"),
+                                        QStringLiteral("TMakro")};
+    for (const QString& name : BoardObjectClasses().AvailableNames()) {
+        auto object = BoardObjectClasses().Create(name);
+        if (dynamic_cast<TIOBauteil*>(object.get()) && !notInLibrary.contains(name))
+            EXPECT_TRUE(inTable.contains(name)) << name.toStdString() << " has no sample in the library table";
     }
 }
 

@@ -101,6 +101,10 @@ std::vector<TLibraryEntry> buildContent()
     add(plain(10, "TBTVerzoegerung"));
     add(plain(10, "TBTPowerOnReset"));
 
+    // 11 "Diverses": the macro pin and the jumps of the circuit core.
+    for (const char* c : {"TBTPin", "TBTJump", "TBTJumpTarget"})
+        add(plain(11, c));
+
     // 23 "Dekoder".
     add(plain(23, "TBTBCDDekoder"));
     add(plain(23, "TBTSeg7Decoder"));
