@@ -184,13 +184,6 @@ QString CannotOpenText(const QString& fileName)
         .arg(QDir::toNativeSeparators(fileName));
 }
 
-QString LibraryErrorText(const std::exception& error)
-{
-    if (const auto* stream = dynamic_cast<const StreamError*>(&error))
-        return stream->message();
-    return QString::fromStdString(error.what());
-}
-
 bool WriteLibraryFile(const QString& path, TPlatine& board, const QByteArray& header, QString* error)
 {
     ByteStream stream(true);

@@ -22,7 +22,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <stdexcept>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -158,9 +157,6 @@ private:
 
 // "The file ... cannot be opened" in the user's language.
 QString CannotOpenText(const QString& fileName);
-// The text of an error raised while a library or macro file was read: the
-// stream error's message, or the error's own text.
-QString LibraryErrorText(const std::exception& error);
 
 // Writes a library file of the board's objects (the header, then the object
 // list in library mode) to the path, through a temporary file that replaces

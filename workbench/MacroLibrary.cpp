@@ -38,33 +38,6 @@ QString withSlash(QString folder)
 
 } // namespace
 
-TMakro* TForm1::ImportMacroFile(const QString& fileName, bool pasteAfterwards, TPlatine& board)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(CannotOpenText(fileName).toStdString());
-    ByteStream stream(file.readAll(), true);
-    file.close();
-    StreamReader reader(stream);
-    char header[5];
-    reader.readRaw(header, 5);
-
-    auto macro = std::make_unique<TMakro>();
-    macro->SetMacroName(QFileInfo(fileName).completeBaseName());
-    macro->Owner = &board;
-    macro->LoadInner(stream, reader, board);
-    TMakro* added = &board.Insert(std::move(macro));
-    board.SelectAll(false);
-    board.SelectObject(added, true);
-    if (pasteAfterwards && board.CopyStream) {
-        board.CopySelection();
-        board.DeleteSelected();
-        board.PasteFromStream(*board.CopyStream, kFormatVersion);
-        return nullptr;
-    }
-    return added;
-}
-
 void TForm1::MakroClick()
 {
     // 1. The folder.
@@ -100,13 +73,11 @@ void TForm1::MakroClick()
     QStringList failures;
     std::vector<TPlatine*> innerBoards;
     for (qsizetype i = 0; i < files.size(); ++i) {
+        // A file that cannot be read is reported and left out.
         const QString path = folder + files[i];
-        try {
-            TMakro* macro = ImportMacroFile(path, false, *temp);
+        if (TMakro* macro = ImportMacro(path, false, *temp)) {
             innerBoards.push_back(macro->InnerBoard());
             imported << path;
-        } catch (const std::exception& e) {
-            failures << QDir::toNativeSeparators(path) + QStringLiteral(": ") + LibraryErrorText(e);
         }
         ProgressBar1->setValue(int(std::lround(double(i + 1) / double(files.size()) * 100.0)));
     }

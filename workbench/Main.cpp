@@ -2,6 +2,9 @@
 
 #include "workbench/Main.h"
 
+#include "workbench/ProjectFile.h"
+#include "workbench/RunLoop.h"
+
 #include "core/AppServices.h"
 #include "core/Clock.h"
 #include "core/FrontPanelSeam.h"
@@ -60,11 +63,6 @@ QString CommandLineProject(const QStringList& arguments)
     return name;
 }
 
-QByteArray ProjectFileHeader()
-{
-    return QByteArray("QXP", 3) + char(TForm1::kFormatVersion) + char(0);
-}
-
 TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_setup(std::move(setup))
 {
     Q_INIT_RESOURCE(workbench);
@@ -121,7 +119,7 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
     m_links = std::make_unique<IniFile>(HardwareLinksFileName());
     LinksIniFile = m_links.get();
     m_settings = std::make_unique<IniFile>(MainSettingsFileName());
-    m_projectHeader = ProjectFileHeader();
+    m_projectHeader = ProjectHeaderBytes();
 
     // Four pastel entries (board background, grid ...), white on screens
     // of 7 bits per pixel or less.
@@ -187,6 +185,7 @@ TForm1::~TForm1()
 void TForm1::SetFrontPanel(TFrontPanelWindow* panel)
 {
     m_frontPanel = panel;
+    m_currentDesign = RootDesign();
     for (QAction* a : {Eigenschaften1, NeueFrontplatteerzeugen1, Lschen3, FPAnzeigen, Drucken2, Zwischenablage1,
                        tb_Frontplatte})
         SetCommandAvailable(a, panel != nullptr);

@@ -266,11 +266,7 @@ void TForm1::LibraryMacroChosen(TBibo& bibo)
     const QString file = bibo.SampleFile(bibo.ChosenMacro);
     if (file.isEmpty())
         return;
-    try {
-        ImportMacroFile(file, true, *board);
-    } catch (const std::exception& e) {
-        showError(QDir::toNativeSeparators(file) + QStringLiteral(":\n") + LibraryErrorText(e));
-    }
+    ImportMacro(file, true, *board);
     UpdateTools();
 }
 

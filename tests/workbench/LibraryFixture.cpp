@@ -6,6 +6,7 @@
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "tools/make_library/LibraryContent.h"
+#include "workbench/ProjectFile.h"
 
 #include <QApplication>
 
@@ -19,6 +20,8 @@ void LibraryWindowTest::SetUp()
 std::unique_ptr<TForm1> LibraryWindowTest::startWithLibrary()
 {
     auto form = start();
+    // No test saves through a file dialog.
+    form->AskFileName = [](TForm1::TFileDialogKind, const QString&) { return QString(); };
     QApplication::setActiveWindow(form.get());
     return form;
 }
@@ -34,10 +37,17 @@ void LibraryWindowTest::writeMacroFile(const QString& path, const QStringList& p
     board.InsertObject(BoardObjectClasses().Create(QStringLiteral("TBTAnd")));
     ByteStream stream(true);
     StreamWriter w(stream);
-    const QByteArray header = ProjectFileHeader();
+    const QByteArray header = ProjectHeaderBytes();
     w.writeRaw(header.constData(), header.size());
     board.WriteObjects(stream, w, false);
     TDesignStandIn design;
     design.SaveDecorations(w);
     ASSERT_TRUE(writeTestFile(path, stream.data()));
+}
+
+void LibraryWindowTest::closeWithoutSaving(TForm1& form)
+{
+    if (form.RootBoard() && form.RootBoard()->ObjectCount() > 0)
+        messages.queueAnswer(Msg::No);
+    closeWindow(form);
 }

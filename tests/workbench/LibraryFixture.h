@@ -10,6 +10,8 @@ protected:
     void SetUp() override;
     // The main window, shown, with the first category.
     std::unique_ptr<TForm1> startWithLibrary();
+    // Closes the window without saving what the board holds.
+    void closeWithoutSaving(TForm1& form);
     QString libraryFile(const QString& name) const { return exe.file(QStringLiteral("QXE_BIBO/") + name); }
     // A macro file: one macro pin component per label, an AND gate.
     static void writeMacroFile(const QString& path, const QStringList& pinLabels);

@@ -12,6 +12,7 @@
 #include "core/Schaltung.h"
 #include "tools/make_library/LibraryContent.h"
 #include "workbench/Bibo.h"
+#include "workbench/ProjectFile.h"
 #include "workbench/LibraryCategories.h"
 #include "workbench/PartsList.h"
 #include "workbench/QuickFind.h"
@@ -50,7 +51,7 @@ bool writeLibrary(const QString& path, const QStringList& classes)
     TPlatine board;
     for (const QString& c : classes)
         board.InsertObject(BoardObjectClasses().Create(c));
-    return WriteLibraryFile(path, board, ProjectFileHeader());
+    return WriteLibraryFile(path, board, ProjectHeaderBytes());
 }
 
 // ---------------------------------------------------------------- generated library
@@ -366,7 +367,7 @@ TEST_F(LibraryWindowTest, ACategoryShowsItsFileAndASampleIsPlacedOnTheBoard)
     form->sb_BiboMinus->click();
     form->sb_BiboMinus->click();
     EXPECT_EQ(form->CurrentCategory(), 3);
-    closeWindow(*form);
+    closeWithoutSaving(*form);
 }
 
 TEST_F(LibraryWindowTest, ADamagedCategoryFileIsReportedAndTheStripStaysUsable)
@@ -380,7 +381,7 @@ TEST_F(LibraryWindowTest, ADamagedCategoryFileIsReportedAndTheStripStaysUsable)
     EXPECT_FALSE(LibraryLoading);
     form->ShowCategoryNumber(2);
     EXPECT_GT(form->Bibo->SampleCount(), 0);
-    closeWindow(*form);
+    closeWithoutSaving(*form);
 }
 
 TEST_F(LibraryWindowTest, QuickFindListsEveryCaptionOnceAndPlacesTheChosenOne)
@@ -405,7 +406,7 @@ TEST_F(LibraryWindowTest, QuickFindListsEveryCaptionOnceAndPlacesTheChosenOne)
     auto* placed = dynamic_cast<TIOBauteil*>(board.SelectedObject());
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(TBibo::TypeNameOneLine(*placed), chosen);
-    closeWindow(*form);
+    closeWithoutSaving(*form);
 }
 
 TEST_F(LibraryWindowTest, TheMacroLibraryShowsOneSamplePerMacroFile)
@@ -476,7 +477,7 @@ TEST_F(LibraryWindowTest, TheMacroLibraryShowsOneSamplePerMacroFile)
     form->MakroClick();
     form->sb_BiboMinus->click();
     EXPECT_EQ(form->CurrentCategory(), 49);
-    closeWindow(*form);
+    closeWithoutSaving(*form);
     qputenv("TMPDIR", oldTmp);
 }
 
@@ -491,7 +492,7 @@ TEST_F(LibraryWindowTest, AnEmptyMacroFolderGivesAnEmptyStripAndTheFolderEdit)
     EXPECT_EQ(form->MacroFolder(), exe.file(QStringLiteral("empty/")));
     form->ShowCategoryNumber(2);
     EXPECT_FALSE(form->MakroPathEdit->isVisible());
-    closeWindow(*form);
+    closeWithoutSaving(*form);
 }
 
 TEST_F(LibraryWindowTest, TheHiddenCommandsWriteTheBoardAsALibraryAndReadItBack)
@@ -517,7 +518,7 @@ TEST_F(LibraryWindowTest, TheHiddenCommandsWriteTheBoardAsALibraryAndReadItBack)
         if (dynamic_cast<TIOBauteil*>(o.get()))
             classes.push_back(o->ClassName());
     EXPECT_EQ(classes, (std::vector<QString>{QStringLiteral("TBTOr"), QStringLiteral("TBTVcc")}));
-    closeWindow(*form);
+    closeWithoutSaving(*form);
 }
 
 TEST_F(LibraryWindowTest, Screenshots)
@@ -554,7 +555,7 @@ TEST_F(LibraryWindowTest, Screenshots)
     form->SB_SListClick();
     QApplication::processEvents();
     form->SList->grab().save(dir + QStringLiteral("/partslist.png"));
-    closeWindow(*form);
+    closeWithoutSaving(*form);
 }
 
 } // namespace

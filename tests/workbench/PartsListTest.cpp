@@ -9,6 +9,7 @@
 #include "core/Makro.h"
 #include "core/Schaltung.h"
 #include "workbench/Bibo.h"
+#include "workbench/ProjectFile.h"
 #include "workbench/LibraryCategories.h"
 #include "workbench/PartsList.h"
 
@@ -30,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        closeWindow(*form);
+        closeWithoutSaving(*form);
         form.reset();
     }
     TIOBauteil& add(const QString& className, int inputs = -1)
@@ -122,7 +123,7 @@ TEST_F(PartsListTest, CategoriesSharingAFileAreListedOnce)
     ASSERT_EQ(CategoryFile(17), CategoryFile(27));
     TPlatine samples;
     samples.InsertObject(BoardObjectClasses().Create(QStringLiteral("TBTMasse")));
-    ASSERT_TRUE(WriteLibraryFile(libraryFile(CategoryFile(17)), samples, ProjectFileHeader()));
+    ASSERT_TRUE(WriteLibraryFile(libraryFile(CategoryFile(17)), samples, ProjectHeaderBytes()));
     add(QStringLiteral("TBTMasse"));
     const QString line = QStringLiteral("1x %1").arg(typeName(QStringLiteral("TBTMasse")));
     // Once from digital.bib, once from Masse.bib: a class with samples in
