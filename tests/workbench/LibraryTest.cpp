@@ -481,6 +481,24 @@ TEST_F(LibraryWindowTest, TheMacroLibraryShowsOneSamplePerMacroFile)
     qputenv("TMPDIR", oldTmp);
 }
 
+TEST_F(LibraryWindowTest, SavingAMacroShowsTheMacroLibraryOfItsFolder)
+{
+    auto form = startWithLibrary();
+    TPlatine& board = *form->CurrentBoard();
+    board.InsertObject(BoardObjectClasses().Create(QStringLiteral("TBTPin")));
+    board.InsertObject(BoardObjectClasses().Create(QStringLiteral("TBTPin")));
+    board.InsertObject(BoardObjectClasses().Create(QStringLiteral("TBTAnd")));
+    const QString folder = exe.file(QStringLiteral("saved/"));
+    QDir().mkpath(folder);
+    ASSERT_TRUE(form->SaveProject(folder + QStringLiteral("adder.mak")));
+    EXPECT_EQ(form->MacroFolder(), folder);
+    EXPECT_EQ(form->CurrentCategory(), kMacroLibraryTag);
+    ASSERT_EQ(form->Bibo->SampleCount(), 1);
+    EXPECT_EQ(form->Bibo->Sample(0).GetTypeName(), QStringLiteral("adder"));
+    EXPECT_EQ(form->Bibo->Sample(0).InputCount(), 1);
+    closeWithoutSaving(*form);
+}
+
 TEST_F(LibraryWindowTest, AnEmptyMacroFolderGivesAnEmptyStripAndTheFolderEdit)
 {
     QDir().mkpath(exe.file(QStringLiteral("empty")));
