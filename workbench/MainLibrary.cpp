@@ -293,43 +293,30 @@ bool TForm1::SaveBoardAsLibrary(const QString& fileName)
     TPlatine* board = CurrentBoard();
     if (!board)
         return false;
-    QString error;
-    if (!WriteLibraryFile(fileName, *board, ProjectHeader(), &error)) {
-        showError(error);
-        return false;
-    }
-    return true;
+    // Written without panel-element data; the strip reads the object list
+    // and ignores what follows it.
+    std::vector<TPlatine*> boards{board};
+    if (RootBoard() != board)
+        boards.push_back(RootBoard());
+    for (TPlatine* b : boards)
+        b->LibraryMode = true;
+    const bool saved = SaveProject(fileName);
+    for (TPlatine* b : boards)
+        b->LibraryMode = false;
+    return saved;
 }
 
 bool TForm1::LoadLibraryAsCircuit(const QString& fileName)
 {
-    TPlatine* board = CurrentBoard();
-    if (!board || !QuerySaveChanges())
-        return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showError(CannotOpenText(fileName));
-        return false;
-    }
-    ByteStream stream(file.readAll(), true);
-    file.close();
-    board->SelectAll(true);
-    board->DeleteSelected();
+    // The samples become an editable circuit without panel elements.
+    LibraryLoading = true;
+    bool loaded = false;
     try {
-        // Read like the strip reads it: no panel elements, no stored names.
-        StreamReader reader(stream);
-        char header[5];
-        reader.readRaw(header, 5);
-        LibraryLoading = true;
-        board->ReadObjects(stream, reader, std::uint8_t(header[3]));
+        loaded = LoadProject(fileName);
+    } catch (...) {
         LibraryLoading = false;
-    } catch (const StreamError& e) {
-        LibraryLoading = false;
-        showError(QDir::toNativeSeparators(fileName) + QStringLiteral(":\n") + e.message());
-        return false;
+        throw;
     }
-    board->SelectAll(false);
-    board->ZoomToFit(false);
-    UpdateTools();
-    return true;
+    LibraryLoading = false;
+    return loaded;
 }

@@ -532,7 +532,7 @@ TEST_F(LibraryWindowTest, TheHiddenCommandsWriteTheBoardAsALibraryAndReadItBack)
     ASSERT_TRUE(form->LoadLibraryAsCircuit(file));
     EXPECT_FALSE(LibraryLoading);
     std::vector<QString> classes;
-    for (const auto& o : board.Objects())
+    for (const auto& o : form->RootBoard()->Objects())
         if (dynamic_cast<TIOBauteil*>(o.get()))
             classes.push_back(o->ClassName());
     EXPECT_EQ(classes, (std::vector<QString>{QStringLiteral("TBTOr"), QStringLiteral("TBTVcc")}));
