@@ -5,11 +5,13 @@
 
 #include "core/Cp1252.h"
 #include "core/Globals.h"
+#include "core/Helpers.h"
 #include "core/IniFile.h"
 #include "core/Iobt.h"
 #include "core/Makro.h"
 #include "core/Messages.h"
 #include "core/Schaltung.h"
+#include "core/Translation.h"
 #include "workbench/Bibo.h"
 #include "workbench/Main.h"
 
@@ -26,6 +28,8 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QSet>
+#include <QShortcut>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -94,6 +98,13 @@ TSList::TSList(QWidget* parent) : QWidget(parent, Qt::Window)
     bl->addWidget(CB_Makros);
     bl->addWidget(CB_Gruppen);
     bl->addStretch(1);
+    HelpBtn = new QToolButton(bar);
+    HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
+    HelpBtn->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    HelpBtn->setAutoRaise(true);
+    HelpBtn->setToolTip(Translate(QStringLiteral("Hilfe")) + QStringLiteral(" (F1)"));
+    HelpBtn->setVisible(!RunTimeMode);
+    bl->addWidget(HelpBtn);
     l->addWidget(bar);
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName(QStringLiteral("Memo"));
@@ -105,6 +116,9 @@ TSList::TSList(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(SB_Load, &QToolButton::clicked, this, [this] { SB_LoadClick(); });
     connect(SB_Save, &QToolButton::clicked, this, [this] { SB_SaveClick(); });
     connect(SB_Print, &QToolButton::clicked, this, [this] { SB_PrintClick(); });
+    connect(HelpBtn, &QToolButton::clicked, this, [this] { Help(); });
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] { Help(); });
     for (QCheckBox* box : {CB_Makros, CB_Gruppen})
         connect(box, &QCheckBox::clicked, this, [this] {
             if (Aktualisieren)
@@ -125,6 +139,12 @@ void TSList::TranslateForm()
     SB_Print->setToolTip(Lang3("Drucken", "Print", "Imprimer"));
     CB_Makros->setText(Lang3("Makros aufschlüsseln", "&Detailed macros", "&Macros détaillées"));
     CB_Gruppen->setText(Lang3("Gruppenüberschriften", "&Group headlines", "&En-têtes groupes"));
+}
+
+void TSList::Help()
+{
+    if (!RunTimeMode)
+        ShowHelpContext(kHelpContext);
 }
 
 QStringList TSList::Lines() const

@@ -21,6 +21,8 @@ public:
     explicit TSList(QWidget* parent = nullptr);
     ~TSList() override;
 
+    static constexpr int kHelpContext = 12000;
+
     // Captions and hints in the current language.
     void TranslateForm();
 
@@ -44,7 +46,10 @@ public:
     // Raised when either check box is clicked.
     std::function<void()> Aktualisieren;
 
-    QToolButton *SB_Load, *SB_Save, *SB_Print;
+    // The window's help (not in a compiled program).
+    void Help();
+
+    QToolButton *SB_Load, *SB_Save, *SB_Print, *HelpBtn;
     QCheckBox *CB_Makros, *CB_Gruppen;
     QPlainTextEdit* Memo;
 };

@@ -14,6 +14,7 @@
 #include "workbench/PartsList.h"
 
 #include <QCheckBox>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QPrinter>
 
@@ -144,6 +145,12 @@ TEST_F(PartsListTest, TheListIsSavedAndLoadedAsText)
     messages.clear();
     EXPECT_FALSE(form->SList->LoadFromFile(exe.file(QStringLiteral("none.txt"))));
     EXPECT_EQ(messages.entries().size(), 1u);
+
+    // Its help page.
+    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("help/12000.html")), "<html></html>"));
+    HelpPages pages;
+    form->SList->HelpBtn->click();
+    EXPECT_EQ(pages.opened, QStringList{QStringLiteral("12000.html")});
 
     // Printed: here into a PDF file.
     QPrinter printer;
