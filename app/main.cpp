@@ -24,7 +24,8 @@ int main(int argc, char** argv)
 
     TProgramWindows windows;
     // TFrontplatte comes with the front panel (windows.CreateFrontPanel).
-    // TSList, TWochenUhr_Dlg, THardware_Dlg, TCompiler, TProgressWindow and
+    // TSList is made by the main window with its library panel.
+    // TWochenUhr_Dlg, THardware_Dlg, TCompiler, TProgressWindow and
     // TPanelDlg come with their subsystems.
     windows.CreateWindows.push_back([](TForm1& mainWindow) -> std::unique_ptr<QObject> {
         // TDefault_Dlg: the one property dialog every component fills.

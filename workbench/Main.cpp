@@ -134,6 +134,7 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
     createRootBoard();
     // The library strip, its events and categories: the library panel.
     m_libraryFolder = ExeFolder + QStringLiteral("QXE_BIBO/");
+    createLibraryStrip();
     LoadCursors();
     SetProjectCaption(QString());
     SimulationRunning = false;
@@ -199,7 +200,9 @@ void TForm1::FormShow()
         return;
     m_shown = true;
 
-    // 1. Quick find and the first category come with the library panel.
+    // 1. Quick find and the first category.
+    if (!RunTimeMode)
+        ShowLibraryAtStart();
     m_splash.reset();
 
     // 2. The front panel window starts hidden and calls back into the run control.

@@ -19,6 +19,7 @@
 // (SetCommandAvailable). The main window's calls into those subsystems are
 // the members listed under "Later subsystems" below.
 
+#include "workbench/LibraryCategories.h"
 #include "workbench/MainSettings.h"
 #include "core/PanelRecord.h"
 
@@ -47,6 +48,7 @@ class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -55,7 +57,11 @@ class QTabBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class StreamReader;
 class TBauteil;
+class TBibo;
+class TMakro;
+class TSList;
 class TFrontPanelWindow;
 class THintBox;
 class TPlatine;
@@ -409,6 +415,77 @@ public:
     void ShowMacroPanels(TPlatine& board);
     void Makrofensterschliessen1Click();
     void TabSetChange(int index);
+
+    // ---- library strip, categories, macro library, quick find, parts list
+    // (MainLibrary.cpp, MacroLibrary.cpp, QuickFind.cpp, PartsList.cpp)
+
+    // The strip in SB_Bibliothek.
+    TBibo* Bibo = nullptr;
+    // Creation: the strip, its events, the category menu and quick find.
+    void createLibraryStrip();
+    // Start-up in the editor: quick find's lists and the first category.
+    void ShowLibraryAtStart();
+    // Fills the category menu (at creation, in the language then active).
+    void BuildCategories();
+    // Shows the category of the menu item's tag (16 when none).
+    void ShowCategory(QAction* item);
+    void ShowCategoryNumber(int category);
+    // The category shown (the category button's tag; -1 for the macro library).
+    int CurrentCategory() const;
+    // Group and position of the category shown in the category menu.
+    TCategoryPlace FindCategory() const;
+    void SB_BiboPlusClick();
+    void SB_BiboMinusClick();
+    void CB_NurTextClick();
+    void SB_BibliothekResize();
+    // The strip's events: a sample handed over, a macro sample handed over,
+    // a library header to read.
+    void LibraryComponentChosen(TBibo& bibo);
+    void LibraryMacroChosen(TBibo& bibo);
+    void ReadLibraryHeader(TBibo& bibo, ByteStream& stream, StreamReader& reader);
+    // Loads a library file into the strip; a file that cannot be read is
+    // reported and leaves the strip usable.
+    bool LoadLibraryFile(const QString& fileName);
+    // Hidden commands "SaveBibo" and "LoadBibo" for preparing library files:
+    // the board shown as a library file, and a library file's samples as
+    // an editable circuit on the board shown.
+    void SaveBibo1Click();
+    void LoadBibo1Click();
+    bool SaveBoardAsLibrary(const QString& fileName);
+    bool LoadLibraryAsCircuit(const QString& fileName);
+    // The category items of the menu (tag: category number).
+    std::vector<QAction*> CategoryItems;
+
+    // Macro library: builds it from the macro folder's .mak files and shows it.
+    void MakroClick();
+    void MakroPathEditChange();
+    // The library menu opens: offers to delete the macro sample pressed last.
+    void PopupBiboPopup();
+    void Del1Click();
+    QAction* MakroItem = nullptr;
+    QAction* Del1 = nullptr;
+    // The macro the library menu offers to delete.
+    QString MacroToDelete;
+
+    // Quick find.
+    void BuildQuickFindLists();
+    void SearchBtnClick();
+    void SearchEditChange();
+    void SearchAddClick();
+    void SearchPopupPopup();
+    void SearchResultListboxDblClick();
+    QStringList QuickFindCaptions;
+    QStringList QuickFindClasses;
+    QListWidget* SearchResultListbox = nullptr;
+    QLineEdit* SearchEdit = nullptr;
+    QMenu* SearchPopup = nullptr;
+    QAction* SearchAdd = nullptr;
+
+    // Parts list.
+    void SB_SListClick();
+    void BuildPartsList(TPlatine& board, int indent);
+    TSList* SList = nullptr;
+    // ---- end of library
 
     // Texts of the project file dialogs in the current language.
     QString OpenFilter;    // "Projektdatei|*.prj|Makro|*.mak"

@@ -157,7 +157,12 @@ bool TForm1::SaveProject(const QString& fileName)
     AddToHistory(fileName);
     if (macro) {
         m_options.Macros = folderOf(fileName);
-        MakroPathEdit->setText(m_options.Macros);
+        {
+            const QSignalBlocker quiet(MakroPathEdit);
+            MakroPathEdit->setText(m_options.Macros);
+        }
+        // The macro library of the new folder, with the new macro.
+        MakroClick();
     }
     return true;
 }

@@ -3,9 +3,18 @@
 #include "core/ClassRegistry.h"
 #include "core/CoreClasses.h"
 #include "core/Globals.h"
+#include "workbench/LibraryCategories.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
+
+WorkbenchTest::WorkbenchTest()
+{
+    // An installed program has its library files; here they hold no
+    // samples unless a test writes its own.
+    for (int c = 0; c < kCategoryCount; ++c)
+        writeTestFile(exe.file(QStringLiteral("QXE_BIBO/") + CategoryFile(c)), {});
+}
 
 WorkbenchTest::~WorkbenchTest()
 {

@@ -15,6 +15,7 @@
 
 class WorkbenchTest : public ::testing::Test {
 protected:
+    WorkbenchTest();
     ~WorkbenchTest() override;
 
     // Creates the main window for the program file `name` in the folder

@@ -1,0 +1,579 @@
+// The component library: the generated library files, the strip's layout,
+// hit tests and hand-over, category stepping, damaged library files, the
+// macro library and quick find.
+
+#include "tests/workbench/LibraryFixture.h"
+
+#include "core/ClassRegistry.h"
+#include "core/FrontPanelSeam.h"
+#include "core/Globals.h"
+#include "core/Iobt.h"
+#include "core/Makro.h"
+#include "core/Schaltung.h"
+#include "tools/make_library/LibraryContent.h"
+#include "workbench/Bibo.h"
+#include "workbench/ProjectFile.h"
+#include "workbench/LibraryCategories.h"
+#include "workbench/PartsList.h"
+#include "workbench/QuickFind.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSet>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <map>
+
+namespace {
+
+// The object's data as the stream holds it, written at position 0, 0.
+QByteArray dataOf(TIOBauteil& c)
+{
+    const int x = c.X, y = c.Y;
+    c.X = c.Y = 0;
+    ByteStream s;
+    StreamWriter w(s);
+    c.WriteToStream(w);
+    c.X = x;
+    c.Y = y;
+    return s.data();
+}
+
+// A library file of the given samples.
+bool writeLibrary(const QString& path, const QStringList& classes)
+{
+    TPlatine board;
+    for (const QString& c : classes)
+        board.InsertObject(BoardObjectClasses().Create(c));
+    return WriteLibraryFile(path, board, ProjectHeaderBytes());
+}
+
+// ---------------------------------------------------------------- generated library
+
+TEST(LibraryContentTest, EveryClassOfTheTableCanBeCreated)
+{
+    RegisterLibraryClasses();
+    for (const TLibraryEntry& e : LibraryContent()) {
+        SCOPED_TRACE(e.ClassName.toStdString());
+        EXPECT_TRUE(BoardObjectClasses().IsAvailable(e.ClassName));
+        EXPECT_GE(e.Category, 0);
+        EXPECT_LT(e.Category, kCategoryCount);
+    }
+}
+
+TEST(LibraryContentTest, EveryComponentClassHasASample)
+{
+    RegisterLibraryClasses();
+    QSet<QString> inTable;
+    for (const TLibraryEntry& e : LibraryContent())
+        inTable.insert(e.ClassName);
+    // Bases, and macros, which come from the macro library.
+    const QSet<QString> notInLibrary = {QStringLiteral("TIOBauteil"), QStringLiteral("TGrundBT"),
+                                        QStringLiteral("TMakro")};
+    for (const QString& name : BoardObjectClasses().AvailableNames()) {
+        auto object = BoardObjectClasses().Create(name);
+        if (dynamic_cast<TIOBauteil*>(object.get()) && !notInLibrary.contains(name))
+            EXPECT_TRUE(inTable.contains(name)) << name.toStdString() << " has no sample in the library table";
+    }
+}
+
+TEST(LibraryContentTest, TheGeneratedFilesLoadBackWithTheTablesSamplesAndSettings)
+{
+    RegisterLibraryClasses();
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(MakeLibrary(dir.path(), &error)) << error.toStdString();
+
+    // What each file should hold, in order.
+    std::map<QString, std::vector<const TLibraryEntry*>> expected;
+    for (const TLibraryEntry& e : LibraryContent())
+        expected[CategoryFile(e.Category).toLower()].push_back(&e);
+
+    TBibo bibo;
+    bibo.resize(200, 100);
+    for (int c = 0; c < kCategoryCount; ++c) {
+        SCOPED_TRACE(CategoryFile(c).toStdString());
+        const QString file = QDir(dir.path()).filePath(CategoryFile(c));
+        ASSERT_TRUE(QFileInfo(file).isFile());
+        ASSERT_TRUE(bibo.LoadBiboFile(file, &error)) << error.toStdString();
+        EXPECT_FALSE(LibraryLoading);
+        EXPECT_EQ(bibo.LibraryVersion, kCurrentFileVersion);
+        const auto& want = expected[CategoryFile(c).toLower()];
+        ASSERT_EQ(bibo.SampleCount(), int(want.size()));
+        for (int i = 0; i < bibo.SampleCount(); ++i) {
+            EXPECT_EQ(bibo.Sample(i).ClassName(), want[size_t(i)]->ClassName);
+            auto fresh = BoardObjectClasses().Create(want[size_t(i)]->ClassName);
+            auto& component = dynamic_cast<TIOBauteil&>(*fresh);
+            if (want[size_t(i)]->Settings)
+                want[size_t(i)]->Settings(component);
+            EXPECT_EQ(dataOf(bibo.Sample(i)), dataOf(component)) << "settings of sample " << i;
+        }
+    }
+    // The categories without classes yet are files without samples.
+    ASSERT_TRUE(bibo.LoadBiboFile(QDir(dir.path()).filePath(CategoryFile(0))));
+    EXPECT_EQ(bibo.SampleCount(), 0);
+}
+
+// ---------------------------------------------------------------- strip
+
+class StripTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterLibraryClasses();
+        bibo.resize(250, 100);
+        file = dir.filePath(QStringLiteral("test.bib"));
+        ASSERT_TRUE(writeLibrary(file, {QStringLiteral("TBTAnd"), QStringLiteral("TBTVcc"), QStringLiteral("TBTInverter")}));
+        ASSERT_TRUE(bibo.LoadBiboFile(file));
+        ASSERT_EQ(bibo.SampleCount(), 3);
+    }
+    // A pixel inside the area of sample i, away from the boxes.
+    QPoint inside(int i) const
+    {
+        return {TBibo::ToDevice(bibo.StripWidth() / 2), TBibo::ToDevice(bibo.Boundaries()[size_t(i)] - 60)};
+    }
+
+    QTemporaryDir dir;
+    QString file;
+    TBibo bibo;
+};
+
+TEST_F(StripTest, SamplesAreLaidOutOneUnderTheOther)
+{
+    const int w = bibo.StripWidth();
+    EXPECT_EQ(w, TBibo::ToLogical(250));
+    int y = 20;
+    for (int i = 0; i < bibo.SampleCount(); ++i) {
+        TIOBauteil& s = bibo.Sample(i);
+        const TRect b = s.GetBounds();
+        EXPECT_EQ(s.Y, y) << i;
+        const int shift = s.InputCount() > 0 && s.OutputCount() > 0 ? 30 : 0;
+        EXPECT_EQ(s.X, w / 2 - b.Width() / 2 + 20 + shift) << i;
+        EXPECT_EQ(bibo.Boundaries()[size_t(i)], y + b.Height() + 75) << i;
+        for (const TBauteilPin& p : s.Inputs())
+            EXPECT_TRUE(p.Connected);
+        y = bibo.Boundaries()[size_t(i)] + 45;
+    }
+    EXPECT_EQ(bibo.LayoutCursor(), y);
+    EXPECT_EQ(bibo.height(), TBibo::ToDevice(y));
+    // The AND has inputs and outputs, VCC only an output.
+    EXPECT_GT(bibo.Sample(0).InputCount(), 0);
+    EXPECT_EQ(bibo.Sample(1).InputCount(), 0);
+}
+
+TEST_F(StripTest, TextOnlyModeGivesEverySample99UnitsFromTheTop)
+{
+    bibo.SetTextOnly(true);
+    EXPECT_EQ(bibo.Sample(0).Y, 0);
+    EXPECT_EQ(bibo.Boundaries(), (std::vector<int>{99, 198, 297}));
+    EXPECT_EQ(bibo.LayoutCursor(), 297);
+    // Painting places them the same way.
+    QImage image(bibo.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    bibo.PaintStrip(painter);
+    EXPECT_EQ(bibo.Boundaries(), (std::vector<int>{99, 198, 297}));
+}
+
+TEST_F(StripTest, HitTestsFindTheSampleAndItsBoxes)
+{
+    const auto& b = bibo.Boundaries();
+    EXPECT_EQ(bibo.ItemAt(QPoint(10, 0)), 0);
+    EXPECT_EQ(bibo.ItemAt(inside(1)), 1);
+    EXPECT_EQ(bibo.ItemAt(QPoint(10, TBibo::ToDevice(b[2]) + 5)), -1);
+    // The help box: 45 units square at the left, ending at the boundary.
+    EXPECT_EQ(bibo.HelpBoxHit(QPoint(TBibo::ToDevice(20), TBibo::ToDevice(b[1] - 20))), 1);
+    EXPECT_EQ(bibo.HelpBoxHit(QPoint(TBibo::ToDevice(60), TBibo::ToDevice(b[1] - 20))), -1);
+    EXPECT_EQ(bibo.InfoBoxHit(QPoint(TBibo::ToDevice(20), TBibo::ToDevice(b[1] - 60))), 1);
+    EXPECT_EQ(bibo.HelpBoxHit(QPoint(TBibo::ToDevice(20), TBibo::ToDevice(b[1] - 60))), -1);
+}
+
+TEST_F(StripTest, ALeftPressHandsOverAOneObjectStream)
+{
+    int chosen = 0;
+    QByteArray handed;
+    bibo.OnComponentChosen = [&](TBibo& b) {
+        ++chosen;
+        handed = b.HandOverStream().data();
+        EXPECT_EQ(b.HandOverStream().position(), 0);
+    };
+    const int x = bibo.Sample(1).X;
+    bibo.MouseDown(Qt::LeftButton, inside(1));
+    ASSERT_EQ(chosen, 1);
+    EXPECT_EQ(bibo.Sample(1).X, x);  // the position is back
+
+    ByteStream s(handed, false);
+    StreamReader r(s);
+    EXPECT_EQ(r.readInteger(), 1);
+    EXPECT_EQ(r.readString(), QStringLiteral("TBTVcc"));
+    auto copy = BoardObjectClasses().Create(QStringLiteral("TBTVcc"));
+    copy->ReadFromStream(r, kCurrentFileVersion);
+    EXPECT_EQ(copy->X, 0);
+    EXPECT_EQ(copy->Y, 0);
+    EXPECT_FALSE(r.readBoolean());
+    EXPECT_TRUE(s.atEnd());
+
+    // Other buttons and the help box hand nothing over; an "i" box of a
+    // component that is no hardware is an ordinary press.
+    bibo.MouseDown(Qt::RightButton, inside(1));
+    bibo.MouseDown(Qt::LeftButton, QPoint(TBibo::ToDevice(20), TBibo::ToDevice(bibo.Boundaries()[1] - 20)));
+    EXPECT_EQ(chosen, 1);
+    bibo.MouseDown(Qt::LeftButton, QPoint(TBibo::ToDevice(20), TBibo::ToDevice(bibo.Boundaries()[1] - 60)));
+    EXPECT_EQ(chosen, 2);
+}
+
+TEST_F(StripTest, AnUnknownClassEndsReadingWithAClearErrorAndKeepsWhatWasRead)
+{
+    // A file whose second object is of a class nobody registered.
+    QByteArray bytes = readTestFile(file);
+    const QByteArray vcc = QByteArrayLiteral("\x06TBTVcc");
+    const qsizetype at = bytes.indexOf(vcc);
+    ASSERT_GT(at, 0);
+    bytes.replace(at, vcc.size(), QByteArrayLiteral("\x06TBTXyz"));
+    const QString broken = dir.filePath(QStringLiteral("broken.bib"));
+    ASSERT_TRUE(writeTestFile(broken, bytes));
+
+    QString error;
+    EXPECT_FALSE(bibo.LoadBiboFile(broken, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("TBTXyz"))) << error.toStdString();
+    EXPECT_FALSE(LibraryLoading);
+    EXPECT_EQ(bibo.SampleCount(), 1);
+
+    EXPECT_FALSE(bibo.LoadBiboFile(dir.filePath(QStringLiteral("missing.bib")), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("missing.bib")));
+    EXPECT_EQ(bibo.SampleCount(), 0);
+
+    // The strip is usable afterwards.
+    EXPECT_TRUE(bibo.LoadBiboFile(file));
+    EXPECT_EQ(bibo.SampleCount(), 3);
+}
+
+TEST(StripFileTest, AFileOfOneByteOrLessIsAnEmptyLibrary)
+{
+    QTemporaryDir dir;
+    TBibo bibo;
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("Q")}) {
+        const QString f = dir.filePath(QStringLiteral("tiny.bib"));
+        ASSERT_TRUE(writeTestFile(f, bytes));
+        EXPECT_TRUE(bibo.LoadBiboFile(f));
+        EXPECT_EQ(bibo.SampleCount(), 0);
+    }
+}
+
+// ---------------------------------------------------------------- categories
+
+TEST(CategoryTest, SteppingFollowsTheMenuOrderAcrossGroups)
+{
+    struct Case {
+        int from;
+        bool forward;
+        int to;
+    };
+    const Case cases[] = {
+        {kMacroLibraryTag, true, 16}, {kMacroLibraryTag, false, 49}, {49, true, 16}, {45, true, 15},
+        {4, true, 13},                {16, false, 49},               {15, false, 45}, {13, false, 4},
+        {22, true, 14},               {11, true, 12},                {21, true, 28},  {16, true, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StepCategory(c.from, c.forward), c.to) << c.from << (c.forward ? " plus" : " minus");
+    // Forward through every menu category comes back to the start.
+    int category = kFirstCategory;
+    int steps = 0;
+    do {
+        category = StepCategory(category, true);
+        ++steps;
+    } while (category != kFirstCategory && steps < 100);
+    EXPECT_EQ(steps, kCategoryCount - 2);  // 17 and 27 have no menu item
+}
+
+TEST(CategoryTest, CaptionsFollowTheLanguage)
+{
+    EXPECT_EQ(CategoryCaption(4), QStringLiteral("Zähler"));
+    Language = 1;
+    EXPECT_EQ(CategoryCaption(48), QStringLiteral("Vcc,Ground,Test"));
+    EXPECT_EQ(CategoryCaption(39), QStringLiteral("Hotkeys"));
+    Language = 2;
+    EXPECT_EQ(CategoryCaption(26), QStringLiteral("Port d´accès"));
+    Language = 0;
+    EXPECT_EQ(CategoryFile(17), CategoryFile(27));
+}
+
+// ---------------------------------------------------------------- quick find
+
+TEST(QuickFindTest, EveryWordMustBeFoundInAnyOrderAndCase)
+{
+    const QStringList captions = {QStringLiteral("RS-Flipflop"), QStringLiteral("JK-Flip flop"),
+                                  QStringLiteral("Flop flip"), QStringLiteral("AND-Gatter"),
+                                  QStringLiteral("NAND-Gatter")};
+    struct Case {
+        const char* text;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {"", captions},
+        {"flip flop", {QStringLiteral("RS-Flipflop"), QStringLiteral("JK-Flip flop"), QStringLiteral("Flop flip")}},
+        {"FLOP JK", {QStringLiteral("JK-Flip flop")}},
+        {"p f", {QStringLiteral("RS-Flipflop"), QStringLiteral("JK-Flip flop"), QStringLiteral("Flop flip")}},
+        {"flipflop", {QStringLiteral("RS-Flipflop")}},
+        {"and", {QStringLiteral("AND-Gatter"), QStringLiteral("NAND-Gatter")}},
+        {"and ", {QStringLiteral("AND-Gatter"), QStringLiteral("NAND-Gatter")}},
+        {" and", {}},
+        {"and  gatter", {}},
+        {"xyz", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QuickFindMatches(captions, QString::fromUtf8(c.text)), c.found) << '"' << c.text << '"';
+}
+
+// ---------------------------------------------------------------- in the main window
+
+TEST_F(LibraryWindowTest, ACategoryShowsItsFileAndASampleIsPlacedOnTheBoard)
+{
+    auto form = startWithLibrary();
+    // Category 16 at start; the gates next.
+    EXPECT_EQ(form->CurrentCategory(), kFirstCategory);
+    form->ShowCategoryNumber(2);
+    EXPECT_EQ(form->BiboButton->text(), QStringLiteral("Gatter"));
+    ASSERT_GT(form->Bibo->SampleCount(), 1);
+    EXPECT_EQ(form->Bibo->Sample(1).ClassName(), QStringLiteral("TBTAnd"));
+
+    TPlatine& board = *form->CurrentBoard();
+    const int before = board.ObjectCount();
+    const QPoint at(TBibo::ToDevice(form->Bibo->StripWidth() / 2), TBibo::ToDevice(form->Bibo->Boundaries()[1] - 60));
+    form->Bibo->MouseDown(Qt::LeftButton, at);
+    EXPECT_EQ(board.Mode(), TBoardMode::Placing);
+    ASSERT_GT(board.ObjectCount(), before);
+    auto* placed = dynamic_cast<TIOBauteil*>(board.SelectedObject());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->ClassName(), QStringLiteral("TBTAnd"));
+    EXPECT_EQ(placed->InputCount(), 2);
+    // The user carries it to its place and lets go.
+    const QPoint target = board.Anchor() + QPoint(200, 150);
+    board.MouseMove({}, target);
+    board.MouseUp(Qt::LeftButton, {}, target);
+    EXPECT_EQ(board.Mode(), TBoardMode::Select);
+    EXPECT_GE(board.IndexOf(placed), 0);
+    EXPECT_GT(placed->X, 0);
+    EXPECT_GT(placed->Y, 0);
+
+    // Stepping through the buttons.
+    form->sb_BiboPlus->click();
+    EXPECT_EQ(form->CurrentCategory(), 7);
+    form->sb_BiboMinus->click();
+    form->sb_BiboMinus->click();
+    EXPECT_EQ(form->CurrentCategory(), 3);
+    closeWithoutSaving(*form);
+}
+
+TEST_F(LibraryWindowTest, ADamagedCategoryFileIsReportedAndTheStripStaysUsable)
+{
+    auto form = startWithLibrary();
+    ASSERT_TRUE(writeTestFile(libraryFile(CategoryFile(3)), QByteArray("QXP\x29\x00\x02\x01\x06\x06TBTXyz", 15)));
+    messages.clear();
+    form->ShowCategoryNumber(3);
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("TBTXyz")));
+    EXPECT_FALSE(LibraryLoading);
+    form->ShowCategoryNumber(2);
+    EXPECT_GT(form->Bibo->SampleCount(), 0);
+    closeWithoutSaving(*form);
+}
+
+TEST_F(LibraryWindowTest, QuickFindListsEveryCaptionOnceAndPlacesTheChosenOne)
+{
+    // A second file with a gate already in gatter.bib: listed once.
+    ASSERT_TRUE(writeLibrary(libraryFile(CategoryFile(11)), {QStringLiteral("TBTAnd")}));
+    auto form = startWithLibrary();
+    const QStringList captions = form->QuickFindCaptions;
+    EXPECT_EQ(captions.size(), QSet<QString>(captions.begin(), captions.end()).size());
+    EXPECT_EQ(form->SearchResultListbox->count(), captions.size());
+    EXPECT_EQ(QuickFindWords(QStringLiteral("and ")), QStringList{QStringLiteral("and")});
+
+    form->SearchEdit->setText(QStringLiteral("and"));
+    ASSERT_GT(form->SearchResultListbox->count(), 0);
+    form->SearchResultListbox->setCurrentRow(0);
+    const QString chosen = form->SearchResultListbox->currentItem()->text();
+    form->SearchPopupPopup();
+    EXPECT_TRUE(form->SearchAdd->isEnabled());
+    form->SearchAddClick();
+    TPlatine& board = *form->CurrentBoard();
+    EXPECT_EQ(board.Mode(), TBoardMode::Placing);
+    auto* placed = dynamic_cast<TIOBauteil*>(board.SelectedObject());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(TBibo::TypeNameOneLine(*placed), chosen);
+    closeWithoutSaving(*form);
+}
+
+TEST_F(LibraryWindowTest, TheMacroLibraryShowsOneSamplePerMacroFile)
+{
+    // Temporary files of the program go to a folder of the test's own.
+    QTemporaryDir tmp;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+
+    const QString folder = exe.file(QStringLiteral("mymacros/"));
+    writeMacroFile(folder + QStringLiteral("a.mak"), {QStringLiteral("IN"), QStringLiteral("OUT")});
+    writeMacroFile(folder + QStringLiteral("verylongname12.mak"), {QStringLiteral("X"), QStringLiteral("Y"),
+                                                                    QStringLiteral("Z"), QStringLiteral("W")});
+    auto form = startWithLibrary();
+    form->MakroPathEdit->show();
+    form->MakroPathEdit->setText(QDir::toNativeSeparators(folder));  // rebuilds the library
+    messages.clear();
+    form->MakroClick();
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(form->CurrentCategory(), kMacroLibraryTag);
+    EXPECT_EQ(form->BiboButton->text(), QStringLiteral("Makros"));
+    ASSERT_EQ(form->Bibo->SampleCount(), 2);
+    EXPECT_EQ(form->Bibo->Sample(0).GetTypeName(), QStringLiteral("a"));
+    EXPECT_EQ(form->Bibo->Sample(1).GetTypeName(), QStringLiteral("verylongna"));
+    EXPECT_EQ(form->Bibo->Sample(1).InputCount(), 2);
+    EXPECT_EQ(form->Bibo->Sample(0).Input(0).Name(), QStringLiteral("IN"));
+    EXPECT_TRUE(QDir(tmp.path()).isEmpty()) << "the temporary library file is gone";
+
+    // A press on a macro sample places its macro.
+    TPlatine& board = *form->CurrentBoard();
+    const QPoint second(TBibo::ToDevice(form->Bibo->StripWidth() / 2),
+                        TBibo::ToDevice(form->Bibo->Boundaries()[1] - 60));
+    form->Bibo->MouseDown(Qt::LeftButton, second);
+    EXPECT_EQ(board.Mode(), TBoardMode::Placing);
+    auto* macro = dynamic_cast<TMakro*>(board.SelectedObject());
+    ASSERT_NE(macro, nullptr);
+    EXPECT_EQ(macro->MacroName(), QStringLiteral("verylongna"));
+    board.MouseUp(Qt::RightButton, {}, board.Anchor());  // thrown away again
+
+    // Deleting: the menu offers the macro pressed last; Cancel keeps it.
+    form->Bibo->MouseDown(Qt::RightButton, second);
+    form->PopupBiboPopup();
+    EXPECT_TRUE(form->Del1->isVisible());
+    EXPECT_TRUE(form->Del1->text().endsWith(QStringLiteral("verylongna")));
+    messages.clear();
+    messages.queueAnswer(Msg::Cancel);
+    form->Del1Click();
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].text, QStringLiteral("Möchten Sie das Makro \"verylongna\" wirklich löschen?"));
+    EXPECT_EQ(messages.entries()[0].caption, QStringLiteral("Makro löschen"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("verylongname12.mak")));
+    messages.queueAnswer(Msg::Ok);
+    form->Del1Click();
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("verylongname12.mak")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("a.mak")));
+    EXPECT_EQ(form->Bibo->SampleCount(), 1);
+
+    // A press on an ordinary sample hides the item again.
+    form->ShowCategoryNumber(2);
+    form->Bibo->MouseDown(Qt::RightButton, QPoint(20, 20));
+    form->PopupBiboPopup();
+    EXPECT_FALSE(form->Del1->isVisible());
+
+    // Plus and Minus from the macro library.
+    form->MakroClick();
+    form->sb_BiboPlus->click();
+    EXPECT_EQ(form->CurrentCategory(), 16);
+    form->MakroClick();
+    form->sb_BiboMinus->click();
+    EXPECT_EQ(form->CurrentCategory(), 49);
+    closeWithoutSaving(*form);
+    qputenv("TMPDIR", oldTmp);
+}
+
+TEST_F(LibraryWindowTest, SavingAMacroShowsTheMacroLibraryOfItsFolder)
+{
+    auto form = startWithLibrary();
+    TPlatine& board = *form->CurrentBoard();
+    board.InsertObject(BoardObjectClasses().Create(QStringLiteral("TBTPin")));
+    board.InsertObject(BoardObjectClasses().Create(QStringLiteral("TBTPin")));
+    board.InsertObject(BoardObjectClasses().Create(QStringLiteral("TBTAnd")));
+    const QString folder = exe.file(QStringLiteral("saved/"));
+    QDir().mkpath(folder);
+    ASSERT_TRUE(form->SaveProject(folder + QStringLiteral("adder.mak")));
+    EXPECT_EQ(form->MacroFolder(), folder);
+    EXPECT_EQ(form->CurrentCategory(), kMacroLibraryTag);
+    ASSERT_EQ(form->Bibo->SampleCount(), 1);
+    EXPECT_EQ(form->Bibo->Sample(0).GetTypeName(), QStringLiteral("adder"));
+    EXPECT_EQ(form->Bibo->Sample(0).InputCount(), 1);
+    closeWithoutSaving(*form);
+}
+
+TEST_F(LibraryWindowTest, AnEmptyMacroFolderGivesAnEmptyStripAndTheFolderEdit)
+{
+    QDir().mkpath(exe.file(QStringLiteral("empty")));
+    auto form = startWithLibrary();
+    form->MakroPathEdit->show();
+    form->MakroPathEdit->setText(exe.file(QStringLiteral("empty")));
+    EXPECT_EQ(form->Bibo->SampleCount(), 0);
+    EXPECT_TRUE(form->MakroPathEdit->isVisible());
+    EXPECT_EQ(form->MacroFolder(), exe.file(QStringLiteral("empty/")));
+    form->ShowCategoryNumber(2);
+    EXPECT_FALSE(form->MakroPathEdit->isVisible());
+    closeWithoutSaving(*form);
+}
+
+TEST_F(LibraryWindowTest, TheHiddenCommandsWriteTheBoardAsALibraryAndReadItBack)
+{
+    auto form = startWithLibrary();
+    TPlatine& board = *form->CurrentBoard();
+    auto& gate = dynamic_cast<TIOBauteil&>(board.InsertObject(BoardObjectClasses().Create(QStringLiteral("TBTOr"))));
+    gate.SetInputCount(5);
+    board.InsertObject(BoardObjectClasses().Create(QStringLiteral("TBTVcc")));
+    const QString file = exe.file(QStringLiteral("mine.bib"));
+    ASSERT_TRUE(form->SaveBoardAsLibrary(file));
+
+    TBibo bibo;
+    ASSERT_TRUE(bibo.LoadBiboFile(file));
+    ASSERT_EQ(bibo.SampleCount(), 2);
+    EXPECT_EQ(bibo.Sample(0).InputCount(), 5);
+
+    messages.queueAnswer(Msg::No);  // the circuit on the board need not be saved
+    ASSERT_TRUE(form->LoadLibraryAsCircuit(file));
+    EXPECT_FALSE(LibraryLoading);
+    std::vector<QString> classes;
+    for (const auto& o : form->RootBoard()->Objects())
+        if (dynamic_cast<TIOBauteil*>(o.get()))
+            classes.push_back(o->ClassName());
+    EXPECT_EQ(classes, (std::vector<QString>{QStringLiteral("TBTOr"), QStringLiteral("TBTVcc")}));
+    closeWithoutSaving(*form);
+}
+
+TEST_F(LibraryWindowTest, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("QX_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set QX_SCREENSHOT_DIR to write the pictures of the library panel";
+    const QString folder = exe.file(QStringLiteral("mymacros/"));
+    writeMacroFile(folder + QStringLiteral("filter.mak"), {QStringLiteral("IN"), QStringLiteral("OUT")});
+    writeMacroFile(folder + QStringLiteral("verylongname12.mak"),
+                   {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("Q")});
+    auto form = startWithLibrary();
+    form->showNormal();
+    form->resize(1100, 760);
+    form->ShowCategoryNumber(10);
+    QApplication::processEvents();
+    form->grab().save(dir + QStringLiteral("/library-timers.png"));
+    form->cb_NurText->click();
+    QApplication::processEvents();
+    form->grab().save(dir + QStringLiteral("/library-textonly.png"));
+    form->cb_NurText->click();
+    form->MakroPathEdit->show();
+    form->MakroPathEdit->setText(folder);
+    QApplication::processEvents();
+    form->grab().save(dir + QStringLiteral("/library-macros.png"));
+    form->ShowCategoryNumber(3);
+    form->SearchBtnClick();
+    form->SearchEdit->setText(QStringLiteral("flip"));
+    QApplication::processEvents();
+    form->grab().save(dir + QStringLiteral("/library-quickfind.png"));
+    for (const char* c : {"TBTAnd", "TBTAnd", "TBTRSFF", "TBTCNT8"})
+        form->RootBoard()->InsertObject(BoardObjectClasses().Create(QString::fromLatin1(c)));
+    form->SList->CB_Gruppen->setChecked(true);
+    form->SB_SListClick();
+    QApplication::processEvents();
+    form->SList->grab().save(dir + QStringLiteral("/partslist.png"));
+    closeWithoutSaving(*form);
+}
+
+} // namespace

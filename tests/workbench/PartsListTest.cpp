@@ -1,0 +1,163 @@
+// The parts list: counting through the library samples, gates split by
+// their inputs, macros counted by name and listed with their contents,
+// headings, and the list as a text file.
+
+#include "tests/workbench/LibraryFixture.h"
+
+#include "core/ClassRegistry.h"
+#include "core/Iobt.h"
+#include "core/Makro.h"
+#include "core/Schaltung.h"
+#include "workbench/Bibo.h"
+#include "workbench/ProjectFile.h"
+#include "workbench/LibraryCategories.h"
+#include "workbench/PartsList.h"
+
+#include <QCheckBox>
+#include <QToolButton>
+#include <QPlainTextEdit>
+#include <QPrinter>
+
+namespace {
+
+class PartsListTest : public LibraryWindowTest {
+protected:
+    void SetUp() override
+    {
+        LibraryWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        form = startWithLibrary();
+        board = form->RootBoard();
+    }
+    void TearDown() override
+    {
+        closeWithoutSaving(*form);
+        form.reset();
+    }
+    TIOBauteil& add(const QString& className, int inputs = -1)
+    {
+        auto& c = dynamic_cast<TIOBauteil&>(board->InsertObject(BoardObjectClasses().Create(className)));
+        if (inputs > 0)
+            c.SetInputCount(inputs);
+        return c;
+    }
+    TMakro& addMacro(const QString& name)
+    {
+        auto macro = std::make_unique<TMakro>();
+        macro->SetMacroName(name);
+        macro->Owner = board;
+        TPlatine& inner = macro->CreateInnerBoard(*board);
+        inner.InsertObject(BoardObjectClasses().Create(QStringLiteral("TBTVcc")));
+        return board->Insert(std::move(macro));
+    }
+    QString typeName(const QString& className) const
+    {
+        auto c = BoardObjectClasses().Create(className);
+        return TBibo::TypeNameOneLine(dynamic_cast<TIOBauteil&>(*c));
+    }
+    QStringList build()
+    {
+        form->SB_SListClick();
+        return form->SList->Lines();
+    }
+
+    std::unique_ptr<TForm1> form;
+    TPlatine* board = nullptr;
+};
+
+TEST_F(PartsListTest, GatesAreSplitByTheirInputCount)
+{
+    for (int i = 0; i < 3; ++i)
+        add(QStringLiteral("TBTAnd"), 2);
+    add(QStringLiteral("TBTAnd"), 4);
+    add(QStringLiteral("TBTAnd"), 4);
+    add(QStringLiteral("TBTCNT4"));
+    add(QStringLiteral("TBTCNT4"));
+    const QString andName = typeName(QStringLiteral("TBTAnd"));
+    EXPECT_EQ(build(), (QStringList{QStringLiteral("Stückliste"), QString(),
+                                    QStringLiteral("3x %1, 2 Eingänge").arg(andName),
+                                    QStringLiteral("2x %1, 4 Eingänge").arg(andName),
+                                    QStringLiteral("2x %1").arg(typeName(QStringLiteral("TBTCNT4")))}));
+    // The library shown before is shown again.
+    EXPECT_EQ(form->Bibo->FileName(), libraryFile(CategoryFile(kFirstCategory)));
+    EXPECT_TRUE(form->Bibo->isVisible());
+    EXPECT_FALSE(form->Bibo->Busy);
+}
+
+TEST_F(PartsListTest, MacrosOfOneNameAreCountedTogetherAndTheFirstIsDetailed)
+{
+    addMacro(QStringLiteral("FILTER"));
+    add(QStringLiteral("TBTVcc"));
+    addMacro(QStringLiteral("FILTER"));
+    addMacro(QStringLiteral("MIX"));
+    const QString vcc = typeName(QStringLiteral("TBTVcc"));
+    EXPECT_EQ(build(), (QStringList{QStringLiteral("Stückliste"), QString(), QStringLiteral("1x %1").arg(vcc),
+                                    QStringLiteral("2x FILTER"), QStringLiteral("1x MIX")}));
+
+    form->SList->CB_Makros->click();  // rebuilds at once
+    EXPECT_EQ(form->SList->Lines(),
+              (QStringList{QStringLiteral("Stückliste"), QString(), QStringLiteral("1x %1").arg(vcc),
+                           QStringLiteral("2x FILTER"), QStringLiteral("   1x %1").arg(vcc), QString(),
+                           QStringLiteral("1x MIX"), QStringLiteral("   1x %1").arg(vcc), QString()}));
+}
+
+TEST_F(PartsListTest, GroupHeadingsAndNoEmptyMacroHeading)
+{
+    add(QStringLiteral("TBTVcc"));
+    add(QStringLiteral("TBTRSFF"));
+    form->SList->CB_Gruppen->setChecked(true);
+    EXPECT_EQ(build(), (QStringList{QStringLiteral("Stückliste"), QString(), QString(),
+                                    QStringLiteral("--- Flipflops ---"),
+                                    QStringLiteral("1x %1").arg(typeName(QStringLiteral("TBTRSFF"))), QString(),
+                                    QStringLiteral("--- Plus,Masse,Test ---"),
+                                    QStringLiteral("1x %1").arg(typeName(QStringLiteral("TBTVcc")))}));
+    addMacro(QStringLiteral("M"));
+    const QStringList withMacro = build();
+    EXPECT_EQ(withMacro.mid(withMacro.size() - 3),
+              (QStringList{QString(), QStringLiteral("--- Makros ---"), QStringLiteral("1x M")}));
+}
+
+TEST_F(PartsListTest, CategoriesSharingAFileAreListedOnce)
+{
+    // Categories 17 and 27 both name digital.bib.
+    ASSERT_EQ(CategoryFile(17), CategoryFile(27));
+    TPlatine samples;
+    samples.InsertObject(BoardObjectClasses().Create(QStringLiteral("TBTMasse")));
+    ASSERT_TRUE(WriteLibraryFile(libraryFile(CategoryFile(17)), samples, ProjectHeaderBytes()));
+    add(QStringLiteral("TBTMasse"));
+    const QString line = QStringLiteral("1x %1").arg(typeName(QStringLiteral("TBTMasse")));
+    // Once from digital.bib, once from Masse.bib: a class with samples in
+    // two different files is listed under both.
+    EXPECT_EQ(build().count(line), 2);
+}
+
+TEST_F(PartsListTest, TheListIsSavedAndLoadedAsText)
+{
+    add(QStringLiteral("TBTVcc"));
+    const QStringList lines = build();
+    const QString file = exe.file(QStringLiteral("list.txt"));
+    ASSERT_TRUE(form->SList->SaveToFile(file));
+    EXPECT_TRUE(readTestFile(file).startsWith(QByteArray("St\xFC" "ckliste\r\n\r\n1x ")));
+    form->SList->Memo->clear();
+    ASSERT_TRUE(form->SList->LoadFromFile(file));
+    EXPECT_EQ(form->SList->Lines(), lines);
+    messages.clear();
+    EXPECT_FALSE(form->SList->LoadFromFile(exe.file(QStringLiteral("none.txt"))));
+    EXPECT_EQ(messages.entries().size(), 1u);
+
+    // Its help page.
+    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("help/12000.html")), "<html></html>"));
+    HelpPages pages;
+    form->SList->HelpBtn->click();
+    EXPECT_EQ(pages.opened, QStringList{QStringLiteral("12000.html")});
+
+    // Printed: here into a PDF file.
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(exe.file(QStringLiteral("list.pdf")));
+    form->SList->Print(printer);
+    EXPECT_TRUE(readTestFile(exe.file(QStringLiteral("list.pdf"))).startsWith("%PDF"));
+}
+
+} // namespace

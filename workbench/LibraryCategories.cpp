@@ -1,0 +1,131 @@
+#include "workbench/LibraryCategories.h"
+
+#include "core/Globals.h"
+#include "core/Translation.h"
+
+const std::array<TLibraryCategory, kCategoryCount> LibraryCategories = {{
+    {"Bedienung digital", "Digital controls", "Commandes digitales", "bedien_d.bib", 0},
+    {"Bedienung analog", "Analogue controls", "Commandes analogiques", "bedien_a.bib", 0},
+    {"Gatter", "Gates", "Portes", "gatter.bib", 1},
+    {"Flipflops", "Flip-flops", "Flip-flops", "flipflop.bib", 1},
+    {"Zähler", "Counter", "Compteurs", "zaehler.bib", 1},
+    {"Register", "Register", "Registres", "register.bib", 1},
+    {"Schieberegister", "Shift register", "Reg. à décalage", "schieber.bib", 1},
+    {"Multiplexer", "Multiplexer", "Multiplexeurs", "mux.bib", 1},
+    {"Arithmetik", "Arithmetic", "Arithmétique", "arithm.bib", 1},
+    {"Ram && Rom", "RAM && ROM", "RAM && ROM", "ramrom.bib", 1},
+    {"Zeitgeber", "Timer", "Timers", "timer.bib", 1},
+    {"Diverses", "Miscellaneous", "Divers", "diverses.bib", 3},
+    {"Allgemein, PC", "Miscellaneous", "PC général", "hardware.bib", 4},
+    {"Berechnung", "Calculation", "Calcul", "Math.bib", 2},
+    {"AD/DA-Wandler", "AD/DA", "AN/NA", "wandler.bib", 1},
+    {"Sonstige", "Miscellaneous", "Divers", "analog.bib", 2},
+    {"Anzeigen", "Displays", "Afficheurs", "anzeigen.bib", 0},
+    {"Digitales", "Logic", "Logique", "digital.bib", 1},
+    {"Kolter", "Kolter", "Kolter", "kolter.bib", 4},
+    {"ELV", "ELV", "ELV", "elv.bib", 4},
+    {"ModulBus", "ModulBus", "ModulBus", "modulbus.bib", 4},
+    {"RS-232", "RS-232", "RS-232", "com.bib", 4},
+    {"Uhren", "Clocks", "Horloges", "uhren.bib", 0},
+    {"Dekoder", "Decoder", "Décodeur", "dekoder.bib", 1},
+    {"Multimeter", "Multimeter", "Multimètres", "dmm.bib", 4},
+    {"Relaiskarten", "Relay cards", "Cartes Relais", "relais.bib", 4},
+    {"Portzugriffe", "Port access", "Port d´accès", "ports.bib", 4},
+    {"Digitales", "Logic", "Logique", "digital.bib", 1},
+    {"BMC", "BMC", "BMC", "bmc.bib", 4},
+    {"Meilhaus", "Meilhaus", "Meilhaus", "meilhaus.bib", 4},
+    {"Phidgets", "Phidgets", "Phidgets", "phidgets.bib", 4},
+    {"LabJack", "LabJack", "LabJack", "labjack.bib", 4},
+    {"Hygrosens", "Hygrosens", "Hygrosens", "Hygrosens.bib", 4},
+    {"fischertechnik", "fischertechnik", "fischertechnik", "fischertechnik.bib", 4},
+    {"Regler", "Controllers", "Controlleurs", "Regler.bib", 2},
+    {"Strings", "Strings", "Chaîne", "Strings.bib", 3},
+    {"Schreiber", "Plots", "Plots", "Schreiber.bib", 0},
+    {"Dateizugriff", "File access", "Fichers", "Files.bib", 3},
+    {"DDE", "DDE", "DDE", "DDE.bib", 3},
+    {"Hotkeys", "Hotkeys", "Raccourci", "Hotkeys.bib", 3},
+    {"Conrad", "Conrad", "Conrad", "Conrad.bib", 4},
+    {"Velleman", "Velleman", "Velleman", "Velleman.bib", 4},
+    {"OPC", "OPC", "OPC", "OPC.bib", 4},
+    {"MIDI", "MIDI", "MIDI", "MIDI.bib", 4},
+    {"Vergleicher", "Comparators", "Comparateurs", "Vergleicher.bib", 2},
+    {"Verstärker", "Amplifiers", "Amplificateurs", "Verstaerker.bib", 2},
+    {"Multiplexer", "Multiplexer", "Multiplexeurs", "AMUX.bib", 2},
+    {"Quellen", "Sources", "Sources", "Quellen.bib", 2},
+    {"Plus,Masse,Test", "Vcc,Ground,Test", "Vcc,Ground,Test", "Masse.bib", 3},
+    {"Andere Hersteller", "Other manufacturers", "Autres fabricants", "HW_Andere.bib", 4},
+}};
+
+QString CategoryCaption(int category)
+{
+    if (category < 0 || category >= kCategoryCount)
+        return {};
+    if (category == 39)
+        return Translate(QStringLiteral("Hotkeys"));
+    const TLibraryCategory& c = LibraryCategories[size_t(category)];
+    return Lang3(c.German, c.English, c.French).left(30);
+}
+
+QString CategoryFile(int category)
+{
+    if (category < 0 || category >= kCategoryCount)
+        return {};
+    return QString::fromLatin1(LibraryCategories[size_t(category)].File);
+}
+
+const std::array<std::vector<int>, kCategoryGroupCount>& CategoryMenuOrder()
+{
+    constexpr int s = kSeparatorTag;
+    static const std::array<std::vector<int>, kCategoryGroupCount> order = {{
+        {16, 1, 0, 36, 22},
+        {14, 8, 23, 3, 2, 7, 9, 5, 6, 10, 4},
+        {13, 46, 47, 34, 44, 45, s, 15},
+        {48, 37, 38, 39, 35, s, 11},
+        {12, 43, 24, 42, 26, 25, 21, s, 28, 40, 19, 33, 32, 18, 31, 29, 20, 30, 41, s, 49},
+    }};
+    return order;
+}
+
+TCategoryPlace FindCategory(int category)
+{
+    if (category == kSeparatorTag)
+        return {};
+    const auto& order = CategoryMenuOrder();
+    for (int g = 0; g < kCategoryGroupCount; ++g)
+        for (size_t p = 0; p < order[size_t(g)].size(); ++p)
+            if (order[size_t(g)][p] == category)
+                return {g, int(p)};
+    return {};
+}
+
+int StepCategory(int category, bool forward)
+{
+    const auto& order = CategoryMenuOrder();
+    const TCategoryPlace place = FindCategory(category);
+    int g = std::max(place.Group, 0);
+    int p = place.Position;
+    const auto items = [&](int group) -> const std::vector<int>& { return order[size_t(group)]; };
+    const auto isSeparator = [&](int group, int pos) { return items(group)[size_t(pos)] == kSeparatorTag; };
+    // Only the group items have sub-items, so the next top-level item with
+    // sub-items is the next group.
+    if (forward) {
+        if (p < int(items(g).size()) - 1) {
+            ++p;
+            if (isSeparator(g, p))
+                ++p;
+        } else {
+            g = (g + 1) % kCategoryGroupCount;
+            p = 0;
+        }
+    } else {
+        if (p < 1) {
+            g = (g + kCategoryGroupCount - 1) % kCategoryGroupCount;
+            p = int(items(g).size()) - 1;
+        } else {
+            --p;
+            if (isSeparator(g, p))
+                --p;
+        }
+    }
+    return items(g)[size_t(p)];
+}

@@ -1,0 +1,170 @@
+// TForm1: the macro library. The macro folder's .mak files are imported
+// into a temporary board, written as a library file into a temporary
+// folder of our own and read into the strip like a category; a macro
+// sample is placed by importing its file, and can be deleted from disk.
+
+#include "workbench/Main.h"
+
+#include "core/FileNames.h"
+#include "core/Globals.h"
+#include "core/Makro.h"
+#include "core/Messages.h"
+#include "core/Schaltung.h"
+#include "core/Stream.h"
+#include "core/ui/ScrollBoxEx.h"
+#include "workbench/Bibo.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+QString withSlash(QString folder)
+{
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+} // namespace
+
+void TForm1::MakroClick()
+{
+    // 1. The folder.
+    QString folder = MacroFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = ExeFolder;
+        const QString makros = resolveFileName(QStringLiteral("MAKROS"), ExeFolder);
+        if (QFileInfo(makros).isDir())
+            folder = withSlash(makros);
+        const QSignalBlocker quiet(MakroPathEdit);
+        MakroPathEdit->setText(QDir::toNativeSeparators(folder));
+    }
+    folder = withSlash(folder);
+    m_options.Macros = folder;
+
+    // 2. The category button.
+    BiboButton->setText(Lang3("Makros", "Macros", "Macros"));
+    BiboButton->setIcon(QIcon(QStringLiteral(":/workbench/icons/makro.svg")));
+    BiboButton->setProperty("tag", kMacroLibraryTag);
+
+    // 3. The macro files in alphabetical order.
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.mak"), QStringLiteral("*.MAK")},
+                                                     QDir::Files, QDir::Name | QDir::IgnoreCase);
+    Bibo->hide();
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+
+    // 4. Every macro into a temporary board.
+    std::unique_ptr<TPlatine> temp = CreateBoard();
+    temp->ParentBoard = RootBoard();
+    temp->SetBoardName(QStringLiteral("MAIN"));
+    QStringList imported;
+    QStringList failures;
+    std::vector<TPlatine*> innerBoards;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        // A file that cannot be read is reported and left out.
+        const QString path = folder + files[i];
+        if (TMakro* macro = ImportMacro(path, false, *temp)) {
+            innerBoards.push_back(macro->InnerBoard());
+            imported << path;
+        }
+        ProgressBar1->setValue(int(std::lround(double(i + 1) / double(files.size()) * 100.0)));
+    }
+
+    // 5. and 6. Through a library file in a temporary folder of our own.
+    QTemporaryDir tempDir;
+    const QString library = tempDir.filePath(QStringLiteral("Temp.bib"));
+    QString error;
+    if (!tempDir.isValid() || !WriteLibraryFile(library, *temp, ProjectHeader(), &error)) {
+        failures << (error.isEmpty() ? tempDir.errorString() : error);
+        Bibo->Clear();
+        Bibo->LayoutItems();
+    } else if (LoadLibraryFile(library)) {
+        for (int i = 0; i < Bibo->SampleCount() && i < int(imported.size()); ++i) {
+            auto* macro = dynamic_cast<TMakro*>(&Bibo->Sample(i));
+            if (!macro)
+                continue;
+            macro->SetMacroName(QFileInfo(imported[i]).completeBaseName());
+            Bibo->SetSampleFile(i, imported[i]);
+            const TPlatine& inner = *innerBoards[size_t(i)];
+            const int pins = inner.CountMacroPins();
+            macro->SetPinCount(pins);
+            for (int j = 1; j <= pins; ++j)
+                macro->SetPinName(j, inner.GetMacroPinLabel(j));
+        }
+        Bibo->LayoutItems();
+    }
+
+    // 7. The temporary board goes; the folder edit shows the folder.
+    temp.reset();
+    MakroPathEdit->setToolTip(QDir::toNativeSeparators(folder));
+    MakroPathEdit->show();
+    ProgressBar1->hide();
+    Bibo->show();
+    Bibo->update();
+    SB_Bibliothek->verticalScrollBar()->setValue(0);
+    if (!failures.isEmpty())
+        showError(failures.join(QLatin1Char('\n')));
+}
+
+void TForm1::MakroPathEditChange()
+{
+    if (!MakroPathEdit->isVisible())
+        return;
+    const QString text = MakroPathEdit->text();
+    if (text.isEmpty() || !QFileInfo(text).isDir())
+        return;
+    m_options.Macros = withSlash(QDir::fromNativeSeparators(text));
+    MakroPathEdit->setToolTip(text);
+    MakroClick();
+}
+
+void TForm1::PopupBiboPopup()
+{
+    if (!Del1)
+        return;
+    if (Bibo->ChosenMacro) {
+        Del1->setText(Lang3("Makro löschen: ", "Delete macro: ", "Effacer macro: ") +
+                      Bibo->ChosenMacro->GetTypeName());
+        Del1->setVisible(true);
+        MacroToDelete = Bibo->SampleFile(Bibo->ChosenMacro);
+        Bibo->ChosenMacro = nullptr;
+    } else {
+        Del1->setVisible(false);
+        MacroToDelete.clear();
+    }
+}
+
+void TForm1::Del1Click()
+{
+    if (MacroToDelete.isEmpty())
+        return;
+    const QString name = QFileInfo(MacroToDelete).completeBaseName().left(kMaxMacroNameLength);
+    const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
+    const int answer = showMessage(Lang3("Möchten Sie das Makro %1 wirklich löschen?", "OK to delete macro %1 ?",
+                                         "OK pour effacer la macro %1 ?")
+                                       .arg(quoted),
+                                   Msg::Icon::Question, Msg::OkCancel,
+                                   Lang3("Makro löschen", "Delete macro", "Effacer macro"));
+    if (answer != Msg::Ok)
+        return;
+    if (!QFile::remove(MacroToDelete)) {
+        showError(Lang3("Die Datei \"%1\" kann nicht gelöscht werden.", "Cannot delete the file \"%1\".",
+                        "Impossible d´effacer le fichier \"%1\".")
+                      .arg(QDir::toNativeSeparators(MacroToDelete)));
+        return;
+    }
+    MacroToDelete.clear();
+    MakroClick();
+}

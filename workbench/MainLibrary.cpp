@@ -1,0 +1,322 @@
+// TForm1: the library panel. The category menu and button, stepping through
+// the categories, the text-only switch, and the hand-over of a library
+// sample to the board shown.
+
+#include "workbench/Main.h"
+
+#include "core/Globals.h"
+#include "core/Makro.h"
+#include "core/Messages.h"
+#include "core/Schaltung.h"
+#include "core/Stream.h"
+#include "core/ui/ScrollBoxEx.h"
+#include "workbench/Bibo.h"
+#include "workbench/LibraryCategories.h"
+#include "workbench/PartsList.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+QIcon libraryIcon(const char* name)
+{
+    return QIcon(QStringLiteral(":/workbench/icons/%1.svg").arg(QLatin1String(name)));
+}
+
+// The glyphs of the five groups.
+const char* const kGroupGlyphs[kCategoryGroupCount] = {"led", "gatter", "analog", "diverses", "hardware"};
+
+// Calls a function whenever the watched widget was resized.
+class ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(QObject* watched, std::function<void()> onResize)
+        : QObject(watched), m_onResize(std::move(onResize))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_onResize();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onResize;
+};
+
+} // namespace
+
+void TForm1::createLibraryStrip()
+{
+    Bibo = new TBibo;
+    Bibo->setObjectName(QStringLiteral("Bibo"));
+    SB_Bibliothek->setWidget(Bibo);
+    SB_Bibliothek->setWidgetResizable(false);
+    Bibo->resize(SB_Bibliothek->viewport()->width(), Bibo->height());
+    Bibo->OnComponentChosen = [this](TBibo& b) { LibraryComponentChosen(b); };
+    Bibo->OnMacroChosen = [this](TBibo& b) { LibraryMacroChosen(b); };
+    Bibo->OnReadHeader = [this](TBibo& b, ByteStream& s, StreamReader& r) { ReadLibraryHeader(b, s, r); };
+    new ResizeWatcher(SB_Bibliothek->viewport(), [this] { SB_BibliothekResize(); });
+    // The library menu is also the strip's context menu.
+    SB_Bibliothek->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SB_Bibliothek, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupBibo->popup(SB_Bibliothek->mapToGlobal(at));
+    });
+
+    MakroItem = PopupBibo->findChild<QAction*>(QStringLiteral("Makro"));
+    Del1 = PopupBibo->findChild<QAction*>(QStringLiteral("Del1"));
+    connect(PopupBibo, &QMenu::aboutToShow, this, [this] { PopupBiboPopup(); });
+    if (MakroItem) {
+        MakroItem->setEnabled(true);
+        connect(MakroItem, &QAction::triggered, this, [this] { MakroClick(); });
+    }
+    if (Del1)
+        connect(Del1, &QAction::triggered, this, [this] { Del1Click(); });
+    connect(MakroPathEdit, &QLineEdit::textChanged, this, [this] { MakroPathEditChange(); });
+
+    for (QToolButton* b : {cb_NurText, SearchBtn, sb_BiboPlus, sb_BiboMinus})
+        b->setEnabled(true);
+    connect(cb_NurText, &QToolButton::toggled, this, [this] { CB_NurTextClick(); });
+    connect(sb_BiboPlus, &QToolButton::clicked, this, [this] { SB_BiboPlusClick(); });
+    connect(sb_BiboMinus, &QToolButton::clicked, this, [this] { SB_BiboMinusClick(); });
+    connect(SearchBtn, &QToolButton::clicked, this, [this] { SearchBtnClick(); });
+
+    // Quick find: the result list above the search edit.
+    auto* sl = new QVBoxLayout(SearchPanel);
+    sl->setContentsMargins(2, 2, 2, 2);
+    sl->setSpacing(2);
+    SearchResultListbox = new QListWidget(SearchPanel);
+    SearchResultListbox->setObjectName(QStringLiteral("SearchResultListbox"));
+    SearchResultListbox->setSortingEnabled(true);
+    SearchResultListbox->setMinimumHeight(120);
+    SearchResultListbox->setContextMenuPolicy(Qt::CustomContextMenu);
+    SearchEdit = new QLineEdit(SearchPanel);
+    SearchEdit->setObjectName(QStringLiteral("SearchEdit"));
+    sl->addWidget(SearchResultListbox);
+    sl->addWidget(SearchEdit);
+    SearchPopup = new QMenu(SearchResultListbox);
+    SearchPopup->setObjectName(QStringLiteral("SearchPopup"));
+    SearchAdd = SearchPopup->addAction(Lang3("Zum Projekt hinzufügen", "Add to project", "Ajouter au projet"));
+    SearchAdd->setObjectName(QStringLiteral("SearchAdd"));
+    connect(SearchAdd, &QAction::triggered, this, [this] { SearchAddClick(); });
+    connect(SearchPopup, &QMenu::aboutToShow, this, [this] { SearchPopupPopup(); });
+    connect(SearchResultListbox, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        SearchPopup->popup(SearchResultListbox->viewport()->mapToGlobal(at));
+    });
+    connect(SearchResultListbox, &QListWidget::itemDoubleClicked, this, [this] { SearchResultListboxDblClick(); });
+    connect(SearchEdit, &QLineEdit::textChanged, this, [this] { SearchEditChange(); });
+
+    BuildCategories();
+    BiboButton->setProperty("tag", kFirstCategory);
+
+    for (QAction* a : {SaveBibo1, LoadBibo1})
+        SetCommandAvailable(a, true);
+    connect(SaveBibo1, &QAction::triggered, this, [this] { SaveBibo1Click(); });
+    connect(LoadBibo1, &QAction::triggered, this, [this] { LoadBibo1Click(); });
+
+    // The parts list window.
+    SList = new TSList(this);
+    SList->Aktualisieren = [this] { SB_SListClick(); };
+    for (QAction* a : {Stueckliste, ToolButton17}) {
+        SetCommandAvailable(a, true);
+        connect(a, &QAction::triggered, this, [this] { SB_SListClick(); });
+    }
+}
+
+void TForm1::ShowLibraryAtStart()
+{
+    BuildQuickFindLists();
+    SearchEditChange();
+    ShowCategory(nullptr);
+}
+
+// ---------------------------------------------------------------- categories
+
+void TForm1::BuildCategories()
+{
+    CategoryItems.clear();
+    const QList<QAction*> top = PopupBibo->actions();
+    const auto& order = CategoryMenuOrder();
+    for (int g = 0; g < kCategoryGroupCount && g < top.size(); ++g) {
+        QMenu* group = top[g]->menu();
+        if (!group)
+            continue;
+        group->clear();
+        top[g]->setEnabled(true);
+        for (int category : order[size_t(g)]) {
+            if (category == kSeparatorTag) {
+                group->addSeparator()->setData(kSeparatorTag);
+                continue;
+            }
+            QAction* item = group->addAction(libraryIcon("bibo"), CategoryCaption(category));
+            item->setData(category);
+            item->setObjectName(QStringLiteral("Category%1").arg(category));
+            connect(item, &QAction::triggered, this, [this, item] { ShowCategory(item); });
+            CategoryItems.push_back(item);
+        }
+    }
+}
+
+int TForm1::CurrentCategory() const
+{
+    return BiboButton->property("tag").isValid() ? BiboButton->property("tag").toInt() : kFirstCategory;
+}
+
+TCategoryPlace TForm1::FindCategory() const
+{
+    return ::FindCategory(CurrentCategory());
+}
+
+void TForm1::ShowCategory(QAction* item)
+{
+    ShowCategoryNumber(item ? item->data().toInt() : kFirstCategory);
+}
+
+void TForm1::ShowCategoryNumber(int category)
+{
+    if (category < 0 || category >= kCategoryCount)
+        return;
+    MakroPathEdit->hide();
+    BiboButton->setText(CategoryCaption(category).replace(QStringLiteral("&&"), QStringLiteral("&")));
+    BiboButton->setIcon(libraryIcon(kGroupGlyphs[LibraryCategories[size_t(category)].Group]));
+    BiboButton->setProperty("tag", category);
+    LoadLibraryFile(LibraryFolder() + CategoryFile(category));
+    SB_Bibliothek->verticalScrollBar()->setValue(0);
+}
+
+bool TForm1::LoadLibraryFile(const QString& fileName)
+{
+    QString error;
+    if (Bibo->LoadBiboFile(fileName, &error))
+        return true;
+    showError(error);
+    return false;
+}
+
+void TForm1::SB_BiboPlusClick()
+{
+    ShowCategoryNumber(StepCategory(CurrentCategory(), true));
+}
+
+void TForm1::SB_BiboMinusClick()
+{
+    ShowCategoryNumber(StepCategory(CurrentCategory(), false));
+}
+
+void TForm1::CB_NurTextClick()
+{
+    Bibo->SetTextOnly(cb_NurText->isChecked());
+}
+
+void TForm1::SB_BibliothekResize()
+{
+    if (!Bibo)
+        return;
+    if (Bibo->width() != SB_Bibliothek->viewport()->width())
+        Bibo->resize(SB_Bibliothek->viewport()->width(), Bibo->height());
+    // The strip fills at least the visible area.
+    if (Bibo->height() < SB_Bibliothek->viewport()->height())
+        Bibo->LayoutItems();
+}
+
+// ---------------------------------------------------------------- hand-over
+
+void TForm1::ReadLibraryHeader(TBibo& bibo, ByteStream&, StreamReader& reader)
+{
+    char header[5];
+    reader.readRaw(header, 5);
+    bibo.LibraryVersion = std::uint8_t(header[3]);
+}
+
+void TForm1::LibraryComponentChosen(TBibo& bibo)
+{
+    TPlatine* board = CurrentBoard();
+    if (!board)
+        return;
+    // A hardware component opens its connection settings once placed.
+    board->ConfigureAfterPlacing = true;
+    try {
+        board->PasteFromStream(bibo.HandOverStream(), kFormatVersion);
+    } catch (const StreamError& e) {
+        board->ConfigureAfterPlacing = false;
+        showError(e.message());
+    }
+    UpdateTools();
+}
+
+void TForm1::LibraryMacroChosen(TBibo& bibo)
+{
+    TPlatine* board = CurrentBoard();
+    if (!board || !bibo.ChosenMacro)
+        return;
+    const QString file = bibo.SampleFile(bibo.ChosenMacro);
+    if (file.isEmpty())
+        return;
+    ImportMacro(file, true, *board);
+    UpdateTools();
+}
+
+// ---------------------------------------------------------------- library files by hand
+
+void TForm1::SaveBibo1Click()
+{
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("SaveBibo"), LibraryFolder() + QStringLiteral("*.bib"),
+                                                      QStringLiteral("*.bib"));
+    if (!file.isEmpty())
+        SaveBoardAsLibrary(file);
+}
+
+void TForm1::LoadBibo1Click()
+{
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("LoadBibo"), LibraryFolder(),
+                                                      QStringLiteral("*.bib"));
+    if (!file.isEmpty())
+        LoadLibraryAsCircuit(file);
+}
+
+bool TForm1::SaveBoardAsLibrary(const QString& fileName)
+{
+    TPlatine* board = CurrentBoard();
+    if (!board)
+        return false;
+    // Written without panel-element data; the strip reads the object list
+    // and ignores what follows it.
+    std::vector<TPlatine*> boards{board};
+    if (RootBoard() != board)
+        boards.push_back(RootBoard());
+    for (TPlatine* b : boards)
+        b->LibraryMode = true;
+    const bool saved = SaveProject(fileName);
+    for (TPlatine* b : boards)
+        b->LibraryMode = false;
+    return saved;
+}
+
+bool TForm1::LoadLibraryAsCircuit(const QString& fileName)
+{
+    // The samples become an editable circuit without panel elements.
+    LibraryLoading = true;
+    bool loaded = false;
+    try {
+        loaded = LoadProject(fileName);
+    } catch (...) {
+        LibraryLoading = false;
+        throw;
+    }
+    LibraryLoading = false;
+    return loaded;
+}
