@@ -6,9 +6,15 @@
 #include "core/ClassRegistry.h"
 #include "core/CoreClasses.h"
 #include "core/ui/DefaultDlg.h"
+#include "core/FileNames.h"
+#include "core/Globals.h"
+#include "workbench/CompileProgress.h"
+#include "workbench/CompileRunTime.h"
+#include "workbench/InfoBox.h"
 #include "workbench/Program.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 int main(int argc, char** argv)
 {
@@ -21,11 +27,26 @@ int main(int argc, char** argv)
         registerCoreClasses(BoardObjectClasses());
         registerDigitalComponents(BoardObjectClasses());
     };
+    setup.CreateSplash = []() -> std::unique_ptr<QWidget> {
+        auto splash = std::make_unique<TInfoDlg>();
+        splash->SplashLayout();
+        splash->LoadPicture(resolveFileName(QStringLiteral("TITEL.BMP"), ExeFolder));
+        return splash;
+    };
 
     TProgramWindows windows;
-    // TFrontplatte comes with the front panel (windows.CreateFrontPanel).
-    // TSList, TWochenUhr_Dlg, THardware_Dlg, TCompiler, TProgressWindow and
-    // TPanelDlg come with their subsystems.
+    // TFrontplatte comes with the front panel; until then a compiled program
+    // shows its stand-in.
+    windows.CreateFrontPanel = [](TForm1&) -> std::unique_ptr<TFrontPanelWindow> {
+        if (!RunTimeMode)
+            return nullptr;
+        return std::make_unique<TRunTimePanel>(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    };
+    // TSList, TWochenUhr_Dlg, THardware_Dlg come with their subsystems; the
+    // main window makes TCompiler when it is needed.
+    windows.CreateWindows.push_back(
+        [](TForm1&) -> std::unique_ptr<QObject> { return std::make_unique<TProgressWindow>(); });
+    // TPanelDlg comes with the front panel.
     windows.CreateWindows.push_back([](TForm1& mainWindow) -> std::unique_ptr<QObject> {
         // TDefault_Dlg: the one property dialog every component fills.
         auto dialog = std::make_unique<TDefault_DlgForm>(&mainWindow);

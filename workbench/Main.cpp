@@ -232,9 +232,12 @@ void TForm1::FormShow()
                                   .arg(QDir::toNativeSeparators(comp)));
             return;
         }
-        if (m_frontPanel)
-            m_frontPanel->OnRunTimeClose = [this] { StopAndClose(); };
         // Only the front panel is seen: the main window stays hidden.
+        if (m_frontPanel) {
+            m_frontPanel->OnRunTimeClose = [this] { StopAndClose(); };
+            QApplication::setApplicationDisplayName(m_frontPanel->Window()->windowTitle());
+            showFrontPanel();
+        }
         StartSimulation();
         return;
     }

@@ -54,13 +54,11 @@ void TForm1::connectCommands()
     // Commands of subsystems built later: unavailable until they arrive.
     for (QAction* a : {DateiNeuBtn, ffnen2, Speichern1, Speichernals1, Beispiele1, Makroimportieren1, MakroSpeichern1,
                        ToolButton1, ToolButton2, ToolButton3,                // project files
-                       Drucken1, ToolButton4,                                  // printing
-                       Compilieren, tb_Compile,                                // compiler
                        SaveBibo1, LoadBibo1,                                   // library files
                        Stueckliste, ToolButton17,                              // parts list
                        Anwendung1, tb_Config,                                  // configuration list
                        Hardware2, tb_ConfigHW, UntersttzeHardware1,            // hardware
-                       InternetUpdate1, InternetForum1, Info,                  // update check and info box
+                       InternetForum1,                                         // forum page
                        Makrofensterschliessen1,                                // macro pages
                        Eigenschaften1, NeueFrontplatteerzeugen1, Lschen3, FPAnzeigen, Drucken2, Zwischenablage1,
                        tb_Frontplatte})                                        // front panel
@@ -146,6 +144,8 @@ void TForm1::connectCommands()
     connect(Frontplatte1, &QMenu::aboutToShow, this, [this] { Frontplatte1Click(); });
     connect(Option, &QMenu::aboutToShow, this, [this] { OptionClick(); });
     connect(Fenster1, &QMenu::aboutToShow, this, [this] { Fenster1Click(); });
+
+    connectToolCommands();
 }
 
 void TForm1::SetCommandAvailable(QAction* command, bool available)

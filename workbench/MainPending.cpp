@@ -88,11 +88,3 @@ void TForm1::StopByKey()
     SB_StopClick();
     SB_Stop->setChecked(true);
 }
-
-// ---- update check
-
-void TForm1::UpdateCheckAtStart()
-{
-    // The update check comes with its own subsystem; until then the option
-    // is kept but nothing is checked.
-}

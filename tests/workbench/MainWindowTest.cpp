@@ -321,7 +321,7 @@ TEST_F(MainWindow, FrontPanelSettingsAndCommands)
     setup.ProgramFile = exe.file(QStringLiteral("quendrix40"));
     TForm1 form(std::move(setup));
     form.SetFrontPanel(&panel);
-    EXPECT_FALSE(form.IsCommandAvailable(form.Drucken1));  // printing comes later
+    EXPECT_FALSE(form.IsCommandAvailable(form.Stueckliste));  // the parts list comes later
     EXPECT_TRUE(form.IsCommandAvailable(form.Eigenschaften1));
     form.FormShow();
     EXPECT_TRUE(GridVisible);

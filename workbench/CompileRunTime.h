@@ -1,0 +1,42 @@
+#pragma once
+// The window a compiled program shows while the front panel does not exist
+// yet: it stands in for the front panel window in run-time mode. It names
+// the program, says that the project runs, and closing it stops the run and
+// ends the program.
+
+#include "core/PanelWindowSeam.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class TDesignStandIn;
+
+class TRunTimePanel : public QWidget, public TFrontPanelWindow {
+    Q_OBJECT
+public:
+    explicit TRunTimePanel(const QString& programName, QWidget* parent = nullptr);
+    ~TRunTimePanel() override;
+
+    QLabel* Message = nullptr;
+
+    // TFrontPanelWindow
+    QWidget* Window() override { return this; }
+    TDesign* RootDesign() override;
+    TDesign* ShownDesign() override;
+    int PageCount() const override { return 1; }
+    void GridSettingsChanged() override {}
+    void SetupBtnClick() override {}
+    void PrintBtnClick() override {}
+    void CopyBtnClick() override {}
+    void Lschen1Click() override {}
+    void AddPageWithSelection() override {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::unique_ptr<TDesignStandIn> m_design;
+};
