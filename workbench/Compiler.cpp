@@ -301,3 +301,25 @@ bool TForm1::writeCompiledProject(const QString& path)
     dialog.AppendStatus(errorMark());
     return false;
 }
+
+void TForm1::ReadCompiledHardwareSettings()
+{
+    if (!RootBoard())
+        return;
+    const IniFile ini(resolveFileName(QStringLiteral("Settings/HARDWARE.INI"), ExeFolder));
+    int number = 1;
+    ReadHardwareSettings(*RootBoard(), ini, number);
+}
+
+void TForm1::WriteCompiledHardwareSettings()
+{
+    if (!RootBoard())
+        return;
+    IniFile ini(resolveFileName(QStringLiteral("Settings/HARDWARE.INI"), ExeFolder));
+    ini.clear();
+    int number = 1;
+    WriteHardwareSettings(*RootBoard(), ini, number);
+    QString error;
+    if (!ini.save(&error, true))
+        showError(error);
+}

@@ -397,8 +397,9 @@ void TForm1::FormClose()
     m_compiledProject = true;
     // A compiled program writes its project and its hardware settings back
     // only when it loaded them: one that failed to start keeps its files.
-    // (Writing comp.mod and HARDWARE.INI comes with the project files and
-    // the compiler.)
+    // (Writing comp.mod comes with the project files.)
+    if (RunTimeMode && m_projectLoaded)
+        WriteCompiledHardwareSettings();
     m_compiledProject = false;
     releaseServices();
 

@@ -466,6 +466,10 @@ public:
     // macro stands) and of the design's elements, into the folder.
     void CopyComponentFiles(TPlatine& board, const QString& folder);
     void CopyPanelFiles(TDesign& design, const QString& folder);
+    // A compiled program's Settings/HARDWARE.INI beside it: read at each
+    // start of a run, written anew when the program closes.
+    void ReadCompiledHardwareSettings();
+    void WriteCompiledHardwareSettings();
     // Starts the compiled program (compile and start); tests replace it.
     std::function<bool(const QString& program)> StartCompiledProgram;
 

@@ -141,6 +141,8 @@ protected:
         whenModalShows<TCompiler>([&](TCompiler& d) {
             act(d);
             status = d.StatusTexts();
+            if (const QByteArray shots = qgetenv("QX_SHOTS"); !shots.isEmpty())
+                d.grab().save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("compiler.png")));
             d.CancelBtn->click();
         });
         form->CompilierenClick();
@@ -267,6 +269,21 @@ TEST_F(Compile, CompileAndStartStartsTheCompiledProgram)
         d.StartBtn->click();
     });
     EXPECT_EQ(started, target + QStringLiteral("compilation"));
+}
+
+TEST_F(Compile, ACompiledProgramKeepsItsHardwareSettingsBesideIt)
+{
+    auto& device = addHardware(*board, QStringLiteral("COM2"));
+    form->WriteCompiledHardwareSettings();
+    const QString file = exe.file(QStringLiteral("Settings/HARDWARE.INI"));
+    {
+        IniFile ini(file);
+        EXPECT_EQ(ini.readString(QStringLiteral("1.P1"), QStringLiteral("Port")), QStringLiteral("COM2"));
+        ini.writeString(QStringLiteral("1.P1"), QStringLiteral("Port"), QStringLiteral("COM7"));
+        ASSERT_TRUE(ini.save());
+    }
+    form->ReadCompiledHardwareSettings();
+    EXPECT_EQ(device.Port, QStringLiteral("COM7"));
 }
 
 } // namespace

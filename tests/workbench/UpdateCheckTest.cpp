@@ -166,6 +166,8 @@ TEST_F(UpdateCheck, FindsANewerUpdateAndDownloadsItWithoutRunningIt)
     EXPECT_EQ(updater.L_UpdateGroesse->text(), QStringLiteral("293 kB"));
     EXPECT_EQ(updater.L_Status->text(), QStringLiteral("Aktualisierung empfohlen!"));
     EXPECT_TRUE(updater.B_Download->isEnabled());
+    if (const QByteArray shots = qgetenv("QX_SHOTS"); !shots.isEmpty())
+        updater.grab().save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("updater.png")));
 
     updater.B_DownloadClick();
     const QString saved = exe.file(QStringLiteral("downloads/")) + QString::fromLatin1(kUpdateFileName);
