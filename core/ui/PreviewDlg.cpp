@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Messages.h"
 #include "core/Translation.h"
+#include "core/ui/PropEditors.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -237,14 +238,7 @@ void TprTextDlg::TranslateForm()
 
 QStringList TprTextDlg::Lines() const
 {
-    const QString text = Memo1->toPlainText();
-    if (text.isEmpty())
-        return {};
-    QStringList lines = text.split(QLatin1Char('\n'));
-    // A memo's last line break starts no line of its own.
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return TMemoPropEditor::Lines(Memo1->toPlainText());
 }
 
 void TprTextDlg::SetLines(const QStringList& lines)
