@@ -27,10 +27,14 @@ int main(int argc, char** argv)
         registerCoreClasses(BoardObjectClasses());
         registerDigitalComponents(BoardObjectClasses());
     };
+    // The splash is the title picture; without the picture there is none.
     setup.CreateSplash = []() -> std::unique_ptr<QWidget> {
+        const QString picture = resolveFileName(QStringLiteral("TITEL.BMP"), ExeFolder);
+        if (!QFileInfo(picture).isFile())
+            return nullptr;
         auto splash = std::make_unique<TInfoDlg>();
         splash->SplashLayout();
-        splash->LoadPicture(resolveFileName(QStringLiteral("TITEL.BMP"), ExeFolder));
+        splash->LoadPicture(picture);
         return splash;
     };
 

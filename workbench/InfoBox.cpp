@@ -72,6 +72,16 @@ TInfoDlg::TInfoDlg(QWidget* parent)
 void TInfoDlg::LoadPicture(const QString& fileName)
 {
     const QPixmap picture(fileName);
+    if (picture.isNull()) {
+        // Without its picture the panel names the program.
+        Titel->setText(QStringLiteral("Quendrix 4.0"));
+        Titel->setAlignment(Qt::AlignCenter);
+        QFont font = Titel->font();
+        font.setPointSize(20);
+        font.setBold(true);
+        Titel->setFont(font);
+        return;
+    }
     Titel->setPixmap(picture);
 }
 

@@ -17,8 +17,8 @@ class TInfoDlg : public QDialog {
 public:
     explicit TInfoDlg(QWidget* parent = nullptr);
 
-    // The picture from a file (none when it cannot be read: the panel
-    // stays empty).
+    // The picture from a file; without one the panel shows the program's
+    // name.
     void LoadPicture(const QString& fileName);
     // No border; the picture panel at 0,0 and the form as large as the panel.
     void SplashLayout();

@@ -13,11 +13,13 @@
 #include "core/Schaltung.h"
 #include "tests/support/TestComponents.h"
 #include "workbench/CompileDlg.h"
+#include "workbench/CompileProgress.h"
 #include "workbench/Compiler.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -77,6 +79,37 @@ TEST(CompilerNames, FollowTheProjectName)
               QStringLiteral("Compilation_OFEN.STEUERUNG"));
     EXPECT_EQ(CompiledProgramName(QString()), QStringLiteral("compilation"));
     EXPECT_EQ(CompiledProgramName(QStringLiteral("/home/u/Ofen.prj")), QStringLiteral("ofen"));
+}
+
+TEST(ProgressWindow, IsTheBoardsProgressSinkWhileItExists)
+{
+    {
+        TProgressWindow window;
+        ASSERT_EQ(ProgressSink(), &window);
+        progress::caption(QStringLiteral("Lade..."));
+        progress::show();
+        progress::position(140);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Lade..."));
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.ProgressBar->value(), 100);
+        progress::close();
+        EXPECT_FALSE(window.isVisible());
+    }
+    EXPECT_EQ(ProgressSink(), nullptr);
+}
+
+TEST(CompilerDialog, SpeaksEnglishAndFrench)
+{
+    Language = 1;
+    TCompiler english;
+    EXPECT_EQ(english.CompileBtn->text(), QStringLiteral("C&ompile"));
+    EXPECT_EQ(english.StartBtn->text(), QStringLiteral("Compile + &Run"));
+    Language = 2;
+    TCompiler french;
+    EXPECT_EQ(french.CancelBtn->text(), QStringLiteral("&Fermer"));
+    Language = 0;
+    TCompiler german;
+    EXPECT_EQ(german.CompileBtn->text(), QStringLiteral("&Compilieren"));
 }
 
 TEST(HardwareSettings, SectionsAreNumberedDepthFirst)
