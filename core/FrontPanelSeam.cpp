@@ -10,6 +10,56 @@ TClassRegistry<TFP_Element>& PanelElementClasses()
     return registry;
 }
 
+TPanelElementSetup& PanelElementSetup()
+{
+    static TPanelElementSetup setup;
+    return setup;
+}
+
+TFP_Element& TDesignStandIn::AddElement(const QString& className)
+{
+    std::unique_ptr<TFP_Element> element = PanelElementClasses().CreateOrThrow(className, 0);
+    element->SetOwnerDesign(this);
+    element->SetFrontplattenNR(AktiveFrontplatte);
+    return AdoptElement(std::move(element));
+}
+
+void TDesignStandIn::DeleteElement(TFP_Element* element)
+{
+    const int i = IndexOfElement(element);
+    if (i < 0)
+        return;
+    DeselectElement(element);
+    m_elements.erase(m_elements.begin() + i);
+}
+
+void TDesignStandIn::ReadElement(TFP_Element* element, StreamReader& r, int fileVersion)
+{
+    if (IndexOfElement(element) < 0)
+        return;
+    DeselectElement(element);
+    const qint64 at = r.stream().position();
+    const int left = r.readInteger();
+    const int top = r.readInteger();
+    if (!IsStoredCoordinate(left) || !IsStoredCoordinate(top))
+        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("element at %1, %2").arg(left).arg(top));
+    QRect b = element->ElementBounds();
+    b.moveTo(left, top);
+    element->SetElementBounds(b);
+    element->ReadFromStream(r, fileVersion);
+}
+
+int TDesignStandIn::WriteElement(TFP_Element* element, StreamWriter& w)
+{
+    if (IndexOfElement(element) < 0)
+        return -1;
+    const QRect b = element->ElementBounds();
+    w.writeInteger(b.left());
+    w.writeInteger(b.top());
+    element->WriteToStream(w);
+    return 0;
+}
+
 TFP_Element& TDesignStandIn::AdoptElement(std::unique_ptr<TFP_Element> element)
 {
     m_elements.push_back(std::move(element));

@@ -15,12 +15,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class StreamReader;
 class StreamWriter;
 class TDesign;
+class TIOBauteil;
 
 // A front-panel element as the board sees it.
 class TFP_Element {
@@ -33,6 +35,7 @@ public:
 
     // The design that holds the element; none for the root design.
     virtual TDesign* OwnerDesign() const = 0;
+    virtual void SetOwnerDesign(TDesign* design) = 0;
     // The element's own hover hint; shown after a bound component's hint.
     virtual QString HintText() const = 0;
     // Set to the bound component's prefix and number when the board renumbers.
@@ -55,11 +58,27 @@ public:
     virtual void SetElementBounds(const QRect& bounds) = 0;
     // Back to the default state.
     virtual void ResetToDefault() = 0;
+    // The element's own stream (its base fields, then its class's fields).
+    virtual void WriteToStream(StreamWriter& writer) = 0;
+    virtual void ReadFromStream(StreamReader& reader, int fileVersion) = 0;
 };
 
 // A panel design: the elements in z-order and the selection.
 class TDesign : public TFP_Element {
 public:
+    // A new element of the registered class appended to the design (the
+    // last element afterwards), on the design's active page, owned by it.
+    // An unknown class raises StreamError(UnknownClass), a class this build
+    // cannot create StreamError(UnavailableClass).
+    virtual TFP_Element& AddElement(const QString& className) = 0;
+    // Removes and frees the element; nothing when it is not in the design.
+    virtual void DeleteElement(TFP_Element* element) = 0;
+    // The element-in-board record: Int left, Int top, the element stream.
+    // Nothing is read or written for an element that is not in the design
+    // (WriteElement then returns -1, else 0).
+    virtual void ReadElement(TFP_Element* element, StreamReader& reader, int fileVersion) = 0;
+    virtual int WriteElement(TFP_Element* element, StreamWriter& writer) = 0;
+    virtual int ElementCount() const = 0;
     // Index in the element list, -1 when absent.
     virtual int IndexOfElement(const TFP_Element* element) const = 0;
     // Adds the element at that index to the selection.
@@ -90,6 +109,12 @@ public:
 // front panel at start-up).
 TClassRegistry<TFP_Element>& PanelElementClasses();
 
+// The set-up of a new element for the component it belongs to (a push
+// button's switch, a digital knob, the recorder's events ...), installed by
+// the front panel; the main window calls it after binding an element.
+using TPanelElementSetup = std::function<void(TIOBauteil& component, TFP_Element& element)>;
+TPanelElementSetup& PanelElementSetup();
+
 // ------------------------------------------------------------------------
 // Stand-in design until the front panel lands: it keeps its own bounds,
 // page, z-order, transparency and caption, holds the elements given to it
@@ -103,7 +128,7 @@ public:
 
     // Takes an element into the list (a nested design, for instance).
     TFP_Element& AdoptElement(std::unique_ptr<TFP_Element> element);
-    int ElementCount() const { return int(m_elements.size()); }
+    int ElementCount() const override { return int(m_elements.size()); }
     TFP_Element& Element(int i) const { return *m_elements[size_t(i)]; }
     bool IsVisible() const { return m_visible; }
 
@@ -119,6 +144,7 @@ public:
 
     // TFP_Element
     TDesign* OwnerDesign() const override { return m_owner; }
+    void SetOwnerDesign(TDesign* design) override { m_owner = design; }
     QString HintText() const override { return {}; }
     QString ElementName() const override { return m_name; }
     void SetElementName(const QString& name) override { m_name = name; }
@@ -132,8 +158,16 @@ public:
     QRect ElementBounds() const override { return m_bounds; }
     void SetElementBounds(const QRect& b) override { m_bounds = b; }
     void ResetToDefault() override;
+    // A design is no element of a board component: it has no element
+    // stream of its own here (the macro record stores its place).
+    void WriteToStream(StreamWriter&) override {}
+    void ReadFromStream(StreamReader&, int) override {}
 
     // TDesign
+    TFP_Element& AddElement(const QString& className) override;
+    void DeleteElement(TFP_Element* element) override;
+    void ReadElement(TFP_Element* element, StreamReader& reader, int fileVersion) override;
+    int WriteElement(TFP_Element* element, StreamWriter& writer) override;
     int IndexOfElement(const TFP_Element* element) const override;
     void SelectElement(int index) override;
     bool IsSelected(const TFP_Element* element) const override;
@@ -148,6 +182,8 @@ public:
     // are read from file version 40 on.
     void LoadDecorations(StreamReader& reader, int fileVersion) override;
     void RefreshTransparency() override {}
+    // The active page new elements are put on.
+    int AktiveFrontplatte = 0;
     TRect GetElementsBounds() override;
     void SetisVisible(bool visible) override { m_visible = visible; }
     QString Caption() const override { return m_caption; }

@@ -158,12 +158,13 @@ TDesign& TMakro::EnsurePanelDesign(TPlatine* holder)
     return AdoptPanelDesign(std::make_unique<TDesignStandIn>(ParentDesign));
 }
 
-void TMakro::LoadInner(ByteStream& stream, StreamReader& reader, TPlatine& holder)
+void TMakro::LoadInner(ByteStream& stream, StreamReader& reader, TPlatine& holder, int fileVersion)
 {
+    const int version = fileVersion < 0 ? holder.ReadVersion() : fileVersion;
     TPlatine& inner = CreateInnerBoard(holder);
     TDesign& design = EnsurePanelDesign(&holder);
-    inner.ReadObjects(stream, reader, holder.ReadVersion());
-    design.LoadDecorations(reader, holder.ReadVersion());
+    inner.ReadObjects(stream, reader, version);
+    design.LoadDecorations(reader, version);
     for (const auto& o : inner.Objects())
         o->SetSelected(false);
     inner.NormalizeAllWires();

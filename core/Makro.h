@@ -105,7 +105,9 @@ public:
     // reads the inner board's object list and the design's decorations at
     // the holder's read version, normalises the inner wires and takes the
     // pins from the inner board. Raises StreamError on a damaged stream.
-    void LoadInner(ByteStream& stream, StreamReader& reader, TPlatine& holder);
+    // fileVersion -1 reads at the holder's read version (a macro record);
+    // a macro file gives its own.
+    void LoadInner(ByteStream& stream, StreamReader& reader, TPlatine& holder, int fileVersion = -1);
     // The macro's own panel design and the design it is nested in; none
     // until the macro is loaded (or the front panel gives them).
     TDesign* PanelDesign = nullptr;
@@ -136,6 +138,9 @@ public:
 
     // Raised after the dialog (the main window renames page and panel).
     std::function<void(TMakro&)> OnRename;
+    // Shows the inner board as a page (set by the main window); a double
+    // click on the macro calls it.
+    std::function<void(TMakro&)> OnShowBoard;
     // The rest of the macro record after the name, installed by the board.
     std::function<void(TMakro&, ByteStream&, StreamReader&)> OnReadPanel;
     std::function<void(TMakro&, ByteStream&, StreamWriter&)> OnWritePanel;

@@ -9,11 +9,13 @@
 // the front panel commands.
 
 #include "core/Colors.h"
+#include "core/PanelRecord.h"
 
 #include <QString>
 
 #include <functional>
 
+class IniFile;
 class QWidget;
 class TDesign;
 
@@ -49,6 +51,25 @@ public:
     // selected elements of the root design to it, selects it and applies
     // the tab change.
     virtual void AddPageWithSelection() = 0;
+
+    // The window's part of the project stream: taken before a save
+    // (WriteToProject), applied after a load (ReadFromProject: bounds, title,
+    // pages, options, then the tab change, the run mode and the design shown).
+    virtual TPanelWindowRecord ProjectRecord() = 0;
+    virtual void ApplyProjectRecord(const TPanelWindowRecord& record) = 0;
+    // Shows the root design or a macro's design.
+    virtual void ShowDesign(TDesign* design) = 0;
+    // New project: every element and macro design of the root design goes,
+    // the panel takes the record's title, pages and options.
+    virtual void ClearPanels() = 0;
+    // Run mode on (run-mode tool bar, designs not editable) or off.
+    virtual void SetRunMode(bool running) = 0;
+    // The automatic save option (element states kept in the state file).
+    virtual bool AutoSave() const = 0;
+    // The panel's part of the state file: the window keys and the element
+    // states below "MainModul" (SaveDefaultSettings, LoadDefaultSettings).
+    virtual void SaveDefaultSettings(IniFile& stateFile) = 0;
+    virtual void LoadDefaultSettings(IniFile& stateFile) = 0;
 
     // Callbacks set by the main window: ESC and F9 in the panel window, the
     // hardware and configuration buttons of its run-mode tool bar, and (in

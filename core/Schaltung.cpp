@@ -1,5 +1,7 @@
 #include "core/Schaltung.h"
 
+#include "core/Makro.h"
+
 #include "core/DdeSeam.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
@@ -1012,6 +1014,13 @@ void TPlatine::endDrag(QPoint, Qt::MouseButton button, Qt::KeyboardModifiers)
 
 void TPlatine::DblClick()
 {
+    // A macro opens its inner board when its owner shows boards as pages.
+    if (auto* macro = dynamic_cast<TMakro*>(SelectedObject()); macro && m_mode == TBoardMode::Select &&
+                                                                macro->OnShowBoard) {
+        m_suppressMouseDown = true;
+        macro->OnShowBoard(*macro);
+        return;
+    }
     if (m_mode == TBoardMode::Select && CanEditSelection()) {
         m_suppressMouseDown = true;
         EditSelection();

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 TRunTimePanel::TRunTimePanel(const QString& programName, QWidget* parent)
-    : QWidget(parent), m_design(std::make_unique<TDesignStandIn>())
+    : QWidget(parent), m_design(std::make_unique<TDesignStandIn>()), m_programName(programName)
 {
     setObjectName(QStringLiteral("Frontplatte"));
     setWindowTitle(programName);
@@ -26,6 +26,14 @@ TRunTimePanel::TRunTimePanel(const QString& programName, QWidget* parent)
 }
 
 TRunTimePanel::~TRunTimePanel() = default;
+
+void TRunTimePanel::ApplyProjectRecord(const TPanelWindowRecord& record)
+{
+    m_record = record;
+    setWindowTitle(record.Titel.isEmpty() ? m_programName : record.Titel);
+    if (record.Width > 0 && record.Height > 0)
+        setGeometry(record.Left, record.Top, record.Width, record.Height);
+}
 
 TDesign* TRunTimePanel::RootDesign()
 {

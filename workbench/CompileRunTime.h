@@ -32,6 +32,18 @@ public:
     void CopyBtnClick() override {}
     void Lschen1Click() override {}
     void AddPageWithSelection() override {}
+    // The record is kept as read: its title is the window's caption, its
+    // bounds the window's place. The stand-in has no elements, so it keeps
+    // no element states.
+    TPanelWindowRecord ProjectRecord() override { return m_record; }
+    void ApplyProjectRecord(const TPanelWindowRecord& record) override;
+    void ShowDesign(TDesign*) override {}
+    void ClearPanels() override {}
+    void SetRunMode(bool running) override { m_running = running; }
+    bool RunMode() const { return m_running; }
+    bool AutoSave() const override { return m_record.AutoSave; }
+    void SaveDefaultSettings(IniFile&) override {}
+    void LoadDefaultSettings(IniFile&) override {}
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -39,4 +51,7 @@ protected:
 
 private:
     std::unique_ptr<TDesignStandIn> m_design;
+    TPanelWindowRecord m_record;
+    QString m_programName;
+    bool m_running = false;
 };

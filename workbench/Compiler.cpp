@@ -9,6 +9,7 @@
 #include "core/IniFile.h"
 #include "core/Iobt.h"
 #include "core/Messages.h"
+#include "core/PanelRecord.h"
 #include "core/PanelWindowSeam.h"
 #include "core/Schaltung.h"
 #include "workbench/CompileDlg.h"
@@ -271,10 +272,14 @@ void TForm1::CompileProject(const QString& programPath)
     take(target + QStringLiteral("comp.mod"));
     writeCompiledProject(target + QStringLiteral("comp.mod"));
 
-    // The data files.
+    // The data files, the front panel's help document and icon.
     CopyComponentFiles(*RootBoard(), target);
-    if (m_frontPanel && m_frontPanel->RootDesign())
-        CopyPanelFiles(*m_frontPanel->RootDesign(), target);
+    if (TDesign* design = RootDesign())
+        CopyPanelFiles(*design, target);
+    const TPanelWindowRecord record = m_frontPanel ? m_frontPanel->ProjectRecord() : PanelRecord();
+    for (const QString& file : {record.HelpFile, record.IconFile})
+        if (!file.trimmed().isEmpty() && QFileInfo(resolveFileName(file, ProjectFolder)).isFile())
+            copyDataFile(file, target);
 
     // The hardware settings, written anew.
     {
@@ -287,6 +292,19 @@ void TForm1::CompileProject(const QString& programPath)
             dialog.AddStatus(QStringLiteral("hardware.ini ... ") + errorMark() + QLatin1Char(' ') + error);
     }
 
+    // The panel's run-time states, which the compiled program reads when its
+    // run starts.
+    if (m_frontPanel && m_frontPanel->AutoSave()) {
+        m_frontPanel->SetRunMode(true);
+        IniFile states(StateFileName(target + QStringLiteral("comp.mod")));
+        m_frontPanel->SaveDefaultSettings(states);
+        QString error;
+        if (!states.save(&error, true))
+            dialog.AddStatus(QFileInfo(states.fileName()).fileName().toLower() + QStringLiteral(" ... ") +
+                             errorMark() + QLatin1Char(' ') + error);
+        m_frontPanel->SetRunMode(false);
+    }
+
     Status->setText(QStringLiteral("---"));
     QApplication::restoreOverrideCursor();
     dialog.AddStatus(QString());
@@ -297,9 +315,15 @@ bool TForm1::writeCompiledProject(const QString& path)
 {
     TCompiler& dialog = CompilerDialog();
     dialog.AddStatus(QStringLiteral("comp.mod ... "));
-    // Writing the project stream comes with the project files.
-    dialog.AppendStatus(errorMark());
-    return false;
+    // Written with the compiled program's filler integers; the project keeps
+    // its own name.
+    const QString name = ProjectName();
+    SetCompiledProject(true);
+    const bool saved = SaveProject(path);
+    SetCompiledProject(false);
+    SetProjectCaption(name);
+    dialog.AppendStatus(saved ? QStringLiteral("OK") : errorMark());
+    return saved;
 }
 
 void TForm1::ReadCompiledHardwareSettings()

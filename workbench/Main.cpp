@@ -2,6 +2,9 @@
 
 #include "workbench/Main.h"
 
+#include "workbench/ProjectFile.h"
+#include "workbench/RunLoop.h"
+
 #include "core/AppServices.h"
 #include "core/Clock.h"
 #include "core/FrontPanelSeam.h"
@@ -116,7 +119,7 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
     m_links = std::make_unique<IniFile>(HardwareLinksFileName());
     LinksIniFile = m_links.get();
     m_settings = std::make_unique<IniFile>(MainSettingsFileName());
-    m_projectHeader = QByteArray("QXP", 3) + char(kFormatVersion) + char(0);
+    m_projectHeader = ProjectHeaderBytes();
 
     // Four pastel entries (board background, grid ...), white on screens
     // of 7 bits per pixel or less.
@@ -181,6 +184,7 @@ TForm1::~TForm1()
 void TForm1::SetFrontPanel(TFrontPanelWindow* panel)
 {
     m_frontPanel = panel;
+    m_currentDesign = RootDesign();
     for (QAction* a : {Eigenschaften1, NeueFrontplatteerzeugen1, Lschen3, FPAnzeigen, Drucken2, Zwischenablage1,
                        tb_Frontplatte})
         SetCommandAvailable(a, panel != nullptr);

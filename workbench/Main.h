@@ -20,6 +20,7 @@
 // the members listed under "Later subsystems" below.
 
 #include "workbench/MainSettings.h"
+#include "core/PanelRecord.h"
 
 #include <QMainWindow>
 #include <QHash>
@@ -32,6 +33,15 @@
 
 class ByteStream;
 class IniFile;
+class StreamReader;
+class StreamWriter;
+class TBauteilPin;
+class TDesign;
+class TDesignStandIn;
+class TIOBauteil;
+class TMakro;
+class TRunLoop;
+struct TPanelWindowRecord;
 class QAction;
 class QActionGroup;
 class QButtonGroup;
@@ -49,7 +59,6 @@ class QToolBar;
 class QToolButton;
 class TBauteil;
 class TCompiler;
-class TDesign;
 class TFrontPanelWindow;
 class THintBox;
 class TPlatine;
@@ -330,6 +339,82 @@ public:
 
     QTimer* CloseTimer;
 
+    // ---- project files, run control, board events and macro pages
+    // (MainProject.cpp, MainRun.cpp, MainMacroPages.cpp)
+
+    // The file dialogs of the project commands. The answer is the chosen
+    // file, empty when cancelled; tests answer instead of a dialog.
+    enum class TFileDialogKind { OpenProject, SaveProject, Examples, SaveMacro, ImportMacro };
+    std::function<QString(TFileDialogKind kind, const QString& folder)> AskFileName;
+
+    // Writes a project file, or a macro file (extension ".mak": the board
+    // shown and the current panel design). Atomic; false (reported) when it
+    // failed. Afterwards the file is the project's name.
+    bool SaveProject(const QString& fileName);
+    // Save (Speichern1Click) and Save as; false when cancelled or failed.
+    bool SaveCurrentProject();
+    bool SaveProjectAs();
+    void Speichernals1Click() { SaveProjectAs(); }
+    void DateiNeuBtnClick();
+    void ffnen2Click();
+    void Beispiele1Click();
+    void HistoryClick(int tag);
+    void MakroSpeichern1Click();
+    void Makroimportieren1Click();
+    // Reads a macro file into the board as a new macro; with
+    // pasteAfterwards it hangs at the mouse like pasted objects. The new
+    // macro, or none when the file could not be read (reported).
+    TMakro* ImportMacro(const QString& fileName, bool pasteAfterwards, TPlatine& board);
+    // The folder of the example projects in the current language.
+    static QString ExamplesFolder();
+    // The root design and the design new panel elements go into.
+    TDesign* RootDesign() const;
+    TDesign* CurrentDesign() const { return m_currentDesign; }
+    // The front panel window's record of the project.
+    const TPanelWindowRecord& PanelRecord() const { return m_panelRecord; }
+    // The compiled-project flag: set around writing or reading comp.mod.
+    void SetCompiledProject(bool on) { m_compiledProject = on; }
+
+    // The state file of a project: its folder, its name in upper case and
+    // "_Default.set"; UNSAVED_Default.set in ExeFolder for an unnamed one.
+    static QString StateFileName(const QString& projectFileName);
+    void SaveComponentStates(const QString& projectFileName);
+    void LoadComponentStates(const QString& projectFileName);
+    // Run control: the start button arms, the next mouse move over it starts.
+    void SB_StartClick();
+    void SB_StartMouseMove();
+    void SB_Hilo1Click();
+    // Editing off during a run, on again after it.
+    void SetEditEnabled(bool running);
+    void ConfigureHardwareWhileRunning();
+    void ConfigureApplicationWhileRunning();
+    TRunLoop& RunLoop() const { return *m_runLoop; }
+    // The pin whose stub the mouse is over during a run (the value hint).
+    TBauteilPin* PinUnderCursor() const { return m_pinUnderCursor; }
+    void SetPinUnderCursor(TBauteilPin* pin) { m_pinUnderCursor = pin; }
+    // "Name = value" of a pin as the hint shows it.
+    static QString PinValueText(const TBauteilPin& pin);
+    // The 50 ms display work: clock tick and pin hint.
+    void DisplayTick();
+
+    // Board events and macro pages.
+    void BoardChanged(TPlatine& board);
+    void ComponentAdded(TPlatine& board, TIOBauteil& component, ByteStream& stream, StreamReader& reader, int version);
+    void ComponentRemoved(TPlatine& board, TIOBauteil& component);
+    void WriteFPData(TPlatine& board, TIOBauteil& component, ByteStream& stream, StreamWriter& writer);
+    void MacroAdded(TMakro& macro, ByteStream& stream, StreamReader& reader, TPlatine& board);
+    // Reads a macro's inner board and panel design from the stream; a new
+    // macro (none given) is named after the file and appended to the target
+    // board. Raises StreamError; a new macro is then dropped.
+    TMakro* LoadMacroIntoBoard(TMakro* macro, ByteStream& stream, const QString& fileName, int version,
+                               TPlatine& target, StreamReader& reader);
+    void ShowMacroBoard(TMakro& macro);
+    void SwitchBoard(int index);
+    void MacroRenamed(TMakro& macro);
+    void ShowMacroPanels(TPlatine& board);
+    void Makrofensterschliessen1Click();
+    void TabSetChange(int index);
+
     // Texts of the project file dialogs in the current language.
     QString OpenFilter;    // "Projektdatei|*.prj|Makro|*.mak"
     QString SaveFilter;    // "Projektdatei|*.prj"
@@ -424,6 +509,23 @@ private:
     bool m_closed = false;
     bool m_shown = false;
     int m_exitCode = 0;
+
+    // ---- project files, run control, board events and macro pages
+    // Reads a project file into fresh objects and takes them on success.
+    bool readProject(const QString& fileName);
+    // Every page but the root page is closed (the boards stay with their macros).
+    void closeMacroPages();
+    void setRootBoard(std::unique_ptr<TPlatine> board);
+    QString askFileName(TFileDialogKind kind, const QString& folder);
+    void connectProjectAndRunCommands();
+    void startRunLoop();
+    void runFault(const QString& message);
+    std::unique_ptr<TDesignStandIn> m_rootDesign;
+    TDesign* m_currentDesign = nullptr;
+    TPanelWindowRecord m_panelRecord;
+    std::unique_ptr<TRunLoop> m_runLoop;
+    TBauteilPin* m_pinUnderCursor = nullptr;
+    bool m_projectLoading = false;
 
     // ---- printing, compiler, update check and info box
     // (MainPrint.cpp, Compile*.cpp, UpdateCheck.cpp, InfoBox.cpp)

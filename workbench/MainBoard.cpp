@@ -7,7 +7,9 @@
 #include "core/Globals.h"
 #include "core/HardwareSeam.h"
 #include "core/Helpers.h"
+#include "core/FrontPanelSeam.h"
 #include "core/Iobt.h"
+#include "core/Makro.h"
 #include "core/Messages.h"
 #include "core/PanelWindowSeam.h"
 #include "core/Schaltung.h"
@@ -46,6 +48,10 @@ TBoardMode modeOfTag(int tag)
 
 void TForm1::createRootBoard()
 {
+    m_rootDesign = std::make_unique<TDesignStandIn>();
+    m_currentDesign = m_rootDesign.get();
+    m_panelRecord = TPanelWindowRecord::ForNewProject();
+    m_rootDesign->SetElementName(m_panelRecord.Titel);
     BoardView = new TPlatineView(PlatineScrollbox);
     BoardView->setObjectName(QStringLiteral("Platine"));
     m_rootBoard = CreateBoard();
@@ -60,6 +66,9 @@ void TForm1::createRootBoard()
     for (QAction* a : {Ausschneiden1, Kopieren1, Einfgen1, Duplizieren1, ToolButton6, ToolButton7, ToolButton8,
                        ToolButton12, Ausschneiden2, Kopieren, Einfgen, Duplizieren})
         SetCommandAvailable(a, false);
+    // Project files, run control and macro pages.
+    connectProjectAndRunCommands();
+    startRunLoop();
 }
 
 std::unique_ptr<TPlatine> TForm1::CreateBoard()
@@ -72,6 +81,15 @@ std::unique_ptr<TPlatine> TForm1::CreateBoard()
     board->OnModeChange = [this](TPlatine&) { BoardModeChanged(); };
     board->OnAktTools = [this](TPlatine&) { UpdateTools(); };
     board->OnShowHint = [this](TPlatine&, const QString& text) { WMShowHint(text); };
+    board->OnChange = [this](TPlatine& b) { BoardChanged(b); };
+    board->OnNeuesBauteil = [this](TPlatine& b, TIOBauteil& c, ByteStream& s, StreamReader& r, int version) {
+        ComponentAdded(b, c, s, r, version);
+    };
+    board->OnEntferneBauteil = [this](TPlatine& b, TIOBauteil& c) { ComponentRemoved(b, c); };
+    board->OnWriteFPDaten = [this](TPlatine& b, TIOBauteil& c, ByteStream& s, StreamWriter& w) {
+        WriteFPData(b, c, s, w);
+    };
+    board->OnNeuesMakro = [this](TMakro& m, ByteStream& s, StreamReader& r, TPlatine& b) { MacroAdded(m, s, r, b); };
     board->SetMode(TBoardMode::Select);
     board->PreviousMode = TBoardMode::Select;
     board->ZoomToFit(false);
@@ -133,7 +151,7 @@ void TForm1::WMInvalidateObject(TBauteil& object)
 
 void TForm1::Lschen1Click()
 {
-    if (!isActiveWindow() || !m_currentBoard)
+    if (!isActiveWindow() || !m_currentBoard || SimulationRunning)
         return;
     m_currentBoard->DeleteSelected();
 }
@@ -190,7 +208,14 @@ void TForm1::Aufrumen1Click()
 
 void TForm1::Bearbeiten2Click()
 {
-    // Macro pages come with the macros.
+    if (!m_currentBoard)
+        return;
+    for (const auto& o : m_currentBoard->Objects()) {
+        if (auto* macro = dynamic_cast<TMakro*>(o.get()); macro && macro->GetSelected()) {
+            ShowMacroBoard(*macro);
+            return;
+        }
+    }
 }
 
 void TForm1::SB_TextClick()

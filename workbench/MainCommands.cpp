@@ -52,21 +52,14 @@ void TForm1::connectCommands()
     };
 
     // Commands of subsystems built later: unavailable until they arrive.
-    for (QAction* a : {DateiNeuBtn, ffnen2, Speichern1, Speichernals1, Beispiele1, Makroimportieren1, MakroSpeichern1,
-                       ToolButton1, ToolButton2, ToolButton3,                // project files
-                       SaveBibo1, LoadBibo1,                                   // library files
+    for (QAction* a : {SaveBibo1, LoadBibo1,                                   // library files
                        Stueckliste, ToolButton17,                              // parts list
                        Anwendung1, tb_Config,                                  // configuration list
                        Hardware2, tb_ConfigHW, UntersttzeHardware1,            // hardware
                        InternetForum1,                                         // forum page
-                       Makrofensterschliessen1,                                // macro pages
                        Eigenschaften1, NeueFrontplatteerzeugen1, Lschen3, FPAnzeigen, Drucken2, Zwischenablage1,
                        tb_Frontplatte})                                        // front panel
         SetCommandAvailable(a, false);
-    for (QAction* h : HistoryItems)
-        SetCommandAvailable(h, false);
-    SB_Start->setEnabled(false);   // run control
-    SB_HILO->setEnabled(false);    // run control
     SB_Front->setEnabled(false);   // front panel
 
     on(Beenden1, &TForm1::Beenden1Click);
@@ -194,15 +187,6 @@ void TForm1::CloseBiboClick()
     CloseBibo->setText(show ? QStringLiteral("<<<") : QStringLiteral(">>>"));
 }
 
-void TForm1::cbSpeedChange()
-{
-    m_fast = cbSpeed->currentIndex() == 0;
-    QString error;
-    if (!WriteFastMode(m_fast, &error))
-        showError(error);
-    // Entering or leaving the fast loop belongs to the run control.
-}
-
 // ---------------------------------------------------------------- enablers
 
 void TForm1::Datei1Click()
@@ -300,6 +284,9 @@ bool TForm1::FormKeyDown(QKeyEvent* event)
     if (isTextInput(QApplication::focusWidget()) && (ctrl || key == Qt::Key_Delete))
         return false;
 
+    // During a run only the run keys, help and the front panel act.
+    if (SimulationRunning && key != Qt::Key_Escape && key != Qt::Key_F9 && key != Qt::Key_F12 && key != Qt::Key_F1)
+        return false;
     switch (key) {
     case Qt::Key_Escape:
         StopByKey();

@@ -113,6 +113,21 @@ QString TTestConst::GetTypeName() const
     return Lang3("Konstante", "Constant", "Constante");
 }
 
+void TTestElement::WriteToStream(StreamWriter& w)
+{
+    w.writeInteger(Bounds.width());
+    w.writeInteger(Bounds.height());
+    w.writeString(Hint);
+}
+
+void TTestElement::ReadFromStream(StreamReader& r, int)
+{
+    const int width = r.readInteger();
+    const int height = r.readInteger();
+    Bounds.setSize(QSize(width, height));
+    Hint = r.readString();
+}
+
 void registerTestComponents(TBauteilRegistry& registry)
 {
     registry.Register<TTestAnd>();

@@ -57,6 +57,7 @@ class TTestElement : public TFP_Element {
 
 public:
     TDesign* OwnerDesign() const override { return Owner; }
+    void SetOwnerDesign(TDesign* design) override { Owner = design; }
     QString HintText() const override { return Hint; }
     QString ElementName() const override { return Name; }
     void SetElementName(const QString& name) override { Name = name; }
@@ -69,6 +70,9 @@ public:
     QRect ElementBounds() const override { return Bounds; }
     void SetElementBounds(const QRect& b) override { Bounds = b; }
     void ResetToDefault() override { ++Resets; }
+    // Int width, Int height, String hint.
+    void WriteToStream(StreamWriter& writer) override;
+    void ReadFromStream(StreamReader& reader, int fileVersion) override;
 
     TDesign* Owner = nullptr;
     QString Hint, Name;

@@ -164,6 +164,9 @@ protected:
     }
     void TearDown() override
     {
+        // The circuit is not saved.
+        if (form->RootBoard()->ObjectCount() > 0)
+            messages.queueAnswer(Msg::No);
         closeWindow(*form);
         form.reset();
     }

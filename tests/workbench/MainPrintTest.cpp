@@ -34,6 +34,9 @@ protected:
     }
     void TearDown() override
     {
+        // The circuit is not saved.
+        if (form->RootBoard()->ObjectCount() > 0)
+            messages.queueAnswer(Msg::No);
         SetPdfOutputFile(QString());
         closeWindow(*form);
         form.reset();

@@ -44,6 +44,17 @@ public:
     void CopyBtnClick() override {}
     void Lschen1Click() override { --pages; }
     void AddPageWithSelection() override { ++pages; }
+    TPanelWindowRecord ProjectRecord() override { return record; }
+    void ApplyProjectRecord(const TPanelWindowRecord& r) override { record = r; }
+    void ShowDesign(TDesign*) override {}
+    void ClearPanels() override {}
+    void SetRunMode(bool on) override { runMode = on; }
+    bool AutoSave() const override { return record.AutoSave; }
+    void SaveDefaultSettings(IniFile&) override {}
+    void LoadDefaultSettings(IniFile&) override {}
+
+    TPanelWindowRecord record;
+    bool runMode = false;
 
     QWidget window;
     TDesignStandIn root;
@@ -400,9 +411,12 @@ TEST_F(MainWindow, KeysOnlyWhileTheMainWindowIsActive)
     QApplication::setActiveWindow(&form);
     QTest::keyClick(&form, Qt::Key_F12);
     EXPECT_TRUE(panel.window.isVisible());
-    // ESC and F9 without a run: nothing to stop, nothing that can start.
+    // ESC without a run stops nothing; F9 starts a run, ESC stops it.
     QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(SimulationRunning);
     QTest::keyClick(&form, Qt::Key_F9);
+    EXPECT_TRUE(SimulationRunning);
+    QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_FALSE(SimulationRunning);
     EXPECT_TRUE(messages.entries().empty());
     closeWindow(form);

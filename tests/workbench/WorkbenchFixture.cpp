@@ -14,6 +14,7 @@ WorkbenchTest::~WorkbenchTest()
     // The globals the main window sets for the whole program.
     Language = 0;
     RunTimeMode = false;
+    SimulationRunning = false;
     ComponentHintsOn = true;
     ProjectFolder.clear();
     ProjectFileName.clear();

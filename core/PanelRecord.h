@@ -1,0 +1,71 @@
+#pragma once
+// The front panel window's record in the project stream: its bounds,
+// title, pages, tool-bar options and print settings. It follows the root
+// design's decorations block in every project and macro file.
+//
+// The front panel window fills it from itself before a save and applies it
+// after a load; until that window exists the main window keeps the record
+// it read, so a file keeps its panel settings through a load and a save.
+
+#include "core/Colors.h"
+#include "core/PrintSettings.h"
+
+#include <QString>
+#include <QStringList>
+
+class StreamReader;
+class StreamWriter;
+
+inline constexpr int kPanelTitleLength = 50;
+
+struct TPanelWindowRecord {
+    // Window bounds, stored as raw signed 16-bit values.
+    int Left = 10;
+    int Top = 10;
+    int Width = 600;
+    int Height = 400;
+    // At most 50 characters are stored.
+    QString Titel;
+    // Tab texts; the record always holds at least one page.
+    QStringList Pages;
+    int SelectedPage = 0;
+    // Run-mode tool bar options.
+    bool DlgBtn = true;
+    bool OpenBtn = true;
+    bool SaveBtn = true;
+    bool HelpBtn = false;
+    bool ToolTitel = false;
+    bool Skalierbar = false;
+    bool AutoSave = true;
+    QString HelpFile;
+    bool ShowHint = true;
+    bool HintBtn = false;
+    bool PrintBtn = false;
+    bool CopyBtn = false;
+    QString IconFile;
+    bool HWBtn = false;
+    TColor PanelColour = clBtnFace;
+    bool InternalBtn = false;
+    TPrintSettings Print;
+    int ToolbarMode = 1;
+
+    bool operator==(const TPanelWindowRecord&) const = default;
+
+    // The record of a new project: the panel titled "Frontplatte",
+    // "Front panel" or "Panneau de contrôle" by Language, one page of that
+    // name followed by " 1", run-time settings dialog, open and save buttons
+    // and automatic save on.
+    static TPanelWindowRecord ForNewProject();
+
+    // Every field; the title cut to 50 characters.
+    void Write(StreamWriter& writer) const;
+    // The fields the file's version holds (the pages and options from
+    // version 3, the print block and tool-bar mode from 40); older files
+    // get the defaults of their time. A damaged record raises StreamError
+    // and leaves this record unchanged.
+    void Read(StreamReader& reader, int fileVersion);
+};
+
+// "Frontplatte ", "Front panel " or "Panneau de contrôle " by Language,
+// followed by the page number (1-based).
+QString PanelPageName(int number);

@@ -1,0 +1,401 @@
+// TForm1: run control. The start and stop sequences, the speed switch, the
+// wire-level button, the display tick with the step rate and the pin value
+// hint, the state file and configuring while a run goes on. The loop that
+// steps the root board is TRunLoop (workbench/RunLoop.h).
+
+#include "workbench/Main.h"
+
+#include "core/BauteilPin.h"
+#include "core/FrontPanelSeam.h"
+#include "core/Globals.h"
+#include "core/Helpers.h"
+#include "core/IniFile.h"
+#include "core/Messages.h"
+#include "core/PanelWindowSeam.h"
+#include "core/Schaltung.h"
+#include "core/Segment.h"
+#include "core/Stream.h"
+#include "core/ui/Cursors.h"
+#include "core/ui/HintBox.h"
+#include "core/ui/PlatineView.h"
+#include "workbench/RunLoop.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <exception>
+
+namespace {
+
+// Runs a handler for the events of the widgets it watches.
+class EventHook final : public QObject {
+public:
+    EventHook(QObject* parent, std::function<bool(QObject*, QEvent*)> handler)
+        : QObject(parent), m_handler(std::move(handler))
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override { return m_handler(watched, event); }
+
+private:
+    std::function<bool(QObject*, QEvent*)> m_handler;
+};
+
+// The pin whose stub the board point reaches, on the board shown.
+TBauteilPin* pinAt(const TPlatine& board, QPoint pixel)
+{
+    const QPoint p = board.ScreenToBoard(pixel);
+    for (const auto& o : board.Objects()) {
+        const auto* s = dynamic_cast<const TSegment*>(o.get());
+        if (s && s->IsStub() && s->HitWireEnd(p))
+            return s->Pin();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString TForm1::StateFileName(const QString& projectFileName)
+{
+    const QFileInfo project(projectFileName.isEmpty() ? ExeFolder + QStringLiteral("UNSAVED.PRJ") : projectFileName);
+    return project.absolutePath() + QLatin1Char('/') + project.completeBaseName().toUpper() +
+           QStringLiteral("_Default.set");
+}
+
+void TForm1::SaveComponentStates(const QString& projectFileName)
+{
+    IniFile ini(StateFileName(projectFileName));
+    try {
+        if (m_frontPanel && m_frontPanel->AutoSave())
+            m_frontPanel->SaveDefaultSettings(ini);
+        m_rootBoard->SaveStates(ini);
+    } catch (const std::exception& e) {
+        showError(QString::fromLocal8Bit(e.what()));
+    }
+    QString error;
+    if (!ini.save(&error))
+        showError(error);
+}
+
+void TForm1::LoadComponentStates(const QString& projectFileName)
+{
+    const QString file = StateFileName(projectFileName);
+    if (!QFileInfo(file).isFile())
+        return;  // no states: every component keeps its start values
+    IniFile ini(file);
+    try {
+        m_rootBoard->LoadStates(ini);
+    } catch (const std::exception& e) {
+        showError(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+QString TForm1::PinValueText(const TBauteilPin& pin)
+{
+    // An input shows the value on its net, which its driver holds.
+    const TBauteilPin& holder = pin.Source ? *pin.Source : pin;
+    const QString value = pin.Name().startsWith(QLatin1Char('$')) ? holder.GetString() : NumberToText(holder.Value);
+    return pin.Name() + QStringLiteral(" = ") + value;
+}
+
+// ---------------------------------------------------------------- set-up
+
+void TForm1::startRunLoop()
+{
+    m_runLoop = std::make_unique<TRunLoop>();
+    m_runLoop->Step = [this] { m_rootBoard->SimulationStep(); };
+    m_runLoop->DisplayWork = [this] { DisplayTick(); };
+    m_runLoop->OnRate = [this](std::uint32_t rate) {
+        Status->setText(StepRateText(rate));
+        Status->repaint();
+    };
+    m_runLoop->OnFault = [this](const QString& message) { runFault(message); };
+
+    // The start button starts at the first mouse move over it after a click.
+    SB_Start->setMouseTracking(true);
+    SB_Start->installEventFilter(new EventHook(this, [this](QObject*, QEvent* e) {
+        if (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter || e->type() == QEvent::HoverMove)
+            SB_StartMouseMove();
+        return false;
+    }));
+    // During a run the board takes no editing: a click zooms, the mouse
+    // shows the value of the pin under it.
+    BoardView->installEventFilter(new EventHook(this, [this](QObject*, QEvent* e) {
+        if (!SimulationRunning || RunTimeMode || !m_currentBoard)
+            return false;
+        switch (e->type()) {
+        case QEvent::MouseMove: {
+            const QPoint pixel = static_cast<QMouseEvent*>(e)->position().toPoint();
+            m_pinUnderCursor = pinAt(*m_currentBoard, pixel);
+            return true;
+        }
+        case QEvent::MouseButtonPress: {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() == Qt::LeftButton)
+                m_currentBoard->ZoomInAt(m->position().toPoint());
+            else if (m->button() == Qt::RightButton)
+                m_currentBoard->ZoomOutAt(m->position().toPoint());
+            return true;
+        }
+        case QEvent::Leave:
+            m_pinUnderCursor = nullptr;
+            return false;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return true;
+        default:
+            return false;
+        }
+    }));
+}
+
+// ---------------------------------------------------------------- start
+
+void TForm1::SB_StartClick()
+{
+    m_startArmed = true;
+    // A click with the keyboard or without a later move starts as well.
+    if (!SimulationRunning)
+        SB_StartMouseMove();
+}
+
+void TForm1::SB_StartMouseMove()
+{
+    if (m_startArmed)
+        StartSimulation();
+}
+
+void TForm1::StartByKey()
+{
+    if (SimulationRunning || !SB_Start->isEnabled())
+        return;
+    SB_Start->setChecked(true);
+    StartSimulation();
+}
+
+void TForm1::StopByKey()
+{
+    if (!SimulationRunning)
+        return;
+    SB_StopClick();
+    SB_Stop->setChecked(true);
+}
+
+void TForm1::StartSimulation()
+{
+    // 1. The backup of the project; the project keeps its own name.
+    if (!RunTimeMode) {
+        const QString name = m_projectName;
+        SaveProject(ExeFolder + QStringLiteral("Backup.prj"));
+        SetProjectCaption(name);
+    }
+    m_startArmed = false;
+    if (SimulationRunning) {
+        m_runLoop->SetFast(m_fast);
+        return;
+    }
+
+    // A compiled program takes its hardware settings from beside it.
+    if (RunTimeMode)
+        ReadCompiledHardwareSettings();
+
+    // 5. Preparation.
+    Status->setText(QStringLiteral("Start..."));
+    Status->repaint();
+    m_rootBoard->PinLevelsShown = SB_HILO->isChecked();
+    m_rootBoard->StatesShown = SB_Status->isChecked();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    try {
+        m_rootBoard->PrepareSimulation();
+    } catch (const StreamError& e) {
+        error = e.message();
+    } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    QApplication::restoreOverrideCursor();
+    if (!error.isEmpty()) {
+        Status->setText(QStringLiteral("---"));
+        SB_Stop->setChecked(true);
+        try {
+            m_rootBoard->StopAll();
+        } catch (const std::exception&) {
+        }
+        showError(Lang3("Die Simulation kann nicht gestartet werden:\n%1", "The run cannot be started:\n%1",
+                        "La simulation ne peut pas être démarrée :\n%1")
+                      .arg(error));
+        return;
+    }
+    MeasuredStepRate = 0;
+
+    // 6, 7. The panel in run mode, editing off.
+    if (TDesign* design = m_currentDesign) {
+        design->ClearSelection(-1);
+        design->RestoreZOrder();
+    }
+    if (m_frontPanel)
+        m_frontPanel->SetRunMode(true);
+    SetEditEnabled(true);
+    BoardView->setCursor(ScreenCursor(crLupe));
+    SB_Start->setChecked(true);
+
+    // 8. Running.
+    m_rootBoard->StepCounter = 0;
+    SimulationRunning = true;
+    m_rootBoard->Running = true;
+    m_currentBoard->Repaint();
+
+    // 9, 10. Saved states.
+    if (m_frontPanel) {
+        showFrontPanel();
+        if (m_frontPanel->AutoSave()) {
+            IniFile ini(StateFileName(m_projectName));
+            m_frontPanel->LoadDefaultSettings(ini);
+        } else {
+            RootDesign()->ResetToDefault();
+        }
+    }
+    LoadComponentStates(m_projectName);
+
+    // 13. Stepping.
+    m_runLoop->Start(m_fast);
+}
+
+void TForm1::runFault(const QString& message)
+{
+    if (!SimulationRunning)
+        return;
+    Status->setText(Lang3("Fehler", "Fault", "Erreur"));
+    showError(Lang3("Fehler während der Simulation:\n%1\n\nDie Simulation ist angehalten; beenden Sie sie mit "
+                    "Stopp (ESC).",
+                    "Fault during the run:\n%1\n\nThe run is halted; end it with Stop (ESC).",
+                    "Erreur pendant la simulation :\n%1\n\nLa simulation est suspendue ; terminez-la avec Stop "
+                    "(ESC).")
+                  .arg(message));
+}
+
+// ---------------------------------------------------------------- stop
+
+void TForm1::SB_StopClick()
+{
+    // 1. Without a run only the stepping timers stop.
+    if (!SimulationRunning) {
+        m_runLoop->Stop();
+        return;
+    }
+    // 2.
+    m_runLoop->Stop();
+    SimulationRunning = false;
+    // 3, 4. States.
+    SaveComponentStates(m_projectName);
+    // 5, 6. Edit mode again.
+    if (m_frontPanel)
+        m_frontPanel->SetRunMode(false);
+    if (!RunTimeMode)
+        SetEditEnabled(false);
+    BoardView->unsetCursor();
+    Status->setText(QStringLiteral("---"));
+    m_pinUnderCursor = nullptr;
+    HintBox->hide();
+    // 7.
+    BoardModeChanged();
+    // 8. The live levels go; the button keeps its state for the next run.
+    if (m_rootBoard->PinLevelsShown)
+        m_rootBoard->ShowPinLevels(false);
+    // 9.
+    try {
+        m_rootBoard->StopAll();
+    } catch (const std::exception& e) {
+        showError(QString::fromLocal8Bit(e.what()));
+    }
+    // 10.
+    m_rootBoard->Running = false;
+    m_currentBoard->Repaint();
+    if (m_frontPanel) {
+        m_frontPanel->ShowDesign(m_currentDesign);
+        // 12.
+        if (!m_frontPanel->AutoSave())
+            RootDesign()->ResetToDefault();
+        // 13.
+        m_frontPanel->Window()->raise();
+    }
+    SB_Stop->setChecked(true);
+    UpdateTools();
+}
+
+// ---------------------------------------------------------------- during a run
+
+void TForm1::cbSpeedChange()
+{
+    m_fast = cbSpeed->currentIndex() == 0;
+    QString error;
+    if (!WriteFastMode(m_fast, &error))
+        showError(error);
+    m_runLoop->SetFast(m_fast);
+}
+
+void TForm1::SB_Hilo1Click()
+{
+    m_rootBoard->PinLevelsShown = SB_HILO->isChecked();
+    if (!SimulationRunning)
+        return;
+    m_rootBoard->ShowPinLevels(SB_HILO->isChecked());
+    if (m_frontPanel)
+        m_frontPanel->Window()->raise();
+}
+
+void TForm1::DisplayTick()
+{
+    m_rootBoard->ClockTickAll();
+    if (m_pinUnderCursor)
+        ShowHintAt(PinValueText(*m_pinUnderCursor), mapFromGlobal(QCursor::pos()));
+    else if (HintBox->isVisible())
+        HintBox->hide();
+}
+
+void TForm1::SetEditEnabled(bool running)
+{
+    const QWidget* keep[] = {cbSpeed, Status};
+    for (QAction* a : ToolBar1->actions()) {
+        QWidget* w = ToolBar1->widgetForAction(a);
+        if (std::find(std::begin(keep), std::end(keep), w) != std::end(keep))
+            continue;
+        enable(a, !running);
+    }
+    for (QAction* a : menuBar()->actions())
+        a->setEnabled(!running);
+    for (QWidget* w : {static_cast<QWidget*>(P_Bibo), static_cast<QWidget*>(MakroPathEdit),
+                       static_cast<QWidget*>(StandardBtn), static_cast<QWidget*>(LineBtn),
+                       static_cast<QWidget*>(ZoomBtn), static_cast<QWidget*>(TabSet)})
+        w->setEnabled(!running);
+    if (!running)
+        runEnablers();
+}
+
+void TForm1::ConfigureHardwareWhileRunning()
+{
+    // The components stop around the dialog; the run itself goes on.
+    m_rootBoard->StopAll();
+    if (IsCommandAvailable(Hardware2))
+        Hardware2->trigger();
+    m_rootBoard->StartAll();
+}
+
+void TForm1::ConfigureApplicationWhileRunning()
+{
+    m_rootBoard->StopAll();
+    if (IsCommandAvailable(Anwendung1))
+        Anwendung1->trigger();
+    m_rootBoard->StartAll();
+}

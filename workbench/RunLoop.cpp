@@ -1,0 +1,178 @@
+#include "workbench/RunLoop.h"
+
+#include "core/Clock.h"
+#include "core/FloatGuard.h"
+#include "core/Globals.h"
+#include "core/Stream.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <exception>
+
+QString StepRateText(std::uint32_t rate)
+{
+    if (rate < 10000)
+        return QString::number(rate) + QStringLiteral(" Hz");
+    return QString::number(rate / 1000.0, 'f', 1) + QStringLiteral(" kHz");
+}
+
+TRunLoop::TRunLoop(QObject* parent)
+    : QObject(parent), m_fastTimer(new QTimer(this)), m_slowTimer(new QTimer(this)), m_displayTimer(new QTimer(this))
+{
+    m_fastTimer->setInterval(0);
+    m_slowTimer->setInterval(1);
+    m_slowTimer->setTimerType(Qt::PreciseTimer);
+    m_displayTimer->setInterval(kDisplayIntervalMs);
+    m_displayTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_fastTimer, &QTimer::timeout, this, [this] { FastBatch(); });
+    connect(m_slowTimer, &QTimer::timeout, this, [this] { SlowTick(); });
+    connect(m_displayTimer, &QTimer::timeout, this, [this] { DisplayTick(); });
+}
+
+TRunLoop::~TRunLoop() = default;
+
+void TRunLoop::Start(bool fast)
+{
+    m_running = true;
+    m_faulted = false;
+    m_ticks = 0;
+    m_steps = 0;
+    m_fast = fast;
+    m_displayTimer->start();
+    applyMode();
+}
+
+void TRunLoop::Stop()
+{
+    m_running = false;
+    m_fastTimer->stop();
+    m_slowTimer->stop();
+    m_displayTimer->stop();
+}
+
+void TRunLoop::SetFast(bool fast)
+{
+    m_fast = fast;
+    if (m_running)
+        applyMode();
+}
+
+void TRunLoop::applyMode()
+{
+    if (m_fast) {
+        m_slowTimer->stop();
+        m_fastTimer->start();
+    } else {
+        m_fastTimer->stop();
+        m_slowStart = Clock::instance().tickCount();
+        m_slowSteps = 0;
+        m_slowTimer->start();
+    }
+}
+
+bool TRunLoop::FastTimerActive() const
+{
+    return m_fastTimer->isActive();
+}
+
+bool TRunLoop::SlowTimerActive() const
+{
+    return m_slowTimer->isActive();
+}
+
+bool TRunLoop::DisplayTimerActive() const
+{
+    return m_displayTimer->isActive();
+}
+
+void TRunLoop::FastBatch()
+{
+    for (int i = 0; i < kStepsPerBatch; ++i) {
+        if (!m_running || !m_fast || m_faulted) {
+            m_fastTimer->stop();
+            return;
+        }
+        if (!stepOnce())
+            return;
+    }
+}
+
+void TRunLoop::SlowTick()
+{
+    if (!m_running || m_fast || m_faulted)
+        return;
+    // The steps owed since slow stepping began, one per millisecond (at
+    // least the one of this tick); a late timer catches up a few at a time.
+    const std::uint64_t elapsed = Clock::instance().tickCount() - m_slowStart;
+    const std::uint64_t owed = elapsed > m_slowSteps ? elapsed - m_slowSteps : 1;
+    const std::uint64_t steps = std::min<std::uint64_t>(owed, kMaxSlowCatchUp);
+    m_slowSteps += steps;
+    // A backlog beyond the catch-up is given up, not owed for ever.
+    if (owed > steps)
+        m_slowSteps = elapsed;
+    for (std::uint64_t i = 0; i < steps; ++i) {
+        if (!m_running || m_fast || !stepOnce())
+            return;
+    }
+}
+
+void TRunLoop::DisplayTick()
+{
+    if (!m_running)
+        return;
+    if (++m_ticks >= kTicksPerRate) {
+        const std::uint32_t rate = StepCounter ? *StepCounter : m_steps;
+        MeasuredStepRate = rate;
+        if (OnRate)
+            OnRate(rate);
+        m_ticks = 0;
+        if (StepCounter)
+            *StepCounter = 0;
+        m_steps = 0;
+    }
+    if (!DisplayWork)
+        return;
+    try {
+        DisplayWork();
+    } catch (const FloatFault& e) {
+        fault(e.message());
+    } catch (const StreamError& e) {
+        fault(e.message());
+    } catch (const std::exception& e) {
+        fault(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+bool TRunLoop::stepOnce()
+{
+    try {
+        if (Step)
+            Step();
+        ++m_steps;
+        return true;
+    } catch (const FloatFault& e) {
+        fault(e.message());
+    } catch (const StreamError& e) {
+        fault(e.message());
+    } catch (const std::exception& e) {
+        fault(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        fault(Lang3("Unbekannter Fehler", "Unknown error", "Erreur inconnue"));
+    }
+    return false;
+}
+
+void TRunLoop::fault(const QString& message)
+{
+    m_fastTimer->stop();
+    if (m_faulted)
+        return;
+    m_faulted = true;
+    // Reported from the event loop, not from inside the step or the timer
+    // handler that met it.
+    QTimer::singleShot(0, this, [this, message] {
+        if (OnFault)
+            OnFault(message);
+    });
+}

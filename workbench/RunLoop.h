@@ -1,0 +1,94 @@
+#pragma once
+// TRunLoop: what drives a run once it is started. The main window's start
+// and stop sequences switch it on and off; it calls back for each step of
+// the root board and for the 50 ms display work.
+//
+// Fast mode runs the steps from a zero-interval timer in batches of 17, so
+// the event loop gets its turn after every 17th step (input, timers, the
+// stop request) without ever being entered again from inside a step: a
+// Stop or Start handled between two batches can never nest run loops. Slow
+// mode runs one step per millisecond on a 1 ms timer; when the timer comes
+// late, the steps owed since the run started are caught up (a few at most
+// per tick), so the rate stays at 1000 steps per second. Time comes from
+// Clock::instance().
+//
+// A step that throws (a component's arithmetic fault, a damaged string, any
+// exception) ends stepping: the run stays started and shows its last state
+// until it is stopped, and the fault is reported once. No exception leaves
+// the timer handlers.
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QTimer;
+
+// The step rate as the status label shows it: below 10000 "9999 Hz",
+// otherwise kilohertz with one decimal, "25.0 kHz".
+QString StepRateText(std::uint32_t stepsPerSecond);
+
+class TRunLoop : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kStepsPerBatch = 17;
+    static constexpr int kDisplayIntervalMs = 50;
+    static constexpr int kTicksPerRate = 20;      // display ticks per rate measurement
+    static constexpr int kMaxSlowCatchUp = 20;    // steps one slow tick may run at most
+
+    explicit TRunLoop(QObject* parent = nullptr);
+    ~TRunLoop() override;
+
+    // One step of the root board (it advances *StepCounter itself).
+    std::function<void()> Step;
+    // The display work of every 50 ms tick after the rate (clock tick of
+    // the board, pin hint).
+    std::function<void()> DisplayWork;
+    // A new measured rate (steps in the last 20 ticks).
+    std::function<void(std::uint32_t rate)> OnRate;
+    // A fault ended stepping; called once per run, outside any step.
+    std::function<void(const QString& message)> OnFault;
+    // The root board's step counter: read and reset by the rate measurement.
+    std::uint32_t* StepCounter = nullptr;
+
+    // Starts the timers of a run in fast or slow mode.
+    void Start(bool fast);
+    // Stops every timer; the run is over.
+    void Stop();
+    // The speed box changed: fast mode starts its batches at once, slow
+    // mode takes over from the next timer tick.
+    void SetFast(bool fast);
+
+    bool Running() const { return m_running; }
+    bool Fast() const { return m_fast; }
+    bool Faulted() const { return m_faulted; }
+    bool FastTimerActive() const;
+    bool SlowTimerActive() const;
+    bool DisplayTimerActive() const;
+    std::uint32_t StepsDone() const { return m_steps; }
+
+    // What the timers run (tests call them directly).
+    void FastBatch();
+    void SlowTick();
+    void DisplayTick();
+
+private:
+    // One guarded step; false when it raised a fault.
+    bool stepOnce();
+    void fault(const QString& message);
+    void applyMode();
+
+    QTimer* m_fastTimer;
+    QTimer* m_slowTimer;
+    QTimer* m_displayTimer;
+    bool m_running = false;
+    bool m_fast = true;
+    bool m_faulted = false;
+    int m_ticks = 0;
+    std::uint32_t m_steps = 0;
+    // Slow mode: the tick count at which slow stepping began and the steps
+    // run since.
+    std::uint32_t m_slowStart = 0;
+    std::uint64_t m_slowSteps = 0;
+};
