@@ -207,6 +207,8 @@ void TForm1::FormShow()
         m_frontPanel->Window()->hide();
         m_frontPanel->OnEscape = [this] { StopByKey(); };
         m_frontPanel->OnStartKey = [this] { StartByKey(); };
+        m_frontPanel->OnHardware = [this] { ConfigureHardwareWhileRunning(); };
+        m_frontPanel->OnConfiguration = [this] { ConfigureApplicationWhileRunning(); };
     }
 
     // 3. Folders.

@@ -9,6 +9,30 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+
+namespace {
+
+// Runs the work; the message of what it threw, in the user's language
+// where the fault has one, or nothing.
+template <class F>
+std::optional<QString> faultOf(F&& work)
+{
+    try {
+        work();
+        return std::nullopt;
+    } catch (const FloatFault& e) {
+        return e.message();
+    } catch (const StreamError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return Lang3("Unbekannter Fehler", "Unknown error", "Erreur inconnue");
+    }
+}
+
+} // namespace
 
 QString StepRateText(std::uint32_t rate)
 {
@@ -133,34 +157,21 @@ void TRunLoop::DisplayTick()
     }
     if (!DisplayWork)
         return;
-    try {
-        DisplayWork();
-    } catch (const FloatFault& e) {
-        fault(e.message());
-    } catch (const StreamError& e) {
-        fault(e.message());
-    } catch (const std::exception& e) {
-        fault(QString::fromLocal8Bit(e.what()));
-    }
+    if (const std::optional<QString> f = faultOf([this] { DisplayWork(); }))
+        fault(*f);
 }
 
 bool TRunLoop::stepOnce()
 {
-    try {
-        if (Step)
-            Step();
-        ++m_steps;
-        return true;
-    } catch (const FloatFault& e) {
-        fault(e.message());
-    } catch (const StreamError& e) {
-        fault(e.message());
-    } catch (const std::exception& e) {
-        fault(QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        fault(Lang3("Unbekannter Fehler", "Unknown error", "Erreur inconnue"));
+    if (const std::optional<QString> f = faultOf([this] {
+            if (Step)
+                Step();
+        })) {
+        fault(*f);
+        return false;
     }
-    return false;
+    ++m_steps;
+    return true;
 }
 
 void TRunLoop::fault(const QString& message)

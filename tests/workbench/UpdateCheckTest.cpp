@@ -83,6 +83,7 @@ print(server.socket.getsockname()[1], flush=True)
 server.serve_forever()
 )");
         f.close();
+        m_process.setWorkingDirectory(root);
         m_process.start(QStringLiteral("/usr/bin/python3"), {script, root});
         if (m_process.waitForReadyRead(20000))
             m_port = m_process.readLine().trimmed().toInt();
@@ -102,6 +103,7 @@ private:
 bool pyftpdlibInstalled()
 {
     QProcess p;
+    p.setWorkingDirectory(QDir::tempPath());
     p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")});
     return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }

@@ -27,6 +27,8 @@ std::unique_ptr<TForm1> WorkbenchTest::start(const QString& name, const QStringL
     setup.Arguments = args;
     setup.RegisterClasses = [] { registerCoreClasses(BoardObjectClasses()); };
     auto form = std::make_unique<TForm1>(std::move(setup));
+    // No test may block on a file dialog: every one is cancelled.
+    form->AskFileName = [](TForm1::TFileDialogKind, const QString&) { return QString(); };
     form->FormShow();
     return form;
 }

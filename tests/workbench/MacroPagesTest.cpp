@@ -1,0 +1,259 @@
+// Board events and macro pages: importing a macro file, its page, the
+// macro pins kept in step with the inner board, and the panel elements of
+// panel-bound components made, written, read and removed through the
+// front-panel seam.
+
+#include "tests/workbench/ProjectFixture.h"
+
+#include "core/FrontPanelSeam.h"
+#include "core/ClassRegistry.h"
+#include "core/Globals.h"
+#include "core/Makro.h"
+#include "core/Schaltung.h"
+#include "core/Stream.h"
+#include "tests/support/TestComponents.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+class MacroPages : public ProjectTest {
+protected:
+    // A macro file "filter.mak": two pin components around an AND gate.
+    QString writeMacroFile()
+    {
+        for (int i = 0; i < 2; ++i) {
+            auto pin = std::make_unique<TBTPin>();
+            pin->X = 600 + 1200 * i;
+            pin->Y = 1000;
+            pin->SetLabel(i == 0 ? QStringLiteral("IN") : QStringLiteral("OUT"));
+            pin->LayoutPins();
+            root().Insert(std::move(pin));
+        }
+        buildCircuit(root());
+        const QString file = exe.file(QStringLiteral("filter.mak"));
+        fileAnswers << file;
+        form->MakroSpeichern1Click();
+        EXPECT_TRUE(QFileInfo(file).isFile());
+        EXPECT_EQ(form->ProjectName(), file);
+        messages.queueAnswer(Msg::No);
+        form->DateiNeuBtnClick();
+        EXPECT_EQ(root().ObjectCount(), 0);
+        return file;
+    }
+    static int roundedUp(int n) { return n + n % 2; }
+};
+
+TEST_F(MacroPages, ImportOpenSwitchAndDeleteAMacro)
+{
+    const QString file = writeMacroFile();
+    TMakro* macro = form->ImportMacro(file, false, root());
+    ASSERT_NE(macro, nullptr);
+    EXPECT_EQ(macro->MacroName(), QStringLiteral("filter"));
+    EXPECT_EQ(macro->PinCount(), 2);
+    EXPECT_EQ(macro->Input(0).Name(), QStringLiteral("IN"));
+    EXPECT_TRUE(macro->GetSelected());
+    ASSERT_NE(macro->InnerBoard(), nullptr);
+
+    form->Bearbeiten2Click();
+    ASSERT_EQ(form->TabSet->count(), 2);
+    EXPECT_EQ(form->TabSet->tabText(1), QStringLiteral("filter"));
+    EXPECT_EQ(form->CurrentBoard(), macro->InnerBoard());
+    EXPECT_EQ(form->CurrentDesign(), macro->PanelDesign);
+    // A renamed macro renames its page and its panel design.
+    macro->SetMacroName(QStringLiteral("tiefpass"));
+    macro->OnRename(*macro);
+    EXPECT_EQ(form->TabSet->tabText(1), QStringLiteral("tiefpass"));
+    EXPECT_EQ(macro->PanelDesign->ElementName(), QStringLiteral("Makro: tiefpass"));
+    // Ctrl+Tab goes round to the root page; opening again selects the page.
+    QTest::keyClick(form.get(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(form->TabSet->currentIndex(), 0);
+    EXPECT_EQ(form->CurrentBoard(), &root());
+    EXPECT_EQ(form->CurrentDesign(), form->RootDesign());
+    form->ShowMacroBoard(*macro);
+    EXPECT_EQ(form->TabSet->count(), 2);
+    EXPECT_EQ(form->TabSet->currentIndex(), 1);
+    form->TabSet->setCurrentIndex(0);
+
+    // Deleting the macro removes its page.
+    root().SelectAll(false);
+    root().SelectObject(macro, true);
+    form->Lschen1Click();
+    EXPECT_EQ(form->TabSet->count(), 1);
+    EXPECT_EQ(form->OpenBoards().size(), 1u);
+    EXPECT_EQ(root().ObjectCount(), 0);
+}
+
+TEST_F(MacroPages, ImportingHangsTheMacroAtTheMouseOrReportsADamagedFile)
+{
+    const QString file = writeMacroFile();
+    fileAnswers << file;
+    form->Makroimportieren1Click();
+    ASSERT_EQ(asked.back(), TForm1::TFileDialogKind::ImportMacro);
+    EXPECT_EQ(root().Mode(), TBoardMode::Placing);
+    ASSERT_EQ(root().SelectedCount(), 1);
+    auto* macro = dynamic_cast<TMakro*>(root().SelectedObject());
+    ASSERT_NE(macro, nullptr);
+    EXPECT_EQ(macro->PinCount(), 2);
+
+    const QByteArray bytes = readTestFile(file);
+    const QString broken = exe.file(QStringLiteral("broken.mak"));
+    ASSERT_TRUE(writeTestFile(broken, bytes.left(bytes.size() / 2)));
+    const int objects = root().ObjectCount();
+    messages.clear();
+    EXPECT_EQ(form->ImportMacro(broken, false, root()), nullptr);
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].icon, Msg::Icon::Error);
+    EXPECT_EQ(root().ObjectCount(), objects);
+}
+
+TEST_F(MacroPages, ClosingPagesShowsTheRightNeighbourElseTheLeft)
+{
+    const QString file = writeMacroFile();
+    TMakro* first = form->ImportMacro(file, false, root());
+    TMakro* second = form->ImportMacro(file, false, root());
+    ASSERT_TRUE(first && second);
+    form->ShowMacroBoard(*first);
+    form->ShowMacroBoard(*second);
+    form->TabSet->setCurrentIndex(1);
+    form->Makrofensterschliessen1Click();
+    EXPECT_EQ(form->TabSet->count(), 2);
+    EXPECT_EQ(form->CurrentBoard(), second->InnerBoard());
+    form->Makrofensterschliessen1Click();
+    EXPECT_EQ(form->TabSet->count(), 1);
+    EXPECT_EQ(form->CurrentBoard(), &root());
+    form->Makrofensterschliessen1Click();  // the root page stays
+    EXPECT_EQ(form->TabSet->count(), 1);
+}
+
+TEST_F(MacroPages, MacroPinsFollowThePinComponentsOfTheInnerBoard)
+{
+    const QString file = writeMacroFile();
+    TMakro* macro = form->ImportMacro(file, false, root());
+    ASSERT_NE(macro, nullptr);
+    TPlatine& inner = *macro->InnerBoard();
+    form->ShowMacroBoard(*macro);
+    const int before = inner.CountMacroPins();
+
+    // A pasted pin component counts at once.
+    TBTPin* pin = nullptr;
+    for (const auto& o : inner.Objects())
+        if (!pin)
+            pin = dynamic_cast<TBTPin*>(o.get());
+    ASSERT_NE(pin, nullptr);
+    inner.SelectAll(false);
+    inner.SelectObject(pin, true);
+    inner.CopySelection();
+    inner.PasteFromStream(*inner.CopyStream, kCurrentFileVersion);
+    EXPECT_EQ(inner.CountMacroPins(), before + 1);
+    EXPECT_EQ(macro->PinCount(), roundedUp(before + 1));
+    // Deleting it takes it away again.
+    inner.MouseUp(Qt::RightButton, {}, QPoint(10, 10));  // a right click drops what hangs at the mouse
+    if (inner.CountMacroPins() == before + 1)
+        inner.DeleteSelected();
+    EXPECT_EQ(inner.CountMacroPins(), before);
+    EXPECT_EQ(macro->PinCount(), roundedUp(before));
+}
+
+TEST_F(MacroPages, AProjectWithAMacroSavesToTheSameBytesAgain)
+{
+    const QString file = writeMacroFile();
+    ASSERT_NE(form->ImportMacro(file, false, root()), nullptr);
+    buildCircuit(root(), 4000, 4000);
+    const QString first = exe.file(QStringLiteral("with macro.prj"));
+    ASSERT_TRUE(form->SaveProject(first));
+    messages.queueAnswer(Msg::No);
+    ASSERT_TRUE(form->LoadProject(first));
+    const QString second = exe.file(QStringLiteral("again.prj"));
+    ASSERT_TRUE(form->SaveProject(second));
+    EXPECT_EQ(readTestFile(second), readTestFile(first));
+}
+
+// A constant source bound to a panel element.
+class TPanelConst : public TTestConst {
+    QX_CLASS(TPanelConst)
+
+public:
+    TPanelConst() { SetFPElementClass(QStringLiteral("TTestElement")); }
+};
+
+// Components bound to a panel element through the seam.
+class PanelBinding : public MacroPages {
+protected:
+    void SetUp() override
+    {
+        BoardObjectClasses().Register<TPanelConst>();
+        PanelElementClasses().Register<TTestElement>();
+        PanelElementSetup() = [this](TIOBauteil& c, TFP_Element&) { setUp << c.TypePrefix(); };
+        MacroPages::SetUp();
+    }
+    void TearDown() override
+    {
+        MacroPages::TearDown();
+        PanelElementSetup() = nullptr;
+    }
+    QStringList setUp;
+};
+
+TEST_F(PanelBinding, ElementsAreMadeWrittenReadAndRemovedWithTheirComponents)
+{
+    // A component with an element, written with its element data.
+    auto source = std::make_unique<TPanelConst>();
+    source->LayoutPins();
+    TPanelConst& k = root().Insert(std::move(source));
+    auto* design = dynamic_cast<TDesignStandIn*>(form->RootDesign());
+    ASSERT_NE(design, nullptr);
+    auto& element = static_cast<TTestElement&>(design->AddElement(QStringLiteral("TTestElement")));
+    element.Bounds = QRect(30, 40, 50, 60);
+    element.Hint = QStringLiteral("Regler");
+    k.SetFPElement(&element);
+    const QString file = exe.file(QStringLiteral("panel.prj"));
+    ASSERT_TRUE(form->SaveProject(file));
+
+    messages.queueAnswer(Msg::No);
+    ASSERT_TRUE(form->LoadProject(file)) << messages.texts().join(QLatin1Char('|')).toStdString();
+    design = dynamic_cast<TDesignStandIn*>(form->RootDesign());
+    ASSERT_EQ(design->ElementCount(), 1);
+    auto& read = static_cast<TTestElement&>(design->Element(0));
+    EXPECT_EQ(read.Bounds, QRect(30, 40, 50, 60));
+    EXPECT_EQ(read.Hint, QStringLiteral("Regler"));
+    EXPECT_EQ(read.Name, QStringLiteral("K1"));
+    EXPECT_EQ(read.Owner, design);
+    EXPECT_EQ(setUp, QStringList{QStringLiteral("K")});
+    auto* bound = dynamic_cast<TPanelConst*>(root().Object(0));
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(bound->FPElement(), &read);
+
+    // Removing the component removes its element.
+    root().SelectAll(false);
+    root().SelectObject(bound, true);
+    root().DeleteSelected();
+    EXPECT_EQ(design->ElementCount(), 0);
+
+    // A library read makes no element and reads no element data.
+    LibraryLoading = true;
+    TPlatine library;
+    library.OnNeuesBauteil = root().OnNeuesBauteil;
+    ByteStream stream;
+    StreamWriter w(stream);
+    library.LibraryMode = true;
+    {
+        TPlatine source2;
+        auto c = std::make_unique<TPanelConst>();
+        c->LayoutPins();
+        source2.Insert(std::move(c));
+        source2.LibraryMode = true;
+        source2.WriteObjects(stream, w, false);
+    }
+    stream.setPosition(0);
+    StreamReader r(stream);
+    library.ReadObjects(stream, r, kCurrentFileVersion);
+    LibraryLoading = false;
+    EXPECT_EQ(library.ObjectCount() > 0, true);
+    EXPECT_EQ(design->ElementCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+// Project files: the stream's header and parts, comp.mod, reading damaged
+// files, the save question, the history, macro files and the command line.
+
+#include "tests/workbench/ProjectFixture.h"
+
+#include "core/FrontPanelSeam.h"
+#include "core/IniFile.h"
+#include "core/Makro.h"
+#include "core/Globals.h"
+#include "core/Schaltung.h"
+#include "core/Stream.h"
+#include "tests/support/TestComponents.h"
+#include "workbench/ProjectFile.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTabBar>
+#include <QFileInfo>
+
+namespace {
+
+using ProjectFiles = ProjectTest;
+
+TEST_F(ProjectFiles, ASavedProjectReadsBackAndSavesToTheSameBytes)
+{
+    buildCircuit(root());
+    const QString first = exe.file(QStringLiteral("first.prj"));
+    ASSERT_TRUE(form->SaveProject(first));
+    const QByteArray bytes = readTestFile(first);
+    ASSERT_GT(bytes.size(), 5);
+    EXPECT_EQ(bytes.left(3), QByteArray("QXP"));
+    EXPECT_EQ(std::uint8_t(bytes[3]), 41);
+    EXPECT_EQ(bytes[4], 0);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Quendrix 4.0 - [") + first.toLower() + QLatin1Char(']'));
+
+    messages.queueAnswer(Msg::No);  // the save question
+    ASSERT_TRUE(form->LoadProject(first));
+    EXPECT_EQ(root().ObjectCount(), [&] {
+        TPlatine reference;
+        buildCircuit(reference);
+        return reference.ObjectCount();
+    }());
+    EXPECT_FALSE(root().HasSelection());
+    EXPECT_EQ(ProjectFileName, first);
+    EXPECT_EQ(QDir::current().absolutePath(), QFileInfo(first).absolutePath());
+
+    const QString second = exe.file(QStringLiteral("second.prj"));
+    ASSERT_TRUE(form->SaveProject(second));
+    EXPECT_EQ(readTestFile(second), bytes);
+    EXPECT_TRUE(messages.entries().size() == 1);  // only the question
+}
+
+TEST_F(ProjectFiles, CompModStartsWith59TaggedFillersAndReadsBack)
+{
+    buildCircuit(root());
+    TDesignStandIn design;
+    TPanelWindowRecord record = TPanelWindowRecord::ForNewProject();
+    record.Titel = QStringLiteral("Anlage");
+    const QString comp = exe.file(QStringLiteral("comp.mod"));
+    ASSERT_TRUE(WriteCompiledProject(comp, {root(), design, record}));
+
+    ByteStream stream(readTestFile(comp), true);
+    StreamReader reader(stream);
+    for (int i = 0; i < kCompiledFillerCount; ++i) {
+        ASSERT_TRUE(reader.nextValue() == ValueType::Int8 || reader.nextValue() == ValueType::Int16) << i;
+        const int filler = reader.readInteger();
+        EXPECT_GE(filler, 0);
+        EXPECT_LT(filler, 30000);
+    }
+    char header[5];
+    reader.readRaw(header, 5);
+    EXPECT_EQ(QByteArray(header, 5), ProjectHeaderBytes());
+
+    TPlatine board;
+    TDesignStandIn readDesign;
+    TPanelWindowRecord readRecord;
+    QString error;
+    ASSERT_TRUE(ReadCompiledProject(comp, {board, readDesign, readRecord}, &error)) << error.toStdString();
+    EXPECT_EQ(board.ObjectCount(), root().ObjectCount());
+    EXPECT_EQ(readRecord, record);
+    // The same file read as a project file is damaged: the fillers are no header.
+    TPlatine other;
+    EXPECT_THROW(ReadProjectStream(readTestFile(comp), {other, readDesign, readRecord}, false), StreamError);
+}
+
+TEST_F(ProjectFiles, ADamagedFileLeavesThePreviousProjectAsItWas)
+{
+    buildCircuit(root());
+    const QString good = exe.file(QStringLiteral("good.prj"));
+    ASSERT_TRUE(form->SaveProject(good));
+    const QByteArray bytes = readTestFile(good);
+    const QString broken = exe.file(QStringLiteral("broken.prj"));
+    QByteArray unknownClass = bytes;
+    unknownClass.replace(QByteArray("TTestAnd"), QByteArray("TNoSuchX"));
+
+    for (const QByteArray& damaged : {bytes.left(3), bytes.left(6), bytes.left(bytes.size() / 2),
+                                      bytes.left(bytes.size() - 1), unknownClass}) {
+        SCOPED_TRACE(damaged.size());
+        ASSERT_TRUE(writeTestFile(broken, damaged));
+        TPlatine* before = &root();
+        const int objects = before->ObjectCount();
+        messages.clear();
+        messages.queueAnswer(Msg::No);
+        EXPECT_FALSE(form->LoadProject(broken));
+        ASSERT_EQ(messages.entries().size(), 2u);
+        EXPECT_EQ(messages.entries()[1].icon, Msg::Icon::Error);
+        EXPECT_TRUE(messages.entries()[1].text.contains(QStringLiteral("broken.prj")));
+        EXPECT_EQ(&root(), before);
+        EXPECT_EQ(root().ObjectCount(), objects);
+        EXPECT_EQ(form->ProjectName(), good);
+        EXPECT_FALSE(form->History().contains(broken));
+    }
+    // Save still writes the whole circuit to the good file.
+    form->Speichern1Click();
+    EXPECT_EQ(readTestFile(good), bytes);
+    // A file that is not there is reported the same way.
+    messages.clear();
+    messages.queueAnswer(Msg::No);
+    EXPECT_FALSE(form->LoadProject(exe.file(QStringLiteral("missing.prj"))));
+    EXPECT_EQ(messages.entries().back().icon, Msg::Icon::Error);
+}
+
+TEST_F(ProjectFiles, TheSaveQuestionKeepsTheCircuitUnlessItWasSavedOrDropped)
+{
+    buildCircuit(root());
+    const int objects = root().ObjectCount();
+
+    // Yes, then the save dialog is cancelled: as Cancel.
+    messages.queueAnswer(Msg::Yes);
+    form->DateiNeuBtnClick();
+    EXPECT_EQ(root().ObjectCount(), objects);
+    // Yes, then the save fails: as Cancel, and the failure is reported.
+    messages.clear();
+    messages.queueAnswer(Msg::Yes);
+    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("blocker")), "not a folder"));
+    fileAnswers << exe.file(QStringLiteral("blocker/x.prj"));
+    form->DateiNeuBtnClick();
+    EXPECT_EQ(root().ObjectCount(), objects);
+    ASSERT_EQ(messages.entries().size(), 2u);
+    EXPECT_EQ(messages.entries()[1].icon, Msg::Icon::Error);
+    // Cancel keeps it.
+    messages.queueAnswer(Msg::Cancel);
+    form->DateiNeuBtnClick();
+    EXPECT_EQ(root().ObjectCount(), objects);
+    // Yes with a name saves, then clears.
+    const QString saved = exe.file(QStringLiteral("saved.prj"));
+    messages.queueAnswer(Msg::Yes);
+    fileAnswers << exe.file(QStringLiteral("saved"));
+    form->DateiNeuBtnClick();
+    EXPECT_TRUE(QFileInfo(saved).isFile());
+    EXPECT_EQ(root().ObjectCount(), 0);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Quendrix 4.0"));
+    EXPECT_EQ(ProjectFolder, exe.path());
+    // An empty board asks nothing.
+    messages.clear();
+    form->DateiNeuBtnClick();
+    EXPECT_TRUE(messages.entries().empty());
+}
+
+TEST_F(ProjectFiles, TheHistoryKeepsTheLastFourProjectsAndNoMacroFiles)
+{
+    buildCircuit(root());
+    QStringList names;
+    for (int i = 1; i <= 5; ++i) {
+        names << exe.file(QStringLiteral("P%1.prj").arg(i));
+        ASSERT_TRUE(form->SaveProject(names.back()));
+    }
+    const QStringList lastFour{names[4], names[3], names[2], names[1]};
+    EXPECT_EQ(form->History(), lastFour);
+    // A listed file keeps its place, whatever its letter case.
+    ASSERT_TRUE(form->SaveProject(names[2].toLower()));
+    EXPECT_EQ(form->History(), lastFour);
+    // Macro files never enter it.
+    auto pin = std::make_unique<TBTPin>();
+    pin->X = 3000;
+    pin->Y = 3000;
+    pin->LayoutPins();
+    root().Insert(std::move(pin));
+    fileAnswers << exe.file(QStringLiteral("part.mak"));
+    form->MakroSpeichern1Click();
+    EXPECT_TRUE(QFileInfo(exe.file(QStringLiteral("part.mak"))).isFile());
+    EXPECT_EQ(form->History(), lastFour);
+    // The history items open their project.
+    messages.queueAnswer(Msg::No);
+    form->HistoryItems[3]->trigger();
+    EXPECT_EQ(form->ProjectName(), names[1]);
+    // Written to the settings at once.
+    EXPECT_EQ(IniFile(settingsFile()).readString(QStringLiteral("History"), QStringLiteral("D1")), names[4]);
+}
+
+TEST_F(ProjectFiles, SaveAsMacroNeedsMacroPins)
+{
+    buildCircuit(root());
+    form->MakroSpeichern1Click();
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].caption, QStringLiteral("Als Makro speichern (") + form->TabSet->tabText(0) + ')');
+    EXPECT_TRUE(messages.entries()[0].text.startsWith(QStringLiteral("Diese Schaltung hat keine Pins")));
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(ProjectFiles, TheCommandLineOpensItsProject)
+{
+    buildCircuit(root());
+    const QString file = exe.file(QStringLiteral("my project.prj"));
+    ASSERT_TRUE(form->SaveProject(file));
+    const int objects = root().ObjectCount();
+    messages.queueAnswer(Msg::No);
+    closeWindow(*form);
+    form = startWith(file.split(QLatin1Char(' ')));
+    EXPECT_EQ(form->ProjectName(), file);
+    EXPECT_EQ(root().ObjectCount(), objects);
+    EXPECT_TRUE(messages.entries().size() <= 1u);
+}
+
+} // namespace

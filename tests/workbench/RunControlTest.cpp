@@ -1,0 +1,300 @@
+// Run control: the loop's batches, slow ticks, rate and faults on a manual
+// clock, and the main window's start and stop sequences.
+
+#include "tests/workbench/ProjectFixture.h"
+
+#include "core/BauteilPin.h"
+#include "core/Clock.h"
+#include "core/FloatGuard.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/Schaltung.h"
+#include "core/ui/HintBox.h"
+#include "core/ui/PlatineView.h"
+#include "tests/support/TestComponents.h"
+#include "workbench/RunLoop.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include <cfenv>
+
+namespace {
+
+TEST(StepRate, TextOfTheStatusLabel)
+{
+    const struct {
+        std::uint32_t rate;
+        const char* text;
+    } cases[] = {{0, "0 Hz"}, {999, "999 Hz"}, {9999, "9999 Hz"}, {10000, "10.0 kHz"},
+                 {25000, "25.0 kHz"}, {123456, "123.5 kHz"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(StepRateText(c.rate), QLatin1String(c.text)) << c.rate;
+}
+
+class RunLoopTest : public ::testing::Test {
+protected:
+    RunLoopTest()
+    {
+        loop.Step = [this] {
+            ++counter;
+            if (failAt && counter == failAt)
+                throw FloatFault(FE_DIVBYZERO);
+        };
+        loop.StepCounter = &counter;
+        loop.OnRate = [this](std::uint32_t r) { rates.push_back(r); };
+        loop.OnFault = [this](const QString& m) { faults << m; };
+    }
+    ~RunLoopTest() override { MeasuredStepRate = 0; }
+
+    ManualClock clock;
+    ScopedClock scoped{clock};
+    TRunLoop loop;
+    std::uint32_t counter = 0;
+    std::uint32_t failAt = 0;
+    std::vector<std::uint32_t> rates;
+    QStringList faults;
+};
+
+TEST_F(RunLoopTest, FastModeStepsInBatchesOf17UntilStopped)
+{
+    loop.Start(true);
+    EXPECT_TRUE(loop.FastTimerActive());
+    EXPECT_FALSE(loop.SlowTimerActive());
+    EXPECT_TRUE(loop.DisplayTimerActive());
+    loop.FastBatch();
+    loop.FastBatch();
+    EXPECT_EQ(counter, 34u);
+    // To slow mode: the batches end, the 1 ms timer takes over.
+    loop.SetFast(false);
+    EXPECT_FALSE(loop.FastTimerActive());
+    EXPECT_TRUE(loop.SlowTimerActive());
+    loop.FastBatch();
+    EXPECT_EQ(counter, 34u);
+    loop.SetFast(true);
+    loop.Stop();
+    loop.FastBatch();
+    EXPECT_EQ(counter, 34u);
+    EXPECT_FALSE(loop.FastTimerActive() || loop.SlowTimerActive() || loop.DisplayTimerActive());
+}
+
+TEST_F(RunLoopTest, SlowModeRunsOneStepPerMillisecond)
+{
+    loop.Start(false);
+    clock.advanceMilliseconds(1);
+    loop.SlowTick();
+    EXPECT_EQ(counter, 1u);
+    // A late timer catches up what it owes ...
+    clock.advanceMilliseconds(9);
+    loop.SlowTick();
+    EXPECT_EQ(counter, 10u);
+    // ... a few at a time; a long stall is not owed for ever.
+    clock.advanceMilliseconds(1000);
+    loop.SlowTick();
+    EXPECT_EQ(counter, 10u + TRunLoop::kMaxSlowCatchUp);
+    clock.advanceMilliseconds(1);
+    loop.SlowTick();
+    EXPECT_EQ(counter, 11u + TRunLoop::kMaxSlowCatchUp);
+    // A second of ticks on time gives 1000 steps.
+    counter = 0;
+    for (int i = 0; i < 1000; ++i) {
+        clock.advanceMilliseconds(1);
+        loop.SlowTick();
+    }
+    EXPECT_EQ(counter, 1000u);
+}
+
+TEST_F(RunLoopTest, EveryTwentiethDisplayTickMeasuresTheRate)
+{
+    int work = 0;
+    loop.DisplayWork = [&] { ++work; };
+    loop.Start(true);
+    for (int i = 0; i < 30; ++i)
+        loop.FastBatch();
+    for (int i = 0; i < 19; ++i)
+        loop.DisplayTick();
+    EXPECT_TRUE(rates.empty());
+    loop.DisplayTick();
+    EXPECT_EQ(rates, std::vector<std::uint32_t>{510});
+    EXPECT_EQ(MeasuredStepRate, 510);
+    EXPECT_EQ(counter, 0u);
+    EXPECT_EQ(work, 20);
+}
+
+TEST_F(RunLoopTest, AFaultEndsSteppingAndIsReportedOnce)
+{
+    failAt = 5;
+    loop.Start(true);
+    loop.FastBatch();
+    EXPECT_EQ(counter, 5u);
+    EXPECT_TRUE(loop.Faulted());
+    EXPECT_FALSE(loop.FastTimerActive());
+    loop.FastBatch();
+    loop.SetFast(false);
+    clock.advanceMilliseconds(5);
+    loop.SlowTick();
+    EXPECT_EQ(counter, 5u);
+    // Reported from the event loop, not from inside the step.
+    EXPECT_TRUE(faults.isEmpty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_EQ(faults[0], FloatFault(FE_DIVBYZERO).message());
+    EXPECT_TRUE(loop.Running());
+    // A new run steps again.
+    loop.Stop();
+    failAt = 0;
+    loop.Start(true);
+    loop.FastBatch();
+    EXPECT_EQ(counter, 22u);
+}
+
+// A component whose step divides by zero.
+class TFaulty : public TGrundBT {
+    QX_CLASS(TFaulty)
+
+public:
+    TFaulty()
+    {
+        SetInputCount(0);
+        SetOutputCount(1);
+    }
+    void Calculate() override { throw FloatFault(FE_DIVBYZERO); }
+};
+
+using RunControl = ProjectTest;
+
+TEST_F(RunControl, StartAndStopByKeys)
+{
+    buildCircuit(root());
+    const QString project = exe.file(QStringLiteral("run.prj"));
+    ASSERT_TRUE(form->SaveProject(project));
+    QTest::keyClick(form.get(), Qt::Key_F9);
+    ASSERT_TRUE(SimulationRunning);
+    EXPECT_TRUE(root().Running);
+    EXPECT_TRUE(form->RunLoop().FastTimerActive());
+    // The backup is written, the project keeps its name.
+    EXPECT_TRUE(QFileInfo(exe.file(QStringLiteral("Backup.prj"))).isFile());
+    EXPECT_EQ(form->ProjectName(), project);
+    EXPECT_FALSE(form->Datei1->menuAction()->isEnabled());
+    EXPECT_TRUE(form->cbSpeed->isEnabled());
+    // F9 during a run does nothing.
+    ASSERT_TRUE(QFile::remove(exe.file(QStringLiteral("Backup.prj"))));
+    QTest::keyClick(form.get(), Qt::Key_F9);
+    EXPECT_FALSE(QFileInfo(exe.file(QStringLiteral("Backup.prj"))).isFile());
+    for (int i = 0; i < 10; ++i)
+        form->RunLoop().FastBatch();
+    EXPECT_GE(form->RunLoop().StepsDone(), 170u);
+    // A second of display ticks shows the rate.
+    for (int i = 0; i < TRunLoop::kTicksPerRate; ++i)
+        form->RunLoop().DisplayTick();
+    EXPECT_GE(MeasuredStepRate, 170);
+    EXPECT_EQ(form->Status->text(), StepRateText(std::uint32_t(MeasuredStepRate)));
+
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(SimulationRunning);
+    EXPECT_FALSE(root().Running);
+    EXPECT_EQ(form->Status->text(), QStringLiteral("---"));
+    EXPECT_TRUE(form->Datei1->menuAction()->isEnabled());
+    // The state file beside the project holds the components' sections.
+    const IniFile states(exe.file(QStringLiteral("RUN_Default.set")));
+    EXPECT_EQ(states.readFloat(QStringLiteral("MAIN.K1"), QStringLiteral("Value"), 0), 3.5L);
+    EXPECT_TRUE(messages.entries().empty());
+}
+
+TEST_F(RunControl, StatesOfAnUnnamedProjectGoToUnsaved)
+{
+    EXPECT_EQ(TForm1::StateFileName(QString()), exe.file(QStringLiteral("UNSAVED_Default.set")));
+    EXPECT_EQ(TForm1::StateFileName(QStringLiteral("/data/Anlage.prj")), QStringLiteral("/data/ANLAGE_Default.set"));
+    buildCircuit(root());
+    IniFile stored(exe.file(QStringLiteral("UNSAVED_Default.set")));
+    stored.writeFloat(QStringLiteral("MAIN.K1"), QStringLiteral("Value"), 7.25L);
+    ASSERT_TRUE(stored.save());
+    form->StartByKey();
+    const auto* k = dynamic_cast<TTestConst*>(root().Object(0));
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->Value, 7.25L);
+    form->StopByKey();
+}
+
+TEST_F(RunControl, FiftyQuickStopStartCyclesByKeys)
+{
+    buildCircuit(root());
+    for (int i = 0; i < 50; ++i) {
+        QTest::keyClick(form.get(), Qt::Key_F9);
+        ASSERT_TRUE(SimulationRunning) << i;
+        QCoreApplication::processEvents();
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+        ASSERT_FALSE(SimulationRunning) << i;
+    }
+    EXPECT_FALSE(form->RunLoop().FastTimerActive());
+    EXPECT_TRUE(messages.entries().empty());
+}
+
+TEST_F(RunControl, SpeedChangesDuringARun)
+{
+    buildCircuit(root());
+    form->StartByKey();
+    form->cbSpeed->setCurrentIndex(1);
+    EXPECT_FALSE(form->FastMode());
+    EXPECT_FALSE(form->RunLoop().FastTimerActive());
+    EXPECT_TRUE(form->RunLoop().SlowTimerActive());
+    form->cbSpeed->setCurrentIndex(0);
+    EXPECT_TRUE(form->RunLoop().FastTimerActive());
+    form->StopByKey();
+    // Without a run the speed box starts nothing.
+    form->cbSpeed->setCurrentIndex(1);
+    form->cbSpeed->setCurrentIndex(0);
+    EXPECT_FALSE(form->RunLoop().FastTimerActive() || form->RunLoop().SlowTimerActive());
+}
+
+TEST_F(RunControl, AFaultInAStepIsReportedOnceAndTheRunCanBeStopped)
+{
+    buildCircuit(root());
+    auto faulty = std::make_unique<TFaulty>();
+    faulty->X = 3000;
+    faulty->Y = 3000;
+    faulty->LayoutPins();
+    root().Insert(std::move(faulty));
+    form->StartByKey();
+    for (int i = 0; i < 5; ++i) {
+        form->RunLoop().FastBatch();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].icon, Msg::Icon::Error);
+    EXPECT_TRUE(messages.entries()[0].text.contains(FloatFault(FE_DIVBYZERO).message()));
+    EXPECT_TRUE(SimulationRunning);
+    form->StopByKey();
+    EXPECT_FALSE(SimulationRunning);
+}
+
+TEST_F(RunControl, ThePinUnderTheMouseShowsItsValue)
+{
+    buildCircuit(root());
+    TTestAnd* gate = nullptr;
+    for (const auto& o : root().Objects())
+        if (!gate)
+            gate = dynamic_cast<TTestAnd*>(o.get());
+    ASSERT_NE(gate, nullptr);
+    form->StartByKey();
+    form->RunLoop().FastBatch();
+    gate->Input(0).SetName(QStringLiteral("A"));
+    // The mouse over the pin's connection point finds it.
+    const QPoint pixel = root().BoardToScreen(QPoint(gate->Input(0).X, gate->Input(0).Y));
+    QTest::mouseMove(form->BoardView, pixel);
+    EXPECT_EQ(form->PinUnderCursor(), &gate->Input(0));
+    form->DisplayTick();
+    EXPECT_TRUE(form->HintBox->isVisible());
+    EXPECT_EQ(TForm1::PinValueText(gate->Input(0)), QStringLiteral("A = 3,5"));
+    form->SetPinUnderCursor(nullptr);
+    form->DisplayTick();
+    EXPECT_FALSE(form->HintBox->isVisible());
+    form->StopByKey();
+}
+
+} // namespace
