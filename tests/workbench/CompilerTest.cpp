@@ -5,23 +5,33 @@
 
 #include "tests/workbench/WorkbenchFixture.h"
 
+#include "components/digital/BT_Zaehler_4Bit.h"
+#include "components/digital/DigitalComponents.h"
+#include "core/ClassRegistry.h"
+#include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
 #include "core/GrundBT.h"
 #include "core/HardwareSeam.h"
 #include "core/IniFile.h"
 #include "core/Makro.h"
+#include "core/PanelRecord.h"
 #include "core/Schaltung.h"
 #include "tests/support/TestComponents.h"
 #include "workbench/CompileDlg.h"
 #include "workbench/CompileProgress.h"
+#include "workbench/CompileRunTime.h"
 #include "workbench/Compiler.h"
+#include "workbench/ProjectFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+
+#include <csignal>
 
 namespace {
 
@@ -96,6 +106,21 @@ TEST(ProgressWindow, IsTheBoardsProgressSinkWhileItExists)
         EXPECT_FALSE(window.isVisible());
     }
     EXPECT_EQ(ProgressSink(), nullptr);
+}
+
+TEST(RunTimePanel, ClosingItEndsTheCompiledProgram)
+{
+    TRunTimePanel panel(QStringLiteral("ofen"));
+    EXPECT_EQ(panel.windowTitle(), QStringLiteral("ofen"));
+    TPanelWindowRecord record;
+    record.Titel = QStringLiteral("Anlage");
+    panel.ApplyProjectRecord(record);
+    EXPECT_EQ(panel.windowTitle(), QStringLiteral("Anlage"));
+    int ends = 0;
+    panel.OnRunTimeClose = [&] { ++ends; };
+    panel.show();
+    panel.close();
+    EXPECT_EQ(ends, 1);
 }
 
 TEST(CompilerDialog, SpeaksEnglishAndFrench)
@@ -320,6 +345,76 @@ TEST_F(Compile, ACompiledProgramKeepsItsHardwareSettingsBesideIt)
     }
     form->ReadCompiledHardwareSettings();
     EXPECT_EQ(device.Port, QStringLiteral("COM7"));
+}
+
+// Whether the process has its own handler for SIGTERM (the program installs
+// one once its windows exist).
+bool handlesTerm(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
+TEST_F(Compile, TheCompiledProgramRunsAtOnceAndEndsWhenClosed)
+{
+    // The real program stands in for the running workbench.
+    const QString workbench = exe.file(QStringLiteral("quendrix40"));
+    QFile::remove(workbench);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QX_PROGRAM_FILE), workbench));
+    auto counter = std::make_unique<TBTCNT4>();
+    counter->X = 400;
+    counter->Y = 400;
+    counter->LayoutPins();
+    board->Insert(std::move(counter));
+    compileAsProposed();
+    ASSERT_EQ(status.last(), QStringLiteral("Fertig."));
+    EXPECT_TRUE(status.contains(QStringLiteral("comp.mod ... OK")));
+
+    // comp.mod holds the project behind its filler integers.
+    registerDigitalComponents(BoardObjectClasses());
+    {
+        TPlatine read;
+        TDesignStandIn design;
+        TPanelWindowRecord record;
+        QString error;
+        ASSERT_TRUE(ReadCompiledProject(target + QStringLiteral("comp.mod"), {read, design, record}, &error))
+            << error.toStdString();
+        const auto components = std::count_if(read.Objects().begin(), read.Objects().end(),
+                                              [](const auto& o) { return dynamic_cast<TBTCNT4*>(o.get()) != nullptr; });
+        EXPECT_EQ(components, 1);
+    }
+    EXPECT_EQ(form->ProjectName(), QString());  // the project keeps its name
+    // For looking at it under a display: the compiled folder, kept.
+    if (const QByteArray shots = qgetenv("QX_SHOTS"); !shots.isEmpty()) {
+        const QString kept = QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("compiled/"));
+        QDir().mkpath(kept + QStringLiteral("Settings"));
+        for (const char* f : {"compilation", "comp.mod", "SPRACHE.INI", "Settings/HARDWARE.INI"})
+            QFile::copy(target + QLatin1String(f), kept + QLatin1String(f));
+    }
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(target);
+    program.start(target + QStringLiteral("compilation"), {});
+    ASSERT_TRUE(program.waitForStarted(30000));
+    // Closing is possible once the program stands: it then stops the run.
+    for (int i = 0; i < 3000 && program.state() == QProcess::Running && !handlesTerm(program.processId()); ++i)
+        program.waitForFinished(10);
+    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    // The run ran: its stop left the states; the hardware settings were written anew.
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("COMP_Default.set")).isFile());
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("Settings/HARDWARE.INI")).isFile());
 }
 
 } // namespace
