@@ -16,6 +16,7 @@
 #include "core/Makro.h"
 #include "core/PanelRecord.h"
 #include "core/Schaltung.h"
+#include "tests/core/EngineTestSupport.h"
 #include "tests/support/TestComponents.h"
 #include "workbench/CompileDlg.h"
 #include "workbench/CompileProgress.h"
@@ -69,17 +70,6 @@ TTestHardware& addHardware(TPlatine& board, const QString& port)
     auto h = std::make_unique<TTestHardware>();
     h->Port = port;
     return board.Insert(std::move(h));
-}
-
-TMakro& addMacro(TPlatine& holder, const std::function<void(TPlatine& inner)>& build)
-{
-    auto macro = std::make_unique<TMakro>();
-    TPlatine& inner = macro->CreateInnerBoard(holder);
-    macro->EnsurePanelDesign(&holder);
-    build(inner);
-    macro->SyncPinsWithInnerBoard();
-    macro->LayoutPins();
-    return holder.Insert(std::move(macro));
 }
 
 TEST(CompilerNames, FollowTheProjectName)
@@ -142,12 +132,12 @@ TEST(HardwareSettings, SectionsAreNumberedDepthFirst)
     // Root: P1, macro A (P1, macro C (P1)), P2, macro B (P1).
     TPlatine root;
     addHardware(root, QStringLiteral("root 1"));
-    addMacro(root, [](TPlatine& a) {
+    addMacro(root, 0, 0, [](TPlatine& a) {
         addHardware(a, QStringLiteral("A"));
-        addMacro(a, [](TPlatine& c) { addHardware(c, QStringLiteral("C")); });
+        addMacro(a, 0, 0, [](TPlatine& c) { addHardware(c, QStringLiteral("C")); });
     });
     addHardware(root, QStringLiteral("root 2"));
-    addMacro(root, [](TPlatine& b) { addHardware(b, QStringLiteral("B")); });
+    addMacro(root, 0, 0, [](TPlatine& b) { addHardware(b, QStringLiteral("B")); });
 
     QTemporaryDir dir;
     IniFile ini(dir.filePath(QStringLiteral("HARDWARE.INI")));
@@ -231,6 +221,8 @@ TEST_F(Compile, AnUnnamedProjectCompilesIntoCompilationUnderscore)
     EXPECT_EQ(status.first(), target + QStringLiteral(" ... OK"));
     EXPECT_EQ(status.last(), QStringLiteral("Fertig."));
     EXPECT_TRUE(status.contains(QStringLiteral("compilation ... OK")));
+    EXPECT_TRUE(status.contains(QStringLiteral("comp.mod ... OK")));
+    EXPECT_GT(QFileInfo(target + QStringLiteral("comp.mod")).size(), 59 * 2);
     const QFileInfo program(target + QStringLiteral("compilation"));
     EXPECT_TRUE(program.isFile());
     EXPECT_TRUE(program.isExecutable());
@@ -289,7 +281,7 @@ TEST_F(Compile, DataFilesAreCopiedOnceAndAClashingNameIsReported)
     a.Files = {QStringLiteral("KLANG\\TON.WAV")};                // stored as Windows wrote it
     auto& b = board->Insert(std::make_unique<TTestReader>());
     b.Files = {projects + QStringLiteral("Klang/Ton.wav")};       // the same file again
-    addMacro(*board, [&](TPlatine& inner) {
+    addMacro(*board, 0, 0, [&](TPlatine& inner) {
         auto& c = inner.Insert(std::make_unique<TTestReader>());
         c.Files = {projects + QStringLiteral("Andere/ton.WAV")};  // another file of that name
     });
@@ -366,11 +358,7 @@ TEST_F(Compile, TheCompiledProgramRunsAtOnceAndEndsWhenClosed)
     const QString workbench = exe.file(QStringLiteral("quendrix40"));
     QFile::remove(workbench);
     ASSERT_TRUE(QFile::copy(QStringLiteral(QX_PROGRAM_FILE), workbench));
-    auto counter = std::make_unique<TBTCNT4>();
-    counter->X = 400;
-    counter->Y = 400;
-    counter->LayoutPins();
-    board->Insert(std::move(counter));
+    place<TBTCNT4>(*board, 400, 400);
     compileAsProposed();
     ASSERT_EQ(status.last(), QStringLiteral("Fertig."));
     EXPECT_TRUE(status.contains(QStringLiteral("comp.mod ... OK")));
