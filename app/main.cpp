@@ -6,9 +6,15 @@
 #include "core/ClassRegistry.h"
 #include "core/CoreClasses.h"
 #include "core/ui/DefaultDlg.h"
+#include "core/FileNames.h"
+#include "core/Globals.h"
+#include "workbench/CompileProgress.h"
+#include "workbench/CompileRunTime.h"
+#include "workbench/InfoBox.h"
 #include "workbench/Program.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 int main(int argc, char** argv)
 {
@@ -21,12 +27,30 @@ int main(int argc, char** argv)
         registerCoreClasses(BoardObjectClasses());
         registerDigitalComponents(BoardObjectClasses());
     };
+    // The splash is the title picture; without the picture there is none.
+    setup.CreateSplash = []() -> std::unique_ptr<QWidget> {
+        const QString picture = resolveFileName(QStringLiteral("TITEL.BMP"), ExeFolder);
+        if (!QFileInfo(picture).isFile())
+            return nullptr;
+        auto splash = std::make_unique<TInfoDlg>();
+        splash->SplashLayout();
+        splash->LoadPicture(picture);
+        return splash;
+    };
 
     TProgramWindows windows;
-    // TFrontplatte comes with the front panel (windows.CreateFrontPanel).
-    // TSList is made by the main window with its library panel.
-    // TWochenUhr_Dlg, THardware_Dlg, TCompiler, TProgressWindow and
-    // TPanelDlg come with their subsystems.
+    // TFrontplatte comes with the front panel; until then a compiled program
+    // shows its stand-in.
+    windows.CreateFrontPanel = [](TForm1&) -> std::unique_ptr<TFrontPanelWindow> {
+        if (!RunTimeMode)
+            return nullptr;
+        return std::make_unique<TRunTimePanel>(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    };
+    // TSList is made by the main window with its library panel; the main
+    // window makes TCompiler when it is needed. TWochenUhr_Dlg, THardware_Dlg
+    // and TPanelDlg come with their subsystems.
+    windows.CreateWindows.push_back(
+        [](TForm1&) -> std::unique_ptr<QObject> { return std::make_unique<TProgressWindow>(); });
     windows.CreateWindows.push_back([](TForm1& mainWindow) -> std::unique_ptr<QObject> {
         // TDefault_Dlg: the one property dialog every component fills.
         auto dialog = std::make_unique<TDefault_DlgForm>(&mainWindow);

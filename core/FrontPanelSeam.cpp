@@ -66,6 +66,14 @@ TFP_Element& TDesignStandIn::AdoptElement(std::unique_ptr<TFP_Element> element)
     return *m_elements.back();
 }
 
+QStringList TDesignStandIn::DataFiles() const
+{
+    QStringList files;
+    for (const auto& e : m_elements)
+        files << e->DataFiles();
+    return files;
+}
+
 void TDesignStandIn::ResetToDefault()
 {
     for (auto& e : m_elements)

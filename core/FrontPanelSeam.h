@@ -13,6 +13,7 @@
 #include "core/Geometry.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -40,6 +41,10 @@ public:
     // Set to the bound component's prefix and number when the board renumbers.
     virtual QString ElementName() const = 0;
     virtual void SetElementName(const QString& name) = 0;
+    // The files the element reads at run time (a picture, an import file),
+    // as stored; a design names those of all its elements, nested designs
+    // included, in list order. A compiled program gets a copy of each.
+    virtual QStringList DataFiles() const { return {}; }
     // 1-based position among the elements of its design (NumberZOrder).
     virtual int ZOrder() const = 0;
     virtual void SetZOrder(int z) = 0;
@@ -143,6 +148,7 @@ public:
     QString HintText() const override { return {}; }
     QString ElementName() const override { return m_name; }
     void SetElementName(const QString& name) override { m_name = name; }
+    QStringList DataFiles() const override;
     int ZOrder() const override { return m_zOrder; }
     void SetZOrder(int z) override { m_zOrder = z; }
     bool GetBisteTransparent() const override { return m_transparent; }

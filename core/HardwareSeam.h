@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+class IniFile;
 class TIOBauteil;
 // The base of every hardware interface (device driver) class; defined by the
 // hardware framework.
@@ -39,6 +40,11 @@ public:
     // Frees the hosted interface, before the board reads another
     // component's settings into this one.
     virtual void ReleaseInterface() = 0;
+    // The hosted interface's settings in one section of the hardware
+    // settings file (Settings/HARDWARE.INI of a compiled program, the
+    // connections dialog's temporary file).
+    virtual void SaveToIni(IniFile& ini, const QString& section) { }
+    virtual void LoadFromIni(const IniFile& ini, const QString& section) { }
 };
 
 // Creates the component for a stored class name of an older hardware

@@ -21,6 +21,7 @@
 #include "core/Helpers.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cmath>
 #include <cstdint>
@@ -139,6 +140,14 @@ public:
     // The panel element selected and deselected together with the component:
     // its bound element (a macro: its own panel design).
     virtual TFP_Element* PanelSelectionElement() const { return m_fpElement; }
+
+    // ---- what the compiler asks of a component
+
+    // The files the component reads at run time (a sound, a DLL, a ROM's
+    // contents, a Linux shared library a device needs ...), as the component
+    // stores their names. A compiled program gets a copy of each beside it.
+    // Windows-only driver files are not named. None by default.
+    virtual QStringList DataFiles() const { return {}; }
 
     // ---- signal access during a run (index 0-based, below the pin count)
 

@@ -17,6 +17,7 @@
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
+#include "core/ui/ObjektListe.h"
 #include "core/ui/Cursors.h"
 #include "core/ui/HintBox.h"
 #include "workbench/ClassCatalogue.h"
@@ -241,9 +242,12 @@ void TForm1::FormShow()
                                   .arg(QDir::toNativeSeparators(comp)));
             return;
         }
-        if (m_frontPanel)
-            m_frontPanel->OnRunTimeClose = [this] { StopAndClose(); };
         // Only the front panel is seen: the main window stays hidden.
+        if (m_frontPanel) {
+            m_frontPanel->OnRunTimeClose = [this] { StopAndClose(); };
+            QApplication::setApplicationDisplayName(m_frontPanel->Window()->windowTitle());
+            showFrontPanel();
+        }
         StartSimulation();
         return;
     }
@@ -403,8 +407,9 @@ void TForm1::FormClose()
     m_compiledProject = true;
     // A compiled program writes its project and its hardware settings back
     // only when it loaded them: one that failed to start keeps its files.
-    // (Writing comp.mod and HARDWARE.INI comes with the project files and
-    // the compiler.)
+    // (Writing comp.mod comes with the project files.)
+    if (RunTimeMode && m_projectLoaded)
+        WriteCompiledHardwareSettings();
     m_compiledProject = false;
     releaseServices();
 

@@ -24,6 +24,7 @@
 #include "core/PanelRecord.h"
 
 #include <QMainWindow>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 
@@ -50,6 +51,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QPainter;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
@@ -62,10 +64,14 @@ class TBauteil;
 class TBibo;
 class TMakro;
 class TSList;
+class TCompiler;
+class TObjektliste;
 class TFrontPanelWindow;
 class THintBox;
 class TPlatine;
 class TPlatineView;
+class TPreviewDlg;
+struct TPrintSettings;
 class TScrollBoxEx;
 
 // What the program block hands the main window: the program's identity and
@@ -211,6 +217,9 @@ public:
     // Board commands, each on the board shown.
     void Lschen1Click();         // delete the selection (only while this window is active)
     void EigenschaftenClick();   // properties of the selection
+    // The configuration list of the board shown, application-modal.
+    void Bauteileinstellungenbersicht1Click();
+    TObjektliste* ObjektListe() const { return m_objektListe.get(); }
     void TauschenClick();        // mirror
     void NachVornClick();        // to front
     void NachHintenClick();      // to back
@@ -601,6 +610,69 @@ private:
     std::unique_ptr<TRunLoop> m_runLoop;
     TBauteilPin* m_pinUnderCursor = nullptr;
     bool m_projectLoading = false;
+
+    // ---- printing, compiler, update check and info box
+    // (MainPrint.cpp, Compile*.cpp, UpdateCheck.cpp, InfoBox.cpp)
+public:
+    // Menu "&Drucken..." and its tool button: the board of the current tab
+    // through the print preview.
+    void Drucken1Click();
+    // Draws the board's objects for a printout: on the preview sheet
+    // (`preview`; it moves with the preview offsets or is centred, and the
+    // position used becomes the board's print origin) or on the printer page
+    // (at the stored print origin). `area` is the sheet or the page in
+    // device pixels.
+    void PrintBoard(TPlatine& board, QPainter& painter, QSize area, bool preview, TPrintSettings& settings);
+    // The preview the board printout uses (created on first use).
+    TPreviewDlg& PreviewDialog();
+
+    // Menu "Internet &Update...": the update dialog (not in a compiled
+    // program); its check box is the option UpdateInfo. UpdateCheckAtStart
+    // is declared above.
+    void InternetUpdate1Click();
+    // Menu "I&nfo...": the info box with "titel.bmp" from the program folder.
+    void InfoClick();
+
+    // Menu "&Compilieren..." and tb_Compile: fills and shows the compile
+    // dialog modally.
+    void CompilierenClick();
+    TCompiler& CompilerDialog();
+    // The dialog's compile and compile-and-start buttons.
+    void CompileButtonClick(QPushButton* button);
+    // True when compiling into the folder may go on: an existing folder
+    // after the user agreed, a missing one once it is created (reported
+    // when it cannot be).
+    bool PrepareTargetFolder(const QString& folder);
+    // Compiles into the folder of `programPath`, the program's path there.
+    void CompileProject(const QString& programPath);
+    // Copies a file (overwriting, never leaving half a file) and says so in
+    // a status line of the compile dialog; true on success.
+    bool CopyProjectFile(const QString& source, const QString& target);
+    // The data files of the board's components (macros' boards where the
+    // macro stands) and of the design's elements, into the folder.
+    void CopyComponentFiles(TPlatine& board, const QString& folder);
+    void CopyPanelFiles(TDesign& design, const QString& folder);
+    // A compiled program's Settings/HARDWARE.INI beside it: read at each
+    // start of a run, written anew when the program closes.
+    void ReadCompiledHardwareSettings();
+    void WriteCompiledHardwareSettings();
+    // Starts the compiled program (compile and start); tests replace it.
+    std::function<bool(const QString& program)> StartCompiledProgram;
+
+private:
+    void connectToolCommands();
+    TPreviewDlg* m_previewDlg = nullptr;  // a child of this window
+    TCompiler* m_compiler = nullptr;      // a child of this window
+    // The compile: the file names taken in the target folder (lower case)
+    // and the file that took each.
+    QHash<QString, QString> m_compiledNames;
+    // Copies one stored data file name into the folder under its own name.
+    void copyDataFile(const QString& stored, const QString& folder);
+    // The project as comp.mod (with its status line); true on success.
+    bool writeCompiledProject(const QString& path);
+    // ---- end of printing, compiler, update check and info box
+    // ---- configuration list
+    std::unique_ptr<TObjektliste> m_objektListe;
 };
 
 // The main window while it exists (none before and after).

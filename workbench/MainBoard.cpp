@@ -14,6 +14,7 @@
 #include "core/PanelWindowSeam.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
+#include "core/ui/ObjektListe.h"
 #include "core/ui/PlatineView.h"
 #include "core/ui/ScrollBoxEx.h"
 
@@ -94,6 +95,8 @@ std::unique_ptr<TPlatine> TForm1::CreateBoard()
 
 void TForm1::freeBoards()
 {
+    // The configuration list points into the boards.
+    m_objektListe.reset();
     OnStubSelectionChanged = nullptr;
     if (BoardView)
         BoardView->SetBoard(nullptr);
@@ -154,6 +157,20 @@ void TForm1::EigenschaftenClick()
 {
     if (m_currentBoard)
         m_currentBoard->EditSelection();
+}
+
+void TForm1::Bauteileinstellungenbersicht1Click()
+{
+    if (!m_currentBoard)
+        return;
+    if (!m_objektListe)
+        m_objektListe = std::make_unique<TObjektliste>(this);
+    m_objektListe->Fill(*m_currentBoard);
+    // Modal to the program, without a nested event loop, so the run goes on
+    // while components are configured.
+    m_objektListe->setWindowModality(Qt::ApplicationModal);
+    m_objektListe->show();
+    m_objektListe->raise();
 }
 
 void TForm1::TauschenClick()

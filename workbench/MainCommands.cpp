@@ -52,19 +52,18 @@ void TForm1::connectCommands()
     };
 
     // Commands of subsystems built later: unavailable until they arrive.
-    for (QAction* a : {Drucken1, ToolButton4,                                  // printing
-                       Compilieren, tb_Compile,                                // compiler
-                       SaveBibo1, LoadBibo1,                                   // library files
+    for (QAction* a : {SaveBibo1, LoadBibo1,                                   // library files
                        Stueckliste, ToolButton17,                              // parts list
-                       Anwendung1, tb_Config,                                  // configuration list
                        Hardware2, tb_ConfigHW, UntersttzeHardware1,            // hardware
-                       InternetUpdate1, InternetForum1, Info,                  // update check and info box
+                       InternetForum1,                                         // forum page
                        Eigenschaften1, NeueFrontplatteerzeugen1, Lschen3, FPAnzeigen, Drucken2, Zwischenablage1,
                        tb_Frontplatte})                                        // front panel
         SetCommandAvailable(a, false);
     SB_Front->setEnabled(false);   // front panel
 
     on(Beenden1, &TForm1::Beenden1Click);
+    on(Anwendung1, &TForm1::Bauteileinstellungenbersicht1Click);
+    on(tb_Config, &TForm1::Bauteileinstellungenbersicht1Click);
     on(Hinweistexte, &TForm1::HinweistexteClick);
     on(Index, &TForm1::IndexClick);
     on(naechstes1, &TForm1::naechstes1Click);
@@ -139,6 +138,8 @@ void TForm1::connectCommands()
     connect(Frontplatte1, &QMenu::aboutToShow, this, [this] { Frontplatte1Click(); });
     connect(Option, &QMenu::aboutToShow, this, [this] { OptionClick(); });
     connect(Fenster1, &QMenu::aboutToShow, this, [this] { Fenster1Click(); });
+
+    connectToolCommands();
 }
 
 void TForm1::SetCommandAvailable(QAction* command, bool available)

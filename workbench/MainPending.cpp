@@ -15,10 +15,3 @@ void TForm1::reportUnavailable(const QString& what)
                 Msg::Icon::Information);
 }
 
-// ---- update check
-
-void TForm1::UpdateCheckAtStart()
-{
-    // The update check comes with its own subsystem; until then the option
-    // is kept but nothing is checked.
-}

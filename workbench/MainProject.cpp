@@ -4,6 +4,7 @@
 
 #include "workbench/Main.h"
 
+#include "core/ui/ObjektListe.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
 #include "core/Makro.h"
@@ -309,6 +310,8 @@ void TForm1::setRootBoard(std::unique_ptr<TPlatine> board)
     m_currentBoard = m_rootBoard.get();
     BoardView->SetBoard(m_currentBoard);
     m_pinUnderCursor = nullptr;
+    // The configuration list points into the old circuit.
+    m_objektListe.reset();
     // The old circuit's components leave through the remove event.
     old.reset();
     m_currentBoard->Repaint();

@@ -206,6 +206,10 @@ void TForm1::StartSimulation()
         return;
     }
 
+    // A compiled program takes its hardware settings from beside it.
+    if (RunTimeMode)
+        ReadCompiledHardwareSettings();
+
     // 5. Preparation.
     Status->setText(QStringLiteral("Start..."));
     Status->repaint();

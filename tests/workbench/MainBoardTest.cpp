@@ -5,12 +5,14 @@
 
 #include "tests/workbench/WorkbenchFixture.h"
 
+#include "core/BT_Jump.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Iobt.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
 #include "core/Text.h"
+#include "core/ui/ObjektListe.h"
 #include "core/ui/PlatineView.h"
 #include "tests/support/TestComponents.h"
 
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -289,6 +292,23 @@ TEST_F(MainBoard, HeldCtrlVPastesOnce)
     }
     QTest::simulateEvent(form.get(), false, Qt::Key_V, Qt::ControlModifier, QString(), false);
     EXPECT_EQ(gates().size(), 2u);
+}
+
+TEST_F(MainBoard, ConfigurationListShowsTheBoardShownWithoutBlocking)
+{
+    // A component with a dialog is listed.
+    board->Insert(std::make_unique<TBTJump>());
+    ASSERT_TRUE(form->IsCommandAvailable(form->Anwendung1));
+    form->Anwendung1->trigger();
+    TObjektliste* list = form->ObjektListe();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(list->VTree->topLevelItemCount(), 1);
+
+    // A new project frees the boards and the list that pointed into them.
+    form->NewProject();
+    EXPECT_EQ(form->ObjektListe(), nullptr);
 }
 
 } // namespace

@@ -332,7 +332,7 @@ TEST_F(MainWindow, FrontPanelSettingsAndCommands)
     setup.ProgramFile = exe.file(QStringLiteral("quendrix40"));
     TForm1 form(std::move(setup));
     form.SetFrontPanel(&panel);
-    EXPECT_FALSE(form.IsCommandAvailable(form.Drucken1));  // printing comes later
+    EXPECT_FALSE(form.IsCommandAvailable(form.Hardware2));  // the hardware comes later
     EXPECT_TRUE(form.IsCommandAvailable(form.Eigenschaften1));
     form.FormShow();
     EXPECT_TRUE(GridVisible);

@@ -5,8 +5,10 @@
 #include "core/Globals.h"
 #include "workbench/LibraryCategories.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QTimer>
 
 WorkbenchTest::WorkbenchTest()
 {
@@ -42,7 +44,13 @@ std::unique_ptr<TForm1> WorkbenchTest::start(const QString& name, const QStringL
 
 bool WorkbenchTest::closeWindow(TForm1& form)
 {
-    return form.close();
+    const bool closed = form.close();
+    // Closing the main window ends the program's event loop, and Qt keeps
+    // that request until an application loop runs: without one, every later
+    // modal dialog of the test program would return at once.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    return closed;
 }
 
 void WorkbenchTest::setLanguage(int index)

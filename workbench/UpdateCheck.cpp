@@ -1,0 +1,560 @@
+#include "workbench/UpdateCheck.h"
+
+#include "core/Geometry.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/Messages.h"
+#include "workbench/Main.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+
+// ================================================================ settings
+
+TUpdateServer ReadUpdateServer(const IniFile& settings)
+{
+    const QString section = QStringLiteral("UPDATE");
+    return {settings.readString(section, QStringLiteral("Server")).trimmed(),
+            settings.readString(section, QStringLiteral("User")),
+            settings.readString(section, QStringLiteral("Password"))};
+}
+
+QString UpdateFolder()
+{
+    switch (Language) {
+    case 1:
+        return QStringLiteral("UPDATE_UK");
+    case 2:
+        return QStringLiteral("UPDATE_FR");
+    default:
+        return QStringLiteral("UPDATE_DE");
+    }
+}
+
+// ================================================================ listing
+
+std::optional<TListedUpdate> FindInListing(const QStringList& lines, const QString& fileName)
+{
+    const QString name = fileName.toLower();
+    for (const QString& line : lines) {
+        const qsizetype at = line.toLower().indexOf(name);
+        if (at < 0)
+            continue;
+        bool okMonth = false, okDay = false, okYear = false, okSize = false;
+        const int month = line.mid(0, 2).trimmed().toInt(&okMonth);
+        const int day = line.mid(3, 2).trimmed().toInt(&okDay);
+        const int year = 2000 + line.mid(6, 2).trimmed().toInt(&okYear);
+        const qint64 size = line.left(at).mid(24).trimmed().toLongLong(&okSize);
+        const QDate date(year, month, day);
+        if (!okMonth || !okDay || !okYear || !okSize || size < 0 || !date.isValid())
+            throw ListingError(line);
+        return TListedUpdate{date, size};
+    }
+    return std::nullopt;
+}
+
+// ================================================================ FTP client
+
+namespace {
+
+size_t collectText(char* data, size_t size, size_t count, void* target)
+{
+    static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+size_t discard(char*, size_t size, size_t count, void*)
+{
+    return size * count;
+}
+
+struct Download {
+    QSaveFile* File = nullptr;
+    const std::function<bool(qint64)>* Progress = nullptr;
+    qint64 Received = 0;
+    bool WriteFailed = false;
+    bool Aborted = false;
+};
+
+size_t writeFile(char* data, size_t size, size_t count, void* target)
+{
+    auto* d = static_cast<Download*>(target);
+    const qint64 n = qint64(size * count);
+    if (d->File->write(data, n) != n) {
+        d->WriteFailed = true;
+        return 0;
+    }
+    d->Received += n;
+    return size * count;
+}
+
+int reportProgress(void* target, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto* d = static_cast<Download*>(target);
+    d->Aborted = !(*d->Progress)(d->Received);
+    return d->Aborted ? 1 : 0;
+}
+
+QString curlText(CURLcode code, const char* detail)
+{
+    const QString text = QString::fromLocal8Bit(detail).trimmed();
+    return text.isEmpty() ? QString::fromLocal8Bit(curl_easy_strerror(code)) : text;
+}
+
+} // namespace
+
+TFtpClient::TFtpClient()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    m_curl = curl_easy_init();
+}
+
+TFtpClient::~TFtpClient()
+{
+    if (m_curl)
+        curl_easy_cleanup(static_cast<CURL*>(m_curl));
+}
+
+bool TFtpClient::perform(const QString& url, bool body, QString* error)
+{
+    CURL* c = static_cast<CURL*>(m_curl);
+    if (!c) {
+        if (error)
+            *error = QStringLiteral("libcurl");
+        return false;
+    }
+    char detail[CURL_ERROR_SIZE] = {};
+    const QByteArray address = url.toUtf8();
+    curl_easy_setopt(c, CURLOPT_URL, address.constData());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(TimeoutMs));
+    curl_easy_setopt(c, CURLOPT_FTP_RESPONSE_TIMEOUT, long((TimeoutMs + 999) / 1000));
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_NOBODY, body ? 0L : 1L);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
+    const QByteArray user = m_server.User.toUtf8();
+    const QByteArray password = m_server.Password.toUtf8();
+    if (!m_server.User.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    }
+    const CURLcode code = curl_easy_perform(c);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+    if (code != CURLE_OK && error)
+        *error = curlText(code, detail);
+    return code == CURLE_OK;
+}
+
+bool TFtpClient::Connect(const TUpdateServer& server, const QString& folder, QString* error)
+{
+    Disconnect();
+    m_server = server;
+    QString base = server.Url;
+    if (base.isEmpty()) {
+        if (error)
+            *error = Lang3("Kein Update-Server eingestellt (Abschnitt UPDATE, Schlüssel Server).",
+                           "No update server set (section UPDATE, key Server).",
+                           "Aucun serveur de mise à jour réglé (section UPDATE, clé Server).");
+        return false;
+    }
+    if (!base.contains(QStringLiteral("://")))
+        base.prepend(QStringLiteral("ftp://"));
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    m_folderUrl = base + folder + QLatin1Char('/');
+    CURL* c = static_cast<CURL*>(m_curl);
+    if (c) {
+        curl_easy_reset(c);
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard);
+    }
+    m_connected = perform(m_folderUrl, false, error);
+    return m_connected;
+}
+
+void TFtpClient::Disconnect()
+{
+    // A fresh handle drops the cached connection.
+    if (m_curl)
+        curl_easy_cleanup(static_cast<CURL*>(m_curl));
+    m_curl = curl_easy_init();
+    m_connected = false;
+}
+
+bool TFtpClient::List(QStringList& lines, QString* error)
+{
+    lines.clear();
+    CURL* c = static_cast<CURL*>(m_curl);
+    if (!m_connected || !c)
+        return false;
+    QByteArray text;
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collectText);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &text);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 1L);
+    const bool ok = perform(m_folderUrl, true, error);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
+    if (!ok)
+        return false;
+    for (const QString& line : QString::fromLatin1(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QString l = line;
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+        if (!l.isEmpty())
+            lines << l;
+    }
+    return true;
+}
+
+TFtpClient::Transfer TFtpClient::Get(const QString& fileName, const QString& target,
+                                     const std::function<bool(qint64)>& progress, QString* error)
+{
+    CURL* c = static_cast<CURL*>(m_curl);
+    if (!m_connected || !c)
+        return Transfer::Failed;
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return Transfer::Failed;
+    }
+    char* escaped = curl_easy_escape(c, fileName.toUtf8().constData(), 0);
+    const QString url = m_folderUrl + QString::fromUtf8(escaped);
+    curl_free(escaped);
+
+    Download d{&file, &progress};
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeFile);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &d);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, reportProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &d);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    QString reason;
+    const bool ok = perform(url, true, &reason);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, nullptr);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
+    if (!ok) {
+        file.cancelWriting();
+        // An aborted transfer leaves the session in an unknown state.
+        Disconnect();
+        if (d.Aborted)
+            return Transfer::Cancelled;
+        if (error)
+            *error = d.WriteFailed ? file.errorString() : reason;
+        return Transfer::Failed;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return Transfer::Failed;
+    }
+    return Transfer::Done;
+}
+
+// ================================================================ TIUpdater
+
+namespace {
+
+QString unknown()
+{
+    return QStringLiteral("???");
+}
+
+QString shortDate(const QDate& date)
+{
+    return QLocale::system().toString(date, QLocale::ShortFormat);
+}
+
+QString updateCaption()
+{
+    return Lang3("Update", "Update", "Mise à jour");
+}
+
+} // namespace
+
+TIUpdater::TIUpdater(const TUpdateServer& server, const QString& programFile, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      UpdateFileName(QString::fromLatin1(kUpdateFileName)), DownloadFolder(QDir::currentPath()), m_server(server)
+{
+    setObjectName(QStringLiteral("IUpdater"));
+    m_programDate = QFileInfo(programFile).lastModified();
+
+    auto* info = new QWidget;
+    info->setObjectName(QStringLiteral("InfoPanel"));
+    info->setAutoFillBackground(true);
+    QPalette black = info->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::WindowText, Qt::white);
+    info->setPalette(black);
+    auto* grid = new QGridLayout(info);
+    const auto label = [&](const char* name, int row, int column) {
+        auto* l = new QLabel(unknown());
+        l->setObjectName(QLatin1String(name));
+        grid->addWidget(l, row, column);
+        return l;
+    };
+    L_Programm = label("L_Programm", 0, 0);
+    L_ProgrammDatum = label("L_ProgrammDatum", 0, 1);
+    L_Update = label("L_Update", 1, 0);
+    L_UpdateDatum = label("L_UpdateDatum", 1, 1);
+    L_Groesse = label("L_Groesse", 2, 0);
+    L_UpdateGroesse = label("L_UpdateGroesse", 2, 1);
+    L_Status = new QLabel;
+    L_Status->setObjectName(QStringLiteral("L_Status"));
+    L_Status->setAlignment(Qt::AlignCenter);
+    grid->addWidget(L_Status, 3, 0, 1, 2);
+    L_ProgrammDatum->setText(m_programDate.isValid() ? shortDate(m_programDate.date()) : unknown());
+
+    B_SucheUpdates = new QPushButton;
+    B_SucheUpdates->setObjectName(QStringLiteral("B_SucheUpdates"));
+    B_Download = new QPushButton;
+    B_Download->setObjectName(QStringLiteral("B_Download"));
+    B_Download->setEnabled(false);
+    B_DownloadAbbruch = new QPushButton;
+    B_DownloadAbbruch->setObjectName(QStringLiteral("B_DownloadAbbruch"));
+    B_DownloadAbbruch->setEnabled(false);
+    ProgressBar = new QProgressBar;
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setTextVisible(false);
+    B_Beenden = new QPushButton;
+    B_Beenden->setObjectName(QStringLiteral("B_Beenden"));
+    cb_Auto = new QCheckBox;
+    cb_Auto->setObjectName(QStringLiteral("cb_Auto"));
+    cb_Auto->hide();
+    for (QPushButton* b : {B_SucheUpdates, B_Download, B_DownloadAbbruch, B_Beenden})
+        b->setAutoDefault(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(info);
+    layout->addWidget(B_SucheUpdates);
+    layout->addWidget(B_Download);
+    auto* transfer = new QHBoxLayout;
+    transfer->addWidget(B_DownloadAbbruch);
+    transfer->addWidget(ProgressBar, 1);
+    layout->addLayout(transfer);
+    layout->addWidget(cb_Auto);
+    layout->addWidget(B_Beenden);
+
+    connect(B_SucheUpdates, &QPushButton::clicked, this, [this] { B_SucheUpdatesClick(); });
+    connect(B_Download, &QPushButton::clicked, this, [this] { B_DownloadClick(); });
+    connect(B_DownloadAbbruch, &QPushButton::clicked, this, [this] { B_DownloadAbbruchClick(); });
+    connect(B_Beenden, &QPushButton::clicked, this, [this] { done(2); });
+    TranslateForm();
+}
+
+TIUpdater::~TIUpdater() = default;
+
+void TIUpdater::TranslateForm()
+{
+    setWindowTitle(Lang3("Internet Update", "Internet Update", "Mise à jour Internet"));
+    L_Programm->setText(Lang3("Aktuelle Programmversion vom:", "Current version from:", "Version courante du:"));
+    L_Update->setText(Lang3("Verfügbares Update vom:", "Available update from:", "Version disponible:"));
+    L_Groesse->setText(Lang3("Dateigrösse:", "Filesize:", "Taille du fichier:"));
+    B_SucheUpdates->setText(Lang3("&Suche nach verfügbarem Update...", "&Search for update...",
+                                  "&Recherche d´une mise à jour..."));
+    B_Download->setText(Lang3("&Update starten...", "Start &update...", "&Début de la mise à jour..."));
+    B_DownloadAbbruch->setText(Lang3("&Abbrechen", "C&ancel", "&Annuler"));
+    B_Beenden->setText(Lang3("&Beenden", "&Close", "&Fermer"));
+    cb_Auto->setText(Lang3("Au&tomatisch benachrichtigen", "Au&tomatic notification", "&Information automatique"));
+}
+
+bool TIUpdater::Connect()
+{
+    QString reason;
+    if (m_ftp.Connect(m_server, UpdateFolder(), &reason))
+        return true;
+    showMessage(Lang3("Es kann keine Verbindung zum Server aufgebaut werden.", "Can´t connect to the server.",
+                      "Can´t connect to the server.") +
+                    QStringLiteral("\n\n") + reason,
+                Msg::Icon::Error, Msg::OkOnly, QStringLiteral("Update"));
+    return false;
+}
+
+bool TIUpdater::FindUpdate()
+{
+    if (!m_ftp.Connected() && !Connect())
+        return false;
+    QStringList lines;
+    m_ftp.List(lines, nullptr);  // a failing listing finds nothing
+    try {
+        const std::optional<TListedUpdate> found = FindInListing(lines, UpdateFileName);
+        if (!found)
+            return false;
+        m_updateDate = found->Date;
+        m_updateSize = found->Size;
+        return true;
+    } catch (const ListingError& e) {
+        showMessage(Lang3("Der Server nennt die Update-Datei in unlesbarer Form:\n%1",
+                          "The server lists the update file in an unreadable form:\n%1",
+                          "Le serveur indique le fichier de mise à jour sous une forme illisible :\n%1")
+                        .arg(e.Line),
+                    Msg::Icon::Error, Msg::OkOnly, updateCaption());
+        return false;
+    }
+}
+
+bool TIUpdater::UpdateAvailable()
+{
+    // The update's date has no time: it is later only from the next day on.
+    return FindUpdate() && QDateTime(m_updateDate, QTime(0, 0)) > m_programDate;
+}
+
+void TIUpdater::setBusy(bool busy)
+{
+    B_SucheUpdates->setEnabled(!busy);
+    B_Download->setEnabled(!busy && m_updateDate.isValid());
+}
+
+void TIUpdater::B_SucheUpdatesClick()
+{
+    B_SucheUpdates->setEnabled(false);
+    B_Download->setEnabled(false);
+    m_updateDate = QDate();
+    m_updateSize = 0;
+    L_Status->clear();
+    const bool found = FindUpdate();
+    if (found) {
+        L_UpdateDatum->setText(shortDate(m_updateDate));
+        L_UpdateGroesse->setText(QString::number(roundEven(m_updateSize / 1024.0)) + QStringLiteral(" kB"));
+        const bool newer = QDateTime(m_updateDate, QTime(0, 0)) > m_programDate;
+        QPalette palette = L_Status->palette();
+        if (newer) {
+            L_Status->setText(Lang3("Aktualisierung empfohlen!", "Update recommended!", "Mise à jour recommandé!"));
+            palette.setColor(QPalette::WindowText, QColor(255, 128, 128));
+        } else {
+            L_Status->setText(Lang3("+++ aktuell +++", "+++ up-to-date +++", "+++ à jour +++"));
+            palette.setColor(QPalette::WindowText, QColor(179, 255, 179));
+        }
+        L_Status->setPalette(palette);
+    } else {
+        m_updateDate = QDate();
+        L_UpdateDatum->setText(unknown());
+        L_UpdateGroesse->setText(unknown());
+    }
+    B_Download->setEnabled(found);
+    B_SucheUpdates->setEnabled(true);
+}
+
+void TIUpdater::B_DownloadClick()
+{
+    m_cancelled = false;
+    B_SucheUpdates->setEnabled(false);
+    B_Download->setEnabled(false);
+    B_Beenden->setEnabled(false);
+    B_DownloadAbbruch->setEnabled(true);
+    const auto finish = [this] {
+        m_cancelled = false;
+        m_transferring = false;
+        B_SucheUpdates->setEnabled(true);
+        B_Download->setEnabled(true);
+        B_Beenden->setEnabled(true);
+        B_DownloadAbbruch->setEnabled(false);
+    };
+    if (!m_ftp.Connected() && !Connect()) {
+        finish();
+        return;
+    }
+    ProgressBar->setRange(0, int(std::min<qint64>(m_updateSize, std::numeric_limits<int>::max())));
+    ProgressBar->setValue(0);
+    const QString target = QDir(DownloadFolder).absoluteFilePath(UpdateFileName);
+    QString reason;
+    m_transferring = true;
+    const TFtpClient::Transfer result = m_ftp.Get(
+        UpdateFileName, target,
+        [this](qint64 received) {
+            ProgressBar->setValue(int(std::min<qint64>(received, ProgressBar->maximum())));
+            QApplication::processEvents();
+            return !m_cancelled;
+        },
+        &reason);
+    if (result == TFtpClient::Transfer::Done) {
+        m_downloaded = target;
+        ProgressBar->setValue(ProgressBar->maximum());
+        showMessage(Lang3("Das Update wurde gespeichert:\n%1\n\nBeenden Sie das Programm, bevor Sie es installieren.",
+                          "The update was saved:\n%1\n\nClose the program before you install it.",
+                          "La mise à jour a été enregistrée :\n%1\n\nFermez le programme avant de l´installer.")
+                        .arg(QDir::toNativeSeparators(target)),
+                    Msg::Icon::Information, Msg::OkOnly, updateCaption());
+    } else if (result == TFtpClient::Transfer::Failed) {
+        ProgressBar->setValue(0);
+        showMessage(Lang3("Das Update kann nicht geladen werden.", "The update cannot be downloaded.",
+                          "La mise à jour ne peut pas être téléchargée.") +
+                        QStringLiteral("\n\n") + reason,
+                    Msg::Icon::Error, Msg::OkOnly, updateCaption());
+    }
+    finish();
+}
+
+void TIUpdater::B_DownloadAbbruchClick()
+{
+    m_cancelled = true;
+    ProgressBar->setValue(0);
+}
+
+void TIUpdater::reject()
+{
+    // Escape answers the cancel button while a transfer runs.
+    if (m_transferring) {
+        B_DownloadAbbruchClick();
+        return;
+    }
+    done(2);
+}
+
+void TIUpdater::closeEvent(QCloseEvent* event)
+{
+    // No closing in the middle of a transfer: cancel it first.
+    if (m_transferring) {
+        m_cancelled = true;
+        event->ignore();
+        return;
+    }
+    m_ftp.Disconnect();
+    QDialog::closeEvent(event);
+}
+
+// ================================================================ main window
+
+
+void TForm1::InternetUpdate1Click()
+{
+    if (RunTimeMode || !Settings())
+        return;
+    TIUpdater updater(ReadUpdateServer(*Settings()), m_setup.ProgramFile, this);
+    updater.cb_Auto->show();
+    updater.cb_Auto->setChecked(m_options.UpdateInfo);
+    updater.exec();
+    m_options.UpdateInfo = updater.cb_Auto->isChecked();
+}
+
+void TForm1::UpdateCheckAtStart()
+{
+    if (RunTimeMode || !Settings())
+        return;
+    TIUpdater updater(ReadUpdateServer(*Settings()), m_setup.ProgramFile, this);
+    updater.cb_Auto->show();
+    updater.cb_Auto->setChecked(m_options.UpdateInfo);
+    if (!updater.UpdateAvailable())
+        return;
+    updater.B_SucheUpdatesClick();
+    updater.exec();
+    m_options.UpdateInfo = updater.cb_Auto->isChecked();
+}

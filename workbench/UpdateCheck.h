@@ -1,0 +1,146 @@
+#pragma once
+// The internet update check: TIUpdater asks an FTP server, in one folder per
+// language, whether a newer update file exists than the running program,
+// and downloads it on request. The downloaded file is saved and the user is
+// told where; the program never runs it.
+//
+// The server is a setting of the main settings file, section "UPDATE":
+// "Server" (an ftp:// address, with a port when it is not 21), and
+// optionally "User" and "Password" (anonymous login without them). The
+// program has no built-in server or account.
+
+#include <QDate>
+#include <QDateTime>
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+class IniFile;
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+struct TUpdateServer {
+    QString Url;
+    QString User;
+    QString Password;
+};
+TUpdateServer ReadUpdateServer(const IniFile& settings);
+
+// The name of the update file on the server.
+inline constexpr char kUpdateFileName[] = "Quendrix40(Update).exe";
+// "UPDATE_DE", "UPDATE_UK" or "UPDATE_FR" by the current language.
+QString UpdateFolder();
+
+// The update file as the folder listing names it.
+struct TListedUpdate {
+    QDate Date;
+    qint64 Size = 0;
+};
+// A listing line that names the file but whose date or size is no number.
+class ListingError : public std::runtime_error {
+public:
+    explicit ListingError(const QString& line) : std::runtime_error(line.toStdString()), Line(line) {}
+    QString Line;
+};
+// The first line of the detailed listing that names the file (letter case
+// ignored). Lines have the layout MM-DD-YY, time, size, name: the date is
+// characters 1-8 (the year 2000 + YY), the size the part before the name
+// from its 25th character on. None when no line names the file.
+std::optional<TListedUpdate> FindInListing(const QStringList& lines, const QString& fileName);
+
+// An FTP session (libcurl) on one folder of a server.
+class TFtpClient {
+public:
+    TFtpClient();
+    ~TFtpClient();
+    TFtpClient(const TFtpClient&) = delete;
+    TFtpClient& operator=(const TFtpClient&) = delete;
+
+    int TimeoutMs = 15000;
+
+    // Logs in and changes to the folder; false with the reason.
+    bool Connect(const TUpdateServer& server, const QString& folder, QString* error);
+    bool Connected() const { return m_connected; }
+    void Disconnect();
+    // The folder's detailed listing, one entry per line.
+    bool List(QStringList& lines, QString* error);
+    // Fetches a file of the folder into `target` (written under a temporary
+    // name and renamed when complete). `progress` gets the bytes received
+    // so far and returns false to abort.
+    enum class Transfer { Done, Cancelled, Failed };
+    Transfer Get(const QString& fileName, const QString& target, const std::function<bool(qint64)>& progress,
+                 QString* error);
+
+private:
+    bool perform(const QString& url, bool body, QString* error);
+    void* m_curl = nullptr;
+    QString m_folderUrl;
+    TUpdateServer m_server;
+    bool m_connected = false;
+};
+
+// The dialog "Internet Update".
+class TIUpdater : public QDialog {
+    Q_OBJECT
+public:
+    // `programFile`: the running program, whose date the update must beat.
+    TIUpdater(const TUpdateServer& server, const QString& programFile, QWidget* parent = nullptr);
+    ~TIUpdater() override;
+    void TranslateForm();
+
+    QString UpdateFileName;
+    // Where the download goes: the current working folder.
+    QString DownloadFolder;
+
+    QDateTime ProgramDate() const { return m_programDate; }
+    QDate UpdateDate() const { return m_updateDate; }
+    qint64 UpdateSize() const { return m_updateSize; }
+    // The file the last download saved (empty when none).
+    QString DownloadedFile() const { return m_downloaded; }
+
+    // Connects and changes to the language's folder; an error box on failure.
+    bool Connect();
+    // True when the listing names the update file; sets its date and size.
+    bool FindUpdate();
+    // FindUpdate and the update is dated later than the program file.
+    bool UpdateAvailable();
+
+    void B_SucheUpdatesClick();
+    void B_DownloadClick();
+    void B_DownloadAbbruchClick();
+
+    QLabel* L_Programm = nullptr;       // "Aktuelle Programmversion vom:"
+    QLabel* L_ProgrammDatum = nullptr;
+    QLabel* L_Update = nullptr;         // "Verfügbares Update vom:"
+    QLabel* L_UpdateDatum = nullptr;
+    QLabel* L_Groesse = nullptr;        // "Dateigrösse:"
+    QLabel* L_UpdateGroesse = nullptr;
+    QLabel* L_Status = nullptr;
+    QPushButton* B_SucheUpdates = nullptr;
+    QPushButton* B_Download = nullptr;
+    QPushButton* B_DownloadAbbruch = nullptr;
+    QPushButton* B_Beenden = nullptr;   // modal result 2
+    QProgressBar* ProgressBar = nullptr;
+    QCheckBox* cb_Auto = nullptr;       // hidden until a caller shows it
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void setBusy(bool searching);
+    TUpdateServer m_server;
+    TFtpClient m_ftp;
+    QDateTime m_programDate;
+    QDate m_updateDate;
+    qint64 m_updateSize = 0;
+    bool m_cancelled = false;
+    bool m_transferring = false;
+    QString m_downloaded;
+};
