@@ -15,19 +15,19 @@ QStringList operandInputs(int bits)
 
 } // namespace
 
-AdderBase::AdderBase(const digital::ClassSpec& spec) : CaptionedComponent(spec, -1), m_bits(spec.Bits)
+AdderBase::AdderBase(const digital::ClassTraits& traits) : CaptionedComponent(traits, -1), m_bits(traits.Bits)
 {
     SetPins(operandInputs(m_bits) << QStringLiteral("C0"),
             QStringList{QStringLiteral("C%1").arg(m_bits)} + BitNames(QStringLiteral("S"), m_bits, BitOrder::HighestFirst));
-    SetIdentity(spec, kHelpContext);
+    SetIdentity(traits, kHelpContext);
 }
 
-ComparatorBase::ComparatorBase(const digital::ClassSpec& spec) : CaptionedComponent(spec, -1), m_bits(spec.Bits)
+ComparatorBase::ComparatorBase(const digital::ClassTraits& traits) : CaptionedComponent(traits, -1), m_bits(traits.Bits)
 {
     const QString eq = QStringLiteral("A=B"), gt = QStringLiteral("A>B"), lt = QStringLiteral("A<B");
     SetPins(operandInputs(m_bits) << lt << gt << eq, {eq, gt, lt});
     SetTypePrefix(Lang3("VGL", "CMP", "CMP"));
-    SetIdentity(spec, kHelpContext);
+    SetIdentity(traits, kHelpContext);
 }
 
 void ComparatorBase::Calculate()

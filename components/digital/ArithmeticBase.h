@@ -20,7 +20,7 @@ public:
     }
 
 protected:
-    explicit AdderBase(const digital::ClassSpec& spec);
+    explicit AdderBase(const digital::ClassTraits& traits);
 
 private:
     int m_bits;
@@ -41,7 +41,7 @@ public:
 
 protected:
     // The prefix is chosen by the language: "VGL", "CMP", "CMP".
-    explicit ComparatorBase(const digital::ClassSpec& spec);
+    explicit ComparatorBase(const digital::ClassTraits& traits);
 
 private:
     int m_bits;

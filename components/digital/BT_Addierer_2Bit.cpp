@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{
+constexpr digital::ClassTraits kTraits{
     .Bits = 2,
     .Prefix = "2ADD",
     .TypeName = {"2-bit-Volladdierer", "Full adder (2 bit)", "Additionneur\rcomplet 2 bits"},
@@ -10,4 +10,4 @@ constexpr digital::ClassSpec kSpec{
 
 } // namespace
 
-TBTADD2::TBTADD2() : AdderBase(kSpec) {}
+TBTADD2::TBTADD2() : AdderBase(kTraits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{
+constexpr digital::ClassTraits kTraits{
     .Bits = 4,
     .Prefix = "16DMX",
     .TypeName = {"16-Kanal\rDemultiplexer", "16-Channel\rDemultiplexer", "Démultiplexeur\r16 canaux"},
@@ -10,4 +10,4 @@ constexpr digital::ClassSpec kSpec{
 
 } // namespace
 
-TBTDMUX16::TBTDMUX16() : DemultiplexerBase(kSpec) {}
+TBTDMUX16::TBTDMUX16() : DemultiplexerBase(kTraits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{
+constexpr digital::ClassTraits kTraits{
     .Bits = 4,
     .Prefix = "16MUX",
     .TypeName = {"16-Kanal\rMultiplexer", "16-Channel\rMultiplexer", "Multiplexeur\r16 canaux"},
@@ -10,4 +10,4 @@ constexpr digital::ClassSpec kSpec{
 
 } // namespace
 
-TBTMUX16::TBTMUX16() : MultiplexerBase(kSpec) {}
+TBTMUX16::TBTMUX16() : MultiplexerBase(kTraits) {}

@@ -2,11 +2,11 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{.Bits = 2,
+constexpr digital::ClassTraits kTraits{.Bits = 2,
                                    .Prefix = "2REG",
                                    .TypeName = {"2-bit Register", "Register (2 bit)", "Registre (2 bits)"},
                                    .Caption = {"Regist.(2)", "Regist.(2)", "Regist.(2)"}};
 
 } // namespace
 
-TBTREG2::TBTREG2() : RegisterBase(kSpec) {}
+TBTREG2::TBTREG2() : RegisterBase(kTraits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{
+constexpr digital::ClassTraits kTraits{
     .Bits = 16,
     .Prefix = "SR16-",
     .TypeName = {"Schieberegister\r(16 bit)", "Shift register\r(16 bit)", "Reg. à décalage\r(16)"},
@@ -11,4 +11,4 @@ constexpr digital::ClassSpec kSpec{
 
 } // namespace
 
-TBTSREG16::TBTSREG16() : ShiftRegisterBase(kSpec) {}
+TBTSREG16::TBTSREG16() : ShiftRegisterBase(kTraits) {}

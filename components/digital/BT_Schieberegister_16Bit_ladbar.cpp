@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{.Bits = 16,
+constexpr digital::ClassTraits kTraits{.Bits = 16,
                                    .Prefix = "SRL16-",
                                    .TypeName = {"Schieberegister\r(16 Bit, ladbar)",
                                                 "Shift register\rwith load (16 bit)",
@@ -12,4 +12,4 @@ constexpr digital::ClassSpec kSpec{.Bits = 16,
 
 } // namespace
 
-TBTSREGL16::TBTSREGL16() : ShiftRegisterBase(kSpec) {}
+TBTSREGL16::TBTSREGL16() : ShiftRegisterBase(kTraits) {}

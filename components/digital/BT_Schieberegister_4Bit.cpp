@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{
+constexpr digital::ClassTraits kTraits{
     .Bits = 4,
     .Prefix = "SR-",
     .TypeName = {"Schieberegister\r(4 bit)", "Shift register\r(4 bit)", "Reg. à décalage\r(4)"},
@@ -11,4 +11,4 @@ constexpr digital::ClassSpec kSpec{
 
 } // namespace
 
-TBTSREG::TBTSREG() : ShiftRegisterBase(kSpec) {}
+TBTSREG::TBTSREG() : ShiftRegisterBase(kTraits) {}

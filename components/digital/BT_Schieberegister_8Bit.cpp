@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{
+constexpr digital::ClassTraits kTraits{
     .Bits = 8,
     .Prefix = "SR8-",
     .TypeName = {"Schieberegister\r(8 bit)", "Shift register\r(8 bit)", "Reg. à décalage\r(8)"},
@@ -11,4 +11,4 @@ constexpr digital::ClassSpec kSpec{
 
 } // namespace
 
-TBTSREG8::TBTSREG8() : ShiftRegisterBase(kSpec) {}
+TBTSREG8::TBTSREG8() : ShiftRegisterBase(kTraits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{.Bits = 8,
+constexpr digital::ClassTraits kTraits{.Bits = 8,
                                    .Prefix = "SRL8-",
                                    .TypeName = {"Schieberegister\r(8 bit, ladbar)", "Shift register\rwith load (8 bit)",
                                                 "Reg. à décalage\ravec charg.(8)"},
@@ -11,4 +11,4 @@ constexpr digital::ClassSpec kSpec{.Bits = 8,
 
 } // namespace
 
-TBTSREGL8::TBTSREGL8() : ShiftRegisterBase(kSpec) {}
+TBTSREGL8::TBTSREGL8() : ShiftRegisterBase(kTraits) {}

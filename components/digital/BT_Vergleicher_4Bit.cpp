@@ -2,11 +2,11 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{.Bits = 4,
+constexpr digital::ClassTraits kTraits{.Bits = 4,
                                    .Prefix = nullptr,
                                    .TypeName = {"4-bit Vergleicher", "Comparator (4 bit)", "Comparateur\r4 bits"},
                                    .Caption = {"Vergleicher (4)", "Comparator (4)", "Comparateur (4)"}};
 
 } // namespace
 
-TBTVGL4::TBTVGL4() : ComparatorBase(kSpec) {}
+TBTVGL4::TBTVGL4() : ComparatorBase(kTraits) {}

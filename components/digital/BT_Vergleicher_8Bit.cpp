@@ -2,11 +2,11 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{.Bits = 8,
+constexpr digital::ClassTraits kTraits{.Bits = 8,
                                    .Prefix = nullptr,
                                    .TypeName = {"8-bit Vergleicher", "Comparator (8 bit)", "Comparateur\r8 bits"},
                                    .Caption = {"Vergleicher (8)", "Comparator (8)", "Comparateur (8)"}};
 
 } // namespace
 
-TBTVGL8::TBTVGL8() : ComparatorBase(kSpec) {}
+TBTVGL8::TBTVGL8() : ComparatorBase(kTraits) {}

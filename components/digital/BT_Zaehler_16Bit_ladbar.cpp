@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{
+constexpr digital::ClassTraits kTraits{
     .Bits = 16,
     .Prefix = "Z16BINL",
     .TypeName = {"16-bit Zähler\r(ladbar)", "Counter (16 bit)\rwith load", "Coumpteur 16 bits\ravec chargement"},
@@ -12,4 +12,4 @@ constexpr digital::ClassSpec kSpec{
 
 } // namespace
 
-TBTCNTL16::TBTCNTL16() : CounterBase(kSpec) {}
+TBTCNTL16::TBTCNTL16() : CounterBase(kTraits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{
+constexpr digital::ClassTraits kTraits{
     .Bits = 4,
     .Prefix = "ZDEK",
     .TypeName = {"4-bit Zähler\r(dekade)", "Decade counter\r(4 bit)", "Compteur décade\r4 bits"},
@@ -12,4 +12,4 @@ constexpr digital::ClassSpec kSpec{
 
 } // namespace
 
-TBTCNT4D::TBTCNT4D() : CounterBase(kSpec) {}
+TBTCNT4D::TBTCNT4D() : CounterBase(kTraits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{
+constexpr digital::ClassTraits kTraits{
     .Bits = 4,
     .Prefix = "ZDEKL",
     .TypeName = {"4-bit Zähler\r(dekade, ladbar)", "Decade counter\rwith load", "Compteur décade\ravec chargement"},
@@ -12,4 +12,4 @@ constexpr digital::ClassSpec kSpec{
 
 } // namespace
 
-TBTCNTLD::TBTCNTLD() : CounterBase(kSpec) {}
+TBTCNTLD::TBTCNTLD() : CounterBase(kTraits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{
+constexpr digital::ClassTraits kTraits{
     .Bits = 4,
     .Prefix = "ZBINL",
     .TypeName = {"4-bit Zähler\r(ladbar)", "Counter\rwith load (4 bit)", "Compteur avec\rchargement 4 bits"},
@@ -12,4 +12,4 @@ constexpr digital::ClassSpec kSpec{
 
 } // namespace
 
-TBTCNTL::TBTCNTL() : CounterBase(kSpec) {}
+TBTCNTL::TBTCNTL() : CounterBase(kTraits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{
+constexpr digital::ClassTraits kTraits{
     .Bits = 8,
     .Prefix = "Z8BINL",
     .TypeName = {"8-bit Zähler\r(ladbar)", "Counter (8 bit)\rwith load", "Compteur avec\rchargement 8 bits"},
@@ -12,4 +12,4 @@ constexpr digital::ClassSpec kSpec{
 
 } // namespace
 
-TBTCNTL8::TBTCNTL8() : CounterBase(kSpec) {}
+TBTCNTL8::TBTCNTL8() : CounterBase(kTraits) {}

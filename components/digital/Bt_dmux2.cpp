@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{
+constexpr digital::ClassTraits kTraits{
     .Bits = 1,
     .Prefix = "2DMX",
     .TypeName = {"2-Kanal\rDemultiplexer", "2-Channel\rDemultiplexer", "Démultiplexeur\r2 canaux"},
@@ -10,4 +10,4 @@ constexpr digital::ClassSpec kSpec{
 
 } // namespace
 
-TBTDMUX2::TBTDMUX2() : DemultiplexerBase(kSpec) {}
+TBTDMUX2::TBTDMUX2() : DemultiplexerBase(kTraits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{
+constexpr digital::ClassTraits kTraits{
     .Bits = 2,
     .Prefix = "4DMX",
     .TypeName = {"4-Kanal\rDemultiplexer", "4-Channel\rDemultiplexer", "Démultiplexeur\r4 canaux"},
@@ -10,4 +10,4 @@ constexpr digital::ClassSpec kSpec{
 
 } // namespace
 
-TBTDMUX4::TBTDMUX4() : DemultiplexerBase(kSpec) {}
+TBTDMUX4::TBTDMUX4() : DemultiplexerBase(kTraits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{
+constexpr digital::ClassTraits kTraits{
     .Bits = 3,
     .Prefix = "8DMX",
     .TypeName = {"8-Kanal\rDemultiplexer", "8-Channel\rDemultiplexer", "Démultiplexeur\r8 canaux"},
@@ -10,4 +10,4 @@ constexpr digital::ClassSpec kSpec{
 
 } // namespace
 
-TBTDMUX8::TBTDMUX8() : DemultiplexerBase(kSpec) {}
+TBTDMUX8::TBTDMUX8() : DemultiplexerBase(kTraits) {}

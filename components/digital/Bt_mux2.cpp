@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{
+constexpr digital::ClassTraits kTraits{
     .Bits = 1,
     .Prefix = "2MUX",
     .TypeName = {"2-Kanal\rMultiplexer", "2-Channel\rMultiplexer", "Multiplexeur\r2 canaux"},
@@ -10,4 +10,4 @@ constexpr digital::ClassSpec kSpec{
 
 } // namespace
 
-TBTMUX2::TBTMUX2() : MultiplexerBase(kSpec) {}
+TBTMUX2::TBTMUX2() : MultiplexerBase(kTraits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{
+constexpr digital::ClassTraits kTraits{
     .Bits = 2,
     .Prefix = "4MUX",
     .TypeName = {"4-Kanal\rMultiplexer", "4-Channel\rMultiplexer", "Multiplexeur\r4 canaux"},
@@ -10,4 +10,4 @@ constexpr digital::ClassSpec kSpec{
 
 } // namespace
 
-TBTMUX4::TBTMUX4() : MultiplexerBase(kSpec) {}
+TBTMUX4::TBTMUX4() : MultiplexerBase(kTraits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassSpec kSpec{
+constexpr digital::ClassTraits kTraits{
     .Bits = 3,
     .Prefix = "8MUX",
     .TypeName = {"8-Kanal\rMultiplexer", "8-Channel\rMultiplexer", "Multplixeur\r8 canaux"},
@@ -10,4 +10,4 @@ constexpr digital::ClassSpec kSpec{
 
 } // namespace
 
-TBTMUX8::TBTMUX8() : MultiplexerBase(kSpec) {}
+TBTMUX8::TBTMUX8() : MultiplexerBase(kTraits) {}

@@ -1,14 +1,14 @@
 #include "components/digital/CounterBase.h"
 
-CounterBase::CounterBase(const digital::ClassSpec& spec)
-    : StoredWordComponent(spec, CK, "Z", 1), m_max(spec.Maximum), m_loadable(spec.Loadable)
+CounterBase::CounterBase(const digital::ClassTraits& traits)
+    : StoredWordComponent(traits, CK, "Z", 1), m_max(traits.Maximum), m_loadable(traits.Loadable)
 {
     SetPins(digital::WithParallelLoad({QStringLiteral("|CK"), QStringLiteral("/RST"), QStringLiteral("U/D"),
                                        QStringLiteral("/ENT"), QStringLiteral("/ENP")},
-                                      m_loadable, spec.Bits),
+                                      m_loadable, traits.Bits),
             QStringList{QStringLiteral("/RCO")} +
-                digital::BitNames(QStringLiteral("Q"), spec.Bits, digital::BitOrder::HighestFirst));
-    SetIdentity(spec, kHelpContext);
+                digital::BitNames(QStringLiteral("Q"), traits.Bits, digital::BitOrder::HighestFirst));
+    SetIdentity(traits, kHelpContext);
 }
 
 void CounterBase::SimStart()

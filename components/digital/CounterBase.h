@@ -37,7 +37,7 @@ public:
 
 protected:
     // Bits, Prefix, texts, Loadable and Maximum.
-    explicit CounterBase(const digital::ClassSpec& spec);
+    explicit CounterBase(const digital::ClassTraits& traits);
 
 private:
     int m_max;

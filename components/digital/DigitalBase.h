@@ -42,9 +42,9 @@
 //   with the class's fixed keys, each read with its fixed default. The word
 //   blocks that keep a word (counters, registers, latches, shift registers)
 //   derive from StoredWordComponent, which keeps it under one key.
-// - Word families: one base per family takes a digital::ClassSpec (width,
+// - Word families: one base per family takes a digital::ClassTraits (width,
 //   prefix, type name and body caption in three languages, load, maximum),
-//   and each class is its spec; CaptionedComponent draws the body caption
+//   and each class is one set of traits; CaptionedComponent draws the body caption
 //   and the clock mark. A layout that is a setting (bus driver, address
 //   decoder) goes through SetLayout and re-derives itself in
 //   ImposePinCounts.
@@ -202,7 +202,7 @@ struct Texts {
 // same in every language; the comparators pick theirs by language and give
 // none here), the type name and body caption, and where the family has them
 // the parallel load and the highest count.
-struct ClassSpec {
+struct ClassTraits {
     int Bits;
     const char* Prefix;
     Texts TypeName;
@@ -303,16 +303,16 @@ protected:
         : m_typeName(typeName), m_caption(caption), m_clockInput(clockInput)
     {
     }
-    // The texts of the spec; once the pins exist, SetIdentity sets the
-    // spec's prefix (when it has one) and the help context.
-    CaptionedComponent(const digital::ClassSpec& spec, int clockInput)
-        : CaptionedComponent(spec.TypeName, spec.Caption, clockInput)
+    // The class's texts; once the pins exist, SetIdentity sets the
+    // class's prefix (when it has one) and the help context.
+    CaptionedComponent(const digital::ClassTraits& traits, int clockInput)
+        : CaptionedComponent(traits.TypeName, traits.Caption, clockInput)
     {
     }
-    void SetIdentity(const digital::ClassSpec& spec, int helpContext)
+    void SetIdentity(const digital::ClassTraits& traits, int helpContext)
     {
-        if (spec.Prefix)
-            SetTypePrefix(QString::fromLatin1(spec.Prefix));
+        if (traits.Prefix)
+            SetTypePrefix(QString::fromLatin1(traits.Prefix));
         HelpContext = helpContext;
     }
 
@@ -344,10 +344,10 @@ public:
     void LoadState(IniFile& ini, const QString& boardName) override;
 
 protected:
-    // spec.Bits: the width; firstQ: the output of the top bit (the Q outputs
+    // traits.Bits: the width; firstQ: the output of the top bit (the Q outputs
     // run from there highest bit first); stateKey: a Latin-1 literal.
-    StoredWordComponent(const digital::ClassSpec& spec, int clockInput, const char* stateKey, int firstQ)
-        : CaptionedComponent(spec, clockInput), m_stateKey(stateKey), m_bits(spec.Bits), m_firstQ(firstQ)
+    StoredWordComponent(const digital::ClassTraits& traits, int clockInput, const char* stateKey, int firstQ)
+        : CaptionedComponent(traits, clockInput), m_stateKey(stateKey), m_bits(traits.Bits), m_firstQ(firstQ)
     {
     }
 

@@ -12,18 +12,18 @@ QStringList selectInputs(int selectBits)
 
 } // namespace
 
-MultiplexerBase::MultiplexerBase(const digital::ClassSpec& spec) : CaptionedComponent(spec, -1), m_selectBits(spec.Bits)
+MultiplexerBase::MultiplexerBase(const digital::ClassTraits& traits) : CaptionedComponent(traits, -1), m_selectBits(traits.Bits)
 {
     SetPins(selectInputs(m_selectBits) + BitNames(QStringLiteral("D"), 1 << m_selectBits, BitOrder::LowestFirst),
             {QStringLiteral("/Q"), QStringLiteral("Q")});
-    SetIdentity(spec, kHelpContext);
+    SetIdentity(traits, kHelpContext);
 }
 
-DemultiplexerBase::DemultiplexerBase(const digital::ClassSpec& spec)
-    : CaptionedComponent(spec, -1), m_selectBits(spec.Bits)
+DemultiplexerBase::DemultiplexerBase(const digital::ClassTraits& traits)
+    : CaptionedComponent(traits, -1), m_selectBits(traits.Bits)
 {
     SetPins(selectInputs(m_selectBits), BitNames(QStringLiteral("Q"), 1 << m_selectBits, BitOrder::HighestFirst));
-    SetIdentity(spec, kHelpContext);
+    SetIdentity(traits, kHelpContext);
 }
 
 void DemultiplexerBase::SimStart()

@@ -23,8 +23,8 @@ public:
     }
 
 protected:
-    // spec.Bits: the number of select bits, 1..4 for 2 to 16 channels.
-    explicit MultiplexerBase(const digital::ClassSpec& spec);
+    // traits.Bits: the number of select bits, 1..4 for 2 to 16 channels.
+    explicit MultiplexerBase(const digital::ClassTraits& traits);
 
 private:
     int m_selectBits;
@@ -50,8 +50,8 @@ public:
     std::int64_t Selection() const { return m_selection.Value; }
 
 protected:
-    // spec.Bits: the number of select bits, 1..4 for 2 to 16 channels.
-    explicit DemultiplexerBase(const digital::ClassSpec& spec);
+    // traits.Bits: the number of select bits, 1..4 for 2 to 16 channels.
+    explicit DemultiplexerBase(const digital::ClassTraits& traits);
 
 private:
     int m_selectBits;

@@ -8,22 +8,22 @@ using digital::BitNames;
 using digital::BitOrder;
 
 // "/RST", the clock, "D0" upwards.
-QStringList registerInputs(const digital::ClassSpec& spec, const QString& clock)
+QStringList registerInputs(const digital::ClassTraits& traits, const QString& clock)
 {
-    return QStringList{QStringLiteral("/RST"), clock} + BitNames(QStringLiteral("D"), spec.Bits, BitOrder::LowestFirst);
+    return QStringList{QStringLiteral("/RST"), clock} + BitNames(QStringLiteral("D"), traits.Bits, BitOrder::LowestFirst);
 }
 
-QStringList registerOutputs(const digital::ClassSpec& spec)
+QStringList registerOutputs(const digital::ClassTraits& traits)
 {
-    return BitNames(QStringLiteral("Q"), spec.Bits, BitOrder::HighestFirst);
+    return BitNames(QStringLiteral("Q"), traits.Bits, BitOrder::HighestFirst);
 }
 
 } // namespace
 
-RegisterBase::RegisterBase(const digital::ClassSpec& spec) : StoredWordComponent(spec, CK, "State", 0)
+RegisterBase::RegisterBase(const digital::ClassTraits& traits) : StoredWordComponent(traits, CK, "State", 0)
 {
-    SetPins(registerInputs(spec, QStringLiteral("|CK")), registerOutputs(spec));
-    SetIdentity(spec, kHelpContext);
+    SetPins(registerInputs(traits, QStringLiteral("|CK")), registerOutputs(traits));
+    SetIdentity(traits, kHelpContext);
 }
 
 void RegisterBase::SimStart()
@@ -56,10 +56,10 @@ void RegisterBase::LoadMore(const IniFile& ini, const QString& section)
     m_internal = ini.readInteger(section, QStringLiteral("StateInternal"), 0);
 }
 
-LatchBase::LatchBase(const digital::ClassSpec& spec) : StoredWordComponent(spec, -1, "State", 0)
+LatchBase::LatchBase(const digital::ClassTraits& traits) : StoredWordComponent(traits, -1, "State", 0)
 {
-    SetPins(registerInputs(spec, QStringLiteral("CK")), registerOutputs(spec));
-    SetIdentity(spec, kHelpContext);
+    SetPins(registerInputs(traits, QStringLiteral("CK")), registerOutputs(traits));
+    SetIdentity(traits, kHelpContext);
 }
 
 void LatchBase::Calculate()

@@ -22,7 +22,7 @@ public:
     std::int32_t Internal() const { return m_internal; }
 
 protected:
-    explicit RegisterBase(const digital::ClassSpec& spec);
+    explicit RegisterBase(const digital::ClassTraits& traits);
 
 private:
     void SaveMore(IniFile& ini, const QString& section) override;
@@ -43,5 +43,5 @@ public:
     void Calculate() override;
 
 protected:
-    explicit LatchBase(const digital::ClassSpec& spec);
+    explicit LatchBase(const digital::ClassTraits& traits);
 };

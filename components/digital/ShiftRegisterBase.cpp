@@ -1,13 +1,13 @@
 #include "components/digital/ShiftRegisterBase.h"
 
-ShiftRegisterBase::ShiftRegisterBase(const digital::ClassSpec& spec)
-    : StoredWordComponent(spec, CK, "State", 0), m_loadable(spec.Loadable)
+ShiftRegisterBase::ShiftRegisterBase(const digital::ClassTraits& traits)
+    : StoredWordComponent(traits, CK, "State", 0), m_loadable(traits.Loadable)
 {
     SetPins(digital::WithParallelLoad({QStringLiteral("|CK"), QStringLiteral("/RST"), QStringLiteral("L/R"),
                                        QStringLiteral("DL"), QStringLiteral("DR")},
-                                      m_loadable, spec.Bits),
-            digital::BitNames(QStringLiteral("Q"), spec.Bits, digital::BitOrder::HighestFirst));
-    SetIdentity(spec, kHelpContext);
+                                      m_loadable, traits.Bits),
+            digital::BitNames(QStringLiteral("Q"), traits.Bits, digital::BitOrder::HighestFirst));
+    SetIdentity(traits, kHelpContext);
 }
 
 void ShiftRegisterBase::SimStart()

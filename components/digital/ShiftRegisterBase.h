@@ -25,7 +25,7 @@ public:
 
 protected:
     // Bits, Prefix, texts and Loadable.
-    explicit ShiftRegisterBase(const digital::ClassSpec& spec);
+    explicit ShiftRegisterBase(const digital::ClassTraits& traits);
 
 private:
     bool m_loadable;
