@@ -9,13 +9,35 @@
 #include <QPainter>
 #include <QPolygon>
 
-// ================================================================ TBTJump
+// ============================================================== TJumpBase
 
-TBTJump::TBTJump()
+TJumpBase::TJumpBase(const QString& prefix, bool isSource) : m_isSource(isSource)
 {
-    SetTypePrefix(QStringLiteral("JMP"));
+    SetTypePrefix(prefix);
     HelpContext = 18532;
     HasDialog = true;
+}
+
+void TJumpBase::ReadFromStream(StreamReader& r, int fileVersion)
+{
+    const qint64 at = r.stream().position();
+    TGrundBT::ReadFromStream(r, fileVersion);
+    RequireFixedPins(*this, m_isSource ? 1 : 0, m_isSource ? 0 : 1, at);
+}
+
+TRect TJumpBase::GetBounds() const
+{
+    TRect r = TIOBauteil::GetBounds();
+    r.Top += 20;
+    r.Bottom -= 20;
+    return r;
+}
+
+// ================================================================ TBTJump
+
+// The pins are made here, where the class's own pin naming applies.
+TBTJump::TBTJump() : TJumpBase(QStringLiteral("JMP"), true)
+{
     SetInputCount(1);
     SetOutputCount(0);
 }
@@ -36,21 +58,6 @@ void TBTJump::Calculate()
     m_text = GetInputString(0);
 }
 
-void TBTJump::ReadFromStream(StreamReader& r, int fileVersion)
-{
-    const qint64 at = r.stream().position();
-    TGrundBT::ReadFromStream(r, fileVersion);
-    RequireFixedPins(*this, 1, 0, at);
-}
-
-TRect TBTJump::GetBounds() const
-{
-    TRect r = TIOBauteil::GetBounds();
-    r.Top += 20;
-    r.Bottom -= 20;
-    return r;
-}
-
 void TBTJump::Paint(QPainter& painter)
 {
     painter.save();
@@ -66,11 +73,8 @@ void TBTJump::Paint(QPainter& painter)
 
 // ========================================================== TBTJumpTarget
 
-TBTJumpTarget::TBTJumpTarget()
+TBTJumpTarget::TBTJumpTarget() : TJumpBase(QStringLiteral("JMPT"), false)
 {
-    SetTypePrefix(QStringLiteral("JMPT"));
-    HelpContext = 18532;
-    HasDialog = true;
     SetInputCount(0);
     SetOutputCount(1);
     SetName(QStringLiteral("?"));
@@ -103,21 +107,6 @@ void TBTJumpTarget::Calculate()
 {
     if (m_source && OutputCount() > 0)
         SetOutputString(0, m_source->Text());
-}
-
-void TBTJumpTarget::ReadFromStream(StreamReader& r, int fileVersion)
-{
-    const qint64 at = r.stream().position();
-    TGrundBT::ReadFromStream(r, fileVersion);
-    RequireFixedPins(*this, 0, 1, at);
-}
-
-TRect TBTJumpTarget::GetBounds() const
-{
-    TRect r = TIOBauteil::GetBounds();
-    r.Top += 20;
-    r.Bottom -= 20;
-    return r;
 }
 
 void TBTJumpTarget::Paint(QPainter& painter)

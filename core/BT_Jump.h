@@ -7,8 +7,25 @@
 
 #include "core/GrundBT.h"
 
+// What source and target share: help context 18532, the bounds and the
+// stream check of their one pin.
+class TJumpBase : public TGrundBT {
+public:
+    // The component fields; another pin count than the class's is damage.
+    void ReadFromStream(StreamReader& reader, int fileVersion) override;
+    // The component rectangle less 20 units at the top and at the bottom.
+    TRect GetBounds() const override;
+
+protected:
+    // A source has one input, a target one output; the class makes them.
+    TJumpBase(const QString& prefix, bool isSource);
+
+private:
+    bool m_isSource;
+};
+
 // The jump source: one unnamed input whose text it keeps.
-class TBTJump : public TGrundBT {
+class TBTJump : public TJumpBase {
     QX_CLASS(TBTJump)
 
 public:
@@ -17,13 +34,8 @@ public:
 
     // Keeps the text of its input (empty while the input is open).
     void Calculate() override;
-    // The component fields; a count other than one input and no output is
-    // refused.
-    void ReadFromStream(StreamReader& reader, int fileVersion) override;
     // The pin, the arrow and the name.
     void Paint(QPainter& painter) override;
-    // The component rectangle less 20 units at the top and at the bottom.
-    TRect GetBounds() const override;
     // One row: the name (at most 6 characters).
     int EditProperties() override;
     QString GetTypeName() const override;
@@ -37,7 +49,7 @@ private:
 };
 
 // The jump target: one text output ("$").
-class TBTJumpTarget : public TGrundBT {
+class TBTJumpTarget : public TJumpBase {
     QX_CLASS(TBTJumpTarget)
 
 public:
@@ -50,11 +62,7 @@ public:
     // The source's text as the output's string (its value is the number
     // the text reads as); without a source the output keeps its value.
     void Calculate() override;
-    // The component fields; a count other than no input and one output is
-    // refused.
-    void ReadFromStream(StreamReader& reader, int fileVersion) override;
     void Paint(QPainter& painter) override;
-    TRect GetBounds() const override;
     // One row: a list of the names of the board's jump sources; OK takes the
     // chosen name, or "?" when none is chosen.
     int EditProperties() override;
