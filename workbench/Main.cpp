@@ -446,7 +446,7 @@ void TForm1::SetProjectCaption(const QString& fileName)
     m_projectName = fileName;
     QString caption = QStringLiteral("Quendrix 4.0");
     if (!fileName.isEmpty())
-        caption += QStringLiteral(" - [") + fileName.toLower() + QLatin1Char(']');
+        caption += QStringLiteral(" - [") + fileName + QLatin1Char(']');
     setWindowTitle(caption);
     ProjectFileName = fileName;
 }
@@ -460,7 +460,7 @@ void TForm1::ReadHistory()
 void TForm1::ShowHistory()
 {
     for (int i = 0; i < 4; ++i)
-        HistoryItems[i]->setText(QStringLiteral("&%1 ").arg(i + 1) + m_history.value(i).toLower());
+        HistoryItems[i]->setText(QStringLiteral("&%1 ").arg(i + 1) + m_history.value(i));
     if (RunTimeMode)
         return;
     WriteHistory(*m_settings, m_history);

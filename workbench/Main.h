@@ -186,15 +186,16 @@ public:
     // ------------------------------------------------------- project name
 
     // Remembers the project's file name (mirrored in ProjectFileName) and
-    // shows it in the title: "Quendrix 4.0 - [name in lower case]".
+    // shows it in the title as it is spelt: "Quendrix 4.0 - [name]".
     void SetProjectCaption(const QString& fileName);
     const QString& ProjectName() const { return m_projectName; }
     // History D1..D4.
     void ReadHistory();
-    // Captions "&1 " .. "&4 " + name in lower case; writes D1..D4 at once
+    // Captions "&1 " .. "&4 " + name as it is spelt; writes D1..D4 at once
     // (not in a compiled program).
     void ShowHistory();
-    // A .prj name not yet in the list goes first; the oldest drops out.
+    // A .prj name not yet in the list (compared without regard to letter
+    // case) goes first; the oldest drops out.
     void AddToHistory(const QString& fileName);
     const QStringList& History() const { return m_history; }
 
@@ -269,6 +270,10 @@ public:
     void WMShowHint(const QString& text);
     // The same at a position in the main window's coordinates.
     void ShowHintAt(const QString& text, QPoint cursor);
+    // The hint box goes whenever the board under it changes (a project
+    // loaded, another page shown) or a mode starts (wire, placing, text,
+    // zoom): the object it told about is no longer under the mouse.
+    void HideHint();
     THintBox* HintBox = nullptr;
 
     // ------------------------------------------------------- later subsystems
@@ -483,6 +488,8 @@ public:
     void SearchAddClick();
     void SearchPopupPopup();
     void SearchResultListboxDblClick();
+    // The left button released over the result list.
+    void SearchResultListboxMouseUp();
     QStringList QuickFindCaptions;
     QStringList QuickFindClasses;
     QListWidget* SearchResultListbox = nullptr;
@@ -546,7 +553,9 @@ private:
     // Pastes the system clipboard's board copy (or the copy stream), or the
     // copy stream alone; a damaged copy is reported and pastes nothing.
     bool pasteInto(bool fromClipboard);
-    // The mouse wheel over the board area: zoom one step at the cursor.
+    // The mouse wheel over the board area (board, scroll bars, page tabs):
+    // zoom one step per notch at the cursor, except in wire, placing and
+    // text mode.
     void boardWheel(int delta, QPoint globalPos);
     // The help context of the one selected component (wires not counted),
     // or -1 when not exactly one component is selected.
@@ -586,6 +595,8 @@ private:
     TFrontPanelWindow* m_frontPanel = nullptr;
     bool m_fast = true;
     bool m_ctrlLatch = false;
+    int m_wheelRest = 0;  // wheel turn short of a whole notch
+    bool m_searchAddOnRelease = false;  // a double click in the quick-find list waits for the release
     bool m_startArmed = false;
     bool m_compiledProject = false;
     bool m_projectLoaded = false;
@@ -596,7 +607,9 @@ private:
 
     // ---- project files, run control, board events and macro pages
     // Reads a project file into fresh objects and takes them on success.
-    bool readProject(const QString& fileName);
+    // A name that names no file is matched to one without regard to letter
+    // case, and the project takes the file's own spelling.
+    bool readProject(const QString& name);
     // Every page but the root page is closed (the boards stay with their macros).
     void closeMacroPages();
     void setRootBoard(std::unique_ptr<TPlatine> board);

@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace {
 
 // The component of the one selected object (wires not counted), if it is one.
@@ -123,13 +125,30 @@ bool TForm1::boardCanPaste() const
 
 void TForm1::boardWheel(int delta, QPoint globalPos)
 {
-    if (!BoardView)
+    // One notch is 120 eighths of a degree; a finer wheel adds up its
+    // turns, and a turn the other way starts again.
+    if (delta == 0 || !BoardView || !m_currentBoard)
         return;
-    // The board's own wheel handling, wherever over the board area it turned.
-    const QPointF local = BoardView->mapFromGlobal(QPointF(globalPos));
-    QWheelEvent wheel(local, QPointF(globalPos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(BoardView, &wheel);
+    if ((m_wheelRest > 0) != (delta > 0))
+        m_wheelRest = 0;
+    m_wheelRest += delta;
+    const int steps = m_wheelRest / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelRest %= QWheelEvent::DefaultDeltasPerStep;
+    // Nothing while a wire, a placement or a text label is being made.
+    const TBoardMode mode = m_currentBoard->Mode();
+    if (mode == TBoardMode::Wire || mode == TBoardMode::Placing || mode == TBoardMode::Text)
+        return;
+    // The board point under the cursor stays under it. Over the scroll bars
+    // and the page tabs the nearest visible point stands for it.
+    const QRect visible = BoardView->VisibleArea();
+    if (visible.isEmpty())
+        return;
+    const QPoint cursor = BoardView->mapFromGlobal(globalPos);
+    const QPoint at(std::clamp(cursor.x(), visible.left(), visible.right()),
+                    std::clamp(cursor.y(), visible.top(), visible.bottom()));
+    const QPoint point = m_currentBoard->ScreenToBoard(at);
+    for (int i = 0; i < std::abs(steps); ++i)
+        m_currentBoard->ZoomStep(steps > 0, m_currentBoard->BoardToScreen(point));
 }
 
 int TForm1::selectedComponentHelpContext() const
@@ -212,6 +231,7 @@ bool TForm1::pasteInto(bool fromClipboard)
     // The circuit is not edited while it runs.
     if (!m_currentBoard || SimulationRunning)
         return false;
+    HideHint();
     try {
         if (fromClipboard)
             return m_currentBoard->PasteClipboard();
@@ -272,12 +292,14 @@ void TForm1::Bearbeiten2Click()
 
 void TForm1::SB_TextClick()
 {
+    HideHint();
     if (m_currentBoard)
         m_currentBoard->SetMode(TBoardMode::Text);
 }
 
 void TForm1::SpeedBtnClick(int tag)
 {
+    HideHint();
     if (QAbstractButton* b = m_modeGroup->button(tag))
         b->setChecked(true);
     const TBoardMode mode = modeOfTag(tag);
@@ -421,6 +443,7 @@ void TForm1::Button1Click()
     // stream it goes through the copy stream, so that the board reports it
     // as read.)
     TPlatine& board = *m_currentBoard;
+    HideHint();
     board.EnterPlacingMode();
     TBauteil& placed = board.InsertObject(std::move(object));
     board.SelectObject(&placed, true);

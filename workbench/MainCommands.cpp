@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -266,6 +267,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         if (FormMouseWheel(static_cast<QWheelEvent*>(event)))
             return true;
         break;
+    case QEvent::MouseButtonRelease:
+        if (SearchResultListbox && watched == SearchResultListbox->viewport() &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            SearchResultListboxMouseUp();
+        break;
     case QEvent::ToolTip:
         if (!m_options.Hint)
             return true;
@@ -376,8 +382,7 @@ void TForm1::WMShowHint(const QString& text)
 void TForm1::ShowHintAt(const QString& text, QPoint cursor)
 {
     if (text.isEmpty()) {
-        HintBox->hide();
-        update();
+        HideHint();
         return;
     }
     HintBox->ShowText(text);
@@ -389,6 +394,14 @@ void TForm1::ShowHintAt(const QString& text, QPoint cursor)
     HintBox->move(x, y);
     HintBox->show();
     HintBox->raise();
+    update();
+}
+
+void TForm1::HideHint()
+{
+    if (HintBox->isHidden())
+        return;
+    HintBox->hide();
     update();
 }
 

@@ -247,6 +247,7 @@ void TForm1::LibraryComponentChosen(TBibo& bibo)
     TPlatine* board = CurrentBoard();
     if (!board)
         return;
+    HideHint();
     // A hardware component opens its connection settings once placed.
     board->ConfigureAfterPlacing = true;
     try {

@@ -205,6 +205,7 @@ void TForm1::SwitchBoard(int index)
     if (index < 0 || index >= int(m_boards.size()))
         return;
     m_pinUnderCursor = nullptr;
+    HideHint();
     m_currentBoard = m_boards[size_t(index)];
     BoardView->SetBoard(m_currentBoard);
     m_currentDesign = m_currentBoard->OwningMacro && m_currentBoard->OwningMacro->PanelDesign

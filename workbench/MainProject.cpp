@@ -5,6 +5,7 @@
 #include "workbench/Main.h"
 
 #include "core/ui/ObjektListe.h"
+#include "core/FileNames.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
 #include "core/Makro.h"
@@ -219,8 +220,11 @@ bool TForm1::LoadProject(const QString& fileName)
     return readProject(fileName);
 }
 
-bool TForm1::readProject(const QString& fileName)
+bool TForm1::readProject(const QString& name)
 {
+    // The file as it is spelt on disk: a name from the history, the command
+    // line or another system may differ from it in letter case.
+    const QString fileName = QFileInfo::exists(name) ? name : resolveFileName(name);
     QByteArray bytes;
     QString error;
     if (!ReadProjectFile(fileName, bytes, &error)) {
@@ -310,6 +314,7 @@ void TForm1::setRootBoard(std::unique_ptr<TPlatine> board)
     m_currentBoard = m_rootBoard.get();
     BoardView->SetBoard(m_currentBoard);
     m_pinUnderCursor = nullptr;
+    HideHint();
     // The configuration list points into the old circuit.
     m_objektListe.reset();
     // The old circuit's components leave through the remove event.
@@ -442,6 +447,7 @@ TMakro* TForm1::ImportMacro(const QString& fileName, bool pasteAfterwards, TPlat
     board.SelectObject(macro, true);
     if (pasteAfterwards && board.CopyStream) {
         // Cut and pasted again: it hangs at the mouse like pasted objects.
+        HideHint();
         ByteStream& copy = *board.CopyStream;
         board.CopySelection();
         board.DeleteSelected();

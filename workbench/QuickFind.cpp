@@ -5,6 +5,7 @@
 #include "workbench/QuickFind.h"
 
 #include "core/ClassRegistry.h"
+#include "core/Globals.h"
 #include "core/Iobt.h"
 #include "core/Messages.h"
 #include "core/Schaltung.h"
@@ -91,8 +92,17 @@ void TForm1::SearchPopupPopup()
 
 void TForm1::SearchResultListboxDblClick()
 {
-    // The list keeps the mouse until the button is released, so the
-    // release never reaches the board and the component stays at the mouse.
+    // The component is handed over when the button is released: the board
+    // takes the mouse as soon as a component hangs at it, and would take
+    // this release as the click that places it.
+    m_searchAddOnRelease = true;
+}
+
+void TForm1::SearchResultListboxMouseUp()
+{
+    if (!m_searchAddOnRelease)
+        return;
+    m_searchAddOnRelease = false;
     SearchAddClick();
 }
 
@@ -100,12 +110,13 @@ void TForm1::SearchAddClick()
 {
     TPlatine* board = CurrentBoard();
     const QListWidgetItem* item = SearchResultListbox->currentItem();
-    if (!board || !item)
+    // One component at a time hangs at the mouse; the circuit is not edited
+    // while it runs.
+    if (!board || !item || board->Mode() == TBoardMode::Placing || SimulationRunning)
         return;
     const qsizetype index = QuickFindCaptions.indexOf(item->text());
     if (index < 0)
         return;
-    board->SelectAll(false);
     std::unique_ptr<TBauteil> object;
     try {
         object = BoardObjectClasses().CreateOrThrow(QuickFindClasses[index], 0);
@@ -113,6 +124,15 @@ void TForm1::SearchAddClick()
         showError(e.message());
         return;
     }
+    HideHint();
+    board->SelectAll(false);
+    // It starts in the middle of the view, where placing puts the mouse, so
+    // it is at the mouse even before the mouse moves.
+    const TRect bounds = object->GetBounds();
+    const QPoint offset = board->ScreenToBoard(viewCentre()) -
+                          QPoint(bounds.Left + bounds.Width() / 2, bounds.Top + bounds.Height() / 2);
+    const auto onGrid = [grid = board->Grid](int v) { return grid * qRound(double(v) / grid); };
+    object->MoveBy(onGrid(offset.x()), onGrid(offset.y()));
     // Through the copy stream, so that it arrives in placing mode like a
     // sample from the strip.
     TBauteil& added = board->InsertObject(std::move(object));

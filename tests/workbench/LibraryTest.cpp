@@ -10,6 +10,7 @@
 #include "core/Iobt.h"
 #include "core/Makro.h"
 #include "core/Schaltung.h"
+#include "core/ui/PlatineView.h"
 #include "tools/make_library/LibraryContent.h"
 #include "workbench/Bibo.h"
 #include "workbench/ProjectFile.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -406,6 +408,90 @@ TEST_F(LibraryWindowTest, QuickFindListsEveryCaptionOnceAndPlacesTheChosenOne)
     auto* placed = dynamic_cast<TIOBauteil*>(board.SelectedObject());
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(TBibo::TypeNameOneLine(*placed), chosen);
+    closeWithoutSaving(*form);
+}
+
+// A mouse event as the window system delivers it: to the widget that holds
+// the mouse, else to `widget`; `at` in the pixels of `widget`.
+void sendMouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button, QPoint at)
+{
+    QWidget* to = QWidget::mouseGrabber() ? QWidget::mouseGrabber() : &widget;
+    const QPoint global = widget.mapToGlobal(at);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton : button;
+    QMouseEvent e(type, QPointF(to->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
+    QApplication::sendEvent(to, &e);
+}
+
+void doubleClickRow(QListWidget& list, int row)
+{
+    QWidget& viewport = *list.viewport();
+    const QPoint at = list.visualItemRect(list.item(row)).center();
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                           QEvent::MouseButtonRelease})
+        sendMouse(viewport, t, Qt::LeftButton, at);
+}
+
+TEST_F(LibraryWindowTest, QuickFindHangsTheComponentAtTheMouseUntilAClickPlacesIt)
+{
+    auto form = startWithLibrary();
+    form->show();
+    form->SearchBtnClick();
+    form->SearchEdit->setText(QStringLiteral("JK"));
+    QListWidget& list = *form->SearchResultListbox;
+    ASSERT_GT(list.count(), 0);
+    list.setCurrentRow(0);
+    TPlatine& board = *form->CurrentBoard();
+    TPlatineView& view = *form->BoardView;
+    const auto centre = [](const TRect& r) { return QPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2); };
+    // The components on the board, in board order.
+    const auto parts = [&] {
+        std::vector<TIOBauteil*> found;
+        for (const auto& o : board.Objects())
+            if (auto* c = dynamic_cast<TIOBauteil*>(o.get()))
+                found.push_back(c);
+        return found;
+    };
+    const auto components = [&] { return int(parts().size()); };
+
+    // A double click hands it over when the button comes up; it hangs at
+    // the mouse, in the middle of the view, until a click places it.
+    doubleClickRow(list, 0);
+    ASSERT_EQ(board.Mode(), TBoardMode::Placing);
+    ASSERT_EQ(components(), 1);
+    const QPoint middle = board.ScreenToBoard(view.VisibleArea().center());
+    EXPECT_LE((centre(board.GetObjectsRect(true)) - middle).manhattanLength(), 2 * board.Grid);
+    // Only one hangs at a time.
+    form->SearchAddClick();
+    EXPECT_EQ(components(), 1);
+    const QPoint first = view.VisibleArea().center() + QPoint(-150, -90);
+    sendMouse(view, QEvent::MouseMove, Qt::NoButton, first);
+    sendMouse(view, QEvent::MouseButtonPress, Qt::LeftButton, first);
+    sendMouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, first);
+    EXPECT_EQ(board.Mode(), TBoardMode::Select);
+    TIOBauteil* placed = parts()[0];
+    EXPECT_LE((centre(placed->GetBounds()) - board.ScreenToBoard(first)).manhattanLength(), 2 * board.Grid);
+
+    // The next one hangs at the mouse again, not on the first.
+    doubleClickRow(list, 0);
+    ASSERT_EQ(board.Mode(), TBoardMode::Placing);
+    ASSERT_EQ(components(), 2);
+    const QPoint second = view.VisibleArea().center() + QPoint(150, 90);
+    sendMouse(view, QEvent::MouseMove, Qt::NoButton, second);
+    sendMouse(view, QEvent::MouseButtonPress, Qt::LeftButton, second);
+    sendMouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, second);
+    ASSERT_EQ(components(), 2);
+    EXPECT_LE((centre(parts()[1]->GetBounds()) - board.ScreenToBoard(second)).manhattanLength(),
+              2 * board.Grid);
+    EXPECT_FALSE(parts()[1]->GetBounds().Intersects(placed->GetBounds()));
+
+    // A right click drops the one hanging.
+    doubleClickRow(list, 0);
+    ASSERT_EQ(components(), 3);
+    sendMouse(view, QEvent::MouseButtonPress, Qt::RightButton, second);
+    sendMouse(view, QEvent::MouseButtonRelease, Qt::RightButton, second);
+    EXPECT_EQ(board.Mode(), TBoardMode::Select);
+    EXPECT_EQ(components(), 2);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     closeWithoutSaving(*form);
 }
 

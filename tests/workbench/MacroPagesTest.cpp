@@ -10,13 +10,18 @@
 #include "core/Globals.h"
 #include "core/Makro.h"
 #include "core/Schaltung.h"
+#include "core/Segment.h"
 #include "core/Stream.h"
+#include "core/ui/HintBox.h"
 #include "tests/support/TestComponents.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -170,6 +175,73 @@ TEST_F(MacroPages, AProjectWithAMacroSavesToTheSameBytesAgain)
     const QString second = exe.file(QStringLiteral("again.prj"));
     ASSERT_TRUE(form->SaveProject(second));
     EXPECT_EQ(readTestFile(second), readTestFile(first));
+}
+
+TEST_F(MacroPages, TheHintBoxGoesWhenTheBoardUnderItChangesOrAModeStarts)
+{
+    const QString macroFile = writeMacroFile();
+    TMakro* macro = form->ImportMacro(macroFile, false, root());
+    ASSERT_NE(macro, nullptr);
+    buildCircuit(root(), 4000, 4000);
+    const QString project = exe.file(QStringLiteral("hints.prj"));
+    ASSERT_TRUE(form->SaveProject(project));
+    form->show();
+    // The free input of the gate: a press there starts a wire.
+    const auto wireStart = [&] {
+        for (const auto& o : root().Objects())
+            if (auto* gate = dynamic_cast<TTestAnd*>(o.get()))
+                return root().BoardToScreen(gate->Input(1).Stub->StubPoint());
+        return QPoint();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"macro page opened", [&] { form->ShowMacroBoard(*macro); }},
+        {"page tab switched", [&] { form->TabSet->setCurrentIndex(0); }},
+        {"wire tool", [&] { form->LineBtn->click(); }},
+        {"zoom tool", [&] { form->ZoomBtn->click(); }},
+        {"text tool", [&] { form->ToolButton15->trigger(); }},
+        {"wire from a pin",
+         [&] {
+             root().MouseDown(Qt::LeftButton, {}, wireStart());
+             EXPECT_EQ(root().Mode(), TBoardMode::Wire);
+         }},
+        {"paste",
+         [&] {
+             root().SelectAll(true);
+             form->Kopieren1->trigger();
+             form->Einfgen1->trigger();
+         }},
+        {"macro import",
+         [&] {
+             fileAnswers << macroFile;
+             form->Makroimportieren1Click();
+         }},
+        {"project loaded",
+         [&] {
+             messages.queueAnswer(Msg::No);
+             EXPECT_TRUE(form->LoadProject(project));
+         }},
+        {"new project",
+         [&] {
+             messages.queueAnswer(Msg::No);
+             form->DateiNeuBtnClick();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Select mode, nothing hanging at the mouse.
+        TPlatine& shown = *form->CurrentBoard();
+        if (shown.Mode() == TBoardMode::Placing)
+            shown.MouseDown(Qt::RightButton, {}, QPoint(10, 10));
+        form->StandardBtn->click();
+        form->ShowHintAt(QStringLiteral("AND1"), QPoint(300, 300));
+        ASSERT_TRUE(form->HintBox->isVisible());
+        c.act();
+        EXPECT_FALSE(form->HintBox->isVisible());
+    }
 }
 
 // A constant source bound to a panel element.

@@ -1,7 +1,7 @@
 // The main window's commands on the board shown: delete only while the
 // main window is active, help for the one selected component, the popup's
-// enabler, grid, mouse modes, clean-up, the maintenance create command and
-// copy, cut, paste and duplicate.
+// enabler, grid, mouse modes, the wheel, clean-up, the maintenance create
+// command and copy, cut, paste and duplicate.
 
 #include "tests/workbench/WorkbenchFixture.h"
 
@@ -14,6 +14,7 @@
 #include "core/Text.h"
 #include "core/ui/ObjektListe.h"
 #include "core/ui/PlatineView.h"
+#include "core/ui/ScrollBoxEx.h"
 #include "tests/support/TestComponents.h"
 
 #include <QAction>
@@ -22,11 +23,28 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
+
+#include <functional>
 
 namespace {
+
+// The wheel turned over a point of the window, delivered as the window
+// system delivers it: to the widget under the point, then up its parents.
+void turnWheel(QWidget& window, QPoint at, int delta)
+{
+    const QPoint global = window.mapToGlobal(at);
+    QWidget* under = QApplication::widgetAt(global);
+    ASSERT_NE(under, nullptr) << "nothing under " << at.x() << ", " << at.y();
+    QWheelEvent wheel(QPointF(under->mapFromGlobal(global)), QPointF(global), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(under, &wheel);
+}
 
 class MainBoard : public WorkbenchTest {
 protected:
@@ -207,6 +225,79 @@ TEST_F(MainBoard, MouseModeButtonsAndTheBoardsMode)
     EXPECT_TRUE(form->StandardBtn->isChecked());
     form->ToolButton15->trigger();
     EXPECT_EQ(board->Mode(), TBoardMode::Text);
+}
+
+TEST_F(MainBoard, TheWheelZoomsAtTheCursorOverTheBoardItsScrollBarsAndPageTabs)
+{
+    // On the screen (the offscreen screen is 800 x 600), the view in the
+    // middle of the board.
+    form->setGeometry(20, 20, 760, 540);
+    form->show();
+    QWidget& w = *form;
+    TPlatineView& view = *form->BoardView;
+    QScrollBar& vertical = *form->PlatineScrollbox->verticalScrollBar();
+    QScrollBar& horizontal = *form->PlatineScrollbox->horizontalScrollBar();
+    ASSERT_TRUE(vertical.isVisible() && horizontal.isVisible());
+    vertical.setValue(vertical.maximum() / 2);
+    horizontal.setValue(horizontal.maximum() / 2);
+    // A point of the board off the middle of the view.
+    const QPoint onBoard = view.mapTo(&w, view.VisibleArea().center() + QPoint(-120, 80));
+    struct Place {
+        const char* name;
+        QPoint at;  // main-window pixels
+    };
+    for (const Place& p : {Place{"board", onBoard}, Place{"vertical bar", vertical.mapTo(&w, vertical.rect().center())},
+                           Place{"horizontal bar", horizontal.mapTo(&w, horizontal.rect().center())},
+                           Place{"page tabs", form->TabSet->mapTo(&w, form->TabSet->rect().center())}}) {
+        SCOPED_TRACE(p.name);
+        const double zoom = board->Zoom();
+        turnWheel(w, p.at, 120);  // away from the user: in
+        EXPECT_NEAR(board->Zoom(), zoom * 1.1, 1e-9);
+        turnWheel(w, p.at, -120);
+        EXPECT_NEAR(board->Zoom(), zoom, 1e-9);
+    }
+
+    // The board point under the cursor stays under it: it comes to the
+    // middle of the view, and the cursor follows it there.
+    const QPoint point = board->ScreenToBoard(view.mapFrom(&w, onBoard));
+    turnWheel(w, onBoard, 120);
+    const QPoint under = board->ScreenToBoard(view.mapFromGlobal(QCursor::pos()));
+    EXPECT_LE((under - point).manhattanLength(), 10) << under.x() << ", " << under.y();
+    EXPECT_LE((view.mapFromGlobal(QCursor::pos()) - view.VisibleArea().center()).manhattanLength(), 4);
+
+    // A finer wheel zooms once its turns add up to a notch.
+    double zoom = board->Zoom();
+    turnWheel(w, onBoard, -60);
+    EXPECT_EQ(board->Zoom(), zoom);
+    turnWheel(w, onBoard, -60);
+    EXPECT_NEAR(board->Zoom(), zoom / 1.1, 1e-9);
+
+    // Zoom mode zooms too; a wire, a placement or a text label being made
+    // keeps the zoom.
+    form->ZoomBtn->click();
+    zoom = board->Zoom();
+    turnWheel(w, onBoard, 120);
+    EXPECT_NEAR(board->Zoom(), zoom * 1.1, 1e-9);
+    registerTestComponents(BoardObjectClasses());
+    board->SelectObject(&addGate(1000, 1000), true);
+    form->Kopieren1->trigger();
+    struct Mode {
+        const char* name;
+        std::function<void()> start;
+        TBoardMode mode;
+    };
+    for (const Mode& m : {Mode{"wire", [&] { form->LineBtn->click(); }, TBoardMode::Wire},
+                          Mode{"text", [&] { form->ToolButton15->trigger(); }, TBoardMode::Text},
+                          Mode{"placing", [&] { form->Einfgen1->trigger(); }, TBoardMode::Placing}}) {
+        SCOPED_TRACE(m.name);
+        form->StandardBtn->click();
+        m.start();
+        ASSERT_EQ(board->Mode(), m.mode);
+        zoom = board->Zoom();
+        turnWheel(w, onBoard, 120);
+        turnWheel(w, onBoard, -240);
+        EXPECT_EQ(board->Zoom(), zoom);
+    }
 }
 
 TEST_F(MainBoard, CleanUpSelectsWiresToALooseEnd)

@@ -31,7 +31,7 @@ TEST_F(ProjectFiles, ASavedProjectReadsBackAndSavesToTheSameBytes)
     EXPECT_EQ(bytes.left(3), QByteArray("QXP"));
     EXPECT_EQ(std::uint8_t(bytes[3]), 41);
     EXPECT_EQ(bytes[4], 0);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Quendrix 4.0 - [") + first.toLower() + QLatin1Char(']'));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Quendrix 4.0 - [") + first + QLatin1Char(']'));
 
     messages.queueAnswer(Msg::No);  // the save question
     ASSERT_TRUE(form->LoadProject(first));
@@ -186,6 +186,30 @@ TEST_F(ProjectFiles, TheHistoryKeepsTheLastFourProjectsAndNoMacroFiles)
     EXPECT_EQ(form->ProjectName(), names[1]);
     // Written to the settings at once.
     EXPECT_EQ(IniFile(settingsFile()).readString(QStringLiteral("History"), QStringLiteral("D1")), names[4]);
+}
+
+TEST_F(ProjectFiles, TitleAndHistoryShowTheFileAsItIsSpelt)
+{
+    buildCircuit(root());
+    const QString file = exe.file(QStringLiteral("Beispiele/JK Flip-Flop.prj"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    const auto shownAsSpelt = [&] {
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Quendrix 4.0 - [") + file + QLatin1Char(']'));
+        EXPECT_EQ(form->ProjectName(), file);
+        EXPECT_EQ(form->History().value(0), file);
+        EXPECT_EQ(form->HistoryItems[0]->text(), QStringLiteral("&1 ") + file);
+        EXPECT_EQ(IniFile(settingsFile()).readString(QStringLiteral("History"), QStringLiteral("D1")), file);
+    };
+    ASSERT_TRUE(form->SaveProject(file));
+    shownAsSpelt();
+    // Named in other letters (an old history, another system): the file
+    // on disk is opened and shown as it is spelt there.
+    messages.queueAnswer(Msg::No);
+    form->DateiNeuBtnClick();
+    ASSERT_TRUE(form->LoadProject(exe.file(QStringLiteral("beispiele/jk flip-flop.prj"))));
+    shownAsSpelt();
+    EXPECT_EQ(form->History().size(), 4);
+    EXPECT_EQ(form->History().count(file), 1);
 }
 
 TEST_F(ProjectFiles, SaveAsMacroNeedsMacroPins)
