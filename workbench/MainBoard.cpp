@@ -28,7 +28,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -139,13 +139,10 @@ void TForm1::boardWheel(int delta, QPoint globalPos)
     if (mode == TBoardMode::Wire || mode == TBoardMode::Placing || mode == TBoardMode::Text)
         return;
     // The board point under the cursor stays under it. Over the scroll bars
-    // and the page tabs the nearest visible point stands for it.
-    const QRect visible = BoardView->VisibleArea();
-    if (visible.isEmpty())
-        return;
+    // and the page tabs, where no board point is under the cursor, the
+    // middle of the view stays where it is.
     const QPoint cursor = BoardView->mapFromGlobal(globalPos);
-    const QPoint at(std::clamp(cursor.x(), visible.left(), visible.right()),
-                    std::clamp(cursor.y(), visible.top(), visible.bottom()));
+    const QPoint at = BoardView->VisibleArea().contains(cursor) ? cursor : viewCentre();
     const QPoint point = m_currentBoard->ScreenToBoard(at);
     for (int i = 0; i < std::abs(steps); ++i)
         m_currentBoard->ZoomStep(steps > 0, m_currentBoard->BoardToScreen(point));

@@ -251,10 +251,15 @@ TEST_F(MainBoard, TheWheelZoomsAtTheCursorOverTheBoardItsScrollBarsAndPageTabs)
                            Place{"page tabs", form->TabSet->mapTo(&w, form->TabSet->rect().center())}}) {
         SCOPED_TRACE(p.name);
         const double zoom = board->Zoom();
+        const QPoint middle = board->ScreenToBoard(view.VisibleArea().center());
         turnWheel(w, p.at, 120);  // away from the user: in
         EXPECT_NEAR(board->Zoom(), zoom * 1.1, 1e-9);
         turnWheel(w, p.at, -120);
         EXPECT_NEAR(board->Zoom(), zoom, 1e-9);
+        // Off the board itself the middle of the view stays.
+        if (p.at != onBoard) {
+            EXPECT_LE((board->ScreenToBoard(view.VisibleArea().center()) - middle).manhattanLength(), 10);
+        }
     }
 
     // The board point under the cursor stays under it: it comes to the
