@@ -12,6 +12,7 @@
 #include "workbench/CompileRunTime.h"
 #include "workbench/InfoBox.h"
 #include "workbench/Program.h"
+#include "workbench/Services.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -27,6 +28,9 @@ int main(int argc, char** argv)
         registerCoreClasses(BoardObjectClasses());
         registerDigitalComponents(BoardObjectClasses());
     };
+    // The workbench's own services first (HID library, port I/O); each
+    // subsystem's services after them.
+    AddWorkbenchServices(setup.Services);
     // The splash is the title picture; without the picture there is none.
     setup.CreateSplash = []() -> std::unique_ptr<QWidget> {
         const QString picture = resolveFileName(QStringLiteral("TITEL.BMP"), ExeFolder);

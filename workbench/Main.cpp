@@ -3,7 +3,7 @@
 #include "workbench/Main.h"
 
 #include "workbench/ProjectFile.h"
-#include "workbench/RunLoop.h"
+#include "workbench/RunController.h"
 
 #include "core/AppServices.h"
 #include "core/Clock.h"
@@ -35,8 +35,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
-
-#include <hidapi/hidapi.h>
 
 #include <cstdio>
 
@@ -73,6 +71,7 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
     resize(1024, 700);
 
     // The window's layout, as it exists before the creation handler runs.
+    m_commands = new TCommandTable(this);
     createActions();
     createMenus();
     createToolBar();
@@ -86,11 +85,7 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
     // ---- FormCreate
     BuildTranslations();
     // The run's list of auxiliary objects belongs to the board's simulation.
-    if (m_setup.CreateMidiAdministrator)
-        m_setup.CreateMidiAdministrator();
     GradientBodies = true;
-    if (m_setup.FreeSerialPorts)
-        m_setup.FreeSerialPorts();
     // The tool bar and library pictures are the window's resources (icons above).
 
     // The language lives beside the program, so the program's folder is
@@ -149,16 +144,12 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
     LibraryLoading = false;
     m_startArmed = false;
 
-    m_hidStarted = true;
-    HidLibraryLoaded = hid_init() == 0;
-    PortIo().Start();
+    m_setup.Services.StartAll();
 
     UpdateTools();
     PerformanceFrequency = Clock::instance().performanceFrequency();
     HintBox = new THintBox(this);
     HintBox->setObjectName(QStringLiteral("HintBox"));
-    if (m_setup.CreateTcpLists)
-        m_setup.CreateTcpLists();
 
     m_fast = ReadFastMode();
     const QSignalBlocker quiet(cbSpeed);
@@ -170,15 +161,14 @@ TForm1::~TForm1()
     // ---- FormDestroy
     qApp->removeEventFilter(this);
     if (!m_closed)
-        releaseServices();
+        m_setup.Services.StopAll();
     freeBoards();
-    if (m_setup.UnloadVendorLibraries)
-        m_setup.UnloadVendorLibraries();
+    // The services themselves go after the boards: a component may still
+    // call into one while it is freed.
+    m_setup.Services = TServiceList();
     LinksIniFile = nullptr;
     m_links.reset();
     FreeTranslations();
-    if (m_setup.FreeMidiAdministrator)
-        m_setup.FreeMidiAdministrator();
     if (MainWindow == this)
         MainWindow = nullptr;
 }
@@ -187,10 +177,9 @@ void TForm1::SetFrontPanel(TFrontPanelWindow* panel)
 {
     m_frontPanel = panel;
     m_currentDesign = RootDesign();
-    for (QAction* a : {Eigenschaften1, NeueFrontplatteerzeugen1, Lschen3, FPAnzeigen, Drucken2, Zwischenablage1,
-                       tb_Frontplatte})
-        SetCommandAvailable(a, panel != nullptr);
-    SB_Front->setEnabled(panel != nullptr);
+    removeFrontPanelCommands();
+    if (panel)
+        addFrontPanelCommands();
 }
 
 // ---------------------------------------------------------------- FormShow
@@ -201,12 +190,12 @@ void TForm1::FormShow()
         return;
     m_shown = true;
 
-    // 1. Quick find and the first category.
+    // Quick find and the first category.
     if (!RunTimeMode)
         ShowLibraryAtStart();
     m_splash.reset();
 
-    // 2. The front panel window starts hidden and calls back into the run control.
+    // The front panel window starts hidden and calls back into the run control.
     if (m_frontPanel) {
         m_frontPanel->Window()->hide();
         m_frontPanel->OnEscape = [this] { StopByKey(); };
@@ -215,14 +204,14 @@ void TForm1::FormShow()
         m_frontPanel->OnConfiguration = [this] { ConfigureApplicationWhileRunning(); };
     }
 
-    // 3. Folders.
+    // Folders.
     m_options.Macros = DefaultMacroFolder();
     m_options.Projects = ProjectFolder;
     ReadFolders(*m_settings, m_options);
     MakroPathEdit->setText(m_options.Macros);
     ProjectFolder = m_options.Projects;
 
-    // 4. A compiled program loads its project and runs at once.
+    // A compiled program loads its project and runs at once.
     if (RunTimeMode) {
         const QString comp = resolveFileName(QStringLiteral("comp.mod"), ExeFolder);
         if (!QFileInfo(comp).isFile()) {
@@ -252,23 +241,23 @@ void TForm1::FormShow()
         return;
     }
 
-    // 5. Editor.
+    // Editor.
     Compilieren->setVisible(true);
     CompilierenTrenner->setVisible(true);
     tb_Compile->setVisible(true);
     applyOptions();
     applyWindowBounds();
 
-    // 6. The project named on the command line.
+    // The project named on the command line.
     const QString project = CommandLineProject(m_setup.Arguments);
     if (!project.isEmpty())
         LoadProject(project);
 
-    // 7. The front panel window.
+    // The front panel window.
     if (m_frontPanel)
         showFrontPanel();
 
-    // 8. The automatic update check.
+    // The automatic update check.
     if (m_options.UpdateInfo)
         UpdateCheckAtStart();
 }
@@ -411,7 +400,7 @@ void TForm1::FormClose()
     if (RunTimeMode && m_projectLoaded)
         WriteCompiledHardwareSettings();
     m_compiledProject = false;
-    releaseServices();
+    m_setup.Services.StopAll();
 
     if (!RunTimeMode) {
         NewProject();
@@ -424,19 +413,7 @@ void TForm1::FormClose()
     m_settings.reset();
     freeBoards();
     m_copyStream.reset();
-    if (m_setup.FreeSerialPorts)
-        m_setup.FreeSerialPorts();
     m_closed = true;
-}
-
-void TForm1::releaseServices()
-{
-    if (m_hidStarted) {
-        hid_exit();
-        HidLibraryLoaded = false;
-        m_hidStarted = false;
-    }
-    PortIo().Stop();
 }
 
 // ---------------------------------------------------------------- project name and history

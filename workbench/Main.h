@@ -12,21 +12,20 @@
 // Einfgen1, tool buttons such as ToolButton3 or SB_Raster, the board scroll
 // box PlatineScrollbox and the page tabs TabSet.
 //
-// Commands whose subsystem comes later (run control, project files,
-// printing, compiler, parts list, hardware dialog, configuration list,
-// update check, front panel) keep their menu items and buttons; they stay
-// disabled until that subsystem makes them available
-// (SetCommandAvailable). The main window's calls into those subsystems are
-// the members listed under "Later subsystems" below.
+// Every menu item, popup item and tool button issues a command of the
+// command table (Commands()): the entry holds its handler and its enabling
+// rule. A subsystem adds the entries it serves; a control whose command no
+// part of the program serves stays disabled.
 
+#include "workbench/Commands.h"
 #include "workbench/LibraryCategories.h"
 #include "workbench/MainSettings.h"
+#include "workbench/Services.h"
 #include "core/PanelRecord.h"
 
 #include <QMainWindow>
 #include <QHash>
 #include <QPointer>
-#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -41,6 +40,7 @@ class TDesign;
 class TDesignStandIn;
 class TIOBauteil;
 class TMakro;
+class TRunController;
 class TRunLoop;
 struct TPanelWindowRecord;
 class QAction;
@@ -74,9 +74,9 @@ class TPreviewDlg;
 struct TPrintSettings;
 class TScrollBoxEx;
 
-// What the program block hands the main window: the program's identity and
-// the call sites of the subsystems that take part in start-up and shut-down.
-// Every function may be empty; an empty one is skipped.
+// What the program block hands the main window: the program's identity,
+// the subsystems' class registration and services. Every function may be
+// empty; an empty one is skipped.
 struct TWorkbenchSetup {
     // The running program's file: its name decides between the workbench and
     // a compiled program, its folder is ExeFolder.
@@ -84,21 +84,13 @@ struct TWorkbenchSetup {
     // The command-line arguments after the program name.
     QStringList Arguments;
 
-    // Registers every subsystem's classes (creation step 13), after the
-    // main window declared every stored class name.
+    // Registers every subsystem's classes, after the main window declared
+    // every stored class name and before the root board exists.
     std::function<void()> RegisterClasses;
 
-    // Hardware subsystem: the MIDI administrator (created in creation step
-    // 3, freed when the main window is destroyed), the table of shared
-    // serial-port objects (freed in creation step 5 and when closing), the
-    // TCP server and client lists (creation step 31).
-    std::function<void()> CreateMidiAdministrator;
-    std::function<void()> FreeMidiAdministrator;
-    std::function<void()> FreeSerialPorts;
-    std::function<void()> CreateTcpLists;
-    // USB and data-acquisition drivers: release the vendor libraries loaded
-    // at run time (when the main window is destroyed).
-    std::function<void()> UnloadVendorLibraries;
+    // The subsystems' services, started and stopped with the main window
+    // and told when a run starts and stops (workbench/Services.h).
+    TServiceList Services;
 
     // The info box in its splash layout, shown while the editor starts and
     // freed when the main window shows; none: no splash.
@@ -139,7 +131,8 @@ public:
     // The window went through FormClose.
     bool IsClosed() const { return m_closed; }
 
-    // The front panel window (none until the front panel subsystem exists).
+    // The front panel window, or none; its commands are in the table while
+    // one is set.
     void SetFrontPanel(TFrontPanelWindow* panel);
     TFrontPanelWindow* FrontPanel() const { return m_frontPanel; }
 
@@ -175,7 +168,7 @@ public:
     std::unique_ptr<TPlatine> CreateBoard();
     // The board's own mode change: the mouse-mode buttons follow.
     void BoardModeChanged();
-    // Message 0x401: an object of the board shown is drawn again.
+    // The board asks for one of its objects to be drawn again.
     void WMInvalidateObject(TBauteil& object);
 
     // ------------------------------------------------------- captions
@@ -210,10 +203,13 @@ public:
 
     // ------------------------------------------------------- commands
 
-    // A command of a later subsystem becomes usable (or unusable again).
-    // Unavailable commands stay disabled whatever the enablers say.
-    void SetCommandAvailable(QAction* command, bool available);
-    bool IsCommandAvailable(QAction* command) const { return !m_unavailable.contains(command); }
+    // Every command of the window with its controls and enabling rule. A
+    // subsystem adds its own entries here.
+    TCommandTable& Commands() const { return *m_commands; }
+    // Every control follows its command's rule: the board's tool event, and
+    // after every change of the board shown (menus and shortcuts update the
+    // table themselves).
+    void UpdateTools();
 
     // Board commands, each on the board shown.
     void Lschen1Click();         // delete the selection (only while this window is active)
@@ -241,7 +237,8 @@ public:
     void ZoomObjectsClick();
     void ZoomMarkedClick();
     void Hilfe2Click();          // help for the selected component
-    // Right click on the board: the component popup with its enabler.
+    // Right click on the board: the component popup, its help item for the
+    // one selected component.
     void BoardPopupRequest();
 
     void HinweistexteClick();  // tool-tips on or off
@@ -251,22 +248,13 @@ public:
     void CloseBiboClick();     // library panel shown or hidden
     void cbSpeedChange();      // speed box (writes SPEED.INI)
 
-    // Enablers, run when their menu opens.
-    void Datei1Click();
-    void Bearbeiten1Click();
-    void Frontplatte1Click();
-    void OptionClick();
-    void Fenster1Click();
-    // Tool buttons that follow the board shown.
-    void UpdateTools();
-
     // ------------------------------------------------------- keys and hints
 
     // The Ctrl-command latch: set when a Ctrl shortcut was handled by the
     // key handler, cleared when a key is released.
     bool CtrlLatch() const { return m_ctrlLatch; }
-    // Message 0x40F: the hover text of the object under the mouse, or an
-    // empty text to hide the hint box.
+    // The board's hover text of the object under the mouse, or an empty
+    // text to hide the hint box.
     void WMShowHint(const QString& text);
     // The same at a position in the main window's coordinates.
     void ShowHintAt(const QString& text, QPoint cursor);
@@ -276,9 +264,7 @@ public:
     void HideHint();
     THintBox* HintBox = nullptr;
 
-    // ------------------------------------------------------- later subsystems
-    // The main window's calls into subsystems built later. Until each one
-    // exists its commands stay unavailable and these calls say so.
+    // ------------------------------------------------------- project, run, update check
 
     // Project files: open a project (true when it was read), clear the
     // project, ask to save changes (true: the caller may go on).
@@ -332,8 +318,7 @@ public:
     QToolButton *SB_Start, *SB_Stop, *SB_HILO, *StandardBtn, *LineBtn, *ZoomBtn, *SB_Front, *SB_Status, *HintBtn,
         *CloseBibo;
 
-    // Library panel (its strip, categories and quick find come with the
-    // library subsystem).
+    // Library panel (its strip, categories and quick find: MainLibrary.cpp).
     QSplitter* Splitter1;
     QWidget* P_Bibo;
     QWidget* Panel1;
@@ -403,7 +388,8 @@ public:
     void SetEditEnabled(bool running);
     void ConfigureHardwareWhileRunning();
     void ConfigureApplicationWhileRunning();
-    TRunLoop& RunLoop() const { return *m_runLoop; }
+    TRunController& RunController() const { return *m_run; }
+    TRunLoop& RunLoop() const;
     // The pin whose stub the mouse is over during a run (the value hint).
     TBauteilPin* PinUnderCursor() const { return m_pinUnderCursor; }
     void SetPinUnderCursor(TBauteilPin* pin) { m_pinUnderCursor = pin; }
@@ -526,7 +512,7 @@ private:
     void connectCommands();
     QAction* makeAction(const char* name, const char* icon = nullptr, const QKeySequence& shortcut = {});
 
-    // FormShow step 5: the option settings in their order.
+    // The option settings in the order of the settings file.
     void applyOptions();
     // The main window's bounds and state as the settings give them.
     void applyWindowBounds();
@@ -539,8 +525,8 @@ private:
     // The main window's own wheel handler: true when handled.
     bool FormMouseWheel(QWheelEvent* event);
 
-    // Creation step 15: the root board in the board scroll box, the current
-    // board and the list of open boards.
+    // The root board in the board scroll box, the current board and the
+    // list of open boards; the run controller.
     void createRootBoard();
     // Frees the boards (FormClose).
     void freeBoards();
@@ -560,16 +546,10 @@ private:
     // The help context of the one selected component (wires not counted),
     // or -1 when not exactly one component is selected.
     int selectedComponentHelpContext() const;
-    // Tells a later subsystem's command is not there yet.
-    void reportUnavailable(const QString& what);
-
-    // Enables a command unless it is unavailable.
-    void enable(QAction* command, bool on);
     void showFrontPanel();
-    // The parts of FormClose that release the device services.
-    void releaseServices();
-    // Runs every menu enabler, so shortcuts see the current state.
-    void runEnablers();
+    // The front panel's commands while a front panel window is set.
+    void addFrontPanelCommands();
+    void removeFrontPanelCommands();
     // The failure of a compiled program to start: reported, then the window closes.
     void failCompiledStart(const QString& message);
 
@@ -588,7 +568,7 @@ private:
     QString m_projectName;
     QByteArray m_projectHeader;
     std::vector<std::uint32_t> m_palette;
-    QSet<QAction*> m_unavailable;
+    TCommandTable* m_commands = nullptr;  // a child of this window
     QActionGroup* m_toolTips = nullptr;
     QButtonGroup* m_runGroup = nullptr;
     QButtonGroup* m_modeGroup = nullptr;
@@ -600,7 +580,6 @@ private:
     bool m_startArmed = false;
     bool m_compiledProject = false;
     bool m_projectLoaded = false;
-    bool m_hidStarted = false;
     bool m_closed = false;
     bool m_shown = false;
     int m_exitCode = 0;
@@ -616,11 +595,16 @@ private:
     QString askFileName(TFileDialogKind kind, const QString& folder);
     void connectProjectAndRunCommands();
     void startRunLoop();
+    // The run controller's hooks: the window around a start and a stop.
+    void runStarting();
+    void runStarted();
+    void runStopping();
+    void runStopped();
     void runFault(const QString& message);
     std::unique_ptr<TDesignStandIn> m_rootDesign;
     TDesign* m_currentDesign = nullptr;
     TPanelWindowRecord m_panelRecord;
-    std::unique_ptr<TRunLoop> m_runLoop;
+    std::unique_ptr<TRunController> m_run;
     TBauteilPin* m_pinUnderCursor = nullptr;
     bool m_projectLoading = false;
 

@@ -381,30 +381,14 @@ void TForm1::Hilfe2Click()
         ShowHelpContext(context);
 }
 
-// ---------------------------------------------------------------- enablers of the board
-
-void TForm1::UpdateTools()
-{
-    const bool selection = boardHasSelection();
-    for (QAction* a : {ToolButton6, ToolButton7, ToolButton9, ToolButton12, tb_ZoomMarked})
-        enable(a, selection);
-    enable(ToolButton8, boardCanPaste());
-    enable(tb_ZoomObjects, boardHasObjects());
-}
+// ---------------------------------------------------------------- the component popup
 
 void TForm1::BoardPopupRequest()
 {
     if (!m_currentBoard)
         return;
-    const TPlatine& b = *m_currentBoard;
-    const bool selection = b.HasSelection();
-    for (QAction* a : {Ausschneiden2, Duplizieren, Kopieren, Lschen2, NachVorn, NachHinten})
-        enable(a, selection);
-    enable(Einfgen, boardCanPaste());
-    enable(Eigenschaften, b.CanEditSelection());
-    enable(Tauschen, b.OneComponentSelected());
-    enable(Bearbeiten2, b.MacroSelected());
-    if (TIOBauteil* c = oneSelectedComponent(b)) {
+    UpdateTools();
+    if (TIOBauteil* c = oneSelectedComponent(*m_currentBoard)) {
         const QString type = c->GetTypeName().replace(QLatin1Char('\r'), QLatin1Char(' '));
         Hilfe2->setText(Lang3("Hilfe zu ´%1´", "Help for ´%1´", "Aide pour ´%1´").arg(type));
         Hilfe2->setVisible(true);

@@ -1,5 +1,5 @@
-// TForm1: commands of the workbench itself, the menu enablers, the keys,
-// the mouse wheel and the hint box.
+// TForm1: the command table's entries of the workbench and the board, the
+// front panel's entries, the keys, the mouse wheel and the hint box.
 
 #include "workbench/Main.h"
 
@@ -48,115 +48,112 @@ bool isTextInput(const QWidget* w)
 
 void TForm1::connectCommands()
 {
-    const auto on = [this](QAction* a, void (TForm1::*handler)()) {
-        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    TCommandTable& table = *m_commands;
+    const auto add = [&](const QString& id, void (TForm1::*handler)(), std::vector<QObject*> widgets,
+                         std::function<bool()> enabled = {}) {
+        table.Add({id, [this, handler] { (this->*handler)(); }, std::move(widgets), std::move(enabled)});
     };
+    const auto selection = [this] { return boardHasSelection(); };
+    const auto objects = [this] { return boardHasObjects(); };
 
-    // Commands of subsystems built later: unavailable until they arrive.
-    for (QAction* a : {SaveBibo1, LoadBibo1,                                   // library files
-                       Stueckliste, ToolButton17,                              // parts list
-                       Hardware2, tb_ConfigHW, UntersttzeHardware1,            // hardware
-                       InternetForum1,                                         // forum page
-                       Eigenschaften1, NeueFrontplatteerzeugen1, Lschen3, FPAnzeigen, Drucken2, Zwischenablage1,
-                       tb_Frontplatte})                                        // front panel
-        SetCommandAvailable(a, false);
-    SB_Front->setEnabled(false);   // front panel
+    add("quit", &TForm1::Beenden1Click, {Beenden1});
+    add(kConfigurationCommand, &TForm1::Bauteileinstellungenbersicht1Click, {Anwendung1, tb_Config});
+    table.Add({.Id = QStringLiteral("toolTips"),
+               .Handler = [this] { HinweistexteClick(); },
+               .Widgets = {Hinweistexte},
+               .Checked = [this] { return m_options.Hint; }});
+    table.Add(
+        {.Id = QStringLiteral("help"), .Handler = [this] { IndexClick(); }, .Widgets = {Index}, .DuringRun = true});
+    add("nextPage", &TForm1::naechstes1Click, {naechstes1}, [this] { return TabSet->count() > 1; });
 
-    on(Beenden1, &TForm1::Beenden1Click);
-    on(Anwendung1, &TForm1::Bauteileinstellungenbersicht1Click);
-    on(tb_Config, &TForm1::Bauteileinstellungenbersicht1Click);
-    on(Hinweistexte, &TForm1::HinweistexteClick);
-    on(Index, &TForm1::IndexClick);
-    on(naechstes1, &TForm1::naechstes1Click);
+    // The board's commands.
+    add("delete", &TForm1::Lschen1Click, {Lschen1, Lschen2, ToolButton9}, selection);
+    add("properties", &TForm1::EigenschaftenClick, {Eigenschaften},
+        [this] { return m_currentBoard && m_currentBoard->CanEditSelection(); });
+    add("mirror", &TForm1::TauschenClick, {Tauschen},
+        [this] { return m_currentBoard && m_currentBoard->OneComponentSelected(); });
+    add("toFront", &TForm1::NachVornClick, {NachVorn, Nachvornesetzen1}, selection);
+    add("toBack", &TForm1::NachHintenClick, {NachHinten, Nachhintensetzen1}, selection);
+    add("copy", &TForm1::Kopieren1Click, {Kopieren1, Kopieren, ToolButton7}, selection);
+    add("cut", &TForm1::Ausschneiden1Click, {Ausschneiden1, Ausschneiden2, ToolButton6}, selection);
+    add("paste", &TForm1::Einfgen1Click, {Einfgen1, Einfgen, ToolButton8}, [this] { return boardCanPaste(); });
+    add("duplicate", &TForm1::Duplizieren1Click, {Duplizieren1, Duplizieren, ToolButton12}, selection);
+    add("selectAll", &TForm1::Allesauswhlen1Click, {Allesauswhlen1}, objects);
+    add("cleanUp", &TForm1::Aufrumen1Click, {Aufrumen1}, objects);
+    add("editMacro", &TForm1::Bearbeiten2Click, {Bearbeiten2},
+        [this] { return m_currentBoard && m_currentBoard->MacroSelected(); });
+    add("componentHelp", &TForm1::Hilfe2Click, {Hilfe2});
+    add("text", &TForm1::SB_TextClick, {ToolButton15});
+    table.Add({.Id = QStringLiteral("grid"),
+               .Handler = [this] { SB_RasterClick(); },
+               .Widgets = {SB_Raster, Raster},
+               .Checked = [this] { return m_rootBoard && m_rootBoard->ShowGrid; }});
+    add("zoomIn", &TForm1::ZoomPlusClick, {tb_ZoomPlus});
+    add("zoomOut", &TForm1::ZoomMinusClick, {tb_ZoomMinus});
+    add("zoomAll", &TForm1::ZoomAllClick, {tb_ZoomAll});
+    add("zoomObjects", &TForm1::ZoomObjectsClick, {tb_ZoomObjects}, objects);
+    add("zoomMarked", &TForm1::ZoomMarkedClick, {tb_ZoomMarked}, selection);
+
     connect(HintBtn, &QToolButton::clicked, this, [this] { HintBtnClick(); });
     connect(CloseBibo, &QToolButton::clicked, this, [this] { CloseBiboClick(); });
     connect(cbSpeed, &QComboBox::currentIndexChanged, this, [this] { cbSpeedChange(); });
     connect(CloseTimer, &QTimer::timeout, this, [this] { CloseTimerTimer(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(FPAnzeigen, &QAction::triggered, this, [this] { showFrontPanel(); });
-    connect(SB_Front, &QToolButton::clicked, this, [this] { showFrontPanel(); });
-    const auto panel = [this](QAction* a, void (TFrontPanelWindow::*command)()) {
-        connect(a, &QAction::triggered, this, [this, command] {
-            if (m_frontPanel)
-                (m_frontPanel->*command)();
-        });
-    };
-    panel(Eigenschaften1, &TFrontPanelWindow::SetupBtnClick);
-    panel(tb_Frontplatte, &TFrontPanelWindow::SetupBtnClick);
-    panel(Drucken2, &TFrontPanelWindow::PrintBtnClick);
-    panel(Zwischenablage1, &TFrontPanelWindow::CopyBtnClick);
-    connect(Lschen3, &QAction::triggered, this, [this] {
-        if (m_frontPanel && m_frontPanel->PageCount() >= 2)
-            m_frontPanel->Lschen1Click();
-    });
-    connect(NeueFrontplatteerzeugen1, &QAction::triggered, this, [this] {
-        if (!m_frontPanel)
-            return;
-        m_frontPanel->AddPageWithSelection();
-        showFrontPanel();
-    });
-
-    // The board's commands.
-    on(Lschen1, &TForm1::Lschen1Click);
-    on(Lschen2, &TForm1::Lschen1Click);
-    on(ToolButton9, &TForm1::Lschen1Click);
-    on(Eigenschaften, &TForm1::EigenschaftenClick);
-    on(Tauschen, &TForm1::TauschenClick);
-    on(NachVorn, &TForm1::NachVornClick);
-    on(Nachvornesetzen1, &TForm1::NachVornClick);
-    on(NachHinten, &TForm1::NachHintenClick);
-    on(Nachhintensetzen1, &TForm1::NachHintenClick);
-    on(Kopieren1, &TForm1::Kopieren1Click);
-    on(Kopieren, &TForm1::Kopieren1Click);
-    on(ToolButton7, &TForm1::Kopieren1Click);
-    on(Ausschneiden1, &TForm1::Ausschneiden1Click);
-    on(Ausschneiden2, &TForm1::Ausschneiden1Click);
-    on(ToolButton6, &TForm1::Ausschneiden1Click);
-    on(Einfgen1, &TForm1::Einfgen1Click);
-    on(Einfgen, &TForm1::Einfgen1Click);
-    on(ToolButton8, &TForm1::Einfgen1Click);
-    on(Duplizieren1, &TForm1::Duplizieren1Click);
-    on(Duplizieren, &TForm1::Duplizieren1Click);
-    on(ToolButton12, &TForm1::Duplizieren1Click);
-    on(Allesauswhlen1, &TForm1::Allesauswhlen1Click);
-    on(Aufrumen1, &TForm1::Aufrumen1Click);
-    on(Bearbeiten2, &TForm1::Bearbeiten2Click);
-    on(ToolButton15, &TForm1::SB_TextClick);
-    on(SB_Raster, &TForm1::SB_RasterClick);
-    on(Raster, &TForm1::SB_RasterClick);
-    on(tb_ZoomPlus, &TForm1::ZoomPlusClick);
-    on(tb_ZoomMinus, &TForm1::ZoomMinusClick);
-    on(tb_ZoomAll, &TForm1::ZoomAllClick);
-    on(tb_ZoomObjects, &TForm1::ZoomObjectsClick);
-    on(tb_ZoomMarked, &TForm1::ZoomMarkedClick);
-    on(Hilfe2, &TForm1::Hilfe2Click);
     connect(SB_Status, &QToolButton::clicked, this, [this] { SB_StatusClick(); });
     connect(m_modeGroup, &QButtonGroup::idClicked, this, [this](int tag) { SpeedBtnClick(tag); });
 
-    // Enablers run when their menu opens.
-    connect(Datei1, &QMenu::aboutToShow, this, [this] { Datei1Click(); });
-    connect(Bearbeiten1, &QMenu::aboutToShow, this, [this] { Bearbeiten1Click(); });
-    connect(Frontplatte1, &QMenu::aboutToShow, this, [this] { Frontplatte1Click(); });
-    connect(Option, &QMenu::aboutToShow, this, [this] { OptionClick(); });
-    connect(Fenster1, &QMenu::aboutToShow, this, [this] { Fenster1Click(); });
+    // A menu's items follow their rules when it opens.
+    for (QMenu* m : {Datei1, Bearbeiten1, Frontplatte1, Konfiguration1, Option, Fenster1, Hilfe1})
+        table.UpdateOn(m);
 
     connectToolCommands();
 }
 
-void TForm1::SetCommandAvailable(QAction* command, bool available)
+void TForm1::UpdateTools()
 {
-    if (available) {
-        m_unavailable.remove(command);
-        command->setEnabled(true);
-    } else {
-        m_unavailable.insert(command);
-        command->setEnabled(false);
-    }
+    m_commands->Update();
 }
 
-void TForm1::enable(QAction* command, bool on)
+void TForm1::addFrontPanelCommands()
 {
-    command->setEnabled(on && !m_unavailable.contains(command));
+    TCommandTable& table = *m_commands;
+    const auto panel = [this](void (TFrontPanelWindow::*command)()) {
+        return [this, command] {
+            if (m_frontPanel)
+                (m_frontPanel->*command)();
+        };
+    };
+    // Pages are added and the properties set on the root design only.
+    const auto rootShown = [this] { return m_frontPanel && m_frontPanel->ShownDesign() == m_frontPanel->RootDesign(); };
+    table.Add({QStringLiteral("frontPanelProperties"), panel(&TFrontPanelWindow::SetupBtnClick),
+               {Eigenschaften1, tb_Frontplatte}, rootShown});
+    table.Add({QStringLiteral("addFrontPanelPage"),
+               [this] {
+                   if (!m_frontPanel)
+                       return;
+                   m_frontPanel->AddPageWithSelection();
+                   showFrontPanel();
+               },
+               {NeueFrontplatteerzeugen1}, rootShown});
+    table.Add({QStringLiteral("deleteFrontPanelPage"),
+               [this] {
+                   if (m_frontPanel && m_frontPanel->PageCount() >= 2)
+                       m_frontPanel->Lschen1Click();
+               },
+               {Lschen3}, [this] { return m_frontPanel && m_frontPanel->PageCount() > 1; }});
+    table.Add({.Id = QStringLiteral("showFrontPanel"),
+               .Handler = [this] { showFrontPanel(); },
+               .Widgets = {FPAnzeigen, SB_Front},
+               .DuringRun = true});
+    table.Add({QStringLiteral("printFrontPanel"), panel(&TFrontPanelWindow::PrintBtnClick), {Drucken2}});
+    table.Add({QStringLiteral("copyFrontPanel"), panel(&TFrontPanelWindow::CopyBtnClick), {Zwischenablage1}});
+}
+
+void TForm1::removeFrontPanelCommands()
+{
+    for (const char* id : {"frontPanelProperties", "addFrontPanelPage", "deleteFrontPanelPage", "showFrontPanel",
+                           "printFrontPanel", "copyFrontPanel"})
+        m_commands->Remove(QLatin1String(id));
 }
 
 // ---------------------------------------------------------------- workbench commands
@@ -189,61 +186,6 @@ void TForm1::CloseBiboClick()
     CloseBibo->setText(show ? QStringLiteral("<<<") : QStringLiteral(">>>"));
 }
 
-// ---------------------------------------------------------------- enablers
-
-void TForm1::Datei1Click()
-{
-    enable(Drucken1, boardHasObjects());
-    for (QAction* h : HistoryItems)
-        h->setVisible(m_history.value(h->data().toInt() - 1).size() > 1);
-    HistoryTrenner->setVisible(HistoryItems[0]->isVisible());
-    const bool rootPage = TabSet->currentIndex() == 0;
-    enable(Speichern1, rootPage);
-    enable(Speichernals1, rootPage);
-}
-
-void TForm1::Bearbeiten1Click()
-{
-    const bool selection = boardHasSelection();
-    for (QAction* a : {Ausschneiden1, Duplizieren1, Kopieren1, Lschen1, Nachvornesetzen1, Nachhintensetzen1})
-        enable(a, selection);
-    enable(Einfgen1, boardCanPaste());
-    const bool objects = boardHasObjects();
-    enable(Allesauswhlen1, objects);
-    enable(Aufrumen1, objects);
-}
-
-void TForm1::Frontplatte1Click()
-{
-    if (!m_frontPanel)
-        return;
-    const bool root = m_frontPanel->ShownDesign() == m_frontPanel->RootDesign();
-    enable(NeueFrontplatteerzeugen1, root);
-    enable(Eigenschaften1, root);
-    enable(Lschen3, m_frontPanel->PageCount() > 1);
-}
-
-void TForm1::OptionClick()
-{
-    Raster->setChecked(RootBoard() && RootBoard()->ShowGrid);
-    Hinweistexte->setChecked(m_options.Hint);
-}
-
-void TForm1::Fenster1Click()
-{
-    enable(Makrofensterschliessen1, TabSet->currentIndex() != 0);
-    enable(naechstes1, TabSet->count() > 1);
-}
-
-void TForm1::runEnablers()
-{
-    Datei1Click();
-    Bearbeiten1Click();
-    Frontplatte1Click();
-    OptionClick();
-    Fenster1Click();
-}
-
 // ---------------------------------------------------------------- keys
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -254,7 +196,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         // A menu shortcut acts on the state of now, as if its menu had opened.
-        runEnablers();
+        m_commands->Update();
         break;
     case QEvent::KeyPress:
         if (FormKeyDown(static_cast<QKeyEvent*>(event)))
@@ -329,8 +271,7 @@ bool TForm1::FormKeyDown(QKeyEvent* event)
     case Qt::Key_V: Einfgen1Click(); return true;
     case Qt::Key_X: Ausschneiden1Click(); return true;
     case Qt::Key_F4:
-        if (IsCommandAvailable(Makrofensterschliessen1))
-            Makrofensterschliessen1->trigger();
+        m_commands->Trigger(QStringLiteral("closeMacroPage"));
         return true;
     default:
         m_ctrlLatch = false;

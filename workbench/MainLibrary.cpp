@@ -123,18 +123,13 @@ void TForm1::createLibraryStrip()
     BuildCategories();
     BiboButton->setProperty("tag", kFirstCategory);
 
-    for (QAction* a : {SaveBibo1, LoadBibo1})
-        SetCommandAvailable(a, true);
-    connect(SaveBibo1, &QAction::triggered, this, [this] { SaveBibo1Click(); });
-    connect(LoadBibo1, &QAction::triggered, this, [this] { LoadBibo1Click(); });
+    Commands().Add({QStringLiteral("saveLibrary"), [this] { SaveBibo1Click(); }, {SaveBibo1}});
+    Commands().Add({QStringLiteral("loadLibrary"), [this] { LoadBibo1Click(); }, {LoadBibo1}});
 
     // The parts list window.
     SList = new TSList(this);
     SList->Aktualisieren = [this] { SB_SListClick(); };
-    for (QAction* a : {Stueckliste, ToolButton17}) {
-        SetCommandAvailable(a, true);
-        connect(a, &QAction::triggered, this, [this] { SB_SListClick(); });
-    }
+    Commands().Add({QStringLiteral("partsList"), [this] { SB_SListClick(); }, {Stueckliste, ToolButton17}});
 }
 
 void TForm1::ShowLibraryAtStart()

@@ -219,7 +219,6 @@ void TForm1::SwitchBoard(int index)
     }
     m_currentBoard->Repaint();
     UpdateTools();
-    enable(ToolButton3, index == 0);
 }
 
 void TForm1::TabSetChange(int index)

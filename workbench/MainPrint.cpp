@@ -15,12 +15,12 @@
 
 void TForm1::connectToolCommands()
 {
-    for (QAction* a : {Drucken1, ToolButton4})
-        connect(a, &QAction::triggered, this, [this] { Drucken1Click(); });
-    connect(InternetUpdate1, &QAction::triggered, this, [this] { InternetUpdate1Click(); });
-    connect(Info, &QAction::triggered, this, [this] { InfoClick(); });
-    for (QAction* a : {Compilieren, tb_Compile})
-        connect(a, &QAction::triggered, this, [this] { CompilierenClick(); });
+    TCommandTable& table = Commands();
+    table.Add({QStringLiteral("print"), [this] { Drucken1Click(); }, {Drucken1, ToolButton4},
+               [this] { return CurrentBoard() && CurrentBoard()->ObjectCount() > 0; }});
+    table.Add({QStringLiteral("update"), [this] { InternetUpdate1Click(); }, {InternetUpdate1}});
+    table.Add({QStringLiteral("info"), [this] { InfoClick(); }, {Info}});
+    table.Add({QStringLiteral("compile"), [this] { CompilierenClick(); }, {Compilieren, tb_Compile}});
 }
 
 TPreviewDlg& TForm1::PreviewDialog()

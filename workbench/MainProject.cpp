@@ -71,25 +71,26 @@ QString loadFailedText(const QString& fileName, const QString& reason)
 
 void TForm1::connectProjectAndRunCommands()
 {
-    const auto on = [this](QAction* a, auto handler) { connect(a, &QAction::triggered, this, handler); };
-    for (QAction* a : {DateiNeuBtn, ffnen2, Speichern1, Speichernals1, Beispiele1, Makroimportieren1, MakroSpeichern1,
-                       ToolButton1, ToolButton2, ToolButton3, Makrofensterschliessen1})
-        SetCommandAvailable(a, true);
-    for (QAction* h : HistoryItems) {
-        SetCommandAvailable(h, true);
-        connect(h, &QAction::triggered, this, [this, h] { HistoryClick(h->data().toInt()); });
-    }
-    on(DateiNeuBtn, [this] { DateiNeuBtnClick(); });
-    on(ToolButton1, [this] { DateiNeuBtnClick(); });
-    on(ffnen2, [this] { ffnen2Click(); });
-    on(ToolButton2, [this] { ffnen2Click(); });
-    on(Speichern1, [this] { Speichern1Click(); });
-    on(ToolButton3, [this] { Speichern1Click(); });
-    on(Speichernals1, [this] { Speichernals1Click(); });
-    on(Beispiele1, [this] { Beispiele1Click(); });
-    on(MakroSpeichern1, [this] { MakroSpeichern1Click(); });
-    on(Makroimportieren1, [this] { Makroimportieren1Click(); });
-    on(Makrofensterschliessen1, [this] { Makrofensterschliessen1Click(); });
+    TCommandTable& table = Commands();
+    // Saving is offered on the root page only.
+    const auto rootPage = [this] { return TabSet->currentIndex() == 0; };
+    table.Add({QStringLiteral("new"), [this] { DateiNeuBtnClick(); }, {DateiNeuBtn, ToolButton1}});
+    table.Add({QStringLiteral("open"), [this] { ffnen2Click(); }, {ffnen2, ToolButton2}});
+    table.Add({QStringLiteral("save"), [this] { Speichern1Click(); }, {Speichern1, ToolButton3}, rootPage});
+    table.Add({QStringLiteral("saveAs"), [this] { Speichernals1Click(); }, {Speichernals1}, rootPage});
+    table.Add({QStringLiteral("examples"), [this] { Beispiele1Click(); }, {Beispiele1}});
+    table.Add({QStringLiteral("saveMacro"), [this] { MakroSpeichern1Click(); }, {MakroSpeichern1}});
+    table.Add({QStringLiteral("importMacro"), [this] { Makroimportieren1Click(); }, {Makroimportieren1}});
+    table.Add({QStringLiteral("closeMacroPage"), [this] { Makrofensterschliessen1Click(); }, {Makrofensterschliessen1},
+               [this] { return TabSet->currentIndex() != 0; }});
+    // A history item shows when it holds a name; the separator with the first.
+    const auto named = [this](int index) { return [this, index] { return m_history.value(index).size() > 1; }; };
+    for (int i = 0; i < 4; ++i)
+        table.Add({.Id = QStringLiteral("history%1").arg(i + 1),
+                   .Handler = [this, i] { HistoryClick(i + 1); },
+                   .Widgets = {HistoryItems[i]},
+                   .Visible = named(i)});
+    table.Add({.Id = QStringLiteral("historySeparator"), .Widgets = {HistoryTrenner}, .Visible = named(0)});
     connect(TabSet, &QTabBar::currentChanged, this, [this](int index) { TabSetChange(index); });
     SB_Start->setEnabled(true);
     SB_HILO->setEnabled(true);
@@ -343,7 +344,7 @@ void TForm1::NewProject()
     root->SetElementName(m_panelRecord.Titel);
     root->SetisVisible(true);
     SetProjectCaption(QString());
-    enable(ToolButton3, true);
+    UpdateTools();
 }
 
 void TForm1::DateiNeuBtnClick()

@@ -1,7 +1,9 @@
-// TForm1: run control. The start and stop sequences, the speed switch, the
-// wire-level button, the display tick with the step rate and the pin value
-// hint, the state file and configuring while a run goes on. The loop that
-// steps the root board is TRunLoop (workbench/RunLoop.h).
+// TForm1: run control as the main window shows it. The run itself (board
+// preparation, the loop, the services' run calls, the order of start and
+// stop) is TRunController (workbench/RunController.h); here are its hooks,
+// the start button and keys, the speed switch, the wire-level button, the
+// display tick with the step rate and the pin value hint, the state file
+// and configuring while a run goes on.
 
 #include "workbench/Main.h"
 
@@ -18,6 +20,7 @@
 #include "core/ui/Cursors.h"
 #include "core/ui/HintBox.h"
 #include "core/ui/PlatineView.h"
+#include "workbench/RunController.h"
 #include "workbench/RunLoop.h"
 
 #include <QAction>
@@ -111,14 +114,31 @@ QString TForm1::PinValueText(const TBauteilPin& pin)
 
 void TForm1::startRunLoop()
 {
-    m_runLoop = std::make_unique<TRunLoop>();
-    m_runLoop->Step = [this] { m_rootBoard->SimulationStep(); };
-    m_runLoop->DisplayWork = [this] { DisplayTick(); };
-    m_runLoop->OnRate = [this](std::uint32_t rate) {
+    m_run = std::make_unique<TRunController>([this] { return m_rootBoard.get(); }, m_setup.Services);
+    m_run->Preparing = [this] {
+        // A compiled program takes its hardware settings from beside it.
+        if (RunTimeMode)
+            ReadCompiledHardwareSettings();
+        Status->setText(QStringLiteral("Start..."));
+        Status->repaint();
+        m_rootBoard->PinLevelsShown = SB_HILO->isChecked();
+        m_rootBoard->StatesShown = SB_Status->isChecked();
+    };
+    m_run->PrepareFailed = [this](const QString&) {
+        Status->setText(QStringLiteral("---"));
+        SB_Stop->setChecked(true);
+    };
+    m_run->Starting = [this] { runStarting(); };
+    m_run->Started = [this] { runStarted(); };
+    m_run->Stopping = [this] { runStopping(); };
+    m_run->Stopped = [this] { runStopped(); };
+    TRunLoop& loop = m_run->Loop();
+    loop.DisplayWork = [this] { DisplayTick(); };
+    loop.OnRate = [this](std::uint32_t rate) {
         Status->setText(StepRateText(rate));
         Status->repaint();
     };
-    m_runLoop->OnFault = [this](const QString& message) { runFault(message); };
+    loop.OnFault = [this](const QString& message) { runFault(message); };
 
     // The start button starts at the first mouse move over it after a click.
     SB_Start->setMouseTracking(true);
@@ -194,52 +214,24 @@ void TForm1::StopByKey()
 
 void TForm1::StartSimulation()
 {
-    // 1. The backup of the project; the project keeps its own name.
+    // The backup of the project; the project keeps its own name.
     if (!RunTimeMode) {
         const QString name = m_projectName;
         SaveProject(ExeFolder + QStringLiteral("Backup.prj"));
         SetProjectCaption(name);
     }
     m_startArmed = false;
-    if (SimulationRunning) {
-        m_runLoop->SetFast(m_fast);
-        return;
-    }
+    m_run->Start(m_fast);
+}
 
-    // A compiled program takes its hardware settings from beside it.
-    if (RunTimeMode)
-        ReadCompiledHardwareSettings();
+TRunLoop& TForm1::RunLoop() const
+{
+    return m_run->Loop();
+}
 
-    // 5. Preparation.
-    Status->setText(QStringLiteral("Start..."));
-    Status->repaint();
-    m_rootBoard->PinLevelsShown = SB_HILO->isChecked();
-    m_rootBoard->StatesShown = SB_Status->isChecked();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString error;
-    try {
-        m_rootBoard->PrepareSimulation();
-    } catch (const StreamError& e) {
-        error = e.message();
-    } catch (const std::exception& e) {
-        error = QString::fromLocal8Bit(e.what());
-    }
-    QApplication::restoreOverrideCursor();
-    if (!error.isEmpty()) {
-        Status->setText(QStringLiteral("---"));
-        SB_Stop->setChecked(true);
-        try {
-            m_rootBoard->StopAll();
-        } catch (const std::exception&) {
-        }
-        showError(Lang3("Die Simulation kann nicht gestartet werden:\n%1", "The run cannot be started:\n%1",
-                        "La simulation ne peut pas être démarrée :\n%1")
-                      .arg(error));
-        return;
-    }
-    MeasuredStepRate = 0;
-
-    // 6, 7. The panel in run mode, editing off.
+void TForm1::runStarting()
+{
+    // The panel in run mode, editing off.
     if (TDesign* design = m_currentDesign) {
         design->ClearSelection(-1);
         design->RestoreZOrder();
@@ -249,14 +241,12 @@ void TForm1::StartSimulation()
     SetEditEnabled(true);
     BoardView->setCursor(ScreenCursor(crLupe));
     SB_Start->setChecked(true);
+}
 
-    // 8. Running.
-    m_rootBoard->StepCounter = 0;
-    SimulationRunning = true;
-    m_rootBoard->Running = true;
+void TForm1::runStarted()
+{
     m_currentBoard->Repaint();
-
-    // 9, 10. Saved states.
+    // Saved states.
     if (m_frontPanel) {
         showFrontPanel();
         if (m_frontPanel->AutoSave()) {
@@ -267,9 +257,6 @@ void TForm1::StartSimulation()
         }
     }
     LoadComponentStates(m_projectName);
-
-    // 13. Stepping.
-    m_runLoop->Start(m_fast);
 }
 
 void TForm1::runFault(const QString& message)
@@ -289,17 +276,13 @@ void TForm1::runFault(const QString& message)
 
 void TForm1::SB_StopClick()
 {
-    // 1. Without a run only the stepping timers stop.
-    if (!SimulationRunning) {
-        m_runLoop->Stop();
-        return;
-    }
-    // 2.
-    m_runLoop->Stop();
-    SimulationRunning = false;
-    // 3, 4. States.
+    m_run->Stop();
+}
+
+void TForm1::runStopping()
+{
     SaveComponentStates(m_projectName);
-    // 5, 6. Edit mode again.
+    // Edit mode again.
     if (m_frontPanel)
         m_frontPanel->SetRunMode(false);
     if (!RunTimeMode)
@@ -308,26 +291,16 @@ void TForm1::SB_StopClick()
     Status->setText(QStringLiteral("---"));
     m_pinUnderCursor = nullptr;
     HintBox->hide();
-    // 7.
     BoardModeChanged();
-    // 8. The live levels go; the button keeps its state for the next run.
-    if (m_rootBoard->PinLevelsShown)
-        m_rootBoard->ShowPinLevels(false);
-    // 9.
-    try {
-        m_rootBoard->StopAll();
-    } catch (const std::exception& e) {
-        showError(QString::fromLocal8Bit(e.what()));
-    }
-    // 10.
-    m_rootBoard->Running = false;
+}
+
+void TForm1::runStopped()
+{
     m_currentBoard->Repaint();
     if (m_frontPanel) {
         m_frontPanel->ShowDesign(m_currentDesign);
-        // 12.
         if (!m_frontPanel->AutoSave())
             RootDesign()->ResetToDefault();
-        // 13.
         m_frontPanel->Window()->raise();
     }
     SB_Stop->setChecked(true);
@@ -342,7 +315,7 @@ void TForm1::cbSpeedChange()
     QString error;
     if (!WriteFastMode(m_fast, &error))
         showError(error);
-    m_runLoop->SetFast(m_fast);
+    RunLoop().SetFast(m_fast);
 }
 
 void TForm1::SB_Hilo1Click()
@@ -366,36 +339,29 @@ void TForm1::DisplayTick()
 
 void TForm1::SetEditEnabled(bool running)
 {
-    const QWidget* keep[] = {cbSpeed, Status};
-    for (QAction* a : ToolBar1->actions()) {
-        QWidget* w = ToolBar1->widgetForAction(a);
-        if (std::find(std::begin(keep), std::end(keep), w) != std::end(keep))
-            continue;
-        enable(a, !running);
-    }
+    // The commands of the tool bar and the menus (help and the front panel
+    // stay usable), the menus themselves and the editing controls.
+    m_commands->SetLocked(running);
     for (QAction* a : menuBar()->actions())
         a->setEnabled(!running);
+    m_maintenance->setEnabled(!running);
     for (QWidget* w : {static_cast<QWidget*>(P_Bibo), static_cast<QWidget*>(MakroPathEdit),
                        static_cast<QWidget*>(StandardBtn), static_cast<QWidget*>(LineBtn),
                        static_cast<QWidget*>(ZoomBtn), static_cast<QWidget*>(TabSet)})
         w->setEnabled(!running);
-    if (!running)
-        runEnablers();
 }
 
 void TForm1::ConfigureHardwareWhileRunning()
 {
     // The components stop around the dialog; the run itself goes on.
     m_rootBoard->StopAll();
-    if (IsCommandAvailable(Hardware2))
-        Hardware2->trigger();
+    m_commands->Trigger(kHardwareCommand);
     m_rootBoard->StartAll();
 }
 
 void TForm1::ConfigureApplicationWhileRunning()
 {
     m_rootBoard->StopAll();
-    if (IsCommandAvailable(Anwendung1))
-        Anwendung1->trigger();
+    m_commands->Trigger(kConfigurationCommand);
     m_rootBoard->StartAll();
 }

@@ -66,6 +66,8 @@ QAction* TForm1::makeAction(const char* name, const char* picture, const QKeySeq
         a->setShortcut(shortcut);
     // A held key runs a command once per press.
     a->setAutoRepeat(false);
+    // Usable once a command of the table serves it.
+    a->setEnabled(false);
     a->setShortcutContext(Qt::WindowShortcut);
     return a;
 }
@@ -129,8 +131,8 @@ void TForm1::createActions()
     InternetForum1 = makeAction("InternetForum1");
     Info = makeAction("Info");
 
-    // Tool bar buttons (their own items: the tool bar follows the board
-    // shown, the menus follow their enablers).
+    // Tool bar buttons (items of their own; each is an alias of its menu
+    // item's command in the command table).
     ToolButton1 = makeAction("ToolButton1", "neu");
     ToolButton2 = makeAction("ToolButton2", "open");
     ToolButton3 = makeAction("ToolButton3", "save");
@@ -302,6 +304,7 @@ void TForm1::createRunPanel()
     m_modeGroup->addButton(ZoomBtn, 2);
     m_modeGroup->addButton(LineBtn, 3);
     SB_Front = panelButton(Panel7, "SB_Front", "front", false);
+    SB_Front->setEnabled(false);  // usable once a command of the table serves it
     SB_Status = panelButton(Panel7, "SB_Status", "status", true);
     HintBtn = panelButton(Panel7, "HintBtn", "hint", true);
     CloseBibo = panelButton(Panel7, "CloseBibo", nullptr, false);

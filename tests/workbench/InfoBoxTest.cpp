@@ -38,7 +38,7 @@ TEST_F(InfoCommand, ShowsTheTitlePictureFromTheProgramFolder)
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(exe.file(QStringLiteral("TITEL.BMP"))));
     auto form = start();
-    ASSERT_TRUE(form->IsCommandAvailable(form->Info));
+    ASSERT_TRUE(form->Commands().Serves(form->Info));
     bool shown = false;
     whenModalShows<TInfoDlg>([&](TInfoDlg& d) {
         shown = !d.Titel->pixmap().isNull();

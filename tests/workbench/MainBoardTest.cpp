@@ -1,7 +1,10 @@
 // The main window's commands on the board shown: delete only while the
 // main window is active, help for the one selected component, the popup's
 // enabler, grid, mouse modes, the wheel, clean-up, the maintenance create
-// command and copy, cut, paste and duplicate.
+// command and copy, cut, paste and duplicate; each command's rule in the command table,
+// the aliases of one command, commands no part of this build serves, and a
+// command a test adds that follows menus and shortcuts without any change
+// to the main window.
 
 #include "tests/workbench/WorkbenchFixture.h"
 
@@ -169,16 +172,14 @@ TEST_F(MainBoard, PopupFollowsTheSelection)
 
 TEST_F(MainBoard, EnablersFollowTheBoard)
 {
-    form->Bearbeiten1Click();
-    form->UpdateTools();
+    emit form->Bearbeiten1->aboutToShow();
     EXPECT_FALSE(form->Lschen1->isEnabled());
     EXPECT_FALSE(form->Allesauswhlen1->isEnabled());
     EXPECT_FALSE(form->ToolButton9->isEnabled());
     EXPECT_FALSE(form->tb_ZoomObjects->isEnabled());
 
     addGate(400, 400);
-    form->Bearbeiten1Click();
-    form->UpdateTools();
+    emit form->Bearbeiten1->aboutToShow();
     EXPECT_FALSE(form->Lschen1->isEnabled());
     EXPECT_TRUE(form->Allesauswhlen1->isEnabled());
     EXPECT_TRUE(form->tb_ZoomObjects->isEnabled());
@@ -195,7 +196,7 @@ TEST_F(MainBoard, GridIsOneFlagOfTheRootBoardAndKeptInTheSettings)
 {
     form->SB_Raster->trigger();
     EXPECT_TRUE(board->ShowGrid);
-    form->OptionClick();
+    emit form->Option->aboutToShow();
     EXPECT_TRUE(form->Raster->isChecked());
     QTest::keyClick(form.get(), Qt::Key_G, Qt::ControlModifier);
     EXPECT_FALSE(board->ShowGrid);
@@ -347,6 +348,7 @@ TEST_F(MainBoard, CopyCutPasteAndDuplicatePassThroughTheCopyStream)
     registerTestComponents(BoardObjectClasses());
     TTestAnd& gate = addGate(1000, 1000);
     board->SelectObject(&gate, true);
+    form->UpdateTools();  // the board's tool event, as a selecting click sends it
     form->Kopieren1->trigger();
     form->UpdateTools();
     EXPECT_TRUE(form->ToolButton8->isEnabled());
@@ -371,6 +373,7 @@ TEST_F(MainBoard, CopyCutPasteAndDuplicatePassThroughTheCopyStream)
     board->SetMode(TBoardMode::Select);
     board->SelectAll(false);
     board->SelectObject(&gate, true);
+    form->UpdateTools();
     form->Duplizieren1->trigger();
     EXPECT_EQ(gates().size(), 3u);
 }
@@ -380,6 +383,7 @@ TEST_F(MainBoard, HeldCtrlVPastesOnce)
     registerTestComponents(BoardObjectClasses());
     TTestAnd& gate = addGate(1000, 1000);
     board->SelectObject(&gate, true);
+    form->UpdateTools();  // the board's tool event, as a selecting click sends it
     form->Kopieren1->trigger();
     QTest::simulateEvent(form.get(), true, Qt::Key_V, Qt::ControlModifier, QString(), false);
     for (int i = 0; i < 5; ++i) {  // auto-repeat while the keys are held
@@ -394,7 +398,7 @@ TEST_F(MainBoard, ConfigurationListShowsTheBoardShownWithoutBlocking)
 {
     // A component with a dialog is listed.
     board->Insert(std::make_unique<TBTJump>());
-    ASSERT_TRUE(form->IsCommandAvailable(form->Anwendung1));
+    ASSERT_TRUE(form->Commands().Serves(form->Anwendung1));
     form->Anwendung1->trigger();
     TObjektliste* list = form->ObjektListe();
     ASSERT_NE(list, nullptr);
@@ -405,6 +409,159 @@ TEST_F(MainBoard, ConfigurationListShowsTheBoardShownWithoutBlocking)
     // A new project frees the boards and the list that pointed into them.
     form->NewProject();
     EXPECT_EQ(form->ObjektListe(), nullptr);
+}
+
+// ---------------------------------------------------------------- the command table's entries
+
+TEST_F(MainBoard, EachCommandFollowsItsRule)
+{
+    enum State { Empty, Objects, Selection, Copied };
+    struct Case {
+        const char* id;
+        std::vector<bool> enabledIn;  // Empty, Objects, Selection, Copied
+    };
+    const std::vector<bool> always{true, true, true, true};
+    const std::vector<bool> bySelection{false, false, true, false};
+    const std::vector<bool> byObjects{false, true, true, true};
+    const Case cases[] = {
+        {"delete", bySelection},        {"cut", bySelection},         {"copy", bySelection},
+        {"duplicate", bySelection},     {"toFront", bySelection},     {"toBack", bySelection},
+        {"zoomMarked", bySelection},    {"properties", bySelection},  {"mirror", bySelection},
+        {"paste", {false, false, false, true}},
+        {"selectAll", byObjects},       {"cleanUp", byObjects},       {"zoomObjects", byObjects},
+        {"print", byObjects},           {"editMacro", {false, false, false, false}},
+        {"save", always},               {"saveAs", always},           {"closeMacroPage", {false, false, false, false}},
+        {"nextPage", {false, false, false, false}},
+        {"new", always},                {"open", always},             {"zoomAll", always},
+        {"grid", always},               {"configuration", always},    {"help", always},
+    };
+    TTestAnd* gate = nullptr;
+    for (State state : {Empty, Objects, Selection, Copied}) {
+        switch (state) {
+        case Empty: break;
+        case Objects:
+            gate = &addGate(400, 400);
+            gate->HasDialog = true;
+            break;
+        case Selection: board->SelectObject(gate, true); break;
+        case Copied:
+            board->CopySelection();
+            board->SelectAll(false);
+            break;
+        }
+        form->UpdateTools();
+        for (const Case& c : cases) {
+            const QString id = QLatin1String(c.id);
+            EXPECT_EQ(form->Commands().IsEnabled(id), c.enabledIn[state]) << c.id << " in state " << state;
+        }
+    }
+}
+
+TEST_F(MainBoard, MenuItemPopupItemAndToolButtonAreOneCommand)
+{
+    const std::vector<std::vector<QAction*>> aliases = {
+        {form->Lschen1, form->Lschen2, form->ToolButton9},
+        {form->Kopieren1, form->Kopieren, form->ToolButton7},
+        {form->Ausschneiden1, form->Ausschneiden2, form->ToolButton6},
+        {form->Einfgen1, form->Einfgen, form->ToolButton8},
+        {form->Duplizieren1, form->Duplizieren, form->ToolButton12},
+        {form->Nachvornesetzen1, form->NachVorn},
+        {form->Nachhintensetzen1, form->NachHinten},
+        {form->Speichern1, form->ToolButton3},
+        {form->Drucken1, form->ToolButton4},
+        {form->Raster, form->SB_Raster},
+        {form->Anwendung1, form->tb_Config},
+        {form->Stueckliste, form->ToolButton17},
+        {form->Compilieren, form->tb_Compile},
+    };
+    for (const auto& group : aliases) {
+        const QString id = form->Commands().CommandOf(group.front());
+        ASSERT_FALSE(id.isEmpty()) << group.front()->objectName().toStdString();
+        for (QAction* a : group)
+            EXPECT_EQ(form->Commands().CommandOf(a), id) << a->objectName().toStdString();
+    }
+
+    // Delete through the popup item: the same handler as the menu item's.
+    addGate(400, 400);
+    board->SelectAll(true);
+    form->UpdateTools();
+    ASSERT_TRUE(form->Lschen2->isEnabled());
+    form->Lschen2->trigger();
+    EXPECT_EQ(board->ObjectCount(), 0);
+    form->UpdateTools();
+    EXPECT_FALSE(form->Lschen1->isEnabled());
+    EXPECT_FALSE(form->Lschen2->isEnabled());
+    EXPECT_FALSE(form->ToolButton9->isEnabled());
+}
+
+TEST_F(MainBoard, CommandsNoPartServesAreAbsentAndStayDisabled)
+{
+    emit form->Hilfe1->aboutToShow();
+    emit form->Frontplatte1->aboutToShow();
+    for (QAction* a : {form->Hardware2, form->tb_ConfigHW, form->UntersttzeHardware1, form->InternetForum1,
+                       form->HerstellerDatenblattVertrieb1, form->Eigenschaften1, form->tb_Frontplatte,
+                       form->FPAnzeigen}) {
+        EXPECT_FALSE(form->Commands().Serves(a)) << a->objectName().toStdString();
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    }
+    EXPECT_FALSE(form->SB_Front->isEnabled());  // no front panel window
+}
+
+TEST_F(MainBoard, ATestAddedCommandFollowsMenusAndShortcutsWithoutTheMainWindow)
+{
+    // A later subsystem adds its item to a menu and its entry to the table.
+    auto* item = new QAction(QStringLiteral("Test item"), form.get());
+    item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    item->setShortcutContext(Qt::WindowShortcut);
+    form->Option->addAction(item);
+    bool ready = false;
+    int runs = 0;
+    ASSERT_TRUE(form->Commands().Add({.Id = QStringLiteral("test"),
+                                      .Handler = [&] { ++runs; },
+                                      .Widgets = {item},
+                                      .Enabled = [&] { return ready; }}));
+    EXPECT_FALSE(item->isEnabled());
+
+    ready = true;
+    emit form->Option->aboutToShow();
+    EXPECT_TRUE(item->isEnabled());
+    ready = false;
+    emit form->Option->aboutToShow();
+    EXPECT_FALSE(item->isEnabled());
+
+    // A shortcut acts on the state of now, without a menu opening first.
+    QTest::keyClick(form.get(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(runs, 0);
+    ready = true;
+    QTest::keyClick(form.get(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(runs, 1);
+
+    // During a run the table is locked: the command is offered again after it.
+    QTest::keyClick(form.get(), Qt::Key_F9);
+    ASSERT_TRUE(SimulationRunning);
+    EXPECT_FALSE(item->isEnabled());
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    ASSERT_FALSE(SimulationRunning);
+    EXPECT_TRUE(item->isEnabled());
+}
+
+TEST_F(MainBoard, EditingStaysOffDuringARunWhateverUpdatesTheTable)
+{
+    addGate(400, 400);
+    board->SelectAll(true);
+    QTest::keyClick(form.get(), Qt::Key_F9);
+    ASSERT_TRUE(SimulationRunning);
+    // A key press (shortcut matching) and a board event update the table.
+    QTest::keyClick(form.get(), Qt::Key_Shift);
+    form->UpdateTools();
+    for (QAction* a : {form->ToolButton1, form->ToolButton3, form->ToolButton9, form->tb_ZoomAll, form->Lschen1,
+                       form->Kopieren1})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_TRUE(form->Index->isEnabled());  // help stays
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_TRUE(form->ToolButton1->isEnabled());
+    EXPECT_TRUE(form->tb_ZoomObjects->isEnabled());
+    EXPECT_FALSE(form->ToolButton9->isEnabled());  // the run's preparation cleared the selection
 }
 
 } // namespace

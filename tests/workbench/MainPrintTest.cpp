@@ -77,7 +77,7 @@ protected:
 
 TEST_F(MainPrint, PrintCommandPrintsTheBoardOnOnePdfPage)
 {
-    form->Datei1Click();
+    form->UpdateTools();
     ASSERT_TRUE(form->Drucken1->isEnabled());
     board->SelectAll(true);
     whenModalShows<TPreviewDlg>([](TPreviewDlg& d) {

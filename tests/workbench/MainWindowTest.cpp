@@ -332,8 +332,9 @@ TEST_F(MainWindow, FrontPanelSettingsAndCommands)
     setup.ProgramFile = exe.file(QStringLiteral("quendrix40"));
     TForm1 form(std::move(setup));
     form.SetFrontPanel(&panel);
-    EXPECT_FALSE(form.IsCommandAvailable(form.Hardware2));  // the hardware comes later
-    EXPECT_TRUE(form.IsCommandAvailable(form.Eigenschaften1));
+    EXPECT_FALSE(form.Commands().Serves(form.Hardware2));  // no hardware dialog in this build
+    EXPECT_FALSE(form.Hardware2->isEnabled());
+    EXPECT_TRUE(form.Commands().Serves(form.Eigenschaften1));
     form.FormShow();
     EXPECT_TRUE(GridVisible);
     EXPECT_EQ(GridColour, 255u);
@@ -342,12 +343,12 @@ TEST_F(MainWindow, FrontPanelSettingsAndCommands)
     EXPECT_TRUE(panel.window.isVisible());
     EXPECT_EQ(panel.window.geometry(), QRect(20, 30, 400, 250));
 
-    form.Frontplatte1Click();
+    emit form.Frontplatte1->aboutToShow();
     EXPECT_TRUE(form.Eigenschaften1->isEnabled());
     EXPECT_FALSE(form.Lschen3->isEnabled());  // one page only
     form.NeueFrontplatteerzeugen1->trigger();
     EXPECT_EQ(panel.pages, 2);
-    form.Frontplatte1Click();
+    emit form.Frontplatte1->aboutToShow();
     EXPECT_TRUE(form.Lschen3->isEnabled());
     form.tb_Frontplatte->trigger();
     EXPECT_EQ(panel.setups, 1);
@@ -372,7 +373,9 @@ TEST_F(MainWindow, HeldCtrlShortcutActsOncePerPress)
     // Once through the menu's shortcut, once through the key handler (the
     // command is not offered by the menu then).
     for (bool viaMenu : {true, false}) {
-        form->SetCommandAvailable(form->naechstes1, viaMenu);
+        if (!viaMenu) {
+            ASSERT_TRUE(form->Commands().Remove(QStringLiteral("nextPage")));
+        }
         form->TabSet->setCurrentIndex(0);
         QTest::simulateEvent(form.get(), true, Qt::Key_Tab, Qt::ControlModifier, QString(), false);
         EXPECT_EQ(form->TabSet->currentIndex(), 1) << viaMenu;
@@ -461,8 +464,7 @@ TEST_F(MainWindow, Screenshots)
         QApplication::processEvents();
         form->ShowHintAt(QStringLiteral("AND1\rUND-Gatter"), QPoint(760, 560));
         form->grab().save(QStringLiteral("%1/main-%2.png").arg(dir, QLatin1String(names[lang])));
-        form->Bearbeiten1Click();
-        form->Datei1Click();
+        form->UpdateTools();
         int x = 0;
         const QList<QMenu*> menus = {form->Datei1, form->Bearbeiten1, form->Frontplatte1, form->Konfiguration1,
                                      form->Option, form->Fenster1, form->Hilfe1, form->BauteilMenu};

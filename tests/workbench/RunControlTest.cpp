@@ -1,5 +1,6 @@
 // Run control: the loop's batches, slow ticks, rate and faults on a manual
-// clock, and the main window's start and stop sequences.
+// clock, the run controller's start and stop order on a board of its own,
+// and the main window's start and stop sequences.
 
 #include "tests/workbench/ProjectFixture.h"
 
@@ -11,8 +12,11 @@
 #include "core/Schaltung.h"
 #include "core/ui/HintBox.h"
 #include "core/ui/PlatineView.h"
+#include "tests/core/EngineTestSupport.h"
 #include "tests/support/TestComponents.h"
+#include "workbench/RunController.h"
 #include "workbench/RunLoop.h"
+#include "workbench/Services.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +27,7 @@
 #include <QToolButton>
 
 #include <cfenv>
+#include <stdexcept>
 
 namespace {
 
@@ -151,6 +156,125 @@ TEST_F(RunLoopTest, AFaultEndsSteppingAndIsReportedOnce)
     loop.Start(true);
     loop.FastBatch();
     EXPECT_EQ(counter, 22u);
+}
+
+// A component that logs its start and stop and counts its steps; its start
+// may fail as a missing device's does.
+class TLogged : public TGrundBT {
+    QX_CLASS(TLogged)
+
+public:
+    TLogged()
+    {
+        SetInputCount(0);
+        SetOutputCount(1);
+    }
+    void SimStart() override
+    {
+        if (FailStart)
+            throw std::runtime_error("no device");
+        *Log << QStringLiteral("component start");
+    }
+    void SimStop() override { *Log << QStringLiteral("component stop"); }
+    void Calculate() override { ++Steps; }
+    QStringList* Log = nullptr;
+    bool FailStart = false;
+    int Steps = 0;
+};
+
+class TRunLogService final : public TWorkbenchService {
+public:
+    explicit TRunLogService(QStringList& log) : m_log(log) {}
+    void RunStarting() override { m_log << QStringLiteral("service run starting"); }
+    void RunStopped() override { m_log << QStringLiteral("service run stopped"); }
+
+private:
+    QStringList& m_log;
+};
+
+// A run controller over a board of its own, no main window: every hook
+// logs what it sees of the run.
+class RunControllerTest : public ::testing::Test {
+protected:
+    RunControllerTest()
+    {
+        board.RootBoard = &board;
+        component = &place<TLogged>(board, 400, 400);
+        component->Log = &log;
+        services.Add(std::make_unique<TRunLogService>(log));
+        const auto seen = [this](const char* hook) {
+            return [this, hook] {
+                log << QLatin1String(hook) + (SimulationRunning ? QStringLiteral(" running") : QString()) +
+                           (board.Running ? QStringLiteral(" marked") : QString());
+            };
+        };
+        run.Preparing = seen("preparing");
+        run.PrepareFailed = [this](const QString& error) { log << QStringLiteral("failed: ") + error; };
+        run.Starting = seen("starting");
+        run.Started = seen("started");
+        run.Stopping = seen("stopping");
+        run.Stopped = seen("stopped");
+    }
+    ~RunControllerTest() override
+    {
+        SimulationRunning = false;
+        MeasuredStepRate = 0;
+    }
+
+    RecordingMessages messages;
+    QStringList log;
+    TPlatine board;
+    TLogged* component = nullptr;
+    TServiceList services;
+    TRunController run{[this] { return &board; }, services};
+};
+
+TEST_F(RunControllerTest, StartAndStopKeepTheirOrder)
+{
+    MeasuredStepRate = 99;
+    ASSERT_TRUE(run.Start(true));
+    EXPECT_EQ(log, (QStringList{"preparing", "component start", "starting", "started running marked",
+                                "service run starting"}));
+    EXPECT_TRUE(run.Running());
+    EXPECT_EQ(MeasuredStepRate, 0);
+    EXPECT_TRUE(run.Loop().FastTimerActive());
+    run.Loop().FastBatch();
+    EXPECT_EQ(component->Steps, TRunLoop::kStepsPerBatch);
+
+    // A start during the run changes the speed only.
+    log.clear();
+    EXPECT_FALSE(run.Start(false));
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_TRUE(run.Loop().SlowTimerActive());
+
+    run.Stop();
+    EXPECT_EQ(log, (QStringList{"stopping marked", "component stop", "service run stopped", "stopped"}));
+    EXPECT_FALSE(run.Running());
+    EXPECT_FALSE(board.Running);
+    EXPECT_FALSE(run.Loop().FastTimerActive() || run.Loop().SlowTimerActive() || run.Loop().DisplayTimerActive());
+    // A stop without a run tells nobody.
+    log.clear();
+    run.Stop();
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_TRUE(messages.entries().empty());
+}
+
+TEST_F(RunControllerTest, ABoardThatCannotBePreparedStartsNoRun)
+{
+    component->FailStart = true;
+    EXPECT_FALSE(run.Start(true));
+    EXPECT_EQ(log, (QStringList{"preparing", "failed: no device", "component stop"}));
+    EXPECT_FALSE(run.Running());
+    EXPECT_FALSE(board.Running);
+    EXPECT_FALSE(run.Loop().Running());
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].icon, Msg::Icon::Error);
+    EXPECT_TRUE(messages.entries()[0].text.contains(QStringLiteral("no device")));
+    // Once the device is there, the next start runs.
+    component->FailStart = false;
+    log.clear();
+    EXPECT_TRUE(run.Start(true));
+    run.Stop();
 }
 
 // A component whose step divides by zero.

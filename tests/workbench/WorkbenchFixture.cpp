@@ -4,6 +4,7 @@
 #include "core/CoreClasses.h"
 #include "core/Globals.h"
 #include "workbench/LibraryCategories.h"
+#include "workbench/Services.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -35,6 +36,7 @@ std::unique_ptr<TForm1> WorkbenchTest::start(const QString& name, const QStringL
     setup.ProgramFile = exe.file(name);
     setup.Arguments = args;
     setup.RegisterClasses = [] { registerCoreClasses(BoardObjectClasses()); };
+    AddWorkbenchServices(setup.Services);
     auto form = std::make_unique<TForm1>(std::move(setup));
     // No test may block on a file dialog: every one is cancelled.
     form->AskFileName = [](TForm1::TFileDialogKind, const QString&) { return QString(); };

@@ -1,0 +1,107 @@
+#include "workbench/RunController.h"
+
+#include "workbench/RunLoop.h"
+#include "workbench/Services.h"
+
+#include "core/Globals.h"
+#include "core/Messages.h"
+#include "core/Schaltung.h"
+#include "core/Stream.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <exception>
+
+namespace {
+
+void call(const std::function<void()>& hook)
+{
+    if (hook)
+        hook();
+}
+
+} // namespace
+
+TRunController::TRunController(std::function<TPlatine*()> rootBoard, TServiceList& services)
+    : m_rootBoard(std::move(rootBoard)), m_services(services), m_loop(std::make_unique<TRunLoop>())
+{
+    m_loop->Step = [this] {
+        if (TPlatine* board = m_rootBoard())
+            board->SimulationStep();
+    };
+}
+
+TRunController::~TRunController() = default;
+
+bool TRunController::Running() const
+{
+    return SimulationRunning;
+}
+
+bool TRunController::Start(bool fast)
+{
+    if (SimulationRunning) {
+        m_loop->SetFast(fast);
+        return false;
+    }
+    TPlatine* board = m_rootBoard();
+    if (!board)
+        return false;
+
+    call(Preparing);
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QString error;
+    try {
+        board->PrepareSimulation();
+    } catch (const StreamError& e) {
+        error = e.message();
+    } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    QGuiApplication::restoreOverrideCursor();
+    if (!error.isEmpty()) {
+        if (PrepareFailed)
+            PrepareFailed(error);
+        try {
+            board->StopAll();
+        } catch (const std::exception&) {
+        }
+        showError(Lang3("Die Simulation kann nicht gestartet werden:\n%1", "The run cannot be started:\n%1",
+                        "La simulation ne peut pas être démarrée :\n%1")
+                      .arg(error));
+        return false;
+    }
+    MeasuredStepRate = 0;
+
+    call(Starting);
+    board->StepCounter = 0;
+    SimulationRunning = true;
+    board->Running = true;
+    call(Started);
+    m_services.RunStarting();
+    m_loop->Start(fast);
+    return true;
+}
+
+void TRunController::Stop()
+{
+    m_loop->Stop();
+    if (!SimulationRunning)
+        return;
+    SimulationRunning = false;
+    call(Stopping);
+    if (TPlatine* board = m_rootBoard()) {
+        // The live levels go; the board keeps the flag for the next run.
+        if (board->PinLevelsShown)
+            board->ShowPinLevels(false);
+        try {
+            board->StopAll();
+        } catch (const std::exception& e) {
+            showError(QString::fromLocal8Bit(e.what()));
+        }
+        board->Running = false;
+    }
+    m_services.RunStopped();
+    call(Stopped);
+}

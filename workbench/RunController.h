@@ -1,0 +1,61 @@
+#pragma once
+// TRunController: starts and stops a run of the root board.
+//
+// It owns the run loop (TRunLoop) and keeps the run's order: the board is
+// prepared, SimulationRunning and the board's run mark go on, the services
+// hear RunStarting, the loop starts; at the stop the loop ends, the live
+// levels go off, every component of every board stops, the services hear
+// RunStopped. What a window shows around these points (status label,
+// cursors, editing switch, front panel, saved states) it does in the hooks
+// below, each called at its point; every hook may be empty.
+//
+// A start while a run goes on changes only the speed. A board that cannot
+// be prepared is stopped again and the fault is reported; no run starts.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TPlatine;
+class TRunLoop;
+class TServiceList;
+
+class TRunController {
+public:
+    // `rootBoard` gives the board the run steps (the project's root board
+    // at the time of the call).
+    TRunController(std::function<TPlatine*()> rootBoard, TServiceList& services);
+    ~TRunController();
+
+    // Before the board is prepared (not called when a run goes on).
+    std::function<void()> Preparing;
+    // The board could not be prepared; its components are stopped next and
+    // the fault is reported after.
+    std::function<void(const QString& error)> PrepareFailed;
+    // The board is prepared; the run mark and SimulationRunning follow.
+    std::function<void()> Starting;
+    // SimulationRunning and the run mark are on; the services and the loop
+    // start next (load the saved states here).
+    std::function<void()> Started;
+    // SimulationRunning went off and the loop stopped; the live levels and
+    // the components stop next (save the states here).
+    std::function<void()> Stopping;
+    // Every component stopped, the run mark is off, the services heard
+    // RunStopped.
+    std::function<void()> Stopped;
+
+    // Starts a run in fast or slow mode; true when it started. During a run
+    // only the speed follows `fast`.
+    bool Start(bool fast);
+    // The stop sequence; without a run only the loop's timers stop.
+    void Stop();
+    bool Running() const;
+
+    TRunLoop& Loop() const { return *m_loop; }
+
+private:
+    std::function<TPlatine*()> m_rootBoard;
+    TServiceList& m_services;
+    std::unique_ptr<TRunLoop> m_loop;
+};
