@@ -4,6 +4,10 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <iterator>
 #include <memory>
 
@@ -338,5 +342,44 @@ std::uint8_t LanguageFromStored(int stored)
 std::uint8_t LoadLanguage()
 {
     Language = LanguageFromStored(ReadLanguage());
+    LoadQtTranslations(Language);
     return Language;
+}
+
+QLocale LanguageLocale(std::uint8_t language, const QLocale& system)
+{
+    struct Place {
+        QLocale::Language language;
+        QLocale::Territory territory;
+    };
+    static constexpr Place kPlaces[] = {
+        {QLocale::German, QLocale::Germany},
+        {QLocale::English, QLocale::UnitedKingdom},
+        {QLocale::French, QLocale::France},
+    };
+    const Place& place = kPlaces[LanguageFromStored(language)];
+    if (system.language() == place.language)
+        return system;
+    return QLocale(place.language, place.territory);
+}
+
+bool LoadQtTranslations(std::uint8_t language)
+{
+    static std::unique_ptr<QTranslator> installed;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed.get());
+        installed.reset();
+    }
+    // Qt's own texts are English.
+    if (LanguageFromStored(language) == 1)
+        return true;
+    if (!QCoreApplication::instance())
+        return false;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(LanguageLocale(language), QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(translator.get());
+    installed = std::move(translator);
+    return true;
 }

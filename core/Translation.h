@@ -6,6 +6,7 @@
 // table of German/English/French triples. The language index lives in
 // SPRACHE.INI beside the program (section and key "Sprache").
 
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -55,8 +56,21 @@ bool WriteLanguage(std::uint8_t index, QString* error = nullptr);
 // through here, so a damaged SPRACHE.INI cannot leave the program without texts.
 std::uint8_t LanguageFromStored(int stored);
 
-// Language = LanguageFromStored(ReadLanguage()); returns the new index.
+// Language = LanguageFromStored(ReadLanguage()), and Qt's own texts follow
+// it (LoadQtTranslations); returns the new index.
 std::uint8_t LoadLanguage();
+
+// Qt's own texts - file dialogs, standard buttons, key names such as
+// "Strg+N" - in the language: Qt's German or French catalogue from Qt's
+// translations folder, none for English (Qt's own language). Replaces the
+// catalogue an earlier call installed. False when the catalogue cannot be
+// loaded (Qt's texts then stay English) or there is no application object.
+bool LoadQtTranslations(std::uint8_t language);
+
+// The locale in which dates are shown to a user of the language: the
+// system's own locale when it speaks that language (its country's formats),
+// else Germany, the United Kingdom or France.
+QLocale LanguageLocale(std::uint8_t language, const QLocale& system = QLocale::system());
 
 // The path of SPRACHE.INI (an existing file is matched without regard to case).
 QString LanguageFileName();

@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <algorithm>
+
 TInfoDlg::TInfoDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint)
@@ -31,11 +33,18 @@ TInfoDlg::TInfoDlg(QWidget* parent)
     Titel->setScaledContents(true);
     Titel->setGeometry(PicturePanel->contentsRect());
 
+    // The address wraps within the picture panel's width, so no language
+    // makes it wider than the box.
     AddressLabel = new QLabel(this);
     AddressLabel->setObjectName(QStringLiteral("AddressLabel"));
     AddressLabel->setAlignment(Qt::AlignCenter);
-    AddressLabel->setText(QStringLiteral("Quendrix 4.0\nWorkbench for measurement and control circuits"));
-    AddressLabel->adjustSize();
+    AddressLabel->setWordWrap(true);
+    AddressLabel->setText(QStringLiteral("Quendrix 4.0\n") +
+                          Lang3("Werkbank für Mess- und Steuerschaltungen",
+                                "Workbench for measurement and control circuits",
+                                "Atelier pour circuits de mesure et de commande"));
+    AddressLabel->setFixedWidth(PicturePanel->width());
+    AddressLabel->setFixedHeight(AddressLabel->heightForWidth(AddressLabel->width()));
 
     WebLabel = new QLabel(this);
     WebLabel->setObjectName(QStringLiteral("WebLabel"));
@@ -55,7 +64,7 @@ TInfoDlg::TInfoDlg(QWidget* parent)
     // The layout: picture panel, the address 14 pixels below it, the link 10
     // pixels below the address, the button 34 pixels below the link's top,
     // the form's height the button's top + 65; texts centred.
-    const int width = 290;
+    const int width = std::max(290, WebLabel->width() + 20);
     const int addressTop = PicturePanel->geometry().bottom() + 1 + 14;
     AddressLabel->move((width - AddressLabel->width()) / 2, addressTop);
     const int linkTop = addressTop + AddressLabel->height() + 10;

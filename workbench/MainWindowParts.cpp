@@ -468,7 +468,9 @@ void TForm1::createBoardArea()
 
     CloseTimer = new QTimer(this);
     CloseTimer->setObjectName(QStringLiteral("CloseTimer"));
-    CloseTimer->setInterval(1000);
+    // The close after a stopped run waits only until the run's step has
+    // returned to the message loop.
+    CloseTimer->setInterval(0);
     CloseTimer->setSingleShot(false);
 }
 

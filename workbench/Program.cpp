@@ -2,6 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/PanelWindowSeam.h"
+#include "core/ui/FileDialogSizing.h"
 #include "core/ui/MessageBoxService.h"
 
 #include <QApplication>
@@ -77,6 +78,7 @@ int RunProgram(QApplication& app, TWorkbenchSetup setup, TProgramWindows windows
     MessageBoxService boxes;
     if (InteractiveDisplay())
         MessageService::install(&boxes);
+    FileDialogSizing fileDialogs;
 
     int rc = 0;
     {

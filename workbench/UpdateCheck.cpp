@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Messages.h"
+#include "core/Translation.h"
 #include "workbench/Main.h"
 
 #include <QApplication>
@@ -278,9 +279,10 @@ QString unknown()
     return QStringLiteral("???");
 }
 
+// The short date format of the user's language.
 QString shortDate(const QDate& date)
 {
-    return QLocale::system().toString(date, QLocale::ShortFormat);
+    return LanguageLocale(Language).toString(date, QLocale::ShortFormat);
 }
 
 QString updateCaption()

@@ -55,6 +55,11 @@ public:
     // changed its content width.
     std::function<void()> OnChange;
 
+    // None: the dialog sizes the box to its rows. A scroll area would ask
+    // for room for its scroll bars, more than a single row needs, and the
+    // window's layout would push the bottom panel out of the window.
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
 private:
     void rowClicked(TPropEditor* editor);
 

@@ -523,8 +523,18 @@ QLineEdit* lineEdit(QWidget* parent, const QString& text, int maxLength)
 
 TEditPropEditor::TEditPropEditor(TProp& prop, QWidget* parent) : TPropEditor(prop, parent)
 {
-    LineEdit = place(lineEdit(PropPanel, prop.Pending.toString(), prop.MaxLength), 4, 1, prop.Width, kControlHeight);
+    LineEdit = lineEdit(PropPanel, prop.Pending.toString(), prop.MaxLength);
     LineEdit->setObjectName(QStringLiteral("LineEdit"));
+    place(LineEdit, 4, 1, std::max(prop.Width, TextFitWidth(*LineEdit)), kControlHeight);
+}
+
+int TEditPropEditor::TextFitWidth(const QLineEdit& edit)
+{
+    // The edit's frame and margins: its size hint less the 17 'x' that Qt
+    // sizes its text area for.
+    const QFontMetrics fm = edit.fontMetrics();
+    const int chrome = edit.sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
+    return std::min(fm.horizontalAdvance(edit.text()) + chrome + 2, MaxFitWidth);
 }
 
 void TEditPropEditor::Store()

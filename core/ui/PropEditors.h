@@ -178,12 +178,19 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 };
 
+// The edit is the row's width, or wider when its starting text needs more
+// room (a default name such as "Takt, einstellbar 0.01Hz...1kHz"), up to
+// MaxFitWidth.
 class TEditPropEditor : public TPropEditor {
     Q_OBJECT
 public:
+    static constexpr int MaxFitWidth = 400;
+
     TEditPropEditor(TProp& prop, QWidget* parent);
     QLineEdit* LineEdit = nullptr;
     void Store() override;
+    // The width that shows the edit's whole text (at most MaxFitWidth).
+    static int TextFitWidth(const QLineEdit& edit);
 };
 
 class TMemoPropEditor : public TPropEditor {

@@ -22,6 +22,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QToolButton>
 
@@ -525,6 +526,32 @@ TEST_F(DefaultDlgTest, StandardRowsAreMissingDuringARun)
         dialog.Finish(form.result());
     }
     SimulationRunning = false;
+}
+
+// The Name row shows the longest default names whole (a component's name is
+// its type name until the user gives it one), and the dialog grows with it.
+TEST_F(DefaultDlgTest, NameRowShowsLongDefaultNamesWhole)
+{
+    for (const char* text : {"Takt, einstellbar 0.01Hz...1kHz", "Pulse, adjustable 0.01Hz...1kHz",
+                             "Taktgenerator 0,1s...1000s", "Reset à la mise sous tension"}) {
+        QString name = QString::fromUtf8(text);
+        bool adjustable = false;
+        AddStandardRows(dialog.PropScrollbox, name, adjustable);
+        open();
+        const QLineEdit* edit = row<TEditPropEditor>(QStringLiteral("Name"))->LineEdit;
+        // The edit's text area, as the style lays it out, less the edit's own
+        // two-pixel margins on either side.
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.rect = edit->rect();
+        option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+        const QRect area = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        EXPECT_GE(area.width() - 4, edit->fontMetrics().horizontalAdvance(name)) << text;
+        const QPoint right = edit->mapTo(&form, QPoint(edit->width(), 0));
+        EXPECT_LE(right.x(), form.PropScrollbox->viewport()->width()) << text;
+        QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+        dialog.Finish(form.result());
+    }
 }
 
 TEST_F(DefaultDlgTest, CaptionFocusHelpAndPinsButton)

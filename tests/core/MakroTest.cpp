@@ -5,13 +5,17 @@
 #include "core/BT_Jump.h"
 #include "core/Globals.h"
 #include "core/PropertyDialog.h"
+#include "core/ui/DefaultDlg.h"
 #include "core/ui/ObjektListe.h"
+#include "core/ui/PropEditors.h"
 #include "tests/components/digital/DigitalTestSupport.h"
 #include "tests/core/EngineTestSupport.h"
 #include "tests/support/TestComponents.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -89,6 +93,44 @@ TEST_F(Macros, TheDialogRenamesAfterEitherResult)
     EXPECT_EQ(presenter.rows, QStringList{QStringLiteral("Bezeichnung")});
     EXPECT_EQ(m.GetHint(), QStringLiteral("SMOOTHING1 1\rSMOOTHING1"));
     EXPECT_EQ(m.PanelDesign->Caption(), QStringLiteral("Makro 1: SMOOTHING1"));
+}
+
+// The one-row dialogs of macros, macro pins and jumps show their buttons
+// whole: the bottom panel keeps its height inside the window.
+TEST_F(Macros, OneRowDialogsShowTheirButtonsWhole)
+{
+    TDefault_DlgForm form;
+    TDefault_Dlg::SetPresenter(&form);
+    const auto unset = qScopeGuard([] { TDefault_Dlg::SetPresenter(nullptr); });
+    TMakro& macro = addMacro(board, 100, 100, [](TPlatine& inner) { place<TBTPin>(inner, 100, 100); });
+    auto* pin = findComponent<TBTPin>(*macro.InnerBoard(), 1);
+    ASSERT_NE(pin, nullptr);
+    TBTJump& jump = place<TBTJump>(board, 1200, 100);
+    const std::pair<const char*, std::function<int()>> dialogs[] = {
+        {"macro", [&] { return macro.EditProperties(); }},
+        {"macro pin", [&] { return pin->EditProperties(); }},
+        {"jump", [&] { return jump.EditProperties(); }},
+    };
+    for (const auto& [name, edit] : dialogs) {
+        bool shown = false;
+        whenModalShows<TDefault_DlgForm>([&, name = name](TDefault_DlgForm& f) {
+            shown = true;
+            QApplication::processEvents();  // the rows' box settles its scroll bar
+            const QRect window = f.rect();
+            EXPECT_EQ(f.BottomPanel->height(), TDefault_DlgForm::BottomPanelHeight) << name;
+            EXPECT_TRUE(window.contains(f.BottomPanel->geometry())) << name;
+            for (const QWidget* b : {static_cast<QWidget*>(f.OKBtn), static_cast<QWidget*>(f.CancelBtn)})
+                EXPECT_TRUE(window.contains(QRect(b->mapTo(&f, QPoint(0, 0)), b->size())))
+                    << name << " " << b->objectName().toStdString();
+            const TPropEditor* row = f.PropScrollbox->Editors().at(0);
+            EXPECT_TRUE(f.PropScrollbox->viewport()->rect().contains(
+                QRect(row->mapTo(f.PropScrollbox->viewport(), QPoint(0, 0)), row->size())))
+                << name;
+            f.CancelBtn->click();
+        });
+        EXPECT_EQ(edit(), mrCancel) << name;
+        EXPECT_TRUE(shown) << name;
+    }
 }
 
 TEST_F(Macros, SettingsAppliedToSelectedMacrosShareOnlyTheName)

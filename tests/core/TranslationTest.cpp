@@ -6,7 +6,10 @@
 
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeySequence>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +271,59 @@ TEST_F(TranslationTest, StoredValuesOutsideTheLanguagesMeanGerman)
         EXPECT_EQ(Language, c.language) << c.stored;
         EXPECT_NE(Translate(QStringLiteral("Wert")), QStringLiteral("???")) << c.stored;
     }
+}
+
+// Qt's own texts (file dialogs, standard buttons, key names in menus) follow
+// the language chosen at start; tools/setup installs Qt's catalogues.
+TEST_F(TranslationTest, QtsOwnTextsFollowTheChosenLanguage)
+{
+    TempExeFolder dir;
+    const auto english = qScopeGuard([] { LoadQtTranslations(1); });
+    struct Case {
+        const char* stored;
+        const char* cancel;
+        const char* lookIn;
+        const char* ctrlN;
+        const char* del;
+    };
+    static const Case kCases[] = {
+        {"0", "Abbrechen", "Suchen in:", "Strg+N", "Entf"},
+        {"2", "Annuler", "Voir dans :", "Ctrl+N", "Suppr"},
+        {"1", "Cancel", "Look in:", "Ctrl+N", "Del"},
+    };
+    for (const Case& c : kCases) {
+        writeAll(dir.file(QStringLiteral("SPRACHE.INI")), QByteArray("[Sprache]\r\nSprache=") + c.stored + "\r\n");
+        LoadLanguage();
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.cancel)) << c.stored;
+        EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QString::fromUtf8(c.lookIn)) << c.stored;
+        EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText), QString::fromUtf8(c.ctrlN))
+            << c.stored;
+        EXPECT_EQ(QKeySequence(Qt::Key_Delete).toString(QKeySequence::NativeText), QString::fromUtf8(c.del))
+            << c.stored;
+    }
+}
+
+TEST_F(TranslationTest, DatesAreShownInTheLanguagesLocale)
+{
+    const QLocale c = QLocale::c();
+    const QLocale swiss(QLocale::German, QLocale::Switzerland);
+    const QLocale canada(QLocale::French, QLocale::Canada);
+    struct Case {
+        int language;
+        QLocale system;
+        QLocale expected;
+    } cases[] = {
+        {0, c, QLocale(QLocale::German, QLocale::Germany)},
+        {1, c, QLocale(QLocale::English, QLocale::UnitedKingdom)},
+        {2, c, QLocale(QLocale::French, QLocale::France)},
+        {0, swiss, swiss},  // the system's own country when it speaks the language
+        {2, swiss, QLocale(QLocale::French, QLocale::France)},
+        {2, canada, canada},
+        {7, canada, QLocale(QLocale::German, QLocale::Germany)},  // no language: German
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(LanguageLocale(std::uint8_t(k.language), k.system), k.expected)
+            << k.language << " " << k.system.name().toStdString();
 }
 
 TEST_F(TranslationTest, LanguageFileFromWindowsIsFoundInAnyLetterCase)

@@ -17,6 +17,7 @@
 #include "core/PanelRecord.h"
 #include "core/Schaltung.h"
 #include "tests/core/EngineTestSupport.h"
+#include "tests/support/ProcessSupport.h"
 #include "tests/support/TestComponents.h"
 #include "workbench/CompileDlg.h"
 #include "workbench/CompileProgress.h"
@@ -339,19 +340,6 @@ TEST_F(Compile, ACompiledProgramKeepsItsHardwareSettingsBesideIt)
     EXPECT_EQ(device.Port, QStringLiteral("COM7"));
 }
 
-// Whether the process has its own handler for SIGTERM (the program installs
-// one once its windows exist).
-bool handlesTerm(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("SigCgt:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
-    return false;
-}
-
 TEST_F(Compile, TheCompiledProgramRunsAtOnceAndEndsWhenClosed)
 {
     // The real program stands in for the running workbench.
@@ -393,7 +381,7 @@ TEST_F(Compile, TheCompiledProgramRunsAtOnceAndEndsWhenClosed)
     program.start(target + QStringLiteral("compilation"), {});
     ASSERT_TRUE(program.waitForStarted(30000));
     // Closing is possible once the program stands: it then stops the run.
-    for (int i = 0; i < 3000 && program.state() == QProcess::Running && !handlesTerm(program.processId()); ++i)
+    for (int i = 0; i < 3000 && program.state() == QProcess::Running && !handlesSignal(program.processId(), SIGTERM); ++i)
         program.waitForFinished(10);
     ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
     ::kill(pid_t(program.processId()), SIGTERM);

@@ -13,9 +13,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -237,6 +239,25 @@ TEST(UpdateServer, AnUnreachableServerGivesOneErrorBox)
     EXPECT_FALSE(unset.UpdateAvailable());
     ASSERT_EQ(messages.entries().size(), 1u);
     EXPECT_TRUE(messages.entries()[0].text.contains(QStringLiteral("UPDATE")));
+}
+
+// The program's date in the short date format of the user's language, not
+// of the system's.
+TEST(UpdateDates, FollowTheChosenLanguage)
+{
+    TempExeFolder exe;
+    RecordingMessages messages;
+    const std::uint8_t saved = Language;
+    const auto restore = qScopeGuard([saved] { Language = saved; });
+    const QString program = exe.file(QStringLiteral("quendrix40"));
+    ASSERT_TRUE(writeTestFile(program, "program"));
+    setFileDate(program, QDateTime(QDate(2007, 3, 16), QTime(9, 30)));
+    Language = 0;
+    EXPECT_EQ(TIUpdater({}, program).L_ProgrammDatum->text(), QStringLiteral("16.03.07"));
+    Language = 2;
+    if (QLocale::system().language() != QLocale::French)
+        EXPECT_EQ(TIUpdater({}, program).L_ProgrammDatum->text(), QStringLiteral("16/03/2007"));
+    EXPECT_TRUE(messages.entries().empty());
 }
 
 class UpdateAtStart : public WorkbenchTest {};
