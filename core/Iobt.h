@@ -62,7 +62,7 @@ public:
     // type name; joined by carriage returns.
     QString GetHint() const override;
 
-    // ---- virtual operations added, in the system's order
+    // ---- virtual operations added
 
     // One simulation step; nothing in the base.
     virtual void Calculate();
