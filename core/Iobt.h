@@ -113,8 +113,6 @@ public:
     // component while it prepares a run, after which nothing refers to them.
     void ReleaseRetiredPins() { m_retired.clear(); }
     bool HasRetiredPins() const { return !m_retired.empty(); }
-    // Whether the pin is one of this component's pins, current or retired.
-    bool OwnsPin(const TBauteilPin* pin) const;
     // The address ranges [first, last) of the component's pin arrays,
     // current and retired.
     std::vector<std::pair<const TBauteilPin*, const TBauteilPin*>> PinBlocks() const;
