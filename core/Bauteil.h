@@ -46,7 +46,7 @@ public:
     // The name under which the board stream stores the object.
     virtual QString ClassName() const { return StaticClassName(); }
 
-    // ---- virtual operations, in the system's order
+    // ---- virtual operations
 
     // Draw in board units; nothing in the base.
     virtual void Paint(QPainter& painter);

@@ -51,7 +51,7 @@ QFont BoardFont(int height, std::uint8_t style, const QString& family)
     if (height < 0)
         px = -height;
     else if (height == 0)
-        px = 13;  // the system's default font height
+        px = 13;  // the default font height
     else
         px = int(std::lround(height / cellRatio(f)));
     f.setPixelSize(std::max(px, 1));

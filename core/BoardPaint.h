@@ -4,7 +4,7 @@
 // Pen widths are board units and scale with the zoom; width 1 (or less) is
 // the thinnest line the device draws. Wide pens have round ends and joins.
 //
-// Heights follow the system's font convention: a positive height is the
+// Font heights follow one convention: a positive height is the
 // height of the text cell (ascent + descent), a negative one the height of
 // the characters alone (the em size). Text is placed by the top-left corner
 // of its cell, as the board's drawing code measures it.

@@ -27,7 +27,7 @@
 
 class QImage;
 
-// Mouse cursors of the board (the system's cursor resources).
+// Mouse cursors of the board (quoted: the cursor images of core/ui/Cursors).
 enum class TBoardCursor {
     Default,
     Connect,  // "ANSCHLUSS": over a pin's connection point

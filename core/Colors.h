@@ -1,5 +1,5 @@
 #pragma once
-// Colours as the system stores them: 32-bit values with red in the low byte,
+// Colours as the files store them: 32-bit values with red in the low byte,
 // then green, then blue. Values with the top bit set name system colours
 // (button face, info background ...), resolved through the palette.
 

@@ -1,5 +1,5 @@
 #pragma once
-// Windows code page 1252, the 8-bit text of every file the system writes.
+// Windows code page 1252, the 8-bit text of every file the program writes.
 // Conversion happens at the file boundary only; inside, text is QString.
 
 #include <QByteArray>

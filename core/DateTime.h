@@ -1,5 +1,5 @@
 #pragma once
-// Date and time values as the system stores them: days since 1899-12-30 as a
+// Date and time values as the files store them: days since 1899-12-30 as a
 // real, the time of day as the fraction.
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
-// Floating-point faults. The hardware raises invalid operation, division by
-// zero and overflow as exceptions in the system's arithmetic; here they only
-// set the C status flags. A FloatGuard clears those flags, and check() turns a
+// Floating-point faults. Invalid operation, division by zero and overflow
+// are faults of a calculation, but C++ arithmetic only sets the status flags
+// for them. A FloatGuard clears those flags, and check() turns a
 // fault raised since into a FloatFault exception, at the few places whose
 // behaviour depends on it (a faulting calculation leaves its output as it
 // was, or ends the step). Underflow, denormals and inexact results never count.

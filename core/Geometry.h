@@ -49,6 +49,6 @@ constexpr bool IsStoredCoordinate(int v)
     return v >= -kMaxStoredCoordinate && v <= kMaxStoredCoordinate;
 }
 
-// Rounds to the nearest integer, halves to even (the system's rounding of
-// reals to whole numbers).
+// Rounds to the nearest integer, halves to even (banker's rounding), the
+// rounding of reals to whole numbers.
 int roundEven(double v);

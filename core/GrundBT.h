@@ -18,7 +18,7 @@ public:
 
     void Paint(QPainter& painter) override;
 
-    // ---- virtual operations added, in the system's order
+    // ---- virtual operations added
 
     // The pin line and its name.
     virtual void DrawPin(QPainter& painter, const TBauteilPin& pin, bool isInput);

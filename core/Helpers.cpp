@@ -32,8 +32,8 @@ int hexValue(char16_t c)
     return -1;
 }
 
-// "$" followed by hex digits, read as the 32-bit integer the system's
-// integer conversion gives (eight digits at most, "$FFFFFFFF" is -1).
+// "$" followed by hex digits, read as a 32-bit two's-complement integer
+// (eight digits at most, "$FFFFFFFF" is -1).
 bool readDollarHex(const QString& text, Extended* value)
 {
     if (text.size() < 2)

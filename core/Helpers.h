@@ -1,5 +1,5 @@
 #pragma once
-// Small routines every subsystem shares: numbers as text in the system's
+// Small routines every subsystem shares: numbers as text in the program's
 // conventions (decimal comma, lenient reading, "True" as 5.0), time and
 // duration texts, context help, the lookup of data files and file-name cleaning.
 
@@ -18,7 +18,7 @@
 // NaN give "INF", "-INF" and "NAN".
 QString NumberToText(Extended value);
 
-// The general number format (as the system's FloatToStrF general format):
+// The general number format:
 // `precision` significant digits (1 to 18); fixed notation without trailing
 // zeros when at most `precision` digits stand before the decimal point and
 // the rounded magnitude is at least 0.00001, else one digit, the rest after

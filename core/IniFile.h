@@ -1,5 +1,5 @@
 #pragma once
-// INI files as the system has always kept them: case-insensitive sections and
+// INI files: case-insensitive sections and
 // keys, "Key=Value" lines without blanks around "=", Booleans as "1"/"0",
 // text in code page 1252. Changes are kept in memory and written by save()
 // (or when the object goes away) to a temporary file that is renamed over the

@@ -78,17 +78,6 @@ void TIOBauteil::SetOutputCount(int n)
     setPinCount(m_out, n, false);
 }
 
-bool TIOBauteil::OwnsPin(const TBauteilPin* pin) const
-{
-    auto within = [pin](const std::vector<TBauteilPin>& pins) {
-        return !pins.empty() && std::greater_equal<const TBauteilPin*>()(pin, pins.data()) &&
-               std::less<const TBauteilPin*>()(pin, pins.data() + pins.size());
-    };
-    if (within(m_in) || within(m_out))
-        return true;
-    return std::any_of(m_retired.begin(), m_retired.end(), within);
-}
-
 std::vector<std::pair<const TBauteilPin*, const TBauteilPin*>> TIOBauteil::PinBlocks() const
 {
     std::vector<std::pair<const TBauteilPin*, const TBauteilPin*>> blocks;

@@ -62,7 +62,7 @@ public:
     // type name; joined by carriage returns.
     QString GetHint() const override;
 
-    // ---- virtual operations added, in the system's order
+    // ---- virtual operations added
 
     // One simulation step; nothing in the base.
     virtual void Calculate();
@@ -113,8 +113,6 @@ public:
     // component while it prepares a run, after which nothing refers to them.
     void ReleaseRetiredPins() { m_retired.clear(); }
     bool HasRetiredPins() const { return !m_retired.empty(); }
-    // Whether the pin is one of this component's pins, current or retired.
-    bool OwnsPin(const TBauteilPin* pin) const;
     // The address ranges [first, last) of the component's pin arrays,
     // current and retired.
     std::vector<std::pair<const TBauteilPin*, const TBauteilPin*>> PinBlocks() const;

@@ -1,7 +1,8 @@
 #pragma once
 // Every message box of the program goes through one service, so that tests
 // can record messages instead of blocking on a modal box, and the core can
-// report without knowing about widgets. Results use the system's numbers.
+// report without knowing about widgets. Results are the fixed numbers of
+// Msg::Result, the same as the modal results of dialogs.
 
 #include <QString>
 

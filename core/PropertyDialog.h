@@ -26,7 +26,7 @@ class TFormat;
 
 
 
-// Modal results, numbered as the system numbers them.
+// Modal results, numbered as Msg::Result (core/Messages.h).
 enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
 enum class PropKind {

@@ -641,11 +641,6 @@ void TPlatine::HideCrosshair()
     hideCrosshair();
 }
 
-void TPlatine::EraseTempLine()
-{
-    hideTempLine();
-}
-
 void TPlatine::HideXorAids()
 {
     if (m_aidsHidden++ > 0)
@@ -1368,14 +1363,6 @@ void TPlatine::EditSelection()
         }
     }
     NormalizeSelection();
-}
-
-void TPlatine::RenumberComponents(const QString& className)
-{
-    int n = 0;
-    for (TIOBauteil* c : m_components)
-        if (c->ClassName() == className)
-            numberComponent(*c, ++n, true);
 }
 
 void TPlatine::renumberClass(const std::type_info& type, bool force)

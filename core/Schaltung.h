@@ -224,9 +224,9 @@ public:
     void HideXorAids();
     void RestoreXorAids();
     // The owner's idle work when the mouse left the board: hide the
-    // crosshair and erase the temporary line.
+    // crosshair. (The temporary line shows only while the cursor is
+    // confined to the board.)
     void HideCrosshair();
-    void EraseTempLine();
 
     // Placing pasted objects: remembers mode and cursor, enters placing mode
     // and deselects everything ...
@@ -265,9 +265,6 @@ public:
     // more than one object selected the user may apply them to every later
     // selected object of the same class (TBauteil::CopySettingsTo).
     void EditSelection();
-    // The components of exactly this class are numbered 1, 2, 3 ... in list
-    // order.
-    void RenumberComponents(const QString& className);
     // "MAIN" for a new board; a macro's inner board gets the name of the
     // board holding it, "_", the macro's prefix and number.
     void SetBoardName(const QString& name);
@@ -439,9 +436,6 @@ public:
     // sections "board name.PREFIXn".
     void SaveStates(IniFile& ini);
     void LoadStates(IniFile& ini);
-    // The first output on the net in flattened order (CollectComponents);
-    // none when no output lies on it.
-    TBauteilPin* FindNetDriver(int net) const;
     // Every component in list order, a macro replaced by the components of
     // its inner board, macro pin components left out.
     void CollectComponents(std::vector<TIOBauteil*>& list) const;

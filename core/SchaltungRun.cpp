@@ -484,15 +484,3 @@ void TPlatine::CollectComponents(std::vector<TIOBauteil*>& list) const
         }
     }
 }
-
-TBauteilPin* TPlatine::FindNetDriver(int net) const
-{
-    const TPlatine& root = RootBoard ? *RootBoard : *this;
-    std::vector<TIOBauteil*> flat;
-    root.CollectComponents(flat);
-    for (TIOBauteil* c : flat)
-        for (TBauteilPin& out : c->Outputs())
-            if (out.Stub && out.Stub->NetNumber == net)
-                return &out;
-    return nullptr;
-}

@@ -406,8 +406,8 @@ void TBibo::PaintStrip(QPainter& painter)
         resetCursor();
     }
 
-    // A font 44 units high: the whole character cell, as the system's
-    // font heights count.
+    // A font 44 units high: the whole character cell, as positive font
+    // heights count (core/BoardPaint.h).
     QFont nameFont(QStringLiteral("Arial"));
     nameFont.setPixelSize(44);
     if (const int cell = QFontMetrics(nameFont).height(); cell > 44)

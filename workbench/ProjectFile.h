@@ -38,7 +38,7 @@ struct TProjectParts {
 // The five header bytes: "QXP", the version 41, 0.
 QByteArray ProjectHeaderBytes();
 
-// Parts 0 and 1: the fillers when `compiled`, then the header.
+// The start of a stream: the fillers when `compiled`, then the header.
 void WriteProjectHeader(StreamWriter& writer, bool compiled);
 // Skips the fillers when `compiled` (each must be a tagged integer), reads
 // the header and returns its byte 3, the file's format version. The header

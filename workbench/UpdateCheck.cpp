@@ -419,12 +419,6 @@ bool TIUpdater::UpdateAvailable()
     return FindUpdate() && QDateTime(m_updateDate, QTime(0, 0)) > m_programDate;
 }
 
-void TIUpdater::setBusy(bool busy)
-{
-    B_SucheUpdates->setEnabled(!busy);
-    B_Download->setEnabled(!busy && m_updateDate.isValid());
-}
-
 void TIUpdater::B_SucheUpdatesClick()
 {
     B_SucheUpdates->setEnabled(false);

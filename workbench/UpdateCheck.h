@@ -134,7 +134,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void setBusy(bool searching);
     TUpdateServer m_server;
     TFtpClient m_ftp;
     QDateTime m_programDate;

@@ -156,7 +156,7 @@ public:
     // The dialog's caption: the selected printer's name.
     void ShowPrinterCaption();
 
-    // Owner protocol, step 4 and step 5: the stored settings into the
+    // The owner protocol (RunPreview): the stored settings into the
     // controls, and back (orientation and printer index from the printer).
     void LoadSettings(const TPrintSettings& settings);
     void StoreSettings(TPrintSettings& settings) const;

@@ -1,5 +1,5 @@
-// The schematic symbol base: what a symbol draws (checked on a recording
-// device, in board units) and a rendered sheet to look at.
+// The schematic symbol base: what a symbol draws, checked on a recording
+// device in board units.
 
 #include "core/BoardPaint.h"
 #include "core/Globals.h"
@@ -8,8 +8,6 @@
 #include "tests/support/RecordingPainter.h"
 #include "tests/support/TestComponents.h"
 
-#include <QDir>
-#include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -48,12 +46,6 @@ public:
     QString GetTypeName() const override { return QStringLiteral("Register"); }
     QString caption = QStringLiteral("D-REG");
 };
-
-QTransform zoom(double z)
-{
-    const double s = std::lround(z * 16) / 254.0;
-    return QTransform::fromScale(s, s);
-}
 
 void paintRecorded(TBauteil& c, RecordingDevice& dev)
 {
@@ -277,69 +269,6 @@ TEST(SymbolBase, LiveLevelsAndStateArrows)
     EXPECT_EQ(colours(DrawOp::Polygon, arrow),
               (std::vector<QColor>{colour(clLime), colour(clSilver), colour(clLime)}));
     SimulationRunning = false;
-}
-
-// Renders a sheet of symbols for looking at, when QX_SCREENSHOT_DIR names a
-// folder: the register plain, connected, selected, mirrored, live and in
-// black and white, at zoom 5 and zoom 12.
-TEST(SymbolBase, RenderedSheet)
-{
-    const QString dir = qEnvironmentVariable("QX_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set QX_SCREENSHOT_DIR to write the symbol sheet";
-
-    for (double z : {5.0, 12.0}) {
-        const QTransform t = zoom(z);
-        QImage img(int(1600 * t.m11()) + 1, int(420 * t.m11()) + 1, QImage::Format_RGB32);
-        img.fill(QColor(255, 255, 255));
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.setTransform(t);
-        // The board's grid.
-        p.setPen(QPen(QColor(225, 228, 235), 0));
-        for (int x = 0; x <= 1600; x += 40)
-            p.drawLine(x, 0, x, 420);
-        for (int y = 0; y <= 420; y += 40)
-            p.drawLine(0, y, 1600, y);
-
-        std::vector<std::unique_ptr<Register>> regs;
-        for (int i = 0; i < 6; ++i) {
-            auto r = std::make_unique<Register>();
-            r->X = 100 + 260 * i;
-            r->Y = 120;
-            r->SetNumber(i + 1);
-            r->LayoutPins();
-            regs.push_back(std::move(r));
-        }
-        for (int i = 1; i < 6; ++i) {
-            for (TBauteilPin& pin : regs[size_t(i)]->Inputs())
-                pin.Connected = true;
-            for (TBauteilPin& pin : regs[size_t(i)]->Outputs())
-                pin.Connected = true;
-        }
-        regs[1]->Output(0).Inverted = true;
-        regs[1]->Input(2).Inverted = true;
-        regs[2]->SetSelected(true);
-        regs[3]->SetMirrored(true);
-        regs[3]->caption = QStringLiteral("Mirrored");
-        TBauteilPin high;
-        high.Value = 5;
-        regs[4]->Input(0).Source = &high;
-        regs[4]->Output(1).Value = 5;
-        regs[4]->ShowPinLevels = regs[4]->ShowStates = true;
-        regs[5]->BlackWhite = true;
-        SimulationRunning = true;
-        for (auto& r : regs) {
-            GradientBodies = !r->BlackWhite;
-            r->Paint(p);
-        }
-        GradientBodies = true;
-        SimulationRunning = false;
-        p.end();
-        const QString file = QDir(dir).filePath(QStringLiteral("symbols-zoom%1.png").arg(z));
-        EXPECT_TRUE(img.save(file));
-    }
 }
 
 } // namespace

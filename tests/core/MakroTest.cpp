@@ -10,6 +10,7 @@
 #include "core/ui/PropEditors.h"
 #include "tests/components/digital/DigitalTestSupport.h"
 #include "tests/core/EngineTestSupport.h"
+#include "tests/core/MacroSheet.h"
 #include "tests/support/TestComponents.h"
 #include "tests/support/TestSupport.h"
 
@@ -178,53 +179,14 @@ TEST_F(Macros, TypeNamesInThreeLanguages)
     EXPECT_EQ(target.GetName(), QStringLiteral("?"));
 }
 
-TEST_F(Macros, SymbolSheet)
+TEST_F(Macros, SymbolSheetPaintsAfterAStep)
 {
     // Macros (plain, selected, mirrored, live), a macro pin component and
-    // jumps painted on a board; the sheet goes to QX_SCREENSHOT_DIR when set.
-    auto& vcc = place<TBTVcc>(board, 100, 100);
-    auto build = [](TPlatine& inner) {
-        place<TBTPin>(inner, 100, 100).SetLabel(QStringLiteral("IN"));
-        place<TBTPin>(inner, 100, 300).SetLabel(QStringLiteral("CLK"));
-        place<TBTPin>(inner, 100, 500).SetLabel(QStringLiteral("OUT"));
-    };
-    TMakro& plain = addMacro(board, 500, 100, build);
-    plain.SetMacroName(QStringLiteral("FILTER"));
-    connect(board, vcc.Output(0), plain.Input(0));
-    TMakro& selected = addMacro(board, 1000, 100, build);
-    selected.SetMacroName(QStringLiteral("COUNT"));
-    board.SelectObject(&selected, true);
-    TMakro& mirrored = addMacro(board, 1500, 100, build);
-    mirrored.SetMacroName(QStringLiteral("MIRROR"));
-    mirrored.SetMirrored(true);
-    board.AddPinStubs(mirrored);
-    place<TBTPin>(board, 100, 700).SetLabel(QStringLiteral("A"));
-    auto& source = place<TBTJump>(board, 300, 700);
-    source.SetName(QStringLiteral("SPEED"));
-    connect(board, vcc.Output(0), source.Input(0));
-    place<TBTJumpTarget>(board, 1000, 700).SetName(QStringLiteral("SPEED"));
-    place<TBTJumpTarget>(board, 1500, 700).SetMirrored(true);
-    board.NormalizeAllWires();
-    board.PrepareSimulation();
-    SimulationRunning = true;
-    board.SimulationStep();
-    board.ShowPinLevels(true);
-    board.ShowComponentStates(true);
-
-    board.SetZoom(qEnvironmentVariableIntValue("QX_SHEET_ZOOM") > 0 ? qEnvironmentVariableIntValue("QX_SHEET_ZOOM") : 5);
-    const TRect used = board.GetObjectsRect(false);
-    const QRect pixels = board.BoardToScreen(used).adjusted(-20, -20, 20, 20);
-    QImage sheet(pixels.size(), QImage::Format_RGB32);
-    QPainter painter(&sheet);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(-pixels.topLeft());
-    board.Paint(painter, pixels);
-    painter.end();
-    EXPECT_EQ(plain.InputSources[0], &vcc.Output(0));
-    const QString dir = qEnvironmentVariable("QX_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set QX_SCREENSHOT_DIR to write the macro sheet";
-    ASSERT_TRUE(sheet.save(dir + QStringLiteral("/macros.png")));
+    // jumps painted on a board; the first macro's input is driven by VCC.
+    EXPECT_FALSE(PaintMacroSheet(board, 5).isNull());
+    const TMakro* plain = findComponent<TMakro>(board);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->InputSources[0], &findComponent<TBTVcc>(board)->Output(0));
 }
 
 // ---------------------------------------------------------------- jumps

@@ -1,6 +1,6 @@
 #pragma once
 // The run preparation's nets, drivers and wired lists computed the classic
-// way, as plainly as it was first described: a flood fill with one flood
+// way, as plainly as possible: a flood fill with one flood
 // list per board that every pair of segment ends is compared over, crossing
 // into a macro at its pin stubs and back out at its macro pin components; a
 // driver search through the flattened component list for every input and

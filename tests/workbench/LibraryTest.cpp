@@ -20,7 +20,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -622,43 +621,6 @@ TEST_F(LibraryWindowTest, TheHiddenCommandsWriteTheBoardAsALibraryAndReadItBack)
         if (dynamic_cast<TIOBauteil*>(o.get()))
             classes.push_back(o->ClassName());
     EXPECT_EQ(classes, (std::vector<QString>{QStringLiteral("TBTOr"), QStringLiteral("TBTVcc")}));
-    closeWithoutSaving(*form);
-}
-
-TEST_F(LibraryWindowTest, Screenshots)
-{
-    const QString dir = qEnvironmentVariable("QX_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set QX_SCREENSHOT_DIR to write the pictures of the library panel";
-    const QString folder = exe.file(QStringLiteral("mymacros/"));
-    writeMacroFile(folder + QStringLiteral("filter.mak"), {QStringLiteral("IN"), QStringLiteral("OUT")});
-    writeMacroFile(folder + QStringLiteral("verylongname12.mak"),
-                   {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("Q")});
-    auto form = startWithLibrary();
-    form->showNormal();
-    form->resize(1100, 760);
-    form->ShowCategoryNumber(10);
-    QApplication::processEvents();
-    form->grab().save(dir + QStringLiteral("/library-timers.png"));
-    form->cb_NurText->click();
-    QApplication::processEvents();
-    form->grab().save(dir + QStringLiteral("/library-textonly.png"));
-    form->cb_NurText->click();
-    form->MakroPathEdit->show();
-    form->MakroPathEdit->setText(folder);
-    QApplication::processEvents();
-    form->grab().save(dir + QStringLiteral("/library-macros.png"));
-    form->ShowCategoryNumber(3);
-    form->SearchBtnClick();
-    form->SearchEdit->setText(QStringLiteral("flip"));
-    QApplication::processEvents();
-    form->grab().save(dir + QStringLiteral("/library-quickfind.png"));
-    for (const char* c : {"TBTAnd", "TBTAnd", "TBTRSFF", "TBTCNT8"})
-        form->RootBoard()->InsertObject(BoardObjectClasses().Create(QString::fromLatin1(c)));
-    form->SList->CB_Gruppen->setChecked(true);
-    form->SB_SListClick();
-    QApplication::processEvents();
-    form->SList->grab().save(dir + QStringLiteral("/partslist.png"));
     closeWithoutSaving(*form);
 }
 

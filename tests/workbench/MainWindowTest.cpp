@@ -15,7 +15,6 @@
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "core/ui/HintBox.h"
-#include "tests/support/DemoCircuit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +22,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -440,49 +438,6 @@ TEST_F(MainWindow, HintBoxPlacement)
     EXPECT_EQ(form->HintBox->geometry().right() + 1, 800 - 10);
     form->ShowHintAt(QString(), QPoint(790, 300));
     EXPECT_FALSE(form->HintBox->isVisible());
-}
-
-} // namespace
-
-namespace {
-
-// Pictures of the window and its menus in each language, for looking at.
-TEST_F(MainWindow, Screenshots)
-{
-    const QString dir = qEnvironmentVariable("QX_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set QX_SCREENSHOT_DIR to write the pictures of the main window";
-    const char* names[] = {"de", "en", "fr"};
-    for (int lang = 0; lang < 3; ++lang) {
-        setLanguage(lang);
-        auto form = start();
-        form->showNormal();
-        form->resize(1280, 800);
-        QApplication::processEvents();
-        BuildDemoCircuit(*form->RootBoard());
-        form->RootBoard()->ZoomToFit(false);
-        QApplication::processEvents();
-        form->ShowHintAt(QStringLiteral("AND1\rUND-Gatter"), QPoint(760, 560));
-        form->grab().save(QStringLiteral("%1/main-%2.png").arg(dir, QLatin1String(names[lang])));
-        form->UpdateTools();
-        int x = 0;
-        const QList<QMenu*> menus = {form->Datei1, form->Bearbeiten1, form->Frontplatte1, form->Konfiguration1,
-                                     form->Option, form->Fenster1, form->Hilfe1, form->BauteilMenu};
-        int height = 0;
-        for (QMenu* m : menus)
-            height = std::max(height, m->sizeHint().height());
-        QImage sheet(8 * 260, height, QImage::Format_RGB32);
-        sheet.fill(Qt::white);
-        QPainter p(&sheet);
-        for (QMenu* m : menus) {
-            m->resize(m->sizeHint());
-            p.drawPixmap(x, 0, m->grab());
-            x += 260;
-        }
-        p.end();
-        sheet.save(QStringLiteral("%1/menus-%2.png").arg(dir, QLatin1String(names[lang])));
-        closeWindow(*form);
-    }
 }
 
 } // namespace

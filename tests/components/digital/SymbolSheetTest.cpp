@@ -1,19 +1,15 @@
 // Every digital symbol painted: a sanity run on every class (plain,
-// selected, mirrored, inverted pins, live) and, when QX_SCREENSHOT_DIR names
-// a folder, a sheet of all of them at zoom 5 to look at.
+// selected, mirrored, inverted pins, live).
 
-#include "components/digital/BT_TestPunkt.h"
 #include "components/digital/DigitalComponents.h"
 #include "core/Globals.h"
 #include "core/Iobt.h"
 
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -36,31 +32,6 @@ std::vector<std::unique_ptr<TIOBauteil>> everyClass()
     return all;
 }
 
-// Lays the components out in rows of `perRow`, 320 units per column, each
-// row as high as its tallest symbol; returns the sheet's size.
-QSize layOut(std::vector<std::unique_ptr<TIOBauteil>>& all, int perRow)
-{
-    constexpr int kColumn = 320;
-    int col = 0, top = 60, rowHeight = 0, number = 1;
-    for (auto& c : all) {
-        c->X = 120 + col * kColumn;
-        c->Y = top;
-        c->SetNumber(number++);
-        c->LayoutPins();
-        for (TBauteilPin& p : c->Inputs())
-            p.Connected = true;
-        for (TBauteilPin& p : c->Outputs())
-            p.Connected = true;
-        rowHeight = std::max(rowHeight, c->Body().Height() + 80);
-        if (++col == perRow) {
-            col = 0;
-            top += rowHeight;
-            rowHeight = 0;
-        }
-    }
-    return QSize(perRow * kColumn + 40, top + rowHeight + 20);
-}
-
 TEST(DigitalSymbols, EveryClassPaintsInEveryState)
 {
     QImage img(400, 400, QImage::Format_RGB32);
@@ -77,63 +48,6 @@ TEST(DigitalSymbols, EveryClassPaintsInEveryState)
         c->Paint(p);
         SimulationRunning = false;
         EXPECT_FALSE(c->GetBounds().Width() <= 0) << c->ClassName().toStdString();
-    }
-}
-
-// The plain sheet, or the variants: inverted pins, selected, mirrored,
-// running with the live display (the test point showing its value).
-QImage renderSheet(double z, bool variants)
-{
-    auto all = everyClass();
-    const QSize size = layOut(all, 6);
-    const QTransform t = zoom(z);
-    QImage img(int(size.width() * t.m11()) + 1, int(size.height() * t.m11()) + 1, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setTransform(t);
-    p.setPen(QPen(QColor(225, 228, 235), 0));
-    for (int x = 0; x <= size.width(); x += 40)
-        p.drawLine(x, 0, x, size.height());
-    for (int y = 0; y <= size.height(); y += 40)
-        p.drawLine(0, y, size.width(), y);
-    SimulationRunning = variants;
-    int k = 0;
-    for (auto& c : all) {
-        if (variants) {
-            switch (k++ % 4) {
-            case 0:
-                if (c->InputCount())
-                    c->Input(0).Inverted = true;
-                if (c->OutputCount())
-                    c->Output(0).Inverted = true;
-                break;
-            case 1: c->SetSelected(true); break;
-            case 2: c->SetMirrored(true); break;
-            default: c->ShowPinLevels = c->ShowStates = true;
-            }
-            if (auto* tp = dynamic_cast<TBTTestpunkt*>(c.get())) {
-                tp->ShowStates = true;
-                tp->Calculate();
-            }
-        }
-        c->Paint(p);
-    }
-    SimulationRunning = false;
-    return img;
-}
-
-TEST(DigitalSymbols, RenderedSheet)
-{
-    const QString dir = qEnvironmentVariable("QX_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set QX_SCREENSHOT_DIR to write the symbol sheet";
-    for (double z : {5.0, 12.0}) {
-        EXPECT_TRUE(renderSheet(z, false).save(
-            QDir(dir).filePath(QStringLiteral("digital-symbols-zoom%1.png").arg(z))));
-        EXPECT_TRUE(renderSheet(z, true).save(
-            QDir(dir).filePath(QStringLiteral("digital-symbols-variants-zoom%1.png").arg(z))));
     }
 }
 

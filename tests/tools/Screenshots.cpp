@@ -1,0 +1,344 @@
+// Pictures to look at (not tests): the symbol base in its states, every
+// digital symbol, macros and jumps, the main window with its menus in each
+// language, and the library panel with the parts list.
+//
+//     screenshots <folder>
+//
+// Run it under a display, e.g. xvfb-run build/tools/screenshots shots. It
+// prints every file it writes and ends with 1 when one could not be made.
+
+#include "components/digital/BT_TestPunkt.h"
+#include "components/digital/Bt_dfff.h"
+#include "components/digital/DigitalComponents.h"
+#include "core/ClassRegistry.h"
+#include "core/FrontPanelSeam.h"
+#include "core/Globals.h"
+#include "core/Gradient_Fill.h"
+#include "core/Makro.h"
+#include "core/PanelRecord.h"
+#include "core/Schaltung.h"
+#include "tests/core/MacroSheet.h"
+#include "tests/support/DemoCircuit.h"
+#include "tests/support/TestSupport.h"
+#include "tools/make_library/LibraryContent.h"
+#include "workbench/Main.h"
+#include "workbench/PartsList.h"
+#include "workbench/ProjectFile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString g_folder;
+bool g_ok = true;
+
+void save(const QImage& image, const QString& name)
+{
+    const QString file = QDir(g_folder).filePath(name);
+    const bool ok = !image.isNull() && image.save(file);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
+    g_ok &= ok;
+}
+
+void save(QWidget& widget, const QString& name)
+{
+    QApplication::processEvents();
+    save(widget.grab().toImage(), name);
+}
+
+// A white sheet of `size` board units with the board's grid, at a zoom; the
+// painter draws in board units.
+class Sheet {
+public:
+    Sheet(QSize size, double zoom)
+    {
+        const double s = std::lround(zoom * 16) / 254.0;
+        image = QImage(int(size.width() * s) + 1, int(size.height() * s) + 1, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        painter.begin(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setTransform(QTransform::fromScale(s, s));
+        painter.setPen(QPen(QColor(225, 228, 235), 0));
+        for (int x = 0; x <= size.width(); x += 40)
+            painter.drawLine(x, 0, x, size.height());
+        for (int y = 0; y <= size.height(); y += 40)
+            painter.drawLine(0, y, size.width(), y);
+    }
+    QImage done()
+    {
+        painter.end();
+        return image;
+    }
+
+    QImage image;
+    QPainter painter;
+};
+
+// ---------------------------------------------------------------- symbols
+
+// A D flip-flop plain, connected with inverted pins, selected, mirrored,
+// live and in black and white.
+QImage symbolBase(double zoom)
+{
+    Sheet sheet(QSize(1600, 420), zoom);
+    std::vector<std::unique_ptr<TBTDFFF>> parts;
+    for (int i = 0; i < 6; ++i) {
+        auto c = std::make_unique<TBTDFFF>();
+        c->X = 100 + 260 * i;
+        c->Y = 120;
+        c->SetNumber(i + 1);
+        c->LayoutPins();
+        if (i > 0) {
+            for (TBauteilPin& pin : c->Inputs())
+                pin.Connected = true;
+            for (TBauteilPin& pin : c->Outputs())
+                pin.Connected = true;
+        }
+        parts.push_back(std::move(c));
+    }
+    parts[1]->Output(0).Inverted = true;
+    parts[1]->Input(1).Inverted = true;
+    parts[2]->SetSelected(true);
+    parts[3]->SetMirrored(true);
+    TBauteilPin high;
+    high.Value = 5;
+    parts[4]->Input(0).Source = &high;
+    parts[4]->Output(0).Value = 5;
+    parts[4]->ShowPinLevels = parts[4]->ShowStates = true;
+    parts[5]->BlackWhite = true;
+    SimulationRunning = true;
+    for (auto& c : parts) {
+        GradientBodies = !c->BlackWhite;
+        c->Paint(sheet.painter);
+    }
+    GradientBodies = true;
+    SimulationRunning = false;
+    return sheet.done();
+}
+
+// Every digital class in rows of six, 320 units per column, each row as
+// high as its tallest symbol: plain, or in turn with inverted pins,
+// selected, mirrored and live (the test point showing its value).
+QImage digitalSymbols(double zoom, bool variants)
+{
+    TBauteilRegistry registry;
+    registerDigitalComponents(registry);
+    std::vector<std::unique_ptr<TIOBauteil>> all;
+    for (const QString& name : registry.Names())
+        all.emplace_back(static_cast<TIOBauteil*>(registry.Create(name).release()));
+
+    constexpr int kPerRow = 6, kColumn = 320;
+    int col = 0, top = 60, rowHeight = 0, number = 1;
+    for (auto& c : all) {
+        c->X = 120 + col * kColumn;
+        c->Y = top;
+        c->SetNumber(number++);
+        c->LayoutPins();
+        for (TBauteilPin& p : c->Inputs())
+            p.Connected = true;
+        for (TBauteilPin& p : c->Outputs())
+            p.Connected = true;
+        rowHeight = std::max(rowHeight, c->Body().Height() + 80);
+        if (++col == kPerRow) {
+            col = 0;
+            top += rowHeight;
+            rowHeight = 0;
+        }
+    }
+
+    Sheet sheet(QSize(kPerRow * kColumn + 40, top + rowHeight + 20), zoom);
+    SimulationRunning = variants;
+    int k = 0;
+    for (auto& c : all) {
+        if (variants) {
+            switch (k++ % 4) {
+            case 0:
+                if (c->InputCount())
+                    c->Input(0).Inverted = true;
+                if (c->OutputCount())
+                    c->Output(0).Inverted = true;
+                break;
+            case 1: c->SetSelected(true); break;
+            case 2: c->SetMirrored(true); break;
+            default: c->ShowPinLevels = c->ShowStates = true;
+            }
+            if (auto* tp = dynamic_cast<TBTTestpunkt*>(c.get())) {
+                tp->ShowStates = true;
+                tp->Calculate();
+            }
+        }
+        c->Paint(sheet.painter);
+    }
+    SimulationRunning = false;
+    return sheet.done();
+}
+
+void symbolSheets()
+{
+    for (double z : {5.0, 12.0}) {
+        const QString zoom = QString::number(z);
+        save(symbolBase(z), QStringLiteral("symbols-zoom%1.png").arg(zoom));
+        save(digitalSymbols(z, false), QStringLiteral("digital-symbols-zoom%1.png").arg(zoom));
+        save(digitalSymbols(z, true), QStringLiteral("digital-symbols-variants-zoom%1.png").arg(zoom));
+        TPlatine board;
+        save(PaintMacroSheet(board, z), QStringLiteral("macros-zoom%1.png").arg(zoom));
+    }
+}
+
+// ---------------------------------------------------------------- windows
+
+// The program in a temporary folder with the generated library, started as
+// the program starts; no message box or file dialog waits for an answer.
+class Workbench {
+public:
+    Workbench()
+    {
+        QString error;
+        if (!MakeLibrary(exe.file(QStringLiteral("QXE_BIBO")), &error)) {
+            std::printf("could not write the library: %s\n", qPrintable(error));
+            g_ok = false;
+        }
+    }
+
+    std::unique_ptr<TForm1> start(int language)
+    {
+        writeTestFile(exe.file(QStringLiteral("SPRACHE.INI")),
+                      QStringLiteral("[Sprache]\r\nSprache=%1\r\n").arg(language).toLatin1());
+        TWorkbenchSetup setup;
+        setup.ProgramFile = exe.file(QStringLiteral("quendrix40"));
+        setup.RegisterClasses = RegisterLibraryClasses;
+        auto form = std::make_unique<TForm1>(std::move(setup));
+        form->AskFileName = [](TForm1::TFileDialogKind, const QString&) { return QString(); };
+        form->FormShow();
+        form->showNormal();
+        QApplication::setActiveWindow(form.get());
+        return form;
+    }
+
+    TempExeFolder exe;
+    RecordingMessages messages;
+};
+
+// The window with the demo circuit and a hint, and a sheet of its menus, in
+// each language.
+void mainWindow(Workbench& bench)
+{
+    const char* names[] = {"de", "en", "fr"};
+    for (int lang = 0; lang < 3; ++lang) {
+        auto form = bench.start(lang);
+        form->resize(1280, 800);
+        QApplication::processEvents();
+        BuildDemoCircuit(*form->RootBoard());
+        form->RootBoard()->ZoomToFit(false);
+        QApplication::processEvents();
+        form->ShowHintAt(QStringLiteral("AND1\rUND-Gatter"), QPoint(760, 560));
+        save(*form, QStringLiteral("main-%1.png").arg(QLatin1String(names[lang])));
+
+        form->UpdateTools();
+        const QList<QMenu*> menus = {form->Datei1, form->Bearbeiten1, form->Frontplatte1, form->Konfiguration1,
+                                     form->Option, form->Fenster1, form->Hilfe1, form->BauteilMenu};
+        int height = 0;
+        for (QMenu* m : menus)
+            height = std::max(height, m->sizeHint().height());
+        QImage sheet(int(menus.size()) * 260, height, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter p(&sheet);
+        int x = 0;
+        for (QMenu* m : menus) {
+            m->resize(m->sizeHint());
+            p.drawPixmap(x, 0, m->grab());
+            x += 260;
+        }
+        p.end();
+        save(sheet, QStringLiteral("menus-%1.png").arg(QLatin1String(names[lang])));
+    }
+}
+
+// A macro file as the program saves one: a macro pin component per label
+// and an AND gate.
+void writeMacroFile(const QString& path, const QStringList& pinLabels)
+{
+    TPlatine board;
+    for (const QString& label : pinLabels) {
+        auto pin = std::make_unique<TBTPin>();
+        pin->SetLabel(label);
+        board.Insert(std::move(pin));
+    }
+    board.InsertObject(BoardObjectClasses().Create(QStringLiteral("TBTAnd")));
+    TDesignStandIn design;
+    TPanelWindowRecord window;
+    QString error;
+    if (!SaveProjectFile(path, {board, design, window}, false, &error)) {
+        std::printf("could not write %s: %s\n", qPrintable(path), qPrintable(error));
+        g_ok = false;
+    }
+}
+
+// The library strip (timers, names only, the macro library, quick find) and
+// the grouped parts list.
+void library(Workbench& bench)
+{
+    const QString folder = bench.exe.file(QStringLiteral("mymacros/"));
+    QDir().mkpath(folder);
+    writeMacroFile(folder + QStringLiteral("filter.mak"), {QStringLiteral("IN"), QStringLiteral("OUT")});
+    writeMacroFile(folder + QStringLiteral("verylongname12.mak"),
+                   {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("Q")});
+    auto form = bench.start(0);
+    form->resize(1100, 760);
+    form->ShowCategoryNumber(10);
+    save(*form, QStringLiteral("library-timers.png"));
+    form->cb_NurText->click();
+    save(*form, QStringLiteral("library-textonly.png"));
+    form->cb_NurText->click();
+    form->MakroPathEdit->show();
+    form->MakroPathEdit->setText(folder);
+    save(*form, QStringLiteral("library-macros.png"));
+    form->ShowCategoryNumber(3);
+    form->SearchBtnClick();
+    form->SearchEdit->setText(QStringLiteral("flip"));
+    save(*form, QStringLiteral("library-quickfind.png"));
+    for (const char* c : {"TBTAnd", "TBTAnd", "TBTRSFF", "TBTCNT8"})
+        form->RootBoard()->InsertObject(BoardObjectClasses().Create(QString::fromLatin1(c)));
+    form->SList->CB_Gruppen->setChecked(true);
+    form->SB_SListClick();
+    save(*form->SList, QStringLiteral("partslist.png"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: screenshots <folder>\n");
+        return 2;
+    }
+    g_folder = args[1];
+    if (!QDir().mkpath(g_folder)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(g_folder));
+        return 1;
+    }
+    RegisterLibraryClasses();
+    symbolSheets();
+    {
+        Workbench bench;
+        mainWindow(bench);
+        library(bench);
+    }
+    return g_ok ? 0 : 1;
+}
