@@ -38,7 +38,6 @@ class StreamReader;
 class StreamWriter;
 class TBauteilPin;
 class TDesign;
-class TDesignStandIn;
 class TIOBauteil;
 class TMakro;
 class TRunLoop;
@@ -604,7 +603,7 @@ private:
     void connectProjectAndRunCommands();
     void startRunLoop();
     void runFault(const QString& message);
-    std::unique_ptr<TDesignStandIn> m_rootDesign;
+    std::unique_ptr<TDesign> m_rootDesign;
     TDesign* m_currentDesign = nullptr;
     TPanelWindowRecord m_panelRecord;
     std::unique_ptr<TRunLoop> m_runLoop;

@@ -11,13 +11,13 @@
 #include "core/Helpers.h"
 #include "core/IniFile.h"
 #include "core/Messages.h"
-#include "core/PanelWindowSeam.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
 #include "core/Stream.h"
 #include "core/ui/Cursors.h"
 #include "core/ui/HintBox.h"
 #include "core/ui/PlatineView.h"
+#include "workbench/PanelWindow.h"
 #include "workbench/RunLoop.h"
 
 #include <QAction>
