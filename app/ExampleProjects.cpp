@@ -96,13 +96,13 @@ int main(int argc, char** argv)
 
     TPlatine board;
     buildFlipFlopExample(board);
-    TDesignStandIn design;
+    std::unique_ptr<TDesign> design = CreateDesign();
     TPanelWindowRecord panel = TPanelWindowRecord::ForNewProject();
     for (const char* language : {"Beispiele", "Examples", "Exemples"}) {
         const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/') + QLatin1String(language);
         QDir().mkpath(folder);
         QString error;
-        if (!SaveProjectFile(folder + QStringLiteral("/JK flip-flop.prj"), {board, design, panel}, false, &error)) {
+        if (!SaveProjectFile(folder + QStringLiteral("/JK flip-flop.prj"), {board, *design, panel}, false, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }

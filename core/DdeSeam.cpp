@@ -1,5 +1,7 @@
 #include "core/DdeSeam.h"
 
+#include "core/RunContext.h"
+
 namespace {
 
 DdeConversationFactory& factory()
@@ -18,4 +20,12 @@ void SetDdeConversationFactory(DdeConversationFactory f)
 std::unique_ptr<TDdeConversation> CreateDdeConversation()
 {
     return factory() ? factory()() : nullptr;
+}
+
+TDdeLink LinkDdeConversation(TRunContext& run, const QString& service, const QString& topic)
+{
+    // A service name holds no NUL character, so the key is unambiguous.
+    const QString key = service + QChar(u'\0') + topic;
+    TDdeConversation* conversation = run.Shared<TDdeConversation>(key, [] { return CreateDdeConversation(); });
+    return {conversation, conversation && conversation->Link(service, topic)};
 }

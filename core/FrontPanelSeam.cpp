@@ -10,6 +10,28 @@ TClassRegistry<TFP_Element>& PanelElementClasses()
     return registry;
 }
 
+namespace {
+
+DesignFactory& designFactory()
+{
+    static DesignFactory f;
+    return f;
+}
+
+} // namespace
+
+void SetDesignFactory(DesignFactory factory)
+{
+    designFactory() = std::move(factory);
+}
+
+std::unique_ptr<TDesign> CreateDesign()
+{
+    if (const DesignFactory& make = designFactory())
+        return make();
+    return std::make_unique<TDesignStandIn>();
+}
+
 TPanelElementSetup& PanelElementSetup()
 {
     static TPanelElementSetup setup;

@@ -4,9 +4,10 @@
 // design nests inside its parent design).
 //
 // The front panel subsystem implements both interfaces (a QWidget-based
-// element or design inherits them). Until it exists, TDesignStandIn below is
-// the design the board and the macro record work with; the front panel
-// replaces it and this stand-in is then deleted.
+// element or design inherits them) and installs its design as the design
+// factory's product. Every design is made through CreateDesign; until a
+// factory is installed it makes TDesignStandIn below, which the front panel
+// replaces (the stand-in is then deleted).
 
 #include "core/ClassRegistry.h"
 #include "core/Colors.h"
@@ -108,6 +109,14 @@ public:
 // The process-wide registry of front-panel element classes (filled by the
 // front panel at start-up).
 TClassRegistry<TFP_Element>& PanelElementClasses();
+
+// Makes a new, empty design (no owner design, no elements).
+using DesignFactory = std::function<std::unique_ptr<TDesign>()>;
+
+// Installed by the front panel (an empty function uninstalls).
+void SetDesignFactory(DesignFactory factory);
+// A design from the installed factory; the stand-in when none is installed.
+std::unique_ptr<TDesign> CreateDesign();
 
 // The set-up of a new element for the component it belongs to (a push
 // button's switch, a digital knob, the recorder's events ...), installed by

@@ -1,16 +1,19 @@
 #pragma once
-// What the circuit core uses of the hardware framework.
+// What the circuit core and the workbench use of the hardware framework.
 //
 // The hardware component (TBTHardware, hardware/framework) hosts one device
-// interface. The board needs three things of it: to let a waiting driver run
-// further simulation steps (the idle callback), to let the interface look
-// for its device before a run, and to drop the interface before another
-// component's settings are copied into the component. Besides, stored
-// class names of older hardware components are created through the
-// framework's legacy class map.
+// interface. What the board needs of it are hooks of every component
+// (TIOBauteil): PrepareRun takes the run's idle step, which a waiting
+// driver calls so the circuit keeps running, and lets the interface look
+// for its device; ReleaseBeforeSettingsCopy drops the interface before
+// another component's settings are copied in; EditAfterPlacing opens the
+// settings of a component just placed. The workbench knows a hardware
+// component by THardwareHost (its connection settings, its manufacturer
+// links). Besides, stored class names of older hardware components are
+// created through the framework's legacy class map.
 //
 // The hardware framework implements THardwareHost in TBTHardware and
-// installs the legacy creator at start-up. Until it does, no object is a
+// installs the creators at start-up. Until it does, no object is a
 // hardware host and no legacy name is known (such names then fail to load
 // as unknown classes).
 
@@ -30,16 +33,6 @@ class TIOInterface;
 class THardwareHost {
 public:
     virtual ~THardwareHost() = default;
-    // The callback a waiting driver calls in every iteration of a positive
-    // wait; set on the hosted interface and on each of its ports. The board
-    // passes the root board's simulation step (or an empty function).
-    virtual void SetIdleCallback(std::function<void()> idle) = 0;
-    // Called while the board builds its run lists (the interface may look
-    // for its device again).
-    virtual void PrepareDevice() = 0;
-    // Frees the hosted interface, before the board reads another
-    // component's settings into this one.
-    virtual void ReleaseInterface() = 0;
     // The hosted interface's settings in one section of the hardware
     // settings file (Settings/HARDWARE.INI of a compiled program, the
     // connections dialog's temporary file).

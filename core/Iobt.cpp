@@ -148,7 +148,7 @@ void TIOBauteil::SimStop()
     SimStart();
 }
 
-void TIOBauteil::PrepareRun() {}
+void TIOBauteil::PrepareRun(TRunContext&) {}
 
 Extended TIOBauteil::TextSourceValue(const TBauteilPin& source)
 {

@@ -31,6 +31,7 @@
 #include <vector>
 
 class TFP_Element;
+class TRunContext;
 
 // Pin counts a component may have; a stream holding another count is damaged.
 inline constexpr int kMaxPinCount = 256;
@@ -80,8 +81,11 @@ public:
     virtual void NameOutputs();
     // End of a run; the base calls SimStart.
     virtual void SimStop();
-    // Called while the board builds its run lists, before nets are numbered.
-    virtual void PrepareRun();
+    // Called while the board builds its run lists, in list order, before
+    // nets are numbered (a component may still change its pins here). The
+    // run offers its idle step and the resources shared for the run;
+    // nothing in the base.
+    virtual void PrepareRun(TRunContext& run);
     // 100 for up to 4 pins on the longer side, 140 for 5 to 8, 160 beyond.
     // A class that overrides it calls LayoutPins at the end of its
     // constructor (the base constructor lays out with the base width).
@@ -138,6 +142,30 @@ public:
     // The panel element selected and deselected together with the component:
     // its bound element (a macro: its own panel design).
     virtual TFP_Element* PanelSelectionElement() const { return m_fpElement; }
+
+    // ---- what the board tells a component, besides the run (nothing in
+    // the base; the board calls these at edits and preparation, never in
+    // a step)
+
+    // Set in the constructor of a component that wants BoardNamed and
+    // BoardComponentsChanged; the board calls them on no other component.
+    bool WantsBoardName = false;
+    // The board the component lies on has its name ("MAIN", the composed
+    // name "MAIN_MCR1" inside a macro); the board tells it again after
+    // every addition and removal of a component.
+    virtual void BoardNamed(const QString& boardName) {}
+    // A component was added to, removed from or read into the board, or
+    // into a named macro board inside it (after BoardNamed).
+    virtual void BoardComponentsChanged() {}
+    // The board gave the component a new instance number (after SetNumber,
+    // also when the number was given again on purpose).
+    virtual void Renumbered() {}
+    // Another component's settings are about to be copied into this one
+    // (properties applied to the whole selection): what the component
+    // holds outside its stream data (a device interface) is let go first.
+    virtual void ReleaseBeforeSettingsCopy() {}
+    // Its properties open as soon as it has been placed from the library.
+    virtual bool EditAfterPlacing() const { return false; }
 
     // ---- what the compiler asks of a component
 

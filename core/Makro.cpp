@@ -155,7 +155,9 @@ TDesign& TMakro::EnsurePanelDesign(TPlatine* holder)
     if (PanelDesign)
         return *PanelDesign;
     ParentDesign = holder && holder->OwningMacro ? holder->OwningMacro->PanelDesign : nullptr;
-    return AdoptPanelDesign(std::make_unique<TDesignStandIn>(ParentDesign));
+    std::unique_ptr<TDesign> design = CreateDesign();
+    design->SetOwnerDesign(ParentDesign);
+    return AdoptPanelDesign(std::move(design));
 }
 
 void TMakro::LoadInner(ByteStream& stream, StreamReader& reader, TPlatine& holder, int fileVersion)

@@ -2,14 +2,12 @@
 
 #include "core/Makro.h"
 
-#include "core/DdeSeam.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
-#include "core/HardwareSeam.h"
 #include "core/Iobt.h"
 #include "core/Messages.h"
 #include "core/PropertyDialog.h"
-#include "core/RecorderSeam.h"
+#include "core/RunContext.h"
 #include "core/Stream.h"
 #include "core/Text.h"
 #include "core/Translation.h"
@@ -107,12 +105,12 @@ TBauteil& TPlatine::InsertObject(std::unique_ptr<TBauteil> object)
         label->UpdateSize();
     if (auto* c = dynamic_cast<TIOBauteil*>(&o)) {
         m_components.push_back(c);
-        if (c->IsMacro() || dynamic_cast<TDdeServerComponent*>(c))
+        if (c->IsMacro() || c->WantsBoardName)
             m_named.push_back(c);
         AddPinStubs(*c);
         renumberClass(typeid(*c), false);
         SetBoardName(m_boardName);
-        CreateDDEItems();
+        AnnounceComponentsChanged();
     }
     installCallbacks(o);
     InvalidateObject(o);
@@ -144,7 +142,7 @@ void TPlatine::RemoveObject(TBauteil* object)
     if (type) {
         renumberClass(*type, false);
         SetBoardName(m_boardName);
-        CreateDDEItems();
+        AnnounceComponentsChanged();
     }
 }
 
@@ -996,7 +994,8 @@ void TPlatine::endDrag(QPoint, Qt::MouseButton button, Qt::KeyboardModifiers)
         UpdateNow();
         if (ConfigureAfterPlacing && button == Qt::LeftButton) {
             confineCursor(false);
-            if (!m_objects.empty() && dynamic_cast<THardwareHost*>(m_objects.back().get()))
+            auto* placed = m_objects.empty() ? nullptr : dynamic_cast<TIOBauteil*>(m_objects.back().get());
+            if (placed && placed->EditAfterPlacing())
                 EditSelection();
         }
     }
@@ -1268,7 +1267,7 @@ void TPlatine::DeleteSelected()
         for (const std::type_info* t : classes)
             renumberClass(*t, false);
         SetBoardName(m_boardName);
-        CreateDDEItems();
+        AnnounceComponentsChanged();
     }
     NormalizeAllWires();
     Repaint();
@@ -1346,15 +1345,16 @@ void TPlatine::EditSelection()
                 targets.push_back(o);
         }
         for (TBauteil* target : targets) {
-            if (auto* host = dynamic_cast<THardwareHost*>(target))
-                host->ReleaseInterface();
+            auto* c = dynamic_cast<TIOBauteil*>(target);
+            if (c)
+                c->ReleaseBeforeSettingsCopy();
             InvalidateObject(*target);
             try {
                 edited->CopySettingsTo(*target);
             } catch (const StreamError& e) {
                 showError(e.message());
             }
-            if (auto* c = dynamic_cast<TIOBauteil*>(target)) {
+            if (c) {
                 c->LayoutPins();
                 RemovePinStubs(*c);
                 AddPinStubs(*c);
@@ -1387,8 +1387,7 @@ void TPlatine::numberComponent(TIOBauteil& c, int n, bool force)
         return;
     c.SetNumber(n);
     InvalidateObject(c);
-    if (auto* window = dynamic_cast<TNumberedWindowOwner*>(&c))
-        window->UpdateWindowCaption();
+    c.Renumbered();
     if (TFP_Element* element = c.FPElement())
         element->SetElementName(c.TypePrefix() + QString::number(n));
 }
@@ -1399,19 +1398,17 @@ void TPlatine::SetBoardName(const QString& name)
     for (TIOBauteil* c : m_named) {
         if (TPlatine* inner = c->InnerBoard(); inner && inner != this)
             inner->SetBoardName(name + QLatin1Char('_') + c->TypePrefix() + QString::number(c->Number()));
-        if (auto* server = dynamic_cast<TDdeServerComponent*>(c)) {
-            server->SetDDEName(name);
-            server->ClearItems();
-        }
+        if (c->WantsBoardName)
+            c->BoardNamed(name);
     }
 }
 
-void TPlatine::CreateDDEItems()
+void TPlatine::AnnounceComponentsChanged()
 {
     for (TIOBauteil* c : m_named) {
-        if (auto* server = dynamic_cast<TDdeServerComponent*>(c))
-            server->CreateItems();
+        if (c->WantsBoardName)
+            c->BoardComponentsChanged();
         if (TPlatine* inner = c->InnerBoard(); inner && inner != this && inner->BoardName() != QLatin1String("MAIN"))
-            inner->CreateDDEItems();
+            inner->AnnounceComponentsChanged();
     }
 }

@@ -51,10 +51,10 @@ class IniFile;
 class TBauteilPin;
 class TBTJump;
 class TBTPin;
-class TDdeConversation;
 class TFadenKreuz;
 class TIOBauteil;
 class TMakro;
+class TRunContext;
 class TSelector;
 class TTempline;
 class TText;
@@ -103,8 +103,8 @@ public:
 
     // Takes an object onto the end of the list: the board becomes its owner
     // and installs its callbacks; a component gets its pin stubs and is
-    // numbered, the board name reaches it (macros, DDE servers) and the DDE
-    // items are registered again. The object keeps its selection. Used by
+    // numbered, and the board name and the change reach the components
+    // that want them (macros too). The object keeps its selection. Used by
     // the stream reader after it read an object, by text mode and by tests.
     TBauteil& InsertObject(std::unique_ptr<TBauteil> object);
     template <class T>
@@ -269,9 +269,10 @@ public:
     // board holding it, "_", the macro's prefix and number.
     void SetBoardName(const QString& name);
     const QString& BoardName() const { return m_boardName; }
-    // Has every DDE server component (here and on named macro boards)
-    // register its items.
-    void CreateDDEItems();
+    // Tells every component that wants the board name, here and on named
+    // macro boards, that the board's components changed
+    // (TIOBauteil::BoardComponentsChanged).
+    void AnnounceComponentsChanged();
 
     // ===================================================== wires
 
@@ -410,8 +411,9 @@ public:
     // (SchaltungRun.cpp; the main window calls these on the root board)
 
     // Everything before a run: run lists (and the release of pins and
-    // objects retired by editing), net numbering across macro boundaries,
-    // drivers, DDE client conversations, wired outputs, StartAll.
+    // objects retired by editing, and each component's PrepareRun with the
+    // board's run context), net numbering across macro boundaries, drivers,
+    // wired outputs, StartAll.
     void PrepareSimulation();
     // One step: Calculate of every component in list order, then the steps
     // of the macros' inner boards; the live display at the reduced rate.
@@ -421,7 +423,7 @@ public:
     // every macro), then the live display when the board is on screen.
     void ClockTickAll();
     // SimStart / SimStop of every component, macros' boards included;
-    // StopAll then closes every DDE conversation of the run.
+    // StopAll then ends the run context, which frees the run's resources.
     void StartAll();
     void StopAll();
     // Switch the live display on every object here and in every macro (and
@@ -447,8 +449,9 @@ public:
     // The run lists of this board (valid from PrepareSimulation on).
     const std::vector<TIOBauteil*>& RunComponents() const { return m_runComponents; }
     const std::vector<TSegment*>& RunWires() const { return m_runWires; }
-    // Root board: the DDE conversations open for the run.
-    int DdeConversationCount() const { return int(m_ddeConversations.size()); }
+    // The board that prepared the run: its run context from
+    // PrepareSimulation to StopAll; none otherwise.
+    TRunContext* RunContext() const { return m_run.get(); }
 
     // ===================================================== macros
     // (SchaltungMakro.cpp)
@@ -475,10 +478,9 @@ private:
     void macroPinLabelChanged(TBTPin& pin);
 
     // ---- run
-    void buildRunLists();
+    void buildRunLists(TRunContext& run);
     void numberNets();
     void resolveDrivers(const std::vector<TBauteilPin*>& drivers);
-    void connectDdeClients(TPlatine& root);
     void paintLiveDisplay();
 
     int m_readVersion = kCurrentFileVersion;
@@ -489,20 +491,15 @@ private:
     std::vector<TPlatine*> m_macroBoards;
     std::vector<TSegment*> m_runWires;
     int m_netCount = 0;
-    // Root board: one DDE client conversation per service and topic.
-    struct DdeLink {
-        QString Service;
-        QString Topic;
-        std::shared_ptr<TDdeConversation> Conversation;
-    };
-    std::vector<DdeLink> m_ddeConversations;
+    // The run's idle step and shared resources (TIOBauteil::PrepareRun).
+    std::unique_ptr<TRunContext> m_run;
 
 private:
     friend class WireNormalizer;
 
     // ---- objects
     void installCallbacks(TBauteil& object);
-    // With its stubs, without the renumbering, board name and DDE items.
+    // With its stubs, without the renumbering, board name and change notice.
     void removeObject(TBauteil* object);
     // The events and links of an object that leaves the board.
     void releaseObject(TBauteil& object);
@@ -572,7 +569,7 @@ private:
     std::vector<std::unique_ptr<TBauteil>> m_retired;
     // The components, in list order.
     std::vector<TIOBauteil*> m_components;
-    // The components that take the board name: macros and DDE servers.
+    // The components that take the board name: macros and those that want it.
     std::vector<TIOBauteil*> m_named;
 
     TBoardView* m_view = nullptr;

@@ -1,6 +1,6 @@
-// The simulation engine: run preparation (run lists, nets, drivers, wired
-// outputs, DDE clients), the step, the 50 ms pass, the live display and the
-// run-time states.
+// The simulation engine: run preparation (run lists with each component's
+// own preparation, nets, drivers, wired outputs), the step, the 50 ms pass,
+// the live display and the run-time states.
 //
 // Nets. A net is a set of segments joined through equal end points on one
 // board, extended across macro boundaries from a macro's pin stub to the
@@ -15,13 +15,12 @@
 
 #include "core/Schaltung.h"
 
-#include "core/DdeSeam.h"
 #include "core/Globals.h"
-#include "core/HardwareSeam.h"
 #include "core/IniFile.h"
 #include "core/Iobt.h"
 #include "core/Makro.h"
 #include "core/ProgressSeam.h"
+#include "core/RunContext.h"
 
 #include <cmath>
 #include <numeric>
@@ -91,7 +90,13 @@ void TPlatine::PrepareSimulation()
     progress::caption(QStringLiteral("Start..."));
     progress::show();
     SelectAll(false);
-    buildRunLists();
+    // The context lives until StopAll; a board prepared again before that
+    // keeps it and the resources already shared.
+    if (!m_run) {
+        TPlatine* root = RootBoard ? RootBoard : this;
+        m_run = std::make_unique<TRunContext>([root] { root->SimulationStep(); });
+    }
+    buildRunLists(*m_run);
     numberNets();
 
     // One driver per net: the first output on it in flattened order; and
@@ -114,7 +119,6 @@ void TPlatine::PrepareSimulation()
         }
     }
     resolveDrivers(drivers);
-    connectDdeClients(*this);
 
     // Wired outputs: every output's list holds the outputs of its net.
     std::partial_sum(outputsPerNet.begin(), outputsPerNet.end(), outputsPerNet.begin());
@@ -136,7 +140,7 @@ void TPlatine::PrepareSimulation()
     progress::close();
 }
 
-void TPlatine::buildRunLists()
+void TPlatine::buildRunLists(TRunContext& run)
 {
     TPlatine* root = RootBoard ? RootBoard : this;
     // The lists are built anew; what editing retired during the last run
@@ -148,7 +152,6 @@ void TPlatine::buildRunLists()
     m_runWires.clear();
     ReleaseRetiredObjects();
 
-    std::vector<THardwareHost*> hardware;
     for (const auto& object : m_objects) {
         TBauteil* o = object.get();
         if (auto* s = dynamic_cast<TSegment*>(o)) {
@@ -158,12 +161,8 @@ void TPlatine::buildRunLists()
             s->LevelsDirty = false;
             m_runWires.push_back(s);
         } else if (auto* c = dynamic_cast<TIOBauteil*>(o)) {
-            if (auto* host = dynamic_cast<THardwareHost*>(c)) {
-                host->SetIdleCallback([root] { root->SimulationStep(); });
-                hardware.push_back(host);
-            }
             m_runComponents.push_back(c);
-            c->PrepareRun();
+            c->PrepareRun(run);
             // Sources and wired lists are made anew below; then nothing
             // refers to pins that count changes retired.
             for (TBauteilPin& p : c->Inputs())
@@ -182,10 +181,8 @@ void TPlatine::buildRunLists()
         if (o->WantsClockTick)
             m_tickList.push_back(o);
     }
-    for (THardwareHost* host : hardware)
-        host->PrepareDevice();
     for (TPlatine* inner : m_macroBoards)
-        inner->buildRunLists();
+        inner->buildRunLists(run);
 }
 
 void TPlatine::numberNets()
@@ -279,28 +276,6 @@ void TPlatine::resolveDrivers(const std::vector<TBauteilPin*>& drivers)
         inner->resolveDrivers(drivers);
 }
 
-void TPlatine::connectDdeClients(TPlatine& root)
-{
-    for (TIOBauteil* c : m_runComponents) {
-        auto* client = dynamic_cast<TDdeClientComponent*>(c);
-        if (!client)
-            continue;
-        const QString service = client->DdeService();
-        const QString topic = client->DdeTopic();
-        auto link = std::find_if(root.m_ddeConversations.begin(), root.m_ddeConversations.end(),
-                                 [&](const DdeLink& l) { return l.Service == service && l.Topic == topic; });
-        if (link == root.m_ddeConversations.end()) {
-            root.m_ddeConversations.push_back({service, topic, CreateDdeConversation()});
-            link = root.m_ddeConversations.end() - 1;
-        }
-        TDdeConversation* conversation = link->Conversation.get();
-        const bool linked = conversation && conversation->Link(service, topic);
-        client->AttachConversation(conversation, linked);
-    }
-    for (TPlatine* inner : m_macroBoards)
-        inner->connectDdeClients(root);
-}
-
 void TPlatine::forgetRunReferences(TBauteil&)
 {
     // During a run removed objects are kept (retired) and the lists still
@@ -331,7 +306,7 @@ void TPlatine::StopAll()
         c->SimStop();
     for (TPlatine* inner : m_macroBoards)
         inner->StopAll();
-    m_ddeConversations.clear();
+    m_run.reset();
 }
 
 void TPlatine::SimulationStep()

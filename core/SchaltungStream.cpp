@@ -86,8 +86,8 @@ void TPlatine::WriteObjects(ByteStream& stream, StreamWriter& w, bool selectedOn
 
 void TPlatine::WriteMakroPanel(TMakro& macro, ByteStream& stream, StreamWriter& w)
 {
-    TDesignStandIn fallback;
-    TDesign& design = macro.PanelDesign ? *macro.PanelDesign : fallback;
+    std::unique_ptr<TDesign> fallback = macro.PanelDesign ? nullptr : CreateDesign();
+    TDesign& design = macro.PanelDesign ? *macro.PanelDesign : *fallback;
     if (TDesign* parent = design.OwnerDesign()) {
         if (parent->IndexOfElement(&design) >= 0 && parent->IsSelected(&design))
             parent->DeselectElement(&design);

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 TRunTimePanel::TRunTimePanel(const QString& programName, QWidget* parent)
-    : QWidget(parent), m_design(std::make_unique<TDesignStandIn>()), m_programName(programName)
+    : QWidget(parent), m_design(CreateDesign()), m_programName(programName)
 {
     setObjectName(QStringLiteral("Frontplatte"));
     setWindowTitle(programName);
@@ -52,12 +52,18 @@ void TRunTimePanel::closeEvent(QCloseEvent* event)
         OnRunTimeClose();
 }
 
+void TRunTimePanel::KeyDown(int key, Qt::KeyboardModifiers)
+{
+    if (key == Qt::Key_Escape && OnEscape)
+        OnEscape();
+    else if (key == Qt::Key_F9 && OnStartKey)
+        OnStartKey();
+}
+
 void TRunTimePanel::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && OnEscape)
-        OnEscape();
-    else if (event->key() == Qt::Key_F9 && OnStartKey)
-        OnStartKey();
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_F9)
+        KeyDown(event->key(), event->modifiers());
     else
         QWidget::keyPressEvent(event);
 }

@@ -4,14 +4,14 @@
 // the program, says that the project runs, and closing it stops the run and
 // ends the program.
 
-#include "core/PanelWindowSeam.h"
+#include "workbench/PanelWindow.h"
 
 #include <QWidget>
 
 #include <memory>
 
 class QLabel;
-class TDesignStandIn;
+class TDesign;
 
 class TRunTimePanel : public QWidget, public TFrontPanelWindow {
     Q_OBJECT
@@ -26,6 +26,12 @@ public:
     TDesign* RootDesign() override;
     TDesign* ShownDesign() override;
     int PageCount() const override { return 1; }
+    int ShownPage() const override { return 0; }
+    void ActivatePage(int) override {}
+    void CheckPages() override {}
+    // Esc and F9; no other key does anything here.
+    void KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+    void KeyUp(int, Qt::KeyboardModifiers) override {}
     void GridSettingsChanged() override {}
     void SetupBtnClick() override {}
     void PrintBtnClick() override {}
@@ -50,7 +56,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    std::unique_ptr<TDesignStandIn> m_design;
+    std::unique_ptr<TDesign> m_design;
     TPanelWindowRecord m_record;
     QString m_programName;
     bool m_running = false;

@@ -10,10 +10,10 @@
 #include "core/Iobt.h"
 #include "core/Messages.h"
 #include "core/PanelRecord.h"
-#include "core/PanelWindowSeam.h"
 #include "core/Schaltung.h"
 #include "workbench/CompileDlg.h"
 #include "workbench/Main.h"
+#include "workbench/PanelWindow.h"
 
 #include <QApplication>
 #include <QDir>

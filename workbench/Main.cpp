@@ -13,7 +13,6 @@
 #include "core/Gradient_Fill.h"
 #include "core/IniFile.h"
 #include "core/Messages.h"
-#include "core/PanelWindowSeam.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
@@ -21,6 +20,7 @@
 #include "core/ui/Cursors.h"
 #include "core/ui/HintBox.h"
 #include "workbench/ClassCatalogue.h"
+#include "workbench/PanelWindow.h"
 
 #include <QAction>
 #include <QApplication>

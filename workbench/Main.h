@@ -37,7 +37,6 @@ class StreamReader;
 class StreamWriter;
 class TBauteilPin;
 class TDesign;
-class TDesignStandIn;
 class TIOBauteil;
 class TMakro;
 class TRunController;
@@ -601,7 +600,7 @@ private:
     void runStopping();
     void runStopped();
     void runFault(const QString& message);
-    std::unique_ptr<TDesignStandIn> m_rootDesign;
+    std::unique_ptr<TDesign> m_rootDesign;
     TDesign* m_currentDesign = nullptr;
     TPanelWindowRecord m_panelRecord;
     std::unique_ptr<TRunController> m_run;

@@ -11,12 +11,12 @@
 #include "core/Iobt.h"
 #include "core/Makro.h"
 #include "core/Messages.h"
-#include "core/PanelWindowSeam.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "core/ui/ObjektListe.h"
 #include "core/ui/PlatineView.h"
 #include "core/ui/ScrollBoxEx.h"
+#include "workbench/PanelWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,7 +51,7 @@ TBoardMode modeOfTag(int tag)
 
 void TForm1::createRootBoard()
 {
-    m_rootDesign = std::make_unique<TDesignStandIn>();
+    m_rootDesign = CreateDesign();
     m_currentDesign = m_rootDesign.get();
     m_panelRecord = TPanelWindowRecord::ForNewProject();
     m_rootDesign->SetElementName(m_panelRecord.Titel);

@@ -6,10 +6,10 @@
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/Messages.h"
-#include "core/PanelWindowSeam.h"
 #include "core/Schaltung.h"
 #include "core/ui/HintBox.h"
 #include "core/ui/ScrollBoxEx.h"
+#include "workbench/PanelWindow.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

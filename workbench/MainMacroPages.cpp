@@ -7,10 +7,10 @@
 #include "core/Globals.h"
 #include "core/Iobt.h"
 #include "core/Makro.h"
-#include "core/PanelWindowSeam.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "core/ui/PlatineView.h"
+#include "workbench/PanelWindow.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -67,6 +67,8 @@ void TForm1::ComponentAdded(TPlatine& board, TIOBauteil& component, ByteStream&,
                 if (reader.readBoolean())
                     design.ReadElement(element, reader, version);
                 ShowMacroPanels(board);
+                if (m_frontPanel)
+                    m_frontPanel->CheckPages();
             }
         } else {
             const qint64 at = reader.stream().position();

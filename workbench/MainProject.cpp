@@ -10,10 +10,10 @@
 #include "core/Globals.h"
 #include "core/Makro.h"
 #include "core/Messages.h"
-#include "core/PanelWindowSeam.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "core/ui/PlatineView.h"
+#include "workbench/PanelWindow.h"
 #include "workbench/ProjectFile.h"
 #include "workbench/RunLoop.h"
 
@@ -241,7 +241,7 @@ bool TForm1::readProject(const QString& name)
     // is until the whole file has been read.
     std::unique_ptr<TPlatine> board = CreateBoard();
     board->RootBoard = board.get();
-    auto freshDesign = std::make_unique<TDesignStandIn>();
+    std::unique_ptr<TDesign> freshDesign = CreateDesign();
     TDesign* design = m_frontPanel ? RootDesign() : freshDesign.get();
     TPanelWindowRecord record = m_panelRecord;
     TDesign* previousDesign = m_currentDesign;
@@ -337,7 +337,7 @@ void TForm1::NewProject()
         m_frontPanel->ApplyProjectRecord(m_panelRecord);
         m_frontPanel->ShowDesign(RootDesign());
     } else {
-        m_rootDesign = std::make_unique<TDesignStandIn>();
+        m_rootDesign = CreateDesign();
         m_currentDesign = m_rootDesign.get();
     }
     TDesign* root = RootDesign();

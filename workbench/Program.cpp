@@ -1,9 +1,9 @@
 #include "workbench/Program.h"
 
 #include "core/Messages.h"
-#include "core/PanelWindowSeam.h"
 #include "core/ui/FileDialogSizing.h"
 #include "core/ui/MessageBoxService.h"
+#include "workbench/PanelWindow.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -87,6 +87,7 @@ int RunProgram(QApplication& app, TWorkbenchSetup setup, TProgramWindows windows
         if (windows.CreateFrontPanel) {
             panel = windows.CreateFrontPanel(form);
             form.SetFrontPanel(panel.get());
+            SetFrontPanelWindow(panel.get());
         }
         std::vector<std::unique_ptr<QObject>> others;
         for (const auto& create : windows.CreateWindows)
@@ -99,6 +100,7 @@ int RunProgram(QApplication& app, TWorkbenchSetup setup, TProgramWindows windows
 
         while (!others.empty())
             others.pop_back();
+        SetFrontPanelWindow(nullptr);
         form.SetFrontPanel(nullptr);
         panel.reset();
     }

@@ -158,6 +158,32 @@ TEST_F(Macros, SettingsAppliedToSelectedMacrosShareOnlyTheName)
     EXPECT_EQ(second.InputCount(), 1);
 }
 
+TEST_F(Macros, PanelDesignsComeFromTheDesignFactory)
+{
+    std::vector<const TDesign*> made;
+    SetDesignFactory([&made] {
+        auto design = std::make_unique<TDesignStandIn>();
+        made.push_back(design.get());
+        return design;
+    });
+    TMakro* inner = nullptr;
+    TMakro& outer = addMacro(board, 100, 100, [&inner](TPlatine& b) { inner = &addMacro(b, 100, 100, [](TPlatine&) {}); });
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(outer.PanelDesign, made[0]);
+    EXPECT_EQ(inner->PanelDesign, made[1]);
+    EXPECT_EQ(inner->PanelDesign->OwnerDesign(), outer.PanelDesign);
+
+    // A macro written without a design of its own writes a fresh one's place.
+    auto bare = std::make_unique<TMakro>();
+    bare->CreateInnerBoard(board);
+    board.Insert(std::move(bare));
+    writeBoard(board, true);
+    EXPECT_EQ(made.size(), 3u);
+
+    SetDesignFactory({});
+    EXPECT_NE(dynamic_cast<TDesignStandIn*>(CreateDesign().get()), nullptr);
+}
+
 TEST_F(Macros, TypeNamesInThreeLanguages)
 {
     TMakro m;

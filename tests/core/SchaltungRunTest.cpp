@@ -10,8 +10,8 @@
 #include "components/digital/Bt_rsff.h"
 #include "core/DdeSeam.h"
 #include "core/Globals.h"
-#include "core/HardwareSeam.h"
 #include "core/IniFile.h"
+#include "core/RunContext.h"
 #include "tests/core/EngineTestSupport.h"
 #include "tests/core/NetReference.h"
 #include "tests/support/BoardTestSupport.h"
@@ -50,14 +50,16 @@ public:
     std::function<void()> Reenter;
 };
 
-// A hardware component: the board gives it the idle callback.
-class THostProbe : public TProbe, public THardwareHost {
+// A hardware component: it takes the run's idle step for its driver.
+class THostProbe : public TProbe {
     QX_CLASS(THostProbe)
 
 public:
-    void SetIdleCallback(std::function<void()> idle) override { Idle = std::move(idle); }
-    void PrepareDevice() override { ++Prepared; }
-    void ReleaseInterface() override {}
+    void PrepareRun(TRunContext& run) override
+    {
+        Idle = run.IdleStep();
+        ++Prepared;
+    }
     std::function<void()> Idle;
     int Prepared = 0;
 };
@@ -85,17 +87,18 @@ public:
     static inline int Alive = 0;
 };
 
-class TDdeClientProbe : public TProbe, public TDdeClientComponent {
+// A DDE client component: it takes the run's conversation for its service
+// and topic.
+class TDdeClientProbe : public TProbe {
     QX_CLASS(TDdeClientProbe)
 
 public:
     TDdeClientProbe(QString service = {}, QString topic = {}) : Service(std::move(service)), Topic(std::move(topic)) {}
-    QString DdeService() const override { return Service; }
-    QString DdeTopic() const override { return Topic; }
-    void AttachConversation(TDdeConversation* c, bool linked) override
+    void PrepareRun(TRunContext& run) override
     {
-        Conversation = c;
-        Linked = linked;
+        const TDdeLink link = LinkDdeConversation(run, Service, Topic);
+        Conversation = link.Conversation;
+        Linked = link.Linked;
     }
     QString Service, Topic;
     TDdeConversation* Conversation = nullptr;
@@ -316,7 +319,8 @@ TEST_F(Run, StopReachesEveryComponentAndClosesEveryConversation)
         });
     });
     start();
-    EXPECT_EQ(board.DdeConversationCount(), 2);
+    ASSERT_NE(board.RunContext(), nullptr);
+    EXPECT_EQ(board.RunContext()->ResourceCount(), 2);
     EXPECT_EQ(FakeConversation::Alive, 2);
     EXPECT_EQ(a.Conversation, b->Conversation);
     EXPECT_TRUE(a.Linked);
@@ -327,7 +331,7 @@ TEST_F(Run, StopReachesEveryComponentAndClosesEveryConversation)
     SimulationRunning = false;
     for (TProbe* p : {static_cast<TProbe*>(&a), static_cast<TProbe*>(b), static_cast<TProbe*>(c), deep})
         EXPECT_EQ(p->Stops, 1);
-    EXPECT_EQ(board.DdeConversationCount(), 0);
+    EXPECT_EQ(board.RunContext(), nullptr);
     EXPECT_EQ(FakeConversation::Alive, 0);
     SetDdeConversationFactory({});
 }

@@ -2,11 +2,9 @@
 // to several objects, renumbering and naming, the text and placing modes,
 // hints, cursors and auto-scroll.
 
-#include "core/DdeSeam.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
 #include "core/PropertyDialog.h"
-#include "core/RecorderSeam.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "core/Text.h"
@@ -44,8 +42,13 @@ public:
         Setting = r.readInteger();
     }
     QString GetTypeName() const override { return QStringLiteral("Editable"); }
+    // What it holds outside its data goes before another's settings come.
+    void ReleaseBeforeSettingsCopy() override { SettingWhenReleased = Setting; }
+    bool EditAfterPlacing() const override { return EditWhenPlaced; }
 
     int Setting = 0;
+    int SettingWhenReleased = -1;
+    bool EditWhenPlaced = false;
     std::function<int(TEditable&)> Dialog;
 };
 
@@ -306,6 +309,8 @@ TEST_F(Board, SettingsGoToTheOtherSelectedObjectsOfTheClass)
     EXPECT_EQ(messages.entries()[0].text, Translate(QStringLiteral("Sämtliche Eigenschaften für gewählte Objekte übernehmen?")));
     EXPECT_EQ(messages.entries()[0].buttons, Msg::YesNo);
     EXPECT_EQ(second.Setting, 7);
+    EXPECT_EQ(second.SettingWhenReleased, 0);  // released before the copy
+    EXPECT_EQ(first.SettingWhenReleased, -1);
     EXPECT_EQ(second.InputCount(), 3);
     EXPECT_EQ(second.X, 2000);  // keeps its place
     EXPECT_EQ(second.Input(2).X, 1960);
@@ -400,15 +405,17 @@ TEST_F(Board, MirrorTurnsOnlyTheFirstSelectedComponent)
 
 TEST_F(Board, NumbersNamesAndDdeItemsFollowTheList)
 {
-    struct Server : TTestAnd, TDdeServerComponent {
-        void SetDDEName(const QString& name) override { DdeName = name; }
-        void ClearItems() override { ++Clears; }
-        void CreateItems() override { ++Creates; }
+    // Takes the board's name (a DDE server's name) and hears of changes.
+    struct Server : TTestAnd {
+        Server() { WantsBoardName = true; }
+        void BoardNamed(const QString& name) override { DdeName = name; }
+        void BoardComponentsChanged() override { ++Creates; }
         QString DdeName;
-        int Clears = 0, Creates = 0;
+        int Creates = 0;
     };
-    struct Analyser : TTestAnd, TNumberedWindowOwner {
-        void UpdateWindowCaption() override { Caption = Number(); }
+    // Names its number in its window's caption.
+    struct Analyser : TTestAnd {
+        void Renumbered() override { Caption = Number(); }
         int Caption = 0;
     };
     TTestAnd& g1 = drive.Place<TTestAnd>(1000, 1000);
@@ -509,6 +516,42 @@ TEST_F(Board, PlacingFollowsTheMouseLeftPlacesRightDeletes)
     }
     EXPECT_EQ(board.ObjectCount(), 4);
     EXPECT_GE(aktTools, 1);
+    board.SetView(nullptr);
+}
+
+TEST_F(Board, PlacedFromTheLibraryAComponentMayOpenItsPropertiesAtOnce)
+{
+    // Without pins, so that no stub follows it in the list.
+    struct Pinless : TEditable {
+        Pinless()
+        {
+            SetInputCount(0);
+            SetOutputCount(0);
+        }
+    };
+    TestBoardView view;
+    board.SetView(&view);
+    int opened = 0;
+    for (const bool wants : {false, true}) {
+        SCOPED_TRACE(wants);
+        opened = 0;
+        board.EnterPlacingMode();
+        auto c = std::make_unique<Pinless>();
+        c->EditWhenPlaced = wants;
+        c->Dialog = [&opened](TEditable&) {
+            ++opened;
+            return int(mrCancel);
+        };
+        c->SetSelected(true);
+        board.Insert(std::move(c));
+        board.ConfigureAfterPlacing = true;
+        board.BeginPlacingDrag();
+        board.MouseMove({}, QPoint(401, 301));
+        board.MouseUp(Qt::LeftButton, {}, QPoint(401, 301));
+        EXPECT_EQ(opened, wants ? 1 : 0);
+        EXPECT_FALSE(board.ConfigureAfterPlacing);
+        board.SelectAll(false);
+    }
     board.SetView(nullptr);
 }
 

@@ -64,7 +64,7 @@ void ComponentBench::bind()
 void ComponentBench::Start()
 {
     SimulationRunning = true;
-    m_c.PrepareRun();
+    m_c.PrepareRun(m_run);
     m_c.ReleaseRetiredPins();
     bind();
     m_c.SimStart();
@@ -86,6 +86,7 @@ void ComponentBench::Tick(int n)
 void ComponentBench::Stop()
 {
     m_c.SimStop();
+    m_run.ReleaseResources();
     SimulationRunning = false;
 }
 

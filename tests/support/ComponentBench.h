@@ -19,6 +19,7 @@
 #include "core/Extended.h"
 #include "core/IniFile.h"
 #include "core/Iobt.h"
+#include "core/RunContext.h"
 
 #include <QByteArray>
 #include <QString>
@@ -44,12 +45,17 @@ public:
     TBauteilPin& SourceOf(int i);
 
     // ---- the run
-    // Binds the sources, PrepareRun, releases retired pins, SimStart.
+    // Binds the sources, PrepareRun with the bench's run, releases retired
+    // pins, SimStart.
     void Start();
     // Binds the sources and calls Calculate n times.
     void Step(int n = 1);
     void Tick(int n = 1);  // ClockTick n times
-    void Stop();           // SimStop
+    // SimStop; the run's shared resources are freed.
+    void Stop();
+    // The run the component prepares with: its idle step calculates the
+    // component once more.
+    TRunContext& Run() { return m_run; }
 
     // ---- outputs
     Extended Output(int i) const { return m_c.Output(i).Value; }
@@ -79,4 +85,5 @@ private:
     std::deque<TBauteilPin> m_pins;
     std::map<int, TBauteilPin*> m_sources;  // input index -> source; nullptr = open
     IniFile m_ini;
+    TRunContext m_run{[this] { m_c.Calculate(); }};
 };

@@ -43,9 +43,6 @@ class TTestHardware : public TGrundBT, public THardwareHost {
 
 public:
     TTestHardware() { SetTypePrefix(QStringLiteral("P")); }
-    void SetIdleCallback(std::function<void()>) override {}
-    void PrepareDevice() override {}
-    void ReleaseInterface() override {}
     void SaveToIni(IniFile& ini, const QString& section) override
     {
         ini.writeString(section, QStringLiteral("Port"), Port);

@@ -328,4 +328,28 @@ TEST_F(PanelBinding, ElementsAreMadeWrittenReadAndRemovedWithTheirComponents)
     EXPECT_EQ(design->ElementCount(), 0);
 }
 
+TEST_F(PanelBinding, TheFrontPanelChecksItsPagesAfterAnElementWasBound)
+{
+    TestPanelWindow panel;
+    form->SetFrontPanel(&panel);
+    ByteStream stream;
+    StreamWriter w(stream);
+    {
+        TPlatine source;
+        auto c = std::make_unique<TPanelConst>();
+        c->LayoutPins();
+        source.Insert(std::move(c));
+        source.WriteObjects(stream, w, false);  // without element data
+    }
+    stream.setPosition(0);
+    StreamReader r(stream);
+    root().ReadObjects(stream, r, kCurrentFileVersion);
+    EXPECT_EQ(panel.root.ElementCount(), 1);
+    EXPECT_EQ(panel.pageChecks, 1);
+    root().SelectAll(true);
+    root().DeleteSelected();
+    EXPECT_EQ(panel.root.ElementCount(), 0);
+    form->SetFrontPanel(nullptr);
+}
+
 } // namespace

@@ -11,10 +11,10 @@
 #include "core/Globals.h"
 #include "core/HardwareSeam.h"
 #include "core/IniFile.h"
-#include "core/PanelWindowSeam.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "core/ui/HintBox.h"
+#include "workbench/PanelWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,38 +28,6 @@
 #include <QToolButton>
 
 namespace {
-
-// A front panel window as the main window sees it.
-class TestPanelWindow final : public TFrontPanelWindow {
-public:
-    QWidget* Window() override { return &window; }
-    TDesign* RootDesign() override { return &root; }
-    TDesign* ShownDesign() override { return &root; }
-    int PageCount() const override { return pages; }
-    void GridSettingsChanged() override { ++gridChanges; }
-    void SetupBtnClick() override { ++setups; }
-    void PrintBtnClick() override {}
-    void CopyBtnClick() override {}
-    void Lschen1Click() override { --pages; }
-    void AddPageWithSelection() override { ++pages; }
-    TPanelWindowRecord ProjectRecord() override { return record; }
-    void ApplyProjectRecord(const TPanelWindowRecord& r) override { record = r; }
-    void ShowDesign(TDesign*) override {}
-    void ClearPanels() override {}
-    void SetRunMode(bool on) override { runMode = on; }
-    bool AutoSave() const override { return record.AutoSave; }
-    void SaveDefaultSettings(IniFile&) override {}
-    void LoadDefaultSettings(IniFile&) override {}
-
-    TPanelWindowRecord record;
-    bool runMode = false;
-
-    QWidget window;
-    TDesignStandIn root;
-    int pages = 1;
-    int gridChanges = 0;
-    int setups = 0;
-};
 
 // A port-I/O service whose answer the test chooses.
 class GrantedPortIo final : public PortIoService {

@@ -2,12 +2,15 @@
 // A main window started in a temporary program folder, as the program
 // block starts it: creation, then FormShow.
 
+#include "core/FrontPanelSeam.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/Main.h"
+#include "workbench/PanelWindow.h"
 
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,45 @@ protected:
 
     TempExeFolder exe;
     RecordingMessages messages;
+};
+
+// A front panel window as the main window sees it: it counts what it is
+// asked to do.
+class TestPanelWindow final : public TFrontPanelWindow {
+public:
+    QWidget* Window() override { return &window; }
+    TDesign* RootDesign() override { return &root; }
+    TDesign* ShownDesign() override { return &root; }
+    int PageCount() const override { return pages; }
+    int ShownPage() const override { return 0; }
+    void ActivatePage(int) override {}
+    void CheckPages() override { ++pageChecks; }
+    void KeyDown(int, Qt::KeyboardModifiers) override {}
+    void KeyUp(int, Qt::KeyboardModifiers) override {}
+    void GridSettingsChanged() override { ++gridChanges; }
+    void SetupBtnClick() override { ++setups; }
+    void PrintBtnClick() override {}
+    void CopyBtnClick() override {}
+    void Lschen1Click() override { --pages; }
+    void AddPageWithSelection() override { ++pages; }
+    TPanelWindowRecord ProjectRecord() override { return record; }
+    void ApplyProjectRecord(const TPanelWindowRecord& r) override { record = r; }
+    void ShowDesign(TDesign*) override {}
+    void ClearPanels() override {}
+    void SetRunMode(bool on) override { runMode = on; }
+    bool AutoSave() const override { return record.AutoSave; }
+    void SaveDefaultSettings(IniFile&) override {}
+    void LoadDefaultSettings(IniFile&) override {}
+
+    TPanelWindowRecord record;
+    bool runMode = false;
+
+    QWidget window;
+    TDesignStandIn root;
+    int pages = 1;
+    int pageChecks = 0;
+    int gridChanges = 0;
+    int setups = 0;
 };
 
 // Records the help pages the program hands to the desktop instead of

@@ -1,17 +1,20 @@
 #pragma once
-// What the main window uses of the front panel window (TFrontplatte) and
-// the panel designer's grid settings.
+// The front panel window (TFrontplatte) as the workbench uses it, and the
+// panel designer's grid settings.
 //
-// The front panel subsystem implements TFrontPanelWindow on its window and
-// the program creates it right after the main window, which then holds it.
-// Until the front panel exists no such window is made: the main window
-// keeps the front panel's settings as they were stored and offers none of
-// the front panel commands.
+// The front panel implements TFrontPanelWindow on its window; the program
+// creates it right after the main window, which then holds it, and
+// publishes it as the program's one front panel window (FrontPanelWindow)
+// for the components that act on the panel (switching its page, sending it
+// keys, asking which page it shows). Without a front panel no such window
+// is made: the main window keeps the front panel's settings as they were
+// stored and offers none of the front panel commands.
 
 #include "core/Colors.h"
 #include "core/PanelRecord.h"
 
 #include <QString>
+#include <Qt>
 
 #include <functional>
 
@@ -37,6 +40,26 @@ public:
     virtual TDesign* ShownDesign() = 0;
     // Number of pages (tabs) of the root design.
     virtual int PageCount() const = 0;
+
+    // ---- pages
+    // Index of the page shown (0 for the first).
+    virtual int ShownPage() const = 0;
+    // Selects the page with that index and shows its elements; an index
+    // without a page keeps the page shown.
+    virtual void ActivatePage(int index) = 0;
+    // Adds pages until every element of the root design lies on an
+    // existing page, selects the last page and shows it. The main window
+    // calls it after it has bound a new element.
+    virtual void CheckPages() = 0;
+
+    // ---- keys
+    // A key pressed or released, as if in the window: Esc and F9 call
+    // OnEscape and OnStartKey; in run mode the window's function keys act
+    // and the key goes on to the elements' hotkeys (a release only to the
+    // hotkeys). Key codes are Qt's: digits, letters and the space bar have
+    // the codes of their characters, as hotkeys store them.
+    virtual void KeyDown(int key, Qt::KeyboardModifiers modifiers) = 0;
+    virtual void KeyUp(int key, Qt::KeyboardModifiers modifiers) = 0;
 
     // GridSize, GridVisible or GridColour changed: the panel's grid buttons
     // follow (sizes 4, 8, 16 and 32 press their button, other sizes none).
@@ -80,3 +103,8 @@ public:
     std::function<void()> OnConfiguration;
     std::function<void()> OnRunTimeClose;
 };
+
+// The program's front panel window: set by the program when it has created
+// the window, cleared before the window goes; none while there is none.
+TFrontPanelWindow* FrontPanelWindow();
+void SetFrontPanelWindow(TFrontPanelWindow* window);

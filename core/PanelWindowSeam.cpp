@@ -1,5 +1,0 @@
-#include "core/PanelWindowSeam.h"
-
-int GridSize = 16;
-bool GridVisible = false;
-TColor GridColour = 8421504;
