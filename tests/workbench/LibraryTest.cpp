@@ -4,6 +4,8 @@
 
 #include "tests/workbench/LibraryFixture.h"
 
+#include <QApplication>
+
 #include "core/ClassRegistry.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
