@@ -2,12 +2,11 @@
 // compiled project. This is the one place that knows every subsystem: it
 // hands each one's registration and start-up calls to the program block.
 
-#include "components/digital/DigitalComponents.h"
-#include "core/ClassRegistry.h"
-#include "core/CoreClasses.h"
+#include "components/Families.h"
 #include "core/ui/DefaultDlg.h"
 #include "core/FileNames.h"
 #include "core/Globals.h"
+#include "workbench/ClassCatalogue.h"
 #include "workbench/CompileProgress.h"
 #include "workbench/CompileRunTime.h"
 #include "workbench/InfoBox.h"
@@ -23,10 +22,7 @@ int main(int argc, char** argv)
     TWorkbenchSetup setup;
     setup.ProgramFile = QCoreApplication::applicationFilePath();
     setup.Arguments = app.arguments().mid(1);
-    setup.RegisterClasses = [] {
-        registerCoreClasses(BoardObjectClasses());
-        registerDigitalComponents(BoardObjectClasses());
-    };
+    setup.RegisterClasses = [] { InstallFamilies(AllFamilies()); };
     // The splash is the title picture; without the picture there is none.
     setup.CreateSplash = []() -> std::unique_ptr<QWidget> {
         const QString picture = resolveFileName(QStringLiteral("TITEL.BMP"), ExeFolder);
