@@ -6,6 +6,7 @@
 #include "core/ui/DefaultDlg.h"
 #include "core/FileNames.h"
 #include "core/Globals.h"
+#include "core/media/MultimediaSound.h"
 #include "workbench/ClassCatalogue.h"
 #include "workbench/CompileProgress.h"
 #include "workbench/CompileRunTime.h"
@@ -56,5 +57,10 @@ int main(int argc, char** argv)
     // TPinPortDlg, TOPCclientDlg, TObjektliste, TPreviewDlg and TI2C_Dlg come
     // with their subsystems; TFormatDlg is made where a format is edited.
 
-    return RunProgram(app, std::move(setup), std::move(windows));
+    // Sound components play through Qt Multimedia.
+    MultimediaSound sound;
+    InstallSound(&sound);
+    const int result = RunProgram(app, std::move(setup), std::move(windows));
+    InstallSound(nullptr);
+    return result;
 }
