@@ -10,9 +10,8 @@
 #include "components/digital/Bt_And.h"
 #include "components/digital/Bt_JKFF.h"
 #include "components/digital/Bt_nand.h"
-#include "components/digital/DigitalComponents.h"
+#include "components/Families.h"
 #include "core/ClassRegistry.h"
-#include "core/CoreClasses.h"
 #include "core/FrontPanelSeam.h"
 #include "core/PanelRecord.h"
 #include "core/Schaltung.h"
@@ -91,8 +90,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: example_projects <folder>\n");
         return 2;
     }
-    registerCoreClasses(BoardObjectClasses());
-    registerDigitalComponents(BoardObjectClasses());
+    RegisterFamilies(BoardObjectClasses());
 
     TPlatine board;
     buildFlipFlopExample(board);

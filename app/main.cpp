@@ -2,12 +2,12 @@
 // compiled project. This is the one place that knows every subsystem: it
 // hands each one's registration and start-up calls to the program block.
 
-#include "components/digital/DigitalComponents.h"
-#include "core/ClassRegistry.h"
-#include "core/CoreClasses.h"
+#include "components/Families.h"
 #include "core/ui/DefaultDlg.h"
 #include "core/FileNames.h"
 #include "core/Globals.h"
+#include "core/media/MultimediaSound.h"
+#include "workbench/ClassCatalogue.h"
 #include "workbench/CompileProgress.h"
 #include "workbench/CompileRunTime.h"
 #include "workbench/InfoBox.h"
@@ -24,10 +24,7 @@ int main(int argc, char** argv)
     TWorkbenchSetup setup;
     setup.ProgramFile = QCoreApplication::applicationFilePath();
     setup.Arguments = app.arguments().mid(1);
-    setup.RegisterClasses = [] {
-        registerCoreClasses(BoardObjectClasses());
-        registerDigitalComponents(BoardObjectClasses());
-    };
+    setup.RegisterClasses = [] { InstallFamilies(AllFamilies()); };
     // The workbench's own services first (HID library, port I/O); each
     // subsystem's services after them.
     AddWorkbenchServices(setup.Services);
@@ -64,5 +61,10 @@ int main(int argc, char** argv)
     // TPinPortDlg, TOPCclientDlg, TObjektliste, TPreviewDlg and TI2C_Dlg come
     // with their subsystems; TFormatDlg is made where a format is edited.
 
-    return RunProgram(app, std::move(setup), std::move(windows));
+    // Sound components play through Qt Multimedia.
+    MultimediaSound sound;
+    InstallSound(&sound);
+    const int result = RunProgram(app, std::move(setup), std::move(windows));
+    InstallSound(nullptr);
+    return result;
 }

@@ -10,9 +10,9 @@
 // error that says so instead of calling it unknown.
 //
 // One registry per family (board objects, front-panel elements, hardware
-// interfaces), each filled explicitly at start-up by one registration
-// function per subsystem (registerCoreClasses(BoardObjectClasses()), ...);
-// never by static initialisers.
+// interfaces), each filled explicitly at start-up: board objects by the
+// registration of each component family (core/ComponentFamily.h, the list
+// in components/Families.h); never by static initialisers.
 
 #include <QHash>
 #include <QString>

@@ -18,3 +18,17 @@ void registerCoreClasses(TBauteilRegistry& registry)
     registry.Register<TBTJump>();
     registry.Register<TBTJumpTarget>();
 }
+
+namespace {
+
+std::vector<TLibrarySample> coreSamples()
+{
+    std::vector<TLibrarySample> samples;
+    for (const char* c : {"TBTPin", "TBTJump", "TBTJumpTarget"})
+        samples.push_back(LibrarySample(LibraryCategory::Miscellaneous, c));
+    return samples;
+}
+
+} // namespace
+
+const TComponentFamily CoreFamily{"core", registerCoreClasses, coreSamples};

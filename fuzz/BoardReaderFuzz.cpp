@@ -10,13 +10,12 @@
 // variable QX_FUZZ_WRITE_SEEDS set to a folder, the program writes its seed
 // inputs there and ends.
 
+#include "components/Families.h"
 #include "components/digital/BT_Inverter.h"
 #include "components/digital/BT_VCC.h"
 #include "components/digital/Bt_And.h"
 #include "components/digital/Bt_JKFF.h"
-#include "components/digital/DigitalComponents.h"
 #include "core/BT_Jump.h"
-#include "core/CoreClasses.h"
 #include "core/Text.h"
 #include "tests/core/EngineTestSupport.h"
 
@@ -105,8 +104,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     new QGuiApplication(argc, argv);
     // The program's classes only (the tests' own components are not fit
     // for damaged data).
-    registerCoreClasses(BoardObjectClasses());
-    registerDigitalComponents(BoardObjectClasses());
+    RegisterFamilies(BoardObjectClasses());
     const QString seeds = qEnvironmentVariable("QX_FUZZ_WRITE_SEEDS");
     if (!seeds.isEmpty()) {
         writeSeeds(seeds);

@@ -1,7 +1,10 @@
 #include "workbench/ClassCatalogue.h"
 
 #include "core/ClassRegistry.h"
+#include "core/ComponentFamily.h"
 #include "core/HardwareSeam.h"
+
+#include <QSet>
 
 namespace {
 
@@ -82,6 +85,27 @@ QStringList toList(const char* const (&names)[N])
     return out;
 }
 
+// The classes families brought that the stored names lack.
+QStringList& familyClassNames()
+{
+    static QStringList names;
+    return names;
+}
+
+// Every stored name, upper case.
+const QSet<QString>& storedKeys()
+{
+    static const QSet<QString> keys = [] {
+        QSet<QString> k;
+        for (const QStringList* family : {&BaseClassNames(), &PanelComponentClassNames(), &ComponentClassNames(),
+                                          &OtherBoardObjectClassNames(), &InterfaceClassNames()})
+            for (const QString& name : *family)
+                k.insert(name.toUpper());
+        return k;
+    }();
+    return keys;
+}
+
 } // namespace
 
 const QStringList& BaseClassNames()
@@ -124,12 +148,37 @@ void DeclareStoredClasses()
             board.Declare(name);
     for (const QString& name : InterfaceClassNames())
         HardwareInterfaceClasses().Declare(name);
+    for (const QString& name : familyClassNames())
+        board.Declare(name);
+}
+
+void InstallFamilies(const std::vector<const TComponentFamily*>& families)
+{
+    for (const TComponentFamily* family : families) {
+        family->Register(BoardObjectClasses());
+        // What this family registers, whatever else is registered already.
+        TBauteilRegistry own;
+        family->Register(own);
+        for (const QString& name : own.AvailableNames())
+            if (!IsCatalogued(name))
+                familyClassNames() << name;
+    }
+}
+
+bool IsCatalogued(const QString& name)
+{
+    if (storedKeys().contains(name.toUpper()))
+        return true;
+    for (const QString& n : familyClassNames())
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 QStringList CreatableClassNames()
 {
     QStringList names = PanelComponentClassNames() + ComponentClassNames() + OtherBoardObjectClassNames() +
-                        InterfaceClassNames();
+                        InterfaceClassNames() + familyClassNames();
     names.removeAll(QStringLiteral("TLTC2400"));
     names.sort(Qt::CaseInsensitive);
     return names;

@@ -7,6 +7,10 @@
 
 #include <QStringList>
 
+#include <vector>
+
+struct TComponentFamily;
+
 // TBauteil, TIOBauteil, TSegment, TGrundBT.
 const QStringList& BaseClassNames();
 // The 333 classes in four families: front-panel-bound components (45),
@@ -18,9 +22,21 @@ const QStringList& OtherBoardObjectClassNames();
 const QStringList& InterfaceClassNames();
 
 // Declares the base classes, then the 333 classes: the hardware interfaces
-// in HardwareInterfaceClasses(), everything else in BoardObjectClasses().
+// in HardwareInterfaceClasses(), everything else in BoardObjectClasses();
+// then the classes catalogued from families.
 void DeclareStoredClasses();
 
+// Registers the classes of the families in BoardObjectClasses() and adds
+// those the stored names lack (a family with classes of its own, a test's
+// family) to the catalogue: they are then known and offered by "Create"
+// like the others. What the program hands the main window as its class
+// registration.
+void InstallFamilies(const std::vector<const TComponentFamily*>& families);
+
+// The name is in the catalogue (letter case ignored): a stored name or one
+// catalogued from a family.
+bool IsCatalogued(const QString& name);
+
 // The names the maintenance command "Create" offers: every one of the 333
-// classes except TLTC2400, sorted.
+// classes except TLTC2400, and the classes catalogued from families, sorted.
 QStringList CreatableClassNames();

@@ -3,64 +3,80 @@
 #include "core/Globals.h"
 #include "core/Translation.h"
 
-const std::array<TLibraryCategory, kCategoryCount> LibraryCategories = {{
-    {"Bedienung digital", "Digital controls", "Commandes digitales", "bedien_d.bib", 0},
-    {"Bedienung analog", "Analogue controls", "Commandes analogiques", "bedien_a.bib", 0},
-    {"Gatter", "Gates", "Portes", "gatter.bib", 1},
-    {"Flipflops", "Flip-flops", "Flip-flops", "flipflop.bib", 1},
-    {"Zähler", "Counter", "Compteurs", "zaehler.bib", 1},
-    {"Register", "Register", "Registres", "register.bib", 1},
-    {"Schieberegister", "Shift register", "Reg. à décalage", "schieber.bib", 1},
-    {"Multiplexer", "Multiplexer", "Multiplexeurs", "mux.bib", 1},
-    {"Arithmetik", "Arithmetic", "Arithmétique", "arithm.bib", 1},
-    {"Ram && Rom", "RAM && ROM", "RAM && ROM", "ramrom.bib", 1},
-    {"Zeitgeber", "Timer", "Timers", "timer.bib", 1},
-    {"Diverses", "Miscellaneous", "Divers", "diverses.bib", 3},
-    {"Allgemein, PC", "Miscellaneous", "PC général", "hardware.bib", 4},
-    {"Berechnung", "Calculation", "Calcul", "Math.bib", 2},
-    {"AD/DA-Wandler", "AD/DA", "AN/NA", "wandler.bib", 1},
-    {"Sonstige", "Miscellaneous", "Divers", "analog.bib", 2},
-    {"Anzeigen", "Displays", "Afficheurs", "anzeigen.bib", 0},
-    {"Digitales", "Logic", "Logique", "digital.bib", 1},
-    {"Kolter", "Kolter", "Kolter", "kolter.bib", 4},
-    {"ELV", "ELV", "ELV", "elv.bib", 4},
-    {"ModulBus", "ModulBus", "ModulBus", "modulbus.bib", 4},
-    {"RS-232", "RS-232", "RS-232", "com.bib", 4},
-    {"Uhren", "Clocks", "Horloges", "uhren.bib", 0},
-    {"Dekoder", "Decoder", "Décodeur", "dekoder.bib", 1},
-    {"Multimeter", "Multimeter", "Multimètres", "dmm.bib", 4},
-    {"Relaiskarten", "Relay cards", "Cartes Relais", "relais.bib", 4},
-    {"Portzugriffe", "Port access", "Port d´accès", "ports.bib", 4},
-    {"Digitales", "Logic", "Logique", "digital.bib", 1},
-    {"BMC", "BMC", "BMC", "bmc.bib", 4},
-    {"Meilhaus", "Meilhaus", "Meilhaus", "meilhaus.bib", 4},
-    {"Phidgets", "Phidgets", "Phidgets", "phidgets.bib", 4},
-    {"LabJack", "LabJack", "LabJack", "labjack.bib", 4},
-    {"Hygrosens", "Hygrosens", "Hygrosens", "Hygrosens.bib", 4},
-    {"fischertechnik", "fischertechnik", "fischertechnik", "fischertechnik.bib", 4},
-    {"Regler", "Controllers", "Controlleurs", "Regler.bib", 2},
-    {"Strings", "Strings", "Chaîne", "Strings.bib", 3},
-    {"Schreiber", "Plots", "Plots", "Schreiber.bib", 0},
-    {"Dateizugriff", "File access", "Fichers", "Files.bib", 3},
-    {"DDE", "DDE", "DDE", "DDE.bib", 3},
-    {"Hotkeys", "Hotkeys", "Raccourci", "Hotkeys.bib", 3},
-    {"Conrad", "Conrad", "Conrad", "Conrad.bib", 4},
-    {"Velleman", "Velleman", "Velleman", "Velleman.bib", 4},
-    {"OPC", "OPC", "OPC", "OPC.bib", 4},
-    {"MIDI", "MIDI", "MIDI", "MIDI.bib", 4},
-    {"Vergleicher", "Comparators", "Comparateurs", "Vergleicher.bib", 2},
-    {"Verstärker", "Amplifiers", "Amplificateurs", "Verstaerker.bib", 2},
-    {"Multiplexer", "Multiplexer", "Multiplexeurs", "AMUX.bib", 2},
-    {"Quellen", "Sources", "Sources", "Quellen.bib", 2},
-    {"Plus,Masse,Test", "Vcc,Ground,Test", "Vcc,Ground,Test", "Masse.bib", 3},
-    {"Andere Hersteller", "Other manufacturers", "Autres fabricants", "HW_Andere.bib", 4},
+using C = LibraryCategory;
+
+constexpr std::array<TLibraryCategory, kCategoryCount> LibraryCategories = {{
+    {C::DigitalControls, "Bedienung digital", "Digital controls", "Commandes digitales", "bedien_d.bib", 0},
+    {C::AnalogueControls, "Bedienung analog", "Analogue controls", "Commandes analogiques", "bedien_a.bib", 0},
+    {C::Gates, "Gatter", "Gates", "Portes", "gatter.bib", 1},
+    {C::FlipFlops, "Flipflops", "Flip-flops", "Flip-flops", "flipflop.bib", 1},
+    {C::Counters, "Zähler", "Counter", "Compteurs", "zaehler.bib", 1},
+    {C::Registers, "Register", "Register", "Registres", "register.bib", 1},
+    {C::ShiftRegisters, "Schieberegister", "Shift register", "Reg. à décalage", "schieber.bib", 1},
+    {C::Multiplexers, "Multiplexer", "Multiplexer", "Multiplexeurs", "mux.bib", 1},
+    {C::Arithmetic, "Arithmetik", "Arithmetic", "Arithmétique", "arithm.bib", 1},
+    {C::RamRom, "Ram && Rom", "RAM && ROM", "RAM && ROM", "ramrom.bib", 1},
+    {C::Timers, "Zeitgeber", "Timer", "Timers", "timer.bib", 1},
+    {C::Miscellaneous, "Diverses", "Miscellaneous", "Divers", "diverses.bib", 3},
+    {C::HardwareGeneral, "Allgemein, PC", "Miscellaneous", "PC général", "hardware.bib", 4},
+    {C::Calculation, "Berechnung", "Calculation", "Calcul", "Math.bib", 2},
+    {C::Converters, "AD/DA-Wandler", "AD/DA", "AN/NA", "wandler.bib", 1},
+    {C::AnalogueOther, "Sonstige", "Miscellaneous", "Divers", "analog.bib", 2},
+    {C::Displays, "Anzeigen", "Displays", "Afficheurs", "anzeigen.bib", 0},
+    {C::Logic, "Digitales", "Logic", "Logique", "digital.bib", 1},
+    {C::Kolter, "Kolter", "Kolter", "Kolter", "kolter.bib", 4},
+    {C::Elv, "ELV", "ELV", "ELV", "elv.bib", 4},
+    {C::ModulBus, "ModulBus", "ModulBus", "ModulBus", "modulbus.bib", 4},
+    {C::Rs232, "RS-232", "RS-232", "RS-232", "com.bib", 4},
+    {C::Clocks, "Uhren", "Clocks", "Horloges", "uhren.bib", 0},
+    {C::Decoders, "Dekoder", "Decoder", "Décodeur", "dekoder.bib", 1},
+    {C::Multimeters, "Multimeter", "Multimeter", "Multimètres", "dmm.bib", 4},
+    {C::RelayCards, "Relaiskarten", "Relay cards", "Cartes Relais", "relais.bib", 4},
+    {C::PortAccess, "Portzugriffe", "Port access", "Port d´accès", "ports.bib", 4},
+    {C::LogicRepeated, "Digitales", "Logic", "Logique", "digital.bib", 1},
+    {C::Bmc, "BMC", "BMC", "BMC", "bmc.bib", 4},
+    {C::Meilhaus, "Meilhaus", "Meilhaus", "Meilhaus", "meilhaus.bib", 4},
+    {C::Phidgets, "Phidgets", "Phidgets", "Phidgets", "phidgets.bib", 4},
+    {C::LabJack, "LabJack", "LabJack", "LabJack", "labjack.bib", 4},
+    {C::Hygrosens, "Hygrosens", "Hygrosens", "Hygrosens", "Hygrosens.bib", 4},
+    {C::Fischertechnik, "fischertechnik", "fischertechnik", "fischertechnik", "fischertechnik.bib", 4},
+    {C::Controllers, "Regler", "Controllers", "Controlleurs", "Regler.bib", 2},
+    {C::Strings, "Strings", "Strings", "Chaîne", "Strings.bib", 3},
+    {C::Plots, "Schreiber", "Plots", "Plots", "Schreiber.bib", 0},
+    {C::FileAccess, "Dateizugriff", "File access", "Fichers", "Files.bib", 3},
+    {C::Dde, "DDE", "DDE", "DDE", "DDE.bib", 3},
+    {C::Hotkeys, "Hotkeys", "Hotkeys", "Raccourci", "Hotkeys.bib", 3},
+    {C::Conrad, "Conrad", "Conrad", "Conrad", "Conrad.bib", 4},
+    {C::Velleman, "Velleman", "Velleman", "Velleman", "Velleman.bib", 4},
+    {C::Opc, "OPC", "OPC", "OPC", "OPC.bib", 4},
+    {C::Midi, "MIDI", "MIDI", "MIDI", "MIDI.bib", 4},
+    {C::Comparators, "Vergleicher", "Comparators", "Comparateurs", "Vergleicher.bib", 2},
+    {C::Amplifiers, "Verstärker", "Amplifiers", "Amplificateurs", "Verstaerker.bib", 2},
+    {C::AnalogueMultiplexers, "Multiplexer", "Multiplexer", "Multiplexeurs", "AMUX.bib", 2},
+    {C::Sources, "Quellen", "Sources", "Sources", "Quellen.bib", 2},
+    {C::VccGroundTest, "Plus,Masse,Test", "Vcc,Ground,Test", "Vcc,Ground,Test", "Masse.bib", 3},
+    {C::OtherManufacturers, "Andere Hersteller", "Other manufacturers", "Autres fabricants", "HW_Andere.bib", 4},
 }};
+
+namespace {
+
+// Every row sits at the number of its category.
+constexpr bool rowsInOrder()
+{
+    for (size_t i = 0; i < LibraryCategories.size(); ++i)
+        if (int(LibraryCategories[i].Id) != int(i))
+            return false;
+    return true;
+}
+static_assert(rowsInOrder());
+
+} // namespace
 
 QString CategoryCaption(int category)
 {
     if (category < 0 || category >= kCategoryCount)
         return {};
-    if (category == 39)
+    if (category == int(LibraryCategory::Hotkeys))
         return Translate(QStringLiteral("Hotkeys"));
     const TLibraryCategory& c = LibraryCategories[size_t(category)];
     return Lang3(c.German, c.English, c.French).left(30);
@@ -71,6 +87,11 @@ QString CategoryFile(int category)
     if (category < 0 || category >= kCategoryCount)
         return {};
     return QString::fromLatin1(LibraryCategories[size_t(category)].File);
+}
+
+QString CategoryFile(LibraryCategory category)
+{
+    return CategoryFile(int(category));
 }
 
 const std::array<std::vector<int>, kCategoryGroupCount>& CategoryMenuOrder()

@@ -1,7 +1,10 @@
 #pragma once
 // The 50 categories of the component library: caption, library file in the
 // library folder (ExeFolder + "QXE_BIBO/") and the group of the category
-// menu under which the category is offered.
+// menu under which the category is offered. The one table that maps the
+// categories the families name (LibraryCategory) to their files.
+
+#include "core/LibraryCategory.h"
 
 #include <QString>
 
@@ -9,6 +12,8 @@
 #include <vector>
 
 struct TLibraryCategory {
+    // The row's own category: row i holds category number i.
+    LibraryCategory Id;
     const char* German;
     const char* English;
     const char* French;
@@ -21,7 +26,7 @@ struct TLibraryCategory {
 inline constexpr int kCategoryCount = 50;
 inline constexpr int kCategoryGroupCount = 5;
 // The category shown at start.
-inline constexpr int kFirstCategory = 16;
+inline constexpr int kFirstCategory = int(LibraryCategory::Displays);
 // The category button's tag while the macro library is shown.
 inline constexpr int kMacroLibraryTag = -1;
 // The tag of a separator item inside a group of the category menu.
@@ -34,6 +39,7 @@ extern const std::array<TLibraryCategory, kCategoryCount> LibraryCategories;
 QString CategoryCaption(int category);
 // The category's library file name.
 QString CategoryFile(int category);
+QString CategoryFile(LibraryCategory category);
 // The categories in the order of their menu items, group by group in the
 // order of the groups' items (0, 1, 3, 2, 4 by number); kSeparatorTag
 // stands for a separator item.

@@ -65,7 +65,7 @@
 #include "components/digital/Bt_rsfff.h"
 #include "components/digital/Bt_rsffz.h"
 
-void registerDigitalComponents(TClassRegistry<TBauteil>& registry)
+void registerDigitalComponents(TBauteilRegistry& registry)
 {
     // Gates and constant sources.
     registry.Register<TBTInverter>();
@@ -141,3 +141,59 @@ void registerDigitalComponents(TClassRegistry<TBauteil>& registry)
     registry.Register<TBTBustreiber>();
     registry.Register<TBTAdressdekoder>();
 }
+
+namespace {
+
+std::vector<TLibrarySample> digitalSamples()
+{
+    using C = LibraryCategory;
+    std::vector<TLibrarySample> t;
+    const auto plain = [&](C category, std::initializer_list<const char*> classes) {
+        for (const char* c : classes)
+            t.push_back(LibrarySample(category, c));
+    };
+
+    // The gates with two inputs, the bus driver with 8 channels.
+    plain(C::Gates, {"TBTInverter"});
+    for (const char* gate : {"TBTAnd", "TBTNand", "TBTOr", "TBTNor", "TBTExor"})
+        t.push_back({C::Gates, QString::fromLatin1(gate), [](TIOBauteil& c) { c.SetInputCount(2); }});
+    t.push_back(LibrarySample<TBTBustreiber>(C::Gates, [](TBTBustreiber& c) { c.SetChannels(2); }));
+
+    plain(C::FlipFlops, {"TBTRSFF", "TBTRSFFZ", "TBTRSFFF", "TBTJKFF", "TBTDFFZ", "TBTDFFF"});
+    plain(C::Counters, {"TBTCNT4", "TBTCNT8", "TBTCNT16", "TBTCNT4D", "TBTCNTLD", "TBTCNTL", "TBTCNTL8",
+                        "TBTCNTL16", "TBTFreqCount"});
+    plain(C::Registers, {"TBTREG2", "TBTREG4", "TBTREG8", "TBTREG16", "TBTREG2_T", "TBTREG4_T", "TBTREG8_T",
+                         "TBTREG16_T"});
+    plain(C::ShiftRegisters, {"TBTSREG", "TBTSREG8", "TBTSREG16", "TBTSREGL", "TBTSREGL8", "TBTSREGL16"});
+    plain(C::Multiplexers, {"TBTMUX2", "TBTMUX4", "TBTMUX8", "TBTMUX16", "TBTDMUX2", "TBTDMUX4", "TBTDMUX8",
+                            "TBTDMUX16"});
+    plain(C::Arithmetic, {"TBTADD2", "TBTADD4", "TBTADD8", "TBTVGL4", "TBTVGL8"});
+
+    t.push_back(LibrarySample<TBTTaktgeber>(C::Timers, [](TBTTaktgeber& c) { c.Interval = 5; }));  // T = 500 ms
+    t.push_back(LibrarySample<TBTHiTakt>(C::Timers, [](TBTHiTakt& c) { c.Frequency = 1000; }));
+    plain(C::Timers, {"TBTTaktgeber_ES", "TBTVCO"});
+    t.push_back(LibrarySample<TBTMonoFlop>(C::Timers, [](TBTMonoFlop& c) {
+        c.Duration = 1.0L;
+        c.Retrigger = true;
+    }));
+    t.push_back(LibrarySample<TBTMonoFlopDyn>(C::Timers, [](TBTMonoFlopDyn& c) { c.Retrigger = true; }));
+    t.push_back(LibrarySample<TBTOnOffDelay>(C::Timers, [](TBTOnOffDelay& c) {
+        c.OnDelay = 20;  // 1 s
+        c.OffDelay = 0;
+    }));
+    plain(C::Timers, {"TBTVerzoegerung", "TBTPowerOnReset"});
+
+    plain(C::Decoders, {"TBTBCDDekoder", "TBTSeg7Decoder"});
+    t.push_back(LibrarySample<TBTAdressdekoder>(C::Decoders, [](TBTAdressdekoder& c) {
+        c.SetAddressWidth(2);  // 8 address inputs
+        c.LowAddress = 0x0000;
+        c.HighAddress = 0x00FF;
+    }));
+
+    plain(C::VccGroundTest, {"TBTVcc", "TBTMasse", "TBTTestpunkt"});
+    return t;
+}
+
+} // namespace
+
+const TComponentFamily DigitalFamily{"digital", registerDigitalComponents, digitalSamples};

@@ -1,10 +1,13 @@
 #pragma once
-// Registration of the digital components (gates, constant sources, test
-// point, flip-flops, clocks, monoflops, delays, power-on reset, counters,
-// frequency counter, registers, latches, shift registers, multiplexers,
-// demultiplexers, adders, comparators, decoders, bus driver, address
-// decoder).
+// The digital family: gates, constant sources, test point, flip-flops,
+// clocks, monoflops, delays, power-on reset, counters, frequency counter,
+// registers, latches, shift registers, multiplexers, demultiplexers, adders,
+// comparators, decoders, bus driver and address decoder.
 
 #include "core/ClassRegistry.h"
+#include "core/ComponentFamily.h"
 
-void registerDigitalComponents(TClassRegistry<TBauteil>& registry);
+void registerDigitalComponents(TBauteilRegistry& registry);
+
+// Its registration and its library samples.
+extern const TComponentFamily DigitalFamily;

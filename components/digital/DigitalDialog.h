@@ -1,62 +1,18 @@
 #pragma once
-// The properties dialog of the digital family, on the one generic dialog
-// (the_Default_Dlg). The pattern every digital component with settings
-// follows:
-//
-//     int TBTTaktgeber::EditProperties()
-//     {
-//         DigitalDialog dialog(*this, DigitalDialog::Caption::UserName);
-//         dialog.Rows().AddSpinRow(..., Interval, 1, 9999, 64);   // own rows
-//         dialog.AddStandardRows();          // "Optionen", "Name", ...
-//         return dialog.Show();              // then apply what needs an action
-//     }
-//
-// The dialog code of a component lives in a file of its own (..._Dialog.cpp
-// or BT_...Dialog.cpp): the simulation path never reaches it.
+// The properties dialog of the digital family: the kit's dialog
+// (components/common/KitDialog.h, which shows the pattern every component
+// with settings follows) with the width row of the bus driver and the
+// address decoder.
 
-#include <QString>
+#include "components/common/KitDialog.h"
 
-class TIOBauteil;
-class TPropScrollbox;
-
-class DigitalDialog {
+class DigitalDialog : public KitDialog {
 public:
-    // The caption is the type name (gates, bus driver) or the component's
-    // user name (clocks, timers, address decoder, memories).
-    enum class Caption { TypeName, UserName };
-
-    // Empties the dialog and sets its caption and help context.
-    DigitalDialog(TIOBauteil& component, Caption caption);
-    DigitalDialog(const DigitalDialog&) = delete;
-    DigitalDialog& operator=(const DigitalDialog&) = delete;
-
-    TPropScrollbox& Rows();
-
-    // The standard rows "Optionen", "Name" and "Zur Laufzeit einstellbar",
-    // only while no run is in progress and the program is not compiled.
-    void AddStandardRows();
+    using KitDialog::KitDialog;
 
     // A drop-down row "2", "4", "8", "16" (width 64) bound to a width code
     // (digital::WidthOfCode) of the bus driver or the address decoder.
     // After Show a code outside 0..3 (a row left without a selection) means
     // the caller keeps its current width.
     void AddWidthRow(const QString& caption, int& code);
-
-    // Shows the dialog modally and returns mrOk or mrCancel. On OK the rows
-    // have written their variables back and the standard rows are applied
-    // (a changed name through SetName, the run-time flag).
-    int Show();
-
-private:
-    TIOBauteil& m_component;
-    QString m_name;
-    bool m_runTimeAdjustable = false;
-    bool m_standardRows = false;
 };
-
-// The gates' dialog: caption the type name, help context the component's,
-// one drop-down row "Eingänge" with the counts minInputs..maxInputs. Whatever
-// the result, the bound count is applied with SetInputCount (an unchanged
-// count does nothing; a choice outside the list keeps the current count).
-// Returns the modal result.
-int EditInputCount(TIOBauteil& component, int minInputs, int maxInputs);

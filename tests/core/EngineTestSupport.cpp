@@ -1,14 +1,12 @@
 #include "tests/core/EngineTestSupport.h"
 
-#include "components/digital/DigitalComponents.h"
-#include "core/CoreClasses.h"
+#include "components/Families.h"
 #include "tests/support/TestComponents.h"
 
 void registerEngineClasses()
 {
     static const bool done = [] {
-        registerCoreClasses(BoardObjectClasses());
-        registerDigitalComponents(BoardObjectClasses());
+        RegisterFamilies(BoardObjectClasses());
         registerTestComponents(BoardObjectClasses());
         return true;
     }();

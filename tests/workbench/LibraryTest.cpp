@@ -62,11 +62,11 @@ bool writeLibrary(const QString& path, const QStringList& classes)
 TEST(LibraryContentTest, EveryClassOfTheTableCanBeCreated)
 {
     RegisterLibraryClasses();
-    for (const TLibraryEntry& e : LibraryContent()) {
+    for (const TLibrarySample& e : LibraryContent()) {
         SCOPED_TRACE(e.ClassName.toStdString());
         EXPECT_TRUE(BoardObjectClasses().IsAvailable(e.ClassName));
-        EXPECT_GE(e.Category, 0);
-        EXPECT_LT(e.Category, kCategoryCount);
+        EXPECT_GE(int(e.Category), 0);
+        EXPECT_LT(int(e.Category), kCategoryCount);
     }
 }
 
@@ -74,7 +74,7 @@ TEST(LibraryContentTest, EveryComponentClassHasASample)
 {
     RegisterLibraryClasses();
     QSet<QString> inTable;
-    for (const TLibraryEntry& e : LibraryContent())
+    for (const TLibrarySample& e : LibraryContent())
         inTable.insert(e.ClassName);
     // Bases, and macros, which come from the macro library.
     const QSet<QString> notInLibrary = {QStringLiteral("TIOBauteil"), QStringLiteral("TGrundBT"),
@@ -94,8 +94,9 @@ TEST(LibraryContentTest, TheGeneratedFilesLoadBackWithTheTablesSamplesAndSetting
     ASSERT_TRUE(MakeLibrary(dir.path(), &error)) << error.toStdString();
 
     // What each file should hold, in order.
-    std::map<QString, std::vector<const TLibraryEntry*>> expected;
-    for (const TLibraryEntry& e : LibraryContent())
+    const std::vector<TLibrarySample> content = LibraryContent();
+    std::map<QString, std::vector<const TLibrarySample*>> expected;
+    for (const TLibrarySample& e : content)
         expected[CategoryFile(e.Category).toLower()].push_back(&e);
 
     TBibo bibo;

@@ -1,5 +1,5 @@
 // The shared code of the digital family: words, edges, write on change,
-// integer conversions, the general number format, the registration.
+// the registration.
 
 #include "components/digital/DigitalBase.h"
 #include "components/digital/DigitalComponents.h"
@@ -71,23 +71,6 @@ TEST(DigitalBase, EdgesAndWriteOnChange)
     EXPECT_TRUE(last.Changed(7));
 }
 
-TEST(DigitalBase, RoundToRangeNeverConvertsAnOutOfRangeValue)
-{
-    constexpr Extended inf = std::numeric_limits<Extended>::infinity();
-    const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
-    struct Case {
-        Extended v;
-        int want;
-    } cases[] = {
-        {2.5L, 2}, {3.5L, 4}, {-0.4L, 1}, {1e30L, 100}, {-1e30L, 1}, {inf, 100}, {-inf, 1}, {nan, 7}, {99.6L, 100},
-        {std::numeric_limits<Extended>::max(), 100},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(RoundToRange(c.v, 1, 100, 7), c.want) << double(c.v);
-    EXPECT_EQ(ClampCount(-5, 0, 9), 0);
-    EXPECT_EQ(ClampCount(12, 0, 9), 9);
-}
-
 TEST(DigitalComponents, EveryClassIsRegisteredAndRoundTripsItsStream)
 {
     TBauteilRegistry registry;
@@ -121,7 +104,7 @@ TEST(DigitalComponents, EveryClassPutsDamagedPinCountsBack)
     TBauteilRegistry registry;
     registerDigitalComponents(registry);
     for (const QString& name : registry.Names()) {
-        auto fresh = std::unique_ptr<DigitalComponent>(dynamic_cast<DigitalComponent*>(registry.Create(name).release()));
+        auto fresh = std::unique_ptr<KitComponent>(dynamic_cast<KitComponent*>(registry.Create(name).release()));
         ASSERT_TRUE(fresh) << name.toStdString();
         const int in = fresh->InputCount(), out = fresh->OutputCount();
         // The class's own fields: what it writes after the component part.
@@ -130,7 +113,7 @@ TEST(DigitalComponents, EveryClassPutsDamagedPinCountsBack)
         fresh->TIOBauteil::WriteToStream(w);
         const QByteArray ownFields = ComponentBench::Write(*fresh).mid(base.size());
         for (auto [storedIn, storedOut] : {std::pair{in + 3, out + 2}, std::pair{0, 0}, std::pair{1, 40}}) {
-            auto c = std::unique_ptr<DigitalComponent>(dynamic_cast<DigitalComponent*>(registry.Create(name).release()));
+            auto c = std::unique_ptr<KitComponent>(dynamic_cast<KitComponent*>(registry.Create(name).release()));
             EXPECT_EQ(ComponentBench::Read(*c, withPinCounts(*c, storedIn, storedOut) + ownFields, 41), 0);
             EXPECT_EQ(c->OutputCount(), out) << name.toStdString() << " stored " << storedIn << "/" << storedOut;
             EXPECT_EQ(c->InputCount(), ClampCount(storedIn, c->MinInputs(), c->MaxInputs()))

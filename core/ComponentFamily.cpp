@@ -1,0 +1,6 @@
+#include "core/ComponentFamily.h"
+
+TLibrarySample LibrarySample(LibraryCategory category, const char* className)
+{
+    return {category, QString::fromLatin1(className), {}};
+}

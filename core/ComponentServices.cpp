@@ -1,0 +1,148 @@
+#include "core/ComponentServices.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace {
+
+class DesktopFileSystem final : public FileSystemService {
+public:
+    bool WriteFile(const QString& path, const QByteArray& data) override
+    {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        if (file.write(data) != data.size()) {
+            file.cancelWriting();
+            return false;
+        }
+        return file.commit();
+    }
+
+    bool AppendToFile(const QString& path, const QByteArray& data) override
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return false;
+        const bool written = file.write(data) == data.size();
+        return file.flush() && written;
+    }
+};
+
+class DesktopProcesses final : public ProcessService {
+public:
+    bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingFolder) override
+    {
+        return !program.isEmpty() && QProcess::startDetached(program, arguments, workingFolder);
+    }
+
+    bool OpenWithDesktop(const QString& pathOrUrl) override
+    {
+        if (pathOrUrl.isEmpty())
+            return false;
+        // A text with a scheme ("https://...", "mailto:...") is an address,
+        // anything else a path in the file system.
+        const QUrl url(pathOrUrl);
+        const bool isAddress = url.isValid() && url.scheme().size() > 1;
+        return QDesktopServices::openUrl(isAddress ? url : QUrl::fromLocalFile(pathOrUrl));
+    }
+};
+
+class TcpConnection final : public NetworkConnection {
+public:
+    explicit TcpConnection(std::unique_ptr<QTcpSocket> socket) : m_socket(std::move(socket)) {}
+
+    bool Write(const QByteArray& data, int timeoutMs) override
+    {
+        if (m_socket->write(data) != data.size())
+            return false;
+        while (m_socket->bytesToWrite() > 0)
+            if (!m_socket->waitForBytesWritten(timeoutMs))
+                return false;
+        return true;
+    }
+
+    QByteArray ReadLine(int timeoutMs) override
+    {
+        while (!m_socket->canReadLine())
+            if (!m_socket->waitForReadyRead(timeoutMs))
+                return m_socket->readAll();
+        return m_socket->readLine();
+    }
+
+private:
+    std::unique_ptr<QTcpSocket> m_socket;
+};
+
+class TcpNetwork final : public NetworkService {
+public:
+    std::unique_ptr<NetworkConnection> Connect(const QString& host, quint16 port, int timeoutMs) override
+    {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(host, port);
+        if (!socket->waitForConnected(timeoutMs))
+            return nullptr;
+        return std::make_unique<TcpConnection>(std::move(socket));
+    }
+};
+
+class SilentSound final : public SoundService {
+public:
+    void PlayFile(const QString&) override {}
+};
+
+DesktopFileSystem g_desktopFileSystem;
+DesktopProcesses g_desktopProcesses;
+TcpNetwork g_tcpNetwork;
+SilentSound g_silentSound;
+
+FileSystemService* g_fileSystem = &g_desktopFileSystem;
+ProcessService* g_processes = &g_desktopProcesses;
+NetworkService* g_network = &g_tcpNetwork;
+SoundService* g_sound = &g_silentSound;
+
+} // namespace
+
+FileSystemService& FileSystem()
+{
+    return *g_fileSystem;
+}
+
+void InstallFileSystem(FileSystemService* service)
+{
+    g_fileSystem = service ? service : &g_desktopFileSystem;
+}
+
+ProcessService& Processes()
+{
+    return *g_processes;
+}
+
+void InstallProcesses(ProcessService* service)
+{
+    g_processes = service ? service : &g_desktopProcesses;
+}
+
+NetworkService& Network()
+{
+    return *g_network;
+}
+
+void InstallNetwork(NetworkService* service)
+{
+    g_network = service ? service : &g_tcpNetwork;
+}
+
+SoundService& Sound()
+{
+    return *g_sound;
+}
+
+void InstallSound(SoundService* service)
+{
+    g_sound = service ? service : &g_silentSound;
+}

@@ -1,0 +1,128 @@
+// The list of families: every class a family registers is a stored class
+// name of the catalogue and has a library sample; a family of the test's
+// own plugs in the same way, through its descriptor alone, and reaches the
+// registry, the catalogue, the "Create" list and the library files.
+
+#include "components/Families.h"
+#include "components/common/ComponentKit.h"
+#include "core/ClassRegistry.h"
+#include "core/Iobt.h"
+#include "tools/make_library/LibraryContent.h"
+#include "workbench/Bibo.h"
+#include "workbench/ClassCatalogue.h"
+#include "workbench/LibraryCategories.h"
+
+#include <QDir>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Families, EveryRegisteredClassIsCataloguedAndHasALibrarySample)
+{
+    // Placed otherwise than from the library strip: the bases, wires and
+    // labels (drawn on the board) and macros (from the macro library).
+    QSet<QString> noSample = {QStringLiteral("TText"), QStringLiteral("TSegment"), QStringLiteral("TMakro")};
+    for (const QString& base : BaseClassNames())
+        noSample.insert(base);
+    QSet<QString> sampled;
+    for (const TLibrarySample& s : LibraryContent())
+        sampled.insert(s.ClassName.toUpper());
+
+    QSet<QString> seen;
+    for (const TComponentFamily* family : AllFamilies()) {
+        SCOPED_TRACE(family->Name);
+        TBauteilRegistry own;
+        family->Register(own);
+        EXPECT_GT(own.Count(), 0);
+        for (const QString& name : own.AvailableNames()) {
+            EXPECT_TRUE(IsCatalogued(name)) << qPrintable(name) << " is no stored class name";
+            EXPECT_FALSE(seen.contains(name.toUpper())) << qPrintable(name) << " comes from two families";
+            seen.insert(name.toUpper());
+            if (!noSample.contains(name))
+                EXPECT_TRUE(sampled.contains(name.toUpper())) << qPrintable(name) << " has no library sample";
+        }
+        // A family's samples are of its own classes.
+        for (const TLibrarySample& s : family->Samples())
+            EXPECT_TRUE(own.IsAvailable(s.ClassName)) << qPrintable(s.ClassName);
+    }
+}
+
+// A family of the test: a beeper with one input and a dial with 1 to 4
+// inputs, both in "Quellen".
+class TTestBeeper : public KitComponent {
+    QX_CLASS(TTestBeeper)
+
+public:
+    TTestBeeper() { SetPins({QStringLiteral("|E")}, {}); }
+    void Calculate() override {}
+};
+
+class TTestDial : public KitComponent {
+    QX_CLASS(TTestDial)
+
+public:
+    TTestDial()
+    {
+        SetInputRange(1, 4);
+        SetPins({QStringLiteral("A"), QStringLiteral("B")}, {QStringLiteral("X")});
+    }
+    void Calculate() override {}
+};
+
+void registerTestFamily(TBauteilRegistry& registry)
+{
+    registry.Register<TTestBeeper>();
+    registry.Register<TTestDial>();
+}
+
+std::vector<TLibrarySample> testFamilySamples()
+{
+    return {LibrarySample(LibraryCategory::Sources, "TTestBeeper"),
+            LibrarySample<TTestDial>(LibraryCategory::Sources, [](TTestDial& d) { d.SetInputCount(3); })};
+}
+
+const TComponentFamily TestFamily{"test", registerTestFamily, testFamilySamples};
+
+TEST(Families, AFamilyOfItsOwnPlugsInThroughItsDescriptor)
+{
+    std::vector<const TComponentFamily*> families = AllFamilies();
+    families.push_back(&TestFamily);
+    const QStringList names = {QStringLiteral("TTestBeeper"), QStringLiteral("TTestDial")};
+    for (const QString& name : names)
+        ASSERT_FALSE(IsCatalogued(name));
+
+    // As the main window does: the stored names, then the program's families.
+    DeclareStoredClasses();
+    InstallFamilies(families);
+    const QStringList creatable = CreatableClassNames();
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(BoardObjectClasses().IsAvailable(name));
+        EXPECT_TRUE(IsCatalogued(name));
+        EXPECT_TRUE(creatable.contains(name));
+    }
+    EXPECT_EQ(creatable.size(), 332 + 2);
+
+    // The library: the family's samples come last, and its category's file
+    // holds them with their settings.
+    const std::vector<TLibrarySample> content = LibraryContent(families);
+    ASSERT_GE(content.size(), 2u);
+    EXPECT_EQ(content[content.size() - 2].ClassName, names[0]);
+    EXPECT_EQ(content.back().ClassName, names[1]);
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(MakeLibrary(dir.path(), &error, families)) << error.toStdString();
+    TBibo bibo;
+    bibo.resize(200, 100);
+    ASSERT_TRUE(bibo.LoadBiboFile(QDir(dir.path()).filePath(CategoryFile(LibraryCategory::Sources)), &error))
+        << error.toStdString();
+    ASSERT_EQ(bibo.SampleCount(), 2);
+    EXPECT_EQ(bibo.Sample(0).ClassName(), names[0]);
+    EXPECT_EQ(bibo.Sample(1).ClassName(), names[1]);
+    EXPECT_EQ(bibo.Sample(1).InputCount(), 3);
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#pragma once
+// Helpers of the component tests of every family: a scripted properties
+// dialog, the language for a scope, stream data with chosen pin counts.
+
+#include "core/Globals.h"
+#include "core/Iobt.h"
+#include "core/PropertyDialog.h"
+#include "core/Stream.h"
+
+#include <cstdint>
+#include <functional>
+
+// Edits the dialog's rows as a user would and answers with a fixed result;
+// remembers the caption and the row captions it was shown.
+class ScriptedPresenter final : public PropertyDialogPresenter {
+public:
+    std::function<void(TDefault_Dlg&)> edit;
+    int result = mrOk;
+    QString caption;
+    QStringList rows;
+    int help = 0;
+
+    ScriptedPresenter() { TDefault_Dlg::SetPresenter(this); }
+    ~ScriptedPresenter() override { TDefault_Dlg::SetPresenter(nullptr); }
+    int Present(TDefault_Dlg& d) override
+    {
+        caption = d.Caption;
+        help = d.HelpContext;
+        rows.clear();
+        for (const auto& r : d.PropScrollbox.Rows())
+            rows << r->Caption;
+        if (edit)
+            edit(d);
+        return result;
+    }
+};
+
+// Sets the language for a scope.
+class ScopedLanguage {
+public:
+    explicit ScopedLanguage(std::uint8_t language) : m_saved(Language) { Language = language; }
+    ~ScopedLanguage() { Language = m_saved; }
+
+private:
+    std::uint8_t m_saved;
+};
+
+// A component's stream data with the given pin counts (file version 41): the
+// first input inverted, name "x".
+inline QByteArray withPinCounts(const TIOBauteil& c, int inputs, int outputs)
+{
+    ByteStream s;
+    StreamWriter w(s);
+    w.writeInteger(c.DataVersion);
+    w.writeInteger(c.X);
+    w.writeInteger(c.Y);
+    w.writeInteger(inputs);
+    w.writeInteger(outputs);
+    w.writeBoolean(false);
+    for (int i = 0; i < inputs + outputs; ++i)
+        w.writeBoolean(i == 0);
+    w.writeBoolean(false);
+    w.writeString(QStringLiteral("x"));
+    return s.data();
+}

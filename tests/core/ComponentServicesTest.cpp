@@ -1,0 +1,117 @@
+// The desktop implementations of the component services, and installing a
+// double in their place.
+
+#include "core/ComponentServices.h"
+#include "tests/support/ServiceDoubles.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ComponentServices, FilesAreReplacedWholeOrAppendedAndAMissingFolderFails)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.txt"));
+    FileSystemService& fs = FileSystem();
+
+    EXPECT_TRUE(fs.AppendToFile(file, "ab"));  // created
+    EXPECT_TRUE(fs.AppendToFile(file, "cd"));
+    EXPECT_EQ(readTestFile(file), QByteArray("abcd"));
+    EXPECT_TRUE(fs.WriteFile(file, "new"));
+    EXPECT_EQ(readTestFile(file), QByteArray("new"));
+    EXPECT_TRUE(fs.WriteFile(file, {}));
+    EXPECT_TRUE(QFileInfo(file).isFile());
+    EXPECT_EQ(QFileInfo(file).size(), 0);
+
+    const QString nowhere = dir.filePath(QStringLiteral("missing/out.txt"));
+    EXPECT_FALSE(fs.WriteFile(nowhere, "x"));
+    EXPECT_FALSE(fs.AppendToFile(nowhere, "x"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
+    // A folder in the file's place keeps what it holds.
+    EXPECT_FALSE(fs.WriteFile(dir.path(), "x"));
+    EXPECT_TRUE(QFileInfo(file).isFile());
+}
+
+TEST(ComponentServices, AProgramGetsItsArgumentsAsTheyStand)
+{
+    QTemporaryDir dir;
+    // Blanks, quotes and a shell variable reach the program untouched.
+    const QString name = QStringLiteral("a b \"c\" $HOME;x");
+    ASSERT_TRUE(Processes().StartDetached(QStringLiteral("touch"), {name}, dir.path()));
+    const QString created = dir.filePath(name);
+    QDeadlineTimer deadline(10000);
+    while (!QFileInfo::exists(created) && !deadline.hasExpired())
+        QThread::msleep(10);
+    EXPECT_TRUE(QFileInfo::exists(created));
+
+    EXPECT_FALSE(Processes().StartDetached(dir.filePath(QStringLiteral("no such program")), {}));
+    EXPECT_FALSE(Processes().StartDetached(QString(), {}));
+    EXPECT_FALSE(Processes().OpenWithDesktop(QString()));
+}
+
+TEST(ComponentServices, AConnectionSendsAndReadsLines)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    auto connection = Network().Connect(QStringLiteral("127.0.0.1"), server.serverPort(), 5000);
+    ASSERT_TRUE(connection);
+    ASSERT_TRUE(server.waitForNewConnection(5000));
+    QTcpSocket* peer = server.nextPendingConnection();
+    ASSERT_TRUE(peer);
+
+    peer->write("220 ready\r\n250 o");
+    ASSERT_TRUE(peer->waitForBytesWritten(5000));
+    EXPECT_EQ(connection->ReadLine(5000), QByteArray("220 ready\r\n"));
+    EXPECT_TRUE(connection->Write("HELO me\r\n", 5000));
+    ASSERT_TRUE(peer->waitForReadyRead(5000));
+    EXPECT_EQ(peer->readAll(), QByteArray("HELO me\r\n"));
+    // The server closes after half a line: what came is handed out.
+    peer->close();
+    EXPECT_EQ(connection->ReadLine(5000), QByteArray("250 o"));
+    EXPECT_EQ(connection->ReadLine(100), QByteArray());
+
+    // A port nobody listens on gives no connection.
+    const quint16 closed = server.serverPort();
+    server.close();
+    EXPECT_FALSE(Network().Connect(QStringLiteral("127.0.0.1"), closed, 5000));
+}
+
+TEST(ComponentServices, ADoubleStandsInForItsLifetime)
+{
+    FileSystemService* desktop = &FileSystem();
+    {
+        MemoryFileSystem memory;
+        memory.Failing << QStringLiteral("locked");
+        EXPECT_EQ(&FileSystem(), &memory);
+        EXPECT_TRUE(FileSystem().AppendToFile(QStringLiteral("log"), "1"));
+        EXPECT_TRUE(FileSystem().AppendToFile(QStringLiteral("log"), "2"));
+        EXPECT_FALSE(FileSystem().WriteFile(QStringLiteral("locked"), "x"));
+        EXPECT_EQ(memory.Files.value(QStringLiteral("log")), QByteArray("12"));
+        EXPECT_FALSE(memory.Files.contains(QStringLiteral("locked")));
+    }
+    EXPECT_EQ(&FileSystem(), desktop);
+
+    RecordingSound sound;
+    Sound().PlayFile(QStringLiteral("ding.wav"));
+    EXPECT_EQ(sound.Played, QStringList{QStringLiteral("ding.wav")});
+
+    ScriptedNetwork network;
+    network.Serve(QStringLiteral("mail"), 25).Replies = {"220 ready\r\n"};
+    EXPECT_FALSE(Network().Connect(QStringLiteral("other"), 25, 0));
+    auto c = Network().Connect(QStringLiteral("MAIL"), 25, 0);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->ReadLine(0), QByteArray("220 ready\r\n"));
+    EXPECT_TRUE(c->Write("QUIT\r\n", 0));
+    EXPECT_EQ(network.Serve(QStringLiteral("mail"), 25).Received, QByteArray("QUIT\r\n"));
+    EXPECT_EQ(network.Attempts, (QStringList{QStringLiteral("other:25"), QStringLiteral("mail:25")}));
+}
+
+} // namespace
