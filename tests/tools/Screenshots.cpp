@@ -220,7 +220,7 @@ public:
                       QStringLiteral("[Sprache]\r\nSprache=%1\r\n").arg(language).toLatin1());
         TWorkbenchSetup setup;
         setup.ProgramFile = exe.file(QStringLiteral("quendrix40"));
-        setup.RegisterClasses = RegisterLibraryClasses;
+        setup.RegisterClasses = [] { RegisterLibraryClasses(); };
         auto form = std::make_unique<TForm1>(std::move(setup));
         form->AskFileName = [](TForm1::TFileDialogKind, const QString&) { return QString(); };
         form->FormShow();

@@ -211,7 +211,9 @@ TEST_F(MacroPages, TheHintBoxGoesWhenTheBoardUnderItChangesOrAModeStarts)
         {"paste",
          [&] {
              root().SelectAll(true);
+             form->UpdateTools();
              form->Kopieren1->trigger();
+             form->UpdateTools();
              form->Einfgen1->trigger();
          }},
         {"macro import",

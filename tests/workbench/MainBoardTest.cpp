@@ -286,6 +286,7 @@ TEST_F(MainBoard, TheWheelZoomsAtTheCursorOverTheBoardItsScrollBarsAndPageTabs)
     EXPECT_NEAR(board->Zoom(), zoom * 1.1, 1e-9);
     registerTestComponents(BoardObjectClasses());
     board->SelectObject(&addGate(1000, 1000), true);
+    form->UpdateTools();
     form->Kopieren1->trigger();
     struct Mode {
         const char* name;
@@ -297,6 +298,7 @@ TEST_F(MainBoard, TheWheelZoomsAtTheCursorOverTheBoardItsScrollBarsAndPageTabs)
                           Mode{"placing", [&] { form->Einfgen1->trigger(); }, TBoardMode::Placing}}) {
         SCOPED_TRACE(m.name);
         form->StandardBtn->click();
+        form->UpdateTools();
         m.start();
         ASSERT_EQ(board->Mode(), m.mode);
         zoom = board->Zoom();
