@@ -265,8 +265,9 @@ public:
     // more than one object selected the user may apply them to every later
     // selected object of the same class (TBauteil::CopySettingsTo).
     void EditSelection();
-    // The components of exactly this class are numbered 1, 2, 3 ... in list
-    // order.
+    // The components whose prefix one of this class's components has (in any
+    // letter case, whatever their class) are numbered 1, 2, 3 ... in list
+    // order: a name is never given twice.
     void RenumberComponents(const QString& className);
     // "MAIN" for a new board; a macro's inner board gets the name of the
     // board holding it, "_", the macro's prefix and number.
@@ -517,7 +518,7 @@ private:
     void takeOut(const std::unordered_set<TBauteil*>& doomed);
     void forgetPins(std::span<TIOBauteil* const> gone);
     void forgetRunReferences(TBauteil& object);
-    void renumberClass(const std::type_info& type, bool force);
+    void renumberPrefix(const QString& prefix, bool force);
     void listComponents();
     void numberComponent(TIOBauteil& component, int n, bool force);
     void afterTextChanged(TText& label);
