@@ -214,11 +214,14 @@ QString hexText(int digits, Extended value)
 
 QString binaryText(int digits, Extended value)
 {
-    // 2^digits - 1 is exact in the 64-bit mantissa for every digits up to 64.
+    // Only the integer part is written, so only it can overflow (15.99 in
+    // four digits is "1111"). 2^digits - 1 is exact in the 64-bit mantissa
+    // for every digits up to 64.
     const Extended max = std::ldexp(1.0L, digits) - 1;
-    if (!(value >= 0 && value <= max))
+    const Extended whole = std::floor(value);
+    if (!(value >= 0 && whole <= max))
         return fill(digits, QLatin1Char('>'));
-    auto v = static_cast<unsigned long long>(value);
+    auto v = static_cast<unsigned long long>(whole);
     QString s(digits, QLatin1Char('0'));
     for (int i = digits - 1; i >= 0 && v; --i, v >>= 1)
         if (v & 1)

@@ -108,7 +108,7 @@ TBauteil& TPlatine::InsertObject(std::unique_ptr<TBauteil> object)
         if (c->IsMacro() || c->WantsBoardName)
             m_named.push_back(c);
         AddPinStubs(*c);
-        renumberClass(typeid(*c), false);
+        renumberPrefix(c->TypePrefix(), false);
         SetBoardName(m_boardName);
         AnnounceComponentsChanged();
     }
@@ -133,14 +133,14 @@ void TPlatine::RemoveObject(TBauteil* object)
     if (IndexOf(object) < 0)
         return;
     auto* c = dynamic_cast<TIOBauteil*>(object);
-    const std::type_info* type = c ? &typeid(*c) : nullptr;
+    const QString prefix = c ? c->TypePrefix() : QString();
     if (c) {
         TIOBauteil* gone[] = {c};
         forgetPins(gone);
     }
     removeObject(object);
-    if (type) {
-        renumberClass(*type, false);
+    if (c) {
+        renumberPrefix(prefix, false);
         SetBoardName(m_boardName);
         AnnounceComponentsChanged();
     }
@@ -1247,11 +1247,11 @@ void TPlatine::DeleteSelected()
     }
     std::unordered_set<TBauteil*> taken(doomed.begin(), doomed.end());
     forgetPins(components);
-    std::vector<const std::type_info*> classes;
+    QStringList prefixes;
     for (TBauteil* o : doomed) {
         auto* c = dynamic_cast<TIOBauteil*>(o);
-        if (c && std::find(classes.begin(), classes.end(), &typeid(*c)) == classes.end())
-            classes.push_back(&typeid(*c));
+        if (c && !prefixes.contains(c->TypePrefix(), Qt::CaseInsensitive))
+            prefixes << c->TypePrefix();
         RemovingMacroPin = c && c->IsMacroPin();
         releaseObject(*o);
         RemovingMacroPin = false;
@@ -1264,8 +1264,8 @@ void TPlatine::DeleteSelected()
     takeOut(taken);
     PaintingSuppressed = suppressed;
     if (!components.empty()) {
-        for (const std::type_info* t : classes)
-            renumberClass(*t, false);
+        for (const QString& prefix : prefixes)
+            renumberPrefix(prefix, false);
         SetBoardName(m_boardName);
         AnnounceComponentsChanged();
     }
@@ -1365,11 +1365,15 @@ void TPlatine::EditSelection()
     NormalizeSelection();
 }
 
-void TPlatine::renumberClass(const std::type_info& type, bool force)
+void TPlatine::renumberPrefix(const QString& prefix, bool force)
 {
+    // One sequence per prefix, whatever the class: the name (prefix and
+    // number) keys the component's state section, its panel element's label
+    // and its macro board's name, which are all found without regard to
+    // letter case. (The lengths first: most prefixes differ there.)
     int n = 0;
     for (TIOBauteil* c : m_components)
-        if (typeid(*c) == type)
+        if (c->TypePrefix().size() == prefix.size() && c->TypePrefix().compare(prefix, Qt::CaseInsensitive) == 0)
             numberComponent(*c, ++n, force);
 }
 

@@ -508,7 +508,7 @@ private:
     void takeOut(const std::unordered_set<TBauteil*>& doomed);
     void forgetPins(std::span<TIOBauteil* const> gone);
     void forgetRunReferences(TBauteil& object);
-    void renumberClass(const std::type_info& type, bool force);
+    void renumberPrefix(const QString& prefix, bool force);
     void listComponents();
     void numberComponent(TIOBauteil& component, int n, bool force);
     void afterTextChanged(TText& label);

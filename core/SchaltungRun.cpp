@@ -21,6 +21,7 @@
 #include "core/Makro.h"
 #include "core/ProgressSeam.h"
 #include "core/RunContext.h"
+#include "core/UnionFind.h"
 
 #include <cmath>
 #include <numeric>
@@ -44,29 +45,6 @@ std::vector<TPlatine*> boardsDepthFirst(TPlatine& root, const std::function<std:
     }
     return order;
 }
-
-class UnionFind {
-public:
-    explicit UnionFind(size_t n) : m_parent(n) { std::iota(m_parent.begin(), m_parent.end(), 0); }
-    int find(int i)
-    {
-        while (m_parent[size_t(i)] != i) {
-            m_parent[size_t(i)] = m_parent[size_t(m_parent[size_t(i)])];
-            i = m_parent[size_t(i)];
-        }
-        return i;
-    }
-    void join(int a, int b)
-    {
-        a = find(a);
-        b = find(b);
-        if (a != b)
-            m_parent[size_t(std::max(a, b))] = std::min(a, b);
-    }
-
-private:
-    std::vector<int> m_parent;
-};
 
 std::uint64_t pointKey(QPoint p)
 {

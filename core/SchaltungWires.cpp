@@ -7,12 +7,15 @@
 #include "core/BoardPaint.h"
 #include "core/Globals.h"
 #include "core/Iobt.h"
+#include "core/UnionFind.h"
 #include "core/XorAids.h"
 
 #include <QPainter>
 
 #include <climits>
 #include <cstdlib>
+#include <optional>
+#include <queue>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -62,19 +65,26 @@ public:
     template <class F>
     void forEachNear(const TSegment& s, F&& f) const
     {
-        // Those passing through or ending at an end of s.
-        for (const QPoint e : {s.End1, s.End2}) {
+        forEachNear(s.End1, s.End2, f);
+    }
+    // The same for the stretch from a to b (ordered as a segment's ends).
+    template <class F>
+    void forEachNear(QPoint a, QPoint b, F&& f) const
+    {
+        // Those passing through or ending at an end of the stretch.
+        for (const QPoint e : {a, b}) {
             for (const Entry& t : find(m_vLine, key(e.x(), tile(e.y()))))
                 f(t);
             for (const Entry& t : find(m_hLine, key(e.y(), tile(e.x()))))
                 f(t);
-            if (s.End2 == s.End1)
+            if (b == a)
                 break;
         }
-        // Those with an end on s.
-        const auto& ends = s.IsVertical() ? m_endX : m_endY;
-        const int line = s.IsVertical() ? s.End1.x() : s.End1.y();
-        const auto [from, to] = s.IsVertical() ? std::pair(s.End1.y(), s.End2.y()) : std::pair(s.End1.x(), s.End2.x());
+        // Those with an end on it.
+        const bool vertical = a.x() == b.x();
+        const auto& ends = vertical ? m_endX : m_endY;
+        const int line = vertical ? a.x() : a.y();
+        const auto [from, to] = vertical ? std::pair(a.y(), b.y()) : std::pair(a.x(), b.x());
         for (int t = tile(from); t <= tile(to); ++t)
             for (const Entry& e : find(ends, key(line, t)))
                 f(e);
@@ -163,7 +173,10 @@ QPoint orthoCorner(QPoint s, QPoint p)
 // pairs in the same order as scanning from the start each time.
 class WireNormalizer {
 public:
-    explicit WireNormalizer(TPlatine& board) : m_board(board) {}
+    // `all` indexes every segment of the board (those leaving it aside) when
+    // the work list holds only some: a merge then also sees the segments
+    // around it that the passes leave alone.
+    explicit WireNormalizer(TPlatine& board, const WireIndex* all = nullptr) : m_board(board), m_all(all) {}
     // The merged-away segments leave the board together at the end.
     ~WireNormalizer() { m_board.takeOut(m_removed); }
     WireNormalizer(const WireNormalizer&) = delete;
@@ -192,6 +205,19 @@ public:
 private:
     static bool bothSelected(const TSegment* a, const TSegment* b) { return a->GetSelected() && b->GetSelected(); }
     int endCount(QPoint p) const { return m_index.endCount(p); }
+    // Not in the work list: left alone by the passes.
+    bool outside(const TSegment* s) const
+    {
+        return !m_pos.count(const_cast<TSegment*>(s)) && !m_removed.count(const_cast<TSegment*>(s));
+    }
+    // The segments of the board with an end at p, those outside the work
+    // list included.
+    int boardEndCount(QPoint p) const;
+    // A segment of the other direction passes through p (p strictly inside).
+    bool crossedAt(QPoint p, bool vertical) const;
+    // A selected segment other than a and b ends strictly between first and
+    // last (on one line), or passes through first or last.
+    bool selectedTouchesInside(QPoint first, QPoint last, const TSegment& a, const TSegment& b) const;
     bool canMerge(const TSegment& a, const TSegment& b) const;
     // Treats the first qualifying pair whose first segment is at i; false
     // when there is none.
@@ -211,6 +237,7 @@ private:
     void recheckNear(const TSegment& s);
 
     TPlatine& m_board;
+    const WireIndex* m_all;
     // The work list; a merged-away segment leaves an empty place.
     std::vector<TSegment*> m_work;
     std::unordered_map<TSegment*, int> m_pos;
@@ -261,8 +288,7 @@ void WireNormalizer::recheckAround(QPoint p)
 {
     for (const WireIndex::Entry& t : m_index.at(p))
         m_recheck.push_back(t.Seg);
-    TSegment probe(p, p);
-    m_index.forEachNear(probe, [this](const WireIndex::Entry& t) { m_recheck.push_back(t.Seg); });
+    m_index.forEachNear(p, p, [this](const WireIndex::Entry& t) { m_recheck.push_back(t.Seg); });
 }
 
 void WireNormalizer::recheckNear(const TSegment& s)
@@ -271,20 +297,81 @@ void WireNormalizer::recheckNear(const TSegment& s)
     m_index.forEachNear(s, [this](const WireIndex::Entry& t) { m_recheck.push_back(t.Seg); });
 }
 
+int WireNormalizer::boardEndCount(QPoint p) const
+{
+    int n = endCount(p);
+    if (m_all)
+        for (const WireIndex::Entry& e : m_all->at(p))
+            n += outside(e.Seg);
+    return n;
+}
+
+bool WireNormalizer::crossedAt(QPoint p, bool vertical) const
+{
+    bool crossed = false;
+    auto check = [&](const TSegment& s) { crossed = crossed || (s.IsVertical() != vertical && s.ContainsStrictly(p)); };
+    m_index.forEachNear(p, p, [&](const WireIndex::Entry& e) { check(*e.Seg); });
+    if (m_all)
+        m_all->forEachNear(p, p, [&](const WireIndex::Entry& e) {
+            if (outside(e.Seg))
+                check(*e.Seg);
+        });
+    return crossed;
+}
+
 bool WireNormalizer::canMerge(const TSegment& a, const TSegment& b) const
 {
     if (a.IsStub() || b.IsStub() || a.IsVertical() != b.IsVertical())
         return false;
-    for (const QPoint e : {a.End1, a.End2})
-        if (b.HasEndAt(e) && endCount(e) < 3)
-            return true;
-    for (const QPoint e : {a.End1, a.End2})
-        if (b.ContainsStrictly(e) && endCount(e) < 3)
-            return true;
-    for (const QPoint e : {b.End1, b.End2})
-        if (a.ContainsStrictly(e) && endCount(e) < 3)
-            return true;
-    return false;
+    // The ends at the point counted on the whole board: a third segment
+    // ending there keeps the two apart even when it is not in the work list.
+    auto qualifies = [&] {
+        for (const QPoint e : {a.End1, a.End2})
+            if (b.HasEndAt(e) && boardEndCount(e) < 3)
+                return true;
+        for (const QPoint e : {a.End1, a.End2})
+            if (b.ContainsStrictly(e) && boardEndCount(e) < 3)
+                return true;
+        for (const QPoint e : {b.End1, b.End2})
+            if (a.ContainsStrictly(e) && boardEndCount(e) < 3)
+                return true;
+        return false;
+    };
+    if (!qualifies())
+        return false;
+    // What meets inside the joined segment (a, which stays) must still meet
+    // it: an end of either must not come to lie on a wire crossing there
+    // (they would only cross). A selected a must not come to hold another
+    // selected segment's end inside, nor end inside one: selected segments
+    // are not split against each other.
+    const QPoint first(std::min(a.End1.x(), b.End1.x()), std::min(a.End1.y(), b.End1.y()));
+    const QPoint last(std::max(a.End2.x(), b.End2.x()), std::max(a.End2.y(), b.End2.y()));
+    for (const QPoint e : {a.End1, a.End2, b.End1, b.End2})
+        if (e != first && e != last && crossedAt(e, a.IsVertical()))
+            return false;
+    return !a.GetSelected() || !selectedTouchesInside(first, last, a, b);
+}
+
+bool WireNormalizer::selectedTouchesInside(QPoint first, QPoint last, const TSegment& a, const TSegment& b) const
+{
+    auto inside = [&](QPoint p) {
+        return first.x() == last.x() ? p.x() == first.x() && first.y() < p.y() && p.y() < last.y()
+                                     : p.y() == first.y() && first.x() < p.x() && p.x() < last.x();
+    };
+    bool found = false;
+    auto check = [&](const TSegment* s) {
+        found = found || (s != &a && s != &b && s->GetSelected() &&
+                          (inside(s->End1) || inside(s->End2) || s->ContainsStrictly(first) ||
+                           s->ContainsStrictly(last)));
+    };
+    // Those with an end on the joined stretch, and those through its ends.
+    m_index.forEachNear(first, last, [&](const WireIndex::Entry& e) { check(e.Seg); });
+    if (m_all)
+        m_all->forEachNear(first, last, [&](const WireIndex::Entry& e) {
+            if (outside(e.Seg))
+                check(e.Seg);
+        });
+    return found;
 }
 
 template <class Near, class Qualifies>
@@ -516,7 +603,7 @@ void TPlatine::AddDrawnWire(QPoint a, QPoint b)
 {
     TSegment& added = AddWire(a, b);
     const BoardWires wires(segments());
-    WireNormalizer n(*this);
+    WireNormalizer n(*this, &wires.index);
     for (TSegment* t : wires.touching(added, [](TSegment* t) { return !t->GetSelected(); }))
         n.add(t);
     n.add(&added);
@@ -587,8 +674,12 @@ void TPlatine::normalizeSeeds(const std::vector<TSegment*>& seeds, bool detach)
     // The work list: for each seed the other segments that touch it, then
     // the seed itself (joining), or not (leaving: they are left behind).
     const std::unordered_set<TSegment*> seedSet(seeds.begin(), seeds.end());
-    const BoardWires wires(segments());
-    WireNormalizer n(*this);
+    // Leaving seeds count as gone.
+    std::vector<TSegment*> segs = segments();
+    if (detach)
+        std::erase_if(segs, [&](TSegment* s) { return seedSet.count(s) > 0; });
+    const BoardWires wires(segs);
+    WireNormalizer n(*this, &wires.index);
     for (TSegment* s : seeds) {
         for (TSegment* t : wires.touching(*s, [&](TSegment* t) { return !seedSet.count(t); }))
             n.add(t);
@@ -732,6 +823,466 @@ QPoint TPlatine::TempLineEnd() const
 
 // =========================================================== rubber bands
 
+namespace {
+
+// The area a band should not cross: a component's body and its pins, up to
+// (not including) their connection points.
+TRect bodyArea(const TIOBauteil& c)
+{
+    TRect r = c.Body();
+    auto take = [&r](std::span<const TBauteilPin> pins) {
+        for (const TBauteilPin& p : pins) {
+            r.Left = std::min(r.Left, p.X);
+            r.Right = std::max(r.Right, p.X);
+            r.Top = std::min(r.Top, p.Y);
+            r.Bottom = std::max(r.Bottom, p.Y);
+        }
+    };
+    take(c.Inputs());
+    take(c.Outputs());
+    return r;
+}
+
+int floorDiv(int a, int b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Lays out the rubber bands of a straight move as wires, so that the move
+// joins nothing that was apart before it. The nets before the move are
+// those of the unselected wires among themselves and of the selection among
+// itself, joined by the bands. A band is the straight segment from its fixed
+// to its moving point while that touches no wire of another net (crossing
+// one does not join it). Otherwise it takes the cheapest way along the grid
+// that touches none - short, with few bends, around component bodies - and
+// may leave its fixed wire further back, which is then shortened to that
+// point (so a pin of another net that came to lie on the fixed point is
+// left alone). A band runs along a wire of its own net only within it: one
+// reaching past the wire's end would be merged with it, and a junction at
+// that end would become a mere crossing. Nor does it pass the end of a
+// selected wire or pin: merged into a selected wire it would hold that end
+// where the selection is not split. The moving point itself is where
+// the user put the selection: whatever lies there already is the user's
+// doing. A band that finds no way is left out; its wire stays behind, as
+// after a diagonal move.
+class BandRouter {
+public:
+    BandRouter(TPlatine& board, const std::vector<TGummibandPoint>& points);
+    void lay();
+
+private:
+    struct Band {
+        QPoint Fixed, Moving;
+        int Net = 0;
+        const TSegment* Mark = nullptr;
+    };
+    // The corners of a band from its start to the moving point; when it
+    // starts further back on the fixed wire, that wire.
+    struct Way {
+        std::vector<QPoint> Corners;
+        TSegment* Shortened = nullptr;
+    };
+
+    void enter(TSegment* s, int id);
+    // Holds a point for the net: other bands do not pass it and a wire
+    // ending there is not shortened past it.
+    const TSegment* mark(QPoint p, int net);
+    int netOf(const TSegment* s) { return m_nets.find(m_id.at(s)); }
+    // Calls f (wire, of the net) for every wire that may touch the stretch a-b.
+    template <class F>
+    void forEachNear(QPoint a, QPoint b, int net, F&& f);
+    // A band of the net may end or turn at p: no wire of another net ends
+    // there or passes through.
+    bool clearEnd(QPoint p, int net);
+    // A band of the net may pass straight through p: no wire of another net
+    // ends there or runs along the band there, and no wire of its own net
+    // along the band, nor any selected one, ends there.
+    bool clearPass(QPoint p, bool vertical, int net);
+    // A band of the net may run from a to b (ordered): no wire of another net
+    // ends between them or runs along them, and no wire of its own net along
+    // them, nor any selected one, ends between them.
+    bool clearRun(QPoint a, QPoint b, int net);
+    bool straight(const Band& band);
+    // The wire a band may leave further back: the only unselected wire of
+    // its net at the fixed point (bands included), an ordinary one ending
+    // there.
+    TSegment* shortenable(const Band& band);
+    // A held point (see mark) lies after `from` before `to` (on one line),
+    // or at `to` when asked.
+    bool markAlong(QPoint from, QPoint to, bool atTo);
+    std::optional<Way> search(const Band& band, int margin, bool anyStart);
+    void build(const Band& band, const Way& way);
+
+    TPlatine& m_board;
+    const int m_grid;
+    std::vector<Band> m_bands;
+    WireIndex m_index;
+    std::unordered_map<const TSegment*, int> m_id;
+    UnionFind m_nets;
+    std::vector<TRect> m_bodies;
+    std::vector<std::unique_ptr<TSegment>> m_marks;
+};
+
+BandRouter::BandRouter(TPlatine& board, const std::vector<TGummibandPoint>& points)
+    : m_board(board), m_grid(board.Grid)
+{
+    std::vector<TSegment*> segs;
+    for (const auto& o : board.Objects()) {
+        if (auto* s = dynamic_cast<TSegment*>(o.get())) {
+            segs.push_back(s);
+            enter(s, m_nets.add());
+        } else if (auto* c = dynamic_cast<const TIOBauteil*>(o.get())) {
+            m_bodies.push_back(bodyArea(*c));
+        }
+    }
+    // What touched before the move: the unselected wires among themselves,
+    // the selection among itself (where it lies now is the user's doing) ...
+    for (TSegment* s : segs) {
+        m_index.forEachNear(*s, [&](const WireIndex::Entry& e) {
+            if (e.Seg != s && e.Seg->GetSelected() == s->GetSelected() && s->Touches(*e.Seg))
+                m_nets.join(m_id.at(s), m_id.at(e.Seg));
+        });
+    }
+    // ... and each band joins the wires at its fixed point to the selection
+    // at its moving point.
+    for (const TGummibandPoint& p : points) {
+        int net = -1;
+        auto join = [&](const TSegment* s) {
+            if (net < 0)
+                net = m_id.at(s);
+            else
+                m_nets.join(net, m_id.at(s));
+        };
+        m_index.forEachNear(p.Fixed, p.Fixed, [&](const WireIndex::Entry& e) {
+            if (!e.Seg->GetSelected() && (e.Seg->HasEndAt(p.Fixed) || e.Seg->ContainsStrictly(p.Fixed)))
+                join(e.Seg);
+        });
+        m_index.forEachNear(p.Moving, p.Moving, [&](const WireIndex::Entry& e) {
+            if (e.Seg->GetSelected() && e.Seg->HasEndAt(p.Moving))
+                join(e.Seg);
+        });
+        m_bands.push_back({p.Fixed, p.Moving, net < 0 ? m_nets.add() : net});
+    }
+    // Each fixed point is kept for its band: a mark there, of its net, that
+    // other bands do not pass (the wire a point lies on may have rejoined
+    // across it when the selection left).
+    for (Band& b : m_bands) {
+        b.Net = m_nets.find(b.Net);
+        b.Mark = mark(b.Fixed, b.Net);
+    }
+}
+
+const TSegment* BandRouter::mark(QPoint p, int net)
+{
+    m_marks.push_back(std::make_unique<TSegment>(p, p));
+    enter(m_marks.back().get(), net);
+    return m_marks.back().get();
+}
+
+void BandRouter::enter(TSegment* s, int id)
+{
+    m_id[s] = id;
+    m_index.add(s, id);
+}
+
+template <class F>
+void BandRouter::forEachNear(QPoint a, QPoint b, int net, F&& f)
+{
+    m_index.forEachNear(a, b, [&](const WireIndex::Entry& e) { f(*e.Seg, netOf(e.Seg) == net); });
+}
+
+bool BandRouter::clearEnd(QPoint p, int net)
+{
+    bool clear = true;
+    forEachNear(p, p, net, [&](const TSegment& x, bool own) {
+        clear = clear && (own || (!x.HasEndAt(p) && !x.ContainsStrictly(p)));
+    });
+    return clear;
+}
+
+bool BandRouter::clearPass(QPoint p, bool vertical, int net)
+{
+    bool clear = true;
+    forEachNear(p, p, net, [&](const TSegment& x, bool own) {
+        const bool along = x.End1 != x.End2 && x.IsVertical() == vertical;
+        if (own)
+            clear = clear && !((along || x.GetSelected()) && x.HasEndAt(p));
+        else
+            clear = clear && !x.HasEndAt(p) && !(along && x.ContainsStrictly(p));
+    });
+    return clear;
+}
+
+bool BandRouter::clearRun(QPoint a, QPoint b, int net)
+{
+    const bool vertical = a.x() == b.x();
+    const TSegment run(a, b);
+    bool clear = true;
+    forEachNear(a, b, net, [&](const TSegment& x, bool own) {
+        if (!clear)
+            return;
+        const bool along = x.End1 != x.End2 && x.IsVertical() == vertical;
+        const bool endInside = run.ContainsStrictly(x.End1) || run.ContainsStrictly(x.End2);
+        if (own) {
+            clear = !((along || x.GetSelected()) && endInside);
+        } else if (endInside) {
+            clear = false;
+        } else if (along) {
+            // On the same line, overlapping.
+            clear = vertical ? x.End1.x() != a.x() || x.End2.y() <= a.y() || x.End1.y() >= b.y()
+                             : x.End1.y() != a.y() || x.End2.x() <= a.x() || x.End1.x() >= b.x();
+        }
+    });
+    return clear;
+}
+
+bool BandRouter::straight(const Band& band)
+{
+    if (!clearEnd(band.Fixed, band.Net))
+        return false;
+    const QPoint d = band.Moving - band.Fixed;
+    const bool vertical = d.x() == 0;
+    const int length = std::abs(vertical ? d.y() : d.x());
+    // Grid steps when the move was one, else at once.
+    const int step = m_grid > 0 && length % m_grid == 0 ? m_grid : length;
+    const QPoint unit = d / length;
+    for (int at = 0; at < length; at += step) {
+        const QPoint p = band.Fixed + unit * at;
+        const QPoint q = p + unit * step;
+        if (at > 0 && !clearPass(p, vertical, band.Net))
+            return false;
+        if (!clearRun(unit.x() + unit.y() > 0 ? p : q, unit.x() + unit.y() > 0 ? q : p, band.Net))
+            return false;
+    }
+    return true;
+}
+
+TSegment* BandRouter::shortenable(const Band& band)
+{
+    const QPoint f = band.Fixed;
+    TSegment* wire = nullptr;
+    bool alone = true;
+    m_index.forEachNear(f, f, [&](const WireIndex::Entry& e) {
+        TSegment* s = e.Seg;
+        // Selected segments meet their net through their own bands.
+        if (s == wire || s == band.Mark || !(s->HasEndAt(f) || s->ContainsStrictly(f)) || netOf(s) != band.Net ||
+            s->GetSelected())
+            return;
+        if (wire)
+            alone = false;
+        else
+            wire = s;
+    });
+    // A mark (of no board) holds the point for another band.
+    if (!alone || !wire || !wire->Owner || wire->IsStub() || !wire->HasEndAt(f) || wire->End1 == wire->End2)
+        return nullptr;
+    return wire;
+}
+
+bool BandRouter::markAlong(QPoint from, QPoint to, bool atTo)
+{
+    const QPoint lo(std::min(from.x(), to.x()), std::min(from.y(), to.y()));
+    const QPoint hi(std::max(from.x(), to.x()), std::max(from.y(), to.y()));
+    bool found = false;
+    m_index.forEachNear(lo, hi, [&](const WireIndex::Entry& e) {
+        const QPoint m = e.Seg->End1;
+        found = found || (!e.Seg->Owner && m != from && (atTo || m != to) && lo.x() <= m.x() && m.x() <= hi.x() &&
+                          lo.y() <= m.y() && m.y() <= hi.y());
+    });
+    return found;
+}
+
+std::optional<BandRouter::Way> BandRouter::search(const Band& band, int margin, bool anyStart)
+{
+    const int g = m_grid;
+    const QPoint f = band.Fixed;
+    const QPoint d = band.Moving - f;
+    if (g <= 0 || d.x() % g != 0 || d.y() % g != 0)
+        return std::nullopt;
+    // The grid points f + g (i, j) in a window around both points, on the board.
+    const int mi = d.x() / g, mj = d.y() / g;
+    const int i0 = std::max(std::min(0, mi) - margin, -floorDiv(f.x(), g));
+    const int i1 = std::min(std::max(0, mi) + margin, floorDiv(m_board.BoardWidth - f.x(), g));
+    const int j0 = std::max(std::min(0, mj) - margin, -floorDiv(f.y(), g));
+    const int j1 = std::min(std::max(0, mj) + margin, floorDiv(m_board.BoardHeight - f.y(), g));
+    if (i0 > 0 || i1 < 0 || j0 > 0 || j1 < 0 || mi < i0 || mi > i1 || mj < j0 || mj > j1)
+        return std::nullopt;
+    const int w = i1 - i0 + 1, h = j1 - j0 + 1;
+    auto pointAt = [&](int cell) { return f + QPoint((cell % w + i0) * g, (cell / w + j0) * g); };
+    auto cellAt = [&](int i, int j) { return (j - j0) * w + (i - i0); };
+
+    const TRect window{f.x() + i0 * g, f.y() + j0 * g, f.x() + i1 * g, f.y() + j1 * g};
+    std::vector<TRect> bodies;
+    for (const TRect& r : m_bodies)
+        if (r.Intersects(window.Inflated(1)))
+            bodies.push_back(r);
+
+    // The checks, each made once: -1 not yet, 0 blocked, 1 clear.
+    std::vector<std::int8_t> endOk(size_t(w * h), -1), passOk(size_t(w * h) * 2, -1), runOk(size_t(w * h) * 2, -1);
+    auto cached = [](std::int8_t& slot, auto&& check) {
+        if (slot < 0)
+            slot = check() ? 1 : 0;
+        return slot == 1;
+    };
+    // Directions: 0 right, 1 left, 2 down, 3 up; the opposite is d ^ 1.
+    static constexpr int kDx[] = {1, -1, 0, 0}, kDy[] = {0, 0, 1, -1};
+    constexpr int kStart = 4, kStates = 5;
+    constexpr int kStepCost = 2, kBendCost = 6, kBodyCost = 40;
+
+    std::vector<int> cost(size_t(w * h * kStates), INT_MAX);
+    std::vector<int> from(size_t(w * h * kStates), -1);
+    using Item = std::pair<int, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    auto reach = [&](int state, int c, int previous) {
+        if (c >= cost[size_t(state)])
+            return;
+        cost[size_t(state)] = c;
+        from[size_t(state)] = previous;
+        open.push({c, state});
+    };
+
+    if (anyStart || clearEnd(f, band.Net))
+        reach(cellAt(0, 0) * kStates + kStart, 0, -1);
+    TSegment* fixedWire = shortenable(band);
+    if (fixedWire) {
+        // Leaving it further back costs what the band would have run along it.
+        const QPoint far = fixedWire->End1 == f ? fixedWire->End2 : fixedWire->End1;
+        const QPoint unit = (far - f) / std::max(std::abs(far.x() - f.x()), std::abs(far.y() - f.y()));
+        for (int k = 1;; ++k) {
+            const QPoint t = f + unit * (k * g);
+            const int i = unit.x() * k, j = unit.y() * k;
+            if (!(fixedWire->ContainsStrictly(t) || t == far) || i < i0 || i > i1 || j < j0 || j > j1 ||
+                markAlong(t - unit * g, t, false))
+                break;
+            if (clearEnd(t, band.Net))
+                reach(cellAt(i, j) * kStates + kStart, k * kStepCost, -1);
+            // A point held for another band: the wire may end there, not
+            // short of it.
+            if (markAlong(t - unit * g, t, true))
+                break;
+        }
+    }
+
+    const int goal = cellAt(mi, mj);
+    while (!open.empty()) {
+        const auto [c, state] = open.top();
+        open.pop();
+        if (c > cost[size_t(state)])
+            continue;
+        const int cell = state / kStates, in = state % kStates;
+        const QPoint p = pointAt(cell);
+        if (cell == goal) {
+            Way way;
+            for (int s = state; s >= 0; s = from[size_t(s)]) {
+                const QPoint q = pointAt(s / kStates);
+                // Only the corners: drop a point in line with its neighbours.
+                if (way.Corners.size() >= 2) {
+                    const QPoint a = way.Corners[way.Corners.size() - 2], b = way.Corners.back();
+                    if ((a.x() == b.x() && b.x() == q.x()) || (a.y() == b.y() && b.y() == q.y()))
+                        way.Corners.pop_back();
+                }
+                way.Corners.push_back(q);
+            }
+            std::reverse(way.Corners.begin(), way.Corners.end());
+            if (way.Corners.front() != f)
+                way.Shortened = fixedWire;
+            return way;
+        }
+        const int i = cell % w + i0, j = cell / w + j0;
+        for (int out = 0; out < 4; ++out) {
+            if (in != kStart && out == (in ^ 1))
+                continue;
+            const int ni = i + kDx[out], nj = j + kDy[out];
+            if (ni < i0 || ni > i1 || nj < j0 || nj > j1)
+                continue;
+            int next = c + kStepCost;
+            if (in != kStart) {
+                const bool vertical = in >= 2;
+                if (out == in) {
+                    if (!cached(passOk[size_t(cell * 2 + vertical)], [&] { return clearPass(p, vertical, band.Net); }))
+                        continue;
+                } else {
+                    if (!cached(endOk[size_t(cell)], [&] { return clearEnd(p, band.Net); }))
+                        continue;
+                    next += kBendCost;
+                }
+            }
+            const int to = cellAt(ni, nj);
+            const QPoint q = pointAt(to);
+            // The run between two neighbours, kept with the one left or above.
+            const int low = std::min(cell, to);
+            const QPoint a = pointAt(low), b = a == p ? q : p;
+            if (!cached(runOk[size_t(low * 2 + (out >= 2))], [&] { return clearRun(a, b, band.Net); }))
+                continue;
+            const QPoint mid = (p + q) / 2;
+            for (const TRect& r : bodies) {
+                if (r.Left < mid.x() && mid.x() < r.Right && r.Top < mid.y() && mid.y() < r.Bottom) {
+                    next += kBodyCost;
+                    break;
+                }
+            }
+            reach(to * kStates + out, next, state);
+        }
+    }
+    return std::nullopt;
+}
+
+void BandRouter::build(const Band& band, const Way& way)
+{
+    if (TSegment* wire = way.Shortened) {
+        // The fixed wire now ends where the band leaves it.
+        const QPoint t = way.Corners.front();
+        m_board.InvalidateObject(*wire);
+        m_index.remove(wire);
+        if (wire->HasEndAt(t)) {
+            m_id.erase(wire);
+            m_board.RemoveObject(wire);
+        } else {
+            if (wire->End1 == band.Fixed) {
+                wire->End1 = t;
+                wire->Junction1 = false;
+            } else {
+                wire->End2 = t;
+                wire->Junction2 = false;
+            }
+            m_index.add(wire, m_id.at(wire));
+            m_board.InvalidateObject(*wire);
+        }
+    }
+    for (size_t k = 1; k < way.Corners.size(); ++k)
+        enter(&m_board.AddWire(way.Corners[k - 1], way.Corners[k]), band.Net);
+    // Without a segment of its own the moving point meets the wire left
+    // there, which must then stay.
+    if (way.Corners.size() == 1)
+        mark(band.Moving, band.Net);
+}
+
+void BandRouter::lay()
+{
+    // Straight bands first: they are what a move shows.
+    std::vector<const Band*> rest;
+    for (const Band& b : m_bands) {
+        if (straight(b))
+            build(b, Way{{b.Fixed, b.Moving}, nullptr});
+        else
+            rest.push_back(&b);
+    }
+    constexpr int kNear = 6, kFar = 40;
+    for (const Band* b : rest) {
+        std::optional<Way> way = search(*b, kNear, false);
+        if (!way)
+            way = search(*b, kFar, false);
+        // A pin of another net on a fixed point that cannot be left: the two
+        // meet there whatever the band does.
+        if (!way && !clearEnd(b->Fixed, b->Net))
+            way = search(*b, kFar, true);
+        if (way)
+            build(*b, *way);
+    }
+}
+
+} // namespace
+
 void TPlatine::collectBandPoints()
 {
     m_bandPoints.clear();
@@ -789,9 +1340,12 @@ void TPlatine::joinBands()
         return;
     invalidateBands();
     m_banding = false;
+    std::vector<TGummibandPoint> bands;
     for (const TGummibandPoint& p : m_bandPoints)
         if (exactlyOneDiffers(p.Fixed, p.Moving))
-            AddWire(p.Fixed, p.Moving);
+            bands.push_back(p);
     m_bandPoints.clear();
+    if (!bands.empty())
+        BandRouter(*this, bands).lay();
     NormalizeAllWires();
 }

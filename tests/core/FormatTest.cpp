@@ -98,6 +98,11 @@ TEST(Format, NumbersAsTheDisplaysShowThem)
         {F::Binary, 4, 0, 5, "0101"},
         {F::Binary, 4, 0, 15, "1111"},
         {F::Binary, 4, 0, 16, ">>>>"},
+        // Only the integer part counts, for the width too.
+        {F::Binary, 4, 0, 15.99L, "1111"},
+        {F::Binary, 8, 0, 255.5L, "11111111"},
+        {F::Binary, 1, 0, 1.5L, "1"},
+        {F::Binary, 4, 0, -0.5L, ">>>>"},
         {F::Binary, 4, 0, -1, ">>>>"},
         // Unformatted: up to 15 significant digits.
         {F::Unformatted, 3, 2, 1.5L, "1,5"},

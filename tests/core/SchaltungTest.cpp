@@ -430,8 +430,9 @@ TEST_F(Board, NumbersNamesAndDdeItemsFollowTheList)
     EXPECT_EQ(g3.Number(), 2);
     EXPECT_EQ(element.Name, QStringLiteral("AND2"));
 
+    // Its prefix is the gates' ("AND"): it numbers on after them.
     Analyser& analyser = drive.Place<Analyser>(1000, 3000);
-    EXPECT_EQ(analyser.Caption, 1);
+    EXPECT_EQ(analyser.Caption, 3);
     Server& server = drive.Place<Server>(1000, 4000);
     EXPECT_EQ(server.DdeName, QStringLiteral("MAIN"));
     EXPECT_GE(server.Creates, 1);

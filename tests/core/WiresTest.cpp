@@ -103,6 +103,9 @@ TEST_F(Wires, DrawnSegmentsMergeSplitAndMark)
         {"an overlapping piece is absorbed", {{{100, 100}, {300, 100}}, {{200, 100}, {400, 100}}}, {"100,100-400,100"}},
         {"a corner stays a corner", {{{100, 100}, {200, 100}}, {{200, 100}, {200, 300}}},
          {"100,100-200,100", "200,100-200,300"}},
+        {"a wire drawn along a junction's stem and past it keeps the junction",
+         {{{100, 100}, {300, 100}}, {{200, 100}, {200, 300}}, {{200, 0}, {200, 200}}},
+         {"100,100-200,100*", "200,0-200,100*", "200,100*-200,300", "200,100*-300,100"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

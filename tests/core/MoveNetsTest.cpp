@@ -1,0 +1,278 @@
+// Moving wired components: a straight move keeps every pin in the net it
+// was in. The rubber bands that keep the wires attached never join two
+// nets; where the straight band would, it takes a way around. Checked with
+// two clocks wired to a gate that is dragged past them, and against the
+// classic flood fill on random boards.
+
+#include "components/digital/BT_Taktgeber_fast.h"
+#include "components/digital/BT_Taktgeber_slow.h"
+#include "components/digital/BT_VCC.h"
+#include "components/digital/Bt_And.h"
+#include "tests/core/EngineTestSupport.h"
+#include "tests/core/NetReference.h"
+#include "tests/support/BoardTestSupport.h"
+#include "tests/support/TestComponents.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+
+namespace {
+
+// Every pin of the board's components in list order.
+std::vector<const TBauteilPin*> pinsOf(const TPlatine& board)
+{
+    std::vector<const TBauteilPin*> pins;
+    for (const auto& o : board.Objects()) {
+        if (auto* c = dynamic_cast<const TIOBauteil*>(o.get())) {
+            for (const TBauteilPin& p : c->Inputs())
+                pins.push_back(&p);
+            for (const TBauteilPin& p : c->Outputs())
+                pins.push_back(&p);
+        }
+    }
+    return pins;
+}
+
+// Which pins share a net, by the classic flood fill: for each pin the
+// position of the first pin in its net.
+std::vector<size_t> pinNets(TPlatine& board)
+{
+    ReferencePreparation(board);
+    const std::vector<const TBauteilPin*> pins = pinsOf(board);
+    std::vector<size_t> first(pins.size());
+    for (size_t i = 0; i < pins.size(); ++i) {
+        first[i] = i;
+        for (size_t j = 0; j < i; ++j) {
+            if (pins[j]->Stub->NetNumber == pins[i]->Stub->NetNumber) {
+                first[i] = j;
+                break;
+            }
+        }
+    }
+    return first;
+}
+
+QPoint at(const TBauteilPin& p)
+{
+    return {p.X, p.Y};
+}
+
+// The selection, moved by d, comes to lie on a wire of another net that
+// stays where it is: anywhere but on the bare end of a wire (no other
+// unselected wire there) that a band carries away from there (a moved end
+// was there before the move), when it meets that wire nowhere else.
+bool landsOnAnotherNet(const std::vector<TSegment*>& moved, const std::vector<TSegment*>& still, QPoint d)
+{
+    std::map<const TSegment*, std::set<std::pair<int, int>>> met;
+    for (const TSegment* s : moved) {
+        const TSegment there(s->End1 + d, s->End2 + d);
+        for (const TSegment* u : still) {
+            if (u->NetNumber == s->NetNumber || !there.Touches(*u))
+                continue;
+            // Axis-parallel segments meet in the box their boxes share.
+            const QPoint lo(std::max(there.End1.x(), u->End1.x()), std::max(there.End1.y(), u->End1.y()));
+            const QPoint hi(std::min(there.End2.x(), u->End2.x()), std::min(there.End2.y(), u->End2.y()));
+            if (lo != hi)
+                return true;
+            met[u].insert({lo.x(), lo.y()});
+        }
+    }
+    for (const auto& [u, points] : met) {
+        const QPoint p(points.begin()->first, points.begin()->second);
+        const bool bare =
+            points.size() == 1 && !u->IsStub() && u->End1 != u->End2 && u->HasEndAt(p) &&
+            std::any_of(moved.begin(), moved.end(), [&](const TSegment* m) { return m->HasEndAt(p); }) &&
+            std::none_of(still.begin(), still.end(),
+                         [&](const TSegment* v) { return v != u && (v->HasEndAt(p) || v->ContainsStrictly(p)); });
+        if (!bare)
+            return true;
+    }
+    return false;
+}
+
+// Select mode, and a pixel is a board unit.
+void readyToDrag(TPlatine& board)
+{
+    board.HiddenClientSize = QSize(800, 600);
+    board.SetMode(TBoardMode::Select);
+    board.SetZoom(15.875);
+}
+
+class Move : public testing::Test {
+protected:
+    Move()
+    {
+        registerEngineClasses();
+        readyToDrag(board);
+    }
+
+    // A wire through the points, drawn as with the mouse.
+    void draw(const std::vector<QPoint>& points)
+    {
+        for (size_t i = 1; i < points.size(); ++i)
+            board.AddDrawnWire(points[i - 1], points[i]);
+    }
+
+    TPlatine board;
+    BoardDriver drive{board};
+};
+
+TEST_F(Move, AGateDraggedStraightKeepsTheClocksOnItsInputsApart)
+{
+    // Two clocks, each wired to one input of an AND gate, the last segment
+    // horizontal; the gate is dragged by one to four grid steps, past the
+    // pin pitch of 40.
+    for (const QPoint d : {QPoint(0, 20), QPoint(0, 40), QPoint(0, 60), QPoint(0, 80), QPoint(0, -60), QPoint(40, 0)}) {
+        SCOPED_TRACE(testing::Message() << "by " << d.x() << "," << d.y());
+        TPlatine b;
+        readyToDrag(b);
+        BoardDriver drv(b);
+        auto& slow = drv.Place<TBTTaktgeber>(400, 700);
+        auto& fast = drv.Place<TBTHiTakt>(400, 1300);
+        auto& gate = drv.Place<TBTAnd>(1000, 1000);
+        const QPoint in0 = at(gate.Input(0)), in1 = at(gate.Input(1));
+        const QPoint out0 = at(slow.Output(0)), out1 = at(fast.Output(0));
+        for (const auto& [from, to, column] : {std::tuple(out0, in0, 900), std::tuple(out1, in1, 880)}) {
+            b.AddDrawnWire(from, QPoint(column, from.y()));
+            b.AddDrawnWire(QPoint(column, from.y()), QPoint(column, to.y()));
+            b.AddDrawnWire(QPoint(column, to.y()), to);
+        }
+        const std::vector<size_t> before = pinNets(b);
+        ASSERT_EQ(slow.Output(0).Stub->NetNumber, gate.Input(0).Stub->NetNumber);
+
+        const QPoint grip = QPoint(gate.Body().Left + gate.Body().Right, gate.Body().Top + gate.Body().Bottom) / 2;
+        drv.Drag(grip, {grip + d / 2, grip + d});
+        ASSERT_EQ(gate.Y, 1000 + d.y());
+        ASSERT_EQ(gate.X, 1000 + d.x());
+
+        EXPECT_EQ(pinNets(b), before);
+        EXPECT_EQ(slow.Output(0).Stub->NetNumber, gate.Input(0).Stub->NetNumber);
+        EXPECT_EQ(fast.Output(0).Stub->NetNumber, gate.Input(1).Stub->NetNumber);
+        EXPECT_NE(gate.Input(0).Stub->NetNumber, gate.Input(1).Stub->NetNumber);
+        EXPECT_TRUE(gate.Input(0).Connected);
+        EXPECT_TRUE(gate.Input(1).Connected);
+        // Nothing meets three ways: no junction dot.
+        for (TSegment* s : drv.Wires())
+            EXPECT_FALSE(s->Junction1 || s->Junction2) << s->End1.x() << "," << s->End1.y();
+        // No piece of wire is left hanging.
+        b.SelectAll(false);
+        EXPECT_FALSE(b.SelectDanglingWire());
+    }
+}
+
+TEST_F(Move, ABandLeavesItsWireEarlierRatherThanMeetAnotherNet)
+{
+    // Dragged down by one pin pitch, input 0 comes to lie on the end of the
+    // wire that led to input 1: that wire leaves off one step earlier and
+    // reaches input 1 from there.
+    auto& gate = drive.Place<TTestAnd>(1000, 1000);
+    draw({{700, 1040}, at(gate.Input(0))});
+    draw({{700, 1080}, at(gate.Input(1))});
+    drive.Drag({1060, 1060}, {{1060, 1100}});
+    EXPECT_EQ(drive.WireTexts(),
+              (std::vector<std::string>{"700,1040-960,1040", "700,1080-940,1080", "940,1080-940,1120",
+                                        "940,1120-960,1120", "960,1040-960,1080"}));
+}
+
+// A random board: components close together (some overlapping), wires
+// between their pins and points of the grid, normalised as after loading.
+std::vector<TIOBauteil*> fillRandomly(TPlatine& board, std::mt19937& rng)
+{
+    auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+    BoardDriver drive(board);
+    std::vector<TIOBauteil*> parts;
+    for (int i = 3 + pick(5); i > 0; --i) {
+        const int x = 600 + 20 * pick(24), y = 600 + 20 * pick(24);
+        switch (pick(4)) {
+        case 0: parts.push_back(&drive.Place<TTestAnd>(x, y, 1 + pick(3))); break;
+        case 1: parts.push_back(&drive.Place<TTestInverter>(x, y)); break;
+        case 2: parts.push_back(&drive.Place<TTestConst>(x, y)); break;
+        default: parts.push_back(&drive.Place<TBTVcc>(x, y)); break;
+        }
+    }
+    std::vector<QPoint> pinPoints;
+    for (const TBauteilPin* p : pinsOf(board))
+        pinPoints.push_back(at(*p));
+    auto somePoint = [&] {
+        return pick(3) ? pinPoints[size_t(pick(int(pinPoints.size())))] : QPoint(500 + 20 * pick(40), 500 + 20 * pick(40));
+    };
+    for (int i = 6 + pick(12); i > 0; --i) {
+        const QPoint a = somePoint();
+        board.AddWire(a, pick(2) ? QPoint(a.x(), somePoint().y()) : QPoint(somePoint().x(), a.y()));
+    }
+    board.NormalizeAllWires();
+    return parts;
+}
+
+TEST_F(Move, AStraightMoveNeverChangesWhichPinsShareANet)
+{
+    // On random boards a component, alone or with other components and
+    // wires, is dragged straight by up to eight grid steps, three times per
+    // board. A move whose selection comes to lie on a wire of another net
+    // that stays is the user's joining and is skipped - but not one onto the
+    // bare end of a wire that a band carries away.
+    int moves = 0, carrying = 0;
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+        TPlatine b;
+        readyToDrag(b);
+        BoardDriver drv(b);
+        const std::vector<TIOBauteil*> parts = fillRandomly(b, rng);
+        for (int round = 0; round < 3; ++round) {
+            // Whatever is under the mouse and not selected yet becomes the
+            // selection alone.
+            b.SelectAll(false);
+            TIOBauteil* gripped = parts[size_t(pick(int(parts.size())))];
+            if (pick(2)) {
+                b.SelectObject(gripped, true);
+                for (const auto& o : b.Objects()) {
+                    auto* s = dynamic_cast<TSegment*>(o.get());
+                    if (s ? !s->IsStub() && !pick(6) : !pick(3))
+                        b.SelectObject(o.get(), true);
+                }
+            }
+            const QPoint grip = QPoint(gripped->Body().Left + gripped->Body().Right,
+                                       gripped->Body().Top + gripped->Body().Bottom) / 2;
+            drv.Down(grip);
+            if (b.Mode() != TBoardMode::Select || !b.Dragging()) {
+                // A pin lay under the mouse: that starts a wire.
+                b.SetMode(TBoardMode::Select);
+                continue;
+            }
+            const QPoint d = (pick(2) ? QPoint(20, 0) : QPoint(0, 20)) * ((1 + pick(8)) * (pick(2) ? 1 : -1));
+
+            const std::vector<size_t> before = pinNets(b);
+            std::vector<TSegment*> moved, still;
+            for (const auto& o : b.Objects())
+                if (auto* s = dynamic_cast<TSegment*>(o.get()))
+                    (s->GetSelected() ? moved : still).push_back(s);
+            if (landsOnAnotherNet(moved, still, d)) {
+                drv.Up(grip);
+                continue;
+            }
+            carrying += std::any_of(moved.begin(), moved.end(), [&](const TSegment* m) {
+                return std::any_of(still.begin(), still.end(), [&](const TSegment* s) { return m->Touches(*s); });
+            });
+            // A stub shows how far the selection went (wires may merge).
+            const auto stub = std::find_if(moved.begin(), moved.end(), [](auto* s) { return s->IsStub(); });
+            const QPoint from = stub == moved.end() ? QPoint() : (*stub)->End1;
+            drv.Move(grip + d / 2);
+            drv.Move(grip + d);
+            drv.Up(grip + d);
+            if (stub != moved.end()) {
+                ASSERT_EQ((*stub)->End1, from + d) << "seed " << seed;
+            }
+            ASSERT_EQ(pinNets(b), before) << "seed " << seed << ", move " << round;
+            ++moves;
+        }
+    }
+    // Enough moves, most of them carrying wires along.
+    EXPECT_GT(moves, 300);
+    EXPECT_GT(carrying, 250);
+}
+
+} // namespace
