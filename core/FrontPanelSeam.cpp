@@ -10,12 +10,6 @@ TClassRegistry<TFP_Element>& PanelElementClasses()
     return registry;
 }
 
-TPanelElementSetup& PanelElementSetup()
-{
-    static TPanelElementSetup setup;
-    return setup;
-}
-
 TFP_Element& TDesignStandIn::AddElement(const QString& className)
 {
     std::unique_ptr<TFP_Element> element = PanelElementClasses().CreateOrThrow(className, 0);

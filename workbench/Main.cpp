@@ -2,7 +2,6 @@
 
 #include "workbench/Main.h"
 
-#include "workbench/ProjectFile.h"
 #include "workbench/RunLoop.h"
 
 #include "core/AppServices.h"
@@ -120,7 +119,6 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
     m_links = std::make_unique<IniFile>(HardwareLinksFileName());
     LinksIniFile = m_links.get();
     m_settings = std::make_unique<IniFile>(MainSettingsFileName());
-    m_projectHeader = ProjectHeaderBytes();
 
     // Four pastel entries (board background, grid ...), white on screens
     // of 7 bits per pixel or less.
@@ -146,7 +144,6 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
     StandardBtn->setChecked(true);
     SB_Stop->setChecked(true);
     ProjectFolder = ExeFolder;
-    LibraryLoading = false;
     m_startArmed = false;
 
     m_hidStarted = true;
@@ -187,6 +184,8 @@ void TForm1::SetFrontPanel(TFrontPanelWindow* panel)
 {
     m_frontPanel = panel;
     m_currentDesign = RootDesign();
+    if (panel)
+        panel->SetRootDesign(RootDesign());
     for (QAction* a : {Eigenschaften1, NeueFrontplatteerzeugen1, Lschen3, FPAnzeigen, Drucken2, Zwischenablage1,
                        tb_Frontplatte})
         SetCommandAvailable(a, panel != nullptr);

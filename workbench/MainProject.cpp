@@ -1,6 +1,6 @@
 // TForm1: project files. New, Open, Save, Save as, the examples, the
 // recent-file history, saving the board shown as a macro file and importing
-// a macro file. The stream itself is workbench/ProjectFile.
+// a macro file. The stream itself is core/ProjectFile.
 
 #include "workbench/Main.h"
 
@@ -10,10 +10,10 @@
 #include "core/Makro.h"
 #include "core/Messages.h"
 #include "core/PanelWindowSeam.h"
+#include "core/ProjectFile.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "core/ui/PlatineView.h"
-#include "workbench/ProjectFile.h"
 #include "workbench/RunLoop.h"
 
 #include <QAction>
@@ -99,8 +99,6 @@ void TForm1::connectProjectAndRunCommands()
 
 TDesign* TForm1::RootDesign() const
 {
-    if (m_frontPanel && m_frontPanel->RootDesign())
-        return m_frontPanel->RootDesign();
     return m_rootDesign.get();
 }
 
@@ -126,7 +124,7 @@ QString TForm1::askFileName(TFileDialogKind kind, const QString& folder)
 
 // ---------------------------------------------------------------- saving
 
-bool TForm1::SaveProject(const QString& fileName)
+bool TForm1::SaveProject(const QString& fileName, bool libraryMode)
 {
     const bool macro = isMacroFile(fileName);
     BusyCursor busy;
@@ -142,7 +140,7 @@ bool TForm1::SaveProject(const QString& fileName)
     QString error;
     bool saved = false;
     try {
-        saved = SaveProjectFile(fileName, {board, design, m_panelRecord}, m_compiledProject, &error);
+        saved = SaveProjectFile(fileName, {board, design, m_panelRecord}, {m_compiledProject, libraryMode}, &error);
     } catch (const std::exception& e) {
         error = QString::fromLocal8Bit(e.what());
     }
@@ -211,15 +209,15 @@ bool TForm1::QuerySaveChanges()
 
 // ---------------------------------------------------------------- loading
 
-bool TForm1::LoadProject(const QString& fileName)
+bool TForm1::LoadProject(const QString& fileName, bool libraryMode)
 {
     QApplication::restoreOverrideCursor();
     if (!QuerySaveChanges())
         return false;
-    return readProject(fileName);
+    return readProject(fileName, libraryMode);
 }
 
-bool TForm1::readProject(const QString& fileName)
+bool TForm1::readProject(const QString& fileName, bool libraryMode)
 {
     QByteArray bytes;
     QString error;
@@ -234,25 +232,20 @@ bool TForm1::readProject(const QString& fileName)
 
     // Everything is read into fresh objects; the project shown stays as it
     // is until the whole file has been read.
-    std::unique_ptr<TPlatine> board = CreateBoard();
-    board->RootBoard = board.get();
-    auto freshDesign = std::make_unique<TDesignStandIn>();
-    TDesign* design = m_frontPanel ? RootDesign() : freshDesign.get();
-    TPanelWindowRecord record = m_panelRecord;
-    TDesign* previousDesign = m_currentDesign;
-    m_currentDesign = design;
+    TProjectReader reader;
+    reader.Format = {m_compiledProject, libraryMode};
+    reader.NewBoard = [this] { return CreateBoard(); };
+    TProjectContents contents;
     m_projectLoading = true;
     try {
-        ReadProjectStream(bytes, {*board, *design, record}, m_compiledProject);
+        contents = reader.Read(bytes);
     } catch (const StreamError& e) {
         error = e.message();
     } catch (const std::exception& e) {
         error = QString::fromLocal8Bit(e.what());
     }
     m_projectLoading = false;
-    m_currentDesign = previousDesign;
     if (!error.isEmpty()) {
-        board.reset();
         if (panelShown)
             m_frontPanel->Window()->show();
         showError(loadFailedText(fileName, error));
@@ -260,13 +253,9 @@ bool TForm1::readProject(const QString& fileName)
     }
 
     // Taken: the old circuit goes, the new one is shown.
-    closeMacroPages();
-    setRootBoard(std::move(board));
-    if (!m_frontPanel)
-        m_rootDesign = std::move(freshDesign);
-    m_currentDesign = RootDesign();
-    m_panelRecord = record;
-    if (!LibraryLoading) {
+    takeProject(std::move(contents.Board), std::move(contents.Design));
+    if (!libraryMode) {
+        m_panelRecord = contents.Window;
         ProjectFolder = folderOf(fileName);
         QDir::setCurrent(QFileInfo(fileName).absolutePath());
         if (m_frontPanel) {
@@ -292,7 +281,7 @@ bool TForm1::readProject(const QString& fileName)
     root.SelectAll(false);
     root.ZoomToFit(false);
     AddToHistory(fileName);
-    if (m_frontPanel && !RunTimeMode && !LibraryLoading) {
+    if (m_frontPanel && !RunTimeMode && !libraryMode) {
         m_frontPanel->Window()->show();
         if (TDesign* shown = m_frontPanel->ShownDesign())
             shown->RefreshTransparency();
@@ -301,10 +290,20 @@ bool TForm1::readProject(const QString& fileName)
     return true;
 }
 
-void TForm1::setRootBoard(std::unique_ptr<TPlatine> board)
+void TForm1::takeProject(std::unique_ptr<TPlatine> board, std::unique_ptr<TDesign> design)
 {
+    closeMacroPages();
+    // The old design stays until the old circuit has gone: its components
+    // take their elements out of it.
+    std::unique_ptr<TDesign> oldDesign = std::move(m_rootDesign);
+    m_rootDesign = std::move(design);
+    m_currentDesign = m_rootDesign.get();
+    if (m_frontPanel)
+        m_frontPanel->SetRootDesign(m_rootDesign.get());
     std::unique_ptr<TPlatine> old = std::move(m_rootBoard);
     m_rootBoard = std::move(board);
+    m_rootBoard->RootBoard = m_rootBoard.get();
+    m_rootBoard->SetPanelDesign(m_rootDesign.get());
     m_rootBoard->ShowGrid = old ? old->ShowGrid : m_options.Raster;
     m_boards = {m_rootBoard.get()};
     m_currentBoard = m_rootBoard.get();
@@ -314,25 +313,19 @@ void TForm1::setRootBoard(std::unique_ptr<TPlatine> board)
     m_objektListe.reset();
     // The old circuit's components leave through the remove event.
     old.reset();
+    oldDesign.reset();
     m_currentBoard->Repaint();
 }
 
 void TForm1::NewProject()
 {
     BusyCursor busy;
-    closeMacroPages();
-    std::unique_ptr<TPlatine> board = CreateBoard();
-    board->RootBoard = board.get();
-    m_currentDesign = RootDesign();
-    setRootBoard(std::move(board));
+    takeProject(CreateBoard(), TProjectReader::NewDesign());
     m_panelRecord = TPanelWindowRecord::ForNewProject();
     if (m_frontPanel) {
         m_frontPanel->ClearPanels();
         m_frontPanel->ApplyProjectRecord(m_panelRecord);
         m_frontPanel->ShowDesign(RootDesign());
-    } else {
-        m_rootDesign = std::make_unique<TDesignStandIn>();
-        m_currentDesign = m_rootDesign.get();
     }
     TDesign* root = RootDesign();
     root->SetElementName(m_panelRecord.Titel);
@@ -421,11 +414,8 @@ TMakro* TForm1::ImportMacro(const QString& fileName, bool pasteAfterwards, TPlat
     TMakro* macro = nullptr;
     if (ReadProjectFile(fileName, bytes, &error)) {
         BusyCursor busy;
-        ByteStream stream(bytes, true);
-        StreamReader reader(stream);
         try {
-            const int version = ReadProjectHeader(reader, false);
-            macro = LoadMacroIntoBoard(nullptr, stream, fileName, version, board, reader);
+            macro = &TProjectReader::ReadMacro(bytes, fileName, board);
         } catch (const StreamError& e) {
             error = e.message();
         } catch (const std::exception& e) {

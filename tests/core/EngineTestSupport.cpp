@@ -2,6 +2,7 @@
 
 #include "components/digital/DigitalComponents.h"
 #include "core/CoreClasses.h"
+#include "core/ReadContext.h"
 #include "tests/support/TestComponents.h"
 
 void registerEngineClasses()
@@ -53,5 +54,7 @@ void readBoard(TPlatine& board, const QByteArray& bytes, int fileVersion, bool f
 {
     ByteStream stream(bytes, fileStream);
     StreamReader reader(stream);
-    board.ReadObjects(stream, reader, fileVersion);
+    TReadContext context(fileVersion);
+    context.PushDesign(board.PanelDesign());
+    board.ReadObjects(stream, reader, context);
 }

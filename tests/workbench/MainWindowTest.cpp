@@ -31,38 +31,6 @@
 
 namespace {
 
-// A front panel window as the main window sees it.
-class TestPanelWindow final : public TFrontPanelWindow {
-public:
-    QWidget* Window() override { return &window; }
-    TDesign* RootDesign() override { return &root; }
-    TDesign* ShownDesign() override { return &root; }
-    int PageCount() const override { return pages; }
-    void GridSettingsChanged() override { ++gridChanges; }
-    void SetupBtnClick() override { ++setups; }
-    void PrintBtnClick() override {}
-    void CopyBtnClick() override {}
-    void Lschen1Click() override { --pages; }
-    void AddPageWithSelection() override { ++pages; }
-    TPanelWindowRecord ProjectRecord() override { return record; }
-    void ApplyProjectRecord(const TPanelWindowRecord& r) override { record = r; }
-    void ShowDesign(TDesign*) override {}
-    void ClearPanels() override {}
-    void SetRunMode(bool on) override { runMode = on; }
-    bool AutoSave() const override { return record.AutoSave; }
-    void SaveDefaultSettings(IniFile&) override {}
-    void LoadDefaultSettings(IniFile&) override {}
-
-    TPanelWindowRecord record;
-    bool runMode = false;
-
-    QWidget window;
-    TDesignStandIn root;
-    int pages = 1;
-    int gridChanges = 0;
-    int setups = 0;
-};
-
 // A port-I/O service whose answer the test chooses.
 class GrantedPortIo final : public PortIoService {
 protected:
@@ -94,7 +62,6 @@ TEST_F(MainWindow, FreshStartShowsTheEditorAndWritesTheDefaultsAtClose)
     EXPECT_EQ(form->Status->text(), QStringLiteral("---"));
     EXPECT_EQ(ExeFolder, exe.path());
     EXPECT_EQ(ProjectFolder, exe.path());
-    EXPECT_EQ(form->ProjectHeader(), QByteArray("QXP\x29\x00", 5));
 
     EXPECT_TRUE(closeWindow(*form));
     EXPECT_TRUE(form->IsClosed());

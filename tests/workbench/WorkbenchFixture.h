@@ -2,12 +2,14 @@
 // A main window started in a temporary program folder, as the program
 // block starts it: creation, then FormShow.
 
+#include "core/PanelWindowSeam.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/Main.h"
 
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,40 @@ protected:
 
     TempExeFolder exe;
     RecordingMessages messages;
+};
+
+// A front panel window as the main window sees it: it shows the root design
+// it is given and counts the commands.
+class TestPanelWindow final : public TFrontPanelWindow {
+public:
+    QWidget* Window() override { return &window; }
+    void SetRootDesign(TDesign* design) override { root = design; }
+    TDesign* RootDesign() override { return root; }
+    TDesign* ShownDesign() override { return root; }
+    int PageCount() const override { return pages; }
+    void GridSettingsChanged() override { ++gridChanges; }
+    void SetupBtnClick() override { ++setups; }
+    void PrintBtnClick() override {}
+    void CopyBtnClick() override {}
+    void Lschen1Click() override { --pages; }
+    void AddPageWithSelection() override { ++pages; }
+    TPanelWindowRecord ProjectRecord() override { return record; }
+    void ApplyProjectRecord(const TPanelWindowRecord& r) override { record = r; }
+    void ShowDesign(TDesign*) override {}
+    void ClearPanels() override {}
+    void SetRunMode(bool on) override { runMode = on; }
+    bool AutoSave() const override { return record.AutoSave; }
+    void SaveDefaultSettings(IniFile&) override {}
+    void LoadDefaultSettings(IniFile&) override {}
+
+    TPanelWindowRecord record;
+    bool runMode = false;
+
+    QWidget window;
+    TDesign* root = nullptr;
+    int pages = 1;
+    int gridChanges = 0;
+    int setups = 0;
 };
 
 // Records the help pages the program hands to the desktop instead of

@@ -12,9 +12,9 @@
 #include "core/ClassRegistry.h"
 #include "core/CoreClasses.h"
 #include "core/Iobt.h"
+#include "core/ProjectFile.h"
 #include "core/Schaltung.h"
 #include "workbench/Bibo.h"
-#include "workbench/ProjectFile.h"
 #include "workbench/LibraryCategories.h"
 #include "workbench/Main.h"
 
@@ -166,7 +166,7 @@ bool MakeLibrary(const QString& folder, QString* error)
         boards[CategoryFile(e.Category).toLower()]->InsertObject(std::move(object));
     }
     for (const QString& file : files) {
-        if (!WriteLibraryFile(QDir(folder).filePath(file), *boards[file.toLower()], ProjectHeaderBytes(), error))
+        if (!WriteLibraryFile(QDir(folder).filePath(file), *boards[file.toLower()], error))
             return false;
     }
     return true;
