@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -245,14 +246,17 @@ TEST(ProjectFiles, EveryBrokenFileRaisesAStreamError)
 }
 
 // Every stored project saves to its own bytes: those in tests/data/projects
-// and, with QX_ROUND_TRIP_FOLDER set, every project file below that folder
-// (for instance the files the tests of another build kept, see
-// TempExeFolder).
+// (written before the reader moved into core) and, with QX_ROUND_TRIP_FOLDER
+// set, every project file below that folder (for instance those the tests
+// kept, see TempExeFolder and tools/project-roundtrip). Files there that do
+// not read (damaged on purpose by a test, or naming a class only one test
+// registers) are listed, not failed.
 TEST(ProjectFiles, StoredProjectsSaveToTheirOwnBytes)
 {
     registerEngineClasses();
     registerTestPanelClasses();
-    QStringList folders{testDataFile(QStringLiteral("projects"))};
+    const QString stored = testDataFile(QStringLiteral("projects"));
+    QStringList folders{stored};
     if (const QString more = qEnvironmentVariable("QX_ROUND_TRIP_FOLDER"); !more.isEmpty())
         folders << more;
     int checked = 0;
@@ -264,29 +268,33 @@ TEST(ProjectFiles, StoredProjectsSaveToTheirOwnBytes)
             const QString file = it.next();
             SCOPED_TRACE(file.toStdString());
             const QString suffix = QFileInfo(file).suffix().toLower();
-            const QByteArray stored = readTestFile(file);
+            const QByteArray bytes = readTestFile(file);
             TProjectReader reader;
             reader.Format = {.Compiled = suffix == QLatin1String("mod"), .LibraryMode = suffix == QLatin1String("bib")};
             // The strip takes a library file of one byte or less as empty.
-            if (reader.Format.LibraryMode && stored.size() <= 1)
+            if (reader.Format.LibraryMode && bytes.size() <= 1)
                 continue;
+            TProjectContents read;
             try {
-                const TProjectContents read = reader.Read(stored);
-                if (reader.Format.Compiled) {
-                    EXPECT_EQ(withoutFillers(written(read, reader.Format)), withoutFillers(stored));
-                } else if (reader.Format.LibraryMode) {
-                    // Whatever follows the list is not read.
-                    ByteStream again(true);
-                    StreamWriter w(again);
-                    WriteProjectHeader(w);
-                    read.Board->WriteObjects(again, w, false, true);
-                    EXPECT_EQ(stored.left(again.size()), again.data());
-                } else {
-                    EXPECT_EQ(written(read), stored);
-                }
+                read = reader.Read(bytes);
             } catch (const StreamError& e) {
-                // A file a test damaged on purpose.
-                EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QLatin1String("broken"))) << e.message().toStdString();
+                if (folder == stored)
+                    ADD_FAILURE() << e.message().toStdString();
+                else
+                    std::printf("not read: %s: %s\n", qPrintable(file), qPrintable(e.message()));
+                continue;
+            }
+            if (reader.Format.Compiled) {
+                EXPECT_EQ(withoutFillers(written(read, reader.Format)), withoutFillers(bytes));
+            } else if (reader.Format.LibraryMode) {
+                // Whatever follows the list is not read.
+                ByteStream again(true);
+                StreamWriter w(again);
+                WriteProjectHeader(w);
+                read.Board->WriteObjects(again, w, false, true);
+                EXPECT_EQ(bytes.left(again.size()), again.data());
+            } else {
+                EXPECT_EQ(written(read), bytes);
             }
             ++checked;
         }

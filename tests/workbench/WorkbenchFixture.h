@@ -57,7 +57,8 @@ public:
     void SaveDefaultSettings(IniFile&) override {}
     void LoadDefaultSettings(IniFile&) override {}
 
-    TPanelWindowRecord record;
+    // A panel always has a page.
+    TPanelWindowRecord record = TPanelWindowRecord::ForNewProject();
     bool runMode = false;
 
     QWidget window;
