@@ -44,7 +44,6 @@ public:
     TDesign* Design() const { return m_designs.empty() ? nullptr : m_designs.back(); }
     void PushDesign(TDesign* design) { m_designs.push_back(design); }
     void PopDesign() { m_designs.pop_back(); }
-    int DesignDepth() const { return int(m_designs.size()); }
 
 private:
     std::vector<TDesign*> m_designs;

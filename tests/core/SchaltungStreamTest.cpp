@@ -148,8 +148,8 @@ TEST_F(BoardStream, PrintSettingsOnlyInFilesOfVersion40On)
 TEST_F(BoardStream, PanelElementsAreMadeWrittenReadAndRemovedByTheBinder)
 {
     registerTestPanelClasses();
-    // A panel-bound component on the board and one in a macro, each with an
-    // element in its design, and an ordinary component between them.
+    // Panel-bound components before and after a macro and one in it, each
+    // with an element in its design, and an ordinary component.
     TDesignStandIn design;
     TPlatine source;
     source.SetPanelDesign(&design);
@@ -157,14 +157,15 @@ TEST_F(BoardStream, PanelElementsAreMadeWrittenReadAndRemovedByTheBinder)
     place<TTestConst>(source, 100, 400);
     TMakro& macro = addMacro(source, 600, 100, [](TPlatine& inner) { place<TPanelConst>(inner, 100, 100); });
     bindTestElement(*findComponent<TPanelConst>(*macro.InnerBoard()), *macro.PanelDesign, QStringLiteral("innen"));
+    bindTestElement(place<TPanelConst>(source, 100, 700), design, QStringLiteral("hinten"));
     const QByteArray withElements = writeBoard(source, false);
     ByteStream library;
     StreamWriter w(library);
     source.WriteObjects(library, w, false, true);
 
     // Each element is made in the design on top of the stack (the macro's
-    // design for the inner component), named after its component, set up
-    // and given its data.
+    // design while its inner board is read), named after its component,
+    // set up and given its data.
     std::vector<TDesign*> setUp;
     const int key = ElementBinder().AddSetup([&](TIOBauteil&, TFP_Element& e) { setUp.push_back(e.OwnerDesign()); });
     TDesignStandIn readDesign;
@@ -172,8 +173,9 @@ TEST_F(BoardStream, PanelElementsAreMadeWrittenReadAndRemovedByTheBinder)
     b.SetPanelDesign(&readDesign);
     readBoard(b, withElements, kCurrentFileVersion, false);
     ElementBinder().RemoveSetup(key);
-    ASSERT_EQ(readDesign.ElementCount(), 1);
+    ASSERT_EQ(readDesign.ElementCount(), 2);
     const auto& read = static_cast<const TTestElement&>(readDesign.Element(0));
+    EXPECT_EQ(static_cast<const TTestElement&>(readDesign.Element(1)).Name, QStringLiteral("K2"));
     EXPECT_EQ(read.Bounds, QRect(30, 40, 50, 60));
     EXPECT_EQ(read.Hint, QStringLiteral("Regler"));
     EXPECT_EQ(read.Name, QStringLiteral("K1"));
@@ -184,19 +186,20 @@ TEST_F(BoardStream, PanelElementsAreMadeWrittenReadAndRemovedByTheBinder)
     ASSERT_EQ(macroDesign.ElementCount(), 1);
     EXPECT_EQ(static_cast<const TTestElement&>(macroDesign.Element(0)).Hint, QStringLiteral("innen"));
     EXPECT_TRUE(macroDesign.IsVisible());
-    EXPECT_EQ(setUp, (std::vector<TDesign*>{&readDesign, &macroDesign}));
+    EXPECT_EQ(setUp, (std::vector<TDesign*>{&readDesign, &macroDesign, &readDesign}));
     EXPECT_EQ(writeBoard(b, false), withElements);
 
     // A component that leaves takes its element out of its design.
     b.RemoveObject(findComponent<TPanelConst>(b));
-    EXPECT_EQ(readDesign.ElementCount(), 0);
+    EXPECT_EQ(readDesign.ElementCount(), 1);
 
-    // A library stream has no flags at all, inside macros neither: four
+    // A library stream has no flags at all, inside macros neither: five
     // Booleans fewer than the list without elements. Its components get no
     // elements.
-    for (TPlatine* p : {&source, macro.InnerBoard()})
-        findComponent<TPanelConst>(*p)->SetFPElement(nullptr);
-    EXPECT_EQ(library.size(), writeBoard(source, false).size() - 4);
+    for (TPanelConst* c : {findComponent<TPanelConst>(source), findComponent<TPanelConst>(source, 2),
+                           findComponent<TPanelConst>(*macro.InnerBoard())})
+        c->SetFPElement(nullptr);
+    EXPECT_EQ(library.size(), writeBoard(source, false).size() - 5);
     TDesignStandIn libraryDesign;
     TPlatine lib;
     lib.SetPanelDesign(&libraryDesign);
