@@ -16,7 +16,7 @@
 #include "core/PanelRecord.h"
 #include "core/Schaltung.h"
 #include "core/Text.h"
-#include "workbench/ProjectFile.h"
+#include "core/ProjectFile.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -100,7 +100,7 @@ int main(int argc, char** argv)
         const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/') + QLatin1String(language);
         QDir().mkpath(folder);
         QString error;
-        if (!SaveProjectFile(folder + QStringLiteral("/JK flip-flop.prj"), {board, *design, panel}, false, &error)) {
+        if (!SaveProjectFile(folder + QStringLiteral("/JK flip-flop.prj"), {board, *design, panel}, {}, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }

@@ -19,7 +19,7 @@
 #include "core/PanelRecord.h"
 #include "core/Schaltung.h"
 #include "tests/support/ProcessSupport.h"
-#include "workbench/ProjectFile.h"
+#include "core/ProjectFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,7 +69,7 @@ bool makeCompiledProgram(const QString& program, const QString& folder)
     TDesignStandIn design;
     TPanelWindowRecord record = TPanelWindowRecord::ForNewProject();
     QString error;
-    if (!WriteCompiledProject(folder + QStringLiteral("/comp.mod"), {board, design, record}, &error)) {
+    if (!SaveProjectFile(folder + QStringLiteral("/comp.mod"), {board, design, record}, TProjectFormat{.Compiled = true}, &error)) {
         std::fprintf(stderr, "comp.mod: %s\n", qPrintable(error));
         return false;
     }

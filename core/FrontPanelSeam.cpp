@@ -32,12 +32,6 @@ std::unique_ptr<TDesign> CreateDesign()
     return std::make_unique<TDesignStandIn>();
 }
 
-TPanelElementSetup& PanelElementSetup()
-{
-    static TPanelElementSetup setup;
-    return setup;
-}
-
 TFP_Element& TDesignStandIn::AddElement(const QString& className)
 {
     std::unique_ptr<TFP_Element> element = PanelElementClasses().CreateOrThrow(className, 0);

@@ -118,12 +118,6 @@ void SetDesignFactory(DesignFactory factory);
 // A design from the installed factory; the stand-in when none is installed.
 std::unique_ptr<TDesign> CreateDesign();
 
-// The set-up of a new element for the component it belongs to (a push
-// button's switch, a digital knob, the recorder's events ...), installed by
-// the front panel; the main window calls it after binding an element.
-using TPanelElementSetup = std::function<void(TIOBauteil& component, TFP_Element& element)>;
-TPanelElementSetup& PanelElementSetup();
-
 // ------------------------------------------------------------------------
 // Stand-in design until the front panel lands: it keeps its own bounds,
 // page, z-order, transparency and caption, holds the elements given to it

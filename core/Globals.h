@@ -10,7 +10,6 @@ extern std::uint8_t Language;
 
 extern bool RunTimeMode;        // the program is a compiled project
 extern bool SimulationRunning;  // a run is in progress
-extern bool LibraryLoading;     // objects are being read for the library strip
 extern bool ComponentHintsOn;   // hover hints of board objects
 
 extern std::int64_t PerformanceFrequency;  // ticks per second of the performance counter

@@ -2,6 +2,7 @@
 
 #include "core/BoardPaint.h"
 #include "core/Globals.h"
+#include "core/ReadContext.h"
 #include "core/Segment.h"
 #include "core/Stream.h"
 
@@ -350,7 +351,9 @@ void TIOBauteil::ReadFromStream(StreamReader& r, int fileVersion)
     if (fileVersion >= 40) {
         RunTimeAdjustable = r.readBoolean();
         const QString name = r.readString();
-        if (!LibraryLoading)
+        // A library sample keeps the type name.
+        const TReadContext* context = r.context();
+        if (!context || !context->LibraryMode)
             SetName(name);
     } else {
         RunTimeAdjustable = false;

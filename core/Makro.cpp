@@ -2,6 +2,7 @@
 
 #include "core/BoardPaint.h"
 #include "core/Globals.h"
+#include "core/ReadContext.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 
@@ -130,8 +131,6 @@ TPlatine& TMakro::CreateInnerBoard(TPlatine& holder)
     inner->Palette = holder.Palette;
     inner->OnNeuesBauteil = holder.OnNeuesBauteil;
     inner->OnEntferneBauteil = holder.OnEntferneBauteil;
-    inner->OnWriteFPDaten = holder.OnWriteFPDaten;
-    inner->OnNeuesMakro = holder.OnNeuesMakro;
     inner->SetMode(TBoardMode::Select);
     inner->PreviousMode = TBoardMode::Select;
     if (Number() > 0)
@@ -160,17 +159,23 @@ TDesign& TMakro::EnsurePanelDesign(TPlatine* holder)
     return AdoptPanelDesign(std::move(design));
 }
 
-void TMakro::LoadInner(ByteStream& stream, StreamReader& reader, TPlatine& holder, int fileVersion)
+void TMakro::LoadInner(ByteStream& stream, StreamReader& reader, TPlatine& holder, TReadContext& context)
 {
-    const int version = fileVersion < 0 ? holder.ReadVersion() : fileVersion;
     TPlatine& inner = CreateInnerBoard(holder);
     TDesign& design = EnsurePanelDesign(&holder);
-    inner.ReadObjects(stream, reader, version);
-    design.LoadDecorations(reader, version);
+    {
+        // The inner components' elements land in the macro's design.
+        const TDesignScope entered(context, &design);
+        inner.ReadObjects(stream, reader, context);
+        design.LoadDecorations(reader, context.FileVersion);
+    }
     for (const auto& o : inner.Objects())
         o->SetSelected(false);
     inner.NormalizeAllWires();
     SyncPinsWithInnerBoard();
+    design.RestoreZOrder();
+    if (design.ElementCount() == 0)
+        design.SetisVisible(false);
 }
 
 // ----------------------------------------------------------------- stream

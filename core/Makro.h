@@ -10,10 +10,8 @@
 //
 // Reading: the board that reads a macro installs its ReadMakroPanel as the
 // macro's panel reader. After the macro's name it reads the panel design's
-// place, then raises the board's OnNeuesMakro; the main window's handler
-// calls LoadInner (which creates and reads the inner board and the design's
-// decorations) and adds the macro's page. Without a handler the board calls
-// LoadInner itself, so headless tools and tests load macros too.
+// place, then calls LoadInner with the read context (core/ReadContext.h),
+// which creates and reads the inner board and the design's decorations.
 //
 // The macro's dialog is in MakroDialogs.cpp.
 
@@ -27,6 +25,7 @@
 class ByteStream;
 class StreamReader;
 class StreamWriter;
+class TReadContext;
 
 inline constexpr int kMaxMacroNameLength = 10;
 inline constexpr int kMaxMacroPinLabelLength = 5;
@@ -98,16 +97,16 @@ public:
 
     // A new, empty inner board (replacing one there was) linked to the board
     // that holds the macro: parent, owning macro, root, copy stream, palette
-    // and the holder's component and macro events; named after the holder
-    // once the macro has a number.
+    // and the holder's component events; named after the holder once the
+    // macro has a number.
     TPlatine& CreateInnerBoard(TPlatine& holder);
-    // Creates the inner board and a panel design (when the macro has none),
-    // reads the inner board's object list and the design's decorations at
-    // the holder's read version, normalises the inner wires and takes the
-    // pins from the inner board. Raises StreamError on a damaged stream.
-    // fileVersion -1 reads at the holder's read version (a macro record);
-    // a macro file gives its own.
-    void LoadInner(ByteStream& stream, StreamReader& reader, TPlatine& holder, int fileVersion = -1);
+    // Creates the inner board and a panel design (when the macro has none);
+    // with the design pushed on the context's design stack reads the inner
+    // board's object list and the design's decorations; then normalises the
+    // inner wires, takes the pins from the inner board and puts the design's
+    // elements back into their stored order. A design without elements is
+    // hidden. Raises StreamError on a damaged stream.
+    void LoadInner(ByteStream& stream, StreamReader& reader, TPlatine& holder, TReadContext& context);
     // The macro's own panel design and the design it is nested in; none
     // until the macro is loaded (or the front panel gives them).
     TDesign* PanelDesign = nullptr;

@@ -2,6 +2,8 @@
 
 #include "core/Makro.h"
 
+#include "core/DdeSeam.h"
+#include "core/ElementBinder.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
 #include "core/Iobt.h"
@@ -165,6 +167,9 @@ void TPlatine::releaseObject(TBauteil& object)
     if (auto* c = dynamic_cast<TIOBauteil*>(&object)) {
         if (OnEntferneBauteil)
             OnEntferneBauteil(*this, *c);
+        if (c->IsMacroPin() && OwningMacro && RemovingMacroPin)
+            macroPinLeaving();
+        TElementBinder::ReleaseElement(*c);
         c->OnBeforePinsChange = nullptr;
         c->OnAfterPinsChange = nullptr;
     } else if (auto* s = dynamic_cast<TSegment*>(&object); s && s->Component) {

@@ -24,6 +24,7 @@
 #include "core/Colors.h"
 #include "core/Geometry.h"
 #include "core/PrintSettings.h"
+#include "core/ProjectHeader.h"
 #include "core/Segment.h"
 
 #include <QByteArray>
@@ -51,9 +52,12 @@ class IniFile;
 class TBauteilPin;
 class TBTJump;
 class TBTPin;
+class TDdeConversation;
+class TDesign;
 class TFadenKreuz;
 class TIOBauteil;
 class TMakro;
+class TReadContext;
 class TRunContext;
 class TSelector;
 class TTempline;
@@ -65,9 +69,6 @@ inline constexpr double kMinZoom = 0.5;
 inline constexpr double kMaxZoom = 20.0;
 inline constexpr double kDefaultZoom = 5.0;
 
-// The format version of the board stream written now; memory streams
-// (clipboard, library samples) are read with it.
-inline constexpr int kCurrentFileVersion = 41;
 // Macros read from a stream may nest this deep.
 inline constexpr int kMaxMacroDepth = 32;
 // The clipboard format of a board copy: the object list as the copy stream
@@ -312,6 +313,11 @@ public:
     // For a macro's inner board: the board holding the macro, and the macro.
     TPlatine* ParentBoard = nullptr;
     TMakro* OwningMacro = nullptr;
+    // The panel design that takes the elements of the components pasted
+    // here: for an inner board the macro's design, for the main board the
+    // one its owner sets (the project's root design).
+    TDesign* PanelDesign() const;
+    void SetPanelDesign(TDesign* design) { m_panelDesign = design; }
     // The memory stream shared by every board for copy and paste.
     ByteStream* CopyStream = nullptr;
     bool PaintingSuppressed = false;
@@ -319,8 +325,6 @@ public:
     bool BlackWhite = false;
     // Set by the owner before it places a library component.
     bool ConfigureAfterPlacing = false;
-    // Set by the owner while a library file is written.
-    bool LibraryMode = false;
     // True while a macro pin component is being removed.
     bool RemovingMacroPin = false;
     // Kept on the root board, set by the owner.
@@ -341,44 +345,38 @@ public:
     std::function<void(TPlatine&)> OnAktTools;
     // The hover text of the object under the mouse; empty for none.
     std::function<void(TPlatine&, const QString&)> OnShowHint;
-    // A component was read into the board (the handler reads its panel
-    // element data).
-    std::function<void(TPlatine&, TIOBauteil& component, ByteStream& stream, StreamReader& reader, int version)>
-        OnNeuesBauteil;
-    // A component is about to be destroyed.
+    // A component was read into the board (loaded, pasted, imported as a
+    // macro file) and its element bound; a macro's inner board is read.
+    // A macro's inner board takes this event and the next one over from the
+    // board holding the macro.
+    std::function<void(TPlatine&, TIOBauteil& component)> OnNeuesBauteil;
+    // A component is about to leave the board (its element and, for a
+    // macro, its inner board still there).
     std::function<void(TPlatine&, TIOBauteil& component)> OnEntferneBauteil;
-    // A component's front-panel element must be written.
-    std::function<void(TPlatine&, TIOBauteil& component, ByteStream& stream, StreamWriter& writer)> OnWriteFPDaten;
-    // A macro record was read.
-    std::function<void(TMakro& macro, ByteStream& stream, StreamReader& reader, TPlatine& board)> OnNeuesMakro;
 
     // ===================================================== board stream
     // (SchaltungStream.cpp)
 
     // The object list: the count, then per object its class name, its data
     // and (components, not in library mode) the element flag with the
-    // element data written by OnWriteFPDaten. Stubs are never written. A
-    // file stream gets the print settings after the list.
-    void WriteObjects(ByteStream& stream, StreamWriter& writer, bool selectedOnly);
-    // Reads an object list onto the end of the board; every object read ends
-    // up selected. A damaged stream or an unknown class raises StreamError
-    // and leaves the board as it was: the objects read so far are removed
-    // again (OnEntferneBauteil fires for those OnNeuesBauteil announced).
-    // Print settings are read from a file stream of version 40 or later.
-    // Without an OnNeuesBauteil handler the board reads each component's
-    // element flag itself (not while LibraryLoading) and refuses a component
-    // that comes with element data, as there is no front panel to take it.
-    void ReadObjects(ByteStream& stream, StreamReader& reader, int fileVersion);
-    // The file version of the stream being read (while ReadObjects runs; the
-    // OnNeuesMakro handler reads the inner board with it).
-    int ReadVersion() const { return m_readVersion; }
+    // element's data (TElementBinder). Stubs are never written. A file
+    // stream gets the print settings after the list.
+    void WriteObjects(ByteStream& stream, StreamWriter& writer, bool selectedOnly, bool libraryMode = false);
+    // Reads an object list onto the end of the board (core/ReadContext.h):
+    // every component is numbered and gets its element through the
+    // context's binder (not in library mode), then OnNeuesBauteil fires;
+    // every object read ends up selected. A damaged stream or an unknown
+    // class raises StreamError and leaves the board as it was: the objects
+    // read so far are removed again. Print settings are read from a file
+    // stream of version 40 or later.
+    void ReadObjects(ByteStream& stream, StreamReader& reader, TReadContext& context);
     // The rest of a macro's record after its name: the macro's panel design
     // data, the inner board's list and the design's decorations. The board
     // installs these as the macro's panel writer and reader.
     void WriteMakroPanel(TMakro& macro, ByteStream& stream, StreamWriter& writer);
     // Reads the layout (current -2, older -1, oldest: anything else is the
-    // left), then OnNeuesMakro (or, without a handler, TMakro::LoadInner)
-    // reads the inner board. Macros nested deeper than kMaxMacroDepth, and a
+    // left), then TMakro::LoadInner reads the inner board with the context
+    // the reader carries. Macros nested deeper than kMaxMacroDepth, and a
     // macro whose inner board is one of the boards holding it, are refused
     // with StreamError.
     void ReadMakroPanel(TMakro& macro, ByteStream& stream, StreamReader& reader);
@@ -473,9 +471,12 @@ public:
 
 private:
     // ---- stream
-    void readObjectList(ByteStream& stream, StreamReader& reader, int fileVersion);
+    void readObjectList(ByteStream& stream, StreamReader& reader, TReadContext& context);
     void installMacroCallbacks(TBauteil& object);
     void macroPinLabelChanged(TBTPin& pin);
+    // A macro pin component leaves the inner board while the selection is
+    // deleted: the macro loses its pin.
+    void macroPinLeaving();
 
     // ---- run
     void buildRunLists(TRunContext& run);
@@ -483,7 +484,10 @@ private:
     void resolveDrivers(const std::vector<TBauteilPin*>& drivers);
     void paintLiveDisplay();
 
-    int m_readVersion = kCurrentFileVersion;
+    // The design of the main board (inner boards have their macro's).
+    TDesign* m_panelDesign = nullptr;
+    // True while an object list is written in library mode.
+    bool m_writingLibrary = false;
     // Run lists.
     std::vector<TIOBauteil*> m_runComponents;
     std::vector<TBauteil*> m_tickList;
@@ -501,7 +505,8 @@ private:
     void installCallbacks(TBauteil& object);
     // With its stubs, without the renumbering, board name and change notice.
     void removeObject(TBauteil* object);
-    // The events and links of an object that leaves the board.
+    // The events and links of an object that leaves the board; a
+    // component's element leaves its design and a macro pin its macro.
     void releaseObject(TBauteil& object);
     // Takes the objects out of the list in one pass and frees them (keeps
     // them during a run).

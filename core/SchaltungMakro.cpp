@@ -40,6 +40,15 @@ void TPlatine::macroPinLabelChanged(TBTPin& pin)
         ParentBoard->InvalidateObject(*OwningMacro);
 }
 
+void TPlatine::macroPinLeaving()
+{
+    // The pin component that leaves is still on the board.
+    TMakro& macro = *OwningMacro;
+    macro.SetPinCount(std::max(0, CountMacroPins() - 1));
+    for (int k = 1; k <= macro.PinCount(); ++k)
+        macro.SetPinName(k, GetMacroPinLabel(k));
+}
+
 void TPlatine::FillObjectTree(TObjectNode& parent) const
 {
     for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {

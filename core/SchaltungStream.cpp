@@ -2,19 +2,20 @@
 
 #include "core/Schaltung.h"
 
-#include "core/ClassRegistry.h"
+#include "core/ElementBinder.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
-#include "core/HardwareSeam.h"
 #include "core/Iobt.h"
 #include "core/Makro.h"
 #include "core/ProgressSeam.h"
+#include "core/ReadContext.h"
 #include "core/Stream.h"
 
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QPainter>
 #include <QSvgGenerator>
 
@@ -57,28 +58,30 @@ int TPlatine::MacroDepth() const
     return depth;
 }
 
+TDesign* TPlatine::PanelDesign() const
+{
+    return OwningMacro ? OwningMacro->PanelDesign : m_panelDesign;
+}
+
 // ============================================================== writing
 
-void TPlatine::WriteObjects(ByteStream& stream, StreamWriter& w, bool selectedOnly)
+void TPlatine::WriteObjects(ByteStream& stream, StreamWriter& w, bool selectedOnly, bool libraryMode)
 {
     std::vector<TBauteil*> written;
     for (const auto& o : m_objects)
         if (!isStub(o.get()) && (!selectedOnly || o->GetSelected()))
             written.push_back(o.get());
+    // The macros written here write their inner boards the same way.
+    const auto restore = qScopeGuard([this, was = m_writingLibrary] { m_writingLibrary = was; });
+    m_writingLibrary = libraryMode;
     w.writeInteger(int(written.size()));
     for (TBauteil* o : written) {
         w.writeString(o->ClassName());
         o->WriteToStream(w);
-        if (LibraryMode)
+        if (libraryMode)
             continue;
-        if (auto* c = dynamic_cast<TIOBauteil*>(o)) {
-            // Without a handler the element cannot be written, and a true
-            // flag without its data would break the stream.
-            const bool element = c->FPElement() && OnWriteFPDaten;
-            w.writeBoolean(element);
-            if (element)
-                OnWriteFPDaten(*this, *c, stream, w);
-        }
+        if (auto* c = dynamic_cast<TIOBauteil*>(o))
+            TElementBinder::WriteElement(*c, w);
     }
     if (stream.isFileStream())
         PrintSettings.Write(w);
@@ -102,22 +105,19 @@ void TPlatine::WriteMakroPanel(TMakro& macro, ByteStream& stream, StreamWriter& 
     w.writeInteger(bounds.width());
     w.writeInteger(bounds.height());
     w.writeInteger(design.FrontplattenNR());
+    // A library file carries no element flags on any level.
     if (TPlatine* inner = macro.InnerBoard()) {
-        // A library file carries no element flags on any level.
-        const bool libraryMode = inner->LibraryMode;
-        inner->LibraryMode = LibraryMode;
-        inner->WriteObjects(stream, w, false);
-        inner->LibraryMode = libraryMode;
+        inner->WriteObjects(stream, w, false, m_writingLibrary);
     } else {
         TPlatine empty;
-        empty.WriteObjects(stream, w, false);
+        empty.WriteObjects(stream, w, false, m_writingLibrary);
     }
     design.SaveDecorations(w);
 }
 
 // ============================================================== reading
 
-void TPlatine::ReadObjects(ByteStream& stream, StreamReader& r, int fileVersion)
+void TPlatine::ReadObjects(ByteStream& stream, StreamReader& r, TReadContext& context)
 {
     const bool inner = OwningMacro != nullptr;
     if (inner) {
@@ -130,10 +130,8 @@ void TPlatine::ReadObjects(ByteStream& stream, StreamReader& r, int fileVersion)
     }
     const size_t before = m_objects.size();
     const TPrintSettings printSettings = PrintSettings;
-    const int previousVersion = m_readVersion;
-    m_readVersion = fileVersion;
     try {
-        readObjectList(stream, r, fileVersion);
+        readObjectList(stream, r, context);
     } catch (...) {
         // Back to the board as it was: the objects read so far go again,
         // last first.
@@ -144,58 +142,43 @@ void TPlatine::ReadObjects(ByteStream& stream, StreamReader& r, int fileVersion)
         for (auto it = added.rbegin(); it != added.rend(); ++it)
             RemoveObject(*it);
         PrintSettings = printSettings;
-        m_readVersion = previousVersion;
         if (!inner)
             progress::close();
         throw;
     }
-    m_readVersion = previousVersion;
     if (!inner)
         progress::close();
 }
 
-void TPlatine::readObjectList(ByteStream& stream, StreamReader& r, int fileVersion)
+void TPlatine::readObjectList(ByteStream& stream, StreamReader& r, TReadContext& context)
 {
     if (stream.size() < 2)
         return;
     const bool inner = OwningMacro != nullptr;
-    const qint64 countAt = stream.position();
-    const std::int32_t n = r.readInteger();
-    // Every object takes at least its class name (two bytes) and its data.
-    if (n < 0 || n > stream.bytesLeft() / 2)
-        throw StreamError(StreamError::Kind::BadLength, countAt, QStringLiteral("object count %1").arg(n));
-    for (std::int32_t i = 1; i <= n; ++i) {
+    const auto prepare = [this](TBauteil& object, qint64) {
+        object.Owner = this;
+        installMacroCallbacks(object);
+    };
+    const auto take = [&](std::unique_ptr<TBauteil> object, int i, int n) {
         if (!inner)
             progress::position(int(std::lround(100.0 * i / n)));
-        const qint64 nameAt = stream.position();
-        const QString name = r.readString();
-        std::unique_ptr<TBauteil> object = CreateLegacyHardware(name);
-        if (!object)
-            object = BoardObjectClasses().CreateOrThrow(name, nameAt);
-        object->Owner = this;
-        installMacroCallbacks(*object);
-        object->ReadFromStream(r, fileVersion);
         TBauteil& o = InsertObject(std::move(object));
         if (auto* c = dynamic_cast<TIOBauteil*>(&o)) {
-            if (OnNeuesBauteil) {
-                OnNeuesBauteil(*this, *c, stream, r, fileVersion);
-            } else if (!LibraryLoading) {
-                // No front panel to take the element: a component that
-                // comes with one cannot be read.
-                const qint64 flagAt = stream.position();
-                if (r.readBoolean())
-                    throw StreamError(StreamError::Kind::BadValue, flagAt,
-                                      Lang3("Bedienelement ohne Frontplatte", "panel element without a front panel",
-                                            "élément de façade sans façade"));
-            }
+            if (!context.LibraryMode)
+                context.Binder->ReadElement(*c, r, context);
+            if (c->IsMacroPin() && OwningMacro)
+                OwningMacro->SyncPinsWithInnerBoard();
             if (auto* macro = dynamic_cast<TMakro*>(c)) {
                 macro->EnsurePanelDesign(this);
                 macro->SetNumber(macro->Number());  // the design's caption
             }
+            if (OnNeuesBauteil)
+                OnNeuesBauteil(*this, *c);
         }
         o.SetSelected(true);
-    }
-    if (fileVersion >= 40 && stream.isFileStream())
+    };
+    ReadObjectList(r, context, prepare, take);
+    if (context.FileVersion >= 40 && stream.isFileStream())
         PrintSettings.Read(r);
 }
 
@@ -236,10 +219,11 @@ void TPlatine::ReadMakroPanel(TMakro& macro, ByteStream& stream, StreamReader& r
         throw StreamError(StreamError::Kind::BadValue, at,
                           Lang3("Makros tiefer als 32 Ebenen verschachtelt", "macros nested deeper than 32 levels",
                                 "macros imbriquées sur plus de 32 niveaux"));
-    if (OnNeuesMakro)
-        OnNeuesMakro(macro, stream, r, *this);
-    else
-        macro.LoadInner(stream, r, *this);
+    // Read inside an object list, the reader carries its context; a macro
+    // read on its own reads at the current version.
+    TReadContext alone;
+    TReadContext& context = r.context() ? *r.context() : alone;
+    macro.LoadInner(stream, r, *this, context);
     for (const TPlatine* b = this; b; b = b->ParentBoard) {
         if (macro.InnerBoard() == b)
             throw StreamError(StreamError::Kind::BadValue, at,
@@ -342,8 +326,10 @@ void TPlatine::PasteFromStream(ByteStream& stream, int fileVersion)
         return;
     EnterPlacingMode();
     StreamReader reader(stream);
+    TReadContext context(fileVersion);
+    context.PushDesign(PanelDesign());
     try {
-        ReadObjects(stream, reader, fileVersion);
+        ReadObjects(stream, reader, context);
     } catch (...) {
         stream.setPosition(0);
         SetMode(PreviousMode);

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+class TReadContext;
+
 enum class ValueType : std::uint8_t {
     Null = 0,  // end of a list
     List = 1,
@@ -134,6 +136,10 @@ class StreamReader {
 public:
     explicit StreamReader(ByteStream& stream) : m_s(stream) {}
     ByteStream& stream() { return m_s; }
+    // The read context of the object list being read (core/ReadContext.h);
+    // none outside one.
+    TReadContext* context() const { return m_context; }
+    void setContext(TReadContext* context) { m_context = context; }
 
     // Type of the next value without consuming it.
     ValueType nextValue() const;
@@ -166,4 +172,5 @@ private:
     void expect(ValueType want);
     qint64 readLength32();
     ByteStream& m_s;
+    TReadContext* m_context = nullptr;
 };

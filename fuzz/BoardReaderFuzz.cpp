@@ -1,14 +1,20 @@
-// libFuzzer target for the project reader's board part: the input is a
-// project stream (a 5-byte header whose fourth byte is the format version,
-// then the board's object list with its macros, as a file stream). A read
-// either succeeds or raises StreamError; anything else (a crash, a sanitizer
-// report, another exception, a hang) is a fault. A board that was read is
-// written again, prepared and stepped, so the engine runs over whatever
-// the reader accepts.
+// libFuzzer target for the project reader: the input is a whole project
+// stream (the 5-byte header whose fourth byte is the format version, the
+// board's object list with its macros and print settings, the root
+// design's decorations block and the front panel window's record), read
+// as TProjectReader reads a project file. A read either succeeds or raises
+// StreamError; anything else (a crash, a sanitizer report, another
+// exception, a hang) is a fault. A project that was read is written again
+// and must read back. (Not always to the same bytes: loading normalises the
+// wires of every macro's inner board, and that marks junctions before it
+// splits segments, so a second load may add junction marks.) Then its
+// board is prepared and stepped, so the engine runs over whatever the
+// reader accepts.
 //
 // Built with -DQX_FUZZ=ON and clang (see tools/fuzz). With the environment
 // variable QX_FUZZ_WRITE_SEEDS set to a folder, the program writes its seed
-// inputs there and ends.
+// inputs there and ends; fuzz/corpus holds those that stop inside each part
+// of a project.
 
 #include "components/Families.h"
 #include "components/digital/BT_Inverter.h"
@@ -16,6 +22,9 @@
 #include "components/digital/Bt_And.h"
 #include "components/digital/Bt_JKFF.h"
 #include "core/BT_Jump.h"
+#include "core/CoreClasses.h"
+#include "core/FrontPanelSeam.h"
+#include "core/ProjectFile.h"
 #include "core/Text.h"
 #include "tests/core/EngineTestSupport.h"
 
@@ -28,14 +37,15 @@
 
 namespace {
 
-const QByteArray kHeader = QByteArray("QXP", 3);
-
-QByteArray project(TPlatine& board, int version)
+QByteArray project(TPlatine& board, int version = kCurrentFileVersion)
 {
-    ByteStream stream(true);
-    StreamWriter writer(stream);
-    board.WriteObjects(stream, writer, false);
-    return kHeader + char(version) + char(0) + stream.data();
+    std::unique_ptr<TDesign> design = CreateDesign();
+    TPanelWindowRecord record = TPanelWindowRecord::ForNewProject();
+    record.Pages << PanelPageName(2);
+    record.HelpFile = QStringLiteral("hilfe.pdf");
+    QByteArray bytes = WriteProjectStream({board, *design, record});
+    bytes[3] = char(version);
+    return bytes;
 }
 
 void writeSeeds(const QString& folder)
@@ -47,7 +57,7 @@ void writeSeeds(const QString& folder)
             f.write(bytes);
     };
     TPlatine empty;
-    save(QStringLiteral("empty.prj"), project(empty, 41));
+    save(QStringLiteral("empty.prj"), project(empty));
 
     TPlatine gates;
     auto& vcc = place<TBTVcc>(gates, 100, 100);
@@ -60,7 +70,7 @@ void writeSeeds(const QString& folder)
     label->SetText(QStringLiteral("Zähler"));
     gates.Insert(std::move(label));
     gates.PrintSettings.Remarks = {QStringLiteral("a"), QStringLiteral("b")};
-    save(QStringLiteral("gates.prj"), project(gates, 41));
+    save(QStringLiteral("gates.prj"), project(gates));
 
     TPlatine macros;
     auto& source = place<TBTVcc>(macros, 100, 100);
@@ -80,17 +90,37 @@ void writeSeeds(const QString& folder)
     });
     outer.SetMacroName(QStringLiteral("OUTER"));
     connect(macros, source.Output(0), outer.Input(0));
-    save(QStringLiteral("macros.prj"), project(macros, 41));
+    const QByteArray whole = project(macros);
+    save(QStringLiteral("project.prj"), whole);
     save(QStringLiteral("macros-v40.prj"), project(macros, 40));
 
-    // Version 39: only segments and labels keep the same data in every version.
+    // The same project stopping in the middle of each of its parts.
+    ByteStream parts(true);
+    StreamWriter w(parts);
+    macros.WriteObjects(parts, w, false);
+    const qint64 board = parts.size();
+    CreateDesign()->SaveDecorations(w);
+    const qint64 decorations = parts.size() - board;
+    const qint64 window = whole.size() - kProjectHeaderSize - board - decorations;
+    const qint64 boardAt = kProjectHeaderSize;
+    const qint64 decorationsAt = boardAt + board;
+    const qint64 windowAt = decorationsAt + decorations;
+    save(QStringLiteral("project-stops-in-header.prj"), whole.left(kProjectHeaderSize / 2 + 1));
+    save(QStringLiteral("project-stops-in-board.prj"), whole.left(boardAt + board / 2));
+    save(QStringLiteral("project-stops-in-decorations.prj"), whole.left(decorationsAt + decorations / 2));
+    save(QStringLiteral("project-stops-in-window.prj"), whole.left(windowAt + window / 2));
+
+    // Version 39: only segments and labels keep the same data in every
+    // version, and the decorations end after their count.
     TPlatine old;
     old.AddWire(QPoint(0, 0), QPoint(200, 0));
     old.Insert(std::make_unique<TText>());
     ByteStream memory;
-    StreamWriter w(memory);
-    old.WriteObjects(memory, w, false);
-    save(QStringLiteral("v39.prj"), kHeader + char(39) + char(0) + memory.data());
+    StreamWriter m(memory);
+    old.WriteObjects(memory, m, false);
+    m.writeInteger(0);
+    TPanelWindowRecord().Write(m);
+    save(QStringLiteral("v39.prj"), QByteArray("QXP", 3) + char(39) + char(0) + memory.data());
 }
 
 } // namespace
@@ -115,23 +145,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 5)
-        return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const int version = std::uint8_t(bytes[3]);
-    ByteStream stream(bytes.mid(5), true);
-    StreamReader reader(stream);
-    TPlatine board;
+    const TProjectReader reader;
+    TProjectContents read;
     try {
-        board.ReadObjects(stream, reader, version);
+        read = reader.Read(bytes);
     } catch (const StreamError&) {
-        if (board.ObjectCount() != 0)
-            std::abort();  // a failed read must leave the board as it was
         return 0;
     }
-    ByteStream out(true);
-    StreamWriter writer(out);
-    board.WriteObjects(out, writer, false);
+    // What was read writes a project that reads.
+    try {
+        reader.Read(WriteProjectStream({*read.Board, *read.Design, read.Window}));
+    } catch (const StreamError&) {
+        std::abort();
+    }
+
+    TPlatine& board = *read.Board;
     board.NormalizeAllWires();
     board.PrepareSimulation();
     for (int i = 0; i < 3; ++i)

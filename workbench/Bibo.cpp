@@ -3,15 +3,14 @@
 
 #include "workbench/Bibo.h"
 
-#include "core/ClassRegistry.h"
 #include "core/Colors.h"
 #include "core/Globals.h"
 #include "core/Gradient_Fill.h"
 #include "core/HardwareSeam.h"
 #include "core/Helpers.h"
-#include "core/IniFile.h"
 #include "core/Iobt.h"
 #include "core/Makro.h"
+#include "core/ReadContext.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,19 +23,6 @@
 #include <cmath>
 
 namespace {
-
-// Sets a flag for the lifetime of the guard and clears it however the scope
-// is left.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~FlagGuard() { m_flag = false; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 constexpr int kPixelsPer254 = 80;  // round(kScale x 16)
 constexpr TColor kNameGrey = RGB(128, 128, 128);
@@ -53,7 +39,6 @@ TBibo::TBibo(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Bibo"));
     resize(40, 40);
-    m_holder.LibraryMode = true;
     m_holder.SetBoardName(QStringLiteral("BIBO"));
 }
 
@@ -90,7 +75,6 @@ bool TBibo::LoadBiboFile(const QString& fileName, QString* error)
     file.close();
     bool ok = true;
     try {
-        FlagGuard loading(LibraryLoading);
         ReadObjects(stream);
     } catch (const StreamError& e) {
         // The samples read so far stay; the height is left as it was.
@@ -112,40 +96,27 @@ void TBibo::ReadObjects(ByteStream& stream)
     if (stream.size() <= 1)
         return;
     StreamReader reader(stream);
-    if (OnReadHeader) {
-        OnReadHeader(*this, stream, reader);
-    } else {
-        char header[5];
-        reader.readRaw(header, 5);
-        LibraryVersion = std::uint8_t(header[3]);
-    }
-    const qint64 countAt = stream.position();
-    const std::int32_t n = reader.readInteger();
-    if (n < 0 || n > stream.bytesLeft() / 2)
-        throw StreamError(StreamError::Kind::BadLength, countAt, QStringLiteral("object count %1").arg(n));
-    for (std::int32_t i = 0; i < n; ++i) {
-        const qint64 nameAt = stream.position();
-        const QString name = reader.readString();
-        std::unique_ptr<TBauteil> object = CreateLegacyHardware(name);
-        if (!object)
-            object = BoardObjectClasses().CreateOrThrow(name, nameAt);
-        auto* component = dynamic_cast<TIOBauteil*>(object.get());
+    LibraryVersion = ReadProjectHeader(reader);
+    TReadContext context(LibraryVersion, true);
+    const auto prepare = [this](TBauteil& object, qint64 nameAt) {
+        auto* component = dynamic_cast<TIOBauteil*>(&object);
         if (!component)
             throw StreamError(StreamError::Kind::BadValue, nameAt,
                               Lang3("\"%1\" ist kein Bauteil", "\"%1\" is no component",
                                     "\"%1\" n´est pas un composant")
-                                  .arg(name));
+                                  .arg(object.ClassName()));
         if (auto* macro = dynamic_cast<TMakro*>(component)) {
             macro->Owner = &m_holder;
             macro->OnReadPanel = [this](TMakro& m, ByteStream& s, StreamReader& r) {
                 m_holder.ReadMakroPanel(m, s, r);
             };
         }
-        component->ReadFromStream(reader, LibraryVersion);
-        object.release();
-        m_samples.emplace_back(component);
+    };
+    const auto take = [this](std::unique_ptr<TBauteil> object, int, int) {
+        m_samples.emplace_back(static_cast<TIOBauteil*>(object.release()));
         m_sampleFiles.emplace_back();
-    }
+    };
+    ReadObjectList(reader, context, prepare, take);
     LayoutItems();
 }
 
@@ -182,18 +153,6 @@ QString CannotOpenText(const QString& fileName)
     return Lang3("Die Datei \"%1\" kann nicht geöffnet werden.", "Cannot open the file \"%1\".",
                  "Impossible d´ouvrir le fichier \"%1\".")
         .arg(QDir::toNativeSeparators(fileName));
-}
-
-bool WriteLibraryFile(const QString& path, TPlatine& board, const QByteArray& header, QString* error)
-{
-    ByteStream stream(true);
-    StreamWriter writer(stream);
-    writer.writeRaw(header.constData(), header.size());
-    const bool libraryMode = board.LibraryMode;
-    board.LibraryMode = true;
-    board.WriteObjects(stream, writer, false);
-    board.LibraryMode = libraryMode;
-    return writeFileAtomically(path, stream.data(), error);
 }
 
 // ---------------------------------------------------------------- layout

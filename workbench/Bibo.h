@@ -43,14 +43,13 @@ public:
 
     // ---- library files
 
-    // Clears the strip, then reads the file (LibraryLoading set while the
-    // objects are read, cleared whatever happens). False with a message in
-    // the user's language when the file cannot be opened or read; the
-    // samples read before a damaged object stay. Unless busy, the strip's
-    // height follows the layout and it repaints.
+    // Clears the strip, then reads the file. False with a message in the
+    // user's language when the file cannot be opened or read; the samples
+    // read before a damaged object stay. Unless busy, the strip's height
+    // follows the layout and it repaints.
     bool LoadBiboFile(const QString& fileName, QString* error = nullptr);
-    // Reads a library stream: the header (OnReadHeader, or the five header
-    // bytes when no handler is set), the count and the objects; then
+    // Reads a library stream: the header, then the object list in library
+    // mode (core/ReadContext.h; every object must be a component); then
     // LayoutItems. A stream of one byte or less leaves the strip empty.
     // Raises StreamError on a damaged stream.
     void ReadObjects(ByteStream& stream);
@@ -122,8 +121,6 @@ public:
 
     std::function<void(TBibo&)> OnComponentChosen;
     std::function<void(TBibo&)> OnMacroChosen;
-    // Reads the header and sets LibraryVersion.
-    std::function<void(TBibo&, ByteStream&, StreamReader&)> OnReadHeader;
     // A press on the information box of a hardware sample.
     std::function<void(TBibo&, TIOBauteil&)> OnManufacturerInfo;
 
@@ -158,7 +155,3 @@ private:
 // "The file ... cannot be opened" in the user's language.
 QString CannotOpenText(const QString& fileName);
 
-// Writes a library file of the board's objects (the header, then the object
-// list in library mode) to the path, through a temporary file that replaces
-// the old one. False with a message when the file cannot be written.
-bool WriteLibraryFile(const QString& path, TPlatine& board, const QByteArray& header, QString* error = nullptr);

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 TRunTimePanel::TRunTimePanel(const QString& programName, QWidget* parent)
-    : QWidget(parent), m_design(CreateDesign()), m_programName(programName)
+    : QWidget(parent), m_programName(programName)
 {
     setObjectName(QStringLiteral("Frontplatte"));
     setWindowTitle(programName);
@@ -37,12 +37,12 @@ void TRunTimePanel::ApplyProjectRecord(const TPanelWindowRecord& record)
 
 TDesign* TRunTimePanel::RootDesign()
 {
-    return m_design.get();
+    return m_design;
 }
 
 TDesign* TRunTimePanel::ShownDesign()
 {
-    return m_design.get();
+    return m_design;
 }
 
 void TRunTimePanel::closeEvent(QCloseEvent* event)

@@ -11,7 +11,6 @@
 #include <memory>
 
 class QLabel;
-class TDesign;
 
 class TRunTimePanel : public QWidget, public TFrontPanelWindow {
     Q_OBJECT
@@ -23,6 +22,7 @@ public:
 
     // TFrontPanelWindow
     QWidget* Window() override { return this; }
+    void SetRootDesign(TDesign* design) override { m_design = design; }
     TDesign* RootDesign() override;
     TDesign* ShownDesign() override;
     int PageCount() const override { return 1; }
@@ -56,7 +56,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    std::unique_ptr<TDesign> m_design;
+    TDesign* m_design = nullptr;
     TPanelWindowRecord m_record;
     QString m_programName;
     bool m_running = false;

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/Makro.h"
 #include "core/Messages.h"
+#include "core/ProjectFile.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "core/ui/ScrollBoxEx.h"
@@ -86,7 +87,7 @@ void TForm1::MakroClick()
     QTemporaryDir tempDir;
     const QString library = tempDir.filePath(QStringLiteral("Temp.bib"));
     QString error;
-    if (!tempDir.isValid() || !WriteLibraryFile(library, *temp, ProjectHeader(), &error)) {
+    if (!tempDir.isValid() || !WriteLibraryFile(library, *temp, &error)) {
         failures << (error.isEmpty() ? tempDir.errorString() : error);
         Bibo->Clear();
         Bibo->LayoutItems();

@@ -2,8 +2,10 @@
 
 #include "workbench/Main.h"
 
-#include "workbench/ProjectFile.h"
+#include "core/ElementBinder.h"
+
 #include "workbench/RunController.h"
+#include "workbench/RunLoop.h"
 
 #include "core/AppServices.h"
 #include "core/Clock.h"
@@ -115,7 +117,6 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
     m_links = std::make_unique<IniFile>(HardwareLinksFileName());
     LinksIniFile = m_links.get();
     m_settings = std::make_unique<IniFile>(MainSettingsFileName());
-    m_projectHeader = ProjectHeaderBytes();
 
     // Four pastel entries (board background, grid ...), white on screens
     // of 7 bits per pixel or less.
@@ -141,7 +142,6 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
     StandardBtn->setChecked(true);
     SB_Stop->setChecked(true);
     ProjectFolder = ExeFolder;
-    LibraryLoading = false;
     m_startArmed = false;
 
     m_setup.Services.StartAll();
@@ -160,6 +160,8 @@ TForm1::~TForm1()
 {
     // ---- FormDestroy
     qApp->removeEventFilter(this);
+    if (m_pageCheckSetup)
+        ElementBinder().RemoveSetup(m_pageCheckSetup);
     if (!m_closed)
         m_setup.Services.StopAll();
     freeBoards();
@@ -178,8 +180,19 @@ void TForm1::SetFrontPanel(TFrontPanelWindow* panel)
     m_frontPanel = panel;
     m_currentDesign = RootDesign();
     removeFrontPanelCommands();
-    if (panel)
+    if (m_pageCheckSetup) {
+        ElementBinder().RemoveSetup(m_pageCheckSetup);
+        m_pageCheckSetup = 0;
+    }
+    if (panel) {
+        panel->SetRootDesign(RootDesign());
         addFrontPanelCommands();
+        // A newly bound element may need a page the panel does not show yet.
+        m_pageCheckSetup = ElementBinder().AddSetup([this](TIOBauteil&, TFP_Element&) {
+            if (m_frontPanel)
+                m_frontPanel->CheckPages();
+        });
+    }
 }
 
 // ---------------------------------------------------------------- FormShow

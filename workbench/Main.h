@@ -145,9 +145,6 @@ public:
     bool FastMode() const { return m_fast; }
     // The four pastel colours given to every board and to the library strip.
     const std::vector<std::uint32_t>& Palette() const { return m_palette; }
-    // The project header every project file starts with (byte 3: version 41).
-    static constexpr int kFormatVersion = 41;
-    const QByteArray& ProjectHeader() const { return m_projectHeader; }
     // The shared copy stream of every board (copy, cut, paste, duplicate
     // and the library hand-over pass through it).
     ByteStream& CopyStream() const { return *m_copyStream; }
@@ -265,9 +262,10 @@ public:
 
     // ------------------------------------------------------- project, run, update check
 
-    // Project files: open a project (true when it was read), clear the
-    // project, ask to save changes (true: the caller may go on).
-    bool LoadProject(const QString& fileName);
+    // Project files: open a project (true when it was read; in library mode
+    // a library file's objects as the circuit, see TProjectFormat), clear
+    // the project, ask to save changes (true: the caller may go on).
+    bool LoadProject(const QString& fileName, bool libraryMode = false);
     void NewProject();
     bool QuerySaveChanges();
     void Speichern1Click();
@@ -347,9 +345,10 @@ public:
     std::function<QString(TFileDialogKind kind, const QString& folder)> AskFileName;
 
     // Writes a project file, or a macro file (extension ".mak": the board
-    // shown and the current panel design). Atomic; false (reported) when it
-    // failed. Afterwards the file is the project's name.
-    bool SaveProject(const QString& fileName);
+    // shown and the current panel design), in library mode without panel
+    // elements. Atomic; false (reported) when it failed. Afterwards the file
+    // is the project's name.
+    bool SaveProject(const QString& fileName, bool libraryMode = false);
     // Save (Speichern1Click) and Save as; false when cancelled or failed.
     bool SaveCurrentProject();
     bool SaveProjectAs();
@@ -366,7 +365,8 @@ public:
     TMakro* ImportMacro(const QString& fileName, bool pasteAfterwards, TPlatine& board);
     // The folder of the example projects in the current language.
     static QString ExamplesFolder();
-    // The root design and the design new panel elements go into.
+    // The root design (the window owns it and hands it to the front panel
+    // window) and the design of the board shown.
     TDesign* RootDesign() const;
     TDesign* CurrentDesign() const { return m_currentDesign; }
     // The front panel window's record of the project.
@@ -397,21 +397,14 @@ public:
     // The 50 ms display work: clock tick and pin hint.
     void DisplayTick();
 
-    // Board events and macro pages.
+    // Board events and macro pages: a macro read into a board can show its
+    // page and renames it; a macro that leaves takes its pages along.
     void BoardChanged(TPlatine& board);
-    void ComponentAdded(TPlatine& board, TIOBauteil& component, ByteStream& stream, StreamReader& reader, int version);
+    void ComponentAdded(TPlatine& board, TIOBauteil& component);
     void ComponentRemoved(TPlatine& board, TIOBauteil& component);
-    void WriteFPData(TPlatine& board, TIOBauteil& component, ByteStream& stream, StreamWriter& writer);
-    void MacroAdded(TMakro& macro, ByteStream& stream, StreamReader& reader, TPlatine& board);
-    // Reads a macro's inner board and panel design from the stream; a new
-    // macro (none given) is named after the file and appended to the target
-    // board. Raises StreamError; a new macro is then dropped.
-    TMakro* LoadMacroIntoBoard(TMakro* macro, ByteStream& stream, const QString& fileName, int version,
-                               TPlatine& target, StreamReader& reader);
     void ShowMacroBoard(TMakro& macro);
     void SwitchBoard(int index);
     void MacroRenamed(TMakro& macro);
-    void ShowMacroPanels(TPlatine& board);
     void Makrofensterschliessen1Click();
     void TabSetChange(int index);
 
@@ -437,11 +430,9 @@ public:
     void SB_BiboMinusClick();
     void CB_NurTextClick();
     void SB_BibliothekResize();
-    // The strip's events: a sample handed over, a macro sample handed over,
-    // a library header to read.
+    // The strip's events: a sample handed over, a macro sample handed over.
     void LibraryComponentChosen(TBibo& bibo);
     void LibraryMacroChosen(TBibo& bibo);
-    void ReadLibraryHeader(TBibo& bibo, ByteStream& stream, StreamReader& reader);
     // Loads a library file into the strip; a file that cannot be read is
     // reported and leaves the strip usable.
     bool LoadLibraryFile(const QString& fileName);
@@ -565,13 +556,14 @@ private:
     TMainOptions m_options;
     QStringList m_history;
     QString m_projectName;
-    QByteArray m_projectHeader;
     std::vector<std::uint32_t> m_palette;
     TCommandTable* m_commands = nullptr;  // a child of this window
     QActionGroup* m_toolTips = nullptr;
     QButtonGroup* m_runGroup = nullptr;
     QButtonGroup* m_modeGroup = nullptr;
     TFrontPanelWindow* m_frontPanel = nullptr;
+    // The element binder's hook that has the front panel check its pages.
+    int m_pageCheckSetup = 0;
     bool m_fast = true;
     bool m_ctrlLatch = false;
     int m_wheelRest = 0;  // wheel turn short of a whole notch
@@ -587,10 +579,12 @@ private:
     // Reads a project file into fresh objects and takes them on success.
     // A name that names no file is matched to one without regard to letter
     // case, and the project takes the file's own spelling.
-    bool readProject(const QString& name);
+    bool readProject(const QString& name, bool libraryMode);
     // Every page but the root page is closed (the boards stay with their macros).
     void closeMacroPages();
-    void setRootBoard(std::unique_ptr<TPlatine> board);
+    // The root board and root design of a new or loaded project replace
+    // the old ones, which go (the board first).
+    void takeProject(std::unique_ptr<TPlatine> board, std::unique_ptr<TDesign> design);
     QString askFileName(TFileDialogKind kind, const QString& folder);
     void connectProjectAndRunCommands();
     void startRunLoop();

@@ -58,6 +58,7 @@ void TForm1::createRootBoard()
     BoardView = new TPlatineView(PlatineScrollbox);
     BoardView->setObjectName(QStringLiteral("Platine"));
     m_rootBoard = CreateBoard();
+    m_rootBoard->SetPanelDesign(m_rootDesign.get());
     m_boards = {m_rootBoard.get()};
     m_currentBoard = m_rootBoard.get();
     BoardView->SetBoard(m_currentBoard);
@@ -79,14 +80,8 @@ std::unique_ptr<TPlatine> TForm1::CreateBoard()
     board->OnAktTools = [this](TPlatine&) { UpdateTools(); };
     board->OnShowHint = [this](TPlatine&, const QString& text) { WMShowHint(text); };
     board->OnChange = [this](TPlatine& b) { BoardChanged(b); };
-    board->OnNeuesBauteil = [this](TPlatine& b, TIOBauteil& c, ByteStream& s, StreamReader& r, int version) {
-        ComponentAdded(b, c, s, r, version);
-    };
+    board->OnNeuesBauteil = [this](TPlatine& b, TIOBauteil& c) { ComponentAdded(b, c); };
     board->OnEntferneBauteil = [this](TPlatine& b, TIOBauteil& c) { ComponentRemoved(b, c); };
-    board->OnWriteFPDaten = [this](TPlatine& b, TIOBauteil& c, ByteStream& s, StreamWriter& w) {
-        WriteFPData(b, c, s, w);
-    };
-    board->OnNeuesMakro = [this](TMakro& m, ByteStream& s, StreamReader& r, TPlatine& b) { MacroAdded(m, s, r, b); };
     board->SetMode(TBoardMode::Select);
     board->PreviousMode = TBoardMode::Select;
     board->ZoomToFit(false);

@@ -69,7 +69,6 @@ void TForm1::createLibraryStrip()
     Bibo->resize(SB_Bibliothek->viewport()->width(), Bibo->height());
     Bibo->OnComponentChosen = [this](TBibo& b) { LibraryComponentChosen(b); };
     Bibo->OnMacroChosen = [this](TBibo& b) { LibraryMacroChosen(b); };
-    Bibo->OnReadHeader = [this](TBibo& b, ByteStream& s, StreamReader& r) { ReadLibraryHeader(b, s, r); };
     new ResizeWatcher(SB_Bibliothek->viewport(), [this] { SB_BibliothekResize(); });
     // The library menu is also the strip's context menu.
     SB_Bibliothek->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -230,13 +229,6 @@ void TForm1::SB_BibliothekResize()
 
 // ---------------------------------------------------------------- hand-over
 
-void TForm1::ReadLibraryHeader(TBibo& bibo, ByteStream&, StreamReader& reader)
-{
-    char header[5];
-    reader.readRaw(header, 5);
-    bibo.LibraryVersion = std::uint8_t(header[3]);
-}
-
 void TForm1::LibraryComponentChosen(TBibo& bibo)
 {
     TPlatine* board = CurrentBoard();
@@ -246,7 +238,7 @@ void TForm1::LibraryComponentChosen(TBibo& bibo)
     // A hardware component opens its connection settings once placed.
     board->ConfigureAfterPlacing = true;
     try {
-        board->PasteFromStream(bibo.HandOverStream(), kFormatVersion);
+        board->PasteFromStream(bibo.HandOverStream(), kCurrentFileVersion);
     } catch (const StreamError& e) {
         board->ConfigureAfterPlacing = false;
         showError(e.message());
@@ -291,28 +283,11 @@ bool TForm1::SaveBoardAsLibrary(const QString& fileName)
         return false;
     // Written without panel-element data; the strip reads the object list
     // and ignores what follows it.
-    std::vector<TPlatine*> boards{board};
-    if (RootBoard() != board)
-        boards.push_back(RootBoard());
-    for (TPlatine* b : boards)
-        b->LibraryMode = true;
-    const bool saved = SaveProject(fileName);
-    for (TPlatine* b : boards)
-        b->LibraryMode = false;
-    return saved;
+    return SaveProject(fileName, true);
 }
 
 bool TForm1::LoadLibraryAsCircuit(const QString& fileName)
 {
     // The samples become an editable circuit without panel elements.
-    LibraryLoading = true;
-    bool loaded = false;
-    try {
-        loaded = LoadProject(fileName);
-    } catch (...) {
-        LibraryLoading = false;
-        throw;
-    }
-    LibraryLoading = false;
-    return loaded;
+    return LoadProject(fileName, true);
 }

@@ -1,20 +1,20 @@
 // TForm1: project files. New, Open, Save, Save as, the examples, the
 // recent-file history, saving the board shown as a macro file and importing
-// a macro file. The stream itself is workbench/ProjectFile.
+// a macro file. The stream itself is core/ProjectFile.
 
 #include "workbench/Main.h"
 
 #include "core/ui/ObjektListe.h"
-#include "core/FileNames.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
 #include "core/Makro.h"
 #include "core/Messages.h"
+#include "core/FileNames.h"
+#include "core/ProjectFile.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "core/ui/PlatineView.h"
 #include "workbench/PanelWindow.h"
-#include "workbench/ProjectFile.h"
 #include "workbench/RunLoop.h"
 
 #include <QAction>
@@ -101,8 +101,6 @@ void TForm1::connectProjectAndRunCommands()
 
 TDesign* TForm1::RootDesign() const
 {
-    if (m_frontPanel && m_frontPanel->RootDesign())
-        return m_frontPanel->RootDesign();
     return m_rootDesign.get();
 }
 
@@ -128,7 +126,7 @@ QString TForm1::askFileName(TFileDialogKind kind, const QString& folder)
 
 // ---------------------------------------------------------------- saving
 
-bool TForm1::SaveProject(const QString& fileName)
+bool TForm1::SaveProject(const QString& fileName, bool libraryMode)
 {
     const bool macro = isMacroFile(fileName);
     BusyCursor busy;
@@ -144,7 +142,7 @@ bool TForm1::SaveProject(const QString& fileName)
     QString error;
     bool saved = false;
     try {
-        saved = SaveProjectFile(fileName, {board, design, m_panelRecord}, m_compiledProject, &error);
+        saved = SaveProjectFile(fileName, {board, design, m_panelRecord}, {m_compiledProject, libraryMode}, &error);
     } catch (const std::exception& e) {
         error = QString::fromLocal8Bit(e.what());
     }
@@ -213,15 +211,15 @@ bool TForm1::QuerySaveChanges()
 
 // ---------------------------------------------------------------- loading
 
-bool TForm1::LoadProject(const QString& fileName)
+bool TForm1::LoadProject(const QString& fileName, bool libraryMode)
 {
     QApplication::restoreOverrideCursor();
     if (!QuerySaveChanges())
         return false;
-    return readProject(fileName);
+    return readProject(fileName, libraryMode);
 }
 
-bool TForm1::readProject(const QString& name)
+bool TForm1::readProject(const QString& name, bool libraryMode)
 {
     // The file as it is spelt on disk: a name from the history, the command
     // line or another system may differ from it in letter case.
@@ -239,25 +237,20 @@ bool TForm1::readProject(const QString& name)
 
     // Everything is read into fresh objects; the project shown stays as it
     // is until the whole file has been read.
-    std::unique_ptr<TPlatine> board = CreateBoard();
-    board->RootBoard = board.get();
-    std::unique_ptr<TDesign> freshDesign = CreateDesign();
-    TDesign* design = m_frontPanel ? RootDesign() : freshDesign.get();
-    TPanelWindowRecord record = m_panelRecord;
-    TDesign* previousDesign = m_currentDesign;
-    m_currentDesign = design;
+    TProjectReader reader;
+    reader.Format = {m_compiledProject, libraryMode};
+    reader.NewBoard = [this] { return CreateBoard(); };
+    TProjectContents contents;
     m_projectLoading = true;
     try {
-        ReadProjectStream(bytes, {*board, *design, record}, m_compiledProject);
+        contents = reader.Read(bytes);
     } catch (const StreamError& e) {
         error = e.message();
     } catch (const std::exception& e) {
         error = QString::fromLocal8Bit(e.what());
     }
     m_projectLoading = false;
-    m_currentDesign = previousDesign;
     if (!error.isEmpty()) {
-        board.reset();
         if (panelShown)
             m_frontPanel->Window()->show();
         showError(loadFailedText(fileName, error));
@@ -265,13 +258,9 @@ bool TForm1::readProject(const QString& name)
     }
 
     // Taken: the old circuit goes, the new one is shown.
-    closeMacroPages();
-    setRootBoard(std::move(board));
-    if (!m_frontPanel)
-        m_rootDesign = std::move(freshDesign);
-    m_currentDesign = RootDesign();
-    m_panelRecord = record;
-    if (!LibraryLoading) {
+    takeProject(std::move(contents.Board), std::move(contents.Design));
+    if (!libraryMode) {
+        m_panelRecord = contents.Window;
         ProjectFolder = folderOf(fileName);
         QDir::setCurrent(QFileInfo(fileName).absolutePath());
         if (m_frontPanel) {
@@ -297,7 +286,7 @@ bool TForm1::readProject(const QString& name)
     root.SelectAll(false);
     root.ZoomToFit(false);
     AddToHistory(fileName);
-    if (m_frontPanel && !RunTimeMode && !LibraryLoading) {
+    if (m_frontPanel && !RunTimeMode && !libraryMode) {
         m_frontPanel->Window()->show();
         if (TDesign* shown = m_frontPanel->ShownDesign())
             shown->RefreshTransparency();
@@ -306,10 +295,20 @@ bool TForm1::readProject(const QString& name)
     return true;
 }
 
-void TForm1::setRootBoard(std::unique_ptr<TPlatine> board)
+void TForm1::takeProject(std::unique_ptr<TPlatine> board, std::unique_ptr<TDesign> design)
 {
+    closeMacroPages();
+    // The old design stays until the old circuit has gone: its components
+    // take their elements out of it.
+    std::unique_ptr<TDesign> oldDesign = std::move(m_rootDesign);
+    m_rootDesign = std::move(design);
+    m_currentDesign = m_rootDesign.get();
+    if (m_frontPanel)
+        m_frontPanel->SetRootDesign(m_rootDesign.get());
     std::unique_ptr<TPlatine> old = std::move(m_rootBoard);
     m_rootBoard = std::move(board);
+    m_rootBoard->RootBoard = m_rootBoard.get();
+    m_rootBoard->SetPanelDesign(m_rootDesign.get());
     m_rootBoard->ShowGrid = old ? old->ShowGrid : m_options.Raster;
     m_boards = {m_rootBoard.get()};
     m_currentBoard = m_rootBoard.get();
@@ -320,25 +319,19 @@ void TForm1::setRootBoard(std::unique_ptr<TPlatine> board)
     m_objektListe.reset();
     // The old circuit's components leave through the remove event.
     old.reset();
+    oldDesign.reset();
     m_currentBoard->Repaint();
 }
 
 void TForm1::NewProject()
 {
     BusyCursor busy;
-    closeMacroPages();
-    std::unique_ptr<TPlatine> board = CreateBoard();
-    board->RootBoard = board.get();
-    m_currentDesign = RootDesign();
-    setRootBoard(std::move(board));
+    takeProject(CreateBoard(), TProjectReader::NewDesign());
     m_panelRecord = TPanelWindowRecord::ForNewProject();
     if (m_frontPanel) {
         m_frontPanel->ClearPanels();
         m_frontPanel->ApplyProjectRecord(m_panelRecord);
         m_frontPanel->ShowDesign(RootDesign());
-    } else {
-        m_rootDesign = CreateDesign();
-        m_currentDesign = m_rootDesign.get();
     }
     TDesign* root = RootDesign();
     root->SetElementName(m_panelRecord.Titel);
@@ -427,11 +420,8 @@ TMakro* TForm1::ImportMacro(const QString& fileName, bool pasteAfterwards, TPlat
     TMakro* macro = nullptr;
     if (ReadProjectFile(fileName, bytes, &error)) {
         BusyCursor busy;
-        ByteStream stream(bytes, true);
-        StreamReader reader(stream);
         try {
-            const int version = ReadProjectHeader(reader, false);
-            macro = LoadMacroIntoBoard(nullptr, stream, fileName, version, board, reader);
+            macro = &TProjectReader::ReadMacro(bytes, fileName, board);
         } catch (const StreamError& e) {
             error = e.message();
         } catch (const std::exception& e) {

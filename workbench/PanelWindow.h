@@ -35,7 +35,10 @@ public:
     // The window itself: the main window shows, hides, raises and places it.
     virtual QWidget* Window() = 0;
     // The root design, and the design the window shows (the root design or
-    // the design of the macro whose board is shown).
+    // the design of the macro whose board is shown). The project owns the
+    // root design and hands every new one to the window (a new or loaded
+    // project); the window shows it until the next one comes.
+    virtual void SetRootDesign(TDesign* design) = 0;
     virtual TDesign* RootDesign() = 0;
     virtual TDesign* ShownDesign() = 0;
     // Number of pages (tabs) of the root design.

@@ -141,7 +141,7 @@ void TForm1::SearchAddClick()
         if (board->CopyStream) {
             board->CopySelection();
             board->DeleteSelected();
-            board->PasteFromStream(*board->CopyStream, kFormatVersion);
+            board->PasteFromStream(*board->CopyStream, kCurrentFileVersion);
         }
     } catch (const StreamError& e) {
         showError(e.message());

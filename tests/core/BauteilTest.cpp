@@ -5,6 +5,7 @@
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
 #include "core/Iobt.h"
+#include "core/ReadContext.h"
 #include "core/Segment.h"
 #include "core/Stream.h"
 #include "tests/support/ComponentBench.h"
@@ -476,17 +477,22 @@ TEST(ComponentStream, OlderFilesLackInversionFlagAndName)
     }
 }
 
-TEST(ComponentStream, LibraryLoadingDiscardsTheStoredName)
+TEST(ComponentStream, ALibrarySampleDiscardsTheStoredName)
 {
     Plain c;
     configure(c);
     const QByteArray bytes = ComponentBench::Write(c);
     Plain fresh;
     fresh.typeName = QStringLiteral("Ventil");
-    LibraryLoading = true;
-    const qint64 left = ComponentBench::Read(fresh, bytes, 41);
-    LibraryLoading = false;
-    EXPECT_EQ(left, 0);
+    ByteStream stream(bytes, false);
+    StreamReader reader(stream);
+    TReadContext library(41, true);
+    {
+        const TReaderContextScope carried(reader, library);
+        fresh.ReadFromStream(reader, 41);
+    }
+    EXPECT_EQ(reader.context(), nullptr);
+    EXPECT_TRUE(stream.atEnd());
     EXPECT_EQ(fresh.GetName(), QStringLiteral("Ventil"));
     EXPECT_TRUE(fresh.RunTimeAdjustable);
 }

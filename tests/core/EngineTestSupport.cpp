@@ -1,6 +1,7 @@
 #include "tests/core/EngineTestSupport.h"
 
 #include "components/Families.h"
+#include "core/ReadContext.h"
 #include "tests/support/TestComponents.h"
 
 void registerEngineClasses()
@@ -51,5 +52,7 @@ void readBoard(TPlatine& board, const QByteArray& bytes, int fileVersion, bool f
 {
     ByteStream stream(bytes, fileStream);
     StreamReader reader(stream);
-    board.ReadObjects(stream, reader, fileVersion);
+    TReadContext context(fileVersion);
+    context.PushDesign(board.PanelDesign());
+    board.ReadObjects(stream, reader, context);
 }

@@ -36,7 +36,7 @@ TMakro& addMacro(TPlatine& holder, int x, int y, const std::function<void(TPlati
 // The board's object list as a file stream (with print settings) or a
 // memory stream.
 QByteArray writeBoard(TPlatine& board, bool fileStream = true);
-// Reads an object list into the board.
+// Reads an object list into the board (the elements into its panel design).
 void readBoard(TPlatine& board, const QByteArray& bytes, int fileVersion = kCurrentFileVersion, bool fileStream = true);
 
 // The first component of class T on the board, and the n-th (1-based).

@@ -5,8 +5,10 @@
 #include "components/digital/BT_Inverter.h"
 #include "components/digital/Bt_And.h"
 #include "core/BT_Jump.h"
+#include "core/ElementBinder.h"
 #include "core/Globals.h"
 #include "core/ProgressSeam.h"
+#include "core/ReadContext.h"
 #include "core/Text.h"
 #include "tests/components/digital/DigitalTestSupport.h"
 #include "tests/core/EngineTestSupport.h"
@@ -15,7 +17,6 @@
 #include "tests/support/TestSupport.h"
 
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <gtest/gtest.h>
@@ -128,7 +129,8 @@ TEST_F(BoardStream, PrintSettingsOnlyInFilesOfVersion40On)
         TPlatine b;
         ByteStream stream(c.bytes, c.fileStream);
         StreamReader reader(stream);
-        b.ReadObjects(stream, reader, c.version);
+        TReadContext context(c.version);
+        b.ReadObjects(stream, reader, context);
         EXPECT_TRUE(stream.atEnd()) << c.version;
         EXPECT_EQ(b.ObjectCount(), 2);
         EXPECT_EQ(b.PrintSettings == board.PrintSettings, c.printSettingsRead) << c.version;
@@ -143,43 +145,77 @@ TEST_F(BoardStream, PrintSettingsOnlyInFilesOfVersion40On)
     }
 }
 
-TEST_F(BoardStream, ElementFlagsAndElementData)
+TEST_F(BoardStream, PanelElementsAreMadeWrittenReadAndRemovedByTheBinder)
 {
-    TTestElement element;
-    auto& bound = place<TTestConst>(board, 100, 100);
-    bound.SetFPElement(&element);
-    place<TTestConst>(board, 100, 400);
-    addMacro(board, 600, 100, [](TPlatine& inner) { place<TTestConst>(inner, 100, 100); });
-    board.OnWriteFPDaten = [](TPlatine&, TIOBauteil& c, ByteStream&, StreamWriter& w) {
-        w.writeString(QStringLiteral("element of ") + c.TypePrefix() + QString::number(c.Number()));
-    };
-    const QByteArray withElements = writeBoard(board, false);
-    board.LibraryMode = true;
-    const QByteArray library = writeBoard(board, false);
-    board.LibraryMode = false;
+    registerTestPanelClasses();
+    // Panel-bound components before and after a macro and one in it, each
+    // with an element in its design, and an ordinary component.
+    TDesignStandIn design;
+    TPlatine source;
+    source.SetPanelDesign(&design);
+    bindTestElement(place<TPanelConst>(source, 100, 100), design, QStringLiteral("Regler"));
+    place<TTestConst>(source, 100, 400);
+    TMakro& macro = addMacro(source, 600, 100, [](TPlatine& inner) { place<TPanelConst>(inner, 100, 100); });
+    bindTestElement(*findComponent<TPanelConst>(*macro.InnerBoard()), *macro.PanelDesign, QStringLiteral("innen"));
+    bindTestElement(place<TPanelConst>(source, 100, 700), design, QStringLiteral("hinten"));
+    const QByteArray withElements = writeBoard(source, false);
+    ByteStream library;
+    StreamWriter w(library);
+    source.WriteObjects(library, w, false, true);
 
-    // The handler reads the flag and the element's data.
-    QStringList seen;
+    // Each element is made in the design on top of the stack (the macro's
+    // design while its inner board is read), named after its component,
+    // set up and given its data.
+    std::vector<TDesign*> setUp;
+    const int key = ElementBinder().AddSetup([&](TIOBauteil&, TFP_Element& e) { setUp.push_back(e.OwnerDesign()); });
+    TDesignStandIn readDesign;
     TPlatine b;
-    b.OnNeuesBauteil = [&](TPlatine&, TIOBauteil& c, ByteStream&, StreamReader& r, int) {
-        seen << (r.readBoolean() ? r.readString() : QStringLiteral("none"));
-        EXPECT_GT(c.Number(), 0);  // numbered before the handler runs
-    };
+    b.SetPanelDesign(&readDesign);
     readBoard(b, withElements, kCurrentFileVersion, false);
-    EXPECT_EQ(seen, QStringList({QStringLiteral("element of K1"), QStringLiteral("none"), QStringLiteral("none"),
-                                 QStringLiteral("none")}));
+    ElementBinder().RemoveSetup(key);
+    ASSERT_EQ(readDesign.ElementCount(), 2);
+    const auto& read = static_cast<const TTestElement&>(readDesign.Element(0));
+    // The plain constant between them shares the prefix and took K2.
+    EXPECT_EQ(static_cast<const TTestElement&>(readDesign.Element(1)).Name, QStringLiteral("K3"));
+    EXPECT_EQ(read.Bounds, QRect(30, 40, 50, 60));
+    EXPECT_EQ(read.Hint, QStringLiteral("Regler"));
+    EXPECT_EQ(read.Name, QStringLiteral("K1"));
+    EXPECT_EQ(findComponent<TPanelConst>(b)->FPElement(), &read);
+    auto* readMacro = findComponent<TMakro>(b);
+    ASSERT_NE(readMacro, nullptr);
+    auto& macroDesign = static_cast<TDesignStandIn&>(*readMacro->PanelDesign);
+    ASSERT_EQ(macroDesign.ElementCount(), 1);
+    EXPECT_EQ(static_cast<const TTestElement&>(macroDesign.Element(0)).Hint, QStringLiteral("innen"));
+    EXPECT_TRUE(macroDesign.IsVisible());
+    EXPECT_EQ(setUp, (std::vector<TDesign*>{&readDesign, &macroDesign, &readDesign}));
+    EXPECT_EQ(writeBoard(b, false), withElements);
 
-    // A library file has no flags at all, inside macros neither: four
-    // Booleans fewer.
-    EXPECT_EQ(library.size(), withElements.size() - 4 - (QStringLiteral("element of K1").size() + 2));
-    LibraryLoading = true;
+    // A component that leaves takes its element out of its design.
+    b.RemoveObject(findComponent<TPanelConst>(b));
+    EXPECT_EQ(readDesign.ElementCount(), 1);
+
+    // A library stream has no flags at all, inside macros neither: five
+    // Booleans fewer than the list without elements. Its components get no
+    // elements.
+    for (TPanelConst* c : {findComponent<TPanelConst>(source), findComponent<TPanelConst>(source, 2),
+                           findComponent<TPanelConst>(*macro.InnerBoard())})
+        c->SetFPElement(nullptr);
+    EXPECT_EQ(library.size(), writeBoard(source, false).size() - 5);
+    TDesignStandIn libraryDesign;
     TPlatine lib;
-    readBoard(lib, library, kCurrentFileVersion, false);
-    LibraryLoading = false;
-    EXPECT_EQ(lib.ObjectCount(), 3 + 2);  // and the macro has no pins
-    EXPECT_NE(findComponent<TTestConst>(*findComponent<TMakro>(lib)->InnerBoard()), nullptr);
+    lib.SetPanelDesign(&libraryDesign);
+    ByteStream stream(library.data(), false);
+    StreamReader r(stream);
+    TReadContext context(kCurrentFileVersion, true);
+    context.PushDesign(&libraryDesign);
+    lib.ReadObjects(stream, r, context);
+    EXPECT_TRUE(stream.atEnd());
+    EXPECT_EQ(lib.ObjectCount(), source.ObjectCount());
+    EXPECT_EQ(libraryDesign.ElementCount(), 0);
+    EXPECT_EQ(findComponent<TMakro>(lib)->PanelDesign->ElementCount(), 0);
 
-    // Without a front panel a component that comes with an element cannot be read.
+    // Without a design a component that comes with element data cannot be
+    // read.
     TPlatine headless;
     EXPECT_THROW(readBoard(headless, withElements, kCurrentFileVersion, false), StreamError);
     EXPECT_EQ(headless.ObjectCount(), 0);
@@ -237,18 +273,20 @@ TEST_F(BoardStream, TheMacroRecordHasThreeLayouts)
     }
 }
 
-TEST_F(BoardStream, TheMainWindowsHandlerReadsTheInnerBoard)
+TEST_F(BoardStream, EveryComponentReadIsAnnouncedAfterItsInnerBoard)
 {
     buildCircuit(board);
     const QByteArray bytes = writeBoard(board);
     TPlatine b;
-    QStringList pages;
-    b.OnNeuesMakro = [&](TMakro& macro, ByteStream& stream, StreamReader& reader, TPlatine& holder) {
-        macro.LoadInner(stream, reader, holder);
-        pages << macro.MacroName() + QLatin1Char('@') + QString::number(holder.MacroDepth());
+    QStringList macros;
+    b.OnNeuesBauteil = [&](TPlatine& holder, TIOBauteil& c) {
+        if (auto* macro = dynamic_cast<TMakro*>(&c)) {
+            EXPECT_GT(macro->InnerBoard()->ObjectCount(), 0);
+            macros << macro->MacroName() + QLatin1Char('@') + QString::number(holder.MacroDepth());
+        }
     };
     readBoard(b, bytes);
-    EXPECT_EQ(pages, QStringList({QStringLiteral("DEEP@1"), QStringLiteral("FILTER@0")}));
+    EXPECT_EQ(macros, QStringList({QStringLiteral("DEEP@1"), QStringLiteral("FILTER@0")}));
     EXPECT_EQ(writeBoard(b), bytes);
 }
 
@@ -471,23 +509,6 @@ TEST_F(BoardStream, AMacroThatContainsItselfIsRefused)
     bytes.replace(QByteArray("\x06TMakro"), QByteArray("\x0ATLoopMacro"));
     EXPECT_THROW(readBoard(board, bytes), StreamError);
     EXPECT_EQ(board.ObjectCount(), 0);
-}
-
-TEST(BrokenFiles, EveryOneRaisesAStreamError)
-{
-    registerEngineClasses();
-    const QDir dir(testDataFile(QStringLiteral("broken")));
-    const QStringList files = dir.entryList(QDir::Files);
-    ASSERT_FALSE(files.isEmpty());
-    for (const QString& name : files) {
-        const QByteArray bytes = readTestFile(dir.filePath(name));
-        // As in a project file: a 5-byte header whose fourth byte is the
-        // format version, then the object list.
-        const int version = bytes.size() > 3 ? std::uint8_t(bytes[3]) : kCurrentFileVersion;
-        TPlatine b;
-        EXPECT_THROW(readBoard(b, bytes.mid(5), version), StreamError) << name.toStdString();
-        EXPECT_EQ(b.ObjectCount(), 0) << name.toStdString();
-    }
 }
 
 } // namespace

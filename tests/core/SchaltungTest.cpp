@@ -438,6 +438,7 @@ TEST_F(Board, NumbersNamesAndDdeItemsFollowTheList)
     EXPECT_GE(server.Creates, 1);
     board.SetBoardName(QStringLiteral("MAIN_MCR2"));
     EXPECT_EQ(server.DdeName, QStringLiteral("MAIN_MCR2"));
+    g3.SetFPElement(nullptr);  // the element goes before the board
 }
 
 TEST_F(Board, SelectionReachesTheBoundPanelElement)
@@ -451,6 +452,7 @@ TEST_F(Board, SelectionReachesTheBoundPanelElement)
     EXPECT_TRUE(design.IsSelected(&element));
     board.SelectObject(&gate, false);
     EXPECT_FALSE(design.IsSelected(&element));
+    gate.SetFPElement(nullptr);  // the design goes before the board
 }
 
 // ------------------------------------------------------ modes and mouse

@@ -128,6 +128,21 @@ void TTestElement::ReadFromStream(StreamReader& r, int)
     Hint = r.readString();
 }
 
+void registerTestPanelClasses()
+{
+    BoardObjectClasses().Register<TPanelConst>();
+    PanelElementClasses().Register<TTestElement>();
+}
+
+TTestElement& bindTestElement(TIOBauteil& component, TDesign& design, const QString& hint)
+{
+    auto& element = static_cast<TTestElement&>(design.AddElement(TTestElement::StaticClassName()));
+    element.Bounds = QRect(30, 40, 50, 60);
+    element.Hint = hint;
+    component.SetFPElement(&element);
+    return element;
+}
+
 void registerTestComponents(TBauteilRegistry& registry)
 {
     registry.Register<TTestAnd>();

@@ -81,4 +81,18 @@ public:
     QRect Bounds;
 };
 
+// A constant source bound to a panel element of class TTestElement.
+class TPanelConst : public TTestConst {
+    QX_CLASS(TPanelConst)
+
+public:
+    TPanelConst() { SetFPElementClass(TTestElement::StaticClassName()); }
+};
+
 void registerTestComponents(TBauteilRegistry& registry);
+// TPanelConst among the board classes, TTestElement among the panel
+// element classes.
+void registerTestPanelClasses();
+// A new TTestElement in the design (bounds 30, 40, 50 x 60, the hint),
+// bound to the component.
+TTestElement& bindTestElement(TIOBauteil& component, TDesign& design, const QString& hint);

@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 int RecordingMessages::show(const QString& caption, const QString& text, Msg::Icon icon, Msg::Buttons buttons)
 {
@@ -42,6 +45,32 @@ TempExeFolder::TempExeFolder() : m_previous(ExeFolder)
 TempExeFolder::~TempExeFolder()
 {
     ExeFolder = m_previous;
+    keepProjectFiles();
+}
+
+void TempExeFolder::keepProjectFiles() const
+{
+    // With QX_KEEP_TEST_PROJECTS set to a folder, every project, macro,
+    // library and compiled project file the test wrote is kept there under
+    // the test's name, so that the files two builds write can be compared.
+    const QString keep = qEnvironmentVariable("QX_KEEP_TEST_PROJECTS");
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (keep.isEmpty() || !test)
+        return;
+    const QString name = QString::fromUtf8(test->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(test->name());
+    QString target = keep + QLatin1Char('/') + name;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = keep + QLatin1Char('/') + name + QLatin1Char('.') + QString::number(n);
+    const QDir source(m_dir.path());
+    QDirIterator it(m_dir.path(), {QStringLiteral("*.prj"), QStringLiteral("*.mak"), QStringLiteral("*.bib"),
+                                   QStringLiteral("*.mod")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString copy = target + QLatin1Char('/') + source.relativeFilePath(file);
+        QDir().mkpath(QFileInfo(copy).absolutePath());
+        QFile::copy(file, copy);
+    }
 }
 
 bool writeTestFile(const QString& path, const QByteArray& data)

@@ -38,7 +38,8 @@ private:
 };
 
 // A temporary folder that also serves as ExeFolder for the test's lifetime
-// (restoring the previous value afterwards).
+// (restoring the previous value afterwards). With QX_KEEP_TEST_PROJECTS
+// set, the project files written in it are kept (see keepProjectFiles).
 class TempExeFolder {
 public:
     TempExeFolder();
@@ -47,6 +48,7 @@ public:
     QString file(const QString& name) const { return path() + name; }
 
 private:
+    void keepProjectFiles() const;
     QTemporaryDir m_dir;
     QString m_previous;
 };

@@ -23,7 +23,7 @@
 #include "tools/make_library/LibraryContent.h"
 #include "workbench/Main.h"
 #include "workbench/PartsList.h"
-#include "workbench/ProjectFile.h"
+#include "core/ProjectFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -282,7 +282,7 @@ void writeMacroFile(const QString& path, const QStringList& pinLabels)
     TDesignStandIn design;
     TPanelWindowRecord window;
     QString error;
-    if (!SaveProjectFile(path, {board, design, window}, false, &error)) {
+    if (!SaveProjectFile(path, {board, design, window}, {}, &error)) {
         std::printf("could not write %s: %s\n", qPrintable(path), qPrintable(error));
         g_ok = false;
     }

@@ -23,7 +23,7 @@
 #include "workbench/CompileProgress.h"
 #include "workbench/CompileRunTime.h"
 #include "workbench/Compiler.h"
-#include "workbench/ProjectFile.h"
+#include "core/ProjectFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -351,13 +351,13 @@ TEST_F(Compile, TheCompiledProgramRunsAtOnceAndEndsWhenClosed)
     // comp.mod holds the project behind its filler integers.
     registerDigitalComponents(BoardObjectClasses());
     {
-        TPlatine read;
-        TDesignStandIn design;
-        TPanelWindowRecord record;
+        TProjectReader compiled;
+        compiled.Format.Compiled = true;
+        TProjectContents read;
         QString error;
-        ASSERT_TRUE(ReadCompiledProject(target + QStringLiteral("comp.mod"), {read, design, record}, &error))
-            << error.toStdString();
-        const auto components = std::count_if(read.Objects().begin(), read.Objects().end(),
+        ASSERT_TRUE(compiled.ReadFile(target + QStringLiteral("comp.mod"), read, &error)) << error.toStdString();
+        const auto& objects = read.Board->Objects();
+        const auto components = std::count_if(objects.begin(), objects.end(),
                                               [](const auto& o) { return dynamic_cast<TBTCNT4*>(o.get()) != nullptr; });
         EXPECT_EQ(components, 1);
     }

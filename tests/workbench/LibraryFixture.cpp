@@ -6,7 +6,7 @@
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "tools/make_library/LibraryContent.h"
-#include "workbench/ProjectFile.h"
+#include "core/ProjectFile.h"
 
 #include <QApplication>
 
@@ -37,8 +37,7 @@ void LibraryWindowTest::writeMacroFile(const QString& path, const QStringList& p
     board.InsertObject(BoardObjectClasses().Create(QStringLiteral("TBTAnd")));
     ByteStream stream(true);
     StreamWriter w(stream);
-    const QByteArray header = ProjectHeaderBytes();
-    w.writeRaw(header.constData(), header.size());
+    WriteProjectHeader(w);
     board.WriteObjects(stream, w, false);
     TDesignStandIn design;
     design.SaveDecorations(w);

@@ -15,7 +15,7 @@
 #include "core/ui/PlatineView.h"
 #include "tools/make_library/LibraryContent.h"
 #include "workbench/Bibo.h"
-#include "workbench/ProjectFile.h"
+#include "core/ProjectFile.h"
 #include "workbench/LibraryCategories.h"
 #include "workbench/PartsList.h"
 #include "workbench/QuickFind.h"
@@ -54,7 +54,7 @@ bool writeLibrary(const QString& path, const QStringList& classes)
     TPlatine board;
     for (const QString& c : classes)
         board.InsertObject(BoardObjectClasses().Create(c));
-    return WriteLibraryFile(path, board, ProjectHeaderBytes());
+    return WriteLibraryFile(path, board);
 }
 
 // ---------------------------------------------------------------- generated library
@@ -106,7 +106,6 @@ TEST(LibraryContentTest, TheGeneratedFilesLoadBackWithTheTablesSamplesAndSetting
         const QString file = QDir(dir.path()).filePath(CategoryFile(c));
         ASSERT_TRUE(QFileInfo(file).isFile());
         ASSERT_TRUE(bibo.LoadBiboFile(file, &error)) << error.toStdString();
-        EXPECT_FALSE(LibraryLoading);
         EXPECT_EQ(bibo.LibraryVersion, kCurrentFileVersion);
         const auto& want = expected[CategoryFile(c).toLower()];
         ASSERT_EQ(bibo.SampleCount(), int(want.size()));
@@ -245,7 +244,6 @@ TEST_F(StripTest, AnUnknownClassEndsReadingWithAClearErrorAndKeepsWhatWasRead)
     QString error;
     EXPECT_FALSE(bibo.LoadBiboFile(broken, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("TBTXyz"))) << error.toStdString();
-    EXPECT_FALSE(LibraryLoading);
     EXPECT_EQ(bibo.SampleCount(), 1);
 
     EXPECT_FALSE(bibo.LoadBiboFile(dir.filePath(QStringLiteral("missing.bib")), &error));
@@ -382,7 +380,6 @@ TEST_F(LibraryWindowTest, ADamagedCategoryFileIsReportedAndTheStripStaysUsable)
     form->ShowCategoryNumber(3);
     ASSERT_EQ(messages.entries().size(), 1u);
     EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("TBTXyz")));
-    EXPECT_FALSE(LibraryLoading);
     form->ShowCategoryNumber(2);
     EXPECT_GT(form->Bibo->SampleCount(), 0);
     closeWithoutSaving(*form);
@@ -618,7 +615,6 @@ TEST_F(LibraryWindowTest, TheHiddenCommandsWriteTheBoardAsALibraryAndReadItBack)
 
     messages.queueAnswer(Msg::No);  // the circuit on the board need not be saved
     ASSERT_TRUE(form->LoadLibraryAsCircuit(file));
-    EXPECT_FALSE(LibraryLoading);
     std::vector<QString> classes;
     for (const auto& o : form->RootBoard()->Objects())
         if (dynamic_cast<TIOBauteil*>(o.get()))

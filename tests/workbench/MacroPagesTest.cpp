@@ -1,18 +1,21 @@
 // Board events and macro pages: importing a macro file, its page, the
 // macro pins kept in step with the inner board, and the panel elements of
-// panel-bound components made, written, read and removed through the
-// front-panel seam.
+// panel-bound components made, written, read and removed by the binder
+// while the main window loads and saves projects.
 
 #include "tests/workbench/ProjectFixture.h"
 
 #include "core/FrontPanelSeam.h"
 #include "core/ClassRegistry.h"
-#include "core/Globals.h"
+#include "core/ElementBinder.h"
+#include "core/ReadContext.h"
 #include "core/Makro.h"
 #include "core/Schaltung.h"
+#include "core/ProjectFile.h"
 #include "core/Segment.h"
 #include "core/Stream.h"
 #include "core/ui/HintBox.h"
+#include "tests/core/EngineTestSupport.h"
 #include "tests/support/TestComponents.h"
 
 #include <QAction>
@@ -246,56 +249,49 @@ TEST_F(MacroPages, TheHintBoxGoesWhenTheBoardUnderItChangesOrAModeStarts)
     }
 }
 
-// A constant source bound to a panel element.
-class TPanelConst : public TTestConst {
-    QX_CLASS(TPanelConst)
-
-public:
-    TPanelConst() { SetFPElementClass(QStringLiteral("TTestElement")); }
-};
-
-// Components bound to a panel element through the seam.
+// Components bound to a panel element through the binder.
 class PanelBinding : public MacroPages {
 protected:
     void SetUp() override
     {
-        BoardObjectClasses().Register<TPanelConst>();
-        PanelElementClasses().Register<TTestElement>();
-        PanelElementSetup() = [this](TIOBauteil& c, TFP_Element&) { setUp << c.TypePrefix(); };
+        registerTestPanelClasses();
+        m_setup = ElementBinder().AddSetup([this](TIOBauteil& c, TFP_Element&) { setUp << c.TypePrefix(); });
         MacroPages::SetUp();
     }
     void TearDown() override
     {
         MacroPages::TearDown();
-        PanelElementSetup() = nullptr;
+        ElementBinder().RemoveSetup(m_setup);
+    }
+    TDesignStandIn& rootDesign() const { return dynamic_cast<TDesignStandIn&>(*form->RootDesign()); }
+    // A panel-bound component with its element in the root design, saved.
+    QString saveBoundComponent()
+    {
+        auto source = std::make_unique<TPanelConst>();
+        source->LayoutPins();
+        bindTestElement(root().Insert(std::move(source)), rootDesign(), QStringLiteral("Regler"));
+        const QString file = exe.file(QStringLiteral("panel.prj"));
+        EXPECT_TRUE(form->SaveProject(file));
+        return file;
     }
     QStringList setUp;
+
+private:
+    int m_setup = 0;
 };
 
 TEST_F(PanelBinding, ElementsAreMadeWrittenReadAndRemovedWithTheirComponents)
 {
-    // A component with an element, written with its element data.
-    auto source = std::make_unique<TPanelConst>();
-    source->LayoutPins();
-    TPanelConst& k = root().Insert(std::move(source));
-    auto* design = dynamic_cast<TDesignStandIn*>(form->RootDesign());
-    ASSERT_NE(design, nullptr);
-    auto& element = static_cast<TTestElement&>(design->AddElement(QStringLiteral("TTestElement")));
-    element.Bounds = QRect(30, 40, 50, 60);
-    element.Hint = QStringLiteral("Regler");
-    k.SetFPElement(&element);
-    const QString file = exe.file(QStringLiteral("panel.prj"));
-    ASSERT_TRUE(form->SaveProject(file));
-
+    const QString file = saveBoundComponent();
     messages.queueAnswer(Msg::No);
     ASSERT_TRUE(form->LoadProject(file)) << messages.texts().join(QLatin1Char('|')).toStdString();
-    design = dynamic_cast<TDesignStandIn*>(form->RootDesign());
-    ASSERT_EQ(design->ElementCount(), 1);
-    auto& read = static_cast<TTestElement&>(design->Element(0));
+    TDesignStandIn& design = rootDesign();
+    ASSERT_EQ(design.ElementCount(), 1);
+    auto& read = static_cast<TTestElement&>(design.Element(0));
     EXPECT_EQ(read.Bounds, QRect(30, 40, 50, 60));
     EXPECT_EQ(read.Hint, QStringLiteral("Regler"));
     EXPECT_EQ(read.Name, QStringLiteral("K1"));
-    EXPECT_EQ(read.Owner, design);
+    EXPECT_EQ(read.Owner, &design);
     EXPECT_EQ(setUp, QStringList{QStringLiteral("K")});
     auto* bound = dynamic_cast<TPanelConst*>(root().Object(0));
     ASSERT_NE(bound, nullptr);
@@ -305,29 +301,63 @@ TEST_F(PanelBinding, ElementsAreMadeWrittenReadAndRemovedWithTheirComponents)
     root().SelectAll(false);
     root().SelectObject(bound, true);
     root().DeleteSelected();
-    EXPECT_EQ(design->ElementCount(), 0);
+    EXPECT_EQ(design.ElementCount(), 0);
 
-    // A library read makes no element and reads no element data.
-    LibraryLoading = true;
-    TPlatine library;
-    library.OnNeuesBauteil = root().OnNeuesBauteil;
-    ByteStream stream;
-    StreamWriter w(stream);
-    library.LibraryMode = true;
-    {
-        TPlatine source2;
-        auto c = std::make_unique<TPanelConst>();
-        c->LayoutPins();
-        source2.Insert(std::move(c));
-        source2.LibraryMode = true;
-        source2.WriteObjects(stream, w, false);
+    // A library file read as the circuit makes no element and reads no
+    // element data.
+    TPlatine samples;
+    auto sample = std::make_unique<TPanelConst>();
+    sample->LayoutPins();
+    samples.Insert(std::move(sample));
+    const QString library = exe.file(QStringLiteral("panel.bib"));
+    ASSERT_TRUE(WriteLibraryFile(library, samples));
+    ASSERT_TRUE(form->LoadLibraryAsCircuit(library));
+    ASSERT_NE(findComponent<TPanelConst>(root()), nullptr);
+    EXPECT_EQ(findComponent<TPanelConst>(root())->FPElement(), nullptr);
+    EXPECT_EQ(rootDesign().ElementCount(), 0);
+}
+
+TEST_F(PanelBinding, ADamagedProjectLeavesTheOpenBoardAndDesignAsTheyWere)
+{
+    TestPanelWindow panel;
+    form->SetFrontPanel(&panel);
+    // Another project, with a frame of its own around its panel.
+    rootDesign().BorderWidth = 7;
+    const QByteArray other = readTestFile(saveBoundComponent());
+    messages.queueAnswer(Msg::No);
+    form->DateiNeuBtnClick();
+    // The open project.
+    saveBoundComponent();
+    TPlatine* board = &root();
+    TDesign* design = form->RootDesign();
+    ASSERT_EQ(panel.RootDesign(), design);
+    ASSERT_EQ(rootDesign().ElementCount(), 1);
+    TFP_Element* element = &rootDesign().Element(0);
+
+    // The other project cut inside its decorations block (after the frame's
+    // first field) and inside its window part: its board part reads, with
+    // a new element, before the rest fails.
+    ByteStream tail;
+    StreamWriter w(tail);
+    TDesignStandIn().SaveDecorations(w);
+    const qsizetype decorations = tail.size();
+    form->PanelRecord().Write(w);
+    const qsizetype windowPart = tail.size() - decorations;
+    const QString broken = exe.file(QStringLiteral("broken.prj"));
+    for (const qsizetype cut : {windowPart + decorations - 5, windowPart / 2, qsizetype(1)}) {
+        SCOPED_TRACE(cut);
+        ASSERT_TRUE(writeTestFile(broken, other.left(other.size() - cut)));
+        messages.queueAnswer(Msg::No);
+        EXPECT_FALSE(form->LoadProject(broken));
+        EXPECT_EQ(&root(), board);
+        EXPECT_EQ(form->RootDesign(), design);
+        EXPECT_EQ(panel.RootDesign(), design);
+        EXPECT_EQ(rootDesign().BorderWidth, 0);
+        ASSERT_EQ(rootDesign().ElementCount(), 1);
+        EXPECT_EQ(&rootDesign().Element(0), element);
+        EXPECT_EQ(findComponent<TPanelConst>(root())->FPElement(), element);
     }
-    stream.setPosition(0);
-    StreamReader r(stream);
-    library.ReadObjects(stream, r, kCurrentFileVersion);
-    LibraryLoading = false;
-    EXPECT_EQ(library.ObjectCount() > 0, true);
-    EXPECT_EQ(design->ElementCount(), 0);
+    form->SetFrontPanel(nullptr);
 }
 
 TEST_F(PanelBinding, TheFrontPanelChecksItsPagesAfterAnElementWasBound)
@@ -345,12 +375,14 @@ TEST_F(PanelBinding, TheFrontPanelChecksItsPagesAfterAnElementWasBound)
     }
     stream.setPosition(0);
     StreamReader r(stream);
-    root().ReadObjects(stream, r, kCurrentFileVersion);
-    EXPECT_EQ(panel.root.ElementCount(), 1);
+    TReadContext context(kCurrentFileVersion, false);
+    context.PushDesign(form->RootDesign());
+    root().ReadObjects(stream, r, context);
+    EXPECT_EQ(form->RootDesign()->ElementCount(), 1);
     EXPECT_EQ(panel.pageChecks, 1);
     root().SelectAll(true);
     root().DeleteSelected();
-    EXPECT_EQ(panel.root.ElementCount(), 0);
+    EXPECT_EQ(form->RootDesign()->ElementCount(), 0);
     form->SetFrontPanel(nullptr);
 }
 

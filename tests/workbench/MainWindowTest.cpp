@@ -60,7 +60,6 @@ TEST_F(MainWindow, FreshStartShowsTheEditorAndWritesTheDefaultsAtClose)
     EXPECT_EQ(form->Status->text(), QStringLiteral("---"));
     EXPECT_EQ(ExeFolder, exe.path());
     EXPECT_EQ(ProjectFolder, exe.path());
-    EXPECT_EQ(form->ProjectHeader(), QByteArray("QXP\x29\x00", 5));
 
     EXPECT_TRUE(closeWindow(*form));
     EXPECT_TRUE(form->IsClosed());

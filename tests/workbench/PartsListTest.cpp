@@ -9,7 +9,7 @@
 #include "core/Makro.h"
 #include "core/Schaltung.h"
 #include "workbench/Bibo.h"
-#include "workbench/ProjectFile.h"
+#include "core/ProjectFile.h"
 #include "workbench/LibraryCategories.h"
 #include "workbench/PartsList.h"
 
@@ -124,7 +124,7 @@ TEST_F(PartsListTest, CategoriesSharingAFileAreListedOnce)
     ASSERT_EQ(CategoryFile(17), CategoryFile(27));
     TPlatine samples;
     samples.InsertObject(BoardObjectClasses().Create(QStringLiteral("TBTMasse")));
-    ASSERT_TRUE(WriteLibraryFile(libraryFile(CategoryFile(17)), samples, ProjectHeaderBytes()));
+    ASSERT_TRUE(WriteLibraryFile(libraryFile(CategoryFile(17)), samples));
     add(QStringLiteral("TBTMasse"));
     const QString line = QStringLiteral("1x %1").arg(typeName(QStringLiteral("TBTMasse")));
     // Once from digital.bib, once from Masse.bib: a class with samples in

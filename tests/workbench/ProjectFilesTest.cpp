@@ -10,7 +10,7 @@
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "tests/support/TestComponents.h"
-#include "workbench/ProjectFile.h"
+#include "core/ProjectFile.h"
 
 #include <QAction>
 #include <QDir>
@@ -57,7 +57,7 @@ TEST_F(ProjectFiles, CompModStartsWith59TaggedFillersAndReadsBack)
     TPanelWindowRecord record = TPanelWindowRecord::ForNewProject();
     record.Titel = QStringLiteral("Anlage");
     const QString comp = exe.file(QStringLiteral("comp.mod"));
-    ASSERT_TRUE(WriteCompiledProject(comp, {root(), design, record}));
+    ASSERT_TRUE(SaveProjectFile(comp, {root(), design, record}, {.Compiled = true}));
 
     ByteStream stream(readTestFile(comp), true);
     StreamReader reader(stream);
@@ -71,16 +71,16 @@ TEST_F(ProjectFiles, CompModStartsWith59TaggedFillersAndReadsBack)
     reader.readRaw(header, 5);
     EXPECT_EQ(QByteArray(header, 5), ProjectHeaderBytes());
 
-    TPlatine board;
-    TDesignStandIn readDesign;
-    TPanelWindowRecord readRecord;
+    TProjectReader compiled;
+    compiled.Format.Compiled = true;
+    TProjectContents read;
     QString error;
-    ASSERT_TRUE(ReadCompiledProject(comp, {board, readDesign, readRecord}, &error)) << error.toStdString();
-    EXPECT_EQ(board.ObjectCount(), root().ObjectCount());
-    EXPECT_EQ(readRecord, record);
+    ASSERT_TRUE(compiled.ReadFile(comp, read, &error)) << error.toStdString();
+    EXPECT_EQ(read.Board->ObjectCount(), root().ObjectCount());
+    EXPECT_EQ(read.Window, record);
     // The same file read as a project file is damaged: the fillers are no header.
-    TPlatine other;
-    EXPECT_THROW(ReadProjectStream(readTestFile(comp), {other, readDesign, readRecord}, false), StreamError);
+    EXPECT_FALSE(TProjectReader().ReadFile(comp, read, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("comp.mod"))) << error.toStdString();
 }
 
 TEST_F(ProjectFiles, ADamagedFileLeavesThePreviousProjectAsItWas)

@@ -2,7 +2,7 @@
 // A main window started in a temporary program folder, as the program
 // block starts it: creation, then FormShow.
 
-#include "core/FrontPanelSeam.h"
+#include "workbench/PanelWindow.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/Main.h"
 #include "workbench/PanelWindow.h"
@@ -34,13 +34,14 @@ protected:
     RecordingMessages messages;
 };
 
-// A front panel window as the main window sees it: it counts what it is
-// asked to do.
+// A front panel window as the main window sees it: it shows the root design
+// it is given and counts the commands.
 class TestPanelWindow final : public TFrontPanelWindow {
 public:
     QWidget* Window() override { return &window; }
-    TDesign* RootDesign() override { return &root; }
-    TDesign* ShownDesign() override { return &root; }
+    void SetRootDesign(TDesign* design) override { root = design; }
+    TDesign* RootDesign() override { return root; }
+    TDesign* ShownDesign() override { return root; }
     int PageCount() const override { return pages; }
     int ShownPage() const override { return 0; }
     void ActivatePage(int) override {}
@@ -62,11 +63,12 @@ public:
     void SaveDefaultSettings(IniFile&) override {}
     void LoadDefaultSettings(IniFile&) override {}
 
-    TPanelWindowRecord record;
+    // A panel always has a page.
+    TPanelWindowRecord record = TPanelWindowRecord::ForNewProject();
     bool runMode = false;
 
     QWidget window;
-    TDesignStandIn root;
+    TDesign* root = nullptr;
     int pages = 1;
     int pageChecks = 0;
     int gridChanges = 0;

@@ -2,10 +2,10 @@
 
 #include "core/ClassRegistry.h"
 #include "core/Iobt.h"
+#include "core/ProjectFile.h"
 #include "core/Schaltung.h"
 #include "workbench/Bibo.h"
 #include "workbench/LibraryCategories.h"
-#include "workbench/ProjectFile.h"
 
 #include <QDir>
 
@@ -56,7 +56,7 @@ bool MakeLibrary(const QString& folder, QString* error, const std::vector<const 
         boards[CategoryFile(e.Category).toLower()]->InsertObject(std::move(object));
     }
     for (const QString& file : files) {
-        if (!WriteLibraryFile(QDir(folder).filePath(file), *boards[file.toLower()], ProjectHeaderBytes(), error))
+        if (!WriteLibraryFile(QDir(folder).filePath(file), *boards[file.toLower()], error))
             return false;
     }
     return true;
