@@ -12,11 +12,9 @@
 #include "components/digital/Bt_nand.h"
 #include "components/Families.h"
 #include "core/ClassRegistry.h"
-#include "core/FrontPanelSeam.h"
-#include "core/PanelRecord.h"
 #include "core/Schaltung.h"
 #include "core/Text.h"
-#include "core/ProjectFile.h"
+#include "workbench/Project.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -92,18 +90,14 @@ int main(int argc, char** argv)
     }
     RegisterFamilies(BoardObjectClasses());
 
-    TPlatine board;
-    buildFlipFlopExample(board);
-    std::unique_ptr<TDesign> design = CreateDesign();
-    TPanelWindowRecord panel = TPanelWindowRecord::ForNewProject();
+    // A new project as the workbench makes it, saved in every language's folder.
+    TProject project;
+    buildFlipFlopExample(*project.RootBoard());
     for (const char* language : {"Beispiele", "Examples", "Exemples"}) {
         const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/') + QLatin1String(language);
         QDir().mkpath(folder);
-        QString error;
-        if (!SaveProjectFile(folder + QStringLiteral("/JK flip-flop.prj"), {board, *design, panel}, {}, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        }
+        if (!project.Save(folder + QStringLiteral("/JK flip-flop.prj")))
+            return 1;  // reported
     }
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "core/ui/HintBox.h"
 #include "workbench/ClassCatalogue.h"
 #include "workbench/PanelWindow.h"
+#include "workbench/Project.h"
 
 #include <QAction>
 #include <QApplication>
@@ -135,7 +136,7 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
     LoadCursors();
     SetProjectCaption(QString());
     SimulationRunning = false;
-    m_compiledProject = false;
+    m_project->SetCompiledProject(false);
     ReadHistory();
     SaveBibo1->setVisible(m_maintenance->isVisible());
     LoadBibo1->setVisible(m_maintenance->isVisible());
@@ -178,6 +179,7 @@ TForm1::~TForm1()
 void TForm1::SetFrontPanel(TFrontPanelWindow* panel)
 {
     m_frontPanel = panel;
+    m_project->SetPanel(panel);
     m_currentDesign = RootDesign();
     removeFrontPanelCommands();
     if (m_pageCheckSetup) {
@@ -185,7 +187,6 @@ void TForm1::SetFrontPanel(TFrontPanelWindow* panel)
         m_pageCheckSetup = 0;
     }
     if (panel) {
-        panel->SetRootDesign(RootDesign());
         addFrontPanelCommands();
         // A newly bound element may need a page the panel does not show yet.
         m_pageCheckSetup = ElementBinder().AddSetup([this](TIOBauteil&, TFP_Element&) {
@@ -234,10 +235,10 @@ void TForm1::FormShow()
                                   .arg(QDir::toNativeSeparators(comp)));
             return;
         }
-        m_compiledProject = true;
-        m_projectLoaded = LoadProject(comp);
-        m_compiledProject = false;
-        if (!m_projectLoaded) {
+        m_project->SetCompiledProject(true);
+        const bool loaded = LoadProject(comp);
+        m_project->SetCompiledProject(false);
+        if (!loaded) {
             failCompiledStart(Lang3("Das Projekt \"%1\" kann nicht geladen werden.",
                                     "The project file \"%1\" cannot be loaded.",
                                     "Le fichier de projet \"%1\" ne peut pas être chargé.")
@@ -332,7 +333,7 @@ TMainOptions TForm1::collectOptions() const
     o.FPGridColor = int(GridColour);
     o.FPGridVisible = GridVisible;
     o.FPGrid = GridSize;
-    o.Raster = m_rootBoard ? m_rootBoard->ShowGrid : m_options.Raster;
+    o.Raster = RootBoard() ? RootBoard()->ShowGrid : m_options.Raster;
     o.TextOnly = cb_NurText->isChecked();
     o.Hint = Hinweistexte->isChecked();
     o.ComponentHint = ComponentHintsOn;
@@ -406,13 +407,10 @@ void TForm1::Beenden1Click()
 
 void TForm1::FormClose()
 {
-    m_compiledProject = true;
-    // A compiled program writes its project and its hardware settings back
-    // only when it loaded them: one that failed to start keeps its files.
-    // (Writing comp.mod comes with the project files.)
-    if (RunTimeMode && m_projectLoaded)
+    // A compiled program writes its hardware settings back only when it
+    // loaded its project: one that failed to start keeps its files.
+    if (RunTimeMode && m_project->Loaded())
         WriteCompiledHardwareSettings();
-    m_compiledProject = false;
     m_setup.Services.StopAll();
 
     if (!RunTimeMode) {
@@ -430,16 +428,6 @@ void TForm1::FormClose()
 }
 
 // ---------------------------------------------------------------- project name and history
-
-void TForm1::SetProjectCaption(const QString& fileName)
-{
-    m_projectName = fileName;
-    QString caption = QStringLiteral("Quendrix 4.0");
-    if (!fileName.isEmpty())
-        caption += QStringLiteral(" - [") + fileName + QLatin1Char(']');
-    setWindowTitle(caption);
-    ProjectFileName = fileName;
-}
 
 void TForm1::ReadHistory()
 {

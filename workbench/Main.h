@@ -70,6 +70,8 @@ class THintBox;
 class TPlatine;
 class TPlatineView;
 class TPreviewDlg;
+class TProject;
+class TProjectCompiler;
 struct TPrintSettings;
 class TScrollBoxEx;
 
@@ -155,7 +157,7 @@ public:
 
     // The root board (from creation to FormClose), the board shown in the
     // current tab, and the boards open as pages (the root board first).
-    TPlatine* RootBoard() const { return m_rootBoard.get(); }
+    TPlatine* RootBoard() const;
     TPlatine* CurrentBoard() const { return m_currentBoard; }
     const std::vector<TPlatine*>& OpenBoards() const { return m_boards; }
     // A board set up for the main window: palette, copy stream, the events
@@ -174,10 +176,14 @@ public:
 
     // ------------------------------------------------------- project name
 
+    // The open project: boards, design, record, name, its files. The window
+    // follows its signals (pages, captions, history, command table).
+    TProject& Project() const { return *m_project; }
+
     // Remembers the project's file name (mirrored in ProjectFileName) and
     // shows it in the title as it is spelt: "Quendrix 4.0 - [name]".
     void SetProjectCaption(const QString& fileName);
-    const QString& ProjectName() const { return m_projectName; }
+    const QString& ProjectName() const;
     // History D1..D4.
     void ReadHistory();
     // Captions "&1 " .. "&4 " + name as it is spelt; writes D1..D4 at once
@@ -370,9 +376,9 @@ public:
     TDesign* RootDesign() const;
     TDesign* CurrentDesign() const { return m_currentDesign; }
     // The front panel window's record of the project.
-    const TPanelWindowRecord& PanelRecord() const { return m_panelRecord; }
+    const TPanelWindowRecord& PanelRecord() const;
     // The compiled-project flag: set around writing or reading comp.mod.
-    void SetCompiledProject(bool on) { m_compiledProject = on; }
+    void SetCompiledProject(bool on);
 
     // The state file of a project: its folder, its name in upper case and
     // "_Default.set"; UNSAVED_Default.set in ExeFolder for an unnamed one.
@@ -548,14 +554,13 @@ private:
     std::unique_ptr<IniFile> m_links;
     std::unique_ptr<QWidget> m_splash;
     std::unique_ptr<ByteStream> m_copyStream;
-    std::unique_ptr<TPlatine> m_rootBoard;
+    std::unique_ptr<TProject> m_project;
     TPlatine* m_currentBoard = nullptr;
     std::vector<TPlatine*> m_boards;
     QString m_libraryFolder;
     QAction* m_maintenance = nullptr;  // holds Button1 and CreateCombo
     TMainOptions m_options;
     QStringList m_history;
-    QString m_projectName;
     std::vector<std::uint32_t> m_palette;
     TCommandTable* m_commands = nullptr;  // a child of this window
     QActionGroup* m_toolTips = nullptr;
@@ -569,22 +574,21 @@ private:
     int m_wheelRest = 0;  // wheel turn short of a whole notch
     bool m_searchAddOnRelease = false;  // a double click in the quick-find list waits for the release
     bool m_startArmed = false;
-    bool m_compiledProject = false;
-    bool m_projectLoaded = false;
     bool m_closed = false;
     bool m_shown = false;
     int m_exitCode = 0;
 
     // ---- project files, run control, board events and macro pages
-    // Reads a project file into fresh objects and takes them on success.
-    // A name that names no file is matched to one without regard to letter
-    // case, and the project takes the file's own spelling.
+    // Reads a project file (TProject::Load) with the front panel window
+    // hidden meanwhile; it shows again when the file was not taken.
     bool readProject(const QString& name, bool libraryMode);
     // Every page but the root page is closed (the boards stay with their macros).
     void closeMacroPages();
-    // The root board and root design of a new or loaded project replace
-    // the old ones, which go (the board first).
-    void takeProject(std::unique_ptr<TPlatine> board, std::unique_ptr<TDesign> design);
+    // The window follows the project: pages and board view around a
+    // replacement, captions, history, macro folder and command table.
+    void connectProject();
+    void projectLoaded(const QString& fileName, bool libraryMode);
+    void projectSaved(const QString& fileName);
     QString askFileName(TFileDialogKind kind, const QString& folder);
     void connectProjectAndRunCommands();
     void startRunLoop();
@@ -594,12 +598,9 @@ private:
     void runStopping();
     void runStopped();
     void runFault(const QString& message);
-    std::unique_ptr<TDesign> m_rootDesign;
     TDesign* m_currentDesign = nullptr;
-    TPanelWindowRecord m_panelRecord;
     std::unique_ptr<TRunController> m_run;
     TBauteilPin* m_pinUnderCursor = nullptr;
-    bool m_projectLoading = false;
 
     // ---- printing, compiler, update check and info box
     // (MainPrint.cpp, Compile*.cpp, UpdateCheck.cpp, InfoBox.cpp)
@@ -635,13 +636,6 @@ public:
     bool PrepareTargetFolder(const QString& folder);
     // Compiles into the folder of `programPath`, the program's path there.
     void CompileProject(const QString& programPath);
-    // Copies a file (overwriting, never leaving half a file) and says so in
-    // a status line of the compile dialog; true on success.
-    bool CopyProjectFile(const QString& source, const QString& target);
-    // The data files of the board's components (macros' boards where the
-    // macro stands) and of the design's elements, into the folder.
-    void CopyComponentFiles(TPlatine& board, const QString& folder);
-    void CopyPanelFiles(TDesign& design, const QString& folder);
     // A compiled program's Settings/HARDWARE.INI beside it: read at each
     // start of a run, written anew when the program closes.
     void ReadCompiledHardwareSettings();
@@ -653,13 +647,10 @@ private:
     void connectToolCommands();
     TPreviewDlg* m_previewDlg = nullptr;  // a child of this window
     TCompiler* m_compiler = nullptr;      // a child of this window
-    // The compile: the file names taken in the target folder (lower case)
-    // and the file that took each.
-    QHash<QString, QString> m_compiledNames;
-    // Copies one stored data file name into the folder under its own name.
-    void copyDataFile(const QString& stored, const QString& folder);
-    // The project as comp.mod (with its status line); true on success.
-    bool writeCompiledProject(const QString& path);
+    // A compiler of the project whose status lines the compile dialog shows.
+    TProjectCompiler projectCompiler();
+    // Runs a compile with the window busy ("Compilation..."); its result.
+    bool compileWith(const std::function<bool()>& compile);
     // ---- end of printing, compiler, update check and info box
     // ---- configuration list
     std::unique_ptr<TObjektliste> m_objektListe;

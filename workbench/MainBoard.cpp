@@ -17,6 +17,7 @@
 #include "core/ui/PlatineView.h"
 #include "core/ui/ScrollBoxEx.h"
 #include "workbench/PanelWindow.h"
+#include "workbench/Project.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,16 +52,13 @@ TBoardMode modeOfTag(int tag)
 
 void TForm1::createRootBoard()
 {
-    m_rootDesign = CreateDesign();
-    m_currentDesign = m_rootDesign.get();
-    m_panelRecord = TPanelWindowRecord::ForNewProject();
-    m_rootDesign->SetElementName(m_panelRecord.Titel);
     BoardView = new TPlatineView(PlatineScrollbox);
     BoardView->setObjectName(QStringLiteral("Platine"));
-    m_rootBoard = CreateBoard();
-    m_rootBoard->SetPanelDesign(m_rootDesign.get());
-    m_boards = {m_rootBoard.get()};
-    m_currentBoard = m_rootBoard.get();
+    m_project = std::make_unique<TProject>([this] { return CreateBoard(); });
+    connectProject();
+    m_currentDesign = RootDesign();
+    m_boards = {RootBoard()};
+    m_currentBoard = RootBoard();
     BoardView->SetBoard(m_currentBoard);
     // A component's stub wire changed its selection: redraw it.
     OnStubSelectionChanged = [this](TBauteil& stub) { WMInvalidateObject(stub); };
@@ -80,12 +78,11 @@ std::unique_ptr<TPlatine> TForm1::CreateBoard()
     board->OnAktTools = [this](TPlatine&) { UpdateTools(); };
     board->OnShowHint = [this](TPlatine&, const QString& text) { WMShowHint(text); };
     board->OnChange = [this](TPlatine& b) { BoardChanged(b); };
-    board->OnNeuesBauteil = [this](TPlatine& b, TIOBauteil& c) { ComponentAdded(b, c); };
-    board->OnEntferneBauteil = [this](TPlatine& b, TIOBauteil& c) { ComponentRemoved(b, c); };
+    // The components joining and leaving: the project's signals.
     board->SetMode(TBoardMode::Select);
     board->PreviousMode = TBoardMode::Select;
     board->ZoomToFit(false);
-    board->RootBoard = m_rootBoard ? m_rootBoard.get() : board.get();
+    board->RootBoard = RootBoard() ? RootBoard() : board.get();
     board->ShowGrid = m_options.Raster;
     return board;
 }
@@ -99,7 +96,8 @@ void TForm1::freeBoards()
         BoardView->SetBoard(nullptr);
     m_boards.clear();
     m_currentBoard = nullptr;
-    m_rootBoard.reset();
+    if (m_project)
+        m_project->ReleaseBoard();
 }
 
 bool TForm1::boardHasObjects() const
@@ -315,11 +313,12 @@ void TForm1::BoardModeChanged()
 
 void TForm1::SB_RasterClick()
 {
-    if (!m_rootBoard)
+    TPlatine* root = RootBoard();
+    if (!root)
         return;
-    m_rootBoard->ShowGrid = !m_rootBoard->ShowGrid;
-    SB_Raster->setChecked(m_rootBoard->ShowGrid);
-    Raster->setChecked(m_rootBoard->ShowGrid);
+    root->ShowGrid = !root->ShowGrid;
+    SB_Raster->setChecked(root->ShowGrid);
+    Raster->setChecked(root->ShowGrid);
     m_currentBoard->Repaint();
 }
 
@@ -327,8 +326,8 @@ void TForm1::SB_StatusClick()
 {
     // The flag the run's live display follows (switched on every board at
     // once by the simulation engine).
-    if (m_rootBoard)
-        m_rootBoard->ShowComponentStates(SB_Status->isChecked());
+    if (TPlatine* root = RootBoard())
+        root->ShowComponentStates(SB_Status->isChecked());
     if (m_frontPanel)
         m_frontPanel->Window()->raise();
 }

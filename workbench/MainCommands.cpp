@@ -87,7 +87,7 @@ void TForm1::connectCommands()
     table.Add({.Id = QStringLiteral("grid"),
                .Handler = [this] { SB_RasterClick(); },
                .Widgets = {SB_Raster, Raster},
-               .Checked = [this] { return m_rootBoard && m_rootBoard->ShowGrid; }});
+               .Checked = [this] { return RootBoard() && RootBoard()->ShowGrid; }});
     add("zoomIn", &TForm1::ZoomPlusClick, {tb_ZoomPlus});
     add("zoomOut", &TForm1::ZoomMinusClick, {tb_ZoomMinus});
     add("zoomAll", &TForm1::ZoomAllClick, {tb_ZoomAll});

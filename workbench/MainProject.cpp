@@ -1,6 +1,7 @@
 // TForm1: project files. New, Open, Save, Save as, the examples, the
 // recent-file history, saving the board shown as a macro file and importing
-// a macro file. The stream itself is core/ProjectFile.
+// a macro file. The project itself and its files are TProject
+// (workbench/Project.h); the window follows its signals.
 
 #include "workbench/Main.h"
 
@@ -15,6 +16,7 @@
 #include "core/Stream.h"
 #include "core/ui/PlatineView.h"
 #include "workbench/PanelWindow.h"
+#include "workbench/Project.h"
 #include "workbench/RunLoop.h"
 
 #include <QAction>
@@ -57,14 +59,6 @@ QString folderOf(const QString& fileName)
     return QFileInfo(fileName).absolutePath() + QLatin1Char('/');
 }
 
-QString loadFailedText(const QString& fileName, const QString& reason)
-{
-    return Lang3("Das Projekt \"%1\" kann nicht geladen werden:\n%2\n\nDie bisherige Schaltung bleibt erhalten.",
-                 "The project \"%1\" cannot be loaded:\n%2\n\nThe previous circuit is kept.",
-                 "Le projet \"%1\" ne peut pas être chargé :\n%2\n\nLe circuit précédent est conservé.")
-        .arg(QDir::toNativeSeparators(fileName), reason);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- set-up
@@ -101,7 +95,7 @@ void TForm1::connectProjectAndRunCommands()
 
 TDesign* TForm1::RootDesign() const
 {
-    return m_rootDesign.get();
+    return m_project ? m_project->RootDesign() : nullptr;
 }
 
 QString TForm1::askFileName(TFileDialogKind kind, const QString& folder)
@@ -124,39 +118,97 @@ QString TForm1::askFileName(TFileDialogKind kind, const QString& folder)
     return QFileDialog::getOpenFileName(this, QString(), folder, dialogFilter(OpenFilter));
 }
 
+// ---------------------------------------------------------------- the project
+
+void TForm1::connectProject()
+{
+    TProject* project = m_project.get();
+    // Pages and views let go of the old circuit before it goes.
+    connect(project, &TProject::aboutToReplace, this, [this] {
+        closeMacroPages();
+        m_pinUnderCursor = nullptr;
+        HideHint();
+        // The configuration list points into the old circuit.
+        m_objektListe.reset();
+    });
+    connect(project, &TProject::replaced, this, [this] {
+        m_boards = {RootBoard()};
+        m_currentBoard = RootBoard();
+        m_currentDesign = RootDesign();
+        BoardView->SetBoard(m_currentBoard);
+        m_currentBoard->Repaint();
+    });
+    connect(project, &TProject::nameChanged, this, [this](const QString& fileName) {
+        QString caption = QStringLiteral("Quendrix 4.0");
+        if (!fileName.isEmpty())
+            caption += QStringLiteral(" - [") + fileName + QLatin1Char(']');
+        setWindowTitle(caption);
+    });
+    connect(project, &TProject::loaded, this, &TForm1::projectLoaded);
+    connect(project, &TProject::saved, this, &TForm1::projectSaved);
+    connect(project, &TProject::cleared, this, [this] { UpdateTools(); });
+    // A macro's page may have gone with it.
+    connect(project, &TProject::boardsChanged, this, [this] { UpdateTools(); });
+    connect(project, &TProject::componentAdded, this,
+            [this](TPlatine* board, TIOBauteil* component) { ComponentAdded(*board, *component); });
+    connect(project, &TProject::componentRemoved, this,
+            [this](TPlatine* board, TIOBauteil* component) { ComponentRemoved(*board, *component); });
+}
+
+TPlatine* TForm1::RootBoard() const
+{
+    return m_project ? m_project->RootBoard() : nullptr;
+}
+
+const QString& TForm1::ProjectName() const
+{
+    return m_project->ProjectName();
+}
+
+const TPanelWindowRecord& TForm1::PanelRecord() const
+{
+    return m_project->PanelRecord();
+}
+
+void TForm1::SetCompiledProject(bool on)
+{
+    m_project->SetCompiledProject(on);
+}
+
+void TForm1::SetProjectCaption(const QString& fileName)
+{
+    m_project->SetProjectName(fileName);
+}
+
+QString TForm1::StateFileName(const QString& projectFileName)
+{
+    return TProject::StateFileName(projectFileName);
+}
+
+void TForm1::SaveComponentStates(const QString& projectFileName)
+{
+    m_project->SaveComponentStates(projectFileName);
+}
+
+void TForm1::LoadComponentStates(const QString& projectFileName)
+{
+    m_project->LoadComponentStates(projectFileName);
+}
+
 // ---------------------------------------------------------------- saving
 
 bool TForm1::SaveProject(const QString& fileName, bool libraryMode)
 {
-    const bool macro = isMacroFile(fileName);
-    BusyCursor busy;
-    TDesign* root = RootDesign();
-    TPlatine& board = macro ? *m_currentBoard : *m_rootBoard;
-    TDesign& design = macro ? *m_currentDesign : *root;
-    if (m_frontPanel) {
-        if (!macro)
-            m_frontPanel->ShowDesign(root);
-        m_panelRecord = m_frontPanel->ProjectRecord();
-    }
-    root->NumberZOrder();
-    QString error;
-    bool saved = false;
-    try {
-        saved = SaveProjectFile(fileName, {board, design, m_panelRecord}, {m_compiledProject, libraryMode}, &error);
-    } catch (const std::exception& e) {
-        error = QString::fromLocal8Bit(e.what());
-    }
-    if (m_frontPanel)
-        m_frontPanel->ShowDesign(m_currentDesign);
-    if (!saved) {
-        showError(Lang3("Das Projekt \"%1\" kann nicht gespeichert werden:\n%2",
-                        "The project \"%1\" cannot be saved:\n%2", "Le projet \"%1\" ne peut pas être sauvegardé :\n%2")
-                      .arg(QDir::toNativeSeparators(fileName), error));
-        return false;
-    }
-    SetProjectCaption(fileName);
+    // A macro file holds the board shown with the design of its page.
+    if (isMacroFile(fileName))
+        return m_project->SaveBoard(fileName, *m_currentBoard, *m_currentDesign, libraryMode);
+    return m_project->Save(fileName, libraryMode);
+}
+
+void TForm1::projectSaved(const QString& fileName)
+{
     AddToHistory(fileName);
-    if (macro) {
+    if (isMacroFile(fileName)) {
         m_options.Macros = folderOf(fileName);
         {
             const QSignalBlocker quiet(MakroPathEdit);
@@ -165,7 +217,6 @@ bool TForm1::SaveProject(const QString& fileName, bool libraryMode)
         // The macro library of the new folder, with the new macro.
         MakroClick();
     }
-    return true;
 }
 
 void TForm1::Speichern1Click()
@@ -175,8 +226,8 @@ void TForm1::Speichern1Click()
 
 bool TForm1::SaveCurrentProject()
 {
-    if (!m_projectName.isEmpty())
-        return SaveProject(m_projectName);
+    if (!ProjectName().isEmpty())
+        return SaveProject(ProjectName());
     return SaveProjectAs();
 }
 
@@ -221,70 +272,32 @@ bool TForm1::LoadProject(const QString& fileName, bool libraryMode)
 
 bool TForm1::readProject(const QString& name, bool libraryMode)
 {
-    // The file as it is spelt on disk: a name from the history, the command
-    // line or another system may differ from it in letter case.
-    const QString fileName = QFileInfo::exists(name) ? name : resolveFileName(name);
-    QByteArray bytes;
-    QString error;
-    if (!ReadProjectFile(fileName, bytes, &error)) {
-        showError(loadFailedText(fileName, error));
-        return false;
-    }
     const bool panelShown = m_frontPanel && m_frontPanel->Window()->isVisible();
     if (m_frontPanel)
         m_frontPanel->Window()->hide();
-    BusyCursor busy;
+    const bool taken = m_project->Load(name, libraryMode);
+    if (!taken && panelShown)
+        m_frontPanel->Window()->show();
+    return taken;
+}
 
-    // Everything is read into fresh objects; the project shown stays as it
-    // is until the whole file has been read.
-    TProjectReader reader;
-    reader.Format = {m_compiledProject, libraryMode};
-    reader.NewBoard = [this] { return CreateBoard(); };
-    TProjectContents contents;
-    m_projectLoading = true;
-    try {
-        contents = reader.Read(bytes);
-    } catch (const StreamError& e) {
-        error = e.message();
-    } catch (const std::exception& e) {
-        error = QString::fromLocal8Bit(e.what());
-    }
-    m_projectLoading = false;
-    if (!error.isEmpty()) {
-        if (panelShown)
-            m_frontPanel->Window()->show();
-        showError(loadFailedText(fileName, error));
-        return false;
-    }
-
-    // Taken: the old circuit goes, the new one is shown.
-    takeProject(std::move(contents.Board), std::move(contents.Design));
-    if (!libraryMode) {
-        m_panelRecord = contents.Window;
-        ProjectFolder = folderOf(fileName);
-        QDir::setCurrent(QFileInfo(fileName).absolutePath());
-        if (m_frontPanel) {
-            m_frontPanel->ApplyProjectRecord(m_panelRecord);
-            // Back onto the screen.
-            QWidget* w = m_frontPanel->Window();
-            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-                const QRect s = screen->availableGeometry();
-                QRect g = w->geometry();
-                g.moveRight(std::min(g.right(), s.right()));
-                g.moveBottom(std::min(g.bottom(), s.bottom()));
-                g.moveLeft(std::max(g.left(), 0));
-                g.moveTop(std::max(g.top(), 0));
-                w->setGeometry(g);
-            }
-            if (RunTimeMode)
-                QGuiApplication::setApplicationDisplayName(w->windowTitle());
+void TForm1::projectLoaded(const QString& fileName, bool libraryMode)
+{
+    if (m_frontPanel && !libraryMode) {
+        // Back onto the screen.
+        QWidget* w = m_frontPanel->Window();
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect s = screen->availableGeometry();
+            QRect g = w->geometry();
+            g.moveRight(std::min(g.right(), s.right()));
+            g.moveBottom(std::min(g.bottom(), s.bottom()));
+            g.moveLeft(std::max(g.left(), 0));
+            g.moveTop(std::max(g.top(), 0));
+            w->setGeometry(g);
         }
+        if (RunTimeMode)
+            QGuiApplication::setApplicationDisplayName(w->windowTitle());
     }
-    SetProjectCaption(fileName);
-    TPlatine& root = *m_rootBoard;
-    root.NormalizeAllWires();
-    root.SelectAll(false);
-    root.ZoomToFit(false);
     AddToHistory(fileName);
     if (m_frontPanel && !RunTimeMode && !libraryMode) {
         m_frontPanel->Window()->show();
@@ -292,52 +305,11 @@ bool TForm1::readProject(const QString& name, bool libraryMode)
             shown->RefreshTransparency();
     }
     UpdateTools();
-    return true;
-}
-
-void TForm1::takeProject(std::unique_ptr<TPlatine> board, std::unique_ptr<TDesign> design)
-{
-    closeMacroPages();
-    // The old design stays until the old circuit has gone: its components
-    // take their elements out of it.
-    std::unique_ptr<TDesign> oldDesign = std::move(m_rootDesign);
-    m_rootDesign = std::move(design);
-    m_currentDesign = m_rootDesign.get();
-    if (m_frontPanel)
-        m_frontPanel->SetRootDesign(m_rootDesign.get());
-    std::unique_ptr<TPlatine> old = std::move(m_rootBoard);
-    m_rootBoard = std::move(board);
-    m_rootBoard->RootBoard = m_rootBoard.get();
-    m_rootBoard->SetPanelDesign(m_rootDesign.get());
-    m_rootBoard->ShowGrid = old ? old->ShowGrid : m_options.Raster;
-    m_boards = {m_rootBoard.get()};
-    m_currentBoard = m_rootBoard.get();
-    BoardView->SetBoard(m_currentBoard);
-    m_pinUnderCursor = nullptr;
-    HideHint();
-    // The configuration list points into the old circuit.
-    m_objektListe.reset();
-    // The old circuit's components leave through the remove event.
-    old.reset();
-    oldDesign.reset();
-    m_currentBoard->Repaint();
 }
 
 void TForm1::NewProject()
 {
-    BusyCursor busy;
-    takeProject(CreateBoard(), TProjectReader::NewDesign());
-    m_panelRecord = TPanelWindowRecord::ForNewProject();
-    if (m_frontPanel) {
-        m_frontPanel->ClearPanels();
-        m_frontPanel->ApplyProjectRecord(m_panelRecord);
-        m_frontPanel->ShowDesign(RootDesign());
-    }
-    TDesign* root = RootDesign();
-    root->SetElementName(m_panelRecord.Titel);
-    root->SetisVisible(true);
-    SetProjectCaption(QString());
-    UpdateTools();
+    m_project->New();
 }
 
 void TForm1::DateiNeuBtnClick()

@@ -67,41 +67,6 @@ TBauteilPin* pinAt(const TPlatine& board, QPoint pixel)
 
 } // namespace
 
-QString TForm1::StateFileName(const QString& projectFileName)
-{
-    const QFileInfo project(projectFileName.isEmpty() ? ExeFolder + QStringLiteral("UNSAVED.PRJ") : projectFileName);
-    return project.absolutePath() + QLatin1Char('/') + project.completeBaseName().toUpper() +
-           QStringLiteral("_Default.set");
-}
-
-void TForm1::SaveComponentStates(const QString& projectFileName)
-{
-    IniFile ini(StateFileName(projectFileName));
-    try {
-        if (m_frontPanel && m_frontPanel->AutoSave())
-            m_frontPanel->SaveDefaultSettings(ini);
-        m_rootBoard->SaveStates(ini);
-    } catch (const std::exception& e) {
-        showError(QString::fromLocal8Bit(e.what()));
-    }
-    QString error;
-    if (!ini.save(&error))
-        showError(error);
-}
-
-void TForm1::LoadComponentStates(const QString& projectFileName)
-{
-    const QString file = StateFileName(projectFileName);
-    if (!QFileInfo(file).isFile())
-        return;  // no states: every component keeps its start values
-    IniFile ini(file);
-    try {
-        m_rootBoard->LoadStates(ini);
-    } catch (const std::exception& e) {
-        showError(QString::fromLocal8Bit(e.what()));
-    }
-}
-
 QString TForm1::PinValueText(const TBauteilPin& pin)
 {
     // An input shows the value on its net, which its driver holds.
@@ -114,15 +79,15 @@ QString TForm1::PinValueText(const TBauteilPin& pin)
 
 void TForm1::startRunLoop()
 {
-    m_run = std::make_unique<TRunController>([this] { return m_rootBoard.get(); }, m_setup.Services);
+    m_run = std::make_unique<TRunController>([this] { return RootBoard(); }, m_setup.Services);
     m_run->Preparing = [this] {
         // A compiled program takes its hardware settings from beside it.
         if (RunTimeMode)
             ReadCompiledHardwareSettings();
         Status->setText(QStringLiteral("Start..."));
         Status->repaint();
-        m_rootBoard->PinLevelsShown = SB_HILO->isChecked();
-        m_rootBoard->StatesShown = SB_Status->isChecked();
+        RootBoard()->PinLevelsShown = SB_HILO->isChecked();
+        RootBoard()->StatesShown = SB_Status->isChecked();
     };
     m_run->PrepareFailed = [this](const QString&) {
         Status->setText(QStringLiteral("---"));
@@ -216,7 +181,7 @@ void TForm1::StartSimulation()
 {
     // The backup of the project; the project keeps its own name.
     if (!RunTimeMode) {
-        const QString name = m_projectName;
+        const QString name = ProjectName();
         SaveProject(ExeFolder + QStringLiteral("Backup.prj"));
         SetProjectCaption(name);
     }
@@ -250,13 +215,13 @@ void TForm1::runStarted()
     if (m_frontPanel) {
         showFrontPanel();
         if (m_frontPanel->AutoSave()) {
-            IniFile ini(StateFileName(m_projectName));
+            IniFile ini(StateFileName(ProjectName()));
             m_frontPanel->LoadDefaultSettings(ini);
         } else {
             RootDesign()->ResetToDefault();
         }
     }
-    LoadComponentStates(m_projectName);
+    LoadComponentStates(ProjectName());
 }
 
 void TForm1::runFault(const QString& message)
@@ -281,7 +246,7 @@ void TForm1::SB_StopClick()
 
 void TForm1::runStopping()
 {
-    SaveComponentStates(m_projectName);
+    SaveComponentStates(ProjectName());
     // Edit mode again.
     if (m_frontPanel)
         m_frontPanel->SetRunMode(false);
@@ -320,17 +285,17 @@ void TForm1::cbSpeedChange()
 
 void TForm1::SB_Hilo1Click()
 {
-    m_rootBoard->PinLevelsShown = SB_HILO->isChecked();
+    RootBoard()->PinLevelsShown = SB_HILO->isChecked();
     if (!SimulationRunning)
         return;
-    m_rootBoard->ShowPinLevels(SB_HILO->isChecked());
+    RootBoard()->ShowPinLevels(SB_HILO->isChecked());
     if (m_frontPanel)
         m_frontPanel->Window()->raise();
 }
 
 void TForm1::DisplayTick()
 {
-    m_rootBoard->ClockTickAll();
+    RootBoard()->ClockTickAll();
     if (m_pinUnderCursor)
         ShowHintAt(PinValueText(*m_pinUnderCursor), mapFromGlobal(QCursor::pos()));
     else if (HintBox->isVisible())
@@ -354,14 +319,14 @@ void TForm1::SetEditEnabled(bool running)
 void TForm1::ConfigureHardwareWhileRunning()
 {
     // The components stop around the dialog; the run itself goes on.
-    m_rootBoard->StopAll();
+    RootBoard()->StopAll();
     m_commands->Trigger(kHardwareCommand);
-    m_rootBoard->StartAll();
+    RootBoard()->StartAll();
 }
 
 void TForm1::ConfigureApplicationWhileRunning()
 {
-    m_rootBoard->StopAll();
+    RootBoard()->StopAll();
     m_commands->Trigger(kConfigurationCommand);
-    m_rootBoard->StartAll();
+    RootBoard()->StartAll();
 }

@@ -1,7 +1,8 @@
-// Compiling a project: names the dialog proposes, the target folder
-// (asked before overwriting, reported when it cannot be made), the files of
-// the compiled folder, data files with clashing names, and the depth-first
-// numbering of the hardware settings sections.
+// Compiling a project, with and without the main window: names the dialog
+// proposes, the target folder (asked before overwriting, reported when it
+// cannot be made), the files of the compiled folder, data files with
+// clashing names, and the depth-first numbering of the hardware settings
+// sections.
 
 #include "tests/workbench/WorkbenchFixture.h"
 
@@ -22,7 +23,8 @@
 #include "workbench/CompileDlg.h"
 #include "workbench/CompileProgress.h"
 #include "workbench/CompileRunTime.h"
-#include "workbench/Compiler.h"
+#include "workbench/Project.h"
+#include "workbench/ProjectCompiler.h"
 #include "core/ProjectFile.h"
 
 #include <QDir>
@@ -159,16 +161,164 @@ TEST(HardwareSettings, SectionsAreNumberedDepthFirst)
     EXPECT_EQ(static_cast<TTestHardware*>(c->InnerBoard()->Object(0))->Port, QStringLiteral("C changed"));
 }
 
+// The running program and the files beside it, in the test's program folder.
+void writeProgramFolder(const TempExeFolder& exe)
+{
+    const QString program = exe.file(QStringLiteral("quendrix40"));
+    ASSERT_TRUE(writeTestFile(program, "#!/bin/sh\nexit 0\n"));
+    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("SPRACHE.INI")), "[Sprache]\r\nSprache=0\r\n"));
+    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("Settings/SPEED.INI")), "[Speed]\r\nFast=1\r\n"));
+}
+
+// Compiling a project without a window, as the compile command does it.
+class ProjectCompile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        writeProgramFolder(exe);
+        projects = exe.file(QStringLiteral("Meine Projekte/"));
+        QDir().mkpath(projects);
+        ProjectFolder = projects;
+        target = projects + QStringLiteral("compilation_/");
+    }
+    void TearDown() override { ProjectFolder.clear(); }
+
+    // Compiles into `target` under the proposed program name; its result.
+    bool compile()
+    {
+        TProjectCompiler compiler(project, exe.file(QStringLiteral("quendrix40")));
+        const bool done = compiler.Compile(target, CompiledProgramName(project.ProjectName()));
+        status = compiler.StatusLines();
+        return done;
+    }
+
+    TempExeFolder exe;
+    RecordingMessages messages;
+    TProject project;
+    TPlatine& board = *project.RootBoard();
+    QString projects;
+    QString target;
+    QStringList status;
+};
+
+TEST_F(ProjectCompile, AnUnnamedProjectCompilesIntoCompilationUnderscore)
+{
+    ASSERT_TRUE(compile());
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(status.first(), target + QStringLiteral(" ... OK"));
+    EXPECT_EQ(status.last(), QStringLiteral("Fertig."));
+    EXPECT_TRUE(status.contains(QStringLiteral("compilation ... OK")));
+    EXPECT_TRUE(status.contains(QStringLiteral("comp.mod ... OK")));
+    EXPECT_GT(QFileInfo(target + QStringLiteral("comp.mod")).size(), 59 * 2);
+    const QFileInfo program(target + QStringLiteral("compilation"));
+    EXPECT_TRUE(program.isFile());
+    EXPECT_TRUE(program.isExecutable());
+    EXPECT_EQ(readTestFile(program.filePath()), readTestFile(exe.file(QStringLiteral("quendrix40"))));
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("SPRACHE.INI")).isFile());
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("Settings/SPEED.INI")).isFile());
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("Settings/HARDWARE.INI")).isFile());
+    EXPECT_TRUE(QDir(target + QStringLiteral("Data")).exists());
+    EXPECT_TRUE(QDir(target + QStringLiteral("Data")).isEmpty());
+    // The project keeps its name and its flag.
+    EXPECT_EQ(project.ProjectName(), QString());
+    EXPECT_FALSE(project.CompiledProject());
+}
+
+TEST_F(ProjectCompile, AnExistingFolderIsOnlyUsedWhenTheUserAgrees)
+{
+    ASSERT_TRUE(compile());
+    messages.clear();
+    messages.queueAnswer(Msg::No);
+    EXPECT_FALSE(compile());
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].caption, QStringLiteral("Compiler"));
+    EXPECT_EQ(messages.entries()[0].buttons, Msg::YesNo);
+    EXPECT_EQ(status, QStringList{target + QStringLiteral(" ... *** NICHT ERSTELLT ***")});
+
+    messages.queueAnswer(Msg::Yes);
+    ASSERT_TRUE(compile());
+    EXPECT_EQ(status.last(), QStringLiteral("Fertig."));
+}
+
+TEST_F(ProjectCompile, AFolderThatCannotBeMadeIsReportedAndNothingIsWritten)
+{
+    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("blocker")), "file"));
+    target = exe.file(QStringLiteral("blocker/sub/"));
+    EXPECT_FALSE(compile());
+    EXPECT_EQ(status, QStringList{target + QStringLiteral(" ... *** NICHT ERSTELLT ***")});
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].text, QStringLiteral("Zielverzeichnis konnte nicht angelegt werden."));
+}
+
+TEST_F(ProjectCompile, AProgramNameThatIsNoFileNameIsRefused)
+{
+    for (const QString& name : {QString(), QStringLiteral("a/b"), QStringLiteral(".."), QStringLiteral(".")}) {
+        messages.clear();
+        TProjectCompiler compiler(project, exe.file(QStringLiteral("quendrix40")));
+        EXPECT_FALSE(compiler.Compile(target, name)) << name.toStdString();
+        EXPECT_EQ(messages.entries().size(), 1u);
+        EXPECT_TRUE(compiler.StatusLines().isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST_F(ProjectCompile, DataFilesAreCopiedOnceAndAClashingNameIsReported)
+{
+    ASSERT_TRUE(writeTestFile(projects + QStringLiteral("Klang/Ton.wav"), "first"));
+    ASSERT_TRUE(writeTestFile(projects + QStringLiteral("Andere/ton.WAV"), "second"));
+    auto& a = board.Insert(std::make_unique<TTestReader>());
+    a.Files = {QStringLiteral("KLANG\\TON.WAV")};                // stored as Windows wrote it
+    auto& b = board.Insert(std::make_unique<TTestReader>());
+    b.Files = {projects + QStringLiteral("Klang/Ton.wav")};       // the same file again
+    addMacro(board, 0, 0, [&](TPlatine& inner) {
+        auto& c = inner.Insert(std::make_unique<TTestReader>());
+        c.Files = {projects + QStringLiteral("Andere/ton.WAV")};  // another file of that name
+    });
+    ASSERT_TRUE(compile());
+    EXPECT_EQ(readTestFile(target + QStringLiteral("TON.WAV")), QByteArray("first"));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("ton.WAV")));
+    const QStringList lines = status.filter(QRegularExpression(QStringLiteral("^ton\\.wav ")));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("ton.wav ... OK"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("ton.wav ... *** FEHLER ***"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("Andere"))) << lines[1].toStdString();
+    EXPECT_EQ(status.last(), QStringLiteral("Fertig."));
+}
+
+TEST_F(ProjectCompile, HardwareSettingsAreWrittenAnew)
+{
+    addHardware(board, QStringLiteral("COM1"));
+    ASSERT_TRUE(writeTestFile(target + QStringLiteral("Settings/HARDWARE.INI"), "[9.X1]\r\nOld=1\r\n"));
+    messages.queueAnswer(Msg::Yes);
+    ASSERT_TRUE(compile());
+    IniFile ini(target + QStringLiteral("Settings/HARDWARE.INI"));
+    EXPECT_EQ(ini.readSections(), QStringList{QStringLiteral("1.P1")});
+    EXPECT_EQ(ini.readString(QStringLiteral("1.P1"), QStringLiteral("Port")), QStringLiteral("COM1"));
+}
+
+TEST_F(ProjectCompile, ACompiledProgramKeepsItsHardwareSettingsBesideIt)
+{
+    auto& device = addHardware(board, QStringLiteral("COM2"));
+    ASSERT_TRUE(TProjectCompiler::WriteCompiledHardwareSettings(project));
+    const QString file = exe.file(QStringLiteral("Settings/HARDWARE.INI"));
+    {
+        IniFile ini(file);
+        EXPECT_EQ(ini.readString(QStringLiteral("1.P1"), QStringLiteral("Port")), QStringLiteral("COM2"));
+        ini.writeString(QStringLiteral("1.P1"), QStringLiteral("Port"), QStringLiteral("COM7"));
+        ASSERT_TRUE(ini.save());
+    }
+    TProjectCompiler::ReadCompiledHardwareSettings(project);
+    EXPECT_EQ(device.Port, QStringLiteral("COM7"));
+}
+
+// The compile command of the main window: the dialog proposes the folder
+// and the program name, shows the status lines and starts the program.
 class Compile : public WorkbenchTest {
 protected:
     void SetUp() override
     {
-        // The running program and the files beside it.
-        ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("quendrix40")), "#!/bin/sh\nexit 0\n"));
-        QFile::setPermissions(exe.file(QStringLiteral("quendrix40")),
-                              QFile::permissions(exe.file(QStringLiteral("quendrix40"))) | QFile::ExeOwner);
-        setLanguage(0);
-        ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("Settings/SPEED.INI")), "[Speed]\r\nFast=1\r\n"));
+        writeProgramFolder(exe);
         form = start();
         board = form->RootBoard();
         projects = exe.file(QStringLiteral("Meine Projekte/"));
@@ -211,27 +361,6 @@ protected:
     QStringList status;
 };
 
-TEST_F(Compile, AnUnnamedProjectCompilesIntoCompilationUnderscore)
-{
-    compileAsProposed();
-    EXPECT_EQ(target, projects + QStringLiteral("compilation_/"));
-    ASSERT_FALSE(status.isEmpty());
-    EXPECT_EQ(status.first(), target + QStringLiteral(" ... OK"));
-    EXPECT_EQ(status.last(), QStringLiteral("Fertig."));
-    EXPECT_TRUE(status.contains(QStringLiteral("compilation ... OK")));
-    EXPECT_TRUE(status.contains(QStringLiteral("comp.mod ... OK")));
-    EXPECT_GT(QFileInfo(target + QStringLiteral("comp.mod")).size(), 59 * 2);
-    const QFileInfo program(target + QStringLiteral("compilation"));
-    EXPECT_TRUE(program.isFile());
-    EXPECT_TRUE(program.isExecutable());
-    EXPECT_EQ(readTestFile(program.filePath()), readTestFile(exe.file(QStringLiteral("quendrix40"))));
-    EXPECT_TRUE(QFileInfo(target + QStringLiteral("SPRACHE.INI")).isFile());
-    EXPECT_TRUE(QFileInfo(target + QStringLiteral("Settings/SPEED.INI")).isFile());
-    EXPECT_TRUE(QFileInfo(target + QStringLiteral("Settings/HARDWARE.INI")).isFile());
-    EXPECT_TRUE(QDir(target + QStringLiteral("Data")).exists());
-    EXPECT_TRUE(QDir(target + QStringLiteral("Data")).isEmpty());
-}
-
 TEST_F(Compile, OnlyTheAddedFolderNameIsLowerCase)
 {
     ProjectFileName = projects + QStringLiteral("Ofen.prj");
@@ -242,70 +371,12 @@ TEST_F(Compile, OnlyTheAddedFolderNameIsLowerCase)
     });
 }
 
-TEST_F(Compile, AnExistingFolderIsOnlyUsedWhenTheUserAgrees)
+TEST_F(Compile, ARefusedFolderIsNotedInTheDialog)
 {
     compileAsProposed();
-    messages.clear();
     messages.queueAnswer(Msg::No);
     compileAsProposed();
-    ASSERT_EQ(messages.entries().size(), 1u);
-    EXPECT_EQ(messages.entries()[0].caption, QStringLiteral("Compiler"));
-    EXPECT_EQ(messages.entries()[0].buttons, Msg::YesNo);
     EXPECT_EQ(status, QStringList{target + QStringLiteral(" ... *** NICHT ERSTELLT ***")});
-
-    messages.queueAnswer(Msg::Yes);
-    compileAsProposed();
-    EXPECT_EQ(status.last(), QStringLiteral("Fertig."));
-}
-
-TEST_F(Compile, AFolderThatCannotBeMadeIsReportedAndNothingIsWritten)
-{
-    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("blocker")), "file"));
-    const QString folder = exe.file(QStringLiteral("blocker/sub/"));
-    compile([&](TCompiler& d) {
-        d.CompilePath->setText(folder);
-        d.CompileBtn->click();
-    });
-    EXPECT_EQ(status, QStringList{folder + QStringLiteral(" ... *** NICHT ERSTELLT ***")});
-    ASSERT_EQ(messages.entries().size(), 1u);
-    EXPECT_EQ(messages.entries()[0].text, QStringLiteral("Zielverzeichnis konnte nicht angelegt werden."));
-}
-
-TEST_F(Compile, DataFilesAreCopiedOnceAndAClashingNameIsReported)
-{
-    ASSERT_TRUE(writeTestFile(projects + QStringLiteral("Klang/Ton.wav"), "first"));
-    ASSERT_TRUE(writeTestFile(projects + QStringLiteral("Andere/ton.WAV"), "second"));
-    auto& a = board->Insert(std::make_unique<TTestReader>());
-    a.Files = {QStringLiteral("KLANG\\TON.WAV")};                // stored as Windows wrote it
-    auto& b = board->Insert(std::make_unique<TTestReader>());
-    b.Files = {projects + QStringLiteral("Klang/Ton.wav")};       // the same file again
-    addMacro(*board, 0, 0, [&](TPlatine& inner) {
-        auto& c = inner.Insert(std::make_unique<TTestReader>());
-        c.Files = {projects + QStringLiteral("Andere/ton.WAV")};  // another file of that name
-    });
-    compileAsProposed();
-    EXPECT_EQ(readTestFile(target + QStringLiteral("TON.WAV")), QByteArray("first"));
-    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("ton.WAV")));
-    const QStringList lines = status.filter(QRegularExpression(QStringLiteral("^ton\\.wav ")));
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], QStringLiteral("ton.wav ... OK"));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("ton.wav ... *** FEHLER ***"))) << lines[1].toStdString();
-    EXPECT_TRUE(lines[1].contains(QStringLiteral("Andere"))) << lines[1].toStdString();
-    EXPECT_EQ(status.last(), QStringLiteral("Fertig."));
-}
-
-TEST_F(Compile, HardwareSettingsAreWrittenAnew)
-{
-    addHardware(*board, QStringLiteral("COM1"));
-    compile([&](TCompiler& d) {
-        target = d.CompilePath->text();
-        ASSERT_TRUE(writeTestFile(target + QStringLiteral("Settings/HARDWARE.INI"), "[9.X1]\r\nOld=1\r\n"));
-        messages.queueAnswer(Msg::Yes);
-        d.CompileBtn->click();
-    });
-    IniFile ini(target + QStringLiteral("Settings/HARDWARE.INI"));
-    EXPECT_EQ(ini.readSections(), QStringList{QStringLiteral("1.P1")});
-    EXPECT_EQ(ini.readString(QStringLiteral("1.P1"), QStringLiteral("Port")), QStringLiteral("COM1"));
 }
 
 TEST_F(Compile, CompileAndStartStartsTheCompiledProgram)
@@ -320,21 +391,6 @@ TEST_F(Compile, CompileAndStartStartsTheCompiledProgram)
         d.StartBtn->click();
     });
     EXPECT_EQ(started, target + QStringLiteral("compilation"));
-}
-
-TEST_F(Compile, ACompiledProgramKeepsItsHardwareSettingsBesideIt)
-{
-    auto& device = addHardware(*board, QStringLiteral("COM2"));
-    form->WriteCompiledHardwareSettings();
-    const QString file = exe.file(QStringLiteral("Settings/HARDWARE.INI"));
-    {
-        IniFile ini(file);
-        EXPECT_EQ(ini.readString(QStringLiteral("1.P1"), QStringLiteral("Port")), QStringLiteral("COM2"));
-        ini.writeString(QStringLiteral("1.P1"), QStringLiteral("Port"), QStringLiteral("COM7"));
-        ASSERT_TRUE(ini.save());
-    }
-    form->ReadCompiledHardwareSettings();
-    EXPECT_EQ(device.Port, QStringLiteral("COM7"));
 }
 
 TEST_F(Compile, TheCompiledProgramRunsAtOnceAndEndsWhenClosed)

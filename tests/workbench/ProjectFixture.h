@@ -15,16 +15,18 @@ class TIOBauteil;
 class TPlatine;
 
 class ProjectTest : public WorkbenchTest {
+public:
+    // A constant source wired to an AND gate, at a place of the board.
+    static void buildCircuit(TPlatine& board, int x = 1000, int y = 1000);
+    // A wire from the first output of `from` to input `input` of `to`.
+    static void wire(TPlatine& board, TIOBauteil& from, TIOBauteil& to, int input);
+
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // A new main window for the program file in the test's folder.
     std::unique_ptr<TForm1> startWith(const QStringList& args = {});
-    // A constant source wired to an AND gate, at a place of the board.
-    void buildCircuit(TPlatine& board, int x = 1000, int y = 1000);
-    // A wire from the first output of `from` to input `input` of `to`.
-    static void wire(TPlatine& board, TIOBauteil& from, TIOBauteil& to, int input);
     TPlatine& root() const { return *form->RootBoard(); }
 
     std::unique_ptr<TForm1> form;

@@ -1,0 +1,233 @@
+// The project without a window: loading, signals and a byte-identical save,
+// damaged files that leave the open project as it was, a new project, the
+// compiled-project flag and the state file names.
+
+#include "tests/workbench/ProjectFixture.h"
+
+#include "core/ClassRegistry.h"
+#include "core/CoreClasses.h"
+#include "core/FrontPanelSeam.h"
+#include "core/Globals.h"
+#include "core/Schaltung.h"
+#include "tests/core/EngineTestSupport.h"
+#include "tests/support/TestComponents.h"
+#include "workbench/Project.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every signal of a project, counted.
+struct Heard {
+    explicit Heard(TProject& project)
+    {
+        QObject::connect(&project, &TProject::aboutToReplace, [this] { events << QStringLiteral("aboutToReplace"); });
+        QObject::connect(&project, &TProject::replaced, [this] { events << QStringLiteral("replaced"); });
+        QObject::connect(&project, &TProject::loaded, [this](const QString& name, bool library) {
+            events << QStringLiteral("loaded ") + name + (library ? QStringLiteral(" library") : QString());
+        });
+        QObject::connect(&project, &TProject::cleared, [this] { events << QStringLiteral("cleared"); });
+        QObject::connect(&project, &TProject::saved,
+                         [this](const QString& name) { events << QStringLiteral("saved ") + name; });
+        QObject::connect(&project, &TProject::nameChanged,
+                         [this](const QString& name) { events << QStringLiteral("name ") + name; });
+        QObject::connect(&project, &TProject::boardsChanged, [this] { events << QStringLiteral("boards"); });
+        QObject::connect(&project, &TProject::changed, [this] { events << QStringLiteral("changed"); });
+        QObject::connect(&project, &TProject::componentAdded, [this] { ++added; });
+        QObject::connect(&project, &TProject::componentRemoved, [this] { ++removed; });
+    }
+    QStringList events;
+    int added = 0;
+    int removed = 0;
+};
+
+class Project : public ::testing::Test {
+protected:
+    Project()
+    {
+        registerCoreClasses(BoardObjectClasses());
+        registerTestComponents(BoardObjectClasses());
+    }
+    ~Project() override
+    {
+        ProjectFolder.clear();
+        ProjectFileName.clear();
+    }
+
+    // A saved project: a circuit with a macro, the panel titled "Anlage".
+    QString savedProject(const QString& name, int* objects = nullptr)
+    {
+        TestPanelWindow panel;
+        panel.record.Titel = QStringLiteral("Anlage");
+        TProject project;
+        project.SetPanel(&panel);
+        ProjectTest::buildCircuit(*project.RootBoard());
+        addMacro(*project.RootBoard(), 2000, 1000, [](TPlatine& inner) { ProjectTest::buildCircuit(inner); });
+        const QString file = exe.file(name);
+        EXPECT_TRUE(project.Save(file));
+        if (objects)
+            *objects = project.RootBoard()->ObjectCount();
+        project.SetPanel(nullptr);
+        return file;
+    }
+
+    TempExeFolder exe;
+    RecordingMessages messages;
+};
+
+TEST_F(Project, LoadsWithItsSignalsAndSavesToTheSameBytes)
+{
+    int objects = 0;
+    const QString first = savedProject(QStringLiteral("Anlage.prj"), &objects);
+    TProject project;
+    TPlatine* before = project.RootBoard();
+    Heard heard(project);
+    ASSERT_TRUE(project.Load(first));
+    EXPECT_EQ(heard.events, (QStringList{QStringLiteral("aboutToReplace"), QStringLiteral("replaced"),
+                                         QStringLiteral("name ") + first, QStringLiteral("loaded ") + first}));
+    // The components, the macro's too, join once the file is taken; the
+    // boards did not change by an edit.
+    EXPECT_EQ(heard.added, 5);
+    EXPECT_NE(project.RootBoard(), before);
+    EXPECT_EQ(project.RootBoard()->ObjectCount(), objects);
+    EXPECT_EQ(project.PanelRecord().Titel, QStringLiteral("Anlage"));
+    EXPECT_EQ(project.ProjectName(), first);
+    EXPECT_EQ(ProjectFileName, first);
+    EXPECT_EQ(ProjectFolder, exe.path());
+    EXPECT_TRUE(project.Loaded());
+    EXPECT_FALSE(project.Loading());
+
+    heard.events.clear();
+    const QString second = exe.file(QStringLiteral("Kopie.prj"));
+    ASSERT_TRUE(project.Save(second));
+    EXPECT_EQ(heard.events, (QStringList{QStringLiteral("name ") + second, QStringLiteral("saved ") + second}));
+    EXPECT_EQ(readTestFile(second), readTestFile(first));
+    EXPECT_TRUE(messages.entries().empty());
+}
+
+TEST_F(Project, ADamagedFileLeavesTheOpenProjectAsItWasAndEmitsNothing)
+{
+    const QString good = savedProject(QStringLiteral("Gut.prj"));
+    const QByteArray bytes = readTestFile(good);
+    TProject project;
+    ASSERT_TRUE(project.Load(good));
+    TPlatine* board = project.RootBoard();
+    TDesign* design = project.RootDesign();
+    const TPanelWindowRecord record = project.PanelRecord();
+    const int objects = board->ObjectCount();
+
+    const struct {
+        const char* file;
+        QByteArray content;
+    } cases[] = {
+        {"header.prj", bytes.left(3)},
+        {"objects.prj", bytes.left(bytes.size() / 2)},
+        {"record.prj", bytes.left(bytes.size() - 4)},
+        {"garbage.prj", QByteArray(200, '\x7f')},
+        {"missing.prj", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = exe.file(QString::fromLatin1(c.file));
+        if (!c.content.isEmpty())
+            ASSERT_TRUE(writeTestFile(file, c.content));
+        messages.clear();
+        Heard heard(project);
+        EXPECT_FALSE(project.Load(file));
+        EXPECT_TRUE(heard.events.isEmpty()) << heard.events.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(heard.added + heard.removed, 0);
+        EXPECT_EQ(project.RootBoard(), board);
+        EXPECT_EQ(project.RootDesign(), design);
+        EXPECT_EQ(project.RootBoard()->ObjectCount(), objects);
+        EXPECT_EQ(project.PanelRecord(), record);
+        EXPECT_EQ(project.ProjectName(), good);
+        EXPECT_FALSE(project.Loading());
+        ASSERT_EQ(messages.entries().size(), 1u);
+        EXPECT_TRUE(messages.entries()[0].text.contains(QDir::toNativeSeparators(file)));
+    }
+}
+
+TEST_F(Project, NewResetsEveryPartOfTheProject)
+{
+    TestPanelWindow panel;
+    TProject project;
+    project.SetPanel(&panel);
+    ASSERT_TRUE(project.Load(savedProject(QStringLiteral("Anlage.prj"))));
+    EXPECT_EQ(panel.record.Titel, QStringLiteral("Anlage"));  // applied to the panel
+    project.SetCompiledProject(true);
+    TPlatine* old = project.RootBoard();
+    Heard heard(project);
+
+    project.New();
+    EXPECT_EQ(heard.events, (QStringList{QStringLiteral("aboutToReplace"), QStringLiteral("replaced"),
+                                         QStringLiteral("name "), QStringLiteral("cleared")}));
+    EXPECT_EQ(heard.removed, 5);  // the old components leave, the macro's too
+    EXPECT_NE(project.RootBoard(), old);
+    EXPECT_EQ(project.RootBoard()->ObjectCount(), 0);
+    EXPECT_EQ(project.RootBoard()->RootBoard, project.RootBoard());
+    EXPECT_EQ(panel.root, project.RootDesign());
+    EXPECT_EQ(project.PanelRecord(), TPanelWindowRecord::ForNewProject());
+    EXPECT_EQ(panel.record, TPanelWindowRecord::ForNewProject());
+    EXPECT_EQ(project.ProjectName(), QString());
+    EXPECT_EQ(ProjectFileName, QString());
+    EXPECT_FALSE(project.CompiledProject());
+    EXPECT_FALSE(project.Loaded());
+    EXPECT_EQ(project.StateFileName(), exe.file(QStringLiteral("UNSAVED_Default.set")));
+    project.SetPanel(nullptr);
+}
+
+TEST_F(Project, CompModIsWrittenAndReadOnlyWithTheCompiledFlag)
+{
+    TProject project;
+    ProjectTest::buildCircuit(*project.RootBoard());
+    const QString comp = exe.file(QStringLiteral("comp.mod"));
+    project.SetCompiledProject(true);
+    ASSERT_TRUE(project.Save(comp));
+    project.SetCompiledProject(false);
+
+    TProject reader;
+    EXPECT_FALSE(reader.Load(comp));  // the fillers are no header
+    EXPECT_EQ(messages.entries().size(), 1u);
+    reader.SetCompiledProject(true);
+    ASSERT_TRUE(reader.Load(comp));
+    EXPECT_EQ(reader.RootBoard()->ObjectCount(), project.RootBoard()->ObjectCount());
+    EXPECT_EQ(reader.StateFileName(), exe.file(QStringLiteral("COMP_Default.set")));
+}
+
+TEST_F(Project, StateFilesAreNamedAfterTheProject)
+{
+    const struct {
+        QString project, stateFile;
+    } cases[] = {
+        {QString(), exe.file(QStringLiteral("UNSAVED_Default.set"))},
+        {QStringLiteral("/data/Anlage.prj"), QStringLiteral("/data/ANLAGE_Default.set")},
+        {QStringLiteral("/data/Ofen.Steuerung.prj"), QStringLiteral("/data/OFEN.STEUERUNG_Default.set")},
+        {QStringLiteral("/data/comp.mod"), QStringLiteral("/data/COMP_Default.set")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TProject::StateFileName(c.project), c.stateFile) << c.project.toStdString();
+}
+
+TEST_F(Project, AMacroThatComesOrGoesChangesTheBoards)
+{
+    TProject project;
+    TPlatine& root = *project.RootBoard();
+    ProjectTest::buildCircuit(root);
+    TMakro& macro = addMacro(root, 2000, 1000, [](TPlatine& inner) { ProjectTest::buildCircuit(inner); });
+    Heard heard(project);
+    root.SelectAll(false);
+    root.SelectObject(&macro, true);
+    root.DeleteSelected();
+    // The macro's inner components leave with it.
+    EXPECT_EQ(heard.events.count(QStringLiteral("boards")), 1);
+    EXPECT_GE(heard.events.count(QStringLiteral("changed")), 1);
+    heard.events.clear();
+    root.SelectAll(true);
+    root.DeleteSelected();
+    EXPECT_EQ(heard.events.count(QStringLiteral("boards")), 0);
+    EXPECT_EQ(heard.events.count(QStringLiteral("changed")), 2);
+}
+
+} // namespace

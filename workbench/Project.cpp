@@ -1,0 +1,314 @@
+#include "workbench/Project.h"
+
+#include "core/FileNames.h"
+#include "core/FrontPanelSeam.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/Iobt.h"
+#include "core/Messages.h"
+#include "core/ProjectFile.h"
+#include "core/Schaltung.h"
+#include "core/Stream.h"
+#include "workbench/PanelWindow.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <exception>
+
+namespace {
+
+// The hourglass while a file is read or written (only where a screen is).
+class BusyCursor {
+public:
+    BusyCursor() : m_on(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_on)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyCursor()
+    {
+        if (m_on)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    bool m_on;
+};
+
+QString folderOf(const QString& fileName)
+{
+    return QFileInfo(fileName).absolutePath() + QLatin1Char('/');
+}
+
+QString loadFailedText(const QString& fileName, const QString& reason)
+{
+    return Lang3("Das Projekt \"%1\" kann nicht geladen werden:\n%2\n\nDie bisherige Schaltung bleibt erhalten.",
+                 "The project \"%1\" cannot be loaded:\n%2\n\nThe previous circuit is kept.",
+                 "Le projet \"%1\" ne peut pas être chargé :\n%2\n\nLe circuit précédent est conservé.")
+        .arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+// The message of whatever a reader or writer threw.
+template <class Work>
+QString failureOf(const Work& work)
+{
+    try {
+        work();
+    } catch (const StreamError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+    return {};
+}
+
+} // namespace
+
+TProject::TProject(std::function<std::unique_ptr<TPlatine>()> newBoard, QObject* parent)
+    : QObject(parent), m_newBoard(std::move(newBoard))
+{
+    m_rootDesign = CreateDesign();
+    m_panelRecord = TPanelWindowRecord::ForNewProject();
+    m_rootDesign->SetElementName(m_panelRecord.Titel);
+    m_rootBoard = makeBoard();
+    m_rootBoard->RootBoard = m_rootBoard.get();
+    m_rootBoard->SetPanelDesign(m_rootDesign.get());
+}
+
+TProject::~TProject()
+{
+    // The components leave while the design still holds their elements;
+    // whoever followed the project may be gone already.
+    blockSignals(true);
+    m_rootBoard.reset();
+}
+
+TPanelWindowRecord TProject::CurrentRecord() const
+{
+    return m_panel ? m_panel->ProjectRecord() : m_panelRecord;
+}
+
+void TProject::SetPanel(TFrontPanelWindow* panel)
+{
+    m_panel = panel;
+    if (m_panel)
+        m_panel->SetRootDesign(RootDesign());
+}
+
+void TProject::SetProjectName(const QString& fileName)
+{
+    m_projectName = fileName;
+    ProjectFileName = fileName;
+    emit nameChanged(fileName);
+}
+
+// ---------------------------------------------------------------- boards
+
+std::unique_ptr<TPlatine> TProject::makeBoard()
+{
+    std::unique_ptr<TPlatine> board = m_newBoard ? m_newBoard() : std::make_unique<TPlatine>();
+    // The macros' inner boards take these over.
+    board->OnNeuesBauteil = [this](TPlatine& b, TIOBauteil& c) { componentEvent(b, c, true); };
+    board->OnEntferneBauteil = [this](TPlatine& b, TIOBauteil& c) { componentEvent(b, c, false); };
+    return board;
+}
+
+void TProject::componentEvent(TPlatine& board, TIOBauteil& component, bool added)
+{
+    // What a file brings joins the project when the file is taken.
+    if (m_projectLoading)
+        return;
+    if (added)
+        emit componentAdded(&board, &component);
+    else
+        emit componentRemoved(&board, &component);
+    if (m_replacing)
+        return;
+    if (component.IsMacro())
+        emit boardsChanged();
+    emit changed();
+}
+
+void TProject::announce(TPlatine& board)
+{
+    for (const auto& o : board.Objects()) {
+        auto* component = dynamic_cast<TIOBauteil*>(o.get());
+        if (!component)
+            continue;
+        if (component->IsMacro() && component->InnerBoard())
+            announce(*component->InnerBoard());
+        emit componentAdded(&board, component);
+    }
+}
+
+void TProject::take(std::unique_ptr<TPlatine> board, std::unique_ptr<TDesign> design)
+{
+    emit aboutToReplace();
+    // The old design stays until the old circuit has gone: its components
+    // take their elements out of it.
+    std::unique_ptr<TDesign> oldDesign = std::move(m_rootDesign);
+    m_rootDesign = std::move(design);
+    if (m_panel)
+        m_panel->SetRootDesign(m_rootDesign.get());
+    std::unique_ptr<TPlatine> old = std::move(m_rootBoard);
+    m_rootBoard = std::move(board);
+    m_rootBoard->RootBoard = m_rootBoard.get();
+    m_rootBoard->SetPanelDesign(m_rootDesign.get());
+    if (old)
+        m_rootBoard->ShowGrid = old->ShowGrid;
+    emit replaced();
+    m_replacing = true;
+    old.reset();
+    oldDesign.reset();
+    m_replacing = false;
+}
+
+void TProject::ReleaseBoard()
+{
+    m_rootBoard.reset();
+}
+
+// ---------------------------------------------------------------- loading
+
+bool TProject::Load(const QString& name, bool libraryMode)
+{
+    // The file as it is spelt on disk: a name from the history, the command
+    // line or another system may differ from it in letter case.
+    const QString fileName = QFileInfo::exists(name) ? name : resolveFileName(name);
+    QByteArray bytes;
+    QString error;
+    if (!ReadProjectFile(fileName, bytes, &error)) {
+        showError(loadFailedText(fileName, error));
+        return false;
+    }
+    BusyCursor busy;
+
+    // Everything is read into fresh objects; the open project stays as it
+    // is until the whole file has been read.
+    TProjectReader reader;
+    reader.Format = {m_compiledProject, libraryMode};
+    reader.NewBoard = [this] { return makeBoard(); };
+    TProjectContents contents;
+    m_projectLoading = true;
+    error = failureOf([&] { contents = reader.Read(bytes); });
+    m_projectLoading = false;
+    if (!error.isEmpty()) {
+        showError(loadFailedText(fileName, error));
+        return false;
+    }
+
+    take(std::move(contents.Board), std::move(contents.Design));
+    announce(*m_rootBoard);
+    if (!libraryMode) {
+        m_panelRecord = contents.Window;
+        ProjectFolder = folderOf(fileName);
+        QDir::setCurrent(QFileInfo(fileName).absolutePath());
+        if (m_panel)
+            m_panel->ApplyProjectRecord(m_panelRecord);
+    }
+    m_projectLoaded = true;
+    SetProjectName(fileName);
+    m_rootBoard->NormalizeAllWires();
+    m_rootBoard->SelectAll(false);
+    m_rootBoard->ZoomToFit(false);
+    emit loaded(fileName, libraryMode);
+    return true;
+}
+
+void TProject::New()
+{
+    BusyCursor busy;
+    take(makeBoard(), TProjectReader::NewDesign());
+    m_panelRecord = TPanelWindowRecord::ForNewProject();
+    if (m_panel) {
+        m_panel->ClearPanels();
+        m_panel->ApplyProjectRecord(m_panelRecord);
+        m_panel->ShowDesign(RootDesign());
+    }
+    m_rootDesign->SetElementName(m_panelRecord.Titel);
+    m_rootDesign->SetisVisible(true);
+    m_compiledProject = false;
+    m_projectLoaded = false;
+    SetProjectName(QString());
+    emit cleared();
+}
+
+// ---------------------------------------------------------------- saving
+
+bool TProject::Save(const QString& fileName, bool libraryMode)
+{
+    // The front panel shows the root design while it is written.
+    TDesign* shown = nullptr;
+    if (m_panel) {
+        shown = m_panel->ShownDesign();
+        m_panel->ShowDesign(RootDesign());
+    }
+    const bool written = SaveBoard(fileName, *m_rootBoard, *m_rootDesign, libraryMode);
+    if (m_panel)
+        m_panel->ShowDesign(shown);
+    return written;
+}
+
+bool TProject::SaveBoard(const QString& fileName, TPlatine& board, TDesign& design, bool libraryMode)
+{
+    BusyCursor busy;
+    if (m_panel)
+        m_panelRecord = m_panel->ProjectRecord();
+    m_rootDesign->NumberZOrder();
+    QString error;
+    bool written = false;
+    const QString thrown = failureOf([&] {
+        written = SaveProjectFile(fileName, {board, design, m_panelRecord}, {m_compiledProject, libraryMode}, &error);
+    });
+    if (!thrown.isEmpty())
+        error = thrown;
+    if (!written) {
+        showError(Lang3("Das Projekt \"%1\" kann nicht gespeichert werden:\n%2",
+                        "The project \"%1\" cannot be saved:\n%2", "Le projet \"%1\" ne peut pas être sauvegardé :\n%2")
+                      .arg(QDir::toNativeSeparators(fileName), error));
+        return false;
+    }
+    SetProjectName(fileName);
+    emit saved(fileName);
+    return true;
+}
+
+// ---------------------------------------------------------------- state file
+
+QString TProject::StateFileName(const QString& projectFileName)
+{
+    const QFileInfo project(projectFileName.isEmpty() ? ExeFolder + QStringLiteral("UNSAVED.PRJ") : projectFileName);
+    return project.absolutePath() + QLatin1Char('/') + project.completeBaseName().toUpper() +
+           QStringLiteral("_Default.set");
+}
+
+void TProject::SaveComponentStates(const QString& projectFileName)
+{
+    IniFile ini(StateFileName(projectFileName));
+    const QString error = failureOf([&] {
+        if (m_panel && m_panel->AutoSave())
+            m_panel->SaveDefaultSettings(ini);
+        m_rootBoard->SaveStates(ini);
+    });
+    if (!error.isEmpty())
+        showError(error);
+    QString saveError;
+    if (!ini.save(&saveError))
+        showError(saveError);
+}
+
+void TProject::LoadComponentStates(const QString& projectFileName)
+{
+    const QString file = StateFileName(projectFileName);
+    if (!QFileInfo(file).isFile())
+        return;  // no states: every component keeps its start values
+    IniFile ini(file);
+    const QString error = failureOf([&] { m_rootBoard->LoadStates(ini); });
+    if (!error.isEmpty())
+        showError(error);
+}
