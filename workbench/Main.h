@@ -371,7 +371,7 @@ public:
     TMakro* ImportMacro(const QString& fileName, bool pasteAfterwards, TPlatine& board);
     // The folder of the example projects in the current language.
     static QString ExamplesFolder();
-    // The root design (the window owns it and hands it to the front panel
+    // The project's root design (the project hands it to the front panel
     // window) and the design of the board shown.
     TDesign* RootDesign() const;
     TDesign* CurrentDesign() const { return m_currentDesign; }

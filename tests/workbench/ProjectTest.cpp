@@ -19,25 +19,28 @@
 
 namespace {
 
-// Every signal of a project, counted.
+// Every signal of a project while it lives, counted.
 struct Heard {
     explicit Heard(TProject& project)
     {
-        QObject::connect(&project, &TProject::aboutToReplace, [this] { events << QStringLiteral("aboutToReplace"); });
-        QObject::connect(&project, &TProject::replaced, [this] { events << QStringLiteral("replaced"); });
-        QObject::connect(&project, &TProject::loaded, [this](const QString& name, bool library) {
+        const auto note = [this](const char* event) { return [this, event] { events << QLatin1String(event); }; };
+        const auto named = [this](const char* event) {
+            return [this, event](const QString& name) { events << QLatin1String(event) + name; };
+        };
+        QObject::connect(&project, &TProject::aboutToReplace, &context, note("aboutToReplace"));
+        QObject::connect(&project, &TProject::replaced, &context, note("replaced"));
+        QObject::connect(&project, &TProject::loaded, &context, [this](const QString& name, bool library) {
             events << QStringLiteral("loaded ") + name + (library ? QStringLiteral(" library") : QString());
         });
-        QObject::connect(&project, &TProject::cleared, [this] { events << QStringLiteral("cleared"); });
-        QObject::connect(&project, &TProject::saved,
-                         [this](const QString& name) { events << QStringLiteral("saved ") + name; });
-        QObject::connect(&project, &TProject::nameChanged,
-                         [this](const QString& name) { events << QStringLiteral("name ") + name; });
-        QObject::connect(&project, &TProject::boardsChanged, [this] { events << QStringLiteral("boards"); });
-        QObject::connect(&project, &TProject::changed, [this] { events << QStringLiteral("changed"); });
-        QObject::connect(&project, &TProject::componentAdded, [this] { ++added; });
-        QObject::connect(&project, &TProject::componentRemoved, [this] { ++removed; });
+        QObject::connect(&project, &TProject::cleared, &context, note("cleared"));
+        QObject::connect(&project, &TProject::saved, &context, named("saved "));
+        QObject::connect(&project, &TProject::nameChanged, &context, named("name "));
+        QObject::connect(&project, &TProject::boardsChanged, &context, note("boards"));
+        QObject::connect(&project, &TProject::changed, &context, note("changed"));
+        QObject::connect(&project, &TProject::componentAdded, &context, [this] { ++added; });
+        QObject::connect(&project, &TProject::componentRemoved, &context, [this] { ++removed; });
     }
+    QObject context;
     QStringList events;
     int added = 0;
     int removed = 0;
