@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -437,6 +438,8 @@ TEST_F(MainBoard, EachCommandFollowsItsRule)
         {"new", always},                {"open", always},             {"zoomAll", always},
         {"grid", always},               {"configuration", always},    {"help", always},
     };
+    // A copy left on the clipboard by an earlier test would enable paste.
+    QGuiApplication::clipboard()->clear();
     TTestAnd* gate = nullptr;
     for (State state : {Empty, Objects, Selection, Copied}) {
         switch (state) {
