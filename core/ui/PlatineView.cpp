@@ -125,11 +125,11 @@ void TPlatineView::resizeOverlay()
     if (m_overlay.size() == size)
         return;
     if (m_board)
-        m_board->HideXorAids();
+        m_board->Editor().HideXorAids();
     m_overlay = QImage(size, QImage::Format_RGB32);
     m_overlay.fill(Qt::black);
     if (m_board)
-        m_board->RestoreXorAids();
+        m_board->Editor().RestoreXorAids();
 }
 
 // ----------------------------------------------------------- repainting
@@ -313,7 +313,7 @@ void TPlatineView::wheelEvent(QWheelEvent* event)
 void TPlatineView::leaveEvent(QEvent* event)
 {
     if (m_board && !m_confined)
-        m_board->HideCrosshair();
+        m_board->Editor().HideCrosshair();
     QWidget::leaveEvent(event);
 }
 
