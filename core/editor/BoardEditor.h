@@ -11,6 +11,11 @@
 // Every board has its editor (TPlatine::Editor()), so the boards the main
 // window shows in turn keep their zoom, scroll position and mode, and the
 // board's own mouse and zoom operations forward here.
+//
+// The editor belongs to the core target, not to core_ui: it needs no widget
+// (it reaches the widget only through TBoardView and QTimer is Qt Core), so
+// tests drive every mouse mode headless, and the board's forwards link
+// without the widget library.
 
 #include "core/BoardView.h"
 #include "core/editor/Viewport.h"
