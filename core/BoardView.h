@@ -1,12 +1,13 @@
 #pragma once
-// What a board (TPlatine) asks of the widget that shows it.
+// What a board (TPlatine) and its editor (TBoardEditor) ask of the widget
+// that shows it.
 //
-// The board does all its editing in board units and in the pixels of its
-// paint box: a surface of PaintBoxSize() pixels whose pixel (0, 0) shows
-// board point (0, 0). The widget shows the part of the paint box that starts
-// at the board's scroll position and is ClientSize() large, turns mouse
-// input into the board's mouse operations (in paint-box pixels) and paints
-// through TPlatine::Paint. The main board and the board of a macro shown in
+// The editor does all its editing in board units and in the pixels of the
+// board's paint box: a surface of PaintBoxSize() pixels whose pixel (0, 0)
+// shows board point (0, 0). The widget shows the part of the paint box that
+// starts at the editor's scroll position and is ClientSize() large, turns
+// mouse input into the editor's mouse operations (in paint-box pixels) and
+// paints through TPlatine::Paint. The main board and the board of a macro shown in
 // the main window have a widget; hidden macro boards and tests have none,
 // and the board then only keeps its numbers.
 //
@@ -15,7 +16,7 @@
 // whose pixel (0, 0) is paint-box pixel (scroll x, scroll y). The widget
 // combines it with the board picture by exclusive-or, so an aid drawn twice
 // is gone. Before the widget replaces the canvas (a resize) it calls
-// TPlatine::HideXorAids, and TPlatine::RestoreXorAids afterwards.
+// TBoardEditor::HideXorAids, and TBoardEditor::RestoreXorAids afterwards.
 
 #include "core/Geometry.h"
 

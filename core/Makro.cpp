@@ -132,7 +132,7 @@ TPlatine& TMakro::CreateInnerBoard(TPlatine& holder)
     inner->OnNeuesBauteil = holder.OnNeuesBauteil;
     inner->OnEntferneBauteil = holder.OnEntferneBauteil;
     inner->SetMode(TBoardMode::Select);
-    inner->PreviousMode = TBoardMode::Select;
+    inner->Editor().PreviousMode = TBoardMode::Select;
     if (Number() > 0)
         inner->SetBoardName(holder.BoardName() + QLatin1Char('_') + TypePrefix() + QString::number(Number()));
     if (m_inner && Owner)

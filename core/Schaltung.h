@@ -11,10 +11,13 @@
 // the pixels of its paint box (see core/BoardView.h); the widget that shows
 // a board (core/ui/PlatineView.h) implements TBoardView and calls the mouse
 // operations with paint-box pixels, so tests drive the same operations
-// without a widget.
+// without a widget. How the board is shown and edited (zoom, scroll, mouse
+// modes, the exclusive-or aids, cursor, auto-scroll) is its editor's
+// (core/editor/BoardEditor.h); the board's view and mouse operations below
+// forward there.
 //
-// Source files: Schaltung.cpp (objects, view, selection, editing, mouse),
-// SchaltungWires.cpp (stubs, wire drawing, normalisation, rubber bands),
+// Source files: Schaltung.cpp (objects, painting, selection, editing),
+// SchaltungWires.cpp (stubs, wires, normalisation, rubber bands),
 // SchaltungStream.cpp (object lists, macro records, copy and paste),
 // SchaltungRun.cpp (run preparation, step, live display, states) and
 // SchaltungMakro.cpp (macro pins, jumps, configuration list).
@@ -26,6 +29,7 @@
 #include "core/PrintSettings.h"
 #include "core/ProjectHeader.h"
 #include "core/Segment.h"
+#include "core/editor/BoardEditor.h"
 
 #include <QByteArray>
 #include <QPoint>
@@ -45,7 +49,6 @@
 
 class ByteStream;
 class QPainter;
-class QTimer;
 class StreamReader;
 class StreamWriter;
 class IniFile;
@@ -54,36 +57,23 @@ class TBTJump;
 class TBTPin;
 class TDdeConversation;
 class TDesign;
-class TFadenKreuz;
 class TIOBauteil;
 class TMakro;
 class TReadContext;
 class TRunContext;
-class TSelector;
-class TTempline;
 class TText;
 
 inline constexpr int kBoardSize = 20000;  // board width and height in board units
 inline constexpr int kGridSize = 20;
-inline constexpr double kMinZoom = 0.5;
-inline constexpr double kMaxZoom = 20.0;
-inline constexpr double kDefaultZoom = 5.0;
 
 // Macros read from a stream may nest this deep.
 inline constexpr int kMaxMacroDepth = 32;
-// The clipboard format of a board copy: the object list as the copy stream
-// holds it.
-inline constexpr char kBoardMimeType[] = "application/x-quendrix-board";
-
 // One entry of the configuration list: a component, and for a macro the
 // entries of its inner board.
 struct TObjectNode {
     TIOBauteil* Component = nullptr;
     std::vector<TObjectNode> Children;
 };
-
-// The board's mouse modes.
-enum class TBoardMode { Zoom = 0, Select = 1, Wire = 2, Placing = 3, Text = 4 };
 
 class TPlatine {
 public:
@@ -123,49 +113,29 @@ public:
     void ReleaseRetiredObjects() { m_retired.clear(); }
 
     // ===================================================== view
+    // (forwards to the editor)
 
-    // The widget showing the board, or none (hidden boards, tests). The board
-    // does not own it.
-    void SetView(TBoardView* view);
-    TBoardView* View() const { return m_view; }
-    // The board is on screen.
-    bool IsShowing() const;
-
-    double Zoom() const { return m_zoom; }
-    // Clamped to 0.5 .. 20; the paint box becomes board size x
-    // round(Zoom x 16) div 254 pixels wide and high.
-    void SetZoom(double zoom);
-    // round(Zoom x 16): the pixels of 254 board units.
-    int PixelsPer254() const { return m_pixelsPer254; }
-    QSize PaintBoxSize() const { return m_paintBox; }
-    // The paint-box pixel at the top left of the visible area.
-    QPoint Scroll() const { return m_scroll; }
-    // Stores the owner's scroll position (clamped to the paint box); fires
-    // nothing.
-    void SetScroll(QPoint scroll);
-    // The visible area: the widget's, else HiddenClientSize.
-    QSize ClientSize() const;
-    QSize HiddenClientSize{1024, 768};
-
-    // Board units to paint-box pixels.
-    QTransform Mapping() const;
-    // Paint-box pixels to board units (rounded) and back.
-    QPoint ScreenToBoard(QPoint pixel) const;
-    QPoint BoardToScreen(QPoint board) const;
-    QRect BoardToScreen(const TRect& board) const;
-
-    // Each fires OnChange; all but ZoomInAt and ZoomOutAt repaint.
-    void ZoomAll();
-    void ZoomToFit(bool selectedOnly);
-    // Zoom by 1.4 and bring the board point under the pixel to the centre.
-    void ZoomInAt(QPoint pixel);
-    void ZoomOutAt(QPoint pixel);
-    // The end of a zoom rubber band at the pixel.
-    void ZoomToRect(QPoint pixel);
-    // The mouse wheel: zoom by 1.1, the board point under the mouse cursor
-    // comes to the centre and the cursor follows it.
-    void ZoomStep(bool in);
-    void ZoomStep(bool in, QPoint cursorPixel);
+    TBoardEditor& Editor() const { return *m_editor; }
+    void SetView(TBoardView* view) { m_editor->SetView(view); }
+    TBoardView* View() const { return m_editor->View(); }
+    bool IsShowing() const { return m_editor->IsShowing(); }
+    double Zoom() const { return m_editor->Viewport().Zoom; }
+    void SetZoom(double zoom) { m_editor->SetZoom(zoom); }
+    int PixelsPer254() const { return m_editor->Viewport().PixelsPer254; }
+    QSize PaintBoxSize() const { return m_editor->Viewport().PaintBox; }
+    QPoint Scroll() const { return m_editor->Viewport().Scroll; }
+    void SetScroll(QPoint scroll) { m_editor->SetScroll(scroll); }
+    QSize ClientSize() const { return m_editor->ClientSize(); }
+    QTransform Mapping() const { return m_editor->Viewport().Mapping(); }
+    QPoint ScreenToBoard(QPoint pixel) const { return m_editor->Viewport().ScreenToBoard(pixel); }
+    QPoint BoardToScreen(QPoint board) const { return m_editor->Viewport().BoardToScreen(board); }
+    QRect BoardToScreen(const TRect& board) const { return m_editor->Viewport().BoardToScreen(board); }
+    void ZoomAll() { m_editor->ZoomAll(); }
+    void ZoomToFit(bool selectedOnly) { m_editor->ZoomToFit(selectedOnly); }
+    void ZoomInAt(QPoint pixel) { m_editor->ZoomInAt(pixel); }
+    void ZoomOutAt(QPoint pixel) { m_editor->ZoomOutAt(pixel); }
+    void ZoomStep(bool in) { m_editor->ZoomStep(in); }
+    void ZoomStep(bool in, QPoint cursorPixel) { m_editor->ZoomStep(in, cursorPixel); }
 
     // Paints the paint-box pixels `dirty`: the painter's transform maps
     // paint-box pixels to its device. Background, grid, the objects that meet
@@ -184,59 +154,28 @@ public:
     void UpdateNow();
 
     // ===================================================== modes and mouse
+    // (forwards to the editor)
 
-    TBoardMode Mode() const { return m_mode; }
-    // The owner's mode switch; the cursor follows the mode. Leaving wire mode
-    // ends a wire being drawn, leaving a mode ends its rubber band.
-    void SetMode(TBoardMode mode);
-    TBoardMode PreviousMode = TBoardMode::Select;
-    TBoardCursor CursorShape() const { return m_cursor; }
-
-    // Mouse input in paint-box pixels.
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pixel);
-    void MouseMove(Qt::KeyboardModifiers shift, QPoint pixel);
-    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pixel);
-    // A double click; the widget then sends one more MouseDown, which this
-    // swallows when it opened the properties.
-    void DblClick();
-
-    // A move, a placement or a wire is under way.
-    bool Dragging() const { return m_dragging; }
-    // Select and placing mode: the last mouse position of a move (pixels);
-    // wire mode: the start of the next segment (board units).
-    QPoint Anchor() const { return m_anchor; }
-    bool RubberBandActive() const;
-
-    // Auto-scroll while the cursor is confined: the direction from the
-    // cursor's place in the visible area (0 none, 1 up, 2 down, 3 left,
-    // 4 right); every 20 ms the board scrolls by round(Zoom x 2) pixels.
-    void CheckAutoScroll();
-    int AutoScrollDirection() const { return m_autoScrollDirection; }
-    bool AutoScrollArmed() const { return m_autoScrollArmed; }
-    // One step of the auto-scroll timer.
-    void AutoScrollTick();
-
-    // Select mode: the hint of the first object under the pixel through
-    // OnShowHint (empty when hints are off or nothing is hit).
-    void ShowHintAt(QPoint pixel);
-
-    // The exclusive-or aids are erased from the overlay (before its canvas or
-    // mapping changes) and drawn again afterwards.
-    void HideXorAids();
-    void RestoreXorAids();
-    // The owner's idle work when the mouse left the board: hide the
-    // crosshair. (The temporary line shows only while the cursor is
-    // confined to the board.)
-    void HideCrosshair();
-
-    // Placing pasted objects: remembers mode and cursor, enters placing mode
-    // and deselects everything ...
-    void EnterPlacingMode();
-    // ... and, once the objects are on the board and selected, lets the mouse
-    // carry them (the anchor is the centre of the selection, the cursor goes
-    // to the centre of the view). A left button up places them, a right
-    // click deletes them.
-    void BeginPlacingDrag();
+    TBoardMode Mode() const { return m_editor->Mode(); }
+    void SetMode(TBoardMode mode) { m_editor->SetMode(mode); }
+    TBoardCursor CursorShape() const { return m_editor->CursorShape(); }
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pixel)
+    {
+        m_editor->MouseDown(button, shift, pixel);
+    }
+    void MouseMove(Qt::KeyboardModifiers shift, QPoint pixel) { m_editor->MouseMove(shift, pixel); }
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pixel)
+    {
+        m_editor->MouseUp(button, shift, pixel);
+    }
+    void DblClick() { m_editor->DblClick(); }
+    bool Dragging() const { return m_editor->Dragging(); }
+    QPoint Anchor() const { return m_editor->Anchor(); }
+    QPoint TempLineStart() const { return m_editor->TempLineStart(); }
+    QPoint TempLineEnd() const { return m_editor->TempLineEnd(); }
+    void ShowHintAt(QPoint pixel) { m_editor->ShowHintAt(pixel); }
+    void EnterPlacingMode() { m_editor->EnterPlacingMode(); }
+    void BeginPlacingDrag() { m_editor->BeginPlacingDrag(); }
 
     // ===================================================== selection
 
@@ -285,8 +224,6 @@ public:
     // A stub for every input, then every output, of the component.
     void AddPinStubs(TIOBauteil& component);
     void RemovePinStubs(TIOBauteil& component);
-    // A click in wire mode.
-    void WireClick(QPoint pixel, Qt::MouseButton button);
     void NormalizeAllWires();
     void NormalizeSelection();
     void DetachSelection();
@@ -296,10 +233,13 @@ public:
     // The connections kept while a selection moves.
     const std::vector<TGummibandPoint>& RubberBandPoints() const { return m_bandPoints; }
     bool RubberBanding() const { return m_banding; }
-    // The line of a wire being drawn, in board units (valid while Dragging()
-    // in wire mode).
-    QPoint TempLineStart() const;
-    QPoint TempLineEnd() const;
+    // A move of the selection: the connections to keep are collected when
+    // it begins; each step moves the selection (the first step detaches it
+    // from the wires it leaves) and the connections with it; at its end the
+    // connections (when anything moved) become wires.
+    void CollectBandPoints();
+    void MoveSelectionBy(QPoint delta, bool first);
+    void EndBandMove(bool moved);
 
     // ===================================================== settings
 
@@ -323,8 +263,6 @@ public:
     bool PaintingSuppressed = false;
     // Set by the board printing while it paints.
     bool BlackWhite = false;
-    // Set by the owner before it places a library component.
-    bool ConfigureAfterPlacing = false;
     // True while a macro pin component is being removed.
     bool RemovingMacroPin = false;
     // Kept on the root board, set by the owner.
@@ -335,16 +273,9 @@ public:
 
     // ===================================================== events
 
-    // After the board changed its zoom or scroll position itself.
-    std::function<void(TPlatine&)> OnChange;
-    // The right button went down in select mode.
-    std::function<void(TPlatine&)> OnPopupRequest;
-    // The board changed its mode itself.
-    std::function<void(TPlatine&)> OnModeChange;
+    // (The editor's events: zoom and scroll, popup, mode, hint.)
     // After every mouse-up, after deleting and after copying the selection.
     std::function<void(TPlatine&)> OnAktTools;
-    // The hover text of the object under the mouse; empty for none.
-    std::function<void(TPlatine&, const QString&)> OnShowHint;
     // A component was read into the board (loaded, pasted, imported as a
     // macro file) and its element bound; a macro's inner board is read.
     // A macro's inner board takes this event and the next one over from the
@@ -380,25 +311,26 @@ public:
     // macro whose inner board is one of the boards holding it, are refused
     // with StreamError.
     void ReadMakroPanel(TMakro& macro, ByteStream& stream, StreamReader& reader);
-    // The selection into the copy stream and onto the system clipboard (the
-    // board format under kBoardMimeType and an SVG picture); OnAktTools.
+    // The selection into the copy stream; OnAktTools. (The workbench's copy
+    // command puts the stream's bytes and SelectionAsSvg on the system
+    // clipboard.)
     void CopySelection();
-    // The copy stream holds something, or the clipboard holds the board
-    // format (copied by another instance of the program).
+    // The bytes of the copy stream (empty without one).
+    QByteArray CopiedBytes() const;
+    // The copy stream holds something.
     bool CanPaste() const;
     // Inserts the objects of a stream (at least 3 bytes; nothing while
     // placing already) and lets the mouse place them. The stream is rewound,
     // so it can be pasted again. A damaged stream leaves the board as it was
     // and raises StreamError.
     void PasteFromStream(ByteStream& stream, int fileVersion);
-    // Ctrl+V: takes a board copy from the system clipboard into the copy
-    // stream when it differs, then pastes the copy stream. False when there
-    // is nothing to paste.
-    bool PasteClipboard();
-    // The selection, drawn unselected, as an SVG picture onto the clipboard.
-    void CopyAsMetafile();
-    // That picture: 0.2 mm per board unit over the union of the selection's
-    // bounds (empty without a selection).
+    // Takes a board copy (another instance's, from the clipboard) into the
+    // copy stream when it is not empty and differs, then pastes the copy
+    // stream. False when there is nothing to paste.
+    bool PasteBytes(const QByteArray& copied);
+    // The selection, drawn unselected, as an SVG picture: 0.2 mm per board
+    // unit over the union of the selection's bounds (empty without a
+    // selection).
     QByteArray SelectionAsSvg();
     // Print settings of this board (macro boards have their own).
     TPrintSettings PrintSettings;
@@ -520,40 +452,8 @@ private:
     void beforePinsChange(TIOBauteil& component);
     void afterPinsChange(TIOBauteil& component);
 
-    // ---- view
-    void setZoomValue(double zoom);
-    void scrollTo(QPoint scroll, bool fire);
-    void zoomKeeping(QPoint pixel, double factor);
-    void centreOn(QPoint boardPoint);
-    void changed();
+    // ---- painting
     TColor PaletteEntry(size_t i) const;
-    void setCursor(TBoardCursor shape);
-    void confineCursor(bool confine);
-    void armAutoScroll(bool armed);
-    QTransform overlayMapping() const;
-    void syncXorSurfaces();
-    void overlayChanged(const QRect& pixels);
-    QRect lineOverlayRect(QPoint a, QPoint b, int penWidth) const;
-    QRect crosshairRect(QPoint boardPoint, bool horizontal) const;
-    void showTempLine();
-    void hideTempLine();
-    void showCrosshair();
-    void hideCrosshair();
-    void startRubberBand(QPoint boardPoint);
-    void moveRubberBand(QPoint boardPoint, Qt::KeyboardModifiers shift);
-    void finishRubberBand();
-    void updateCursor(QPoint boardPoint);
-    int snap(int v) const;
-    QPoint snap(QPoint p) const;
-
-    // ---- editing
-    void switchMode(TBoardMode mode, bool fire);
-    TSegment* connectionAt(QPoint boardPoint) const;
-    TBauteilPin* invertSpotAt(QPoint boardPoint) const;
-    void selectAt(QPoint pixel, Qt::KeyboardModifiers shift, Qt::MouseButton button);
-    void dragSelection(QPoint pixel);
-    void endDrag(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers shift);
-    void placeText(QPoint boardPoint);
 
     // ---- wires (SchaltungWires.cpp)
     std::vector<TSegment*> segments() const;
@@ -562,13 +462,10 @@ private:
     // Joins the seed segments to the wires they touch, or (detach) lets them
     // go from those wires.
     void normalizeSeeds(const std::vector<TSegment*>& seeds, bool detach);
-    void collectBandPoints();
     void moveBandPoints(QPoint delta);
     void joinBands();
     void invalidateBands();
     void paintBands(QPainter& painter) const;
-    void moveTempLineTo(QPoint boardPoint);
-    void endWire();
 
     std::vector<std::unique_ptr<TBauteil>> m_objects;
     std::vector<std::unique_ptr<TBauteil>> m_retired;
@@ -577,37 +474,11 @@ private:
     // The components that take the board name: macros and those that want it.
     std::vector<TIOBauteil*> m_named;
 
-    TBoardView* m_view = nullptr;
-    double m_zoom = kDefaultZoom;
-    int m_pixelsPer254 = 80;
-    QSize m_paintBox;
-    QPoint m_scroll;
-
-    TBoardMode m_mode = TBoardMode::Zoom;
-    TBoardCursor m_cursor = TBoardCursor::Default;
-    TBoardCursor m_savedCursor = TBoardCursor::Default;
-    bool m_dragging = false;
-    QPoint m_anchor;
-    bool m_moved = false;
-    bool m_firstMovePending = true;
-    bool m_suppressMouseDown = false;
-    bool m_confined = false;
-    bool m_autoScrollArmed = false;
-    int m_autoScrollDirection = 0;
-    std::unique_ptr<QTimer> m_autoScrollTimer;
-
-    std::unique_ptr<TSelector> m_rubberBand;
-    std::unique_ptr<TTempline> m_tempLine;
-    std::unique_ptr<TFadenKreuz> m_crosshair;
-    bool m_tempLineActive = false;
-    int m_aidsHidden = 0;
-    bool m_restoreTempLine = false;
-    bool m_restoreCrosshair = false;
-    bool m_restoreRubberBand = false;
-
     std::vector<TGummibandPoint> m_bandPoints;
     bool m_banding = false;
 
     QString m_boardName = QStringLiteral("MAIN");
     bool m_destroying = false;
+    // Made last, gone first.
+    std::unique_ptr<TBoardEditor> m_editor;
 };

@@ -12,9 +12,6 @@
 #include "core/Stream.h"
 
 #include <QBuffer>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QScopeGuard>
 #include <QPainter>
 #include <QSvgGenerator>
@@ -27,20 +24,6 @@ bool isStub(const TBauteil* o)
 {
     auto* s = dynamic_cast<const TSegment*>(o);
     return s && s->IsStub();
-}
-
-QClipboard* systemClipboard()
-{
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
-}
-
-QByteArray clipboardBoardData()
-{
-    QClipboard* clipboard = systemClipboard();
-    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-    if (!data || !data->hasFormat(QLatin1String(kBoardMimeType)))
-        return {};
-    return data->data(QLatin1String(kBoardMimeType));
 }
 
 QString readingText()
@@ -253,23 +236,13 @@ void TPlatine::CopySelection()
         WriteObjects(*CopyStream, w, true);
         CopyStream->setPosition(0);
     }
-    CopyAsMetafile();
     if (OnAktTools)
         OnAktTools(*this);
 }
 
-void TPlatine::CopyAsMetafile()
+QByteArray TPlatine::CopiedBytes() const
 {
-    QClipboard* clipboard = systemClipboard();
-    if (!clipboard)
-        return;
-    auto* data = new QMimeData;
-    if (CopyStream)
-        data->setData(QLatin1String(kBoardMimeType), CopyStream->data());
-    const QByteArray svg = SelectionAsSvg();
-    if (!svg.isEmpty())
-        data->setData(QStringLiteral("image/svg+xml"), svg);
-    clipboard->setMimeData(data);
+    return CopyStream ? CopyStream->data() : QByteArray();
 }
 
 QByteArray TPlatine::SelectionAsSvg()
@@ -303,14 +276,13 @@ QByteArray TPlatine::SelectionAsSvg()
 
 bool TPlatine::CanPaste() const
 {
-    return (CopyStream && CopyStream->size() > 0) || !clipboardBoardData().isEmpty();
+    return CopyStream && CopyStream->size() > 0;
 }
 
-bool TPlatine::PasteClipboard()
+bool TPlatine::PasteBytes(const QByteArray& copied)
 {
     if (!CopyStream)
         return false;
-    const QByteArray copied = clipboardBoardData();
     if (!copied.isEmpty() && copied != CopyStream->data())
         *CopyStream = ByteStream(copied, false);
     if (CopyStream->size() == 0)
@@ -332,7 +304,7 @@ void TPlatine::PasteFromStream(ByteStream& stream, int fileVersion)
         ReadObjects(stream, reader, context);
     } catch (...) {
         stream.setPosition(0);
-        SetMode(PreviousMode);
+        SetMode(Editor().PreviousMode);
         throw;
     }
     stream.setPosition(0);

@@ -151,13 +151,6 @@ bool exactlyOneDiffers(QPoint a, QPoint b)
     return (a.x() != b.x()) != (a.y() != b.y());
 }
 
-QPoint orthoCorner(QPoint s, QPoint p)
-{
-    if (std::abs(p.y() - s.y()) >= std::abs(p.x() - s.x()))
-        return {s.x(), p.y()};
-    return {p.x(), s.y()};
-}
-
 } // namespace
 
 // ====================================================== the normalisation
@@ -753,74 +746,6 @@ bool TPlatine::SelectDanglingWire()
     return false;
 }
 
-// ============================================================ wire mode
-
-void TPlatine::WireClick(QPoint pixel, Qt::MouseButton button)
-{
-    const QPoint b = ScreenToBoard(pixel);
-    if (button == Qt::LeftButton) {
-        if (!m_tempLineActive) {
-            m_tempLineActive = true;
-            SelectAll(false);
-            m_anchor = snap(b);
-            m_tempLine->From = m_anchor;
-            m_tempLine->To = m_anchor;
-            showTempLine();
-            m_dragging = true;
-            confineCursor(true);
-            return;
-        }
-        hideCrosshair();
-        hideTempLine();
-        const QPoint c = snap(orthoCorner(m_anchor, b));
-        AddDrawnWire(m_anchor, c);
-        m_anchor = c;
-        m_tempLine->From = c;
-        m_tempLine->To = c;
-        showCrosshair();
-        return;
-    }
-    if (button != Qt::RightButton)
-        return;
-    if (m_tempLineActive) {
-        endWire();
-    } else {
-        hideCrosshair();
-        switchMode(TBoardMode::Select, true);
-    }
-}
-
-void TPlatine::moveTempLineTo(QPoint boardPoint)
-{
-    const QPoint end = snap(orthoCorner(m_anchor, boardPoint));
-    if (m_tempLine->From == m_anchor && m_tempLine->To == end)
-        return;
-    hideTempLine();
-    m_tempLine->From = m_anchor;
-    m_tempLine->To = end;
-    showTempLine();
-}
-
-void TPlatine::endWire()
-{
-    hideTempLine();
-    m_tempLineActive = false;
-    m_dragging = false;
-    confineCursor(false);
-    armAutoScroll(false);
-    hideCrosshair();
-}
-
-QPoint TPlatine::TempLineStart() const
-{
-    return m_tempLine->From;
-}
-
-QPoint TPlatine::TempLineEnd() const
-{
-    return m_tempLine->To;
-}
-
 // =========================================================== rubber bands
 
 namespace {
@@ -1283,7 +1208,7 @@ void BandRouter::lay()
 
 } // namespace
 
-void TPlatine::collectBandPoints()
+void TPlatine::CollectBandPoints()
 {
     m_bandPoints.clear();
     WireIndex unselected;
@@ -1301,6 +1226,28 @@ void TPlatine::collectBandPoints()
         }
     }
     m_banding = !m_bandPoints.empty();
+}
+
+void TPlatine::MoveSelectionBy(QPoint d, bool first)
+{
+    const TRect u = GetObjectsRect(true);
+    if (first)
+        DetachSelection();
+    InvalidateRect(u.Inflated(50));
+    InvalidateRect(u.Inflated(50).Moved(d.x(), d.y()));
+    for (const auto& o : m_objects)
+        if (o->GetSelected())
+            o->MoveBy(d.x(), d.y());
+    moveBandPoints(d);
+    UpdateNow();
+}
+
+void TPlatine::EndBandMove(bool moved)
+{
+    if (moved)
+        joinBands();
+    m_bandPoints.clear();
+    m_banding = false;
 }
 
 void TPlatine::invalidateBands()

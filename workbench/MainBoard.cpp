@@ -16,6 +16,7 @@
 #include "core/ui/ObjektListe.h"
 #include "core/ui/PlatineView.h"
 #include "core/ui/ScrollBoxEx.h"
+#include "workbench/BoardClipboard.h"
 #include "workbench/PanelWindow.h"
 #include "workbench/Project.h"
 
@@ -73,14 +74,15 @@ std::unique_ptr<TPlatine> TForm1::CreateBoard()
     board->Palette = m_palette;
     board->CopyStream = m_copyStream.get();
     // OnChange: the board view follows the board's zoom and scroll itself.
-    board->OnPopupRequest = [this](TPlatine&) { BoardPopupRequest(); };
-    board->OnModeChange = [this](TPlatine&) { BoardModeChanged(); };
+    TBoardEditor& editor = board->Editor();
+    editor.OnPopupRequest = [this](TPlatine&) { BoardPopupRequest(); };
+    editor.OnModeChange = [this](TPlatine&) { BoardModeChanged(); };
     board->OnAktTools = [this](TPlatine&) { UpdateTools(); };
-    board->OnShowHint = [this](TPlatine&, const QString& text) { WMShowHint(text); };
-    board->OnChange = [this](TPlatine& b) { BoardChanged(b); };
+    editor.OnShowHint = [this](TPlatine&, const QString& text) { WMShowHint(text); };
+    editor.OnChange = [this](TPlatine& b) { BoardChanged(b); };
     // The components joining and leaving: the project's signals.
     board->SetMode(TBoardMode::Select);
-    board->PreviousMode = TBoardMode::Select;
+    editor.PreviousMode = TBoardMode::Select;
     board->ZoomToFit(false);
     board->RootBoard = RootBoard() ? RootBoard() : board.get();
     board->ShowGrid = m_options.Raster;
@@ -113,7 +115,7 @@ bool TForm1::boardHasSelection() const
 bool TForm1::boardCanPaste() const
 {
     // The copy stream, or a board copy on the system clipboard.
-    return m_currentBoard && m_currentBoard->CanPaste();
+    return m_currentBoard && CanPasteBoard(*m_currentBoard);
 }
 
 void TForm1::boardWheel(int delta, QPoint globalPos)
@@ -201,18 +203,19 @@ void TForm1::NachHintenClick()
 }
 
 // Copy, cut, paste and duplicate go through the shared copy stream (and the
-// system clipboard) with the board stream's CopySelection and paste.
+// system clipboard, workbench/BoardClipboard.h) with the board stream's
+// copy and paste.
 void TForm1::Kopieren1Click()
 {
     if (m_currentBoard && m_currentBoard->HasSelection())
-        m_currentBoard->CopySelection();
+        CopyBoardSelection(*m_currentBoard);
 }
 
 void TForm1::Ausschneiden1Click()
 {
     if (!m_currentBoard || !m_currentBoard->HasSelection() || SimulationRunning)
         return;
-    m_currentBoard->CopySelection();
+    CopyBoardSelection(*m_currentBoard);
     m_currentBoard->DeleteSelected();
 }
 
@@ -224,7 +227,7 @@ bool TForm1::pasteInto(bool fromClipboard)
     HideHint();
     try {
         if (fromClipboard)
-            return m_currentBoard->PasteClipboard();
+            return PasteBoardClipboard(*m_currentBoard);
         if (!m_copyStream || m_copyStream->size() == 0)
             return false;
         m_currentBoard->PasteFromStream(*m_copyStream, 41);
@@ -245,7 +248,7 @@ void TForm1::Duplizieren1Click()
 {
     if (!m_currentBoard || !m_currentBoard->HasSelection())
         return;
-    m_currentBoard->CopySelection();
+    CopyBoardSelection(*m_currentBoard);
     if (pasteInto(false))
         m_currentBoard->ShowComponentStates(SB_Status->isChecked());
 }
@@ -295,7 +298,7 @@ void TForm1::SpeedBtnClick(int tag)
     const TBoardMode mode = modeOfTag(tag);
     for (TPlatine* board : m_boards) {
         board->SetMode(mode);
-        board->PreviousMode = mode;
+        board->Editor().PreviousMode = mode;
     }
 }
 

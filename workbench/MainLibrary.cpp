@@ -236,11 +236,11 @@ void TForm1::LibraryComponentChosen(TBibo& bibo)
         return;
     HideHint();
     // A hardware component opens its connection settings once placed.
-    board->ConfigureAfterPlacing = true;
+    board->Editor().ConfigureAfterPlacing = true;
     try {
         board->PasteFromStream(bibo.HandOverStream(), kCurrentFileVersion);
     } catch (const StreamError& e) {
-        board->ConfigureAfterPlacing = false;
+        board->Editor().ConfigureAfterPlacing = false;
         showError(e.message());
     }
     UpdateTools();

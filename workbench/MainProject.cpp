@@ -15,6 +15,7 @@
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "core/ui/PlatineView.h"
+#include "workbench/BoardClipboard.h"
 #include "workbench/PanelWindow.h"
 #include "workbench/Project.h"
 #include "workbench/RunLoop.h"
@@ -412,7 +413,7 @@ TMakro* TForm1::ImportMacro(const QString& fileName, bool pasteAfterwards, TPlat
         // Cut and pasted again: it hangs at the mouse like pasted objects.
         HideHint();
         ByteStream& copy = *board.CopyStream;
-        board.CopySelection();
+        CopyBoardSelection(board);
         board.DeleteSelected();
         macro = nullptr;
         try {

@@ -11,6 +11,7 @@
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "workbench/Bibo.h"
+#include "workbench/BoardClipboard.h"
 #include "workbench/Main.h"
 
 #include <QAction>
@@ -139,7 +140,7 @@ void TForm1::SearchAddClick()
     board->SelectObject(&added, true);
     try {
         if (board->CopyStream) {
-            board->CopySelection();
+            CopyBoardSelection(*board);
             board->DeleteSelected();
             board->PasteFromStream(*board->CopyStream, kCurrentFileVersion);
         }

@@ -38,7 +38,7 @@ TPlatineView::TPlatineView(TScrollBoxEx* scrollBox) : m_box(scrollBox)
 TPlatineView::~TPlatineView()
 {
     if (m_board)
-        m_board->SetView(nullptr);
+        m_board->Editor().SetView(nullptr);
 }
 
 void TPlatineView::SetBoard(TPlatine* board)
@@ -46,11 +46,11 @@ void TPlatineView::SetBoard(TPlatine* board)
     if (board == m_board)
         return;
     if (m_board)
-        m_board->SetView(nullptr);
+        m_board->Editor().SetView(nullptr);
     m_board = board;
     m_scale = 0;
     if (m_board)
-        m_board->SetView(this);  // calls GeometryChanged
+        m_board->Editor().SetView(this);  // calls GeometryChanged
     update();
 }
 
@@ -76,8 +76,8 @@ void TPlatineView::GeometryChanged()
 {
     if (!m_board)
         return;
-    const QSize size = m_board->PaintBoxSize();
-    const QPoint scroll = m_board->Scroll();
+    const QSize size = m_board->Editor().Viewport().PaintBox;
+    const QPoint scroll = m_board->Editor().Viewport().Scroll;
     const QSize client = ClientSize();
     m_syncing = true;
     if (size != this->size())
@@ -91,9 +91,9 @@ void TPlatineView::GeometryChanged()
     m_syncing = false;
     // The bars hold what they can; the board keeps the same.
     if (QPoint(h->value(), v->value()) != scroll)
-        m_board->SetScroll(QPoint(h->value(), v->value()));
-    if (m_board->PixelsPer254() != m_scale) {
-        m_scale = m_board->PixelsPer254();
+        m_board->Editor().SetScroll(QPoint(h->value(), v->value()));
+    if (m_board->Editor().Viewport().PixelsPer254 != m_scale) {
+        m_scale = m_board->Editor().Viewport().PixelsPer254;
         m_dirty = QRegion(VisibleArea());
         update();
     }
@@ -103,7 +103,7 @@ void TPlatineView::onScrolled()
 {
     if (m_syncing || !m_board)
         return;
-    m_board->SetScroll(QPoint(m_box->horizontalScrollBar()->value(), m_box->verticalScrollBar()->value()));
+    m_board->Editor().SetScroll(QPoint(m_box->horizontalScrollBar()->value(), m_box->verticalScrollBar()->value()));
     // The aids were drawn again for the new position.
     update(VisibleArea());
 }
@@ -125,11 +125,11 @@ void TPlatineView::resizeOverlay()
     if (m_overlay.size() == size)
         return;
     if (m_board)
-        m_board->HideXorAids();
+        m_board->Editor().HideXorAids();
     m_overlay = QImage(size, QImage::Format_RGB32);
     m_overlay.fill(Qt::black);
     if (m_board)
-        m_board->RestoreXorAids();
+        m_board->Editor().RestoreXorAids();
 }
 
 // ----------------------------------------------------------- repainting
@@ -151,7 +151,7 @@ void TPlatineView::InvalidateBoard(const TRect& boardRect)
     if (!m_board)
         return;
     // Two pixels more for anti-aliased edges.
-    const QRect r = m_board->BoardToScreen(boardRect).adjusted(-2, -2, 2, 2) & VisibleArea();
+    const QRect r = m_board->Editor().Viewport().BoardToScreen(boardRect).adjusted(-2, -2, 2, 2) & VisibleArea();
     if (r.isEmpty())
         return;
     addDirty(r);
@@ -242,7 +242,7 @@ void TPlatineView::paintEvent(QPaintEvent* event)
         p.drawImage(r.topLeft(), m_buffer, r.translated(-m_bufferOrigin));
     // The aids: the overlay's (0, 0) is the board's scroll position.
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    const QPoint overlayOrigin = m_board->Scroll();
+    const QPoint overlayOrigin = m_board->Editor().Viewport().Scroll;
     for (const QRect& r : shown) {
         const QRect source = r.translated(-overlayOrigin) & m_overlay.rect();
         if (!source.isEmpty())
@@ -271,21 +271,21 @@ void TPlatineView::mousePressEvent(QMouseEvent* event)
 {
     m_lastGlobal = event->globalPosition();
     if (m_board)
-        m_board->MouseDown(event->button(), event->modifiers(), confined(event->position().toPoint()));
+        m_board->Editor().MouseDown(event->button(), event->modifiers(), confined(event->position().toPoint()));
 }
 
 void TPlatineView::mouseMoveEvent(QMouseEvent* event)
 {
     m_lastGlobal = event->globalPosition();
     if (m_board)
-        m_board->MouseMove(event->modifiers(), confined(event->position().toPoint()));
+        m_board->Editor().MouseMove(event->modifiers(), confined(event->position().toPoint()));
 }
 
 void TPlatineView::mouseReleaseEvent(QMouseEvent* event)
 {
     m_lastGlobal = event->globalPosition();
     if (m_board)
-        m_board->MouseUp(event->button(), event->modifiers(), confined(event->position().toPoint()));
+        m_board->Editor().MouseUp(event->button(), event->modifiers(), confined(event->position().toPoint()));
 }
 
 void TPlatineView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -293,9 +293,9 @@ void TPlatineView::mouseDoubleClickEvent(QMouseEvent* event)
     if (!m_board)
         return;
     // The board expects the double click and then the second press.
-    m_board->DblClick();
+    m_board->Editor().DblClick();
     if (m_board)
-        m_board->MouseDown(event->button(), event->modifiers(), confined(event->position().toPoint()));
+        m_board->Editor().MouseDown(event->button(), event->modifiers(), confined(event->position().toPoint()));
 }
 
 void TPlatineView::wheelEvent(QWheelEvent* event)
@@ -304,16 +304,16 @@ void TPlatineView::wheelEvent(QWheelEvent* event)
     event->accept();
     if (!m_board || event->angleDelta().y() == 0)
         return;
-    const TBoardMode mode = m_board->Mode();
+    const TBoardMode mode = m_board->Editor().Mode();
     if (mode == TBoardMode::Wire || mode == TBoardMode::Placing || mode == TBoardMode::Text)
         return;
-    m_board->ZoomStep(event->angleDelta().y() > 0, event->position().toPoint());
+    m_board->Editor().ZoomStep(event->angleDelta().y() > 0, event->position().toPoint());
 }
 
 void TPlatineView::leaveEvent(QEvent* event)
 {
     if (m_board && !m_confined)
-        m_board->HideCrosshair();
+        m_board->Editor().HideCrosshair();
     QWidget::leaveEvent(event);
 }
 

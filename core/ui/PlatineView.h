@@ -13,8 +13,9 @@
 // exclusive-or when the buffer is shown, so they never cost a repaint of
 // the board.
 //
-// Mouse input becomes the board's mouse operations; the wheel zooms (except
-// while a wire, a placement or a text label is being made).
+// Mouse input becomes the mouse operations of the board's editor
+// (TBoardEditor); the wheel zooms (except while a wire, a placement or a
+// text label is being made).
 
 #include "core/BoardView.h"
 

@@ -96,7 +96,7 @@ bool landsOnAnotherNet(const std::vector<TSegment*>& moved, const std::vector<TS
 // Select mode, and a pixel is a board unit.
 void readyToDrag(TPlatine& board)
 {
-    board.HiddenClientSize = QSize(800, 600);
+    board.Editor().HiddenClientSize = QSize(800, 600);
     board.SetMode(TBoardMode::Select);
     board.SetZoom(15.875);
 }

@@ -16,9 +16,6 @@
 #include "tests/support/TestComponents.h"
 #include "tests/support/TestSupport.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <gtest/gtest.h>
 
 namespace {
@@ -384,17 +381,15 @@ TEST_F(BoardStream, PastingTwiceNumbersEachCopyAnew)
     board.SetView(nullptr);
 }
 
-TEST_F(BoardStream, TheClipboardCarriesTheBoardFormatAndAPicture)
+TEST_F(BoardStream, ACopyGivesItsBytesAndAPictureAndPastesElsewhere)
 {
     ByteStream copy;
     board.CopyStream = &copy;
     auto& gate = place<TTestAnd>(board, 1000, 1000);
     board.SelectAll(true);
     board.CopySelection();
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(data->data(QLatin1String(kBoardMimeType)), copy.data());
-    const QString svg = QString::fromUtf8(data->data(QStringLiteral("image/svg+xml")));
+    EXPECT_EQ(board.CopiedBytes(), copy.data());
+    const QString svg = QString::fromUtf8(board.SelectionAsSvg());
     const TRect u = gate.GetBounds();
     // 0.2 mm per board unit.
     EXPECT_TRUE(svg.contains(QStringLiteral("width=\"%1mm\"").arg(u.Width() * 0.2))) << svg.left(400).toStdString();
@@ -402,16 +397,19 @@ TEST_F(BoardStream, TheClipboardCarriesTheBoardFormatAndAPicture)
     EXPECT_TRUE(gate.GetSelected());
     // Drawn unselected: no red in the picture.
     EXPECT_FALSE(svg.contains(QStringLiteral("#ff0000"), Qt::CaseInsensitive));
+    board.SelectAll(false);
+    EXPECT_TRUE(board.SelectionAsSvg().isEmpty());
 
-    // Another copy (another instance of the program) on the clipboard is
-    // what Ctrl+V pastes.
+    // Another instance's copy replaces the copy stream and is pasted.
     TPlatine other;
     ByteStream otherCopy;
     other.CopyStream = &otherCopy;
     other.SetMode(TBoardMode::Select);
-    EXPECT_TRUE(other.CanPaste());
-    EXPECT_TRUE(other.PasteClipboard());
+    EXPECT_FALSE(other.CanPaste());
+    EXPECT_FALSE(other.PasteBytes({}));
+    EXPECT_TRUE(other.PasteBytes(copy.data()));
     EXPECT_EQ(otherCopy.data(), copy.data());
+    EXPECT_TRUE(other.CanPaste());
     EXPECT_NE(findComponent<TTestAnd>(other), nullptr);
 }
 

@@ -85,7 +85,7 @@ class Board : public testing::Test {
 protected:
     Board()
     {
-        board.HiddenClientSize = QSize(800, 600);
+        board.Editor().HiddenClientSize = QSize(800, 600);
         board.SetMode(TBoardMode::Select);
         board.SetZoom(15.875);  // a pixel is a board unit
     }
@@ -120,7 +120,7 @@ TEST(BoardZoom, ClampsAndSizesThePaintBox)
 TEST_F(Board, ZoomOperationsBringTheirPointToTheCentre)
 {
     int changes = 0;
-    board.OnChange = [&](TPlatine&) { ++changes; };
+    board.Editor().OnChange = [&](TPlatine&) { ++changes; };
     board.SetZoom(5);
     board.SetScroll(QPoint(1000, 1000));
     const QPoint pixel(1200, 1100);
@@ -165,7 +165,7 @@ TEST_F(Board, ZoomRectangleAndWheel)
     board.MouseMove({}, at + QPoint(4, 40));
     board.MouseUp(Qt::LeftButton, {}, at + QPoint(4, 40));
     EXPECT_DOUBLE_EQ(board.Zoom(), 7.0);
-    EXPECT_FALSE(board.RubberBandActive());
+    EXPECT_FALSE(board.Editor().RubberBandActive());
     EXPECT_EQ(view.OverlayInk(), 0);
 
     // A band of 400 x 300 pixels fills the 800 x 600 view.
@@ -220,7 +220,7 @@ TEST_F(Board, ARightClickOnAPinTipSelectsItsComponent)
 {
     TTestAnd& gate = drive.Place<TTestAnd>(1000, 1000);
     int popups = 0;
-    board.OnPopupRequest = [&](TPlatine&) { ++popups; };
+    board.Editor().OnPopupRequest = [&](TPlatine&) { ++popups; };
     drive.Click(QPoint(1140, 1060), Qt::RightButton);  // the output's stub lies there
     EXPECT_EQ(popups, 1);
     EXPECT_EQ(board.SelectedObject(), &gate);
@@ -460,7 +460,7 @@ TEST_F(Board, SelectionReachesTheBoundPanelElement)
 TEST_F(Board, TextModePlacesALabelOnTheGrid)
 {
     std::vector<TBoardMode> modes;
-    board.OnModeChange = [&](TPlatine& b) { modes.push_back(b.Mode()); };
+    board.Editor().OnModeChange = [&](TPlatine& b) { modes.push_back(b.Mode()); };
     board.SetMode(TBoardMode::Text);
     drive.Click(QPoint(507, 312));
     ASSERT_EQ(board.ObjectCount(), 1);
@@ -547,12 +547,12 @@ TEST_F(Board, PlacedFromTheLibraryAComponentMayOpenItsPropertiesAtOnce)
         };
         c->SetSelected(true);
         board.Insert(std::move(c));
-        board.ConfigureAfterPlacing = true;
+        board.Editor().ConfigureAfterPlacing = true;
         board.BeginPlacingDrag();
         board.MouseMove({}, QPoint(401, 301));
         board.MouseUp(Qt::LeftButton, {}, QPoint(401, 301));
         EXPECT_EQ(opened, wants ? 1 : 0);
-        EXPECT_FALSE(board.ConfigureAfterPlacing);
+        EXPECT_FALSE(board.Editor().ConfigureAfterPlacing);
         board.SelectAll(false);
     }
     board.SetView(nullptr);
@@ -583,7 +583,7 @@ TEST_F(Board, CursorsHintsAndTheInversionSpot)
     board.SetView(&view);
     TTestAnd& gate = drive.Place<TTestAnd>(1000, 1000);
     std::vector<QString> hints;
-    board.OnShowHint = [&](TPlatine&, const QString& h) { hints.push_back(h); };
+    board.Editor().OnShowHint = [&](TPlatine&, const QString& h) { hints.push_back(h); };
 
     ComponentHintsOn = false;
     drive.Move(QPoint(1050, 1050));
@@ -614,27 +614,27 @@ TEST_F(Board, AutoScrollRunsWhileTheCursorIsConfinedNearAnEdge)
     board.SetZoom(5);
     board.SetScroll(QPoint(1000, 1000));
     int changes = 0;
-    board.OnChange = [&](TPlatine&) { ++changes; };
+    board.Editor().OnChange = [&](TPlatine&) { ++changes; };
     drive.Place<TTestAnd>(3300, 3300);  // about (1050, 1050) in pixels
     const QPoint grab = board.BoardToScreen(QPoint(3350, 3350));
     view.Mouse = grab;
     board.MouseDown(Qt::LeftButton, {}, grab);
-    EXPECT_TRUE(board.AutoScrollArmed());
+    EXPECT_TRUE(board.Editor().AutoScrollArmed());
 
     view.Mouse = QPoint(1000 + 790, 1000 + 300);  // 10 pixels from the right edge
     board.MouseMove({}, *view.Mouse);
-    EXPECT_EQ(board.AutoScrollDirection(), 4);
-    board.AutoScrollTick();
+    EXPECT_EQ(board.Editor().AutoScrollDirection(), 4);
+    board.Editor().AutoScrollTick();
     EXPECT_EQ(board.Scroll(), QPoint(1010, 1000));  // round(5 x 2) pixels
     EXPECT_EQ(changes, 1);
     view.Mouse = QPoint(1010 + 400, 1000 + 5);  // top wins over nothing
     board.MouseMove({}, *view.Mouse);
-    EXPECT_EQ(board.AutoScrollDirection(), 1);
-    board.AutoScrollTick();
+    EXPECT_EQ(board.Editor().AutoScrollDirection(), 1);
+    board.Editor().AutoScrollTick();
     EXPECT_EQ(board.Scroll(), QPoint(1010, 990));
     board.MouseUp(Qt::LeftButton, {}, *view.Mouse);
-    EXPECT_FALSE(board.AutoScrollArmed());
-    board.AutoScrollTick();
+    EXPECT_FALSE(board.Editor().AutoScrollArmed());
+    board.Editor().AutoScrollTick();
     EXPECT_EQ(board.Scroll(), QPoint(1010, 990));
     board.SetView(nullptr);
 }

@@ -71,7 +71,7 @@ class Wires : public testing::Test {
 protected:
     Wires()
     {
-        board.HiddenClientSize = QSize(800, 600);
+        board.Editor().HiddenClientSize = QSize(800, 600);
         board.SetMode(TBoardMode::Select);
         // 254 units to 254 pixels: a pixel is a board unit.
         board.SetZoom(15.875);
@@ -292,7 +292,7 @@ TEST_F(Wires, AMoveBelowHalfAGridStepWaitsAndOneOverTheEdgeIsRefused)
 TEST_F(Wires, MouseDrawsOrthogonalSegmentsOnTheGrid)
 {
     int modeChanges = 0;
-    board.OnModeChange = [&](TPlatine&) { ++modeChanges; };
+    board.Editor().OnModeChange = [&](TPlatine&) { ++modeChanges; };
     board.SetMode(TBoardMode::Wire);
     drive.Move(QPoint(203, 197));
     drive.Click(QPoint(203, 197));  // starts at the grid point (200, 200)
@@ -318,7 +318,7 @@ TEST_F(Wires, MouseDrawsOrthogonalSegmentsOnTheGrid)
 TEST_F(Wires, AClickOnAPinStartsAWireFromIt)
 {
     int modeChanges = 0;
-    board.OnModeChange = [&](TPlatine&) { ++modeChanges; };
+    board.Editor().OnModeChange = [&](TPlatine&) { ++modeChanges; };
     TTestAnd& gate = drive.Place<TTestAnd>(1000, 1000);
     drive.Click(QPoint(1146, 1055));  // near the output's connection point (1140, 1060)
     EXPECT_EQ(board.Mode(), TBoardMode::Wire);

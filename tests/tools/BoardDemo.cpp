@@ -40,7 +40,7 @@ public:
         status->setContentsMargins(6, 3, 6, 3);
         layout->addWidget(status);
         board.SetMode(TBoardMode::Select);
-        board.OnShowHint = [this](TPlatine&, const QString& hint) {
+        board.Editor().OnShowHint = [this](TPlatine&, const QString& hint) {
             status->setText(QString(hint).replace(QLatin1Char('\r'), QLatin1String(" | ")));
         };
         resize(1400, 900);

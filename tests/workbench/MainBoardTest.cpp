@@ -14,10 +14,12 @@
 #include "core/Iobt.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
+#include "core/Stream.h"
 #include "core/Text.h"
 #include "core/ui/ObjektListe.h"
 #include "core/ui/PlatineView.h"
 #include "core/ui/ScrollBoxEx.h"
+#include "workbench/BoardClipboard.h"
 #include "tests/support/TestComponents.h"
 
 #include <QAction>
@@ -26,6 +28,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
@@ -217,7 +220,7 @@ TEST_F(MainBoard, MouseModeButtonsAndTheBoardsMode)
 {
     form->ZoomBtn->click();
     EXPECT_EQ(board->Mode(), TBoardMode::Zoom);
-    EXPECT_EQ(board->PreviousMode, TBoardMode::Zoom);
+    EXPECT_EQ(board->Editor().PreviousMode, TBoardMode::Zoom);
     form->LineBtn->click();
     EXPECT_EQ(board->Mode(), TBoardMode::Wire);
     // The board leaves wire mode by itself (right click without a wire):
@@ -379,6 +382,38 @@ TEST_F(MainBoard, CopyCutPasteAndDuplicatePassThroughTheCopyStream)
     form->UpdateTools();
     form->Duplizieren1->trigger();
     EXPECT_EQ(gates().size(), 3u);
+}
+
+TEST_F(MainBoard, TheClipboardCarriesTheBoardFormatAndAPictureBothWays)
+{
+    registerTestComponents(BoardObjectClasses());
+    TTestAnd& gate = addGate(1000, 1000);
+    board->SelectObject(&gate, true);
+    form->UpdateTools();
+    form->Kopieren1->trigger();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->data(QLatin1String(kBoardMimeType)), board->CopiedBytes());
+    EXPECT_EQ(data->data(QStringLiteral("image/svg+xml")), board->SelectionAsSvg());
+    EXPECT_TRUE(data->hasFormat(QStringLiteral("image/svg+xml")));
+
+    // Another instance's copy of two gates on the clipboard is what Ctrl+V
+    // pastes; it becomes the copy stream.
+    TPlatine other;
+    ByteStream otherCopy;
+    other.CopyStream = &otherCopy;
+    for (int y : {100, 400}) {
+        auto g = std::make_unique<TTestAnd>();
+        g->Y = y;
+        g->LayoutPins();
+        other.SelectObject(&other.Insert(std::move(g)), true);
+    }
+    CopyBoardSelection(other);
+    board->SelectAll(false);
+    form->Einfgen1->trigger();
+    EXPECT_EQ(gates().size(), 3u);
+    EXPECT_EQ(board->CopiedBytes(), otherCopy.data());
+    EXPECT_TRUE(CanPasteBoard(*board));
 }
 
 TEST_F(MainBoard, HeldCtrlVPastesOnce)

@@ -1,0 +1,301 @@
+#include "core/editor/BoardTools.h"
+
+#include "core/editor/BoardEditor.h"
+#include "core/editor/EditorAids.h"
+#include "core/BauteilPin.h"
+#include "core/Iobt.h"
+#include "core/Schaltung.h"
+#include "core/Text.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool isStub(const TBauteil* o)
+{
+    auto* s = dynamic_cast<const TSegment*>(o);
+    return s && s->IsStub();
+}
+
+// The corner of a horizontal and a vertical line from s towards p: the
+// longer way first.
+QPoint orthoCorner(QPoint s, QPoint p)
+{
+    if (std::abs(p.y() - s.y()) >= std::abs(p.x() - s.x()))
+        return {s.x(), p.y()};
+    return {p.x(), s.y()};
+}
+
+} // namespace
+
+TPlatine& TBoardTool::board() const
+{
+    return m_editor.Board();
+}
+
+// ================================================================ select
+
+void TSelectTool::Press(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pixel)
+{
+    const QPoint b = m_editor.ScreenToBoard(pixel);
+    if (button == Qt::LeftButton) {
+        // A wire end: a wire starts there.
+        if (m_editor.ConnectionAt(b)) {
+            m_editor.SwitchMode(TBoardMode::Wire, true);
+            m_editor.WireTool().Press(button, shift, pixel);
+            return;
+        }
+        if (TBauteilPin* pin = m_editor.InvertSpotAt(b)) {
+            pin->Inverted = !pin->Inverted;
+            if (TSegment* stub = pin->Stub; stub && stub->Component)
+                board().InvalidateObject(*stub->Component);
+        }
+        if (m_editor.Selecting().Press(button, shift, pixel))
+            m_editor.ConfineCursor(true);
+    } else if (button == Qt::RightButton) {
+        m_editor.Selecting().Press(button, shift, pixel);
+        if (m_editor.OnPopupRequest)
+            m_editor.OnPopupRequest(board());
+    }
+}
+
+void TSelectTool::Move(Qt::KeyboardModifiers shift, QPoint pixel)
+{
+    const QPoint b = m_editor.ScreenToBoard(pixel);
+    TBoardCursor shape = TBoardCursor::Default;
+    if (m_editor.InvertSpotAt(b))
+        shape = TBoardCursor::Invert;
+    else if (m_editor.ConnectionAt(b))
+        shape = TBoardCursor::Connect;
+    if (shape != m_editor.CursorShape())
+        m_editor.SetCursor(shape);
+    m_editor.Selecting().Drag(shift, pixel);
+    m_editor.ShowHintAt(pixel);
+}
+
+void TSelectTool::Release(Qt::MouseButton button, QPoint)
+{
+    m_editor.Selecting().Release(button);
+}
+
+// =============================================================== placing
+
+void TPlacingTool::Press(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint)
+{
+    if (button == Qt::RightButton)
+        m_editor.Selecting().EndMove(button);
+}
+
+void TPlacingTool::Move(Qt::KeyboardModifiers shift, QPoint pixel)
+{
+    if (m_editor.CursorShape() != TBoardCursor::Hand)
+        m_editor.SetCursor(TBoardCursor::Hand);
+    m_editor.Selecting().Drag(shift, pixel);
+}
+
+void TPlacingTool::Release(Qt::MouseButton button, QPoint)
+{
+    m_editor.Selecting().Release(button);
+}
+
+// ================================================================== zoom
+
+void TZoomTool::Press(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint pixel)
+{
+    if (button == Qt::LeftButton) {
+        m_editor.Aids().StartBand(m_editor.ScreenToBoard(pixel));
+    } else if (button == Qt::RightButton) {
+        m_editor.ZoomOutAt(pixel);
+        board().Repaint();
+    }
+}
+
+void TZoomTool::Move(Qt::KeyboardModifiers shift, QPoint pixel)
+{
+    if (m_editor.Aids().BandActive())
+        m_editor.Aids().MoveBand(m_editor.ScreenToBoard(pixel), shift);
+}
+
+void TZoomTool::Release(Qt::MouseButton button, QPoint pixel)
+{
+    if (button == Qt::LeftButton)
+        m_editor.ZoomToRect(pixel);
+}
+
+// ================================================================== wire
+
+void TWireTool::Press(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint pixel)
+{
+    TEditorAids& aids = m_editor.Aids();
+    const QPoint b = m_editor.ScreenToBoard(pixel);
+    if (button == Qt::LeftButton) {
+        if (!m_drawing) {
+            m_drawing = true;
+            board().SelectAll(false);
+            m_anchor = m_editor.Snap(b);
+            aids.SetLine(m_anchor, m_anchor);
+            aids.ShowLine();
+            m_editor.ConfineCursor(true);
+            return;
+        }
+        aids.HideCrosshair();
+        aids.HideLine();
+        const QPoint c = m_editor.Snap(orthoCorner(m_anchor, b));
+        board().AddDrawnWire(m_anchor, c);
+        m_anchor = c;
+        aids.SetLine(c, c);
+        aids.ShowCrosshair();
+        return;
+    }
+    if (button != Qt::RightButton)
+        return;
+    if (m_drawing) {
+        EndWire();
+    } else {
+        aids.HideCrosshair();
+        m_editor.SwitchMode(TBoardMode::Select, true);
+    }
+}
+
+void TWireTool::Move(Qt::KeyboardModifiers, QPoint pixel)
+{
+    TEditorAids& aids = m_editor.Aids();
+    const QPoint b = m_editor.ScreenToBoard(pixel);
+    if (m_editor.CursorShape() != TBoardCursor::None)
+        m_editor.SetCursor(TBoardCursor::None);
+    if (m_drawing) {
+        const QPoint end = m_editor.Snap(orthoCorner(m_anchor, b));
+        if (aids.LineFrom() != m_anchor || aids.LineTo() != end) {
+            aids.HideLine();
+            aids.SetLine(m_anchor, end);
+            aids.ShowLine();
+        }
+    }
+    aids.ShowCrosshairAt(m_editor.Snap(b));
+}
+
+void TWireTool::EndWire()
+{
+    m_editor.Aids().HideLine();
+    m_drawing = false;
+    m_editor.ConfineCursor(false);
+    m_editor.ArmAutoScroll(false);
+    m_editor.Aids().HideCrosshair();
+}
+
+void TWireTool::Leave()
+{
+    if (m_drawing)
+        EndWire();
+    m_editor.Aids().HideCrosshair();
+}
+
+// ================================================================== text
+
+void TTextTool::Press(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint pixel)
+{
+    if (button == Qt::RightButton) {
+        m_editor.SwitchMode(TBoardMode::Select, false);
+        if (m_editor.OnPopupRequest)
+            m_editor.OnPopupRequest(board());
+        return;
+    }
+    if (button != Qt::LeftButton)
+        return;
+    auto label = std::make_unique<TText>();
+    const QPoint at = m_editor.Snap(m_editor.ScreenToBoard(pixel));
+    label->X = at.x();
+    label->Y = at.y();
+    TText& text = board().Insert(std::move(label));
+    board().SelectAll(false);
+    board().SelectObject(&text, true);
+    text.EditProperties();
+    m_editor.SwitchMode(TBoardMode::Select, true);
+}
+
+// ========================================================= board surface
+
+int TBoardSurface::ItemCount() const
+{
+    return m_editor.Board().ObjectCount();
+}
+
+bool TBoardSurface::ItemHit(int i, QPoint pixel) const
+{
+    const TBauteil* o = m_editor.Board().Object(i);
+    // Stubs go with their component.
+    return !isStub(o) && o->HitTest(pixel, m_editor.Viewport().Mapping());
+}
+
+bool TBoardSurface::ItemSelected(int i) const
+{
+    return m_editor.Board().Object(i)->GetSelected();
+}
+
+void TBoardSurface::SelectItem(int i, bool selected)
+{
+    TPlatine& board = m_editor.Board();
+    board.SelectObject(board.Object(i), selected);
+}
+
+void TBoardSurface::SelectAll(bool selected)
+{
+    m_editor.Board().SelectAll(selected);
+}
+
+void TBoardSurface::SelectInRect(const TRect& rect)
+{
+    TPlatine& board = m_editor.Board();
+    for (int i = 0; i < board.ObjectCount(); ++i) {
+        TBauteil* o = board.Object(i);
+        if (!isStub(o) && o->GetBounds().Intersects(rect))
+            board.SelectObject(o, true);
+    }
+}
+
+TRect TBoardSurface::SelectionBounds() const
+{
+    return m_editor.Board().GetObjectsRect(true);
+}
+
+TRect TBoardSurface::Area() const
+{
+    const TPlatine& board = m_editor.Board();
+    return {0, 0, board.BoardWidth, board.BoardHeight};
+}
+
+QPoint TBoardSurface::Snap(QPoint units) const
+{
+    return m_editor.Snap(units);
+}
+
+QPoint TBoardSurface::PixelToUnits(QPoint pixel) const
+{
+    return m_editor.ScreenToBoard(pixel);
+}
+
+QPoint TBoardSurface::UnitsToPixel(QPoint units) const
+{
+    return m_editor.BoardToScreen(units);
+}
+
+void TBoardSurface::BeginMove()
+{
+    m_editor.Board().CollectBandPoints();
+}
+
+void TBoardSurface::MoveSelectionBy(QPoint delta, bool first)
+{
+    m_editor.Board().MoveSelectionBy(delta, first);
+}
+
+void TBoardSurface::EndMove(bool moved, Qt::MouseButton button)
+{
+    TPlatine& board = m_editor.Board();
+    board.EndBandMove(moved);
+    if (button == Qt::LeftButton)
+        board.NormalizeSelection();
+    else if (button == Qt::RightButton)
+        board.DeleteSelected();
+    m_editor.MoveEnded(button);
+}
