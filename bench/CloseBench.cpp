@@ -66,10 +66,11 @@ bool makeCompiledProgram(const QString& program, const QString& folder)
     counter->X = 400;
     counter->Y = 100;
     board.Insert(std::move(counter));
-    TDesignStandIn design;
+    std::unique_ptr<TDesign> design = CreateDesign();
     TPanelWindowRecord record = TPanelWindowRecord::ForNewProject();
     QString error;
-    if (!SaveProjectFile(folder + QStringLiteral("/comp.mod"), {board, design, record}, TProjectFormat{.Compiled = true}, &error)) {
+    if (!SaveProjectFile(folder + QStringLiteral("/comp.mod"), {board, *design, record}, TProjectFormat{.Compiled = true},
+                         &error)) {
         std::fprintf(stderr, "comp.mod: %s\n", qPrintable(error));
         return false;
     }
