@@ -33,6 +33,7 @@ void buildGates(TPlatine& board, int gates)
         auto gate = std::make_unique<TBTAnd>();
         gate->X = 100 + (i % perRow) * pitch;
         gate->Y = 100 + (i / perRow) * pitch;
+        gate->LayoutPins();
         board.Insert(std::move(gate));
     }
 }
@@ -59,16 +60,16 @@ void perComponent(benchmark::State& state, int gates)
                                                      benchmark::Counter::kInvert);
 }
 
-// Building the board gate by gate (each numbered as it comes).
+// Building the board gate by gate (each numbered as it comes). The boards
+// are freed after the measurement: allocating among the pieces of a board
+// just freed costs glibc's allocator more than the insertion itself.
 void Insert(benchmark::State& state)
 {
     const int gates = int(state.range(0));
+    std::vector<std::unique_ptr<TPlatine>> built;
     for (auto _ : state) {
-        auto board = std::make_unique<TPlatine>();
-        buildGates(*board, gates);
-        state.PauseTiming();
-        board.reset();
-        state.ResumeTiming();
+        built.push_back(std::make_unique<TPlatine>());
+        buildGates(*built.back(), gates);
     }
     perComponent(state, gates);
 }
@@ -79,11 +80,13 @@ void Load(benchmark::State& state)
     const int gates = int(state.range(0));
     const QByteArray& bytes = projectOf(gates);
     TProjectReader reader;
+    int objects = 0;
     for (auto _ : state) {
         TProjectContents contents = reader.Read(bytes);
-        benchmark::DoNotOptimize(contents.Board->ObjectCount());
+        objects = contents.Board->ObjectCount();
     }
     perComponent(state, gates);
+    state.counters["objects"] = objects;
 }
 
 // The same project cut to 90 % of its bytes: the time until the error.
