@@ -7,6 +7,7 @@
 // its wires.
 
 #include "core/Globals.h"
+#include "core/Gradient_Fill.h"
 #include "core/Iobt.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
@@ -139,6 +140,13 @@ void paintFloor(benchmark::State& state, double zoom, QRect area, bool oneCompon
 // The whole board at a zoom that shows it all (1.375: 1732 x 1732 pixels).
 void FullBoard(benchmark::State& s) { paintBoard(s, 1.375, QRect(0, 0, 1732, 1732), false); }
 void FullBoardFloor(benchmark::State& s) { paintFloor(s, 1.375, QRect(0, 0, 1732, 1732), false); }
+// The same with plain bodies instead of gradients.
+void FullBoardFlat(benchmark::State& s)
+{
+    GradientBodies = false;
+    paintBoard(s, 1.375, QRect(0, 0, 1732, 1732), false);
+    GradientBodies = true;
+}
 // A view of 1600 x 1000 pixels at the default zoom.
 void View(benchmark::State& s) { paintBoard(s, 5, QRect(1200, 1200, 1600, 1000), false); }
 void ViewFloor(benchmark::State& s) { paintFloor(s, 5, QRect(1200, 1200, 1600, 1000), false); }
@@ -147,6 +155,7 @@ void OneComponent(benchmark::State& s) { paintBoard(s, 5, {}, true); }
 void OneComponentFloor(benchmark::State& s) { paintFloor(s, 5, {}, true); }
 BENCHMARK(FullBoard)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullBoardFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullBoardFlat)->Unit(benchmark::kMillisecond);
 BENCHMARK(View)->Unit(benchmark::kMillisecond);
 BENCHMARK(ViewFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(OneComponent)->Unit(benchmark::kMicrosecond);

@@ -31,6 +31,11 @@ TBauteilPin* TBauteil::HitInvertMark(QPoint)
 
 void TBauteil::MoveBy(int, int) {}
 
+bool TBauteil::PositionStorable() const
+{
+    return true;
+}
+
 TRect TBauteil::GetBounds() const
 {
     return {};

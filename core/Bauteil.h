@@ -62,6 +62,10 @@ public:
     virtual void MoveBy(int dx, int dy);
     // Everything the object draws, in board units; empty in the base.
     virtual TRect GetBounds() const;
+    // The position can be written so that reading takes it back (the
+    // reader refuses positions beyond what a field holds); true in the base,
+    // which stores no position.
+    virtual bool PositionStorable() const;
     // The base writes and reads the data version.
     virtual void WriteToStream(StreamWriter& writer);
     // fileVersion: the format byte of the stream header (41 for files written

@@ -21,16 +21,25 @@ QPen BoardPen(TColor colour, int width);
 
 // A font of `height` board units (see above) in the given family and style
 // bits (TFont::Bold, Italic, Underline, StrikeOut). Hinting is off so that
-// measured widths hold at every zoom.
+// measured widths hold at every zoom. Made once per height, style and
+// family.
 QFont BoardFont(int height, std::uint8_t style = 0, const QString& family = QStringLiteral("Arial"));
 QFont BoardFont(const TFont& font);
 
-// Measurements in the painter's current font (board units, rounded).
+// Measurements in the painter's current font (board units, rounded); the
+// width of each text is measured once per font.
 int TextWidth(const QFont& font, const QString& text);
 int TextHeight(const QFont& font);  // ascent + descent
 int TextWidth(const QPainter& painter, const QString& text);
 int TextHeight(const QPainter& painter);
 
+// Whether text in the painter's font comes out readable at the painter's
+// scale (characters at least 5 device pixels high).
+bool TextReadable(const QPainter& painter);
+// The same for text in the font.
+bool TextReadable(const QPainter& painter, const QFont& font);
+
 // Draws the text with the top-left corner of its cell at (x, y), in the
-// painter's font and pen colour, without background.
+// painter's font and pen colour, without background; nothing when it would
+// be too small to read (TextReadable).
 void DrawTextAt(QPainter& painter, int x, int y, const QString& text);

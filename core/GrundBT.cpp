@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <optional>
+
 namespace {
 
 constexpr int kPinFontHeight = 26;
@@ -16,23 +18,55 @@ void drawLine(QPainter& p, int x1, int y1, int x2, int y2)
     p.drawLine(QPoint(x1, y1), QPoint(x2, y2));
 }
 
+// The painter's pen, brush and (when it was changed) font as they were:
+// all that the symbol changes, and cheaper to keep than the whole state.
+class KeptPainterState {
+public:
+    explicit KeptPainterState(QPainter& p) : m_p(p), m_pen(p.pen()), m_brush(p.brush()) {}
+    ~KeptPainterState()
+    {
+        m_p.setPen(m_pen);
+        m_p.setBrush(m_brush);
+        if (m_font)
+            m_p.setFont(*m_font);
+    }
+    KeptPainterState(const KeptPainterState&) = delete;
+    KeptPainterState& operator=(const KeptPainterState&) = delete;
+
+    void setFont(const QFont& font)
+    {
+        if (!m_font)
+            m_font = m_p.font();
+        m_p.setFont(font);
+    }
+
+private:
+    QPainter& m_p;
+    QPen m_pen;
+    QBrush m_brush;
+    std::optional<QFont> m_font;
+};
+
 } // namespace
 
 TGrundBT::TGrundBT() = default;
 
 void TGrundBT::Paint(QPainter& painter)
 {
-    painter.save();
+    KeptPainterState kept(painter);
     const bool selected = GetSelected();
 
-    // Pins and their names.
-    painter.setFont(BoardFont(kPinFontHeight, TFont::Italic));
+    // Pins and their names; the font only when names can be read (a font
+    // change is dear when thousands of symbols are painted small).
+    const QFont pinFont = BoardFont(kPinFontHeight, TFont::Italic);
+    const bool names = TextReadable(painter, pinFont);
+    if (names)
+        kept.setFont(pinFont);
     painter.setPen(BoardPen(selected ? clRed : clBlack, 3));
     for (const TBauteilPin& p : Inputs())
         DrawPin(painter, p, true);
     for (const TBauteilPin& p : Outputs())
         DrawPin(painter, p, false);
-    painter.setFont(BoardFont(kPinFontHeight));
 
     if (ShowPinLevels)
         DrawPinLevels(painter);
@@ -44,15 +78,15 @@ void TGrundBT::Paint(QPainter& painter)
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(body.Left, body.Top, body.Width(), body.Height()));
 
-    // Label: prefix and number.
-    if (!TypePrefix().isEmpty()) {
+    // Label: prefix and number (in the pins' font), when it can be read.
+    if (!TypePrefix().isEmpty() && names) {
         const QString label = (TypePrefix() + QString::number(Number())).left(20);
-        painter.setFont(BoardFont(kPinFontHeight, TFont::Italic));
         painter.setPen(toQColor(BlackWhite ? clBlack : clGray));
         const int w = TextWidth(painter, label);
         DrawTextAt(painter, body.Left + (body.Width() - w) / 2, body.Bottom - 30, label);
-        painter.setFont(BoardFont(kPinFontHeight));
     }
+    if (names || ShowStates)
+        kept.setFont(BoardFont(kPinFontHeight));
 
     for (int i = 0; i < InputCount(); ++i)
         DrawInvertedMark(painter, i, true);
@@ -61,7 +95,6 @@ void TGrundBT::Paint(QPainter& painter)
 
     if (ShowStates)
         DrawPinStates(painter);
-    painter.restore();
 }
 
 void TGrundBT::DrawPin(QPainter& painter, const TBauteilPin& pin, bool isInput)
@@ -81,14 +114,12 @@ void TGrundBT::DrawPin(QPainter& painter, const TBauteilPin& pin, bool isInput)
     const TRect& body = Body();
     painter.setPen(BoardPen(line, 3));
     painter.setBrush(Qt::NoBrush);
-    int nameX;
-    if (PinOnLeft(isInput)) {
-        drawLine(painter, pin.X, pin.Y, pin.X + pin.PinLength, pin.Y);
-        nameX = body.Left - TextWidth(painter, pin.Name()) - 6;
-    } else {
-        drawLine(painter, pin.X, pin.Y, pin.X - pin.PinLength, pin.Y);
-        nameX = body.Right + 6;
-    }
+    const bool onLeft = PinOnLeft(isInput);
+    drawLine(painter, pin.X, pin.Y, pin.X + (onLeft ? pin.PinLength : -pin.PinLength), pin.Y);
+    // The name with its marks, when it can be read.
+    if (pin.Name().isEmpty() || !TextReadable(painter, BoardFont(kPinFontHeight, TFont::Italic)))
+        return;
+    const int nameX = onLeft ? body.Left - TextWidth(painter, pin.Name()) - 6 : body.Right + 6;
     painter.setPen(toQColor(text));
     DrawPinName(painter, nameX, pin.Name(), pin.Y - kPinFontHeight);
 }

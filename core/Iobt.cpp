@@ -240,6 +240,11 @@ bool TIOBauteil::HitTest(QPoint pixel, const QTransform& boardToDevice) const
     return MapToDevice(GetBounds(), boardToDevice).Contains(pixel);
 }
 
+bool TIOBauteil::PositionStorable() const
+{
+    return IsStoredCoordinate(X) && IsStoredCoordinate(Y);
+}
+
 void TIOBauteil::MoveBy(int dx, int dy)
 {
     X += dx;

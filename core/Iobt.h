@@ -53,6 +53,7 @@ public:
     bool HitTest(QPoint pixel, const QTransform& boardToDevice) const override;
     void MoveBy(int dx, int dy) override;
     TRect GetBounds() const override;
+    bool PositionStorable() const override;
     // Data version, X, Y, input count, output count, mirrored; inverted flag
     // of each input then each output (file version 3 on); run-time flag and
     // name (file version 40 on). Subclasses append their own fields.

@@ -38,7 +38,16 @@ QByteArray WriteProjectStream(const TProjectParts& parts, TProjectFormat format)
 
 bool SaveProjectFile(const QString& path, const TProjectParts& parts, TProjectFormat format, QString* error)
 {
-    return writeFileAtomically(path, WriteProjectStream(parts, format), error);
+    QByteArray bytes;
+    try {
+        bytes = WriteProjectStream(parts, format);
+    } catch (const TUnstorableObject& e) {
+        // The file stays as it was.
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    return writeFileAtomically(path, bytes, error);
 }
 
 bool WriteLibraryFile(const QString& path, TPlatine& board, QString* error)
@@ -46,7 +55,13 @@ bool WriteLibraryFile(const QString& path, TPlatine& board, QString* error)
     ByteStream stream(true);
     StreamWriter w(stream);
     WriteProjectHeader(w);
-    board.WriteObjects(stream, w, false, true);
+    try {
+        board.WriteObjects(stream, w, false, true);
+    } catch (const TUnstorableObject& e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
     return writeFileAtomically(path, stream.data(), error);
 }
 

@@ -45,11 +45,13 @@ struct TProjectParts {
     const TPanelWindowRecord& Window;
 };
 
-// The whole stream of a project or macro file.
+// The whole stream of a project or macro file; TUnstorableObject
+// (core/Schaltung.h) for an object the reader would refuse.
 QByteArray WriteProjectStream(const TProjectParts& parts, TProjectFormat format = {});
 // Writes the stream atomically (a temporary file renamed over the old one):
 // a failed save leaves the old file untouched. False with an error text in
-// the user's language.
+// the user's language (also for an object whose position a file cannot
+// hold).
 bool SaveProjectFile(const QString& path, const TProjectParts& parts, TProjectFormat format = {},
                      QString* error = nullptr);
 // A library file: the header, then the board's objects in library mode;

@@ -62,7 +62,10 @@ TBauteil& TPlatine::InsertObject(std::unique_ptr<TBauteil> object)
 {
     TBauteil& o = *object;
     o.Owner = this;
+    if (!o.PositionStorable())
+        moveOntoBoard(o);
     m_objects.push_back(std::move(object));
+    indexChanged();
     if (auto* label = dynamic_cast<TText*>(&o))
         label->UpdateSize();
     if (auto* c = dynamic_cast<TIOBauteil*>(&o)) {
@@ -70,13 +73,68 @@ TBauteil& TPlatine::InsertObject(std::unique_ptr<TBauteil> object)
         if (c->IsMacro() || c->WantsBoardName)
             m_named.push_back(c);
         AddPinStubs(*c);
-        renumberPrefix(c->TypePrefix(), false);
-        SetBoardName(m_boardName);
-        AnnounceComponentsChanged();
+        if (numberAppended(*c)) {
+            // Only the new component's name is new.
+            if (c->IsMacro() || c->WantsBoardName)
+                nameComponent(*c, m_boardName);
+        } else {
+            SetBoardName(m_boardName);
+        }
+        if (m_bulk)
+            m_bulk->Announce = true;
+        else
+            AnnounceComponentsChanged();
     }
     installCallbacks(o);
     InvalidateObject(o);
     return o;
+}
+
+void TPlatine::moveOntoBoard(TBauteil& o)
+{
+    // By the least distance that brings its bounds within the board.
+    const TRect b = o.GetBounds();
+    const auto into = [](int low, int high, int size) {
+        if (low < 0)
+            return -low;
+        return high > size ? std::max(size - high, -low) : 0;
+    };
+    o.MoveBy(into(b.Left, b.Right, BoardWidth), into(b.Top, b.Bottom, BoardHeight));
+}
+
+TPlatine::BulkInsert::BulkInsert(TPlatine& board) : m_board(board), m_outer(board.m_bulk)
+{
+    if (!m_outer)
+        board.m_bulk = this;
+}
+
+TPlatine::BulkInsert::~BulkInsert()
+{
+    if (m_outer)
+        return;
+    m_board.m_bulk = nullptr;
+    if (Painted)
+        m_board.InvalidateRect(Dirty);
+    if (Announce)
+        m_board.AnnounceComponentsChanged();
+}
+
+bool TPlatine::numberAppended(TIOBauteil& c)
+{
+    // The component is the last of its prefix in the list. When the others
+    // carry 1 .. k in list order (as the last renumbering left them), it
+    // takes k + 1 and nothing else changes; otherwise the prefix is
+    // renumbered as a whole.
+    const QString key = c.TypePrefix().toLower();
+    auto it = m_numbering.find(key);
+    if (it != m_numbering.end() &&
+        (it->second.Last ? it->second.Last->Number() == it->second.Count : it->second.Count == 0)) {
+        numberComponent(c, ++it->second.Count, false);
+        it->second.Last = &c;
+        return true;
+    }
+    renumberPrefix(c.TypePrefix(), false);
+    return false;
 }
 
 void TPlatine::installCallbacks(TBauteil& o)
@@ -165,12 +223,15 @@ void TPlatine::takeOut(const std::unordered_set<TBauteil*>& doomed)
         }
     }
     if (components) {
+        // The callers renumber the prefixes that lost a component.
+        m_numbering.clear();
         auto gone = [&doomed](TIOBauteil* c) { return doomed.count(c) != 0; };
         std::erase_if(m_components, gone);
         std::erase_if(m_named, gone);
     }
     // The objects left behind in the old list are freed here.
     m_objects = std::move(kept);
+    indexChanged();
 }
 
 namespace {
@@ -292,29 +353,87 @@ void TPlatine::PaintGrid(QPainter& painter, const TRect& clip)
 
 void TPlatine::PaintObjects(QPainter& painter, const TRect& clip)
 {
-    const TRect grown = clip.Inflated(1);
-    for (const auto& o : m_objects) {
-        if (!o->GetBounds().Intersects(grown))
-            continue;
+    // The bounds that meet the clip area (edges included) are those that
+    // overlap the area grown by 1.
+    for (TBauteil* o : ObjectsIn(clip)) {
         o->BlackWhite = BlackWhite;
         o->Paint(painter);
         o->BlackWhite = false;
     }
 }
 
+void TPlatine::ObjectsIn(const TRect& rect, std::vector<TBauteil*>& found) const
+{
+    found.clear();
+    if (ObjectCount() < kIndexedFrom) {
+        for (const auto& o : m_objects) {
+            const TRect b = o->GetBounds();
+            if (b.Left <= rect.Right && rect.Left <= b.Right && b.Top <= rect.Bottom && rect.Top <= b.Bottom)
+                found.push_back(o.get());
+        }
+        return;
+    }
+    if (m_indexStale) {
+        m_index.Build(m_objects, BoardWidth, BoardHeight);
+        m_indexStale = false;
+        m_indexDirty.clear();
+    }
+    for (const TBauteil* o : m_indexDirty)
+        m_index.Update(o);
+    m_indexDirty.clear();
+    m_index.Query(rect, found);
+}
+
+std::vector<TBauteil*> TPlatine::ObjectsIn(const TRect& rect) const
+{
+    std::vector<TBauteil*> found;
+    ObjectsIn(rect, found);
+    return found;
+}
+
+std::vector<TBauteil*> TPlatine::ObjectsAtPixel(QPoint pixel) const
+{
+    // Hit tests are in pixels: a pixel covers this many board units.
+    const int reach = int(std::ceil(254.0 / PixelsPer254())) + 1;
+    const QPoint p = ScreenToBoard(pixel);
+    return ObjectsIn({p.x() - reach, p.y() - reach, p.x() + reach, p.y() + reach});
+}
+
 void TPlatine::InvalidateObject(const TBauteil& object)
 {
-    InvalidateRect(object.GetBounds());
+    // Its bounds may be about to change, or have changed.
+    if (!m_indexStale) {
+        if (m_indexDirty.size() < 4096)
+            m_indexDirty.push_back(&object);
+        else
+            indexChanged();
+    }
+    invalidateView(object.GetBounds());
 }
 
 void TPlatine::InvalidateRect(const TRect& boardRect)
 {
-    if (View() && !PaintingSuppressed)
-        View()->InvalidateBoard(boardRect);
+    // Whatever lies there may have moved.
+    indexChanged();
+    invalidateView(boardRect);
+}
+
+void TPlatine::invalidateView(const TRect& boardRect)
+{
+    if (!View() || PaintingSuppressed)
+        return;
+    if (m_bulk) {
+        // One area for all the objects inserted.
+        m_bulk->Dirty = m_bulk->Painted ? m_bulk->Dirty.United(boardRect) : boardRect;
+        m_bulk->Painted = true;
+        return;
+    }
+    View()->InvalidateBoard(boardRect);
 }
 
 void TPlatine::Repaint()
 {
+    indexChanged();
     if (View() && !PaintingSuppressed)
         View()->RepaintAll();
 }
@@ -485,6 +604,41 @@ void TPlatine::DeleteSelected()
         OnAktTools(*this);
 }
 
+void TPlatine::dropFrom(size_t first)
+{
+    std::unordered_set<TBauteil*> doomed;
+    QStringList prefixes;
+    bool macroPins = false;
+    // Let go from the end of the list, then all are taken out at once.
+    for (size_t i = m_objects.size(); i-- > first;) {
+        TBauteil* o = m_objects[i].get();
+        doomed.insert(o);
+        releaseObject(*o);
+        auto* c = dynamic_cast<TIOBauteil*>(o);
+        if (!c)
+            continue;
+        if (!prefixes.contains(c->TypePrefix(), Qt::CaseInsensitive))
+            prefixes << c->TypePrefix();
+        macroPins = macroPins || c->IsMacroPin();
+        // No pin of the circuit outside the objects dropped refers to the
+        // pins inside a macro read with them.
+        if (c->IsMacro())
+            c->Owner = nullptr;
+    }
+    takeOut(doomed);
+    if (prefixes.isEmpty())
+        return;
+    for (const QString& prefix : prefixes)
+        renumberPrefix(prefix, false);
+    SetBoardName(m_boardName);
+    if (m_bulk)
+        m_bulk->Announce = true;
+    else
+        AnnounceComponentsChanged();
+    if (macroPins && OwningMacro)
+        OwningMacro->SyncPinsWithInnerBoard();
+}
+
 void TPlatine::BringSelectionToFront()
 {
     std::stable_partition(m_objects.begin(), m_objects.end(), [](const auto& o) { return !o->GetSelected(); });
@@ -543,6 +697,8 @@ void TPlatine::EditSelection()
     if (!edited)
         return;
     const int result = edited->EditProperties();
+    // The dialog may have changed its size.
+    indexChanged();
     if (result == mrOk && SelectedCount() > 1 &&
         showMessage(Translate(QStringLiteral("Sämtliche Eigenschaften für gewählte Objekte übernehmen?")),
                     Msg::Icon::Question, Msg::YesNo, Translate(QStringLiteral("Eigenschaften"))) == Msg::Yes) {
@@ -582,13 +738,20 @@ void TPlatine::renumberPrefix(const QString& prefix, bool force)
     // and its macro board's name, which are all found without regard to
     // letter case. (The lengths first: most prefixes differ there.)
     int n = 0;
+    TIOBauteil* last = nullptr;
     for (TIOBauteil* c : m_components)
-        if (c->TypePrefix().size() == prefix.size() && c->TypePrefix().compare(prefix, Qt::CaseInsensitive) == 0)
+        if (c->TypePrefix().size() == prefix.size() && c->TypePrefix().compare(prefix, Qt::CaseInsensitive) == 0) {
             numberComponent(*c, ++n, force);
+            last = c;
+        }
+    m_numbering[prefix.toLower()] = {n, last};
 }
 
 void TPlatine::listComponents()
 {
+    indexChanged();
+    // The order changed: a prefix is renumbered before it counts on.
+    m_numbering.clear();
     m_components.clear();
     for (const auto& o : m_objects)
         if (auto* c = dynamic_cast<TIOBauteil*>(o.get()))
@@ -609,12 +772,16 @@ void TPlatine::numberComponent(TIOBauteil& c, int n, bool force)
 void TPlatine::SetBoardName(const QString& name)
 {
     m_boardName = name;
-    for (TIOBauteil* c : m_named) {
-        if (TPlatine* inner = c->InnerBoard(); inner && inner != this)
-            inner->SetBoardName(name + QLatin1Char('_') + c->TypePrefix() + QString::number(c->Number()));
-        if (c->WantsBoardName)
-            c->BoardNamed(name);
-    }
+    for (TIOBauteil* c : m_named)
+        nameComponent(*c, name);
+}
+
+void TPlatine::nameComponent(TIOBauteil& c, const QString& boardName)
+{
+    if (TPlatine* inner = c.InnerBoard(); inner && inner != this)
+        inner->SetBoardName(boardName + QLatin1Char('_') + c.TypePrefix() + QString::number(c.Number()));
+    if (c.WantsBoardName)
+        c.BoardNamed(boardName);
 }
 
 void TPlatine::AnnounceComponentsChanged()

@@ -23,6 +23,7 @@
 // SchaltungMakro.cpp (macro pins, jumps, configuration list).
 
 #include "core/Bauteil.h"
+#include "core/BoardIndex.h"
 #include "core/BoardView.h"
 #include "core/Colors.h"
 #include "core/Geometry.h"
@@ -43,7 +44,9 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -75,6 +78,18 @@ struct TObjectNode {
     std::vector<TObjectNode> Children;
 };
 
+// Raised by TPlatine::WriteObjects for an object whose position the reader
+// would refuse (see TBauteil::PositionStorable); the text names the object
+// in the user's language. Whatever was written is to be thrown away.
+class TUnstorableObject : public std::runtime_error {
+public:
+    explicit TUnstorableObject(const TBauteil& object);
+    const QString& message() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
 class TPlatine {
 public:
     TPlatine();
@@ -91,10 +106,23 @@ public:
     TBauteil* Object(int i) const { return m_objects[size_t(i)].get(); }
     // -1 when the object is not on the board.
     int IndexOf(const TBauteil* object) const;
+    // The objects whose bounds meet the board rectangle (edges included),
+    // in list order: what painting and the mouse look at. A board of many
+    // objects finds them through an index of their bounds, which follows
+    // every change the board makes or is told of (InvalidateObject,
+    // InvalidateRect, Repaint).
+    void ObjectsIn(const TRect& boardRect, std::vector<TBauteil*>& found) const;
+    std::vector<TBauteil*> ObjectsIn(const TRect& boardRect) const;
+    // The objects that may pass a hit test (TBauteil::HitTest) at the
+    // paint-box pixel, in list order.
+    std::vector<TBauteil*> ObjectsAtPixel(QPoint pixel) const;
+    // From this many objects on, ObjectsIn uses the index.
+    static constexpr int kIndexedFrom = 1000;
 
     // Takes an object onto the end of the list: the board becomes its owner
-    // and installs its callbacks; a component gets its pin stubs and is
-    // numbered, and the board name and the change reach the components
+    // and installs its callbacks; an object whose position could not be
+    // stored is moved onto the board; a component gets its pin stubs and is
+    // numbered (the next number of its prefix), and the board name and the change reach the components
     // that want them (macros too). The object keeps its selection. Used by
     // the stream reader after it read an object, by text mode and by tests.
     TBauteil& InsertObject(std::unique_ptr<TBauteil> object);
@@ -103,6 +131,24 @@ public:
     {
         return static_cast<T&>(InsertObject(std::move(object)));
     }
+    // Inserting many objects (reading a list, pasting, a library
+    // hand-over): while one lives, the board repaints the inserted objects
+    // and tells the components of the change once, at the end.
+    class BulkInsert {
+    public:
+        explicit BulkInsert(TPlatine& board);
+        ~BulkInsert();
+        BulkInsert(const BulkInsert&) = delete;
+        BulkInsert& operator=(const BulkInsert&) = delete;
+
+    private:
+        friend class TPlatine;
+        TPlatine& m_board;
+        BulkInsert* m_outer;
+        TRect Dirty;
+        bool Painted = false;
+        bool Announce = false;
+    };
     // Removes and frees one object: a component after OnEntferneBauteil,
     // with its pin stubs, and no pin of the circuit keeps a reference to its
     // pins; then its class is renumbered. During a run the object is kept
@@ -291,7 +337,8 @@ public:
     // The object list: the count, then per object its class name, its data
     // and (components, not in library mode) the element flag with the
     // element's data (TElementBinder). Stubs are never written. A file
-    // stream gets the print settings after the list.
+    // stream gets the print settings after the list. An object the reader
+    // would refuse raises TUnstorableObject before the list is written.
     void WriteObjects(ByteStream& stream, StreamWriter& writer, bool selectedOnly, bool libraryMode = false);
     // Reads an object list onto the end of the board (core/ReadContext.h):
     // every component is numbered and gets its element through the
@@ -446,6 +493,14 @@ private:
     void forgetPins(std::span<TIOBauteil* const> gone);
     void forgetRunReferences(TBauteil& object);
     void renumberPrefix(const QString& prefix, bool force);
+    void moveOntoBoard(TBauteil& object);
+    // Numbers a component just appended; false when its whole prefix had to
+    // be renumbered.
+    bool numberAppended(TIOBauteil& component);
+    void nameComponent(TIOBauteil& component, const QString& boardName);
+    // Drops the objects from `first` to the end of the list in one pass:
+    // objects just read, which nothing outside them refers to yet.
+    void dropFrom(size_t first);
     void listComponents();
     void numberComponent(TIOBauteil& component, int n, bool force);
     void afterTextChanged(TText& label);
@@ -473,6 +528,22 @@ private:
     std::vector<TIOBauteil*> m_components;
     // The components that take the board name: macros and those that want it.
     std::vector<TIOBauteil*> m_named;
+    // Per prefix (lower case) as the last renumbering or appended number
+    // left it: the count and the last component; cleared when the order of
+    // the components changes or one leaves.
+    struct Numbering {
+        int Count = 0;
+        TIOBauteil* Last = nullptr;
+    };
+    std::unordered_map<QString, Numbering> m_numbering;
+    BulkInsert* m_bulk = nullptr;
+    // The bounds index (ObjectsIn): rebuilt when stale, else brought up to
+    // date for the objects invalidated since.
+    mutable TBoardIndex m_index;
+    mutable bool m_indexStale = true;
+    mutable std::vector<const TBauteil*> m_indexDirty;
+    void indexChanged() { m_indexStale = true; }
+    void invalidateView(const TRect& boardRect);
 
     std::vector<TGummibandPoint> m_bandPoints;
     bool m_banding = false;

@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/Iobt.h"
 #include "core/Makro.h"
+#include "core/Messages.h"
 #include "core/ProgressSeam.h"
 #include "core/ReadContext.h"
 #include "core/Stream.h"
@@ -33,6 +34,20 @@ QString readingText()
 
 } // namespace
 
+TUnstorableObject::TUnstorableObject(const TBauteil& object) : std::runtime_error("object position not storable")
+{
+    QString name = object.ClassName();
+    if (auto* c = dynamic_cast<const TIOBauteil*>(&object); c && !c->TypePrefix().isEmpty())
+        name = c->TypePrefix() + QString::number(c->Number());
+    const TRect b = object.GetBounds();
+    m_text = Lang3("Das Objekt \"%1\" bei (%2, %3) liegt außerhalb des Bereichs, den eine Datei speichern kann.",
+                   "The object \"%1\" at (%2, %3) lies outside the area a file can store.",
+                   "L´objet \"%1\" en (%2, %3) se trouve hors de la zone qu´un fichier peut enregistrer.")
+                 .arg(name)
+                 .arg(b.Left)
+                 .arg(b.Top);
+}
+
 int TPlatine::MacroDepth() const
 {
     int depth = 0;
@@ -54,6 +69,10 @@ void TPlatine::WriteObjects(ByteStream& stream, StreamWriter& w, bool selectedOn
     for (const auto& o : m_objects)
         if (!isStub(o.get()) && (!selectedOnly || o->GetSelected()))
             written.push_back(o.get());
+    // What is written must read back.
+    for (const TBauteil* o : written)
+        if (!o->PositionStorable())
+            throw TUnstorableObject(*o);
     // The macros written here write their inner boards the same way.
     const auto restore = qScopeGuard([this, was = m_writingLibrary] { m_writingLibrary = was; });
     m_writingLibrary = libraryMode;
@@ -113,17 +132,12 @@ void TPlatine::ReadObjects(ByteStream& stream, StreamReader& r, TReadContext& co
     }
     const size_t before = m_objects.size();
     const TPrintSettings printSettings = PrintSettings;
+    const BulkInsert bulk(*this);
     try {
         readObjectList(stream, r, context);
     } catch (...) {
-        // Back to the board as it was: the objects read so far go again,
-        // last first.
-        std::vector<TBauteil*> added;
-        for (size_t i = before; i < m_objects.size(); ++i)
-            if (!isStub(m_objects[i].get()))
-                added.push_back(m_objects[i].get());
-        for (auto it = added.rbegin(); it != added.rend(); ++it)
-            RemoveObject(*it);
+        // Back to the board as it was: the objects read so far go again.
+        dropFrom(before);
         PrintSettings = printSettings;
         if (!inner)
             progress::close();
@@ -233,7 +247,12 @@ void TPlatine::CopySelection()
     if (CopyStream) {
         CopyStream->clear();
         StreamWriter w(*CopyStream);
-        WriteObjects(*CopyStream, w, true);
+        try {
+            WriteObjects(*CopyStream, w, true);
+        } catch (const TUnstorableObject& e) {
+            CopyStream->clear();
+            showError(e.message());
+        }
         CopyStream->setPosition(0);
     }
     if (OnAktTools)

@@ -588,6 +588,7 @@ TSegment& TPlatine::AddWire(QPoint a, QPoint b)
     TSegment& s = *segment;
     s.Owner = this;
     m_objects.push_back(std::move(segment));
+    indexChanged();
     InvalidateObject(s);
     return s;
 }

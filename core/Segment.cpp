@@ -117,6 +117,12 @@ void TSegment::MoveBy(int dx, int dy)
     End2 += QPoint(dx, dy);
 }
 
+bool TSegment::PositionStorable() const
+{
+    return IsStoredCoordinate(End1.x()) && IsStoredCoordinate(End1.y()) && IsStoredCoordinate(End2.x()) &&
+           IsStoredCoordinate(End2.y());
+}
+
 void TSegment::WriteToStream(StreamWriter& w)
 {
     TBauteil::WriteToStream(w);

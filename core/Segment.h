@@ -45,6 +45,7 @@ public:
     void MoveBy(int dx, int dy) override;
     // From end 1 to end 2, grown by the dot radius + 2 on every side.
     TRect GetBounds() const override;
+    bool PositionStorable() const override;
     // Data version, end 1 X and Y, end 2 X and Y, junction mark at end 1,
     // junction mark at end 2.
     void WriteToStream(StreamWriter& writer) override;

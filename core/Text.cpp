@@ -57,6 +57,11 @@ void TText::MoveBy(int dx, int dy)
     Y += dy;
 }
 
+bool TText::PositionStorable() const
+{
+    return X == std::int16_t(X) && Y == std::int16_t(Y);
+}
+
 void TText::WriteToStream(StreamWriter& w)
 {
     TBauteil::WriteToStream(w);

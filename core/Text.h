@@ -26,6 +26,8 @@ public:
     bool HitTest(QPoint pixel, const QTransform& boardToDevice) const override;
     void MoveBy(int dx, int dy) override;
     TRect GetBounds() const override;
+    // The position is stored in 16 bits.
+    bool PositionStorable() const override;
     void WriteToStream(StreamWriter& writer) override;
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
     // Text, font name and size, style and colour in the property dialog.

@@ -294,17 +294,33 @@ void TBoardEditor::SwitchMode(TBoardMode mode, bool fire)
 
 // ================================================================== mouse
 
+namespace {
+
+// Connection points are found within 10 board units of a stub, whose
+// bounds lie within this distance of the point ...
+constexpr int kSpotReach = 24;
+// ... and inversion spots within 10 units of the body edge, which the stub
+// of the pin (at the pin's far end) lies well within this distance of.
+constexpr int kInvertReach = 200;
+
+TRect around(QPoint p, int d)
+{
+    return {p.x() - d, p.y() - d, p.x() + d, p.y() + d};
+}
+
+} // namespace
+
 TSegment* TBoardEditor::ConnectionAt(QPoint boardPoint) const
 {
-    for (const auto& o : m_board.Objects())
-        if (auto* s = dynamic_cast<TSegment*>(o.get()); s && s->HitWireEnd(boardPoint))
+    for (TBauteil* o : m_board.ObjectsIn(around(boardPoint, kSpotReach)))
+        if (auto* s = dynamic_cast<TSegment*>(o); s && s->HitWireEnd(boardPoint))
             return s;
     return nullptr;
 }
 
 TBauteilPin* TBoardEditor::InvertSpotAt(QPoint boardPoint) const
 {
-    for (const auto& o : m_board.Objects())
+    for (TBauteil* o : m_board.ObjectsIn(around(boardPoint, kInvertReach)))
         if (TBauteilPin* pin = o->HitInvertMark(boardPoint))
             return pin;
     return nullptr;
@@ -443,7 +459,7 @@ void TBoardEditor::ShowHintAt(QPoint pixel)
     QString hint;
     if (ComponentHintsOn) {
         const QTransform mapping = m_viewport.Mapping();
-        for (const auto& o : m_board.Objects()) {
+        for (TBauteil* o : m_board.ObjectsAtPixel(pixel)) {
             if (o->HitTest(pixel, mapping)) {
                 hint = o->GetHint();
                 break;

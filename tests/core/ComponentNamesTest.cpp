@@ -8,10 +8,13 @@
 #include "components/digital/DigitalComponents.h"
 #include "core/CoreClasses.h"
 #include "core/Globals.h"
+#include "core/Stream.h"
 #include "tests/core/EngineTestSupport.h"
+#include "tests/support/TestComponents.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -92,6 +95,127 @@ TEST(ComponentNames, NoTwoComponentsOfABoardShareAName)
         EXPECT_EQ(repeated(namesOn(board)), QStringList());
     }
     Language = saved;
+}
+
+// The numbering rules as a model: taking a component onto the board
+// renumbers its prefix in list order, removing components renumbers their
+// prefixes, a change of order renumbers nothing.
+class NumberModel {
+public:
+    explicit NumberModel(const TPlatine& board) : m_board(board) {}
+
+    void renumber(const QString& prefix)
+    {
+        int n = 0;
+        for (const auto& o : m_board.Objects())
+            if (auto* c = dynamic_cast<const TIOBauteil*>(o.get());
+                c && c->TypePrefix().compare(prefix, Qt::CaseInsensitive) == 0)
+                m_numbers[c] = ++n;
+    }
+    // The components new since the last call, in list order, each renumbers
+    // its prefix; those gone are forgotten and renumber theirs.
+    void follow()
+    {
+        std::set<const TIOBauteil*> on;
+        for (const auto& o : m_board.Objects())
+            if (auto* c = dynamic_cast<const TIOBauteil*>(o.get())) {
+                on.insert(c);
+                if (!m_numbers.count(c)) {
+                    m_numbers[c] = 0;
+                    renumber(c->TypePrefix());
+                }
+            }
+        QStringList gone;
+        for (auto it = m_numbers.begin(); it != m_numbers.end();) {
+            if (on.count(it->first)) {
+                ++it;
+                continue;
+            }
+            gone << m_prefixes[it->first];
+            it = m_numbers.erase(it);
+        }
+        for (const QString& prefix : gone)
+            renumber(prefix);
+        for (const auto& [c, n] : m_numbers)
+            m_prefixes[c] = c->TypePrefix();
+    }
+    std::vector<int> expected() const
+    {
+        std::vector<int> numbers;
+        for (const auto& o : m_board.Objects())
+            if (auto* c = dynamic_cast<const TIOBauteil*>(o.get()))
+                numbers.push_back(m_numbers.at(c));
+        return numbers;
+    }
+
+private:
+    const TPlatine& m_board;
+    std::map<const TIOBauteil*, int> m_numbers;
+    std::map<const TIOBauteil*, QString> m_prefixes;
+};
+
+TEST(ComponentNames, NamesFollowTheRulesThroughPlacingReorderingPastingDeletingAndLoading)
+{
+    registerEngineClasses();
+    TPlatine board;
+    board.SetMode(TBoardMode::Select);
+    ByteStream copy;
+    board.CopyStream = &copy;
+    NumberModel model(board);
+    const auto selectOnly = [&board](std::initializer_list<TBauteil*> objects) {
+        board.SelectAll(false);
+        for (TBauteil* o : objects)
+            board.SelectObject(o, true);
+    };
+    const auto paste = [&board, &copy] {
+        board.PasteFromStream(copy, kCurrentFileVersion);
+        board.MouseUp(Qt::LeftButton, {}, QPoint(0, 0));
+    };
+    TIOBauteil* and2 = nullptr;
+    TIOBauteil* inv1 = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"placing", [&] {
+             place<TTestAnd>(board, 100, 100);
+             inv1 = &place<TTestInverter>(board, 400, 100);
+             and2 = &place<TTestAnd>(board, 700, 100);
+             place<TTestConst>(board, 100, 400);
+             place<TTestAnd>(board, 400, 400);
+         }},
+        {"to the front, then another inverter", [&] {
+             selectOnly({and2, inv1});
+             board.BringSelectionToFront();
+             place<TTestInverter>(board, 700, 400);
+         }},
+        {"another gate after the reordering", [&] { place<TTestAnd>(board, 100, 700); }},
+        {"to the back, then pasting", [&] {
+             selectOnly({and2});
+             board.SendSelectionToBack();
+             selectOnly({and2, findComponent<TTestConst>(board)});
+             board.CopySelection();
+             paste();
+             paste();
+         }},
+        {"deleting", [&] {
+             selectOnly({and2, inv1});
+             board.DeleteSelected();
+         }},
+        {"reading the board again onto it", [&] {
+             board.SelectAll(false);
+             readBoard(board, writeBoard(board));
+         }},
+    };
+    for (const auto& [step, run] : steps) {
+        SCOPED_TRACE(step);
+        run();
+        model.follow();
+        ASSERT_EQ(componentNumbers(board), model.expected());
+    }
+    // Loaded into a fresh board, every prefix is numbered in list order.
+    TPlatine loaded;
+    readBoard(loaded, writeBoard(board));
+    NumberModel fresh(loaded);
+    fresh.follow();
+    EXPECT_EQ(componentNumbers(loaded), fresh.expected());
 }
 
 } // namespace

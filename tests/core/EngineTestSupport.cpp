@@ -56,3 +56,12 @@ void readBoard(TPlatine& board, const QByteArray& bytes, int fileVersion, bool f
     context.PushDesign(board.PanelDesign());
     board.ReadObjects(stream, reader, context);
 }
+
+std::vector<int> componentNumbers(const TPlatine& board)
+{
+    std::vector<int> numbers;
+    for (const auto& o : board.Objects())
+        if (auto* c = dynamic_cast<const TIOBauteil*>(o.get()))
+            numbers.push_back(c->Number());
+    return numbers;
+}

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Core, digital and test components in BoardObjectClasses() (once).
 void registerEngineClasses();
@@ -38,6 +39,9 @@ TMakro& addMacro(TPlatine& holder, int x, int y, const std::function<void(TPlati
 QByteArray writeBoard(TPlatine& board, bool fileStream = true);
 // Reads an object list into the board (the elements into its panel design).
 void readBoard(TPlatine& board, const QByteArray& bytes, int fileVersion = kCurrentFileVersion, bool fileStream = true);
+
+// The numbers of the board's components, in list order.
+std::vector<int> componentNumbers(const TPlatine& board);
 
 // The first component of class T on the board, and the n-th (1-based).
 template <class T>

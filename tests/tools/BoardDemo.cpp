@@ -6,6 +6,10 @@
 //                                     M mirror, C clean up, F fit, A all)
 //     board_demo --shots <folder>     writes screenshots of several states and ends
 //     board_demo --large <blocks>     a large board instead of the demo circuit
+//     board_demo --large-shots <blocks> <folder>
+//                                     screenshots of a large board at several
+//                                     zooms and scroll positions, with the time
+//                                     each repaint of the window took
 
 #include "core/Schaltung.h"
 #include "core/ui/PlatineView.h"
@@ -13,6 +17,7 @@
 #include "tests/support/DemoCircuit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -139,6 +144,39 @@ int writeShots(DemoWindow& w, const QString& folder)
     return ok ? 0 : 1;
 }
 
+int writeLargeShots(DemoWindow& w, int blocks, const QString& folder)
+{
+    QDir().mkpath(folder);
+    TPlatine& b = w.board;
+    BuildLargeCircuit(b, blocks);
+    b.SelectAll(false);
+    w.view->SetBoard(&b);
+    w.show();
+    settle();
+    bool ok = true;
+    const auto at = [&](double zoom, QPoint boardCentre, const QString& name) {
+        b.SetZoom(zoom);
+        const QSize client = b.ClientSize();
+        b.SetScroll(b.BoardToScreen(boardCentre) - QPoint(client.width() / 2, client.height() / 2));
+        w.view->GeometryChanged();
+        settle();
+        // A full repaint of the visible board, as a scroll or zoom asks for.
+        QElapsedTimer t;
+        t.start();
+        w.view->repaint();
+        std::printf("zoom %.3g: repaint %.1f ms\n", zoom, t.nsecsElapsed() / 1e6);
+        ok &= shot(w, folder + QLatin1Char('/') + name);
+    };
+    b.ZoomAll();
+    ok &= shot(w, folder + QStringLiteral("/large-all.png"));
+    at(1.375, QPoint(9000, 7000), QStringLiteral("large-zoom1.4.png"));
+    at(2.5, QPoint(6000, 5000), QStringLiteral("large-zoom2.5.png"));
+    at(3.5, QPoint(6000, 5000), QStringLiteral("large-zoom3.5.png"));
+    at(5, QPoint(3000, 2000), QStringLiteral("large-zoom5.png"));
+    at(5, QPoint(9000, 9000), QStringLiteral("large-zoom5-scrolled.png"));
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -149,6 +187,9 @@ int main(int argc, char** argv)
     const int shots = args.indexOf(QStringLiteral("--shots"));
     if (shots > 0 && shots + 1 < args.size())
         return writeShots(w, args[shots + 1]);
+    const int largeShots = args.indexOf(QStringLiteral("--large-shots"));
+    if (largeShots > 0 && largeShots + 2 < args.size())
+        return writeLargeShots(w, args[largeShots + 1].toInt(), args[largeShots + 2]);
     const int large = args.indexOf(QStringLiteral("--large"));
     if (large > 0 && large + 1 < args.size())
         BuildLargeCircuit(w.board, args[large + 1].toInt());
