@@ -19,6 +19,7 @@
 #include "core/Colors.h"
 #include "core/Extended.h"
 #include "core/Helpers.h"
+#include "core/Simulation.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,7 @@ inline constexpr int kMaxElementClassLength = 20;
 
 class TIOBauteil : public TBauteil {
     QX_CLASS(TIOBauteil)
+    friend class TRunPlan;
 
 public:
     TIOBauteil();
@@ -67,6 +69,12 @@ public:
 
     // One simulation step; nothing in the base.
     virtual void Calculate();
+    // The logic Calculate computes when the run plan may step it by kind
+    // instead (core/Simulation.h): exactly SetOutputBool(0, kind over
+    // GetInputBool of every input) and nothing else. A class that says so
+    // is final, so that no subclass inherits the kind with another
+    // Calculate. None in the base: Calculate is called.
+    virtual TStepKernel StepKernel() const { return TStepKernel::None; }
     // Reset run state and write the starting outputs; nothing in the base.
     virtual void SimStart();
     // Recreate the pins of one side (see the file comment). The
