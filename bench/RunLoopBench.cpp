@@ -5,9 +5,10 @@
 //    would show it.
 //  - BareStep: the controller's own step (board step and live-display
 //    check) called in a plain loop.
-// The loop's own share per step is 1/FastLoop - 1/BareStep. Run it once as
-// it is (glib's event dispatcher) and once with QT_NO_GLIB=1 in the
-// environment (Qt's own UNIX dispatcher) to compare the turns.
+// The loop's own share per step is 1/FastLoop - 1/BareStep. The event
+// dispatcher is chosen as the program chooses it (Qt's own); run with
+// QT_NO_GLIB set empty in the environment ("QT_NO_GLIB= bench_runloop")
+// to see glib's.
 
 #include "bench/GateMix.h"
 #include "core/Globals.h"
@@ -35,6 +36,7 @@ void ensureApplication()
     static char* argv[] = {name, nullptr};
     if (!QApplication::instance()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        ChooseFastEventDispatcher();
         new QApplication(argc, argv);
     }
 }

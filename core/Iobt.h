@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -266,6 +267,9 @@ private:
     std::vector<TBauteilPin> m_in;
     std::vector<TBauteilPin> m_out;
     std::vector<std::vector<TBauteilPin>> m_retired;
+    // The run plan's value block the outputs' values live in (kept as long
+    // as the pins point into it).
+    std::shared_ptr<Extended[]> m_valueBlock;
     TRect m_body;
     std::optional<QString> m_name;
     QString m_typePrefix;

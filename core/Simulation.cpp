@@ -19,14 +19,14 @@ void NoteRunEdit()
     ++g_runEdits;
 }
 
-// GetInputBool of a tagged source.
+// GetInputBool of a tagged source (never a text pin).
 inline bool TRunPlan::readsHigh(std::uintptr_t source)
 {
     const bool inverted = (source & kInvertedBit) != 0;
-    const auto* pin = reinterpret_cast<const TBauteilPin*>(source & ~kInvertedBit);
-    if (!pin)
+    const auto* value = reinterpret_cast<const Extended*>(source & ~kInvertedBit);
+    if (!value)
         return !inverted;
-    return (TIOBauteil::SourceValue(*pin) >= kThreshold) != inverted;
+    return (*value >= kThreshold) != inverted;
 }
 
 TRunPlan::TRunPlan() = default;
@@ -46,6 +46,18 @@ void TRunPlan::Compile(TPlatine& root)
         for (auto it = b->m_macroBoards.rbegin(); it != b->m_macroBoards.rend(); ++it)
             stack.push_back(*it);
     }
+    // The outputs' values side by side in step order; each component keeps
+    // the block its pins point into.
+    size_t outputs = 0;
+    for (const TIOBauteil* c : m_order)
+        outputs += size_t(c->OutputCount());
+    m_values = std::make_shared<Extended[]>(outputs);
+    size_t next = 0;
+    for (TIOBauteil* c : m_order) {
+        for (TBauteilPin& p : c->m_out)
+            p.Value.MoveTo(&m_values[next++]);
+        c->m_valueBlock = m_values;
+    }
     compileTable();
 }
 
@@ -56,6 +68,7 @@ void TRunPlan::Clear()
     m_boards.clear();
     m_table.clear();
     m_sources.clear();
+    m_values.reset();
 }
 
 void TRunPlan::compileTable()
@@ -65,21 +78,32 @@ void TRunPlan::compileTable()
     m_sources.clear();
     for (size_t i = 0; i < m_order.size(); ++i) {
         TIOBauteil* c = m_order[i];
-        Entry e{c, 0, TStepKernel::None, 0, false};
-        const TStepKernel kernel = c->StepKernel();
-        // A wired output combines with its net: left to SetOutputBool.
-        if (kernel != TStepKernel::None && c->OutputCount() > 0 && c->InputCount() <= 255 &&
-            c->Output(0).Wired.size() < 2) {
-            e.Target = &c->Output(0);
-            e.FirstSource = std::uint32_t(m_sources.size());
-            e.Kernel = kernel;
-            e.Inputs = std::uint8_t(c->InputCount());
-            e.OutputInverted = c->Output(0).Inverted;
-            for (const TBauteilPin& p : c->Inputs())
-                m_sources.push_back(reinterpret_cast<std::uintptr_t>(p.Source) | (p.Inverted ? kInvertedBit : 0));
-        }
-        m_table[i] = e;
+        Entry e{};
+        if (compileKernel(*c, e))
+            m_table[i] = e;
+        else
+            m_table[i] = {c, 0, TStepKernel::None, 0, false};
     }
+}
+
+bool TRunPlan::compileKernel(TIOBauteil& c, Entry& e)
+{
+    const TStepKernel kernel = c.StepKernel();
+    // A wired output combines with its net, and a text source converts its
+    // string: left to Calculate.
+    if (kernel == TStepKernel::None || c.OutputCount() == 0 || c.InputCount() > 255 || c.Output(0).Wired.size() > 1)
+        return false;
+    const size_t first = m_sources.size();
+    for (const TBauteilPin& p : c.Inputs()) {
+        if (p.Source && p.Source->IsText()) {
+            m_sources.resize(first);
+            return false;
+        }
+        const Extended* value = p.Source ? p.Source->Value.Slot() : nullptr;
+        m_sources.push_back(reinterpret_cast<std::uintptr_t>(value) | (p.Inverted ? kInvertedBit : 0));
+    }
+    e = {c.Output(0).Value.Slot(), std::uint32_t(first), kernel, std::uint8_t(c.InputCount()), c.Output(0).Inverted};
+    return true;
 }
 
 int TRunPlan::KernelCount() const
@@ -127,7 +151,7 @@ inline void TRunPlan::stepKernel(const Entry& e, const std::uintptr_t* sources) 
     }
     }
     // SetOutputBool on an output that drives its net alone.
-    static_cast<TBauteilPin*>(e.Target)->Value = (q != e.OutputInverted) ? kHigh : kLow;
+    *static_cast<Extended*>(e.Target) = (q != e.OutputInverted) ? kHigh : kLow;
 }
 
 void TRunPlan::Step()

@@ -11,18 +11,22 @@
 //  - the run's shared resources (TRunContext), from the preparation to
 //    TPlatine::StopAll.
 //
-// The step walks the plan, never the boards, and never paints. The common
-// logic kinds (TStepKernel) are stepped by kind from a compact table in
-// step order: each entry holds the kind, the output pin and where the
-// inputs' sources are, with their inversion, so a gate costs no virtual
-// call and no walk through its own pin vectors. Every other component gets
-// its Calculate, as always.
+// The values of all outputs lie in one block of the plan, in step order
+// (TPinValue): the pins read and write them there. The step walks the plan,
+// never the boards, and never paints. The common logic kinds (TStepKernel)
+// are stepped by kind from a compact table in step order: each entry holds
+// the kind, where the output's value is and where the inputs' source values
+// are, with their inversion, so a gate costs no virtual call and touches no
+// pin, only the table and the value block. Every other component gets its
+// Calculate, as always.
 //
 // The table mirrors pin state that editing during a run may change (pins
 // recreated by a count change, sources forgotten when a component goes,
 // settings read into a component). Those edits call NoteRunEdit(); the plan
 // compiles its table again before it steps the next entry, so a step always
 // sees the pins as they are.
+
+#include "core/Extended.h"
 
 #include <cstdint>
 #include <memory>
@@ -78,7 +82,7 @@ public:
 private:
     // One entry of the step table (16 bytes).
     struct Entry {
-        // The component (Generic), else its output pin 0.
+        // The component (Generic), else the value of its output 0.
         void* Target;
         // Kernel entries: the first of `Inputs` sources in m_sources.
         std::uint32_t FirstSource;
@@ -89,6 +93,8 @@ private:
     };
 
     void compileTable();
+    // The entry of a component stepped by kind; false for Calculate.
+    bool compileKernel(TIOBauteil& c, Entry& e);
     static bool readsHigh(std::uintptr_t source);
     void stepKernel(const Entry& e, const std::uintptr_t* sources) const;
 
@@ -96,9 +102,11 @@ private:
     std::vector<TBauteil*> m_ticks;
     std::vector<TPlatine*> m_boards;
     std::vector<Entry> m_table;
-    // A source pin's address with bit 0 set when the input is inverted;
-    // 0 or 1 for an unconnected input.
+    // Where a source's value is, with bit 0 set when the input is
+    // inverted; 0 or 1 for an unconnected input.
     std::vector<std::uintptr_t> m_sources;
+    // The outputs' values, in step order.
+    std::shared_ptr<Extended[]> m_values;
     std::uint64_t m_compiledAt = 0;
     std::unique_ptr<TRunContext> m_context;
 };

@@ -34,6 +34,12 @@ std::optional<QString> faultOf(F&& work)
 
 } // namespace
 
+void ChooseFastEventDispatcher()
+{
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
+}
+
 QString StepRateText(std::uint32_t rate)
 {
     if (rate < 10000)

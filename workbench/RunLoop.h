@@ -25,6 +25,12 @@
 
 class QTimer;
 
+// Before the application object is made: fast mode lets the event loop
+// turn after every 17th step, and Qt's own event dispatcher turns it in
+// about half the time glib's takes (bench_runloop), so the program uses it
+// unless the environment says otherwise (QT_NO_GLIB).
+void ChooseFastEventDispatcher();
+
 // The step rate as the status label shows it: below 10000 "9999 Hz",
 // otherwise kilohertz with one decimal, "25.0 kHz".
 QString StepRateText(std::uint32_t stepsPerSecond);

@@ -141,7 +141,8 @@ void components(const TPlatine& board, std::vector<TIOBauteil*>& out)
 bool sameValue(const TBauteilPin& a, const TBauteilPin& b)
 {
     // 80 bits of the extended value (the padding may differ).
-    return std::memcmp(&a.Value, &b.Value, 10) == 0 && a.StringValue == b.StringValue;
+    const Extended x = a.Value, y = b.Value;
+    return std::memcmp(&x, &y, 10) == 0 && a.StringValue == b.StringValue;
 }
 
 // An edit during the run, the same on both copies: the n-th gate gets
