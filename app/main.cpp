@@ -12,6 +12,7 @@
 #include "workbench/CompileRunTime.h"
 #include "workbench/InfoBox.h"
 #include "workbench/Program.h"
+#include "workbench/RunLoop.h"
 #include "workbench/Services.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 
 int main(int argc, char** argv)
 {
+    ChooseFastEventDispatcher();
     QApplication app(argc, argv);
 
     TWorkbenchSetup setup;

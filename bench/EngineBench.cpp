@@ -1,10 +1,18 @@
-// The simulation engine on boards of real digital gates wired in chains:
-//  - Step/N: TPlatine::SimulationStep on a prepared board of N gates
-//    (AND, OR, NAND, NOR, EXOR and inverter in turn; each gate's inputs
-//    on the previous gate's output, rows of 50 gates), beside StepFloor/N,
-//    the same logic hand-written over flat arrays. items_per_second is
-//    steps per second, components_per_second N times that (its inverse is
-//    the time per component).
+// The simulation engine on boards of real digital gates (AND, OR, NAND,
+// NOR, EXOR and inverter in turn):
+//  - Step/N: TPlatine::SimulationStep on a prepared board of N gates wired
+//    in chains (each gate's inputs on the previous gate's output, rows of
+//    50 gates), beside StepFloor/N, the same logic hand-written over flat
+//    arrays: per gate an operation code and the index of the net of each
+//    input, the nets as extended values, every input read and tested as
+//    the engine does (unconnected reads high), the output written as 5.0
+//    or 0.0. No virtual call, no pointer chase.
+//  - StepRandom/N and StepRandomFloor/N: the same with every input on the
+//    output of a gate picked at random (fixed seed), so that sources lie
+//    anywhere in memory and levels keep changing.
+//  items_per_second is steps per second, components_per_second N times
+//  that (its inverse is the time per component). Boards are built once per
+//  size and kept for the repetitions.
 //  - Prepare/S: TPlatine::PrepareSimulation of such a board with about S
 //    segments (stubs included; "segments" gives the exact count; 80,000 is
 //    a board of 10,000 gates), flat and with the chains inside macros
@@ -13,12 +21,7 @@
 //    every pair of segments that the engine's preparation replaces (the
 //    tests' yardstick), for comparison.
 
-#include "components/digital/BT_Inverter.h"
-#include "components/digital/Bt_And.h"
-#include "components/digital/Bt_exor.h"
-#include "components/digital/Bt_nand.h"
-#include "components/digital/Bt_nor.h"
-#include "components/digital/Bt_or.h"
+#include "bench/GateMix.h"
 #include "core/Makro.h"
 #include "core/Schaltung.h"
 #include "tests/core/NetReference.h"
@@ -26,7 +29,9 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -34,18 +39,6 @@ namespace {
 constexpr int kRow = 50;       // gates per chain
 constexpr int kPitchX = 240;   // board units between gates of a row
 constexpr int kPitchY = 200;   // between rows
-
-std::unique_ptr<TIOBauteil> makeGate(int i)
-{
-    switch (i % 6) {
-    case 0: return std::make_unique<TBTAnd>();
-    case 1: return std::make_unique<TBTOr>();
-    case 2: return std::make_unique<TBTNand>();
-    case 3: return std::make_unique<TBTNor>();
-    case 4: return std::make_unique<TBTExor>();
-    default: return std::make_unique<TBTInverter>();
-    }
-}
 
 // A wire from an output to an input through a corner halfway between them.
 void wire(TPlatine& board, const TBauteilPin& from, const TBauteilPin& to)
@@ -118,45 +111,96 @@ void countSteps(benchmark::State& state, int n)
         benchmark::Counter(double(state.iterations()) * n, benchmark::Counter::kIsRate);
 }
 
-void Step(benchmark::State& state)
+// The inputs of gate i on the outputs of the gates src[i][k] (-1: open):
+// the chains, or every input on a gate picked at random.
+std::vector<std::vector<int>> wiring(int n, bool random)
 {
+    std::mt19937 rng(12345);
+    std::vector<std::vector<int>> src(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const int inputs = i % 6 == 5 ? 1 : 2;
+        for (int k = 0; k < inputs; ++k)
+            src[size_t(i)].push_back(random ? int(rng() % unsigned(n)) : (i % kRow ? i - 1 : -1));
+    }
+    return src;
+}
+
+// A prepared board of n gates with that wiring, built once per size. Each
+// wire runs through a vertical lane of its own, so that wires meet only at
+// the pins they join.
+TPlatine& preparedBoard(int n, bool random)
+{
+    static std::map<std::pair<int, bool>, std::unique_ptr<TPlatine>> boards;
+    std::unique_ptr<TPlatine>& board = boards[{n, random}];
+    if (board)
+        return *board;
     ensureApplication();
+    board = std::make_unique<TPlatine>();
+    const std::vector<std::vector<int>> src = wiring(n, random);
+    std::vector<TIOBauteil*> gates;
+    for (int i = 0; i < n; ++i) {
+        auto g = makeGate(i);
+        g->X = 100 + (i % kRow) * kPitchX;
+        g->Y = 100 + (i / kRow) * kPitchY;
+        g->LayoutPins();
+        gates.push_back(&board->Insert(std::move(g)));
+    }
+    int lane = 2 * kRow * kPitchX;
+    for (int i = 0; i < n; ++i) {
+        for (size_t k = 0; k < src[size_t(i)].size(); ++k) {
+            const int s = src[size_t(i)][k];
+            if (s < 0)
+                continue;
+            const TBauteilPin& from = gates[size_t(s)]->Output(0);
+            const TBauteilPin& to = gates[size_t(i)]->Input(int(k));
+            lane += 2;
+            board->AddWire(QPoint(from.X, from.Y), QPoint(lane, from.Y));
+            board->AddWire(QPoint(lane, std::min(from.Y, to.Y)), QPoint(lane, std::max(from.Y, to.Y)));
+            board->AddWire(QPoint(lane, to.Y), QPoint(to.X, to.Y));
+        }
+    }
+    board->PrepareSimulation();
+    return *board;
+}
+
+void stepBoard(benchmark::State& state, bool random)
+{
     const int n = int(state.range(0));
-    TPlatine board;
-    addChains(board, n);
-    board.PrepareSimulation();
+    TPlatine& board = preparedBoard(n, random);
     for (auto _ : state) {
         board.SimulationStep();
         benchmark::ClobberMemory();
     }
     countSteps(state, n);
 }
-BENCHMARK(Step)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 
-// The floor: the same gates as an operation code and the index of the
-// gate feeding them, the nets as a flat array of extended values.
-void StepFloor(benchmark::State& state)
+// The floor: per gate its operation and the nets of its inputs (-1 open),
+// the nets as one flat array of extended values, indexed by gate.
+void stepFloor(benchmark::State& state, bool random)
 {
     const int n = int(state.range(0));
-    std::vector<std::uint8_t> op(static_cast<size_t>(n));
-    std::vector<int> src(static_cast<size_t>(n));
-    std::vector<Extended> net(size_t(n), 0.0L);
+    const std::vector<std::vector<int>> src = wiring(n, random);
+    const size_t count = static_cast<size_t>(n);
+    std::vector<std::uint8_t> op(count);
+    std::vector<int> in0(count), in1(count);
+    std::vector<Extended> net(count, 0.0L);
     for (int i = 0; i < n; ++i) {
         op[size_t(i)] = std::uint8_t(i % 6);
-        src[size_t(i)] = i % kRow ? i - 1 : -1;
+        in0[size_t(i)] = src[size_t(i)][0];
+        in1[size_t(i)] = src[size_t(i)].size() > 1 ? src[size_t(i)][1] : -1;
     }
+    auto high = [&net](int s) { return s < 0 || net[size_t(s)] >= 2.5L; };
     for (auto _ : state) {
         for (int i = 0; i < n; ++i) {
-            const int s = src[size_t(i)];
-            const bool a = s < 0 || net[size_t(s)] >= 2.5L;  // both inputs on one net
+            const bool a = high(in0[size_t(i)]);
             bool q;
             switch (op[size_t(i)]) {
-            case 0: q = a; break;         // AND
-            case 1: q = a; break;         // OR
-            case 2: q = !a; break;        // NAND
-            case 3: q = !a; break;        // NOR
-            case 4: q = false; break;     // EXOR of equal inputs
-            default: q = !a; break;       // inverter
+            case 0: q = a && high(in1[size_t(i)]); break;    // AND
+            case 1: q = a || high(in1[size_t(i)]); break;    // OR
+            case 2: q = !(a && high(in1[size_t(i)])); break; // NAND
+            case 3: q = !(a || high(in1[size_t(i)])); break; // NOR
+            case 4: q = a != high(in1[size_t(i)]); break;    // EXOR
+            default: q = !a; break;                          // inverter
             }
             net[size_t(i)] = q ? 5.0L : 0.0L;
         }
@@ -164,7 +208,15 @@ void StepFloor(benchmark::State& state)
     }
     countSteps(state, n);
 }
-BENCHMARK(StepFloor)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+
+void Step(benchmark::State& state) { stepBoard(state, false); }
+void StepFloor(benchmark::State& state) { stepFloor(state, false); }
+void StepRandom(benchmark::State& state) { stepBoard(state, true); }
+void StepRandomFloor(benchmark::State& state) { stepFloor(state, true); }
+BENCHMARK(Step)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(StepFloor)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(StepRandom)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(StepRandomFloor)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // ----------------------------------------------------------- preparation
 

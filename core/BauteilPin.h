@@ -16,6 +16,38 @@
 
 class TSegment;
 
+// A pin's numeric value. It lives in the pin, or from a run's preparation
+// on in the run plan's value block, where the outputs of every component
+// of the circuit lie side by side in step order (core/Simulation.h); the
+// pin keeps the block alive through its component, so the value stays
+// readable after the run. Reads and writes look like those of a plain
+// Extended.
+class TPinValue {
+public:
+    TPinValue() = default;
+    TPinValue(const TPinValue&) = delete;
+    TPinValue& operator=(const TPinValue&) = delete;
+
+    operator Extended() const { return *m_at; }
+    TPinValue& operator=(Extended v)
+    {
+        *m_at = v;
+        return *this;
+    }
+    // Where the value is (for the run plan's step table).
+    Extended* Slot() const { return m_at; }
+    // From now on the value lives at `slot` (which takes the current value).
+    void MoveTo(Extended* slot)
+    {
+        *slot = *m_at;
+        m_at = slot;
+    }
+
+private:
+    Extended m_own = 0.0L;
+    Extended* m_at = &m_own;
+};
+
 // Names are cut to this many characters.
 inline constexpr int kMaxPinNameLength = 10;
 
@@ -28,7 +60,7 @@ public:
     // ---- read and written in every simulation step (kept together)
 
     // Outputs: the value on the pin's net. Inputs hold no value of their own.
-    Extended Value = 0.0L;
+    TPinValue Value;
     // Inputs: the output that drives the input's net, set by the run
     // preparation; none means unconnected.
     TBauteilPin* Source = nullptr;

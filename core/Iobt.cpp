@@ -60,6 +60,7 @@ void TIOBauteil::setPinCount(std::vector<TBauteilPin>& pins, int n, bool inputs)
     if (n == int(pins.size()))
         return;
     recreatePins(pins, n, QLatin1Char(inputs ? 'E' : 'A'));
+    NoteRunEdit();
     if (inputs)
         NameInputs();
     else
@@ -106,6 +107,7 @@ void TIOBauteil::ForgetPins(const std::function<bool(const TBauteilPin*)>& gone)
     forget(m_out);
     for (std::vector<TBauteilPin>& pins : m_retired)
         forget(pins);
+    NoteRunEdit();
 }
 
 std::vector<TSegment*> TIOBauteil::StubWires() const
@@ -365,6 +367,8 @@ void TIOBauteil::ReadFromStream(StreamReader& r, int fileVersion)
         m_name.reset();
     }
     LayoutPins();
+    // The inversion flags may have changed.
+    NoteRunEdit();
 }
 
 // ------------------------------------------------------------ drawing aids

@@ -19,6 +19,7 @@
 #include "core/Colors.h"
 #include "core/Extended.h"
 #include "core/Helpers.h"
+#include "core/Simulation.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -40,6 +42,7 @@ inline constexpr int kMaxElementClassLength = 20;
 
 class TIOBauteil : public TBauteil {
     QX_CLASS(TIOBauteil)
+    friend class TRunPlan;
 
 public:
     TIOBauteil();
@@ -68,6 +71,12 @@ public:
 
     // One simulation step; nothing in the base.
     virtual void Calculate();
+    // The logic Calculate computes when the run plan may step it by kind
+    // instead (core/Simulation.h): exactly SetOutputBool(0, kind over
+    // GetInputBool of every input) and nothing else. A class that says so
+    // is final, so that no subclass inherits the kind with another
+    // Calculate. None in the base: Calculate is called.
+    virtual TStepKernel StepKernel() const { return TStepKernel::None; }
     // Reset run state and write the starting outputs; nothing in the base.
     virtual void SimStart();
     // Recreate the pins of one side (see the file comment). The
@@ -259,6 +268,9 @@ private:
     std::vector<TBauteilPin> m_in;
     std::vector<TBauteilPin> m_out;
     std::vector<std::vector<TBauteilPin>> m_retired;
+    // The run plan's value block the outputs' values live in (kept as long
+    // as the pins point into it).
+    std::shared_ptr<Extended[]> m_valueBlock;
     TRect m_body;
     std::optional<QString> m_name;
     QString m_typePrefix;

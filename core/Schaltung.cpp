@@ -305,13 +305,13 @@ void TPlatine::Paint(QPainter& painter, const QRect& dirty)
         return;
     const TPlatine& root = RootBoard ? *RootBoard : *this;
     painter.save();
-    const QColor background = root.Running ? QColor(234, 236, 239) : toQColor(PaletteEntry(1));
+    const QColor background = root.Running() ? QColor(234, 236, 239) : toQColor(PaletteEntry(1));
     painter.fillRect(dirty, background);
     const QRectF area = Mapping().inverted().mapRect(QRectF(dirty));
     const TRect clip{int(std::floor(area.left())), int(std::floor(area.top())), int(std::ceil(area.right())),
                      int(std::ceil(area.bottom()))};
     painter.setTransform(Mapping(), true);
-    if (root.ShowGrid && !root.Running)
+    if (root.ShowGrid && !root.Running())
         PaintGrid(painter, clip);
     PaintObjects(painter, clip);
     paintBands(painter);

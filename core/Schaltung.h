@@ -31,6 +31,7 @@
 #include "core/ProjectHeader.h"
 #include "core/Segment.h"
 #include "core/editor/BoardEditor.h"
+#include "core/Simulation.h"
 
 #include <QByteArray>
 #include <QPoint>
@@ -315,7 +316,8 @@ public:
     bool ShowGrid = true;
     bool PinLevelsShown = false;
     bool StatesShown = false;
-    bool Running = false;
+    // A run is in progress: the program's one mark, SimulationRunning.
+    bool Running() const;
 
     // ===================================================== events
 
@@ -393,9 +395,15 @@ public:
     // wired outputs, StartAll.
     void PrepareSimulation();
     // One step: Calculate of every component in list order, then the steps
-    // of the macros' inner boards; the live display at the reduced rate.
-    // May be entered again from inside a component (a waiting driver).
+    // of the macros' inner boards (the run plan's step order). It paints
+    // nothing: at the live display's reduced rate it marks the levels as
+    // changed (LiveDisplayDue) for the display side. May be entered again
+    // from inside a component (a waiting driver).
     void SimulationStep();
+    // The display side, after a step: the boards on screen whose live
+    // display a step has marked show their levels and states.
+    bool LiveDisplayDue() const { return m_liveDue != 0; }
+    void PaintLiveDisplay();
     // The 50 ms pass: ClockTick of the components that want it (here and in
     // every macro), then the live display when the board is on screen.
     void ClockTickAll();
@@ -428,7 +436,9 @@ public:
     const std::vector<TSegment*>& RunWires() const { return m_runWires; }
     // The board that prepared the run: its run context from
     // PrepareSimulation to StopAll; none otherwise.
-    TRunContext* RunContext() const { return m_run.get(); }
+    TRunContext* RunContext() const { return m_plan ? m_plan->ContextIfAny() : nullptr; }
+    // The board that prepared the run: what the run steps (none before).
+    const TRunPlan* RunPlan() const { return m_plan.get(); }
 
     // ===================================================== macros
     // (SchaltungMakro.cpp)
@@ -461,7 +471,8 @@ private:
     void buildRunLists(TRunContext& run);
     void numberNets();
     void resolveDrivers(const std::vector<TBauteilPin*>& drivers);
-    void paintLiveDisplay();
+    void stepLists();
+    void refreshLive();
 
     // The design of the main board (inner boards have their macro's).
     TDesign* m_panelDesign = nullptr;
@@ -474,8 +485,12 @@ private:
     std::vector<TPlatine*> m_macroBoards;
     std::vector<TSegment*> m_runWires;
     int m_netCount = 0;
-    // The run's idle step and shared resources (TIOBauteil::PrepareRun).
-    std::unique_ptr<TRunContext> m_run;
+    // The board that prepared the run: the plan compiled from the run lists
+    // (with the run's idle step and shared resources, TIOBauteil::PrepareRun).
+    std::unique_ptr<TRunPlan> m_plan;
+    // Live display marks of the last steps (see SchaltungRun.cpp).
+    std::uint8_t m_liveDue = 0;
+    friend class TRunPlan;
 
 private:
     friend class WireNormalizer;

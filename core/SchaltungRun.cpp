@@ -1,5 +1,6 @@
 // The simulation engine: run preparation (run lists with each component's
-// own preparation, nets, drivers, wired outputs), the step, the 50 ms pass,
+// own preparation, nets, drivers, wired outputs, and the run plan compiled
+// from them, core/Simulation.h), the step over the plan, the 50 ms pass,
 // the live display and the run-time states.
 //
 // Nets. A net is a set of segments joined through equal end points on one
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <numeric>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -70,11 +72,9 @@ void TPlatine::PrepareSimulation()
     SelectAll(false);
     // The context lives until StopAll; a board prepared again before that
     // keeps it and the resources already shared.
-    if (!m_run) {
-        TPlatine* root = RootBoard ? RootBoard : this;
-        m_run = std::make_unique<TRunContext>([root] { root->SimulationStep(); });
-    }
-    buildRunLists(*m_run);
+    if (!m_plan)
+        m_plan = std::make_unique<TRunPlan>();
+    buildRunLists(m_plan->Context(RootBoard ? *RootBoard : *this));
     numberNets();
 
     // One driver per net: the first output on it in flattened order; and
@@ -114,6 +114,8 @@ void TPlatine::PrepareSimulation()
         }
     }
 
+    m_plan->Compile(*this);
+    m_liveDue = 0;
     StartAll();
     progress::close();
 }
@@ -266,6 +268,15 @@ void TPlatine::forgetRunReferences(TBauteil&)
     m_macroList.clear();
     m_macroBoards.clear();
     m_runWires.clear();
+    // The plan names the components of every board of the circuit.
+    for (TPlatine* b : {this, RootBoard})
+        if (b && b->m_plan)
+            b->m_plan->Clear();
+}
+
+bool TPlatine::Running() const
+{
+    return SimulationRunning;
 }
 
 // ================================================================== run
@@ -284,34 +295,64 @@ void TPlatine::StopAll()
         c->SimStop();
     for (TPlatine* inner : m_macroBoards)
         inner->StopAll();
-    m_run.reset();
+    if (m_plan)
+        m_plan->EndContext();
 }
+
+// Live display marks: a step at a rate above 60 per second with levels or
+// states shown marks the boards of the circuit, and the root board when its
+// step counter is divisible by (rate div 57); macro boards keep a counter of
+// 0, so every such step marks them.
+namespace {
+constexpr std::uint8_t kInnerBoardsDue = 1;
+constexpr std::uint8_t kRootDue = 2;
+} // namespace
 
 void TPlatine::SimulationStep()
 {
+    if (!m_plan) {
+        stepLists();
+        return;
+    }
     if (!RootBoard || RootBoard == this)
         ++StepCounter;
-    // The lists do not change during a run, so a step entered again from a
-    // component's Calculate simply runs through them once more.
-    TIOBauteil* const* components = m_runComponents.data();
-    for (size_t i = 0, n = m_runComponents.size(); i < n; ++i)
-        components[i]->Calculate();
-    TPlatine* const* boards = m_macroBoards.data();
-    for (size_t i = 0, n = m_macroBoards.size(); i < n; ++i)
-        boards[i]->SimulationStep();
+    m_plan->Step();
     const TPlatine& root = RootBoard ? *RootBoard : *this;
-    if ((root.PinLevelsShown || root.StatesShown) && MeasuredStepRate > 60)
-        paintLiveDisplay();
+    if ((root.PinLevelsShown || root.StatesShown) && MeasuredStepRate > 60) {
+        m_liveDue |= kInnerBoardsDue;
+        const std::uint32_t every = std::uint32_t(std::int64_t(MeasuredStepRate) / 57);
+        if (every != 0 && StepCounter % every == 0)
+            m_liveDue |= kRootDue;
+    }
 }
 
-void TPlatine::paintLiveDisplay()
+void TPlatine::stepLists()
+{
+    // A board stepped without a plan (not the board that prepared the run):
+    // its own lists, then its macros' boards.
+    if (!RootBoard || RootBoard == this)
+        ++StepCounter;
+    for (TIOBauteil* c : m_runComponents)
+        c->Calculate();
+    for (TPlatine* inner : m_macroBoards)
+        inner->SimulationStep();
+}
+
+void TPlatine::PaintLiveDisplay()
+{
+    const std::uint8_t due = std::exchange(m_liveDue, std::uint8_t(0));
+    if (!due || !m_plan)
+        return;
+    for (TPlatine* b : m_plan->Boards())
+        if (due & (b == this ? kRootDue : kInnerBoardsDue))
+            b->refreshLive();
+}
+
+void TPlatine::refreshLive()
 {
     if (!IsShowing())
         return;
     const TPlatine& root = RootBoard ? *RootBoard : *this;
-    const std::uint32_t every = std::uint32_t(std::int64_t(MeasuredStepRate) / 57);
-    if (every == 0 || StepCounter % every != 0)
-        return;
     if (root.PinLevelsShown)
         RefreshWireStates();
     if (root.StatesShown)
@@ -320,17 +361,19 @@ void TPlatine::paintLiveDisplay()
 
 void TPlatine::ClockTickAll()
 {
+    if (m_plan) {
+        m_plan->Tick();
+        for (TPlatine* b : m_plan->Boards())
+            b->refreshLive();
+        if (m_plan->Boards().empty())
+            refreshLive();
+        return;
+    }
     for (TBauteil* o : m_tickList)
         o->ClockTick();
     for (TPlatine* inner : m_macroBoards)
         inner->ClockTickAll();
-    if (!IsShowing())
-        return;
-    const TPlatine& root = RootBoard ? *RootBoard : *this;
-    if (root.PinLevelsShown)
-        RefreshWireStates();
-    if (root.StatesShown)
-        RefreshComponentStates();
+    refreshLive();
 }
 
 // ========================================================= live display

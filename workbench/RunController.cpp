@@ -27,8 +27,11 @@ TRunController::TRunController(std::function<TPlatine*()> rootBoard, TServiceLis
     : m_rootBoard(std::move(rootBoard)), m_services(services), m_loop(std::make_unique<TRunLoop>())
 {
     m_loop->Step = [this] {
-        if (TPlatine* board = m_rootBoard())
+        if (TPlatine* board = m_running) {
             board->SimulationStep();
+            if (board->LiveDisplayDue())
+                board->PaintLiveDisplay();
+        }
     };
 }
 
@@ -77,7 +80,7 @@ bool TRunController::Start(bool fast)
     call(Starting);
     board->StepCounter = 0;
     SimulationRunning = true;
-    board->Running = true;
+    m_running = board;
     call(Started);
     m_services.RunStarting();
     m_loop->Start(fast);
@@ -90,6 +93,7 @@ void TRunController::Stop()
     if (!SimulationRunning)
         return;
     SimulationRunning = false;
+    m_running = nullptr;
     call(Stopping);
     if (TPlatine* board = m_rootBoard()) {
         // The live levels go; the board keeps the flag for the next run.
@@ -100,7 +104,6 @@ void TRunController::Stop()
         } catch (const std::exception& e) {
             showError(QString::fromLocal8Bit(e.what()));
         }
-        board->Running = false;
     }
     m_services.RunStopped();
     call(Stopped);

@@ -2,10 +2,12 @@
 // TRunController: starts and stops a run of the root board.
 //
 // It owns the run loop (TRunLoop) and keeps the run's order: the board is
-// prepared, SimulationRunning and the board's run mark go on, the services
-// hear RunStarting, the loop starts; at the stop the loop ends, the live
-// levels go off, every component of every board stops, the services hear
-// RunStopped. What a window shows around these points (status label,
+// prepared, SimulationRunning (the program's one mark of a run; the boards'
+// Running() and this Running() read it) goes on, the services hear
+// RunStarting, the loop starts; at the stop the loop ends, the live levels
+// go off, every component of every board stops, the services hear
+// RunStopped. Each step of the loop is the board's step followed by the
+// live display when the step marked it due (the step itself never paints). What a window shows around these points (status label,
 // cursors, editing switch, front panel, saved states) it does in the hooks
 // below, each called at its point; every hook may be empty.
 //
@@ -33,16 +35,15 @@ public:
     // The board could not be prepared; its components are stopped next and
     // the fault is reported after.
     std::function<void(const QString& error)> PrepareFailed;
-    // The board is prepared; the run mark and SimulationRunning follow.
+    // The board is prepared; SimulationRunning follows.
     std::function<void()> Starting;
-    // SimulationRunning and the run mark are on; the services and the loop
-    // start next (load the saved states here).
+    // SimulationRunning is on; the services and the loop start next (load
+    // the saved states here).
     std::function<void()> Started;
     // SimulationRunning went off and the loop stopped; the live levels and
     // the components stop next (save the states here).
     std::function<void()> Stopping;
-    // Every component stopped, the run mark is off, the services heard
-    // RunStopped.
+    // Every component stopped, the services heard RunStopped.
     std::function<void()> Stopped;
 
     // Starts a run in fast or slow mode; true when it started. During a run
@@ -56,6 +57,8 @@ public:
 
 private:
     std::function<TPlatine*()> m_rootBoard;
+    // The board the loop steps, from the start to the stop of a run.
+    TPlatine* m_running = nullptr;
     TServiceList& m_services;
     std::unique_ptr<TRunLoop> m_loop;
 };

@@ -34,6 +34,12 @@ std::optional<QString> faultOf(F&& work)
 
 } // namespace
 
+void ChooseFastEventDispatcher()
+{
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
+}
+
 QString StepRateText(std::uint32_t rate)
 {
     if (rate < 10000)
@@ -58,7 +64,7 @@ TRunLoop::~TRunLoop() = default;
 
 void TRunLoop::Start(bool fast)
 {
-    m_running = true;
+    m_started = true;
     m_faulted = false;
     m_ticks = 0;
     m_steps = 0;
@@ -69,7 +75,7 @@ void TRunLoop::Start(bool fast)
 
 void TRunLoop::Stop()
 {
-    m_running = false;
+    m_started = false;
     m_fastTimer->stop();
     m_slowTimer->stop();
     m_displayTimer->stop();
@@ -78,7 +84,7 @@ void TRunLoop::Stop()
 void TRunLoop::SetFast(bool fast)
 {
     m_fast = fast;
-    if (m_running)
+    if (m_started)
         applyMode();
 }
 
@@ -113,7 +119,7 @@ bool TRunLoop::DisplayTimerActive() const
 void TRunLoop::FastBatch()
 {
     for (int i = 0; i < kStepsPerBatch; ++i) {
-        if (!m_running || !m_fast || m_faulted) {
+        if (!m_started || !m_fast || m_faulted) {
             m_fastTimer->stop();
             return;
         }
@@ -124,7 +130,7 @@ void TRunLoop::FastBatch()
 
 void TRunLoop::SlowTick()
 {
-    if (!m_running || m_fast || m_faulted)
+    if (!m_started || m_fast || m_faulted)
         return;
     // The steps owed since slow stepping began, one per millisecond (at
     // least the one of this tick); a late timer catches up a few at a time.
@@ -136,14 +142,14 @@ void TRunLoop::SlowTick()
     if (owed > steps)
         m_slowSteps = elapsed;
     for (std::uint64_t i = 0; i < steps; ++i) {
-        if (!m_running || m_fast || !stepOnce())
+        if (!m_started || m_fast || !stepOnce())
             return;
     }
 }
 
 void TRunLoop::DisplayTick()
 {
-    if (!m_running)
+    if (!m_started)
         return;
     if (++m_ticks >= kTicksPerRate) {
         const std::uint32_t rate = StepCounter ? *StepCounter : m_steps;

@@ -25,6 +25,12 @@
 
 class QTimer;
 
+// Before the application object is made: fast mode lets the event loop
+// turn after every 17th step, and Qt's own event dispatcher turns it in
+// about half the time glib's takes (bench_runloop), so the program uses it
+// unless the environment says otherwise (QT_NO_GLIB).
+void ChooseFastEventDispatcher();
+
 // The step rate as the status label shows it: below 10000 "9999 Hz",
 // otherwise kilohertz with one decimal, "25.0 kHz".
 QString StepRateText(std::uint32_t stepsPerSecond);
@@ -52,7 +58,8 @@ public:
     // The root board's step counter: read and reset by the rate measurement.
     std::uint32_t* StepCounter = nullptr;
 
-    // Starts the timers of a run in fast or slow mode.
+    // Starts the timers of a run in fast or slow mode (the timers are the
+    // loop's only state: DisplayTimerActive() tells whether it is started).
     void Start(bool fast);
     // Stops every timer; the run is over.
     void Stop();
@@ -60,7 +67,6 @@ public:
     // mode takes over from the next timer tick.
     void SetFast(bool fast);
 
-    bool Running() const { return m_running; }
     bool Fast() const { return m_fast; }
     bool Faulted() const { return m_faulted; }
     bool FastTimerActive() const;
@@ -82,7 +88,9 @@ private:
     QTimer* m_fastTimer;
     QTimer* m_slowTimer;
     QTimer* m_displayTimer;
-    bool m_running = false;
+    // Between Start and Stop (whether a run is in progress is
+    // SimulationRunning's to say; the run control keeps the two together).
+    bool m_started = false;
     bool m_fast = true;
     bool m_faulted = false;
     int m_ticks = 0;

@@ -4,12 +4,13 @@
 
 #include "components/digital/DigitalBase.h"
 
-class TBTInverter : public DigitalComponent {
+class TBTInverter final : public DigitalComponent {
     QX_CLASS(TBTInverter)
 
 public:
     TBTInverter();
     void Calculate() override { SetOutputBool(0, !GetInputBool(0)); }
+    TStepKernel StepKernel() const override { return TStepKernel::Nand; }
     void Paint(QPainter& painter) override;
     QString GetTypeName() const override;
 };

@@ -3,12 +3,13 @@
 
 #include "components/digital/GateBase.h"
 
-class TBTAnd : public GateBase {
+class TBTAnd final : public GateBase {
     QX_CLASS(TBTAnd)
 
 public:
     TBTAnd();
     void Calculate() override { SetOutputBool(0, AllHigh()); }
+    TStepKernel StepKernel() const override { return TStepKernel::And; }
     void Paint(QPainter& painter) override;
     QString GetTypeName() const override;
 };

@@ -4,12 +4,13 @@
 
 #include "components/digital/GateBase.h"
 
-class TBTExor : public GateBase {
+class TBTExor final : public GateBase {
     QX_CLASS(TBTExor)
 
 public:
     TBTExor();
     void Calculate() override { SetOutputBool(0, (HighInputs(InputCount()) & 1) != 0); }
+    TStepKernel StepKernel() const override { return TStepKernel::Exor; }
     void Paint(QPainter& painter) override;
     QString GetTypeName() const override;
 };

@@ -3,12 +3,13 @@
 
 #include "components/digital/GateBase.h"
 
-class TBTNand : public GateBase {
+class TBTNand final : public GateBase {
     QX_CLASS(TBTNand)
 
 public:
     TBTNand();
     void Calculate() override { SetOutputBool(0, !AllHigh()); }
+    TStepKernel StepKernel() const override { return TStepKernel::Nand; }
     void Paint(QPainter& painter) override;
     QString GetTypeName() const override;
 };

@@ -3,12 +3,13 @@
 
 #include "components/digital/GateBase.h"
 
-class TBTNor : public GateBase {
+class TBTNor final : public GateBase {
     QX_CLASS(TBTNor)
 
 public:
     TBTNor();
     void Calculate() override { SetOutputBool(0, !AnyHigh()); }
+    TStepKernel StepKernel() const override { return TStepKernel::Nor; }
     void Paint(QPainter& painter) override;
     QString GetTypeName() const override;
 };

@@ -3,12 +3,13 @@
 
 #include "components/digital/GateBase.h"
 
-class TBTOr : public GateBase {
+class TBTOr final : public GateBase {
     QX_CLASS(TBTOr)
 
 public:
     TBTOr();
     void Calculate() override { SetOutputBool(0, AnyHigh()); }
+    TStepKernel StepKernel() const override { return TStepKernel::Or; }
     void Paint(QPainter& painter) override;
     QString GetTypeName() const override;
 };

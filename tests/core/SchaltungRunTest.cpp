@@ -287,10 +287,24 @@ TEST_F(Run, WiresAreRedrawnAtTheReducedRate)
         MeasuredStepRate = c.rate;
         board.StepCounter = 0;
         view.Updates = 0;
-        for (int i = 0; i < c.steps; ++i)
+        // The step only marks the levels; the display side paints them.
+        for (int i = 0; i < c.steps; ++i) {
             board.SimulationStep();
+            if (board.LiveDisplayDue())
+                board.PaintLiveDisplay();
+        }
         EXPECT_EQ(view.Updates, c.redraws) << c.rate << " " << c.steps;
     }
+    // Steps alone never paint.
+    MeasuredStepRate = 1000;
+    view.Updates = 0;
+    for (int i = 0; i < 51; ++i)
+        board.SimulationStep();
+    EXPECT_EQ(view.Updates, 0);
+    EXPECT_TRUE(board.LiveDisplayDue());
+    board.PaintLiveDisplay();
+    EXPECT_EQ(view.Updates, 1);
+    EXPECT_FALSE(board.LiveDisplayDue());
     // The 50 ms pass redraws whatever the rate.
     view.Updates = 0;
     board.ClockTickAll();

@@ -149,7 +149,7 @@ TEST_F(RunLoopTest, AFaultEndsSteppingAndIsReportedOnce)
     QCoreApplication::processEvents();
     ASSERT_EQ(faults.size(), 1);
     EXPECT_EQ(faults[0], FloatFault(FE_DIVBYZERO).message());
-    EXPECT_TRUE(loop.Running());
+    EXPECT_TRUE(loop.DisplayTimerActive());  // the run stays started
     // A new run steps again.
     loop.Stop();
     failAt = 0;
@@ -205,7 +205,7 @@ protected:
         const auto seen = [this](const char* hook) {
             return [this, hook] {
                 log << QLatin1String(hook) + (SimulationRunning ? QStringLiteral(" running") : QString()) +
-                           (board.Running ? QStringLiteral(" marked") : QString());
+                           (board.Running() ? QStringLiteral(" marked") : QString());
             };
         };
         run.Preparing = seen("preparing");
@@ -248,9 +248,9 @@ TEST_F(RunControllerTest, StartAndStopKeepTheirOrder)
     EXPECT_TRUE(run.Loop().SlowTimerActive());
 
     run.Stop();
-    EXPECT_EQ(log, (QStringList{"stopping marked", "component stop", "service run stopped", "stopped"}));
+    EXPECT_EQ(log, (QStringList{"stopping", "component stop", "service run stopped", "stopped"}));
     EXPECT_FALSE(run.Running());
-    EXPECT_FALSE(board.Running);
+    EXPECT_FALSE(board.Running());
     EXPECT_FALSE(run.Loop().FastTimerActive() || run.Loop().SlowTimerActive() || run.Loop().DisplayTimerActive());
     // A stop without a run tells nobody.
     log.clear();
@@ -265,8 +265,8 @@ TEST_F(RunControllerTest, ABoardThatCannotBePreparedStartsNoRun)
     EXPECT_FALSE(run.Start(true));
     EXPECT_EQ(log, (QStringList{"preparing", "failed: no device", "component stop"}));
     EXPECT_FALSE(run.Running());
-    EXPECT_FALSE(board.Running);
-    EXPECT_FALSE(run.Loop().Running());
+    EXPECT_FALSE(board.Running());
+    EXPECT_FALSE(run.Loop().DisplayTimerActive());
     ASSERT_EQ(messages.entries().size(), 1u);
     EXPECT_EQ(messages.entries()[0].icon, Msg::Icon::Error);
     EXPECT_TRUE(messages.entries()[0].text.contains(QStringLiteral("no device")));
@@ -299,7 +299,7 @@ TEST_F(RunControl, StartAndStopByKeys)
     ASSERT_TRUE(form->SaveProject(project));
     QTest::keyClick(form.get(), Qt::Key_F9);
     ASSERT_TRUE(SimulationRunning);
-    EXPECT_TRUE(root().Running);
+    EXPECT_TRUE(root().Running());
     EXPECT_TRUE(form->RunLoop().FastTimerActive());
     // The backup is written, the project keeps its name.
     EXPECT_TRUE(QFileInfo(exe.file(QStringLiteral("Backup.prj"))).isFile());
@@ -321,7 +321,7 @@ TEST_F(RunControl, StartAndStopByKeys)
 
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_FALSE(SimulationRunning);
-    EXPECT_FALSE(root().Running);
+    EXPECT_FALSE(root().Running());
     EXPECT_EQ(form->Status->text(), QStringLiteral("---"));
     EXPECT_TRUE(form->Datei1->menuAction()->isEnabled());
     // The state file beside the project holds the components' sections.

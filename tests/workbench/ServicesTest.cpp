@@ -29,7 +29,7 @@ public:
     {
         const TPlatine* root = MainWindow ? MainWindow->RootBoard() : nullptr;
         m_log << m_name + QStringLiteral(".RunStarting") +
-                     (SimulationRunning && (!root || root->Running) ? QStringLiteral(" running") : QString());
+                     (SimulationRunning && (!root || root->Running()) ? QStringLiteral(" running") : QString());
     }
     void RunStopped() override
     {
