@@ -1,5 +1,6 @@
 #include "components/Families.h"
 
+#include "components/analog/AnalogComponents.h"
 #include "components/digital/DigitalComponents.h"
 #include "core/CoreClasses.h"
 
@@ -8,6 +9,7 @@ const std::vector<const TComponentFamily*>& AllFamilies()
     static const std::vector<const TComponentFamily*> families = {
         &CoreFamily,
         &DigitalFamily,
+        &AnalogFamily,
     };
     return families;
 }

@@ -119,10 +119,12 @@ TEST(Families, AFamilyOfItsOwnPlugsInThroughItsDescriptor)
     bibo.resize(200, 100);
     ASSERT_TRUE(bibo.LoadBiboFile(QDir(dir.path()).filePath(CategoryFile(LibraryCategory::Sources)), &error))
         << error.toStdString();
-    ASSERT_EQ(bibo.SampleCount(), 2);
-    EXPECT_EQ(bibo.Sample(0).ClassName(), names[0]);
-    EXPECT_EQ(bibo.Sample(1).ClassName(), names[1]);
-    EXPECT_EQ(bibo.Sample(1).InputCount(), 3);
+    // After the program's own samples of that category.
+    const int n = bibo.SampleCount();
+    ASSERT_GE(n, 2);
+    EXPECT_EQ(bibo.Sample(n - 2).ClassName(), names[0]);
+    EXPECT_EQ(bibo.Sample(n - 1).ClassName(), names[1]);
+    EXPECT_EQ(bibo.Sample(n - 1).InputCount(), 3);
 }
 
 } // namespace
