@@ -7,6 +7,7 @@
 // Run it under a display, e.g. xvfb-run build/tools/screenshots shots. It
 // prints every file it writes and ends with 1 when one could not be made.
 
+#include "components/analog/AnalogComponents.h"
 #include "components/digital/BT_TestPunkt.h"
 #include "components/digital/Bt_dfff.h"
 #include "components/digital/DigitalComponents.h"
@@ -130,13 +131,13 @@ QImage symbolBase(double zoom)
     return sheet.done();
 }
 
-// Every digital class in rows of six, 320 units per column, each row as
+// Every class of a family in rows of six, 320 units per column, each row as
 // high as its tallest symbol: plain, or in turn with inverted pins,
 // selected, mirrored and live (the test point showing its value).
-QImage digitalSymbols(double zoom, bool variants)
+QImage familySymbols(void (*registerFamily)(TBauteilRegistry&), double zoom, bool variants)
 {
     TBauteilRegistry registry;
-    registerDigitalComponents(registry);
+    registerFamily(registry);
     std::vector<std::unique_ptr<TIOBauteil>> all;
     for (const QString& name : registry.Names())
         all.emplace_back(static_cast<TIOBauteil*>(registry.Create(name).release()));
@@ -192,8 +193,12 @@ void symbolSheets()
     for (double z : {5.0, 12.0}) {
         const QString zoom = QString::number(z);
         save(symbolBase(z), QStringLiteral("symbols-zoom%1.png").arg(zoom));
-        save(digitalSymbols(z, false), QStringLiteral("digital-symbols-zoom%1.png").arg(zoom));
-        save(digitalSymbols(z, true), QStringLiteral("digital-symbols-variants-zoom%1.png").arg(zoom));
+        save(familySymbols(registerDigitalComponents, z, false), QStringLiteral("digital-symbols-zoom%1.png").arg(zoom));
+        save(familySymbols(registerDigitalComponents, z, true),
+             QStringLiteral("digital-symbols-variants-zoom%1.png").arg(zoom));
+        save(familySymbols(registerAnalogComponents, z, false), QStringLiteral("analog-symbols-zoom%1.png").arg(zoom));
+        save(familySymbols(registerAnalogComponents, z, true),
+             QStringLiteral("analog-symbols-variants-zoom%1.png").arg(zoom));
         TPlatine board;
         save(PaintMacroSheet(board, z), QStringLiteral("macros-zoom%1.png").arg(zoom));
     }
