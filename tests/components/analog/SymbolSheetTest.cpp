@@ -2,8 +2,8 @@
 // selected, mirrored, inverted pins, live).
 
 #include "components/analog/AnalogComponents.h"
-#include "core/Globals.h"
 #include "core/Iobt.h"
+#include "tests/components/common/KitTestSupport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -24,15 +24,7 @@ TEST(AnalogSymbols, EveryClassPaintsInEveryState)
     p.setTransform(QTransform::fromScale(32 / 254.0, 32 / 254.0));
     for (const QString& name : registry.Names()) {
         std::unique_ptr<TIOBauteil> c(static_cast<TIOBauteil*>(registry.Create(name).release()));
-        c->Paint(p);
-        c->SetSelected(true);
-        c->SetMirrored(true);
-        for (TBauteilPin& pin : c->Inputs())
-            pin.Inverted = true;
-        c->ShowPinLevels = c->ShowStates = true;
-        SimulationRunning = true;
-        c->Paint(p);
-        SimulationRunning = false;
+        PaintInEveryState(*c, p);
         EXPECT_GT(c->GetBounds().Width(), 0) << name.toStdString();
     }
 }

@@ -7,6 +7,8 @@
 #include "core/PropertyDialog.h"
 #include "core/Stream.h"
 
+#include <QPainter>
+
 #include <cstdint>
 #include <functional>
 
@@ -62,4 +64,19 @@ inline QByteArray withPinCounts(const TIOBauteil& c, int inputs, int outputs)
     w.writeBoolean(false);
     w.writeString(QStringLiteral("x"));
     return s.data();
+}
+
+// Paints `c` plain, then selected, mirrored, with inverted inputs and with
+// its live levels during a run: a symbol must draw in every state.
+inline void PaintInEveryState(TIOBauteil& c, QPainter& p)
+{
+    c.Paint(p);
+    c.SetSelected(true);
+    c.SetMirrored(true);
+    for (TBauteilPin& pin : c.Inputs())
+        pin.Inverted = true;
+    c.ShowPinLevels = c.ShowStates = true;
+    SimulationRunning = true;
+    c.Paint(p);
+    SimulationRunning = false;
 }

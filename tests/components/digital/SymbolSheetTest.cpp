@@ -2,8 +2,8 @@
 // selected, mirrored, inverted pins, live).
 
 #include "components/digital/DigitalComponents.h"
-#include "core/Globals.h"
 #include "core/Iobt.h"
+#include "tests/components/common/KitTestSupport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -38,15 +38,7 @@ TEST(DigitalSymbols, EveryClassPaintsInEveryState)
     QPainter p(&img);
     p.setTransform(zoom(2));
     for (auto& c : everyClass()) {
-        c->Paint(p);
-        c->SetSelected(true);
-        c->SetMirrored(true);
-        for (TBauteilPin& pin : c->Inputs())
-            pin.Inverted = true;
-        c->ShowPinLevels = c->ShowStates = true;
-        SimulationRunning = true;
-        c->Paint(p);
-        SimulationRunning = false;
+        PaintInEveryState(*c, p);
         EXPECT_FALSE(c->GetBounds().Width() <= 0) << c->ClassName().toStdString();
     }
 }
