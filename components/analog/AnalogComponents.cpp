@@ -9,6 +9,24 @@
 #include "components/analog/BT_Subtraktion.h"
 #include "components/analog/BT_Verstaerker.h"
 
+// Comparators, limiters, routing, hold and step blocks, generators.
+#include "components/analog/BT_2_Punkt_Regler.h"
+#include "components/analog/BT_AnalogMux.h"
+#include "components/analog/BT_AnalogVergleicher.h"
+#include "components/analog/BT_Analog_Delay.h"
+#include "components/analog/BT_Funktionsgenerator.h"
+#include "components/analog/BT_Inkretment.h"
+#include "components/analog/BT_Limiter.h"
+#include "components/analog/BT_Pulsgenerator.h"
+#include "components/analog/BT_Rampengenerator.h"
+#include "components/analog/BT_Random.h"
+#include "components/analog/BT_RangeCheck.h"
+#include "components/analog/BT_Relais.h"
+#include "components/analog/BT_Sample_and_Hold.h"
+#include "components/analog/BT_Spiel.h"
+#include "components/analog/BT_Totzone.h"
+#include "components/analog/BT_Trigger.h"
+
 void registerAnalogComponents(TBauteilRegistry& registry)
 {
     // Arithmetic.
@@ -21,6 +39,27 @@ void registerAnalogComponents(TBauteilRegistry& registry)
     registry.Register<TBTGain>();
     registry.Register<TBTOffset>();
     registry.Register<TBTFest>();
+    // Comparators, limiters and nonlinear blocks.
+    registry.Register<TBTAnalogVgl>();
+    registry.Register<TBTTrigger>();
+    registry.Register<TBTRangeCheck>();
+    registry.Register<TBTLimiter>();
+    registry.Register<TBT_Totzone>();
+    registry.Register<TBT_Spiel>();
+    registry.Register<TBT_2_Punkt_Regler>();
+    // Routing, hold and step blocks.
+    registry.Register<TBTAnalogMux>();
+    registry.Register<TBTAnalogDemux>();
+    registry.Register<TBTRelais>();
+    registry.Register<TBTRelais_2>();
+    registry.Register<TBT_Inkretment>();
+    registry.Register<TBT_AnalogDelay>();
+    registry.Register<TBTSample>();
+    // Generators and random value.
+    registry.Register<TBTFktGenerator>();
+    registry.Register<TBTPulse>();
+    registry.Register<TBTRampenGenerator>();
+    registry.Register<TBTRandom>();
 }
 
 namespace {
@@ -34,6 +73,18 @@ std::vector<TLibrarySample> analogSamples()
     for (const char* c : {"TBTVerstaerker", "TBTGain", "TBTOffset"})
         t.push_back(LibrarySample(C::Amplifiers, c));
     t.push_back(LibrarySample(C::Sources, "TBTFest"));
+    // Comparators, limiters, routing, hold and step blocks, generators.
+    for (const char* c : {"TBTAnalogVgl", "TBTTrigger", "TBTRangeCheck"})
+        t.push_back(LibrarySample(C::Comparators, c));
+    for (const char* c : {"TBTLimiter", "TBT_Totzone", "TBT_Spiel"})
+        t.push_back(LibrarySample(C::Amplifiers, c));
+    t.push_back(LibrarySample(C::Controllers, "TBT_2_Punkt_Regler"));
+    for (const char* c : {"TBTAnalogMux", "TBTAnalogDemux", "TBTRelais", "TBTRelais_2"})
+        t.push_back(LibrarySample(C::AnalogueMultiplexers, c));
+    for (const char* c : {"TBT_Inkretment", "TBT_AnalogDelay", "TBTSample"})
+        t.push_back(LibrarySample(C::AnalogueOther, c));
+    for (const char* c : {"TBTFktGenerator", "TBTPulse", "TBTRampenGenerator", "TBTRandom"})
+        t.push_back(LibrarySample(C::Sources, c));
     return t;
 }
 
