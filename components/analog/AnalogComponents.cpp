@@ -8,6 +8,11 @@
 #include "components/analog/BT_Offset.h"
 #include "components/analog/BT_Subtraktion.h"
 #include "components/analog/BT_Verstaerker.h"
+// Functions and converters.
+#include "components/analog/BT_ADC.h"
+#include "components/analog/BT_DAC.h"
+#include "components/analog/BT_Math.h"
+#include "components/analog/BT_Polynom.h"
 
 void registerAnalogComponents(TBauteilRegistry& registry)
 {
@@ -21,6 +26,11 @@ void registerAnalogComponents(TBauteilRegistry& registry)
     registry.Register<TBTGain>();
     registry.Register<TBTOffset>();
     registry.Register<TBTFest>();
+    // Functions and converters.
+    registry.Register<TBTMath>();
+    registry.Register<TBTPolynom>();
+    registry.Register<TBTADC>();
+    registry.Register<TBTDAC>();
 }
 
 namespace {
@@ -34,6 +44,11 @@ std::vector<TLibrarySample> analogSamples()
     for (const char* c : {"TBTVerstaerker", "TBTGain", "TBTOffset"})
         t.push_back(LibrarySample(C::Amplifiers, c));
     t.push_back(LibrarySample(C::Sources, "TBTFest"));
+    // Functions and converters.
+    for (const char* c : {"TBTMath", "TBTPolynom"})
+        t.push_back(LibrarySample(C::Calculation, c));
+    for (const char* c : {"TBTADC", "TBTDAC"})
+        t.push_back(LibrarySample(C::Converters, c));
     return t;
 }
 
