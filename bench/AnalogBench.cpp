@@ -4,8 +4,9 @@
 //    any blocks, so it clips what the others make); the others, adders,
 //    multipliers, dividers and gains (factor 0.5) in turn, read only
 //    amplifier outputs, so no value can leave the range of 80-bit reals;
-//  - Arithmetic1000: the blocks stepped in list order, each calculation
-//    checked for floating-point faults as the blocks do it;
+//  - Arithmetic1000: the blocks stepped in list order, their results and
+//    the floating-point flags checked as the blocks and the board's step
+//    do it;
 //  - Arithmetic1000Floor: the same arithmetic as an operation code and
 //    three indexes per block, with one fault check per step.
 // Pins are wired directly, as the board's run preparation wires them.
@@ -81,9 +82,12 @@ void Arithmetic1000(benchmark::State& state)
     Circuit c;
     try {
         for (auto _ : state) {
+            // As the board's step: flags cleared before, tested after.
+            FloatGuard faults;
             for (TIOBauteil* b : c.list)
                 b->Calculate();
             benchmark::ClobberMemory();
+            faults.check();
         }
     } catch (const FloatFault&) {
         state.SkipWithError("floating-point fault");
