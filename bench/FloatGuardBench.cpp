@@ -1,10 +1,14 @@
 // What guarding a calculation against floating-point faults costs, beside
-// the same calculation unguarded (the floor).
+// the same calculation unguarded (the floor); and, for a board step of
+// 1,000 calculations, checking the flags after each calculation (each keeps
+// its output on a fault) against checking them once after the step.
 
 #include "core/Extended.h"
 #include "core/FloatGuard.h"
 
 #include <benchmark/benchmark.h>
+
+#include <array>
 
 namespace {
 
@@ -43,6 +47,63 @@ void TestOnly(benchmark::State& state)
     }
 }
 BENCHMARK(TestOnly);
+
+constexpr int kCalculations = 1000;
+
+struct Step {
+    std::array<Extended, kCalculations> in{};
+    std::array<Extended, kCalculations> out{};
+    Step()
+    {
+        for (int i = 0; i < kCalculations; ++i)
+            in[size_t(i)] = 1.5L + Extended(i % 17);
+    }
+    Extended quotient(int i) const { return in[size_t(i)] / in[size_t((i + 1) % kCalculations)]; }
+};
+
+void StepCheckedEachCalculation(benchmark::State& state)
+{
+    Step s;
+    benchmark::DoNotOptimize(s.in.data());
+    for (auto _ : state) {
+        for (int i = 0; i < kCalculations; ++i)
+            s.out[size_t(i)] = guardedFloat([&s, i] { return s.quotient(i); });
+        benchmark::DoNotOptimize(s.out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(StepCheckedEachCalculation);
+
+void StepCheckedOnce(benchmark::State& state)
+{
+    Step s;
+    benchmark::DoNotOptimize(s.in.data());
+    for (auto _ : state) {
+        FloatGuard guard;
+        for (int i = 0; i < kCalculations; ++i)
+            s.out[size_t(i)] = s.quotient(i);
+        benchmark::DoNotOptimize(s.out.data());
+        benchmark::ClobberMemory();
+        guard.check();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(StepCheckedOnce);
+
+void StepUnchecked(benchmark::State& state)
+{
+    Step s;
+    benchmark::DoNotOptimize(s.in.data());
+    for (auto _ : state) {
+        for (int i = 0; i < kCalculations; ++i)
+            s.out[size_t(i)] = s.quotient(i);
+        benchmark::DoNotOptimize(s.out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(StepUnchecked);
 
 } // namespace
 

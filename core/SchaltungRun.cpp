@@ -16,6 +16,7 @@
 
 #include "core/Schaltung.h"
 
+#include "core/FloatGuard.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Iobt.h"
@@ -26,6 +27,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -310,13 +312,24 @@ constexpr std::uint8_t kRootDue = 2;
 
 void TPlatine::SimulationStep()
 {
+    // Floating-point faults of the step: the root board's step clears the
+    // flags before its calculations and tests them once after them (the
+    // members test them only where a result is not finite, and end the step
+    // there with the output kept). A macro board's step is part of it.
+    std::optional<FloatGuard> faults;
+    if (!RootBoard || RootBoard == this)
+        faults.emplace();
     if (!m_plan) {
         stepLists();
+        if (faults)
+            faults->check();
         return;
     }
-    if (!RootBoard || RootBoard == this)
+    if (faults)
         ++StepCounter;
     m_plan->Step();
+    if (faults)
+        faults->check();
     const TPlatine& root = RootBoard ? *RootBoard : *this;
     if ((root.PinLevelsShown || root.StatesShown) && MeasuredStepRate > 60) {
         m_liveDue |= kInnerBoardsDue;

@@ -31,8 +31,9 @@
 //   and overflow are faults of a calculation: a member that does not guard
 //   an operation computes its outputs through GuardedOutput, which leaves
 //   the output as it was and ends the step with FloatFault (the run loop
-//   halts and reports it once). A member that guards its operations says
-//   so and leaves the flags clear.
+//   halts and reports it once); the board's step tests the flags once more
+//   after all its calculations. A member that guards its operations says
+//   so and leaves the flags as it found them.
 // - Simulation start: a member that overrides SimStart sets its outputs to 0
 //   and clears its run-time fields; SimStop runs SimStart again.
 // - Dialogs (AnalogDialog.h): caption = the type name (adder family, math
@@ -65,6 +66,9 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <cfenv>
+#include <cmath>
 
 class StreamReader;
 class StreamWriter;
@@ -102,11 +106,20 @@ protected:
 
     // Output i := calculate(), unless the calculation raised a
     // floating-point fault: then the output keeps its value and FloatFault
-    // leaves Calculate.
+    // leaves Calculate. Every fault of the unguarded members' arithmetic
+    // (an overflow, an invalid operation, a division by zero) gives an
+    // infinite or NaN result, so the flags, dear to read, are read only for
+    // such a result; the board's step clears them before and tests them
+    // once after all its calculations, which catches the rest.
     template <class F>
     void GuardedOutput(int i, F&& calculate)
     {
-        SetOutputValue(i, guardedFloat(std::forward<F>(calculate)));
+        const Extended value = calculate();
+        if (!std::isfinite(value)) [[unlikely]] {
+            if (const int raised = std::fetestexcept(FloatGuard::kFaults))
+                throw FloatFault(raised);
+        }
+        SetOutputValue(i, value);
     }
 
     // The inherited hint, a carriage return, "= " and the parameter.

@@ -8,6 +8,11 @@
 #include "components/analog/BT_Offset.h"
 #include "components/analog/BT_Subtraktion.h"
 #include "components/analog/BT_Verstaerker.h"
+// Functions and converters.
+#include "components/analog/BT_ADC.h"
+#include "components/analog/BT_DAC.h"
+#include "components/analog/BT_Math.h"
+#include "components/analog/BT_Polynom.h"
 
 // Comparators, limiters, routing, hold and step blocks, generators.
 #include "components/analog/BT_2_Punkt_Regler.h"
@@ -60,6 +65,11 @@ void registerAnalogComponents(TBauteilRegistry& registry)
     registry.Register<TBTPulse>();
     registry.Register<TBTRampenGenerator>();
     registry.Register<TBTRandom>();
+    // Functions and converters.
+    registry.Register<TBTMath>();
+    registry.Register<TBTPolynom>();
+    registry.Register<TBTADC>();
+    registry.Register<TBTDAC>();
 }
 
 namespace {
@@ -85,6 +95,11 @@ std::vector<TLibrarySample> analogSamples()
         t.push_back(LibrarySample(C::AnalogueOther, c));
     for (const char* c : {"TBTFktGenerator", "TBTPulse", "TBTRampenGenerator", "TBTRandom"})
         t.push_back(LibrarySample(C::Sources, c));
+    // Functions and converters.
+    for (const char* c : {"TBTMath", "TBTPolynom"})
+        t.push_back(LibrarySample(C::Calculation, c));
+    for (const char* c : {"TBTADC", "TBTDAC"})
+        t.push_back(LibrarySample(C::Converters, c));
     return t;
 }
 

@@ -9,6 +9,7 @@
 #include "components/digital/Bt_masse.h"
 #include "components/digital/Bt_rsff.h"
 #include "core/DdeSeam.h"
+#include "core/FloatGuard.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/RunContext.h"
@@ -20,6 +21,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <random>
 
 namespace {
@@ -157,6 +159,28 @@ TEST_F(Run, ComponentsInsideAMacroComeAfterTheHoldingBoard)
     board.SimulationStep();
     EXPECT_EQ(afterAt, 1);
     EXPECT_EQ(innerAt, 2);
+}
+
+TEST_F(Run, AFloatingPointFaultEndsTheStepOnceAfterAllItsCalculations)
+{
+    TProbe* inner = nullptr;
+    addMacro(board, 100, 100, [&](TPlatine& b) { inner = &place<TProbe>(b, 100, 100); });
+    auto& after = place<TProbe>(board, 800, 100);
+    start();
+    // A flag pending before the step is not the step's fault.
+    std::feraiseexcept(FE_DIVBYZERO);
+    EXPECT_NO_THROW(board.SimulationStep());
+    // A fault before a macro's board steps reaches the root's test; the
+    // step runs to its end.
+    after.Reenter = [] { std::feraiseexcept(FE_OVERFLOW); };
+    try {
+        board.SimulationStep();
+        ADD_FAILURE() << "no fault";
+    } catch (const FloatFault& e) {
+        EXPECT_EQ(e.flags(), FE_OVERFLOW);
+    }
+    EXPECT_EQ(inner->Steps, 2);
+    EXPECT_NO_THROW(board.SimulationStep());
 }
 
 // -------------------------------------------------------------- drivers
