@@ -3,6 +3,7 @@
 #include "components/analog/BT_Addition.h"
 #include "components/analog/BT_Division.h"
 #include "components/analog/BT_Festwert.h"
+#include "components/analog/BT_Formel.h"
 #include "components/analog/BT_Gain.h"
 #include "components/analog/BT_Multiplikation.h"
 #include "components/analog/BT_Offset.h"
@@ -21,6 +22,8 @@ void registerAnalogComponents(TBauteilRegistry& registry)
     registry.Register<TBTGain>();
     registry.Register<TBTOffset>();
     registry.Register<TBTFest>();
+    // Formula.
+    registry.Register<TBTFormel>();
 }
 
 namespace {
@@ -34,6 +37,7 @@ std::vector<TLibrarySample> analogSamples()
     for (const char* c : {"TBTVerstaerker", "TBTGain", "TBTOffset"})
         t.push_back(LibrarySample(C::Amplifiers, c));
     t.push_back(LibrarySample(C::Sources, "TBTFest"));
+    t.push_back(LibrarySample(C::Calculation, "TBTFormel"));
     return t;
 }
 
