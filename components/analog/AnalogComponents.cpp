@@ -3,6 +3,7 @@
 #include "components/analog/BT_Addition.h"
 #include "components/analog/BT_Division.h"
 #include "components/analog/BT_Festwert.h"
+#include "components/analog/BT_Formel.h"
 #include "components/analog/BT_Gain.h"
 #include "components/analog/BT_Multiplikation.h"
 #include "components/analog/BT_Offset.h"
@@ -70,6 +71,8 @@ void registerAnalogComponents(TBauteilRegistry& registry)
     registry.Register<TBTPolynom>();
     registry.Register<TBTADC>();
     registry.Register<TBTDAC>();
+    // Formula.
+    registry.Register<TBTFormel>();
 }
 
 namespace {
@@ -100,6 +103,7 @@ std::vector<TLibrarySample> analogSamples()
         t.push_back(LibrarySample(C::Calculation, c));
     for (const char* c : {"TBTADC", "TBTDAC"})
         t.push_back(LibrarySample(C::Converters, c));
+    t.push_back(LibrarySample(C::Calculation, "TBTFormel"));
     return t;
 }
 
