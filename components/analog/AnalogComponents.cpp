@@ -32,6 +32,11 @@
 #include "components/analog/BT_Spiel.h"
 #include "components/analog/BT_Totzone.h"
 #include "components/analog/BT_Trigger.h"
+// Dynamic blocks and controllers.
+#include "components/analog/BT_Differenzierer.h"
+#include "components/analog/BT_Glieder.h"
+#include "components/analog/BT_Integrierer.h"
+#include "components/analog/BT_Regler.h"
 
 void registerAnalogComponents(TBauteilRegistry& registry)
 {
@@ -73,6 +78,16 @@ void registerAnalogComponents(TBauteilRegistry& registry)
     registry.Register<TBTDAC>();
     // Formula.
     registry.Register<TBTFormel>();
+    // Dynamic blocks and controllers.
+    registry.Register<TBTIntegrierer>();
+    registry.Register<TBTDifferenzierer>();
+    registry.Register<TBTPT1>();
+    registry.Register<TBTPT2>();
+    registry.Register<TBTDT1>();
+    registry.Register<TBT_P_Regler>();
+    registry.Register<TBT_PI_Regler>();
+    registry.Register<TBT_PD_Regler>();
+    registry.Register<TBT_PID_Regler>();
 }
 
 namespace {
@@ -104,6 +119,10 @@ std::vector<TLibrarySample> analogSamples()
     for (const char* c : {"TBTADC", "TBTDAC"})
         t.push_back(LibrarySample(C::Converters, c));
     t.push_back(LibrarySample(C::Calculation, "TBTFormel"));
+    // Dynamic blocks and controllers.
+    for (const char* c : {"TBTIntegrierer", "TBTDifferenzierer", "TBTPT1", "TBTPT2", "TBTDT1", "TBT_P_Regler",
+                          "TBT_PI_Regler", "TBT_PD_Regler", "TBT_PID_Regler"})
+        t.push_back(LibrarySample(C::Controllers, c));
     return t;
 }
 
