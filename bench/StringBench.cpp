@@ -3,7 +3,7 @@
 //   $CNST "Hello;World;lovely;" and a numeric source (3.25, read as text)
 //   -> $ADD -> $C (P 1, N 24) -> $RPL ("l" by "L", all, case-sensitive)
 //   -> $Part (";", four outputs) -> $LEN of the first part.
-// Five components are stepped per step; ns_per_component is the time of one
+// Five components are stepped per step; per_component is the time of one
 // component's step. Pins are wired directly, as the board's run preparation
 // wires them. A second pair shows what writing an unchanged text costs
 // against parsing it again every time.
@@ -22,8 +22,8 @@ constexpr int kComponents = 5;
 
 void perComponent(benchmark::State& state)
 {
-    state.counters["ns_per_component"] = benchmark::Counter(
-        double(state.iterations()) * kComponents * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_component"] = benchmark::Counter(double(state.iterations()) * kComponents,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 struct StringChain {
