@@ -2,6 +2,7 @@
 
 #include "components/analog/AnalogComponents.h"
 #include "components/digital/DigitalComponents.h"
+#include "components/misc/MiscComponents.h"
 #include "core/CoreClasses.h"
 
 const std::vector<const TComponentFamily*>& AllFamilies()
@@ -10,6 +11,7 @@ const std::vector<const TComponentFamily*>& AllFamilies()
         &CoreFamily,
         &DigitalFamily,
         &AnalogFamily,
+        &MiscFamily,
     };
     return families;
 }

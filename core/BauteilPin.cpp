@@ -10,6 +10,11 @@ void TBauteilPin::SetName(const QString& name)
 
 void TBauteilPin::SetString(const QString& text)
 {
+    // Text outputs are written in every step, mostly with the text they
+    // already hold, whose number is already the value (the empty text's is
+    // the 0 a new pin starts with).
+    if (text == StringValue)
+        return;
     StringValue = text;
     Value = TextToNumber(text);
 }

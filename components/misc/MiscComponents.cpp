@@ -1,0 +1,47 @@
+#include "components/misc/MiscComponents.h"
+
+#include "components/misc/BT_StrInfo.h"
+#include "components/misc/StringComponents.h"
+
+void registerMiscComponents(TBauteilRegistry& registry)
+{
+    // Strings.
+    registry.Register<TBT_Str_Fest>();
+    registry.Register<TBT_Str_Value>();
+    registry.Register<TBTStrPlus>();
+    registry.Register<TBTStrCopy>();
+    registry.Register<TBTStrReplace>();
+    registry.Register<TBTStrCompare>();
+    registry.Register<TBTStrChr>();
+    registry.Register<TBTStrASCII>();
+    registry.Register<TBTStrInsert>();
+    registry.Register<TBTStrLength>();
+    registry.Register<TBTStrPos>();
+    registry.Register<TBTStrTrim>();
+    registry.Register<TBTStrUpper>();
+    registry.Register<TBTStrIndex>();
+    registry.Register<TBTStrDelete>();
+    registry.Register<TBTStrBuffer>();
+    registry.Register<TBTStrMux>();
+    registry.Register<TBTStrHold>();
+    registry.Register<TBTStrFormat>();
+    registry.Register<TBTStrParts>();
+    registry.Register<TBTStrInfo>();
+}
+
+namespace {
+
+std::vector<TLibrarySample> miscSamples()
+{
+    std::vector<TLibrarySample> t;
+    for (const char* c : {"TBT_Str_Fest", "TBT_Str_Value", "TBTStrPlus", "TBTStrCopy", "TBTStrReplace",
+                          "TBTStrCompare", "TBTStrChr", "TBTStrASCII", "TBTStrInsert", "TBTStrLength", "TBTStrPos",
+                          "TBTStrTrim", "TBTStrUpper", "TBTStrIndex", "TBTStrDelete", "TBTStrBuffer", "TBTStrMux",
+                          "TBTStrHold", "TBTStrFormat", "TBTStrParts", "TBTStrInfo"})
+        t.push_back(LibrarySample(LibraryCategory::Strings, c));
+    return t;
+}
+
+} // namespace
+
+const TComponentFamily MiscFamily{"misc", registerMiscComponents, miscSamples};
