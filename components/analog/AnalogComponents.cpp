@@ -4,8 +4,11 @@
 #include "components/analog/BT_Division.h"
 #include "components/analog/BT_Festwert.h"
 #include "components/analog/BT_Gain.h"
+#include "components/analog/BT_Korrekturtabelle.h"
+#include "components/analog/BT_Mittelwert.h"
 #include "components/analog/BT_Multiplikation.h"
 #include "components/analog/BT_Offset.h"
+#include "components/analog/BT_Sampler.h"
 #include "components/analog/BT_Subtraktion.h"
 #include "components/analog/BT_Verstaerker.h"
 
@@ -21,6 +24,10 @@ void registerAnalogComponents(TBauteilRegistry& registry)
     registry.Register<TBTGain>();
     registry.Register<TBTOffset>();
     registry.Register<TBTFest>();
+    // Mean value, sampler, correction table.
+    registry.Register<TBTMittelwert>();
+    registry.Register<TBTSampler>();
+    registry.Register<TBTKorrekturtabelle>();
 }
 
 namespace {
@@ -34,6 +41,9 @@ std::vector<TLibrarySample> analogSamples()
     for (const char* c : {"TBTVerstaerker", "TBTGain", "TBTOffset"})
         t.push_back(LibrarySample(C::Amplifiers, c));
     t.push_back(LibrarySample(C::Sources, "TBTFest"));
+    // Mean value, sampler, correction table.
+    for (const char* c : {"TBTMittelwert", "TBTSampler", "TBTKorrekturtabelle"})
+        t.push_back(LibrarySample(C::AnalogueOther, c));
     return t;
 }
 
