@@ -1,11 +1,15 @@
 // The correction table: point list, lookup, stream, component.
 
 #include "components/analog/BT_Korrekturtabelle.h"
+#include "components/analog/BT_Mittelwert.h"
 #include "components/analog/CorrectionTableEditor.h"
 #include "core/Globals.h"
 #include "core/Stream.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"
+#include "tests/support/RecordingPainter.h"
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +164,22 @@ TEST(CorrectionTable, IdentityByLanguage)
         EXPECT_EQ(t.TypePrefix(), QLatin1String(c.prefix));
         EXPECT_EQ(t.GetTypeName(), QString::fromUtf8(c.name));
         EXPECT_EQ(t.HelpContext, 18410);
+    }
+}
+
+TEST(CorrectionTable, SymbolsShowThePrefixOfTheCurrentLanguage)
+{
+    // Made under German, painted under English: the English prefix.
+    ScopedLanguage german(0);
+    TBTKorrekturtabelle table;
+    TBTMittelwert mean;
+    ScopedLanguage english(1);
+    RecordingDevice dev;
+    for (auto [c, prefix] : {std::pair<TIOBauteil*, const char*>{&table, "CT"}, {&mean, "MV"}}) {
+        dev.clear();
+        QPainter p(&dev);
+        c->Paint(p);
+        EXPECT_NE(dev.findText(QLatin1String(prefix)), nullptr) << prefix;
     }
 }
 
