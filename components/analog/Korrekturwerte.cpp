@@ -59,21 +59,13 @@ Extended TKorrekturwerte::Lookup(Extended x) const
     const int n = Count();
     if (n < kMinPoints)
         return n == 1 ? m_points[0].Output : x;
+    // The segment ends at the first point from index 1 whose input is at
+    // least x, at the last point when there is none: above the table that
+    // is the last segment, below it the first.
     const TKorrekturwert* p = m_points.data();
-    if (x > p[n - 1].Input)
-        return onSegment(p[n - 2], p[n - 1], x);
-    if (x < p[0].Input)
-        return onSegment(p[0], p[1], x);
-    int lo = 0;
-    int hi = n - 1;
-    while (hi - lo > 1) {
-        const int mid = lo + (hi - lo) / 2;
-        if (x <= p[mid].Input)
-            hi = mid;
-        else
-            lo = mid;
-    }
-    return onSegment(p[lo], p[hi], x);
+    const TKorrekturwert* hi =
+        std::lower_bound(p + 1, p + n - 1, x, [](const TKorrekturwert& a, Extended v) { return a.Input < v; });
+    return onSegment(hi[-1], hi[0], x);
 }
 
 void TKorrekturwerte::WriteToStream(StreamWriter& writer) const
