@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/Messages.h"
+#include "core/ReadContext.h"
 #include "core/Stream.h"
 
 #include <QDir>
@@ -373,6 +374,11 @@ void TBTSampler::ReadFromStream(StreamReader& reader, int fileVersion)
     m_periodMs = reader.readInteger();
     m_toFile = reader.readBoolean();
     m_loop = reader.readBoolean();
-    m_fileName = reader.readString();
+    const QString fileName = reader.readString();
+    // A library file was written on another machine: its samples keep the
+    // default name beside this program.
+    const TReadContext* context = reader.context();
+    if (!context || !context->LibraryMode)
+        m_fileName = fileName;
     applyLayout(true);
 }

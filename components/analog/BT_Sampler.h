@@ -23,7 +23,8 @@
 // no system call and no allocation per sample.
 //
 // Stream after the TIOBauteil part: channel count (held into 1..16),
-// period in ms, record to file, loop playback, .smp file name.
+// period in ms, record to file, loop playback, .smp file name (not taken
+// from a library file, whose samples keep the name beside this program).
 
 #include "components/analog/AnalogBase.h"
 

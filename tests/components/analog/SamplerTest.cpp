@@ -3,6 +3,7 @@
 #include "components/analog/BT_Sampler.h"
 #include "core/Clock.h"
 #include "core/Globals.h"
+#include "core/ReadContext.h"
 #include "core/Stream.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"
@@ -336,6 +337,24 @@ TEST(SamplerStream, RoundTripsAndHoldsTheChannelCount)
         EXPECT_TRUE(read.RecordToFile());
         EXPECT_FALSE(read.LoopPlayback());
     }
+}
+
+TEST(SamplerStream, LibrarySamplesKeepTheNameBesideThisProgram)
+{
+    TempExeFolder exe;
+    TBTSampler s;
+    s.SetFileName(QStringLiteral("C:\\Builder\\DATA\\SAMPLE.SMP"));
+    ByteStream b(ComponentBench::Write(s), false);
+    StreamReader r(b);
+    TReadContext library(41, true);
+    r.setContext(&library);
+    TBTSampler sample;
+    sample.ReadFromStream(r, 41);
+    EXPECT_EQ(sample.FileName(), exe.path() + QStringLiteral("DATA\\SAMPLE.SMP"));
+    // Any other stream keeps the stored name.
+    TBTSampler copy;
+    EXPECT_EQ(ComponentBench::Read(copy, ComponentBench::Write(s), 41), 0);
+    EXPECT_EQ(copy.FileName(), s.FileName());
 }
 
 TEST(SamplerText, HintAndIdentity)
