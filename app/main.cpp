@@ -3,6 +3,7 @@
 // hands each one's registration and start-up calls to the program block.
 
 #include "components/Families.h"
+#include "components/analog/forms/KorrekturtabelleDlg.h"
 #include "core/ui/DefaultDlg.h"
 #include "core/FileNames.h"
 #include "core/Globals.h"
@@ -59,6 +60,10 @@ int main(int argc, char** argv)
         auto dialog = std::make_unique<TDefault_DlgForm>(&mainWindow);
         TDefault_Dlg::SetPresenter(dialog.get());
         return dialog;
+    });
+    // TKorrekturtabelleDlg: the correction table's editor.
+    windows.CreateWindows.push_back([](TForm1& mainWindow) -> std::unique_ptr<QObject> {
+        return std::make_unique<TKorrekturtabellePresenter>(&mainWindow);
     });
     // TPinPortDlg, TOPCclientDlg, TObjektliste, TPreviewDlg and TI2C_Dlg come
     // with their subsystems; TFormatDlg is made where a format is edited.

@@ -5,8 +5,11 @@
 #include "components/analog/BT_Festwert.h"
 #include "components/analog/BT_Formel.h"
 #include "components/analog/BT_Gain.h"
+#include "components/analog/BT_Korrekturtabelle.h"
+#include "components/analog/BT_Mittelwert.h"
 #include "components/analog/BT_Multiplikation.h"
 #include "components/analog/BT_Offset.h"
+#include "components/analog/BT_Sampler.h"
 #include "components/analog/BT_Subtraktion.h"
 #include "components/analog/BT_Verstaerker.h"
 // Functions and converters.
@@ -88,6 +91,10 @@ void registerAnalogComponents(TBauteilRegistry& registry)
     registry.Register<TBT_PI_Regler>();
     registry.Register<TBT_PD_Regler>();
     registry.Register<TBT_PID_Regler>();
+    // Mean value, sampler, correction table.
+    registry.Register<TBTMittelwert>();
+    registry.Register<TBTSampler>();
+    registry.Register<TBTKorrekturtabelle>();
 }
 
 namespace {
@@ -123,6 +130,9 @@ std::vector<TLibrarySample> analogSamples()
     for (const char* c : {"TBTIntegrierer", "TBTDifferenzierer", "TBTPT1", "TBTPT2", "TBTDT1", "TBT_P_Regler",
                           "TBT_PI_Regler", "TBT_PD_Regler", "TBT_PID_Regler"})
         t.push_back(LibrarySample(C::Controllers, c));
+    // Mean value, sampler, correction table.
+    for (const char* c : {"TBTMittelwert", "TBTSampler", "TBTKorrekturtabelle"})
+        t.push_back(LibrarySample(C::AnalogueOther, c));
     return t;
 }
 
