@@ -40,7 +40,6 @@ public:
 struct Panel {
     explicit Panel(int count, bool someTransparent = false)
     {
-        ensureApplication();
         parent.resize(kPanel);
         parent.setAutoFillBackground(true);
         for (int i = 0; i < count; ++i) {
@@ -58,6 +57,7 @@ struct Panel {
         }
         parent.show();
     }
+    bool application = (ensureApplication(), true);  // before the first widget
     QWidget parent;
     std::vector<std::unique_ptr<Element>> elements;
     std::vector<Element*> transparent;

@@ -24,6 +24,9 @@ void ResetCascade()
 namespace {
 
 constexpr int kCascadeStep = 32;
+// No element is larger than this on any screen; a larger stored size is
+// damage (the transparency snapshot would allocate by it).
+constexpr int kMaxSide = 8192;
 constexpr int kCascadeEnd = 161;
 
 // The next new element's place; moves the cascade on.
@@ -154,7 +157,7 @@ void TPanelElement::ReadFromStream(StreamReader& r, int fileVersion)
         const qint64 sizeAt = r.stream().position();
         const int w = r.readRawInt16();
         const int h = r.readRawInt16();
-        if (w < 0 || h < 0)
+        if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide)
             throw StreamError(StreamError::Kind::BadValue, sizeAt, QStringLiteral("size %1 x %2").arg(w).arg(h));
         SetFrontplattenNR(int(page));
         resize(w, h);

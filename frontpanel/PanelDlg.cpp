@@ -239,7 +239,6 @@ TFrameSettings TPanelDlg::Values() const
 
 void TPanelDlg::UpdatePreview()
 {
-    PreviewGroup->setVisible(true);
     Preview->setVisible(!TransparentBox->isChecked());
     Preview->Frame = Values();
     Preview->update();

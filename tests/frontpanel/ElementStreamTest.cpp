@@ -135,6 +135,7 @@ TEST(ElementStream, ValuesOutsideTheirFieldsRaiseBadValue)
     } cases[] = {
         {"page below 0", -10001, 10, 0, 0},
         {"negative width", -10000, -5, 0, 0},
+        {"width beyond any screen", -10000, 20000, 0, 0},
         {"negative border", -10000, 10, -1, 0},
         {"bevel beyond raised", -10000, 10, 0, 3},
     };

@@ -3,6 +3,7 @@
 // coloured one. With QX_SCREENSHOT_DIR set the sheet is written there as
 // frontpanel-elements.png (run under Xvfb to see it as on a desktop).
 
+#include "frontpanel/PanelDlg.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 
 #include <QDir>
@@ -79,6 +80,11 @@ TEST(PanelSheet, ElementsWithEveryFrameAndATransparentOne)
     if (!folder.isEmpty()) {
         QDir().mkpath(folder);
         EXPECT_TRUE(sheet.save(QDir(folder).filePath(QStringLiteral("frontpanel-elements.png"))));
+        // The frame dialog as it opens for the coloured element.
+        TPanelDlg dialog;
+        dialog.Load(coloured.FrameSettings());
+        dialog.show();
+        EXPECT_TRUE(dialog.grab().save(QDir(folder).filePath(QStringLiteral("frontpanel-frame-dialog.png"))));
     }
 }
 
