@@ -14,6 +14,7 @@
 #include "core/ClassRegistry.h"
 #include "core/Schaltung.h"
 #include "core/Text.h"
+#include "frontpanel/FrontPanel.h"
 #include "workbench/Project.h"
 
 #include <QDir>
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
         return 2;
     }
     RegisterFamilies(BoardObjectClasses());
+    registerFrontPanel();
 
     // A new project as the workbench makes it, saved in every language's folder.
     TProject project;

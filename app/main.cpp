@@ -8,6 +8,8 @@
 #include "core/FileNames.h"
 #include "core/Globals.h"
 #include "core/media/MultimediaSound.h"
+#include "frontpanel/FrontPanel.h"
+#include "frontpanel/PanelDlg.h"
 #include "workbench/ClassCatalogue.h"
 #include "workbench/CompileProgress.h"
 #include "workbench/CompileRunTime.h"
@@ -27,7 +29,10 @@ int main(int argc, char** argv)
     TWorkbenchSetup setup;
     setup.ProgramFile = QCoreApplication::applicationFilePath();
     setup.Arguments = app.arguments().mid(1);
-    setup.RegisterClasses = [] { InstallFamilies(AllFamilies()); };
+    setup.RegisterClasses = [] {
+        InstallFamilies(AllFamilies());
+        registerFrontPanel();
+    };
     // The workbench's own services first (HID library, port I/O); each
     // subsystem's services after them.
     AddWorkbenchServices(setup.Services);
@@ -51,10 +56,16 @@ int main(int argc, char** argv)
         return std::make_unique<TRunTimePanel>(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     };
     // TSList is made by the main window with its library panel; the main
-    // window makes TCompiler when it is needed. TWochenUhr_Dlg, THardware_Dlg
-    // and TPanelDlg come with their subsystems.
+    // window makes TCompiler when it is needed. TWochenUhr_Dlg and
+    // THardware_Dlg come with their subsystems.
     windows.CreateWindows.push_back(
         [](TForm1&) -> std::unique_ptr<QObject> { return std::make_unique<TProgressWindow>(); });
+    windows.CreateWindows.push_back([](TForm1& mainWindow) -> std::unique_ptr<QObject> {
+        // TPanelDlg: the one frame and background dialog of every element.
+        auto dialog = std::make_unique<TPanelDlg>(&mainWindow);
+        TPanelDlg::SetInstance(dialog.get());
+        return dialog;
+    });
     windows.CreateWindows.push_back([](TForm1& mainWindow) -> std::unique_ptr<QObject> {
         // TDefault_Dlg: the one property dialog every component fills.
         auto dialog = std::make_unique<TDefault_DlgForm>(&mainWindow);

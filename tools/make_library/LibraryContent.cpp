@@ -4,6 +4,7 @@
 #include "core/Iobt.h"
 #include "core/ProjectFile.h"
 #include "core/Schaltung.h"
+#include "frontpanel/FrontPanel.h"
 #include "workbench/Bibo.h"
 #include "workbench/LibraryCategories.h"
 
@@ -24,6 +25,7 @@ std::vector<TLibrarySample> LibraryContent(const std::vector<const TComponentFam
 void RegisterLibraryClasses(const std::vector<const TComponentFamily*>& families)
 {
     RegisterFamilies(BoardObjectClasses(), families);
+    registerFrontPanel();
 }
 
 bool MakeLibrary(const QString& folder, QString* error, const std::vector<const TComponentFamily*>& families)
