@@ -3,6 +3,7 @@
 // hands each one's registration and start-up calls to the program block.
 
 #include "components/Families.h"
+#include "components/digital/forms/DigitalForms.h"
 #include "core/ui/DefaultDlg.h"
 #include "core/FileNames.h"
 #include "core/Globals.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv)
     // Sound components play through Qt Multimedia.
     MultimediaSound sound;
     InstallSound(&sound);
+    // The hex editor of the memories and the I2C master's program dialog.
+    DigitalForms digitalForms;
     const int result = RunProgram(app, std::move(setup), std::move(windows));
     InstallSound(nullptr);
     return result;
