@@ -125,6 +125,11 @@ QVariant HexGridModel::data(const QModelIndex& index, int role) const
 
 QVariant HexGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::FontRole && orientation == Qt::Horizontal && m_mode == Binary) {
+        QFont narrow;  // "bit 7" in a column 26 pixels wide
+        narrow.setPixelSize(9);
+        return narrow;
+    }
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)
@@ -303,6 +308,10 @@ THexEditor::THexEditor(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(Lang3("Speicher RAM/ROM", "Memory RAM/ROM", "Mémoire RAM/ROM"));
     setFixedSize(398, 377);
+    // The places are those of an 8-point form: its texts fit at 11 pixels.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
     digitalforms::OfferHelpButton(*this);
 
     Label1 = placed(new QLabel(Lang3("Speichergrösse [Byte] :", "Memory size [bytes] :", "Taille mémoire [octets] :"),
