@@ -64,6 +64,12 @@ QString TBT_I2C_Master::CommandCaption(int code)
     return code >= 0 && code < CommandCount ? QString::fromLatin1(kCommands[std::size_t(code)].Button) : QString();
 }
 
+void TBT_I2C_Master::Paint(QPainter& painter)
+{
+    TGrundBT::Paint(painter);
+    DrawCaption(painter, Caption(), InkColor(clBlack));
+}
+
 bool TBT_I2C_Master::AnyBusy()
 {
     return g_busy;

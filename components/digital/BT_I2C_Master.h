@@ -57,6 +57,9 @@ public:
     // The caption of a command's button.
     static QString CommandCaption(int code);
 
+    // The standard body with the caption in the pen colour (red while
+    // selected).
+    void Paint(QPainter& painter) override;
     void SimStart() override;
     void Calculate() override;
     int EditProperties() override;
