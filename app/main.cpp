@@ -4,6 +4,7 @@
 
 #include "components/Families.h"
 #include "components/analog/forms/KorrekturtabelleDlg.h"
+#include "components/digital/forms/DigitalForms.h"
 #include "core/ui/DefaultDlg.h"
 #include "core/FileNames.h"
 #include "core/Globals.h"
@@ -82,6 +83,8 @@ int main(int argc, char** argv)
     // Sound components play through Qt Multimedia.
     MultimediaSound sound;
     InstallSound(&sound);
+    // The hex editor of the memories and the I2C master's program dialog.
+    DigitalForms digitalForms;
     const int result = RunProgram(app, std::move(setup), std::move(windows));
     InstallSound(nullptr);
     return result;

@@ -6,7 +6,9 @@
 //    open), stage 0 clocked by a pin that toggles every step, stage k by
 //    the Q of stage k - 1;
 //  - a 64-bit synchronous counter of sixteen 4-bit counters on one clock
-//    that toggles every step, the /RCO of each into /ENT of the next.
+//    that toggles every step, the /RCO of each into /ENT of the next;
+//  - a ROM and a RAM (reading) of 16 address inputs each, the address
+//    changing every step.
 // Pins are wired directly, as the board's run preparation wires them.
 // items_per_second is steps per second.
 
@@ -18,6 +20,9 @@
 #include "components/digital/Bt_nand.h"
 #include "components/digital/Bt_nor.h"
 #include "components/digital/Bt_or.h"
+#include "components/digital/Bt_ram.h"
+#include "components/digital/Bt_rom.h"
+#include "core/BauteilPin.h"
 
 #include <benchmark/benchmark.h>
 
@@ -229,6 +234,88 @@ void CounterCascade64Floor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(CounterCascade64Floor);
+
+// ---- memories
+
+constexpr int kAddressBits = 16;
+constexpr std::uint32_t kAddressStride = 40503;  // odd: every address in turn
+
+// The address of step n, on 16 pins as levels.
+void driveAddress(std::array<Extended, kAddressBits>& levels, std::uint32_t address)
+{
+    for (int k = 0; k < kAddressBits; ++k)
+        levels[size_t(k)] = (address >> k) & 1 ? 5.0L : 0.0L;
+}
+
+void RomAndRam16(benchmark::State& state)
+{
+    TBTROM rom;
+    TBTRAM ram;
+    rom.SetAddressBits(kAddressBits);
+    ram.SetAddressBits(kAddressBits);
+    for (int i = 0; i < MemoryComponent::kBufferSize; ++i) {
+        rom.Data()[i] = std::uint8_t(i * 31);
+        ram.Data()[i] = std::uint8_t(i * 17);
+    }
+    std::array<TBauteilPin, kAddressBits> address;
+    TBauteilPin readWrite;
+    readWrite.Value = 5.0L;
+    for (int k = 0; k < kAddressBits; ++k) {
+        rom.Input(k).Source = &address[size_t(k)];
+        ram.Input(k).Source = &address[size_t(k)];
+    }
+    ram.Input(kAddressBits + 8).Source = &readWrite;
+    rom.SimStart();
+    ram.SimStart();
+    std::array<Extended, kAddressBits> levels{};
+    std::uint32_t a = 0;
+    for (auto _ : state) {
+        a = (a + kAddressStride) & 0xFFFF;
+        driveAddress(levels, a);
+        for (int k = 0; k < kAddressBits; ++k)
+            address[size_t(k)].Value = levels[size_t(k)];
+        rom.Calculate();
+        ram.Calculate();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(RomAndRam16);
+
+// The floor: the same decode of 16 levels and lookup in two flat arrays,
+// the eight outputs of each written on change.
+void RomAndRam16Floor(benchmark::State& state)
+{
+    std::vector<std::uint8_t> rom(1 << kAddressBits), ram(1 << kAddressBits);
+    for (size_t i = 0; i < rom.size(); ++i) {
+        rom[i] = std::uint8_t(i * 31);
+        ram[i] = std::uint8_t(i * 17);
+    }
+    std::array<Extended, kAddressBits> levels{};
+    std::array<Extended, 16> out{};
+    int last[2] = {-1, -1};
+    std::uint32_t a = 0;
+    for (auto _ : state) {
+        a = (a + kAddressStride) & 0xFFFF;
+        driveAddress(levels, a);
+        for (int m = 0; m < 2; ++m) {
+            std::uint32_t address = 0;
+            for (int k = 0; k < kAddressBits; ++k)
+                if (levels[size_t(k)] >= 2.5L)
+                    address |= 1u << k;
+            const int v = (m == 0 ? rom : ram)[address];
+            if (v != last[m]) {
+                last[m] = v;
+                for (int b = 0; b < 8; ++b)
+                    out[size_t(m * 8 + 7 - b)] = (v >> b) & 1 ? 5.0L : 0.0L;
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(RomAndRam16Floor);
 
 } // namespace
 

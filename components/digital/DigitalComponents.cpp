@@ -3,6 +3,9 @@
 #include "components/digital/BT_Addierer_2Bit.h"
 #include "components/digital/BT_Addierer_8Bit.h"
 #include "components/digital/BT_Adressdekoder.h"
+#include "components/digital/BT_I2C_Master.h"
+#include "components/digital/Bt_ram.h"
+#include "components/digital/Bt_rom.h"
 #include "components/digital/BT_BCD_Decoder.h"
 #include "components/digital/BT_Bustreiber.h"
 #include "components/digital/BT_DMUX16.h"
@@ -140,6 +143,10 @@ void registerDigitalComponents(TBauteilRegistry& registry)
     registry.Register<TBTSeg7Decoder>();
     registry.Register<TBTBustreiber>();
     registry.Register<TBTAdressdekoder>();
+    // Memories and the I2C master.
+    registry.Register<TBTRAM>();
+    registry.Register<TBTROM>();
+    registry.Register<TBT_I2C_Master>();
 }
 
 namespace {
@@ -191,6 +198,13 @@ std::vector<TLibrarySample> digitalSamples()
     }));
 
     plain(C::VccGroundTest, {"TBTVcc", "TBTMasse", "TBTTestpunkt"});
+
+    // Memories and the I2C master (a write of one byte to a slave).
+    plain(C::RamRom, {"TBTRAM", "TBTROM"});
+    t.push_back(LibrarySample<TBT_I2C_Master>(C::Miscellaneous, [](TBT_I2C_Master& c) {
+        using M = TBT_I2C_Master;
+        c.Program = {M::Start, M::SendWriteAddress, M::WaitAcknowledge, M::SendDataByte, M::WaitAcknowledge, M::Stop};
+    }));
     return t;
 }
 

@@ -11,6 +11,9 @@
 #include "components/digital/BT_TestPunkt.h"
 #include "components/digital/Bt_dfff.h"
 #include "components/digital/DigitalComponents.h"
+#include "components/digital/BT_I2C_Master.h"
+#include "components/digital/forms/HexEditor.h"
+#include "components/digital/forms/I2CDialog.h"
 #include "core/ClassRegistry.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
@@ -31,6 +34,8 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QMenu>
 #include <QPainter>
 #include <QToolButton>
@@ -323,6 +328,31 @@ void library(Workbench& bench)
     save(*form->SList, QStringLiteral("partslist.png"));
 }
 
+// ---- the forms of the memories and the I2C master
+
+void digitalForms()
+{
+    THexEditor hex;
+    for (int i = 0; i < 1024; ++i)
+        hex.Buffer[std::size_t(i)] = std::uint8_t(i * 7);
+    hex.FillGrid();
+    hex.show();
+    save(hex, QStringLiteral("hexeditor-hex.png"));
+    hex.HexGrid->SetTopRow(10);
+    hex.RB_Bin->setChecked(true);
+    save(hex, QStringLiteral("hexeditor-binary.png"));
+    hex.RB_Dez->setChecked(true);
+    save(hex, QStringLiteral("hexeditor-decimal.png"));
+
+    using M = TBT_I2C_Master;
+    TI2C_Dlg i2c;
+    i2c.SetProgram({M::Start, M::SendWriteAddress, M::WaitAcknowledge, M::LoopStart, M::SendDataByte,
+                    M::WaitAcknowledge, M::LoopEnd, M::Stop});
+    i2c.ListBox1->setCurrentRow(4);
+    i2c.show();
+    save(i2c, QStringLiteral("i2c-dialog.png"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -340,6 +370,7 @@ int main(int argc, char** argv)
     }
     RegisterLibraryClasses();
     symbolSheets();
+    digitalForms();
     {
         Workbench bench;
         mainWindow(bench);

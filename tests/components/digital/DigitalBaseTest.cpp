@@ -3,6 +3,7 @@
 
 #include "components/digital/DigitalBase.h"
 #include "components/digital/DigitalComponents.h"
+#include "components/digital/MemoryBase.h"
 #include "core/Iobt.h"
 #include "core/Stream.h"
 #include "tests/components/digital/DigitalTestSupport.h"
@@ -75,7 +76,7 @@ TEST(DigitalComponents, EveryClassIsRegisteredAndRoundTripsItsStream)
 {
     TBauteilRegistry registry;
     registerDigitalComponents(registry);
-    EXPECT_EQ(registry.Count(), 64);
+    EXPECT_EQ(registry.Count(), 67);
     for (const QString& name : registry.Names()) {
         auto a = registry.Create(name);
         auto b = registry.Create(name);
@@ -114,6 +115,14 @@ TEST(DigitalComponents, EveryClassPutsDamagedPinCountsBack)
         const QByteArray ownFields = ComponentBench::Write(*fresh).mid(base.size());
         for (auto [storedIn, storedOut] : {std::pair{in + 3, out + 2}, std::pair{0, 0}, std::pair{1, 40}}) {
             auto c = std::unique_ptr<KitComponent>(dynamic_cast<KitComponent*>(registry.Create(name).release()));
+            if (dynamic_cast<MemoryComponent*>(c.get())) {
+                // The size of a memory's raw contents follows its address
+                // count: a count outside 8..16 is damage, another one in
+                // range wants more contents than these (MemoriesTest).
+                EXPECT_THROW(ComponentBench::Read(*c, withPinCounts(*c, storedIn, storedOut) + ownFields, 41),
+                             StreamError);
+                continue;
+            }
             EXPECT_EQ(ComponentBench::Read(*c, withPinCounts(*c, storedIn, storedOut) + ownFields, 41), 0);
             EXPECT_EQ(c->OutputCount(), out) << name.toStdString() << " stored " << storedIn << "/" << storedOut;
             EXPECT_EQ(c->InputCount(), ClampCount(storedIn, c->MinInputs(), c->MaxInputs()))

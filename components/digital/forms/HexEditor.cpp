@@ -1,0 +1,508 @@
+#include "components/digital/forms/HexEditor.h"
+
+#include "components/digital/HexFile.h"
+#include "components/digital/forms/FormHelp.h"
+#include "core/Globals.h"
+#include "core/Helpers.h"
+#include "core/Messages.h"
+#include "core/Translation.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstring>
+
+namespace hexeditor {
+
+std::optional<QString> NormaliseCell(int mode, const QString& text)
+{
+    const auto allOf = [&text](auto accept) { return std::all_of(text.begin(), text.end(), accept); };
+    switch (mode) {
+    case Binary:
+        if (text.isEmpty())
+            return QStringLiteral("0");
+        if (text == QLatin1String("0") || text == QLatin1String("1"))
+            return text;
+        return std::nullopt;
+    case Decimal: {
+        if (text.size() > 3)
+            return std::nullopt;
+        if (text.isEmpty())
+            return QStringLiteral("0");
+        if (!allOf([](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return std::nullopt;
+        const int n = text.toInt();
+        if (n > 255)
+            return std::nullopt;
+        return QString::number(n);
+    }
+    default: {
+        if (text.size() > 2)
+            return std::nullopt;
+        QString t = text.toUpper();
+        if (t.isEmpty())
+            t = QStringLiteral("00");
+        else if (t.size() == 1)
+            t.prepend(QLatin1Char('0'));
+        if (!std::all_of(t.begin(), t.end(),
+                         [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'); }))
+            return std::nullopt;
+        return t;
+    }
+    }
+}
+
+} // namespace hexeditor
+
+using namespace hexeditor;
+
+// ---- model
+
+HexGridModel::HexGridModel(std::vector<std::uint8_t>& buffer, QObject* parent)
+    : QAbstractTableModel(parent), m_buffer(buffer)
+{
+}
+
+void HexGridModel::Reset(int mode, int size)
+{
+    beginResetModel();
+    m_mode = mode;
+    m_size = size;
+    endResetModel();
+}
+
+int HexGridModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return m_mode == Binary ? m_size : m_size / 8;
+}
+
+int HexGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 8;
+}
+
+int HexGridModel::ByteOf(const QModelIndex& index) const
+{
+    return m_mode == Binary ? index.row() : index.row() * 8 + index.column();
+}
+
+QString HexGridModel::CellText(int row, int column) const
+{
+    if (m_mode == Binary)
+        return (m_buffer[std::size_t(row)] >> column) & 1 ? QStringLiteral("1") : QStringLiteral("0");
+    const std::uint8_t b = m_buffer[std::size_t(row * 8 + column)];
+    if (m_mode == Decimal)
+        return QString::number(b);
+    return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QVariant HexGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return CellText(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    return {};
+}
+
+QVariant HexGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::FontRole && orientation == Qt::Horizontal && m_mode == Binary) {
+        QFont narrow;  // "bit 7" in a column 26 pixels wide
+        narrow.setPixelSize(9);
+        return narrow;
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return m_mode == Binary ? QStringLiteral("bit %1").arg(section) : QStringLiteral("+%1").arg(section);
+    const int address = m_mode == Binary ? section : section * 8;
+    if (m_mode == Decimal)
+        return QString::number(address);
+    return QStringLiteral("$") + QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+Qt::ItemFlags HexGridModel::flags(const QModelIndex& index) const
+{
+    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+}
+
+bool HexGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    const std::optional<QString> text = NormaliseCell(m_mode, value.toString());
+    if (!text)
+        return false;
+    std::uint8_t& b = m_buffer[std::size_t(ByteOf(index))];
+    if (m_mode == Binary) {
+        const std::uint8_t mask = std::uint8_t(1u << index.column());
+        b = *text == QLatin1String("1") ? std::uint8_t(b | mask) : std::uint8_t(b & ~mask);
+    } else {
+        b = std::uint8_t(m_mode == Decimal ? text->toInt() : text->toInt(nullptr, 16));
+    }
+    emit dataChanged(index, index);
+    return true;
+}
+
+// ---- view and its cell editor
+
+HexGridView::HexGridView(QWidget* parent) : QTableView(parent)
+{
+    setItemDelegate(new HexCellDelegate(this));
+    setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(16);
+    verticalHeader()->setMinimumWidth(43);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setDefaultSectionSize(26);
+    horizontalHeader()->setFixedHeight(16);
+}
+
+int HexGridView::TopRow() const
+{
+    return verticalScrollBar()->value();  // one row per step
+}
+
+void HexGridView::SetTopRow(int row)
+{
+    updateGeometries();  // the range of a model just reset
+    verticalScrollBar()->setValue(row);
+}
+
+bool HexGridView::CheckOpenCell()
+{
+    if (!m_editor || !m_editorIndex.isValid())
+        return true;
+    auto* model = static_cast<HexGridModel*>(this->model());
+    if (NormaliseCell(model->Mode(), m_editor->text()))
+        return model->setData(m_editorIndex, m_editor->text());
+    m_warning = true;
+    if (OnInvalid)
+        OnInvalid(model->Mode());
+    m_warning = false;
+    if (m_editor)
+        m_editor->setFocus();
+    return false;
+}
+
+void HexGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (!Filling && !m_restoring && previous.isValid() && previous == QModelIndex(m_editorIndex) && !CheckOpenCell()) {
+        // Refused: the cursor goes back to the cell being edited.
+        m_restoring = true;
+        selectionModel()->setCurrentIndex(previous, QItemSelectionModel::ClearAndSelect);
+        m_restoring = false;
+        viewport()->update();
+        return;
+    }
+    if (m_restoring)
+        return;
+    QTableView::currentChanged(current, previous);  // opens the new cell's editor
+}
+
+void HexGridView::OpenCell()
+{
+    const QModelIndex at = currentIndex();
+    if (at.isValid() && state() != QAbstractItemView::EditingState)
+        QTableView::edit(at, QAbstractItemView::AllEditTriggers, nullptr);
+}
+
+void HexGridView::mousePressEvent(QMouseEvent* event)
+{
+    // A click on another cell leaves the open one: refused while it is invalid.
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (at.isValid() && at != QModelIndex(m_editorIndex) && !CheckOpenCell())
+        return;
+    QTableView::mousePressEvent(event);
+}
+
+void HexGridView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (OnDoubleClick)
+        OnDoubleClick();
+}
+
+QWidget* HexCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    auto* editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    editor->setAlignment(Qt::AlignCenter);
+    m_view->m_editor = editor;
+    m_view->m_editorIndex = index;
+    return editor;
+}
+
+void HexCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    static_cast<QLineEdit*>(editor)->setText(index.data(Qt::EditRole).toString());
+}
+
+void HexCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    // An invalid text is refused by the model and changes nothing.
+    model->setData(index, static_cast<QLineEdit*>(editor)->text());
+}
+
+bool HexCellDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if ((tab || enter) && object == m_view->m_editor.data()) {
+            if (!m_view->CheckOpenCell())
+                return true;
+            if (enter) {
+                // Stored; the editor stays open on the cell.
+                m_view->m_editor->setText(m_view->model()->data(m_view->m_editorIndex, Qt::EditRole).toString());
+                m_view->m_editor->selectAll();
+                return true;
+            }
+        }
+    }
+    // While the warning is shown its box has the focus: the editor stays.
+    if (event->type() == QEvent::FocusOut && m_view->m_warning)
+        return true;
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+// ---- the form
+
+namespace {
+
+template <class W>
+W* placed(W* w, int left, int top, int width, int height)
+{
+    w->setGeometry(left, top, width, height);
+    return w;
+}
+
+} // namespace
+
+THexEditor::THexEditor(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(Lang3("Speicher RAM/ROM", "Memory RAM/ROM", "Mémoire RAM/ROM"));
+    setFixedSize(398, 377);
+    // The places are those of an 8-point form: its texts fit at 11 pixels.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+    digitalforms::OfferHelpButton(*this);
+
+    Label1 = placed(new QLabel(Lang3("Speichergrösse [Byte] :", "Memory size [bytes] :", "Taille mémoire [octets] :"),
+                               this),
+                    40, 16, 162, 13);
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cb_Groesse = placed(new QComboBox(this), 213, 13, 81, 21);
+    cb_Groesse->addItems({QStringLiteral("256"), QStringLiteral("512"), QStringLiteral("1k"), QStringLiteral("2k"),
+                          QStringLiteral("4k"), QStringLiteral("8k"), QStringLiteral("16k"), QStringLiteral("32k"),
+                          QStringLiteral("64k")});
+    cb_Groesse->setCurrentIndex(2);
+
+    m_model = new HexGridModel(Buffer, this);
+    HexGrid = placed(new HexGridView(this), 12, 44, 281, 225);
+    HexGrid->setModel(m_model);
+    HexGrid->OnInvalid = [this](int mode) { warnInvalid(mode); };
+    HexGrid->OnDoubleClick = [this] { toggleBit(); };
+
+    GroupBox1 = placed(new QGroupBox(Lang3("Darstellung", "Display", "Affichage"), this), 312, 44, 77, 85);
+    RB_Hex = placed(new QRadioButton(Lang3("&Hex", "Hex", "Hex"), GroupBox1), 8, 24, 64, 17);
+    RB_Bin = placed(new QRadioButton(Lang3("&Binär", "Binary", "Binaire"), GroupBox1), 8, 40, 64, 17);
+    RB_Dez = placed(new QRadioButton(Lang3("&Dezimal", "Decimal", "Décimal"), GroupBox1), 8, 56, 64, 17);
+    RB_Hex->setChecked(true);
+    for (QRadioButton* rb : {RB_Hex, RB_Bin, RB_Dez})
+        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                ViewChanged();
+        });
+
+    Label2 = placed(new QLabel(Lang3("Füllbyte (dez):", "Fill byte [Dec]", "Remplir octet"), this), 312, 138, 75, 13);
+    SE_Fill = placed(new QSpinBox(this), 312, 152, 73, 21);
+    SE_Fill->setRange(0, 255);
+    Button5 = placed(new QPushButton(Lang3("&Füllen... ", "&Fill...", "&Remplir..."), this), 312, 176, 75, 25);
+    Button3 = placed(new QPushButton(Lang3("&Laden...", "&Load...", "&Charger..."), this), 312, 216, 75, 25);
+    Button4 = placed(new QPushButton(Lang3("&Speichern...", "&Save...", "&Sauver..."), this), 312, 244, 75, 25);
+    L_Bin = placed(new QLabel(Lang3("(Doppelklick invertiert die Bits)", "Invert bits with double click!",
+                                    "Inverser octets avec double click !"),
+                              this),
+                   56, 272, 200, 13);
+    L_Bin->setVisible(false);
+
+    GroupBox2 = placed(new QGroupBox(Lang3("", "File", "Fichier"), this), 12, 288, 285, 65);
+    CB_AutoLoad = placed(new QCheckBox(Lang3("Datei bei Si&mulationsbeginn einlesen:", "Load file &on project start",
+                                             "Charger fichier &au démarrage du projet"),
+                                       GroupBox2),
+                         8, 16, 265, 17);
+    E_Datei = placed(new QLineEdit(GroupBox2), 8, 37, 243, 21);
+    E_DateiBrowse = placed(new QToolButton(GroupBox2), 251, 37, 22, 21);
+    E_DateiBrowse->setText(QStringLiteral("..."));
+
+    Button1 = placed(new QPushButton(QStringLiteral("&OK"), this), 312, 296, 75, 25);
+    Button1->setDefault(true);
+    Button2 = placed(new QPushButton(Lang3("&Abbrechen", "&Cancel", "&Annuler"), this), 312, 324, 75, 25);
+    cb_RuntimeEdit = placed(new QCheckBox(Translate(QStringLiteral("Zur Laufzeit einstellbar")), this), 19, 356, 177, 17);
+
+    connect(cb_Groesse, &QComboBox::currentIndexChanged, this, [this] { SizeChanged(); });
+    connect(Button5, &QPushButton::clicked, this, [this] { Fill(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { browseLoad(); });
+    connect(Button4, &QPushButton::clicked, this, [this] { browseSave(); });
+    connect(E_DateiBrowse, &QToolButton::clicked, this, [this] { browseFile(); });
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    FillGrid();
+}
+
+void THexEditor::FillGrid()
+{
+    HexGrid->Filling = true;
+    m_model->Reset(DisplayMode, MemorySize);
+    L_Bin->setVisible(DisplayMode == Binary);
+    HexGrid->verticalHeader()->setMinimumWidth(43);
+    const int top = DisplayMode == Binary ? FirstShownByte : FirstShownByte / 8;
+    HexGrid->setCurrentIndex(m_model->index(std::min(top, m_model->rowCount() - 1), 0));
+    HexGrid->SetTopRow(top);
+    HexGrid->Filling = false;
+    HexGrid->OpenCell();
+}
+
+void THexEditor::ViewChanged()
+{
+    const int top = HexGrid->TopRow();
+    FirstShownByte = m_model->Mode() == Binary ? top : top * 8;
+    DisplayMode = RB_Bin->isChecked() ? Binary : RB_Dez->isChecked() ? Decimal : Hex;
+    FillGrid();
+}
+
+void THexEditor::SizeChanged()
+{
+    MemorySize = 1 << (std::max(0, cb_Groesse->currentIndex()) + 8);
+    FirstShownByte = std::min(FirstShownByte, MemorySize - 1);
+    FillGrid();
+}
+
+void THexEditor::Fill()
+{
+    const int answer = showMessage(Lang3("Soll der gesamte Inhalt gefüllt werden?\rDer alte Inhalt geht dabei verloren.",
+                                         "Current contents will be overwritten!.", "Le contenu actuel sera écrasé !."),
+                                   Msg::Icon::Question, Msg::OkCancel, Lang3("Füllen", "Fill", "Fill"));
+    if (answer != Msg::Ok)
+        return;
+    std::fill_n(Buffer.begin(), MemorySize, std::uint8_t(SE_Fill->value()));
+    FirstShownByte = 0;
+    FillGrid();
+}
+
+int THexEditor::LoadFile(const QString& name)
+{
+    int n = 0;
+    if (const std::optional<int> read = hexfile::LoadHexFile(name, Buffer.data(), MemorySize))
+        n = *read;
+    else
+        std::fill_n(Buffer.begin(), MemorySize, std::uint8_t(0));
+    FirstShownByte = 0;
+    FillGrid();
+    showMessage(Lang3("Es wurden %1 Bytes eingelesen.", "%1 bytes imported.", "%1 octets importés.").arg(n),
+                Msg::Icon::Information, Msg::OkOnly, QStringLiteral("Quendrix"));
+    return n;
+}
+
+bool THexEditor::SaveFile(const QString& name)
+{
+    HexGrid->CheckOpenCell();
+    if (hexfile::SaveHexFile(name, Buffer.data(), MemorySize))
+        return true;
+    showError(Lang3("Die Datei \"%1\" kann nicht geschrieben werden.", "The file \"%1\" cannot be written.",
+                    "Le fichier « %1 » ne peut pas être écrit.")
+                  .arg(name));
+    return false;
+}
+
+bool THexEditor::event(QEvent* event)
+{
+    return digitalforms::HelpEvent(event, HelpContext) || QDialog::event(event);
+}
+
+void THexEditor::done(int result)
+{
+    // An invalid cell warns, but the form closes; that byte keeps its value.
+    HexGrid->CheckOpenCell();
+    QDialog::done(result);
+}
+
+void THexEditor::toggleBit()
+{
+    if (DisplayMode != Binary)
+        return;
+    const QModelIndex at = HexGrid->currentIndex();
+    if (!at.isValid())
+        return;
+    const bool one = m_model->CellText(at.row(), at.column()) == QLatin1String("1");
+    m_model->setData(at, one ? QStringLiteral("0") : QStringLiteral("1"));
+    if (HexGrid->OpenEditor() && HexGrid->OpenIndex() == at)
+        HexGrid->OpenEditor()->setText(m_model->CellText(at.row(), at.column()));
+}
+
+void THexEditor::warnInvalid(int mode)
+{
+    const QString text = mode == Binary    ? Lang3("Kein gültiger Binärwert", "Invalid binary value",
+                                                   "Valeur binaire incorrecte")
+                         : mode == Decimal ? Lang3("Kein gültiger Dezimalwert", "Invalid decimal value",
+                                                   "Valeur décimale incorrecte")
+                                           : Lang3("Kein gültiger HEX-Wert", "Invalid HEX value", "Valeur HEX incorrecte");
+    showMessage(text, Msg::Icon::Warning, Msg::OkOnly, Lang3("Fehleingabe", "Invalid entry", "Saisie incorrecte"));
+}
+
+namespace {
+
+QString allFilesFilter()
+{
+    return Lang3("Alle Dateien (*)", "All files (*)", "Tous fichiers (*)");
+}
+
+} // namespace
+
+void THexEditor::browseLoad()
+{
+    const QString name = QFileDialog::getOpenFileName(this, QString(), QString(), allFilesFilter());
+    if (!name.isEmpty())
+        LoadFile(name);
+}
+
+void THexEditor::browseSave()
+{
+    const QString name = QFileDialog::getSaveFileName(this, QString(), QString(), allFilesFilter());
+    if (!name.isEmpty())
+        SaveFile(name);
+}
+
+void THexEditor::browseFile()
+{
+    const QString name = QFileDialog::getOpenFileName(this, QString(), E_Datei->text(), allFilesFilter());
+    if (!name.isEmpty())
+        E_Datei->setText(name);
+}

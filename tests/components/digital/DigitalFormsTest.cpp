@@ -1,0 +1,274 @@
+// The hex editor, the I2C program dialog and their presenter; the compiler
+// copying an auto-loaded hex file.
+
+#include "components/digital/Bt_rom.h"
+#include "components/digital/forms/DigitalForms.h"
+#include "components/digital/forms/HexEditor.h"
+#include "components/digital/forms/I2CDialog.h"
+#include "components/digital/BT_I2C_Master.h"
+#include "core/Globals.h"
+#include "core/PropertyDialog.h"
+#include "core/Schaltung.h"
+#include "tests/components/common/KitTestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "workbench/Project.h"
+#include "workbench/ProjectCompiler.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+
+namespace {
+
+using hexeditor::NormaliseCell;
+
+// Types text into the open cell editor.
+void typeIntoCell(THexEditor& e, const QString& text)
+{
+    ASSERT_NE(e.HexGrid->OpenEditor(), nullptr);
+    e.HexGrid->OpenEditor()->setText(text);
+}
+
+QStringList listLines(const TI2C_Dlg& d)
+{
+    QStringList lines;
+    for (int i = 0; i < d.ListBox1->count(); ++i)
+        lines << d.ListBox1->item(i)->text();
+    return lines;
+}
+
+} // namespace
+
+TEST(HexEditor, CellEntriesByView)
+{
+    struct Case {
+        int mode;
+        const char* text;
+        const char* normalised;  // nullptr: invalid
+    };
+    const Case cases[] = {
+        {hexeditor::Hex, "", "00"},      {hexeditor::Hex, "a", "0A"},      {hexeditor::Hex, "fe", "FE"},
+        {hexeditor::Hex, "123", nullptr}, {hexeditor::Hex, "G1", nullptr},  {hexeditor::Binary, "", "0"},
+        {hexeditor::Binary, "1", "1"},   {hexeditor::Binary, "2", nullptr}, {hexeditor::Decimal, "", "0"},
+        {hexeditor::Decimal, "007", "7"}, {hexeditor::Decimal, "256", nullptr}, {hexeditor::Decimal, "-1", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto got = NormaliseCell(c.mode, QString::fromLatin1(c.text));
+        if (c.normalised)
+            EXPECT_EQ(got.value_or(QStringLiteral("<invalid>")), QString::fromLatin1(c.normalised)) << c.text;
+        else
+            EXPECT_FALSE(got) << c.text;
+    }
+}
+
+TEST(HexEditor, TheGridIsAViewOverTheBuffer)
+{
+    THexEditor e;
+    e.Buffer[9] = 0xAB;
+    e.FillGrid();
+    HexGridModel& m = e.Model();
+    EXPECT_EQ(m.rowCount(), 128);  // 1 KB, 8 bytes a row
+    EXPECT_EQ(m.headerData(1, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("$0008"));
+    EXPECT_EQ(m.headerData(7, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("+7"));
+    EXPECT_EQ(m.CellText(1, 1), QStringLiteral("AB"));
+
+    e.cb_Groesse->setCurrentIndex(8);  // 64k
+    e.RB_Bin->setChecked(true);
+    EXPECT_EQ(m.rowCount(), 65536);
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("bit 0"));
+    EXPECT_EQ(m.CellText(9, 0), QStringLiteral("1"));  // AB: bit 0 set, bit 2 clear
+    EXPECT_EQ(m.CellText(9, 2), QStringLiteral("0"));
+    EXPECT_TRUE(e.L_Bin->isVisibleTo(&e));
+    e.RB_Dez->setChecked(true);
+    EXPECT_EQ(m.headerData(2, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("16"));
+    EXPECT_EQ(m.CellText(1, 1), QStringLiteral("171"));
+}
+
+TEST(HexEditor, SwitchingTheViewKeepsTheBytesAtTheTop)
+{
+    THexEditor e;
+    e.show();
+    e.HexGrid->SetTopRow(10);  // bytes 80 ..
+    ASSERT_EQ(e.HexGrid->TopRow(), 10);
+    e.RB_Bin->setChecked(true);
+    EXPECT_EQ(e.HexGrid->TopRow(), 80);
+    e.RB_Hex->setChecked(true);
+    EXPECT_EQ(e.HexGrid->TopRow(), 10);
+}
+
+TEST(HexEditor, AnInvalidCellKeepsTheCursorAndIsDroppedAtClosing)
+{
+    ScopedLanguage english(1);
+    RecordingMessages messages;
+    THexEditor e;
+    e.show();
+    HexGridView& grid = *e.HexGrid;
+    grid.setCurrentIndex(e.Model().index(0, 1));
+    typeIntoCell(e, QStringLiteral("7f"));
+    grid.setCurrentIndex(e.Model().index(0, 2));  // leaves a valid cell: stored
+    EXPECT_EQ(e.Buffer[1], 0x7F);
+    EXPECT_TRUE(messages.entries().empty());
+
+    typeIntoCell(e, QStringLiteral("XY"));
+    grid.setCurrentIndex(e.Model().index(3, 3));  // refused
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].caption, QStringLiteral("Invalid entry"));
+    EXPECT_EQ(messages.entries()[0].text, QStringLiteral("Invalid HEX value"));
+    EXPECT_EQ(grid.currentIndex(), e.Model().index(0, 2));
+    EXPECT_EQ(e.Buffer[2], 0);
+
+    e.accept();  // warns, closes; the byte keeps its value
+    EXPECT_EQ(messages.entries().size(), 2u);
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_EQ(e.Buffer[2], 0);
+}
+
+TEST(HexEditor, DoubleClickInvertsABitOfTheBinaryView)
+{
+    THexEditor e;
+    e.show();
+    e.RB_Bin->setChecked(true);
+    const QModelIndex cell = e.Model().index(4, 3);
+    e.HexGrid->setCurrentIndex(cell);
+    const QPointF at = e.HexGrid->visualRect(cell).center();
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, e.HexGrid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(e.HexGrid->viewport(), &click);
+    EXPECT_EQ(e.Buffer[4], 0x08);
+    EXPECT_EQ(e.HexGrid->OpenEditor()->text(), QStringLiteral("1"));
+}
+
+TEST(HexEditor, FillLoadAndSave)
+{
+    TempExeFolder exe;
+    RecordingMessages messages;
+    THexEditor e;
+    e.cb_Groesse->setCurrentIndex(0);  // 256
+    e.SE_Fill->setValue(0x5A);
+    messages.queueAnswer(Msg::Cancel);
+    e.Fill();
+    EXPECT_EQ(e.Buffer[0], 0);
+    messages.queueAnswer(Msg::Ok);
+    e.Fill();
+    EXPECT_EQ(e.Buffer[255], 0x5A);
+    EXPECT_EQ(e.Buffer[256], 0);
+
+    const QString file = exe.file(QStringLiteral("m.hex"));
+    ASSERT_TRUE(e.SaveFile(file));
+    EXPECT_EQ(readTestFile(file).size(), 256 * 4);
+    ASSERT_TRUE(writeTestFile(file, "01 02\r\n03"));
+    messages.clear();
+    EXPECT_EQ(e.LoadFile(file), 3);
+    EXPECT_EQ(e.Buffer[1], 2);
+    EXPECT_EQ(e.Buffer[2], 3);
+    EXPECT_EQ(e.Buffer[3], 0);
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].caption, QStringLiteral("Quendrix"));
+
+    messages.clear();
+    EXPECT_FALSE(e.SaveFile(exe.file(QStringLiteral("no/such/folder/")) ));
+    EXPECT_EQ(messages.entries().size(), 1u);
+}
+
+TEST(HexEditor, ThePresenterFillsAndTakesTheRequest)
+{
+    MemoryEditRequest request;
+    request.Caption = QStringLiteral("ROM1");
+    request.AddressBits = 12;
+    request.DisplayMode = 2;
+    request.FileName = QStringLiteral("a.hex");
+    request.SizeEditable = false;
+    request.Bytes[4095] = 9;
+    THexEditor e;
+    DigitalForms::Fill(e, request);
+    EXPECT_EQ(e.windowTitle(), QStringLiteral("ROM1"));
+    EXPECT_EQ(e.cb_Groesse->currentText(), QStringLiteral("4k"));
+    EXPECT_FALSE(e.cb_Groesse->isEnabled());
+    EXPECT_TRUE(e.RB_Dez->isChecked());
+    EXPECT_EQ(e.Model().rowCount(), 512);
+    e.CB_AutoLoad->setChecked(true);
+    e.Buffer[0] = 1;
+    MemoryEditRequest back;
+    DigitalForms::Take(e, back);
+    EXPECT_EQ(back.AddressBits, 12);
+    EXPECT_TRUE(back.AutoLoad);
+    EXPECT_EQ(back.FileName, QStringLiteral("a.hex"));
+    EXPECT_EQ(back.Bytes[0], 1);
+    EXPECT_EQ(back.Bytes[4095], 9);
+    EXPECT_EQ(back.DisplayMode, 2);
+}
+
+TEST(I2CDialog, BuildsTheExampleAndMovesLines)
+{
+    using M = TBT_I2C_Master;
+    TI2C_Dlg d;
+    d.SetProgram({});
+    for (int code : {M::Start, M::SendWriteAddress, M::WaitAcknowledge, M::SendDataByte, M::WaitAcknowledge, M::Stop})
+        d.ButtonClicked(code);
+    EXPECT_EQ(listLines(d), (QStringList{"START", "  SEND WRITE ADDRESS", "  WAIT ACKNOWLEDGE", "  SEND DATA BYTE",
+                                         "  WAIT ACKNOWLEDGE", "STOP"}));
+    d.ListBox1->setCurrentRow(3);
+    d.ButtonClicked(TI2C_Dlg::TagUp);
+    EXPECT_EQ(d.ListBox1->currentRow(), 2);
+    EXPECT_EQ(d.Program()[2], M::SendDataByte);
+    d.ButtonClicked(TI2C_Dlg::TagDown);
+    EXPECT_EQ(d.Program()[3], M::SendDataByte);
+    d.ListBox1->setCurrentRow(0);
+    d.ButtonClicked(TI2C_Dlg::TagUp);  // the first line stays
+    EXPECT_EQ(d.Program()[0], M::Start);
+
+    // Inserted before the selection; a loop mark is moved, not doubled.
+    d.ListBox1->setCurrentRow(1);
+    d.ButtonClicked(M::LoopStart);
+    EXPECT_EQ(d.Program()[1], M::LoopStart);
+    d.ListBox1->setCurrentRow(6);
+    d.ButtonClicked(M::LoopStart);
+    const std::vector<int> moved = d.Program();
+    EXPECT_EQ(std::count(moved.begin(), moved.end(), int(M::LoopStart)), 1);
+    EXPECT_EQ(d.Program()[6], M::LoopStart);
+    EXPECT_EQ(d.ListBox1->item(6)->text(), QStringLiteral("----- LOOP START -----"));
+    d.ButtonClicked(TI2C_Dlg::TagDelete);
+    EXPECT_EQ(d.Program().size(), 6u);
+    EXPECT_EQ(d.ListBox1->currentRow(), 5);
+
+    I2CProgramRequest request;
+    d.SE_Loops->setValue(7);
+    d.CB_InternalClk->setChecked(false);
+    DigitalForms::Take(d, request);
+    EXPECT_EQ(request.Loops, 7);
+    EXPECT_FALSE(request.InternalClock);
+    EXPECT_EQ(request.Program, d.Program());
+}
+
+TEST(MemoryCompile, AnAutoLoadedHexFileGoesBesideTheCompiledProgram)
+{
+    TempExeFolder exe;
+    RecordingMessages messages;
+    const QString program = exe.file(QStringLiteral("quendrix40"));
+    ASSERT_TRUE(writeTestFile(program, "#!/bin/sh\nexit 0\n"));
+    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("SPRACHE.INI")), "[Sprache]\r\nSprache=0\r\n"));
+    const QString projects = exe.file(QStringLiteral("Projekte/"));
+    ASSERT_TRUE(writeTestFile(projects + QStringLiteral("Tabelle.hex"), "00\r\n01\r\n"));
+    ProjectFolder = projects;
+    TProject project;
+    auto& rom = project.RootBoard()->Insert(std::make_unique<TBTROM>());
+    rom.FileName = projects + QStringLiteral("Tabelle.hex");
+    rom.AutoLoad = true;
+    const QString target = projects + QStringLiteral("compilation_/");
+    TProjectCompiler compiler(project, program);
+    EXPECT_TRUE(compiler.Compile(target, QStringLiteral("compilation")));
+    ProjectFolder.clear();
+    EXPECT_EQ(readTestFile(target + QStringLiteral("Tabelle.hex")), QByteArray("00\r\n01\r\n"));
+    EXPECT_TRUE(compiler.StatusLines().contains(QStringLiteral("tabelle.hex ... OK")));
+}

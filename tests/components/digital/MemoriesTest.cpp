@@ -1,0 +1,327 @@
+// The hex text files, the RAM and the ROM: pins, stepping, automatic load,
+// hint, streams and the editor request.
+
+#include "components/digital/Bt_ram.h"
+#include "components/digital/Bt_rom.h"
+#include "components/digital/FormsSeam.h"
+#include "components/digital/HexFile.h"
+#include "core/Globals.h"
+#include "core/Stream.h"
+#include "tests/components/digital/DigitalTestSupport.h"
+#include "tests/support/ComponentBench.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes parse(const QByteArray& text, int size)
+{
+    Bytes buffer(std::size_t(size), 0xEE);
+    buffer.resize(std::size_t(hexfile::ParseHex(text, buffer.data(), size)));
+    return buffer;
+}
+
+void setWord(ComponentBench& b, int firstInput, int bits, std::uint32_t value)
+{
+    for (int k = 0; k < bits; ++k)
+        b.SetInputBool(firstInput + k, (value >> k) & 1u);
+}
+
+// Answers the editor with a fixed result after an edit of the request.
+class ScriptedForms final : public DigitalFormsPresenter {
+public:
+    std::function<void(MemoryEditRequest&)> edit;
+    int result = mrOk;
+    MemoryEditRequest shown;
+
+    ScriptedForms() { Install(this); }
+    ~ScriptedForms() override { Install(nullptr); }
+    int EditMemory(MemoryEditRequest& r) override
+    {
+        shown = r;
+        if (edit)
+            edit(r);
+        return result;
+    }
+    int EditI2CProgram(I2CProgramRequest&) override { return mrCancel; }
+};
+
+} // namespace
+
+TEST(HexFile, ReaderTakesAdjacentUpperCasePairsOnly)
+{
+    struct Case {
+        const char* text;
+        int size;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {"0a\r\nFF\r\n", 256, {0xFF}},  // lower case is no digit; the 0 has no partner
+        {"12 34", 256, {0x12, 0x34}},
+        {"1234", 256, {0x12, 0x34}},
+        {"123", 256, {0x12}},
+        {"1\r\n2", 256, {}},             // a pair never spans two lines
+        {"x7Fy80", 256, {0x7F, 0x80}},
+        {"010203", 2, {0x01, 0x02}},     // stops at the memory size
+        {"", 256, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parse(c.text, c.size), c.expected) << c.text;
+
+    // A file read in pieces pairs a digit at the end of one with the next.
+    Bytes buffer(4, 0);
+    hexfile::HexReader reader(buffer.data(), 4);
+    reader.Feed("0A\r\n1");
+    reader.Feed("2\r\n");
+    EXPECT_EQ(reader.Count(), 2);
+    EXPECT_EQ(buffer[1], 0x12);
+}
+
+TEST(HexFile, SaveLoadSaveGivesTheSameFile)
+{
+    TempExeFolder exe;
+    Bytes memory(256);
+    for (int i = 0; i < 256; ++i)
+        memory[std::size_t(i)] = std::uint8_t(255 - i);
+    const QString first = exe.file(QStringLiteral("first.hex"));
+    ASSERT_TRUE(hexfile::SaveHexFile(first, memory.data(), 256));
+    const QByteArray text = readTestFile(first);
+    ASSERT_EQ(text.size(), 256 * 4);
+    EXPECT_TRUE(text.startsWith("FF\r\nFE\r\n"));
+    EXPECT_TRUE(text.endsWith("01\r\n00\r\n"));
+
+    Bytes loaded(256, 0x55);
+    ASSERT_EQ(hexfile::LoadHexFile(first, loaded.data(), 256), 256);
+    EXPECT_EQ(loaded, memory);
+    const QString second = exe.file(QStringLiteral("second.hex"));
+    ASSERT_TRUE(hexfile::SaveHexFile(second, loaded.data(), 256));
+    EXPECT_EQ(readTestFile(second), text);
+
+    // A short file zeroes the rest; a missing one leaves the buffer alone.
+    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("short.hex")), "AB\r\n"));
+    EXPECT_EQ(hexfile::LoadHexFile(exe.file(QStringLiteral("short.hex")), loaded.data(), 256), 1);
+    EXPECT_EQ(loaded[0], 0xAB);
+    EXPECT_EQ(loaded[1], 0);
+    EXPECT_EQ(loaded[255], 0);
+    loaded[1] = 7;
+    EXPECT_FALSE(hexfile::LoadHexFile(exe.file(QStringLiteral("none.hex")), loaded.data(), 256));
+    EXPECT_EQ(loaded[1], 7);
+}
+
+TEST(Memories, PinsFollowTheAddressWidth)
+{
+    TBTRAM ram;
+    ASSERT_EQ(ram.InputCount(), 17);
+    QStringList names;
+    for (int i = 0; i < ram.InputCount(); ++i)
+        names << ram.Input(i).Name();
+    EXPECT_EQ(names.join(QLatin1Char(' ')),
+              QStringLiteral("A0 A1 A2 A3 A4 A5 A6 A7 Di0 Di1 Di2 Di3 Di4 Di5 Di6 Di7 |R/W"));
+    EXPECT_EQ(ram.Output(0).Name(), QStringLiteral("D7"));
+    EXPECT_EQ(ram.Output(7).Name(), QStringLiteral("D0"));
+    EXPECT_EQ(ram.Size(), 256);
+
+    TBTROM rom;
+    EXPECT_EQ(rom.InputCount(), 10);
+    EXPECT_EQ(rom.Size(), 1024);
+    EXPECT_EQ(rom.GetTypeName(), QStringLiteral("ROM"));
+    EXPECT_EQ(rom.HelpContext, 18390);
+}
+
+TEST(Memories, RamWritesOncePerFallingReadWriteEdge)
+{
+    TBTRAM ram;
+    ComponentBench b(ram);
+    const int rw = 16;
+    setWord(b, 0, 8, 0x12);
+    setWord(b, 8, 8, 0x5A);
+    b.SetInputBool(rw, false);
+    b.Start();
+    b.Step();  // low after the start: no edge, nothing read yet
+    EXPECT_EQ(ram.At(0x12), 0);
+    EXPECT_EQ(ram.LastOutput(), -1);
+
+    b.SetInputBool(rw, true);
+    b.Step();
+    EXPECT_EQ(outputWord(ram, 0, 8), 0u);
+    b.SetInputBool(rw, false);
+    b.Step();
+    EXPECT_EQ(ram.At(0x12), 0x5A);
+    setWord(b, 8, 8, 0x33);  // held low: no second write
+    b.Step(5);
+    EXPECT_EQ(ram.At(0x12), 0x5A);
+    EXPECT_EQ(outputWord(ram, 0, 8), 0u);  // the outputs keep the last byte read
+    b.SetInputBool(rw, true);
+    b.Step();
+    EXPECT_EQ(outputWord(ram, 0, 8), 0x5Au);
+
+    // Open data and address inputs read high: FF at the last address.
+    TBTRAM open;
+    ComponentBench o(open);
+    o.SetInputBool(rw, true);
+    o.Start();
+    o.Step();
+    o.SetInputBool(rw, false);
+    o.Step();
+    EXPECT_EQ(open.At(255), 0xFF);
+}
+
+TEST(Memories, NewRomOutputsZeroInItsFirstStep)
+{
+    TBTROM rom;
+    ComponentBench b(rom);
+    for (int i = 0; i < 8; ++i)
+        rom.SetOutputBool(i, true);
+    b.Start();
+    b.Step();
+    EXPECT_EQ(outputWord(rom, 0, 8), 0u);
+    EXPECT_EQ(rom.LastOutput(), 0);
+
+    rom.Data()[3] = 0xC3;
+    setWord(b, 0, 10, 3);
+    b.Step();
+    EXPECT_EQ(outputWord(rom, 0, 8), 0xC3u);
+}
+
+TEST(Memories, AutoLoadFillsTheMemoryAndKeepsItWhenTheFileIsMissing)
+{
+    TempExeFolder exe;
+    RecordingMessages messages;
+    QByteArray text;
+    for (int i = 0; i < 4097; ++i)
+        text += QByteArray::number((i * 7) & 255, 16).rightJustified(2, '0').toUpper() + "\r\n";
+    const QString file = exe.file(QStringLiteral("rom.hex"));
+    ASSERT_TRUE(writeTestFile(file, text));
+
+    TBTROM rom;
+    rom.SetAddressBits(12);
+    rom.Data()[4096] = 0x99;
+    rom.AutoLoad = true;
+    rom.FileName = file;
+    ComponentBench b(rom);
+    b.Start();
+    for (int i = 0; i < 4096; ++i)
+        ASSERT_EQ(rom.At(i), (i * 7) & 255) << i;
+    EXPECT_EQ(rom.At(4096), 0x99);  // beyond the size
+    EXPECT_TRUE(messages.entries().empty());
+
+    // Missing: the contents stay, one warning per run naming the file.
+    b.Stop();
+    ASSERT_TRUE(QFile::remove(file));
+    b.Start();
+    b.Stop();  // the stop starts again
+    EXPECT_EQ(rom.At(1), 7);
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].icon, Msg::Icon::Warning);
+    EXPECT_TRUE(messages.entries()[0].text.contains(file)) << messages.entries()[0].text.toStdString();
+    b.Start();
+    EXPECT_EQ(messages.entries().size(), 2u);
+}
+
+TEST(Memories, HintAndDataFilesNameTheAutoLoadedFile)
+{
+    TBTROM rom;
+    rom.FileName = QStringLiteral("C:\\Daten\\Tabelle.hex");
+    EXPECT_TRUE(rom.GetHint().endsWith(QStringLiteral("\r1024 Bytes"))) << rom.GetHint().toStdString();
+    EXPECT_TRUE(rom.DataFiles().isEmpty());
+    rom.AutoLoad = true;
+    EXPECT_TRUE(rom.GetHint().endsWith(QStringLiteral("\r1024 Bytes\rTabelle.hex"))) << rom.GetHint().toStdString();
+    EXPECT_EQ(rom.DataFiles(), QStringList{rom.FileName});
+}
+
+TEST(Memories, StreamsRoundTripAndRefuseDamage)
+{
+    TBTRAM ram;
+    ram.SetAddressBits(9);
+    ram.AutoLoad = true;
+    ram.FileName = QStringLiteral("ram.hex");
+    TBTROM rom;
+    for (int i = 0; i < 1024; ++i) {
+        ram.Data()[i] = std::uint8_t(i * 3);
+        rom.Data()[i] = std::uint8_t(i * 5);
+    }
+    rom.FileName = QStringLiteral("rom.hex");
+    for (MemoryComponent* original : std::initializer_list<MemoryComponent*>{&ram, &rom}) {
+        const QByteArray data = ComponentBench::Write(*original);
+        TBTRAM freshRam;
+        TBTROM freshRom;
+        MemoryComponent& fresh = original == &ram ? static_cast<MemoryComponent&>(freshRam) : freshRom;
+        EXPECT_EQ(ComponentBench::RoundTrip(*original, fresh, 41), data);
+        EXPECT_EQ(fresh.AddressBits(), original->AddressBits());
+        EXPECT_EQ(std::memcmp(fresh.Data(), original->Data(), std::size_t(original->Size())), 0);
+        EXPECT_EQ(fresh.FileName, original->FileName);
+        EXPECT_THROW(ComponentBench::Read(fresh, data.left(data.size() - 7), 41), StreamError);
+    }
+
+    // Version 1: nothing follows the component part of a RAM; a ROM's
+    // contents follow it, without the file settings.
+    const auto versionOnePart = [](const TIOBauteil& c, int inputs) {
+        ByteStream s;
+        StreamWriter w(s);
+        for (int v : {c.DataVersion, c.X, c.Y, inputs, 8})
+            w.writeInteger(v);
+        w.writeBoolean(false);
+        return s.data();
+    };
+    TBTRAM old;
+    old.Data()[0] = 1;
+    EXPECT_EQ(ComponentBench::Read(old, versionOnePart(old, 18), 1), 0);
+    EXPECT_EQ(old.AddressBits(), 9);
+    EXPECT_EQ(old.At(0), 0);
+    TBTROM oldRom;
+    EXPECT_EQ(ComponentBench::Read(oldRom, versionOnePart(oldRom, 8) + QByteArray(256, '\x21'), 1), 0);
+    EXPECT_EQ(oldRom.At(255), 0x21);
+
+    // An address count outside 8..16 is damage.
+    for (auto [inputs, isRam] : {std::pair{7, false}, {17, false}, {16, true}, {26, true}}) {
+        TBTRAM r;
+        TBTROM o;
+        MemoryComponent& m = isRam ? static_cast<MemoryComponent&>(r) : o;
+        QByteArray data = withPinCounts(m, inputs, 8) + QByteArray(1 << 17, '\0');
+        try {
+            ComponentBench::Read(m, data, 41);
+            ADD_FAILURE() << inputs;
+        } catch (const StreamError& e) {
+            EXPECT_EQ(e.kind(), StreamError::Kind::BadValue);
+        }
+    }
+}
+
+TEST(Memories, EditorRequestAndAnswer)
+{
+    TBTRAM ram;
+    ram.Data()[5] = 0x42;
+    EXPECT_EQ(ram.EditProperties(), mrCancel);  // no editor installed
+
+    ScriptedForms forms;
+    forms.edit = [](MemoryEditRequest& r) {
+        r.AddressBits = 16;  // "64k"
+        r.AutoLoad = true;
+        r.FileName = QStringLiteral("big.hex");
+        r.DisplayMode = 1;
+        r.Bytes[65535] = 0x77;
+    };
+    ASSERT_EQ(ram.EditProperties(), mrOk);
+    EXPECT_EQ(forms.shown.AddressBits, 8);
+    EXPECT_EQ(forms.shown.Bytes[5], 0x42);
+    EXPECT_EQ(forms.shown.HelpContext, 18385);
+    EXPECT_EQ(ram.InputCount(), 25);
+    EXPECT_EQ(ram.Input(24).Name(), QStringLiteral("|R/W"));
+    EXPECT_EQ(ram.At(65535), 0x77);
+    EXPECT_TRUE(ram.AutoLoad);
+    EXPECT_EQ(ram.DisplayMode, 1);
+
+    forms.result = mrCancel;
+    forms.edit = [](MemoryEditRequest& r) { r.AddressBits = 8; };
+    EXPECT_EQ(ram.EditProperties(), mrCancel);
+    EXPECT_EQ(ram.InputCount(), 25);
+}
