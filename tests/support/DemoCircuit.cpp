@@ -18,8 +18,9 @@ T& place(TPlatine& board, int x, int y, Args... args)
     return board.Insert(std::move(c));
 }
 
-// A wire through the points, drawn as the mouse would.
-void wire(TPlatine& board, std::initializer_list<QPoint> points)
+} // namespace
+
+void DrawWire(TPlatine& board, std::initializer_list<QPoint> points)
 {
     const QPoint* previous = nullptr;
     for (const QPoint& p : points) {
@@ -28,8 +29,6 @@ void wire(TPlatine& board, std::initializer_list<QPoint> points)
         previous = &p;
     }
 }
-
-} // namespace
 
 void BuildDemoCircuit(TPlatine& board)
 {
@@ -54,22 +53,22 @@ void BuildDemoCircuit(TPlatine& board)
     place<TTestInverter>(board, 2900, 1320);
     last.Input(1).Inverted = true;
 
-    wire(board, {{1140, 1040}, {1460, 1040}});
-    wire(board, {{1140, 1240}, {1300, 1240}, {1300, 1080}, {1460, 1080}});
-    wire(board, {{1300, 1240}, {1300, 1340}, {1460, 1340}});
-    wire(board, {{1140, 1440}, {1360, 1440}, {1360, 1540}, {1460, 1540}});
-    wire(board, {{1140, 1640}, {1400, 1640}, {1400, 1580}, {1460, 1580}});
-    wire(board, {{1400, 1620}, {1460, 1620}});
-    wire(board, {{1640, 1060}, {1800, 1060}, {1800, 1140}, {1960, 1140}});
-    wire(board, {{1640, 1340}, {1880, 1340}, {1880, 1180}, {1960, 1180}});
-    wire(board, {{1640, 1580}, {1800, 1580}, {1800, 1540}, {1960, 1540}});
-    wire(board, {{1800, 1580}, {1800, 1840}, {1960, 1840}});
-    wire(board, {{2140, 1160}, {2300, 1160}, {2300, 1340}, {2460, 1340}});
-    wire(board, {{2140, 1540}, {2360, 1540}, {2360, 1380}, {2460, 1380}});
-    wire(board, {{2640, 1360}, {2860, 1360}});
-    wire(board, {{3040, 1360}, {3200, 1360}});
+    DrawWire(board, {{1140, 1040}, {1460, 1040}});
+    DrawWire(board, {{1140, 1240}, {1300, 1240}, {1300, 1080}, {1460, 1080}});
+    DrawWire(board, {{1300, 1240}, {1300, 1340}, {1460, 1340}});
+    DrawWire(board, {{1140, 1440}, {1360, 1440}, {1360, 1540}, {1460, 1540}});
+    DrawWire(board, {{1140, 1640}, {1400, 1640}, {1400, 1580}, {1460, 1580}});
+    DrawWire(board, {{1400, 1620}, {1460, 1620}});
+    DrawWire(board, {{1640, 1060}, {1800, 1060}, {1800, 1140}, {1960, 1140}});
+    DrawWire(board, {{1640, 1340}, {1880, 1340}, {1880, 1180}, {1960, 1180}});
+    DrawWire(board, {{1640, 1580}, {1800, 1580}, {1800, 1540}, {1960, 1540}});
+    DrawWire(board, {{1800, 1580}, {1800, 1840}, {1960, 1840}});
+    DrawWire(board, {{2140, 1160}, {2300, 1160}, {2300, 1340}, {2460, 1340}});
+    DrawWire(board, {{2140, 1540}, {2360, 1540}, {2360, 1380}, {2460, 1380}});
+    DrawWire(board, {{2640, 1360}, {2860, 1360}});
+    DrawWire(board, {{3040, 1360}, {3200, 1360}});
     // Crosses the wire from the inverter without joining it.
-    wire(board, {{2140, 1860}, {2240, 1860}, {2240, 1100}});
+    DrawWire(board, {{2140, 1860}, {2240, 1860}, {2240, 1100}});
 }
 
 void BuildLargeCircuit(TPlatine& board, int blocks)

@@ -4,7 +4,14 @@
 // wires with corners, T-junctions, a crossing, an inverted input, an open
 // input and a text label. Its objects lie within (900, 700) .. (3300, 2000).
 
+#include <QPoint>
+
+#include <initializer_list>
+
 class TPlatine;
+
+// A wire through the points, drawn as the mouse would.
+void DrawWire(TPlatine& board, std::initializer_list<QPoint> points);
 
 void BuildDemoCircuit(TPlatine& board);
 

@@ -20,6 +20,8 @@
 #include "core/Gradient_Fill.h"
 #include "core/Makro.h"
 #include "core/PanelRecord.h"
+#include "core/ui/HintBox.h"
+#include "core/ui/PlatineView.h"
 #include "core/Schaltung.h"
 #include "tests/core/MacroSheet.h"
 #include "tests/support/DemoCircuit.h"
@@ -32,17 +34,20 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QMenu>
 #include <QPainter>
+#include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -355,6 +360,93 @@ void digitalForms()
 
 } // namespace
 
+
+// ---------------------------------------------------------------- closed loop
+
+// A PI controller (set point, KP and KI 1) driving a PT1 element (P and
+// 1/T1 1), both computing at every step, run in the workbench for three
+// seconds of real time; the hint over the PT1 output then reads its value,
+// close to 1 - e^-3.
+namespace loop {
+
+// Placed before it joins the board, so that its pin stubs lie where the
+// wires will end; `alignPin` >= 0 puts that output at height y instead.
+TIOBauteil& place(TPlatine& board, const char* className, int x, int y, int alignPin = -1)
+{
+    std::unique_ptr<TBauteil> object = BoardObjectClasses().Create(QString::fromLatin1(className));
+    auto& c = static_cast<TIOBauteil&>(*object);
+    c.X = x;
+    c.Y = y;
+    c.LayoutPins();
+    if (alignPin >= 0) {
+        c.Y += y - c.Output(alignPin).Y;
+        c.LayoutPins();
+    }
+    return static_cast<TIOBauteil&>(board.InsertObject(std::move(object)));
+}
+
+QPoint pin(TIOBauteil& c, const char* name)
+{
+    for (TBauteilPin& p : c.Inputs())
+        if (p.Name() == QLatin1String(name))
+            return {p.X, p.Y};
+    for (TBauteilPin& p : c.Outputs())
+        if (p.Name() == QLatin1String(name))
+            return {p.X, p.Y};
+    std::printf("no pin %s on %s\n", name, qPrintable(c.ClassName()));
+    g_ok = false;
+    return {};
+}
+
+// A fixed value of 1 wired to the first of `inputs`, and from a junction on
+// that wire at `bus` to each further one.
+void ones(TPlatine& board, TIOBauteil& target, std::initializer_list<const char*> inputs, int x, int bus)
+{
+    const QPoint first = pin(target, *inputs.begin());
+    TIOBauteil& fest = place(board, "TBTFest", x, first.y(), 0);
+    DrawWire(board, {QPoint(fest.Output(0).X, fest.Output(0).Y), first});
+    for (auto it = inputs.begin() + 1; it != inputs.end(); ++it) {
+        const QPoint to = pin(target, *it);
+        DrawWire(board, {QPoint(bus, first.y()), QPoint(bus, to.y()), to});
+    }
+}
+
+} // namespace loop
+
+void closedLoop(Workbench& bench)
+{
+    auto form = bench.start(1);
+    form->resize(1280, 800);
+    QApplication::processEvents();
+    TPlatine& board = *form->RootBoard();
+    TIOBauteil& pi = loop::place(board, "TBT_PI_Regler", 1600, 1000);
+    TIOBauteil& pt1 = loop::place(board, "TBTPT1", 2600, 1000);
+    loop::ones(board, pi, {"X+", "KP", "KI"}, 1100, 1460);
+    loop::ones(board, pt1, {"P", "1/T1"}, 2150, 2520);
+    const QPoint y = loop::pin(pi, "Y"), x = loop::pin(pt1, "X");
+    DrawWire(board, {y, QPoint(2480, y.y()), QPoint(2480, x.y()), x});
+    const QPoint out = loop::pin(pt1, "Y"), minus = loop::pin(pi, "X-");
+    DrawWire(board, {out, QPoint(out.x() + 100, out.y()), QPoint(out.x() + 100, 1600), QPoint(1300, 1600),
+                       QPoint(1300, minus.y()), minus});
+    board.ZoomToFit(false);
+    QApplication::processEvents();
+    form->StartByKey();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The mouse over the PT1 output: the display tick shows the pin's value.
+    QTest::mouseMove(form->BoardView, board.Editor().Viewport().BoardToScreen(out));
+    t.restart();
+    while (t.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::printf("closed loop: PT1 output %.4f, hint %s\n", double(pt1.Output(0).Value),
+                form->HintBox->isVisible() ? "shown" : "not shown");
+    save(*form, QStringLiteral("closed-loop.png"));
+    form->StopByKey();
+    QApplication::processEvents();
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -374,6 +466,7 @@ int main(int argc, char** argv)
     {
         Workbench bench;
         mainWindow(bench);
+        closedLoop(bench);
         library(bench);
     }
     return g_ok ? 0 : 1;
