@@ -9,6 +9,7 @@
 
 #include "components/analog/AnalogComponents.h"
 #include "components/digital/BT_TestPunkt.h"
+#include "components/misc/MiscComponents.h"
 #include "components/digital/Bt_dfff.h"
 #include "components/digital/DigitalComponents.h"
 #include "components/digital/BT_I2C_Master.h"
@@ -209,6 +210,7 @@ void symbolSheets()
         save(familySymbols(registerAnalogComponents, z, false), QStringLiteral("analog-symbols-zoom%1.png").arg(zoom));
         save(familySymbols(registerAnalogComponents, z, true),
              QStringLiteral("analog-symbols-variants-zoom%1.png").arg(zoom));
+        save(familySymbols(registerMiscComponents, z, false), QStringLiteral("misc-symbols-zoom%1.png").arg(zoom));
         TPlatine board;
         save(PaintMacroSheet(board, z), QStringLiteral("macros-zoom%1.png").arg(zoom));
     }
