@@ -5,6 +5,7 @@
 #include "components/Families.h"
 #include "components/analog/forms/KorrekturtabelleDlg.h"
 #include "components/digital/forms/DigitalForms.h"
+#include "components/misc/media/QtAudioCapture.h"
 #include "core/ui/DefaultDlg.h"
 #include "core/FileNames.h"
 #include "core/Globals.h"
@@ -83,9 +84,13 @@ int main(int argc, char** argv)
     // Sound components play through Qt Multimedia.
     MultimediaSound sound;
     InstallSound(&sound);
+    // The audio input component records through Qt Multimedia.
+    QtAudioCapture audioCapture;
+    InstallAudioCapture(&audioCapture);
     // The hex editor of the memories and the I2C master's program dialog.
     DigitalForms digitalForms;
     const int result = RunProgram(app, std::move(setup), std::move(windows));
+    InstallAudioCapture(nullptr);
     InstallSound(nullptr);
     return result;
 }

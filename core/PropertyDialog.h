@@ -60,6 +60,7 @@ struct TProp {
     int MaxLength = 0;
     int Min = 0, Max = 0;  // Spin
     QString Filter, DefaultExt;  // File, SaveFile
+    bool Masked = false;  // Edit: the text shows only as bullets (passwords)
 
     // What the window shows and edits; preset from the variable when the row
     // is added, written back at OK:

@@ -62,8 +62,16 @@ TRunLoop::TRunLoop(QObject* parent)
 
 TRunLoop::~TRunLoop() = default;
 
+namespace {
+
+// Set by HoldRunSteps, cleared by the next Start.
+bool stepsHeld = false;
+
+} // namespace
+
 void TRunLoop::Start(bool fast)
 {
+    stepsHeld = false;
     m_started = true;
     m_faulted = false;
     m_ticks = 0;
@@ -116,10 +124,15 @@ bool TRunLoop::DisplayTimerActive() const
     return m_displayTimer->isActive();
 }
 
+void HoldRunSteps()
+{
+    stepsHeld = true;
+}
+
 void TRunLoop::FastBatch()
 {
     for (int i = 0; i < kStepsPerBatch; ++i) {
-        if (!m_started || !m_fast || m_faulted) {
+        if (!m_started || !m_fast || m_faulted || stepsHeld) {
             m_fastTimer->stop();
             return;
         }
@@ -130,7 +143,7 @@ void TRunLoop::FastBatch()
 
 void TRunLoop::SlowTick()
 {
-    if (!m_started || m_fast || m_faulted)
+    if (!m_started || m_fast || m_faulted || stepsHeld)
         return;
     // The steps owed since slow stepping began, one per millisecond (at
     // least the one of this tick); a late timer catches up a few at a time.
@@ -142,7 +155,7 @@ void TRunLoop::SlowTick()
     if (owed > steps)
         m_slowSteps = elapsed;
     for (std::uint64_t i = 0; i < steps; ++i) {
-        if (!m_started || m_fast || !stepOnce())
+        if (!m_started || m_fast || stepsHeld || !stepOnce())
             return;
     }
 }

@@ -1,7 +1,10 @@
 #include "components/misc/MiscComponents.h"
 
+#include "components/misc/BT_Audio.h"
+#include "components/misc/BT_Email.h"
 #include "components/misc/BT_StrInfo.h"
 #include "components/misc/StringComponents.h"
+#include "components/misc/SystemComponents.h"
 
 void registerMiscComponents(TBauteilRegistry& registry)
 {
@@ -27,6 +30,15 @@ void registerMiscComponents(TBauteilRegistry& registry)
     registry.Register<TBTStrFormat>();
     registry.Register<TBTStrParts>();
     registry.Register<TBTStrInfo>();
+
+    // Clock, calendar, sound, programs, stop.
+    registry.Register<TBTSysTime>();
+    registry.Register<TBTSysDate>();
+    registry.Register<TBTSound>();
+    registry.Register<TBTEXE>();
+    registry.Register<TBTStop>();
+    registry.Register<TBTEmailSenden>();
+    registry.Register<TBTAudioTrigger>();
 }
 
 namespace {
@@ -39,6 +51,10 @@ std::vector<TLibrarySample> miscSamples()
                           "TBTStrTrim", "TBTStrUpper", "TBTStrIndex", "TBTStrDelete", "TBTStrBuffer", "TBTStrMux",
                           "TBTStrHold", "TBTStrFormat", "TBTStrParts", "TBTStrInfo"})
         t.push_back(LibrarySample(LibraryCategory::Strings, c));
+
+    for (const char* c : {"TBTSysTime", "TBTSysDate", "TBTSound", "TBTEXE", "TBTStop", "TBTEmailSenden",
+                          "TBTAudioTrigger"})
+        t.push_back(LibrarySample(LibraryCategory::Miscellaneous, c));
     return t;
 }
 

@@ -525,6 +525,12 @@ TEditPropEditor::TEditPropEditor(TProp& prop, QWidget* parent) : TPropEditor(pro
 {
     LineEdit = lineEdit(PropPanel, prop.Pending.toString(), prop.MaxLength);
     LineEdit->setObjectName(QStringLiteral("LineEdit"));
+    if (prop.Masked) {
+        // Neither the text nor its length shows.
+        LineEdit->setEchoMode(QLineEdit::Password);
+        place(LineEdit, 4, 1, prop.Width, kControlHeight);
+        return;
+    }
     place(LineEdit, 4, 1, std::max(prop.Width, TextFitWidth(*LineEdit)), kControlHeight);
 }
 

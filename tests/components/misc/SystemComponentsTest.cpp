@@ -1,0 +1,380 @@
+// Clock and calendar outputs, the sound and program start components with
+// recording services, and the stop component ending a run from inside
+// nested macros.
+
+#include "components/misc/SystemComponents.h"
+#include "core/Clock.h"
+#include "core/Globals.h"
+#include "core/Helpers.h"
+#include "core/PropertyDialog.h"
+#include "core/Schaltung.h"
+#include "tests/components/common/KitTestSupport.h"
+#include "tests/core/EngineTestSupport.h"
+#include "tests/support/ComponentBench.h"
+#include "tests/support/ServiceDoubles.h"
+#include "tests/support/TestComponents.h"
+#include "tests/support/TestSupport.h"
+#include "tests/workbench/WorkbenchFixture.h"
+#include "workbench/RunController.h"
+#include "workbench/RunLoop.h"
+#include "workbench/Services.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// Sunday, 7 January 2024, 13:05:07.250.
+const QDateTime kSunday(QDate(2024, 1, 7), QTime(13, 5, 7, 250));
+
+struct ClockOutputs {
+    Extended a, b, c, d;
+    QString text;
+};
+
+ClockOutputs clockStep(ComponentBench& bench)
+{
+    bench.Step();
+    return {bench.Output(0), bench.Output(1), bench.Output(2), bench.Output(3), bench.OutputText(4)};
+}
+
+TEST(SystemClock, TimeAndDateOfASunday)
+{
+    ManualClock clock(kSunday);
+    ScopedClock scoped(clock);
+    TBTSysDate date;
+    TBTSysTime time;
+    ComponentBench dates(date);
+    ComponentBench times(time);
+    dates.Start();
+    times.Start();
+
+    const ClockOutputs d = clockStep(dates);
+    EXPECT_EQ(d.a, 1.0L);  // Sunday
+    EXPECT_EQ(d.b, 7.0L);
+    EXPECT_EQ(d.c, 1.0L);
+    EXPECT_EQ(d.d, 2024.0L);
+    EXPECT_EQ(d.text, S("07.01.2024"));
+    const ClockOutputs t = clockStep(times);
+    EXPECT_EQ(t.a, 250.0L);
+    EXPECT_EQ(t.b, 7.0L);
+    EXPECT_EQ(t.c, 5.0L);
+    EXPECT_EQ(t.d, 13.0L);
+    EXPECT_EQ(t.text, S("13:05:07"));
+
+    // Within the second the text stays, the next second shows.
+    clock.advanceMilliseconds(700);
+    EXPECT_EQ(clockStep(times).text, S("13:05:07"));
+    EXPECT_EQ(times.Output(0), 950.0L);
+    clock.advanceMilliseconds(50);
+    EXPECT_EQ(clockStep(times).text, S("13:05:08"));
+    // Saturday, six days on, just before midnight; then the next day.
+    clock.advanceMilliseconds(((6 * 24 + 10) * 3600 + 54 * 60 + 51) * 1000LL);
+    EXPECT_EQ(clockStep(dates).text, S("13.01.2024"));
+    EXPECT_EQ(dates.Output(0), 7.0L);
+    EXPECT_EQ(clockStep(times).text, S("23:59:59"));
+    clock.advanceMilliseconds(1000);
+    EXPECT_EQ(clockStep(dates).text, S("14.01.2024"));
+    EXPECT_EQ(dates.Output(0), 1.0L);
+    EXPECT_EQ(clockStep(times).text, S("00:00:00"));
+    EXPECT_EQ(times.Output(3), 0.0L);
+}
+
+TEST(SystemClock, ProjectsWithFourOutputsKeepFour)
+{
+    ManualClock clock(kSunday);
+    ScopedClock scoped(clock);
+    TBTSysTime time;
+    TBTSysDate date;
+    for (TIOBauteil* c : {static_cast<TIOBauteil*>(&time), static_cast<TIOBauteil*>(&date)}) {
+        ASSERT_EQ(ComponentBench::Read(*c, withPinCounts(*c, 0, 4), 41), 0);
+        EXPECT_EQ(c->OutputCount(), 4);
+        ComponentBench bench(*c);
+        bench.Start();
+        bench.Step();
+        EXPECT_EQ(bench.Output(3), c == &time ? 13.0L : 2024.0L);
+        // Any other count becomes five.
+        ASSERT_EQ(ComponentBench::Read(*c, withPinCounts(*c, 2, 9), 41), 0);
+        EXPECT_EQ(c->OutputCount(), 5);
+        EXPECT_EQ(c->InputCount(), 0);
+    }
+}
+
+// ---------------------------------------------------------------- sound
+
+TEST(Sound, PlaysOnAFallingEdgeOnly)
+{
+    RecordingSound sound;
+    TBTSound snd;
+    snd.SetFileName(S("/tmp/ding.wav"));
+    ComponentBench bench(snd);
+    bench.Disconnect(0);  // reads high: never an edge
+    bench.Start();
+    bench.Step(3);
+    EXPECT_TRUE(sound.Played.isEmpty());
+    bench.SetInputBool(0, false);
+    bench.Step(2);
+    EXPECT_EQ(sound.Played, QStringList{S("/tmp/ding.wav")});
+    bench.SetInputBool(0, true);
+    bench.Step();
+    bench.SetInputBool(0, false);
+    bench.Step();
+    EXPECT_EQ(sound.Played.size(), 2);
+    // A run that starts low does not play.
+    bench.Start();
+    bench.Step();
+    EXPECT_EQ(sound.Played.size(), 2);
+}
+
+TEST(Sound, StreamHintAndDialog)
+{
+    TempExeFolder exe;
+    TBTSound snd;
+    snd.SetFileName(S("C:\\Klang\\gong.wav"));
+    const QByteArray data = ComponentBench::Write(snd);
+    TBTSound back;
+    EXPECT_EQ(ComponentBench::Read(back, data, 41), 0);
+    EXPECT_EQ(back.FileName(), ResolveDataFile(S("C:\\Klang\\gong.wav")));
+    EXPECT_TRUE(back.GetHint().endsWith(S("\rgong.wav")));
+    EXPECT_EQ(back.DataFiles(), QStringList{back.FileName()});
+    // Names are kept to 255 characters.
+    snd.SetFileName(QString(300, QLatin1Char('a')));
+    EXPECT_EQ(snd.FileName().size(), 255);
+
+    ScriptedPresenter presenter;
+    presenter.edit = [](TDefault_Dlg& d) {
+        TProp* row = d.PropScrollbox.FindRow(S("Datei [*.wav]"));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->Filter, S("Wave (*.wav)|*.wav"));
+        row->Pending = S("/x/neu.wav");
+    };
+    EXPECT_EQ(snd.EditProperties(), mrOk);
+    EXPECT_EQ(snd.FileName(), S("/x/neu.wav"));
+    EXPECT_EQ(presenter.rows,
+              (QStringList{S("Datei [*.wav]"), S("Optionen"), S("Name"), S("Zur Laufzeit einstellbar")}));
+}
+
+// ---------------------------------------------------------------- program start
+
+class ProgramStart : public ::testing::Test {
+protected:
+    ProgramStart()
+    {
+        program = folder.filePath(S("tool.sh"));
+        QFile f(program);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        document = folder.filePath(S("brief.txt"));
+        QFile d(document);
+        EXPECT_TRUE(d.open(QIODevice::WriteOnly));
+    }
+
+    // Steps the component through a falling edge.
+    void fall(TBTEXE& exe)
+    {
+        ComponentBench bench(exe);
+        bench.SetInputBool(0, true);
+        bench.Start();
+        bench.Step();
+        bench.SetInputBool(0, false);
+        bench.Step();
+    }
+
+    QTemporaryDir folder;
+    QString program;
+    QString document;
+    RecordingProcesses processes;
+};
+
+TEST_F(ProgramStart, AFallingEdgeStartsTheProgramWithSplitParameters)
+{
+    TBTEXE exe;
+    exe.File = program;
+    exe.Parameters = S("\"a b\" c");
+    ComponentBench bench(exe);
+    bench.Disconnect(0);
+    bench.Start();
+    bench.Step(3);
+    EXPECT_TRUE(processes.Started.empty());
+    bench.SetInputBool(0, false);
+    bench.Step(2);
+    ASSERT_EQ(processes.Started.size(), 1u);
+    EXPECT_EQ(processes.Started[0].Program, program);
+    EXPECT_EQ(processes.Started[0].Arguments, (QStringList{S("a b"), S("c")}));
+    EXPECT_TRUE(processes.Opened.isEmpty());
+}
+
+TEST_F(ProgramStart, ActionsAndModes)
+{
+    const QString lp = QStandardPaths::findExecutable(S("lp"));
+    struct Case {
+        QString file;
+        const char* action;
+        int mode;
+        QStringList opened;
+        QStringList started;  // program, then arguments
+    };
+    const Case cases[] = {
+        {document, "", 0, {document}, {}},
+        {document, "open", 1, {document}, {}},
+        {document, "EXPLORE", 0, {folder.path()}, {}},
+        {folder.path(), "EXPLORE", 0, {folder.path()}, {}},
+        {program, "OPEN", 2, {}, {program}},
+        {document, "PRINT", 0, {}, lp.isEmpty() ? QStringList{} : QStringList{lp, document}},
+        {document, "EDIT", 0, {}, {}},  // a verb nobody serves
+        {program, "", 3, {}, {}},       // no such window mode
+        {QString(), "", 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        processes.Started.clear();
+        processes.Opened.clear();
+        TBTEXE exe;
+        exe.File = c.file;
+        exe.Action = S(c.action);
+        exe.Mode = c.mode;
+        fall(exe);
+        EXPECT_EQ(processes.Opened, c.opened) << c.action << c.mode;
+        QStringList started;
+        for (const auto& s : processes.Started)
+            started << s.Program << s.Arguments;
+        EXPECT_EQ(started, c.started) << c.action << c.mode;
+    }
+}
+
+TEST_F(ProgramStart, StreamOfEveryVersion)
+{
+    TempExeFolder exe;
+    TBTEXE now;
+    now.File = program;
+    now.Parameters = S("-x");
+    now.Mode = 1;
+    now.Action = S("PRINT");
+    TBTEXE fresh;
+    EXPECT_EQ(ComponentBench::RoundTrip(now, fresh, 41), ComponentBench::Write(now));
+    EXPECT_EQ(fresh.Action, S("PRINT"));
+
+    // Before version 5: one text, the program in quotes, then the parameters.
+    const auto oldStream = [](int version, const QStringList& texts, int mode = -1) {
+        TBTEXE old;
+        old.DataVersion = version;
+        QByteArray data = withPinCounts(old, 1, 0);
+        ByteStream s;
+        StreamWriter w(s);
+        for (const QString& t : texts)
+            w.writeString(t);
+        if (mode >= 0)
+            w.writeInteger(mode);
+        return data + s.data();
+    };
+    TBTEXE v4;
+    EXPECT_EQ(ComponentBench::Read(v4, oldStream(4, {S("\"C:\\Prog\\x.exe\" -v")}), 41), 0);
+    EXPECT_EQ(v4.File, ResolveDataFile(S("C:\\Prog\\x.exe")));
+    EXPECT_EQ(v4.Parameters, S("-v"));
+    EXPECT_EQ(v4.Mode, 2);
+    EXPECT_EQ(v4.DataVersion, 6);
+    TBTEXE bare;
+    EXPECT_EQ(ComponentBench::Read(bare, oldStream(3, {S("notepad.exe")}), 41), 0);
+    EXPECT_EQ(bare.File, ResolveDataFile(S("notepad.exe")));
+    EXPECT_EQ(bare.Parameters, S(""));
+    // Version 5: no action.
+    TBTEXE v5;
+    EXPECT_EQ(ComponentBench::Read(v5, oldStream(5, {program, S("-q")}, 0), 41), 0);
+    EXPECT_EQ(v5.File, program);
+    EXPECT_EQ(v5.Parameters, S("-q"));
+    EXPECT_EQ(v5.Action, S(""));
+    EXPECT_TRUE(v5.GetHint().endsWith(S("\rtool.sh")));
+}
+
+TEST_F(ProgramStart, DialogMapsTheWindowModes)
+{
+    TBTEXE exe;
+    exe.Mode = 2;
+    ScriptedPresenter presenter;
+    int shown = -1;
+    presenter.edit = [&](TDefault_Dlg& d) {
+        TProp* window = d.PropScrollbox.FindRow(S("Fenster"));
+        ASSERT_NE(window, nullptr);
+        shown = window->Pending.toInt();
+        window->Pending = 2;  // minimised
+        d.PropScrollbox.FindRow(S("Aktion"))->Pending = S("EXPLORE");
+        d.PropScrollbox.FindRow(S("Parameter"))->Pending = S("-v");
+    };
+    EXPECT_EQ(exe.EditProperties(), mrOk);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(exe.Mode, 1);
+    EXPECT_EQ(exe.Action, S("EXPLORE"));
+    EXPECT_EQ(exe.Parameters, S("-v"));
+    EXPECT_EQ(presenter.rows, (QStringList{S("Datei [*.*]"), S("Parameter"), S("Fenster"), S("Aktion"),
+                                           S("Optionen"), S("Name"), S("Zur Laufzeit einstellbar")}));
+    presenter.result = mrCancel;
+    EXPECT_EQ(exe.EditProperties(), mrCancel);
+    EXPECT_EQ(exe.Mode, 1);
+}
+
+// ---------------------------------------------------------------- stop
+
+TEST(Stop, TwoMacroLevelsDeepEndsTheRunAfterItsStep)
+{
+    registerEngineClasses();
+    TPlatine board;
+    board.RootBoard = &board;
+    TTestConst* source = nullptr;
+    TBTStop* stop = nullptr;
+    addMacro(board, 400, 400, [&](TPlatine& outer) {
+        addMacro(outer, 400, 400, [&](TPlatine& inner) {
+            source = &place<TTestConst>(inner, 200, 200);
+            stop = &place<TBTStop>(inner, 500, 300);
+            connect(inner, source->Output(0), stop->Input(0));
+        });
+    });
+    TServiceList services;
+    TRunController run([&] { return &board; }, services);
+    TestPanelWindow panel;
+    SetFrontPanelWindow(&panel);
+    int escapes = 0;
+    panel.OnEscape = [&] {
+        ++escapes;
+        run.Stop();
+    };
+
+    ASSERT_TRUE(run.Start(true));
+    run.Loop().FastBatch();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SimulationRunning);
+    const std::uint32_t before = run.Loop().StepsDone();
+    source->SetOutputValue(0, 0.0L);
+    run.Loop().FastBatch();
+    // The step in which the input fell was the last one.
+    EXPECT_EQ(run.Loop().StepsDone(), before + 1);
+    EXPECT_TRUE(SimulationRunning);
+    EXPECT_EQ(escapes, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(escapes, 1);
+    EXPECT_FALSE(SimulationRunning);
+
+    // The next run steps again, and without a front panel window the
+    // component does nothing.
+    SetFrontPanelWindow(nullptr);
+    ASSERT_TRUE(run.Start(true));
+    source->SetOutputValue(0, 5.0L);
+    run.Loop().FastBatch();
+    source->SetOutputValue(0, 0.0L);
+    run.Loop().FastBatch();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(run.Loop().FastTimerActive());
+    EXPECT_TRUE(SimulationRunning);
+    run.Stop();
+}
+
+} // namespace
