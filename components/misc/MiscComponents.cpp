@@ -1,5 +1,8 @@
 #include "components/misc/MiscComponents.h"
 
+#include "components/misc/BT_DLL.h"
+#include "components/misc/BT_FileBytes.h"
+#include "components/misc/BT_Recorder.h"
 #include "components/misc/BT_StrInfo.h"
 #include "components/misc/StringComponents.h"
 
@@ -27,6 +30,12 @@ void registerMiscComponents(TBauteilRegistry& registry)
     registry.Register<TBTStrFormat>();
     registry.Register<TBTStrParts>();
     registry.Register<TBTStrInfo>();
+
+    // Files and plug-ins.
+    registry.Register<TBTFileRead>();
+    registry.Register<TBTFileWrite>();
+    registry.Register<TBTMesswertRecorder>();
+    registry.Register<TBTDLL>();
 }
 
 namespace {
@@ -39,6 +48,11 @@ std::vector<TLibrarySample> miscSamples()
                           "TBTStrTrim", "TBTStrUpper", "TBTStrIndex", "TBTStrDelete", "TBTStrBuffer", "TBTStrMux",
                           "TBTStrHold", "TBTStrFormat", "TBTStrParts", "TBTStrInfo"})
         t.push_back(LibrarySample(LibraryCategory::Strings, c));
+
+    // Files and plug-ins.
+    for (const char* c : {"TBTFileRead", "TBTFileWrite", "TBTMesswertRecorder"})
+        t.push_back(LibrarySample(LibraryCategory::FileAccess, c));
+    t.push_back(LibrarySample(LibraryCategory::Miscellaneous, "TBTDLL"));
     return t;
 }
 
