@@ -2,6 +2,9 @@
 
 #include "components/misc/BT_Audio.h"
 #include "components/misc/BT_Email.h"
+#include "components/misc/BT_DLL.h"
+#include "components/misc/BT_FileBytes.h"
+#include "components/misc/BT_Recorder.h"
 #include "components/misc/BT_StrInfo.h"
 #include "components/misc/StringComponents.h"
 #include "components/misc/SystemComponents.h"
@@ -39,6 +42,11 @@ void registerMiscComponents(TBauteilRegistry& registry)
     registry.Register<TBTStop>();
     registry.Register<TBTEmailSenden>();
     registry.Register<TBTAudioTrigger>();
+    // Files and plug-ins.
+    registry.Register<TBTFileRead>();
+    registry.Register<TBTFileWrite>();
+    registry.Register<TBTMesswertRecorder>();
+    registry.Register<TBTDLL>();
 }
 
 namespace {
@@ -55,6 +63,10 @@ std::vector<TLibrarySample> miscSamples()
     for (const char* c : {"TBTSysTime", "TBTSysDate", "TBTSound", "TBTEXE", "TBTStop", "TBTEmailSenden",
                           "TBTAudioTrigger"})
         t.push_back(LibrarySample(LibraryCategory::Miscellaneous, c));
+    // Files and plug-ins.
+    for (const char* c : {"TBTFileRead", "TBTFileWrite", "TBTMesswertRecorder"})
+        t.push_back(LibrarySample(LibraryCategory::FileAccess, c));
+    t.push_back(LibrarySample(LibraryCategory::Miscellaneous, "TBTDLL"));
     return t;
 }
 

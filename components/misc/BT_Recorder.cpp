@@ -1,0 +1,159 @@
+#include "components/misc/BT_Recorder.h"
+
+#include "components/misc/BT_FileBytes.h"
+
+#include "core/Clock.h"
+#include "core/ComponentServices.h"
+#include "core/Cp1252.h"
+#include "core/Globals.h"
+#include "core/Helpers.h"
+#include "core/Stream.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QStringList recorderInputs(int channels)
+{
+    QStringList names = misc::NumberedNames(QStringLiteral("E"), 1, channels);
+    names << QStringLiteral("|Add") << QStringLiteral("/RST");
+    return names;
+}
+
+TFormat defaultFormat()
+{
+    TFormat f;
+    f.Flags = TFormatOptions::Fixed;
+    f.Digits = 4;
+    f.Decimals = 2;
+    return f;
+}
+
+} // namespace
+
+TBTMesswertRecorder::TBTMesswertRecorder()
+    : MiscComponent(misc::Texts{"Messwert-\rRekorder", "Data recorder", "Enregistreur\rde données"}, "REC")
+{
+    SetInputRange(3, 3);
+    SetPins(recorderInputs(1), {});
+    SetTypePrefix(QStringLiteral("REC"));
+    HasDialog = true;
+    HelpContext = 18560;
+    Prefix = Lang3("Datei", "File", "Fichier");
+    Formats.fill(defaultFormat());
+}
+
+void TBTMesswertRecorder::SetChannels(int n)
+{
+    m_channels = misc::ClampCount(n, 1, kMaxChannels);
+    SetLayout(recorderInputs(m_channels), {}, true);
+}
+
+void TBTMesswertRecorder::Paint(QPainter& painter)
+{
+    TGrundBT::Paint(painter);
+    const QString label = Language == 0 ? QStringLiteral("MWR") : QStringLiteral("REC");
+    DrawGlyphText(painter, label, 36, CentreX() - 38, CentreY() - 32, clBlack);
+}
+
+QString TBTMesswertRecorder::GetHint() const
+{
+    QString hint = MiscComponent::GetHint();
+    if (!Prefix.isEmpty())
+        hint += QStringLiteral("\r\"") + Prefix + QLatin1Char('"');
+    return hint;
+}
+
+void TBTMesswertRecorder::SimStart()
+{
+    MiscComponent::SimStart();
+    m_lastAdd = false;
+    m_lastReset = false;
+    m_reported = false;
+    createFile();
+}
+
+void TBTMesswertRecorder::createFile()
+{
+    const QString folder = ExeFolder + QStringLiteral("Data/");
+    QDir().mkpath(folder);
+    const QString stem = folder + ReplaceInvalidChars(Prefix);
+    if (Overwrite) {
+        m_path = stem + QStringLiteral(".TXT");
+    } else {
+        for (int k = 1;; ++k) {
+            m_path = stem + QString::number(k) + QStringLiteral(".TXT");
+            if (!QFileInfo::exists(m_path))
+                break;
+        }
+    }
+    if (!FileSystem().WriteFile(m_path, {}))
+        report();
+}
+
+QString TBTMesswertRecorder::Line() const
+{
+    QStringList fields;
+    for (int i = 0; i < m_channels; ++i) {
+        const TFormat& f = Formats[size_t(i)];
+        fields << (FormatKind(f.Flags) == TFormatOptions::Unformatted ? GetInputString(i)
+                                                                        : f.FormatValue(GetInputValue(i)));
+    }
+    const QDateTime now = Clock::instance().now();
+    if (RecordTime)
+        fields << now.toString(QStringLiteral("hh:mm:ss"));
+    if (RecordDate)
+        fields << now.toString(QStringLiteral("dd.MM.yyyy"));
+    return fields.join(QLatin1Char(';'));
+}
+
+void TBTMesswertRecorder::Calculate()
+{
+    const bool add = GetInputBool(m_channels);
+    const bool reset = GetInputBool(m_channels + 1);
+    if (reset) {
+        if (m_lastAdd && !add && !FileSystem().AppendToFile(m_path, toCp1252(Line() + QStringLiteral("\r\n"))))
+            report();
+    } else if (reset != m_lastReset) {
+        createFile();
+    }
+    m_lastAdd = add;
+    m_lastReset = reset;
+}
+
+void TBTMesswertRecorder::report()
+{
+    if (m_reported)
+        return;
+    m_reported = true;
+    misc::ReportUnwritableFile(m_path);
+}
+
+void TBTMesswertRecorder::WriteToStream(StreamWriter& writer)
+{
+    MiscComponent::WriteToStream(writer);
+    writer.writeInteger(m_channels);
+    writer.writeString(Prefix);
+    writer.writeBoolean(RecordDate);
+    writer.writeBoolean(RecordTime);
+    writer.writeBoolean(Overwrite);
+    for (int i = 0; i < m_channels; ++i)
+        Formats[size_t(i)].WriteToStream(writer);
+}
+
+void TBTMesswertRecorder::ReadFromStream(StreamReader& reader, int fileVersion)
+{
+    MiscComponent::ReadFromStream(reader, fileVersion);
+    const int channels = reader.readInteger();
+    if (channels < 1 || channels > kMaxChannels)
+        reader.fail(StreamError::Kind::BadValue, QStringLiteral("channels %1").arg(channels));
+    Prefix = reader.readString();
+    RecordDate = reader.readBoolean();
+    RecordTime = reader.readBoolean();
+    Overwrite = reader.readBoolean();
+    if (fileVersion >= 40)
+        for (int i = 0; i < channels; ++i)
+            Formats[size_t(i)].ReadFromStream(reader);
+    SetChannels(channels);
+}

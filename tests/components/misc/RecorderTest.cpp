@@ -1,0 +1,160 @@
+// The text data recorder: file choice, lines, resets, the prefix kept inside
+// Data/, reporting, stream and dialog.
+
+#include "components/misc/BT_Recorder.h"
+#include "core/Clock.h"
+#include "core/Globals.h"
+#include "core/PropertyDialog.h"
+#include "tests/components/common/KitTestSupport.h"
+#include "tests/support/ComponentBench.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+class Recorder : public ::testing::Test {
+protected:
+    TempExeFolder exe;
+    ManualClock clock{QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))};
+    ScopedClock scoped{clock};
+    ScopedLanguage english{1};
+    TBTMesswertRecorder rec;
+    ComponentBench bench{rec};
+
+    QString data(const QString& name) const { return exe.file(QStringLiteral("Data/") + name); }
+
+    // A falling edge of |Add (input `add`).
+    void record(int add)
+    {
+        bench.SetInputBool(add, true);
+        bench.Step();
+        bench.SetInputBool(add, false);
+        bench.Step();
+    }
+};
+
+TEST_F(Recorder, WritesFormattedLinesWithTimeAndDateIntoDataFolder)
+{
+    rec.SetChannels(2);
+    rec.RecordDate = true;
+    bench.SetInput(0, 1.5L);
+    bench.SetInput(1, -12.345L);
+    bench.Start();  // the Data folder is created
+    record(2);
+    bench.SetInput(0, 3);
+    record(2);
+    EXPECT_EQ(rec.FilePath(), data(QStringLiteral("File.TXT")));
+    EXPECT_EQ(readAll(rec.FilePath()), QByteArray(" 0001,50;-0012,35;14:07:09;05.03.2024\r\n"
+                                                  " 0003,00;-0012,35;14:07:09;05.03.2024\r\n"));
+    // A new run overwrites the file.
+    bench.Stop();
+    bench.Start();
+    EXPECT_EQ(readAll(rec.FilePath()), QByteArray());
+}
+
+TEST_F(Recorder, NumberedFilesTakeTheNextFreeNumberAtStartAndReset)
+{
+    QDir().mkpath(data({}));
+    for (const char* n : {"File1.TXT", "File2.TXT"}) {
+        QFile f(data(QString::fromLatin1(n)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    rec.Overwrite = false;
+    rec.RecordTime = false;
+    bench.Start();
+    EXPECT_EQ(rec.FilePath(), data(QStringLiteral("File3.TXT")));
+    record(1);
+    EXPECT_EQ(readAll(data(QStringLiteral("File3.TXT"))), QByteArray(" 0000,00\r\n"));
+    // /RST low: no lines; its falling edge starts the next number.
+    bench.SetInputBool(2, false);
+    record(1);
+    EXPECT_EQ(rec.FilePath(), data(QStringLiteral("File4.TXT")));
+    EXPECT_EQ(readAll(rec.FilePath()), QByteArray());
+}
+
+TEST_F(Recorder, ResetFallingEmptiesTheFileWhenOverwriting)
+{
+    rec.RecordTime = false;
+    bench.Start();
+    record(1);
+    EXPECT_FALSE(readAll(rec.FilePath()).isEmpty());
+    bench.SetInputBool(2, false);
+    bench.Step();
+    EXPECT_EQ(readAll(rec.FilePath()), QByteArray());
+}
+
+TEST_F(Recorder, AnUnformattedChannelRecordsAStringComponentsText)
+{
+    rec.Formats[0].Flags = TFormatOptions::Unformatted;
+    rec.RecordTime = false;
+    bench.SetInputText(0, QStringLiteral("abc;d"));
+    bench.Start();
+    record(1);
+    EXPECT_EQ(readAll(rec.FilePath()), QByteArray("abc;d\r\n"));
+}
+
+TEST_F(Recorder, APrefixStaysInsideTheDataFolder)
+{
+    rec.Prefix = QStringLiteral("../x");
+    bench.Start();
+    EXPECT_EQ(rec.FilePath(), data(QStringLiteral(".._x.TXT")));
+    EXPECT_TRUE(QFile::exists(rec.FilePath()));
+    EXPECT_FALSE(QFile::exists(exe.file(QStringLiteral("x.TXT"))));
+}
+
+TEST_F(Recorder, AFileThatCannotBeCreatedIsReportedOncePerRun)
+{
+    RecordingMessages messages;
+    QDir().mkpath(data(QStringLiteral("File.TXT")));  // a folder in the way
+    bench.Start();
+    record(1);
+    record(1);
+    EXPECT_EQ(messages.entries().size(), 1u);
+    bench.Stop();
+    bench.Start();
+    EXPECT_EQ(messages.entries().size(), 2u) << messages.texts().join(QStringLiteral("|")).toStdString();
+}
+
+TEST_F(Recorder, StreamDialogAndDefaults)
+{
+    {
+        ScopedLanguage german{0};
+        EXPECT_EQ(TBTMesswertRecorder().Prefix, QStringLiteral("Datei"));
+    }
+    EXPECT_EQ(rec.Prefix, QStringLiteral("File"));
+    EXPECT_TRUE(rec.GetHint().endsWith(QStringLiteral("\r\"File\"")));
+    rec.SetChannels(3);
+    rec.Formats[2].Digits = 7;
+    rec.Overwrite = false;
+    TBTMesswertRecorder back;
+    EXPECT_EQ(ComponentBench::RoundTrip(rec, back, 40), ComponentBench::Write(rec));
+    EXPECT_EQ(back.Channels(), 3);
+    EXPECT_EQ(back.Input(3).Name(), QStringLiteral("|Add"));
+    EXPECT_EQ(back.Formats[2].Digits, 7);
+
+    ScriptedPresenter presenter;
+    presenter.result = mrCancel;
+    presenter.edit = [](TDefault_Dlg& d) { d.PropScrollbox.Rows()[0]->Pending = 5; };
+    rec.EditProperties();
+    EXPECT_EQ(rec.Channels(), 3);
+    presenter.result = mrOk;
+    rec.EditProperties();
+    EXPECT_EQ(rec.Channels(), 5);
+    EXPECT_EQ(rec.InputCount(), 7);
+    EXPECT_EQ(presenter.rows.mid(0, 7),
+              (QStringList{QStringLiteral("Channels"), QStringLiteral("File prefix"), QStringLiteral("Overwrite file"),
+                           QStringLiteral("Record time"), QStringLiteral("Record date"), QStringLiteral("Format"),
+                           QStringLiteral("Channel 1")}));
+}
+
+} // namespace
