@@ -1,6 +1,9 @@
 #include "components/misc/MiscComponents.h"
 
 #include "components/misc/BT_StrInfo.h"
+#include "components/misc/DdeComponents.h"
+#include "components/misc/HotkeyComponents.h"
+#include "components/misc/RemoteControl.h"
 #include "components/misc/StringComponents.h"
 
 void registerMiscComponents(TBauteilRegistry& registry)
@@ -27,6 +30,13 @@ void registerMiscComponents(TBauteilRegistry& registry)
     registry.Register<TBTStrFormat>();
     registry.Register<TBTStrParts>();
     registry.Register<TBTStrInfo>();
+    // DDE, hotkeys and remote control.
+    registry.Register<TBT_DDE_Server>();
+    registry.Register<TBT_DDE_Client>();
+    registry.Register<TBTHotkey_Empfangen>();
+    registry.Register<TBTHotkey_Senden>();
+    registry.Register<TBtSendMessage>();
+    SetDdeConversationFactory([] { return std::make_unique<misc::dde::ClientConversation>(); });
 }
 
 namespace {
@@ -39,6 +49,12 @@ std::vector<TLibrarySample> miscSamples()
                           "TBTStrTrim", "TBTStrUpper", "TBTStrIndex", "TBTStrDelete", "TBTStrBuffer", "TBTStrMux",
                           "TBTStrHold", "TBTStrFormat", "TBTStrParts", "TBTStrInfo"})
         t.push_back(LibrarySample(LibraryCategory::Strings, c));
+    // DDE, hotkeys and remote control.
+    t.push_back(LibrarySample(LibraryCategory::Dde, "TBT_DDE_Server"));
+    t.push_back(LibrarySample(LibraryCategory::Dde, "TBT_DDE_Client"));
+    t.push_back(LibrarySample(LibraryCategory::Hotkeys, "TBTHotkey_Empfangen"));
+    t.push_back(LibrarySample(LibraryCategory::Hotkeys, "TBTHotkey_Senden"));
+    t.push_back(LibrarySample(LibraryCategory::Miscellaneous, "TBtSendMessage"));
     return t;
 }
 
