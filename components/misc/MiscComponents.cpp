@@ -6,6 +6,9 @@
 #include "components/misc/BT_FileBytes.h"
 #include "components/misc/BT_Recorder.h"
 #include "components/misc/BT_StrInfo.h"
+#include "components/misc/DdeComponents.h"
+#include "components/misc/HotkeyComponents.h"
+#include "components/misc/RemoteControl.h"
 #include "components/misc/StringComponents.h"
 #include "components/misc/SystemComponents.h"
 
@@ -47,6 +50,13 @@ void registerMiscComponents(TBauteilRegistry& registry)
     registry.Register<TBTFileWrite>();
     registry.Register<TBTMesswertRecorder>();
     registry.Register<TBTDLL>();
+    // DDE, hotkeys and remote control.
+    registry.Register<TBT_DDE_Server>();
+    registry.Register<TBT_DDE_Client>();
+    registry.Register<TBTHotkey_Empfangen>();
+    registry.Register<TBTHotkey_Senden>();
+    registry.Register<TBtSendMessage>();
+    SetDdeConversationFactory([] { return std::make_unique<misc::dde::ClientConversation>(); });
 }
 
 namespace {
@@ -67,6 +77,12 @@ std::vector<TLibrarySample> miscSamples()
     for (const char* c : {"TBTFileRead", "TBTFileWrite", "TBTMesswertRecorder"})
         t.push_back(LibrarySample(LibraryCategory::FileAccess, c));
     t.push_back(LibrarySample(LibraryCategory::Miscellaneous, "TBTDLL"));
+    // DDE, hotkeys and remote control.
+    t.push_back(LibrarySample(LibraryCategory::Dde, "TBT_DDE_Server"));
+    t.push_back(LibrarySample(LibraryCategory::Dde, "TBT_DDE_Client"));
+    t.push_back(LibrarySample(LibraryCategory::Hotkeys, "TBTHotkey_Empfangen"));
+    t.push_back(LibrarySample(LibraryCategory::Hotkeys, "TBTHotkey_Senden"));
+    t.push_back(LibrarySample(LibraryCategory::Miscellaneous, "TBtSendMessage"));
     return t;
 }
 

@@ -1,0 +1,266 @@
+#include "components/misc/DdeLink.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace misc::dde {
+
+namespace {
+
+QString& serviceOverride()
+{
+    static QString name;
+    return name;
+}
+
+void send(QLocalSocket& socket, const QStringList& message)
+{
+    if (socket.state() != QLocalSocket::ConnectedState)
+        return;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << message;
+    socket.write(bytes);
+    socket.flush();
+}
+
+// Every complete message waiting on the socket, in order.
+template <class Handle>
+void receive(QLocalSocket& socket, Handle&& handle)
+{
+    QDataStream in(&socket);
+    in.setVersion(QDataStream::Qt_6_0);
+    for (;;) {
+        in.startTransaction();
+        QStringList message;
+        in >> message;
+        if (!in.commitTransaction())
+            return;
+        if (!message.isEmpty())
+            handle(message);
+    }
+}
+
+Server* s_instance = nullptr;
+
+} // namespace
+
+QString ServiceName()
+{
+    if (!serviceOverride().isEmpty())
+        return serviceOverride();
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+void SetServiceName(const QString& name)
+{
+    serviceOverride() = name;
+}
+
+QString SocketName(const QString& service)
+{
+#ifdef Q_OS_UNIX
+    const QString user = QString::number(::getuid());
+#else
+    const QString user = qEnvironmentVariable("USERNAME");
+#endif
+    return QStringLiteral("quendrix-dde-%1-%2").arg(user, service);
+}
+
+// ------------------------------------------------------------------ server
+
+Server& Server::Instance()
+{
+    if (!s_instance) {
+        s_instance = new Server;
+        qAddPostRoutine([] {
+            delete s_instance;
+            s_instance = nullptr;
+        });
+    }
+    return *s_instance;
+}
+
+Server::Server()
+{
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&m_server, &QLocalServer::newConnection, this, &Server::accept);
+    const QString name = SocketName(ServiceName());
+    if (m_server.listen(name) || m_server.serverError() != QAbstractSocket::AddressInUseError)
+        return;
+    // The name is taken: by a running instance, which answers, or by the
+    // socket file of one that ended without removing it.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(500))
+        return;
+    QLocalServer::removeServer(name);
+    m_server.listen(name);
+}
+
+Server::~Server()
+{
+    // The sockets go with the server: their last signals reach nothing here.
+    for (auto it = m_peers.cbegin(); it != m_peers.cend(); ++it)
+        it.key()->disconnect(this);
+    m_server.close();
+}
+
+QStringList Server::ItemNames() const
+{
+    QStringList names = m_items.keys();
+    names.sort();
+    return names;
+}
+
+QString Server::ItemText(const QString& name) const
+{
+    const ServerItem* item = m_items.value(name);
+    return item ? item->Text() : QString();
+}
+
+void Server::attach(ServerItem& item)
+{
+    m_items.insert(item.Name(), &item);
+    changed(item);
+}
+
+void Server::detach(ServerItem& item)
+{
+    const auto it = m_items.constFind(item.Name());
+    if (it != m_items.cend() && it.value() == &item)
+        m_items.erase(it);
+}
+
+void Server::changed(const ServerItem& item)
+{
+    for (auto it = m_peers.cbegin(); it != m_peers.cend(); ++it)
+        if (it->Advised.contains(item.Name()))
+            send(*it.key(), {QStringLiteral("data"), item.Name(), item.Text()});
+}
+
+void Server::accept()
+{
+    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        m_peers.insert(socket, {});
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(*socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            m_peers.remove(socket);
+            socket->deleteLater();
+        });
+        read(*socket);
+    }
+}
+
+void Server::read(QLocalSocket& socket)
+{
+    receive(socket, [&](const QStringList& message) {
+        Peer& peer = m_peers[&socket];
+        const QString& verb = message.first();
+        if (verb == QLatin1String("link") && message.size() == 2) {
+            peer.Linked = message[1] == QLatin1String(kTopic);
+            send(socket, {QStringLiteral("linked"), peer.Linked ? QStringLiteral("1") : QStringLiteral("0")});
+        } else if (verb == QLatin1String("advise") && message.size() == 2 && peer.Linked) {
+            peer.Advised.insert(message[1]);
+            if (const ServerItem* item = m_items.value(message[1]))
+                send(socket, {QStringLiteral("data"), item->Name(), item->Text()});
+        }
+    });
+}
+
+ServerItem::ServerItem(const QString& name) : m_name(name)
+{
+    Server::Instance().attach(*this);
+}
+
+ServerItem::~ServerItem()
+{
+    if (s_instance)
+        s_instance->detach(*this);
+}
+
+void ServerItem::SetText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    if (s_instance)
+        s_instance->changed(*this);
+}
+
+// ------------------------------------------------------------------ client
+
+ClientConversation::ClientConversation()
+{
+    connect(&m_socket, &QLocalSocket::readyRead, this, &ClientConversation::read);
+    connect(&m_socket, &QLocalSocket::disconnected, this, &ClientConversation::reset);
+}
+
+ClientConversation::~ClientConversation()
+{
+    m_socket.disconnect(this);
+    m_socket.abort();
+}
+
+bool ClientConversation::Link(const QString& service, const QString& topic)
+{
+    RequestLink(service, topic);
+    const QDeadlineTimer deadline(1000);
+    while (m_pending && !deadline.hasExpired() && m_socket.waitForReadyRead(int(deadline.remainingTime()))) {
+    }
+    return m_linked;
+}
+
+void ClientConversation::RequestLink(const QString& service, const QString& topic)
+{
+    if (m_linked || m_pending)
+        return;
+    if (m_socket.state() != QLocalSocket::UnconnectedState)
+        m_socket.abort();
+    reset();
+    // A local socket connects at once or fails at once.
+    m_socket.connectToServer(SocketName(service));
+    if (m_socket.state() != QLocalSocket::ConnectedState)
+        return;
+    m_pending = true;
+    send(m_socket, {QStringLiteral("link"), topic});
+}
+
+void ClientConversation::Advise(const QString& item)
+{
+    if (!m_linked || m_advised.contains(item))
+        return;
+    m_advised.insert(item);
+    send(m_socket, {QStringLiteral("advise"), item});
+}
+
+void ClientConversation::read()
+{
+    receive(m_socket, [&](const QStringList& message) {
+        const QString& verb = message.first();
+        if (verb == QLatin1String("linked") && message.size() == 2) {
+            m_pending = false;
+            m_linked = message[1] == QLatin1String("1");
+        } else if (verb == QLatin1String("data") && message.size() == 3) {
+            m_texts.insert(message[1], message[2]);
+        }
+    });
+}
+
+void ClientConversation::reset()
+{
+    m_linked = false;
+    m_pending = false;
+    m_advised.clear();
+}
+
+} // namespace misc::dde

@@ -1,0 +1,54 @@
+// A second workbench process for the DDE tests: it serves, under the
+// service name given as its argument, a main board with server 1 (4 inputs)
+// and a macro 1 holding servers 1 and 2. It prints "ready" once it serves;
+// each line "set V" on its input gives server 1's input S2 the value V,
+// steps the servers and prints "ok"; "quit" or the end of its input ends it.
+
+#include "components/misc/DdeComponents.h"
+#include "tests/core/EngineTestSupport.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    misc::dde::SetServiceName(QString::fromLocal8Bit(argv[1]));
+    registerEngineClasses();
+    TPlatine board;
+    auto& server = place<TBT_DDE_Server>(board, 100, 100);
+    std::vector<TBT_DDE_Server*> servers{&server};
+    addMacro(board, 600, 100, [&](TPlatine& inner) {
+        servers.push_back(&place<TBT_DDE_Server>(inner, 100, 100));
+        servers.push_back(&place<TBT_DDE_Server>(inner, 100, 400));
+    });
+    TBauteilPin source;
+    server.Input(2).Source = &source;
+    if (!misc::dde::Server::Instance().Serving())
+        return 3;
+    std::cout << "ready" << std::endl;
+
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        std::string line;
+        if (!std::getline(std::cin, line) || line == "quit") {
+            input.setEnabled(false);
+            app.quit();
+            return;
+        }
+        if (line.rfind("set ", 0) == 0) {
+            source.Value = std::stold(line.substr(4));
+            for (TBT_DDE_Server* s : servers)
+                s->Calculate();
+        }
+        std::cout << "ok" << std::endl;
+    });
+    return app.exec();
+}

@@ -1,0 +1,206 @@
+// DDE server and client components: item names on boards and in macros,
+// renaming after a deletion, the dialog's input count, and links across two
+// processes (the peer tool DdePeer) with shared conversations and retries.
+
+#include "components/misc/DdeComponents.h"
+#include "core/Clock.h"
+#include "core/Globals.h"
+#include "core/PropertyDialog.h"
+#include "tests/components/common/KitTestSupport.h"
+#include "tests/core/EngineTestSupport.h"
+#include "tests/support/ComponentBench.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using misc::dde::Server;
+
+QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QStringList names(const char* stem, int count)
+{
+    QStringList n;
+    for (int i = 0; i < count; ++i)
+        n << S(stem) + QString::number(i);
+    return n;
+}
+
+class Dde : public testing::Test {
+protected:
+    Dde() { registerEngineClasses(); }
+    ~Dde() override
+    {
+        if (peer.state() != QProcess::NotRunning) {
+            peer.write("quit\n");
+            if (!peer.waitForFinished(5000))
+                peer.kill();
+        }
+        SimulationRunning = false;
+    }
+    // Starts the peer serving under `service` and waits until it serves.
+    void startPeer()
+    {
+        peer.start(QStringLiteral(QX_DDE_PEER), {service});
+        ASSERT_TRUE(peer.waitForReadyRead(10000));
+        ASSERT_EQ(peer.readLine().trimmed(), "ready");
+    }
+    void peerSet(const char* value)
+    {
+        peer.write(QByteArray("set ") + value + '\n');
+        ASSERT_TRUE(peer.waitForReadyRead(5000));
+        ASSERT_EQ(peer.readLine().trimmed(), "ok");
+    }
+    TBT_DDE_Client& client(TPlatine& board, int y, const QString& topic, const char* item)
+    {
+        auto& c = place<TBT_DDE_Client>(board, 100, y);
+        c.Service = service;
+        c.Topic = topic;
+        c.Item = S(item);
+        return c;
+    }
+    // Steps the board and lets the sockets work until done() holds (at most
+    // ten seconds, a bound only for a broken peer).
+    template <class Done>
+    bool runUntil(TPlatine& board, Done&& done)
+    {
+        const QDeadlineTimer deadline(10000);
+        while (!done() && !deadline.hasExpired()) {
+            board.SimulationStep();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return done();
+    }
+
+    QString service = QStringLiteral("qxtest-") + QUuid::createUuid().toString(QUuid::Id128);
+    QProcess peer;
+};
+
+TEST_F(Dde, ItemsFollowBoardNamesNumbersAndTheDialog)
+{
+    TPlatine board;
+    auto& one = place<TBT_DDE_Server>(board, 100, 100);
+    TBT_DDE_Server* inner = nullptr;
+    addMacro(board, 600, 100, [&](TPlatine& b) {
+        place<TBT_DDE_Server>(b, 100, 100);
+        inner = &place<TBT_DDE_Server>(b, 100, 400);
+    });
+    auto& two = place<TBT_DDE_Server>(board, 100, 600);
+    EXPECT_EQ(one.ItemNames(), names("MAIN_DDES1_S", 4));
+    EXPECT_EQ(inner->ItemNames(), names("MAIN_MCR1_DDES2_S", 4));
+    EXPECT_EQ(two.ItemNames(), names("MAIN_DDES2_S", 4));
+    EXPECT_EQ(Server::Instance().ItemText(S("MAIN_DDES2_S3")), S("0"));
+
+    // A numeric input publishes its text with a decimal comma.
+    TBauteilPin source;
+    source.Value = 2.5;
+    one.Input(1).Source = &source;
+    one.Calculate();
+    EXPECT_EQ(Server::Instance().ItemText(S("MAIN_DDES1_S1")), S("2,5"));
+    one.Input(1).Source = nullptr;
+
+    // Deleting server 1 renames server 2's items; the old ones are gone.
+    board.RemoveObject(&one);
+    EXPECT_EQ(two.ItemNames(), names("MAIN_DDES1_S", 4));
+    EXPECT_EQ(Server::Instance().ItemText(S("MAIN_DDES2_S0")), QString());
+    EXPECT_FALSE(Server::Instance().ItemNames().contains(S("MAIN_DDES2_S0")));
+
+    // The dialog's input count gives the items at once.
+    ScriptedPresenter presenter;
+    presenter.edit = [](TDefault_Dlg& d) {
+        TProp* row = d.PropScrollbox.FindRow(S("Eingänge"));
+        ASSERT_EQ(row->Items.size(), 16);
+        row->Pending = 5;
+    };
+    two.EditProperties();
+    EXPECT_EQ(presenter.caption, S("DDE Server"));
+    EXPECT_EQ(presenter.rows, QStringList{S("Eingänge")});
+    EXPECT_EQ(two.InputCount(), 6);
+    EXPECT_EQ(two.Input(5).Name(), S("S5"));
+    EXPECT_EQ(two.ItemNames(), names("MAIN_DDES1_S", 6));
+
+    // Without a number nothing is published.
+    TBT_DDE_Server loose;
+    loose.CreateItems();
+    EXPECT_TRUE(loose.ItemNames().isEmpty());
+}
+
+TEST_F(Dde, ClientsInAnotherProcessFollowTheServerAndShareConversations)
+{
+    startPeer();
+    TPlatine board;
+    auto& a = client(board, 100, S("DDE"), "MAIN_DDES1_S2");
+    auto& b = client(board, 400, S("DDE"), "MAIN_MCR1_DDES2_S0");
+    auto& c = client(board, 700, S("OTHER"), "MAIN_DDES1_S2");
+    board.PrepareSimulation();
+    SimulationRunning = true;
+    EXPECT_EQ(a.Conversation(), b.Conversation());
+    EXPECT_NE(a.Conversation(), c.Conversation());
+    EXPECT_TRUE(a.Connected());
+    EXPECT_FALSE(c.Connected());  // the server has no such topic
+    ASSERT_TRUE(runUntil(board, [&] { return a.Output(0).StringValue == S("0"); }));
+    EXPECT_TRUE(runUntil(board, [&] { return b.Output(0).StringValue == S("0"); }));
+
+    peerSet("2.5");
+    EXPECT_TRUE(runUntil(board, [&] { return a.Output(0).StringValue == S("2,5"); }));
+    EXPECT_EQ(c.Output(0).StringValue, QString());
+    board.StopAll();
+    SimulationRunning = false;
+    EXPECT_EQ(a.Conversation(), nullptr);
+    EXPECT_EQ(a.Output(0).StringValue, S("2,5"));
+}
+
+TEST_F(Dde, AClientStartedBeforeItsServerLinksAtTheNextRetry)
+{
+    ManualClock clock;
+    ScopedClock scoped(clock);
+    clock.advanceMilliseconds(1000);
+    TPlatine board;
+    auto& a = client(board, 100, S("DDE"), "MAIN_DDES1_S2");
+    board.PrepareSimulation();
+    SimulationRunning = true;
+    EXPECT_FALSE(a.Connected());
+    startPeer();
+    peerSet("2.5");
+    // Before the tick count reaches 3000 ms the client does not try again.
+    clock.advanceMilliseconds(1999);
+    for (int i = 0; i < 5; ++i) {
+        board.SimulationStep();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_FALSE(a.Connected());
+    EXPECT_EQ(a.Output(0).StringValue, QString());
+    clock.advanceMilliseconds(1);
+    EXPECT_TRUE(runUntil(board, [&] { return a.Output(0).StringValue == S("2,5"); }));
+    EXPECT_TRUE(a.Connected());
+}
+
+TEST_F(Dde, ClientSettingsTravelInTheStreamAndTheDialog)
+{
+    TBT_DDE_Client c;
+    c.Service = S("quendrix40");
+    c.Topic = S("DDE");
+    c.Item = S("MAIN_DDES1_S0");
+    TBT_DDE_Client back;
+    EXPECT_EQ(ComponentBench::Read(back, ComponentBench::Write(c), kCurrentFileVersion), 0);
+    EXPECT_EQ(back.Service, c.Service);
+    EXPECT_EQ(back.Topic, c.Topic);
+    EXPECT_EQ(back.Item, c.Item);
+
+    ScriptedPresenter presenter;
+    presenter.edit = [](TDefault_Dlg& d) { d.PropScrollbox.FindRow(S("Objekt"))->Pending = S("MAIN_DDES2_S1"); };
+    EXPECT_EQ(c.EditProperties(), mrOk);
+    EXPECT_EQ(presenter.rows,
+              (QStringList{S("Server"), S("Thema"), S("Objekt"), S("Optionen"), S("Name"), S("Zur Laufzeit einstellbar")}));
+    EXPECT_EQ(c.Item, S("MAIN_DDES2_S1"));
+}
+
+} // namespace
