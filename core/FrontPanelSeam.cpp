@@ -9,6 +9,12 @@
 
 bool ProjectModified = false;
 
+// The panel designer's grid, shared by the front panel and the main
+// window's settings (declared where they are used).
+int GridSize = 16;
+bool GridVisible = false;
+TColor GridColour = TColor(8421504);
+
 TClassRegistry<TFP_Element>& PanelElementClasses()
 {
     static TClassRegistry<TFP_Element> registry;

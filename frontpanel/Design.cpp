@@ -15,9 +15,6 @@
 #include <array>
 #include <cmath>
 
-int GridSize = 16;
-bool GridVisible = false;
-TColor GridColour = TColor(8421504);
 bool RepaintOnMouseUp = false;
 
 bool IsDecorationClass(const QString& className)
