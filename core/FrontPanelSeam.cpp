@@ -1,8 +1,19 @@
 #include "core/FrontPanelSeam.h"
 
+#include "core/DesignRecord.h"
 #include "core/Stream.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
+
+bool ProjectModified = false;
+
+// The panel designer's grid, shared by the front panel and the main
+// window's settings (declared where they are used).
+int GridSize = 16;
+bool GridVisible = false;
+TColor GridColour = TColor(8421504);
 
 TClassRegistry<TFP_Element>& PanelElementClasses()
 {
@@ -29,6 +40,17 @@ std::unique_ptr<TDesign> CreateDesign()
 {
     if (const DesignFactory& make = designFactory())
         return make();
+    // The registered design is a widget: only a widget application makes
+    // it; headless tools read projects into the stand-in.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && app->inherits("QApplication")) {
+        if (std::unique_ptr<TFP_Element> made = PanelElementClasses().Create(TDesignStandIn::StaticClassName())) {
+            if (auto* design = dynamic_cast<TDesign*>(made.get())) {
+                made.release();
+                return std::unique_ptr<TDesign>(design);
+            }
+        }
+    }
     return std::make_unique<TDesignStandIn>();
 }
 
@@ -54,26 +76,55 @@ void TDesignStandIn::ReadElement(TFP_Element* element, StreamReader& r, int file
     if (IndexOfElement(element) < 0)
         return;
     DeselectElement(element);
-    const qint64 at = r.stream().position();
-    const int left = r.readInteger();
-    const int top = r.readInteger();
-    if (!IsStoredCoordinate(left) || !IsStoredCoordinate(top))
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("element at %1, %2").arg(left).arg(top));
-    QRect b = element->ElementBounds();
-    b.moveTo(left, top);
-    element->SetElementBounds(b);
-    element->ReadFromStream(r, fileVersion);
+    ReadElementRecord(*element, r, fileVersion);
 }
 
 int TDesignStandIn::WriteElement(TFP_Element* element, StreamWriter& w)
 {
     if (IndexOfElement(element) < 0)
         return -1;
-    const QRect b = element->ElementBounds();
+    WriteElementRecord(*element, w);
+    return 0;
+}
+
+void WriteElementRecord(TFP_Element& element, StreamWriter& w)
+{
+    const QRect b = element.ElementBounds();
     w.writeInteger(b.left());
     w.writeInteger(b.top());
-    element->WriteToStream(w);
-    return 0;
+    element.WriteToStream(w);
+}
+
+void ReadElementRecord(TFP_Element& element, StreamReader& r, int fileVersion)
+{
+    const qint64 at = r.stream().position();
+    const int left = r.readInteger();
+    const int top = r.readInteger();
+    if (!IsStoredCoordinate(left) || !IsStoredCoordinate(top))
+        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("element at %1, %2").arg(left).arg(top));
+    QRect b = element.ElementBounds();
+    b.moveTo(left, top);
+    element.SetElementBounds(b);
+    element.ReadFromStream(r, fileVersion);
+}
+
+void SortByStoredZOrder(ElementList& elements)
+{
+    const int n = int(elements.size());
+    std::stable_sort(elements.begin(), elements.end(), [n](const auto& a, const auto& b) {
+        auto rank = [n](const TFP_Element& e) { return e.ZOrder() >= 1 && e.ZOrder() <= n ? e.ZOrder() : 0; };
+        return rank(*a) < rank(*b);
+    });
+}
+
+TRect UnionOfBounds(const ElementList& elements)
+{
+    if (elements.empty())
+        return {};
+    TRect u = TRect::fromQRect(elements.front()->ElementBounds());
+    for (const auto& e : elements)
+        u = u.United(TRect::fromQRect(e->ElementBounds()));
+    return u;
 }
 
 TFP_Element& TDesignStandIn::AdoptElement(std::unique_ptr<TFP_Element> element)
@@ -140,26 +191,13 @@ void TDesignStandIn::NumberZOrder()
 
 void TDesignStandIn::RestoreZOrder()
 {
-    // Elements whose z-order lies outside 1..n stay at the start, in their
-    // order; the others follow by z-order (equal values keep their order).
-    const int n = ElementCount();
-    std::stable_sort(m_elements.begin(), m_elements.end(), [n](const auto& a, const auto& b) {
-        auto rank = [n](const TFP_Element& e) { return e.ZOrder() >= 1 && e.ZOrder() <= n ? e.ZOrder() : 0; };
-        return rank(*a) < rank(*b);
-    });
+    SortByStoredZOrder(m_elements);
 }
 
 void TDesignStandIn::SaveDecorations(StreamWriter& w)
 {
     w.writeInteger(0);
-    w.writeInteger(BorderWidth);
-    w.writeInteger(BevelWidth);
-    w.writeInteger(BevelInner);
-    w.writeInteger(BevelOuter);
-    w.writeInteger(std::int32_t(HintergrundFarbe));
-    w.writeInteger(std::int32_t(Color));
-    w.writeBoolean(FrameFollowsPanel);
-    w.writeBoolean(BackgroundFollowsPanel);
+    WriteDesignFrame(*this, w);
 }
 
 void TDesignStandIn::LoadDecorations(StreamReader& r, int fileVersion)
@@ -172,25 +210,11 @@ void TDesignStandIn::LoadDecorations(StreamReader& r, int fileVersion)
         const qint64 nameAt = r.stream().position();
         throwUnknownClass(r.readString(), nameAt);
     }
-    if (fileVersion < 40)
-        return;
-    BorderWidth = r.readInteger();
-    BevelWidth = r.readInteger();
-    BevelInner = r.readInteger();
-    BevelOuter = r.readInteger();
-    HintergrundFarbe = TColor(r.readInteger());
-    Color = TColor(r.readInteger());
-    FrameFollowsPanel = r.readBoolean();
-    BackgroundFollowsPanel = r.readBoolean();
+    ReadDesignFrame(*this, r, fileVersion);
 }
 
 TRect TDesignStandIn::GetElementsBounds()
 {
     ClearSelection(-1);
-    if (m_elements.empty())
-        return {};
-    TRect u = TRect::fromQRect(m_elements.front()->ElementBounds());
-    for (const auto& e : m_elements)
-        u = u.United(TRect::fromQRect(e->ElementBounds()));
-    return u;
+    return UnionOfBounds(m_elements);
 }

@@ -4,10 +4,9 @@
 // design nests inside its parent design).
 //
 // The front panel subsystem implements both interfaces (a QWidget-based
-// element or design inherits them) and installs its design as the design
-// factory's product. Every design is made through CreateDesign; until a
-// factory is installed it makes TDesignStandIn below, which the front panel
-// replaces (the stand-in is then deleted).
+// element or design inherits them) and registers its design as the element
+// class "TDesign". Every design is made through CreateDesign; programs
+// without widgets (headless tools) get TDesignStandIn below.
 
 #include "core/ClassRegistry.h"
 #include "core/Colors.h"
@@ -65,7 +64,7 @@ public:
 };
 
 // A panel design: the elements in z-order and the selection.
-class TDesign : public TFP_Element {
+class TDesign : public virtual TFP_Element {
 public:
     // A new element of the registered class appended to the design (the
     // last element afterwards), on the design's active page, owned by it.
@@ -106,6 +105,10 @@ public:
     virtual void SetCaption(const QString& caption) = 0;
 };
 
+// The project has changes since it was last saved or loaded; the panel
+// designer sets it when elements are moved or resized.
+extern bool ProjectModified;
+
 // The process-wide registry of front-panel element classes (filled by the
 // front panel at start-up).
 TClassRegistry<TFP_Element>& PanelElementClasses();
@@ -115,7 +118,8 @@ using DesignFactory = std::function<std::unique_ptr<TDesign>()>;
 
 // Installed by the front panel (an empty function uninstalls).
 void SetDesignFactory(DesignFactory factory);
-// A design from the installed factory; the stand-in when none is installed.
+// A design from the installed factory; else, in a widget application, the
+// element class registered as "TDesign"; else the stand-in.
 std::unique_ptr<TDesign> CreateDesign();
 
 // ------------------------------------------------------------------------

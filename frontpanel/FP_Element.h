@@ -60,7 +60,7 @@ int FrameExtent(int borderWidth, int bevelWidth, int bevelOuter, int bevelInner)
 void PaintPanelFrame(QPainter& p, QRect rect, TColor color, int bevelOuter, int bevelInner, int bevelWidth,
                      int borderWidth);
 
-class TPanelElement : public QWidget, public TFP_Element {
+class TPanelElement : public QWidget, public virtual TFP_Element {
     Q_OBJECT
 
 public:

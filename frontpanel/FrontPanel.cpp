@@ -1,5 +1,7 @@
 #include "frontpanel/FrontPanel.h"
 
+#include "frontpanel/Design.h"
+
 const QStringList& PanelElementClassNames()
 {
     static const QStringList names = {
@@ -19,4 +21,5 @@ void registerFrontPanel(TClassRegistry<TFP_Element>& registry)
 {
     for (const QString& name : PanelElementClassNames())
         registry.Declare(name);
+    registry.Register<TPanelDesign>();
 }

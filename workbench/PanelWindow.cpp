@@ -1,9 +1,5 @@
 #include "workbench/PanelWindow.h"
 
-int GridSize = 16;
-bool GridVisible = false;
-TColor GridColour = 8421504;
-
 namespace {
 
 TFrontPanelWindow* g_frontPanelWindow = nullptr;

@@ -1,0 +1,91 @@
+#pragma once
+// A driver for design tests beside BoardDriver: puts elements on a design
+// and plays mouse sequences in the design's pixels. Each event goes, as a
+// real mouse event, to the widget under the point (a selection frame or the
+// surface); from a press to its release every event goes to the widget
+// pressed, as with a grabbed mouse.
+
+#include "frontpanel/Design.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+
+class PanelDriver {
+public:
+    explicit PanelDriver(TPanelDesign& design) : m_design(design) {}
+
+    // A new element of the class at the bounds.
+    template <class T>
+    T& Place(const QRect& bounds)
+    {
+        auto& e = dynamic_cast<T&>(m_design.AddElement(T::StaticClassName()));
+        e.SetElementBounds(bounds);
+        return e;
+    }
+
+    void Press(QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        m_grab = target(at);
+        m_buttons = Qt::LeftButton;
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton, mods);
+        // The surface lets the mouse go: a frame that appeared under the
+        // pointer gets what follows.
+        if (m_grab == &m_design)
+            m_grab = target(at);
+    }
+    void Move(QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        send(QEvent::MouseMove, at, Qt::NoButton, mods);
+    }
+    void Release(QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        m_buttons = Qt::NoButton;
+        send(QEvent::MouseButtonRelease, at, Qt::LeftButton, mods);
+        m_grab = nullptr;
+    }
+    // Press, one move per point, release at the last.
+    void Drag(QPoint from, std::initializer_list<QPoint> to, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        Press(from, mods);
+        QPoint last = from;
+        for (QPoint p : to) {
+            Move(p, mods);
+            last = p;
+        }
+        Release(last, mods);
+    }
+    // Press, release, double-click, release: what a double-click sends.
+    void DoubleClick(QPoint at)
+    {
+        Press(at);
+        Release(at);
+        m_grab = target(at);
+        m_buttons = Qt::LeftButton;
+        send(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::NoModifier);
+        m_buttons = Qt::NoButton;
+        send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoModifier);
+        m_grab = nullptr;
+    }
+
+private:
+    QWidget* target(QPoint at) const
+    {
+        QWidget* w = m_design.childAt(at);
+        for (QWidget* up = w; up && up != &m_design; up = up->parentWidget())
+            if (qobject_cast<TSizer*>(up))
+                return up;
+        return &m_design;
+    }
+    void send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers mods)
+    {
+        QWidget* to = m_grab ? m_grab.data() : target(at);
+        const QPointF local = to->mapFrom(&m_design, at);
+        QMouseEvent event(type, local, to->mapToGlobal(local), button, m_buttons, mods);
+        QApplication::sendEvent(to, &event);
+    }
+
+    TPanelDesign& m_design;
+    QPointer<QWidget> m_grab;
+    Qt::MouseButtons m_buttons = Qt::NoButton;
+};
