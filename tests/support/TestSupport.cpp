@@ -42,6 +42,16 @@ TempExeFolder::TempExeFolder() : m_previous(ExeFolder)
     ExeFolder = path();
 }
 
+QString TempExeFolder::writeProgram() const
+{
+    const QString program = file(QStringLiteral("quendrix40"));
+    if (!writeTestFile(program, "#!/bin/sh\nexit 0\n")
+        || !QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner)
+        || !writeTestFile(file(QStringLiteral("SPRACHE.INI")), "[Sprache]\r\nSprache=0\r\n"))
+        return {};
+    return program;
+}
+
 TempExeFolder::~TempExeFolder()
 {
     ExeFolder = m_previous;

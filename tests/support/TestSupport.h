@@ -46,6 +46,10 @@ public:
     ~TempExeFolder();
     QString path() const { return m_dir.path() + QLatin1Char('/'); }
     QString file(const QString& name) const { return path() + name; }
+    // A stand-in for the running program ("quendrix40", an executable that
+    // ends at once) and a German SPRACHE.INI beside it, as a compile needs
+    // them; the program's path, or "" when a file could not be written.
+    QString writeProgram() const;
 
 private:
     void keepProjectFiles() const;

@@ -164,10 +164,7 @@ TEST(HardwareSettings, SectionsAreNumberedDepthFirst)
 // The running program and the files beside it, in the test's program folder.
 void writeProgramFolder(const TempExeFolder& exe)
 {
-    const QString program = exe.file(QStringLiteral("quendrix40"));
-    ASSERT_TRUE(writeTestFile(program, "#!/bin/sh\nexit 0\n"));
-    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
-    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("SPRACHE.INI")), "[Sprache]\r\nSprache=0\r\n"));
+    ASSERT_FALSE(exe.writeProgram().isEmpty());
     ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("Settings/SPEED.INI")), "[Speed]\r\nFast=1\r\n"));
 }
 

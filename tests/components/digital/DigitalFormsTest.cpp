@@ -255,9 +255,8 @@ TEST(MemoryCompile, AnAutoLoadedHexFileGoesBesideTheCompiledProgram)
 {
     TempExeFolder exe;
     RecordingMessages messages;
-    const QString program = exe.file(QStringLiteral("quendrix40"));
-    ASSERT_TRUE(writeTestFile(program, "#!/bin/sh\nexit 0\n"));
-    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("SPRACHE.INI")), "[Sprache]\r\nSprache=0\r\n"));
+    const QString program = exe.writeProgram();
+    ASSERT_FALSE(program.isEmpty());
     const QString projects = exe.file(QStringLiteral("Projekte/"));
     ASSERT_TRUE(writeTestFile(projects + QStringLiteral("Tabelle.hex"), "00\r\n01\r\n"));
     ProjectFolder = projects;

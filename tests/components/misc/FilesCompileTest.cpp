@@ -19,10 +19,8 @@ TEST(FilesCompile, CopiesThePluginAndTheReadersFile)
 {
     TempExeFolder exe;
     RecordingMessages messages;
-    const QString program = exe.file(QStringLiteral("quendrix40"));
-    ASSERT_TRUE(writeTestFile(program, "#!/bin/sh\nexit 0\n"));
-    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
-    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("SPRACHE.INI")), "[Sprache]\r\nSprache=0\r\n"));
+    const QString program = exe.writeProgram();
+    ASSERT_FALSE(program.isEmpty());
     ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("Data/Bytes.txt")), "AB"));
     ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("Data/out.bin")), "written"));
     const QString plugin = QStringLiteral(QX_PLUGIN_PLAIN_FILE);
