@@ -65,6 +65,7 @@ void TElementBinder::ReadElement(TIOBauteil& component, StreamReader& r, TReadCo
     element->SetElementName(component.TypePrefix() + QString::number(component.Number()));
     element->SetOwnerDesign(design);
     component.SetFPElement(element);
+    component.SetUpElement(*element);
     for (const auto& setup : m_setups)
         setup.second(component, *element);
     if (r.readBoolean())

@@ -23,9 +23,10 @@
 // is nested in.
 //
 // A panel element family registers its element classes in
-// PanelElementClasses(); when a new element needs more than its defaults
-// for its component (a push button's switch, a digital knob, a recorder's
-// window), it adds a set-up hook to the program's binder at start-up.
+// PanelElementClasses(); a component whose new element needs more than its
+// defaults (a push button's switch, a digital knob, a recorder's events)
+// overrides TIOBauteil::SetUpElement. A subsystem that watches every new
+// element (the page check) adds a set-up hook to the program's binder.
 
 #include <functional>
 #include <utility>

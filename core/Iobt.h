@@ -176,6 +176,11 @@ public:
     virtual void ReleaseBeforeSettingsCopy() {}
     // Its properties open as soon as it has been placed from the library.
     virtual bool EditAfterPlacing() const { return false; }
+    // Its new panel element has been named and bound, before the element's
+    // stored data is read: a component that needs more than the element's
+    // defaults sets it up here (a push button's switch, a digital knob, the
+    // events of a recorder or a stopwatch).
+    virtual void SetUpElement(TFP_Element& element) {}
 
     // ---- what the compiler asks of a component
 
