@@ -31,6 +31,7 @@
 #include "workbench/Main.h"
 #include "workbench/PartsList.h"
 #include "core/ProjectFile.h"
+#include "recorders/Schreiber_Graf.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -449,6 +450,41 @@ void closedLoop(Workbench& bench)
     QApplication::processEvents();
 }
 
+// The recorder chart: four curves of one point per pixel column over a
+// view of two minutes, and a rubber band being dragged.
+void recorderChart()
+{
+    TGraf chart;
+    chart.BevelOuter = chart.BevelInner = 0;
+    chart.BorderWidth = 0;
+    chart.resize(830, 425);
+    chart.SetPlotColour(clWhite);
+    chart.show();
+    chart.SetZoom(0, 120, -1.5, 11.2);
+    static std::vector<TCurvePoint> points[4];
+    const TColor colours[4] = {clRed, clBlue, TColor(0x008000), clFuchsia};
+    for (int k = 0; k < 4; ++k) {
+        TKurve& curve = chart.AddCurve();
+        curve.Color = colours[k];
+        curve.PenWidth = 1;
+        points[k].clear();
+        for (int i = 0; i <= 800; ++i) {
+            const double t = i * 120.0 / 800;
+            points[k].push_back({t, 5 + 4 * std::sin(t / 10 + k) * std::exp(-t / 200) + k * 0.5});
+        }
+        for (const TCurvePoint& p : points[k])
+            curve.CurvePoints.push_back(&p);
+    }
+    QApplication::processEvents();
+    QTest::mousePress(chart.Raster, Qt::LeftButton, {}, QPoint(200, 80));
+    QTest::mouseMove(chart.Raster, QPoint(420, 260));
+    QApplication::processEvents();
+    save(chart, QStringLiteral("recorder-chart.png"));
+    QTest::mouseRelease(chart.Raster, Qt::LeftButton, {}, QPoint(420, 260));
+    QApplication::processEvents();
+    save(chart, QStringLiteral("recorder-chart-zoomed.png"));
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -465,6 +501,7 @@ int main(int argc, char** argv)
     RegisterLibraryClasses();
     symbolSheets();
     digitalForms();
+    recorderChart();
     {
         Workbench bench;
         mainWindow(bench);

@@ -1,0 +1,552 @@
+#include "recorders/Schreiber_Graf.h"
+
+#include "core/BoardPaint.h"
+#include "frontpanel/FP_Element.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace chart;
+
+namespace {
+
+QColor parentColour(const QWidget* w)
+{
+    return w->parentWidget() ? w->parentWidget()->palette().color(QPalette::Window) : QColor(Qt::white);
+}
+
+// The columns a paint event asks for, one more on each side for lines that
+// straddle its edge.
+bool columnInside(int column, const QRect& r)
+{
+    return column >= r.left() - 1 && column <= r.right() + 1;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ raster
+
+TRaster::TRaster(QWidget* parent) : QWidget(parent)
+{
+    setCursor(Qt::CrossCursor);
+    setMouseTracking(true);
+    m_selector.Palette = {clBlack, clWhite};
+}
+
+void TRaster::SetView(double xLow, double xHigh, double yLow, double yHigh)
+{
+    TView v = View();
+    if (!ApplyRasterView(v, {xLow, xHigh, yLow, yHigh}))
+        return;
+    XLow = v.XLow;
+    XHigh = v.XHigh;
+    YLow = v.YLow;
+    YHigh = v.YHigh;
+    ComputeSteps();
+}
+
+int TRaster::XToPixel(double x) const
+{
+    return RasterXToPixel(x, XLow, XHigh, width());
+}
+
+int TRaster::YToPixel(double y) const
+{
+    return RasterYToPixel(y, YLow, YHigh, height());
+}
+
+double TRaster::PixelToX(int column) const
+{
+    return RasterPixelToX(column, XLow, XHigh, width());
+}
+
+double TRaster::PixelToY(int row) const
+{
+    return RasterPixelToY(row, YLow, YHigh, height());
+}
+
+void TRaster::ComputeSteps()
+{
+    XStep = chart::XStep(XLow, XHigh, TimeMode, [this](double x) { return XToPixel(x); }, true);
+    YStep = chart::YStep(YLow, YHigh, [this](double y) { return YToPixel(y); });
+}
+
+void TRaster::paintEvent(QPaintEvent* event)
+{
+    const QRect r = event->rect();
+    QPainter p(this);
+    const int w = width();
+    const int h = height();
+    p.fillRect(r, parentColour(this));
+    p.setPen(toQColor(GridLineColour));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(0, 0, w - 1, h - 1);
+    // Grid lines: only those the paint event reaches (a scroll asks for a
+    // strip at the right).
+    for (double x : Ticks(XLow, XHigh, XStep, false)) {
+        const int c = XToPixel(x);
+        if (columnInside(c, r))
+            p.drawLine(c, 0, c, h);
+    }
+    const int left = std::max(XToPixel(XLow), r.left() - 1);
+    const int right = std::min(XToPixel(XHigh), r.right() + 1);
+    for (double y : Ticks(YLow, YHigh, YStep, false)) {
+        const int row = YToPixel(y);
+        p.drawLine(left, row, right, row);
+    }
+    // The zero lines, whether or not zero lies in the view.
+    p.setPen(toQColor(ZeroColour));
+    const int c0 = XToPixel(0);
+    if (columnInside(c0, r))
+        p.drawLine(c0, YToPixel(YHigh), c0, YToPixel(YLow));
+    const int r0 = YToPixel(0);
+    p.drawLine(left, r0, right, r0);
+}
+
+void TRaster::resizeEvent(QResizeEvent*)
+{
+    m_overlay = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    m_overlay.fill(Qt::black);
+    m_selector.Canvas = &m_overlay;
+}
+
+void TRaster::overlayChanged()
+{
+    // The band is drawn over the curves by the chart's band layer, which
+    // lies above this widget and covers it exactly.
+    if (QWidget* p = parentWidget())
+        p->update(geometry());
+}
+
+void TRaster::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || Locked || RubberBandOff)
+        return;
+    m_selector.StartAt(event->position().toPoint());
+    overlayChanged();
+}
+
+void TRaster::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (m_selector.Active()) {
+        m_selector.MoveTo(at);
+        overlayChanged();
+    }
+    if (Locked)
+        return;
+    XReadout = chart::XReadout(PixelToX(at.x()), TimeMode, XLow, XHigh, StartZeit);
+    YReadout = chart::YReadout(PixelToY(at.y()));
+    if (OnReadout)
+        OnReadout();
+}
+
+void TRaster::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_selector.Active())
+        return;
+    m_selector.MoveTo(event->position().toPoint());
+    const TRect band = m_selector.Rect();
+    m_selector.Finish();
+    overlayChanged();
+    SetView(PixelToX(band.Left), PixelToX(band.Right), PixelToY(band.Bottom), PixelToY(band.Top));
+    if (OnChange)
+        OnChange();
+}
+
+// ------------------------------------------------------------------ x axis
+
+TXScale::TXScale(QWidget* parent) : QWidget(parent)
+{
+    setCursor(Qt::SizeHorCursor);
+}
+
+void TXScale::SetRange(double xLow, double xHigh)
+{
+    XLow = xLow;
+    XHigh = xHigh;
+    ComputeStep();
+}
+
+void TXScale::ComputeStep()
+{
+    Step = chart::XStep(XLow, XHigh, TimeMode, [this](double x) { return XToPixel(x); }, false);
+}
+
+int TXScale::XToPixel(double x) const
+{
+    return CurveXToPixel(x, XLow, XHigh, width());
+}
+
+void TXScale::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QFont font = BoardFont(12);
+    p.setFont(font);
+    p.setPen(toQColor(AxisColour));
+    for (double x : Ticks(XLow, XHigh, Step, true)) {
+        const int c = XToPixel(x);
+        p.drawLine(c, 0, c, 2);
+        const QString label = XTickLabel(x, TimeMode, XLow, XHigh, StartZeit);
+        const int left = c - TextWidth(font, label) / 2;
+        if (left < 0)
+            continue;
+        DrawTextAt(p, left, 2, label);
+        if (TimeMode == tmUhrzeit && x > 0) {
+            const QString date = XTickDate(x, StartZeit);
+            DrawTextAt(p, c - TextWidth(font, date) / 2, 12, date);
+        }
+    }
+}
+
+// ------------------------------------------------------------------ y axis
+
+TYScale::TYScale(QWidget* parent) : QWidget(parent)
+{
+    setCursor(Qt::SizeVerCursor);
+}
+
+void TYScale::SetRange(double yLow, double yHigh)
+{
+    YLow = yLow;
+    YHigh = yHigh;
+    ComputeStep();
+}
+
+void TYScale::ComputeStep()
+{
+    Step = chart::YStep(YLow, YHigh, [this](double y) { return YToPixel(y); });
+}
+
+int TYScale::YToPixel(double y) const
+{
+    return YScaleYToPixel(y, YLow, YHigh, height());
+}
+
+void TYScale::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), toQColor(Color));
+    const QFont font = BoardFont(12);
+    p.setFont(font);
+    p.setPen(toQColor(AxisColour));
+    const int w = width();
+    for (double y : Ticks(YLow, YHigh, Step, true)) {
+        const int row = YToPixel(y) - 10;
+        if (row <= 8)
+            continue;
+        const QString label = YTickLabel(y, YLow, YHigh);
+        DrawTextAt(p, w - TextWidth(font, label) - 1, row, label);
+    }
+}
+
+// ------------------------------------------------------------------ curve
+
+TKurve::TKurve(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setEnabled(false);
+}
+
+void TKurve::SetRange(double xLow, double xHigh, double yLow, double yHigh)
+{
+    XLow = xLow;
+    XHigh = xHigh;
+    YLow = yLow;
+    YHigh = yHigh;
+}
+
+int TKurve::XToPixel(double x) const
+{
+    return CurveXToPixel(x, XLow, XHigh, width());
+}
+
+int TKurve::YToPixel(double y) const
+{
+    return RasterYToPixel(y, YLow, YHigh, height());
+}
+
+void TKurve::paintEvent(QPaintEvent* event)
+{
+    if (CurvePoints.size() < 2)
+        return;
+    const QRect r = event->rect();
+    QPainter p(this);
+    p.setPen(QPen(toQColor(Color), PenWidth));
+    // Only the segments that reach the columns asked for: a scroll asks for
+    // the new strip at the right.
+    QPoint last(XToPixel(CurvePoints[0]->t), YToPixel(CurvePoints[0]->y));
+    for (std::size_t i = 1; i < CurvePoints.size(); ++i) {
+        const QPoint next(XToPixel(CurvePoints[i]->t), YToPixel(CurvePoints[i]->y));
+        if (std::max(last.x(), next.x()) >= r.left() - 1 && std::min(last.x(), next.x()) <= r.right() + 1)
+            p.drawLine(last, next);
+        last = next;
+    }
+}
+
+// ------------------------------------------------------------------ chart
+
+// Lies over the plot area and the curves and shows the rubber band by XOR.
+class TGraf::TBandLayer : public QWidget {
+public:
+    TBandLayer(QWidget* parent, TRaster* raster) : QWidget(parent), m_raster(raster)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!m_raster->BandActive())
+            return;
+        QPainter p(this);
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        const QRect r = event->rect() & m_raster->Overlay().rect();
+        p.drawImage(r.topLeft(), m_raster->Overlay(), r);
+    }
+
+private:
+    TRaster* m_raster;
+};
+
+TGraf::TGraf(QWidget* parent) : QWidget(parent)
+{
+    YScale = new TYScale(this);
+    YScale->OnMouse = [this](QMouseEvent* e) { yAxisMouse(e); };
+    ClientPanel = new QWidget(this);
+    ClientPanel->setAutoFillBackground(true);
+    Raster = new TRaster(ClientPanel);
+    Raster->OnChange = [this] { RasterChanged(); };
+    XScalePanel = new QWidget(ClientPanel);
+    XScale = new TXScale(XScalePanel);
+    XScale->OnMouse = [this](QMouseEvent* e) { xAxisMouse(e); };
+    auto unitLabel = [this](const char* text) {
+        auto* l = new QLabel(QString::fromLatin1(text), ClientPanel);
+        l->setAutoFillBackground(true);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, Qt::gray);
+        l->setPalette(pal);
+        return l;
+    };
+    XUnitLabel = unitLabel("t");
+    YUnitLabel = unitLabel("mAh");
+    PlayCursor = new QFrame(ClientPanel);
+    PlayCursor->setAutoFillBackground(true);
+    PlayCursor->setPalette(QPalette(Qt::green, Qt::green));
+    PlayCursor->hide();
+    m_band = new TBandLayer(ClientPanel, Raster);
+    SetPlotColour(clBtnFace);
+    setGeometry(5, 5, 200, 100);
+    layoutParts();
+}
+
+TGraf::~TGraf() = default;
+
+void TGraf::SetTimeMode(TTimeMode mode)
+{
+    m_timeMode = mode;
+    XScale->TimeMode = mode;
+    Raster->TimeMode = mode;
+}
+
+void TGraf::SetStartZeit(const QDateTime& start)
+{
+    m_startZeit = start;
+    XScale->StartZeit = start;
+    Raster->StartZeit = start;
+}
+
+void TGraf::SetPlotColour(TColor colour)
+{
+    m_plotColour = colour;
+    QPalette pal = ClientPanel->palette();
+    pal.setColor(QPalette::Window, toQColor(colour));
+    ClientPanel->setPalette(pal);
+    ClientPanel->update();
+}
+
+void TGraf::SetLocked(bool locked)
+{
+    Locked = locked;
+    Raster->Locked = locked;
+    XScale->setCursor(locked ? Qt::ArrowCursor : Qt::SizeHorCursor);
+    YScale->setCursor(locked && AutoZoomOn ? Qt::ArrowCursor : Qt::SizeVerCursor);
+}
+
+bool TGraf::SetZoom(double xLow, double xHigh, double yLow, double yHigh)
+{
+    TView v;
+    if (!ApplyChartView(v, {xLow, xHigh, yLow, yHigh}, {XMinLimit, XMaxLimit, YMinLimit, YMaxLimit}))
+        return false;
+    Raster->SetView(v.XLow, v.XHigh, v.YLow, v.YHigh);
+    XScale->SetRange(v.XLow, v.XHigh);
+    YScale->SetRange(v.YLow, v.YHigh);
+    for (TKurve* c : Curves)
+        c->SetRange(v.XLow, v.XHigh, v.YLow, v.YHigh);
+    if (OnZoomChanged)
+        OnZoomChanged();
+    return true;
+}
+
+TKurve& TGraf::AddCurve()
+{
+    auto* c = new TKurve(ClientPanel);
+    c->setGeometry(Raster->geometry());
+    c->SetRange(XScale->XLow, XScale->XHigh, YScale->YLow, YScale->YHigh);
+    // Above the plot and the curves before it, under the rubber band.
+    c->stackUnder(m_band);
+    c->show();
+    Curves.push_back(c);
+    return *c;
+}
+
+void TGraf::RasterChanged()
+{
+    SetZoom(Raster->XLow, Raster->XHigh, Raster->YLow, Raster->YHigh);
+    ClientPanel->update();
+    XScale->update();
+    YScale->update();
+}
+
+void TGraf::zoomY(double factor)
+{
+    const double c = (Raster->YHigh + Raster->YLow) / 2;
+    SetZoom(XScale->XLow, XScale->XHigh, Raster->YLow + (Raster->YLow - c) * factor,
+            Raster->YHigh + (Raster->YHigh - c) * factor);
+    ClientPanel->update();
+    YScale->update();
+}
+
+void TGraf::ZoomYIn()
+{
+    zoomY(-0.5);
+}
+
+void TGraf::ZoomYOut()
+{
+    zoomY(0.5);
+}
+
+void TGraf::ScrollBy(int n)
+{
+    if (!SoftScroll) {
+        ClientPanel->update();
+        XScale->update();
+        return;
+    }
+    // The drawn plot moves left; Qt repaints only the uncovered strip, and
+    // the plot area and the curves draw only what reaches it.
+    const int w = ClientPanel->width();
+    const int h = ClientPanel->height();
+    ClientPanel->scroll(-n, 0, QRect(QPoint(2, 2), QPoint(w - 1, h - 2)));
+    XScale->update();
+}
+
+void TGraf::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    PaintPanelFrame(p, rect(), clBtnFace, BevelOuter, BevelInner, BevelWidth, BorderWidth);
+}
+
+void TGraf::resizeEvent(QResizeEvent*)
+{
+    layoutParts();
+}
+
+void TGraf::layoutParts()
+{
+    const int e = FrameExtent(BorderWidth, BevelWidth, BevelOuter, BevelInner);
+    const QRect inside = rect().adjusted(e, e, -e, -e);
+    YScale->setGeometry(inside.left(), inside.top(), 30, inside.height());
+    ClientPanel->setGeometry(inside.left() + 30, inside.top(), std::max(inside.width() - 30, 0), inside.height());
+    const int cw = ClientPanel->width();
+    const int ch = ClientPanel->height();
+    XScalePanel->setGeometry(0, std::max(ch - 25, 0), cw, std::min(25, ch));
+    XScale->setGeometry(0, 0, cw, XScalePanel->height());
+    const QRect plot(0, 0, cw, std::max(ch - 25, 0));
+    Raster->setGeometry(plot);
+    for (TKurve* c : Curves)
+        c->setGeometry(plot);
+    m_band->setGeometry(plot);
+    m_band->raise();
+    // The steps follow the new size.
+    Raster->SetView(Raster->XLow, Raster->XHigh, Raster->YLow, Raster->YHigh);
+    XScale->SetRange(XScale->XLow, XScale->XHigh);
+    YScale->SetRange(YScale->YLow, YScale->YHigh);
+    QFont f = BoardFont(height() / 30 + 9, 1);
+    for (QLabel* l : {XUnitLabel, YUnitLabel}) {
+        l->setFont(f);
+        l->adjustSize();
+    }
+    YUnitLabel->move(3, 3);
+    XUnitLabel->move(plot.width() - XUnitLabel->width() - 5, plot.height() - XUnitLabel->height() - 5);
+    PlayCursor->setGeometry(PlayCursor->x(), 0, 1, plot.height());
+}
+
+void TGraf::yAxisMouse(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (event->button() == Qt::LeftButton && !(Locked && AutoZoomOn)) {
+            m_yDrag = true;
+            m_last = at;
+        }
+        break;
+    case QEvent::MouseMove:
+        if (m_yDrag) {
+            const double f = (at.y() - m_last.y()) * (Raster->YHigh - Raster->YLow) / std::max(Raster->height(), 1);
+            const bool stretch = event->modifiers() & Qt::ShiftModifier;
+            SetZoom(XScale->XLow, XScale->XHigh, Raster->YLow + (stretch ? -f : f), Raster->YHigh + f);
+            ClientPanel->update();
+            YScale->update();
+            m_last = at;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        m_yDrag = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void TGraf::xAxisMouse(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (event->button() == Qt::LeftButton && !Locked) {
+            m_xDrag = true;
+            m_last = at;
+        }
+        break;
+    case QEvent::MouseMove:
+        if (m_xDrag) {
+            const double wdt = std::max(Raster->width(), 1);
+            const double f = (at.x() - m_last.x()) * (Raster->XHigh - Raster->XLow) / wdt;
+            const bool stretch = event->modifiers() & Qt::ShiftModifier;
+            const double lo = Raster->XLow + (stretch ? f : -f);
+            const double hi = Raster->XHigh - f;
+            const double perPixel = (hi - lo) / wdt;
+            if (perPixel > 1e-6 && perPixel < 1e6) {
+                SetZoom(lo, hi, YScale->YLow, YScale->YHigh);
+                ClientPanel->update();
+                XScale->update();
+            }
+            m_last = at;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        m_xDrag = false;
+        break;
+    default:
+        break;
+    }
+}
