@@ -2,9 +2,12 @@
 
 #include "core/BoardPaint.h"
 #include "frontpanel/FP_Element.h"
+#include "recorders/DLG_Schreiber_Kommentar.h"
+#include "core/Helpers.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -30,6 +33,72 @@ bool columnInside(int column, const QRect& r)
 
 } // namespace
 
+// ------------------------------------------------------------------ comments
+
+TKommentar::TKommentar(QWidget* parent) : QLabel(parent)
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
+    setFont(BoardFont(12));
+}
+
+void TKommentar::mousePressEvent(QMouseEvent* event)
+{
+    m_dragging = true;
+    m_dragStart = event->position().toPoint();
+}
+
+void TKommentar::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_ignoreNextMove) {
+        m_ignoreNextMove = false;
+        m_dragging = false;
+        return;
+    }
+    if (m_dragging)
+        move(pos() + event->position().toPoint() - m_dragStart);
+}
+
+void TKommentar::mouseReleaseEvent(QMouseEvent*)
+{
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    if (OnPosChange)
+        OnPosChange();
+}
+
+void TKommentar::mouseDoubleClickEvent(QMouseEvent*)
+{
+    m_ignoreNextMove = true;
+    int result = 0;
+    {
+        TKommentarDlg dlg(this, window());
+        dlg.KommentarEdit->setText(text());
+        dlg.XValue = PointX;
+        dlg.YValue = PointY;
+        dlg.ShowValues();
+        result = dlg.exec();
+        if (result == QDialog::Accepted) {
+            setText(dlg.KommentarEdit->text());
+            adjustSize();
+            PointX = dlg.XValue;
+            PointY = dlg.YValue;
+            if (OnPosChange)
+                OnPosChange();
+        }
+    }
+    m_dragging = false;
+    if (result == TKommentarDlg::kDeleteResult) {
+        Deleted = true;
+        if (OnDelete)
+            OnDelete();
+    }
+}
+
 // ------------------------------------------------------------------ raster
 
 TRaster::TRaster(QWidget* parent) : QWidget(parent)
@@ -37,6 +106,89 @@ TRaster::TRaster(QWidget* parent) : QWidget(parent)
     setCursor(Qt::CrossCursor);
     setMouseTracking(true);
     m_selector.Palette = {clBlack, clWhite};
+    m_deletion.setInterval(50);
+    connect(&m_deletion, &QTimer::timeout, this, [this] { DeletionTimerTick(); });
+}
+
+TKommentar& TRaster::AddComment(int column, int row)
+{
+    const double x = PixelToX(column);
+    QString xPart;
+    const bool outsideMinute = XLow <= -60 || XLow >= 60 || XHigh <= -60 || XHigh >= 60;
+    if (TimeMode == tmUhrzeit)
+        xPart = TimeWithMs(true, x, StartZeit);
+    else if (TimeMode == tmZeit && outsideMinute)
+        xPart = DurationText(x);
+    else
+        xPart = QStringLiteral("x=") + FourDigits(x);
+    auto* c = new TKommentar(parentWidget());
+    c->setText(xPart + QStringLiteral(" ; y=") + FourDigits(PixelToY(row)));
+    c->adjustSize();
+    c->PointX = x;
+    c->PointY = PixelToY(row);
+    c->LabelX = PixelToX(column + 10);
+    c->LabelY = PixelToY(row + 10);
+    PlaceComment(*c);
+    c->OnPosChange = [this, c] { CommentMoved(*c); };
+    c->OnDelete = [this] { DeleteMarkedComment(); };
+    c->show();
+    c->raise();
+    Comments.push_back(c);
+    update();
+    return *c;
+}
+
+void TRaster::PlaceComment(TKommentar& c) const
+{
+    c.move(XToPixel(c.LabelX) + x(), YToPixel(c.LabelY) + y());
+}
+
+void TRaster::CommentMoved(TKommentar& c)
+{
+    c.LabelY = PixelToY(c.y() - y());
+    c.LabelX = PixelToX(c.x() - x());
+    update();
+}
+
+void TRaster::DeleteMarkedComment()
+{
+    if (!m_deletion.isActive()) {
+        m_deletion.start();
+        return;
+    }
+    DeletionTimerTick();
+}
+
+void TRaster::DeletionTimerTick()
+{
+    m_deletion.stop();
+    const auto it = std::find_if(Comments.begin(), Comments.end(), [](TKommentar* c) { return c->Deleted; });
+    if (it == Comments.end())
+        return;
+    delete *it;
+    Comments.erase(it);
+    update();
+}
+
+void TRaster::ClearComments()
+{
+    for (TKommentar* c : Comments)
+        delete c;
+    Comments.clear();
+    update();
+}
+
+void TRaster::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (Locked)
+        return;
+    // The press of the double-click started a band; it ends without a zoom.
+    if (m_selector.Active()) {
+        m_selector.Finish();
+        overlayChanged();
+    }
+    const QPoint at = event->position().toPoint();
+    AddComment(at.x(), at.y());
 }
 
 void TRaster::SetView(double xLow, double xHigh, double yLow, double yHigh)
@@ -49,6 +201,8 @@ void TRaster::SetView(double xLow, double xHigh, double yLow, double yHigh)
     YLow = v.YLow;
     YHigh = v.YHigh;
     ComputeSteps();
+    for (TKommentar* c : Comments)
+        PlaceComment(*c);
 }
 
 int TRaster::XToPixel(double x) const
@@ -107,6 +261,10 @@ void TRaster::paintEvent(QPaintEvent* event)
         p.drawLine(c0, YToPixel(YHigh), c0, YToPixel(YLow));
     const int r0 = YToPixel(0);
     p.drawLine(left, r0, right, r0);
+    // Each comment's line from its point to the middle of its label.
+    for (const TKommentar* c : Comments)
+        p.drawLine(XToPixel(c->PointX), YToPixel(c->PointY), XToPixel(c->LabelX) + c->width() / 2,
+                   YToPixel(c->LabelY) + c->height() / 2);
 }
 
 void TRaster::resizeEvent(QResizeEvent*)
@@ -162,7 +320,7 @@ void TRaster::mouseReleaseEvent(QMouseEvent* event)
 
 // ------------------------------------------------------------------ x axis
 
-TXScale::TXScale(QWidget* parent) : QWidget(parent)
+TXScale::TXScale(QWidget* parent) : TChartAxis(parent)
 {
     setCursor(Qt::SizeHorCursor);
 }
@@ -207,7 +365,7 @@ void TXScale::paintEvent(QPaintEvent*)
 
 // ------------------------------------------------------------------ y axis
 
-TYScale::TYScale(QWidget* parent) : QWidget(parent)
+TYScale::TYScale(QWidget* parent) : TChartAxis(parent)
 {
     setCursor(Qt::SizeVerCursor);
 }

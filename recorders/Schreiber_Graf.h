@@ -12,13 +12,14 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QLabel>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-class QLabel;
 class QFrame;
 class TGraf;
 
@@ -28,8 +29,38 @@ struct TCurvePoint {
     double y = 0;
 };
 
-// The plot area: background, frame, grid and zero lines, the rubber band
-// and the read-out.
+// A comment: a text label on the plot joined by a thin line to the point it
+// marks. The user drags the label; a double-click opens its dialog (text,
+// point, font, delete). Values are plot values, so labels move with the
+// view.
+class TKommentar : public QLabel {
+public:
+    explicit TKommentar(QWidget* parent);
+
+    double LabelX = 0;
+    double LabelY = 0;
+    double PointX = 0;
+    double PointY = 0;
+    bool Deleted = false;
+    // After a drag ends and after the dialog's OK; after the dialog's
+    // delete button.
+    std::function<void()> OnPosChange;
+    std::function<void()> OnDelete;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool m_dragging = false;
+    bool m_ignoreNextMove = false;
+    QPoint m_dragStart;
+};
+
+// The plot area: background, frame, grid and zero lines, the rubber band,
+// the read-out and the comments.
 class TRaster : public QWidget {
 public:
     explicit TRaster(QWidget* parent);
@@ -64,6 +95,24 @@ public:
     // The grid steps for the view and the size.
     void ComputeSteps();
 
+    // The comments, in creation order; labels are children of the plot
+    // area's parent, freed with it or by ClearComments.
+    std::vector<TKommentar*> Comments;
+    // A comment for the pixel (column, row): its text names the point, its
+    // label lies 10 pixels right of and below it.
+    TKommentar& AddComment(int column, int row);
+    // A dragged label's values follow its new place.
+    void CommentMoved(TKommentar& comment);
+    // A comment marked deleted goes at the next tick of the 50 ms deletion
+    // timer, after the label's own event handling has returned.
+    void DeleteMarkedComment();
+    // The deletion timer's tick: the first marked comment is freed.
+    void DeletionTimerTick();
+    bool DeletionPending() const { return m_deletion.isActive(); }
+    void ClearComments();
+    // The label's top-left corner on the plot area's parent.
+    void PlaceComment(TKommentar& comment) const;
+
     // The rubber band's XOR image, drawn over the curves by the chart.
     const QImage& Overlay() const { return m_overlay; }
     bool BandActive() const { return m_selector.Active(); }
@@ -74,17 +123,39 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void overlayChanged();
 
     TSelector m_selector;
     QImage m_overlay;
+    QTimer m_deletion;
+};
+
+// An axis hands its mouse presses, moves and releases to the chart, which
+// pans or stretches the view.
+class TChartAxis : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::function<void(QMouseEvent*)> OnMouse;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { forward(event); }
+    void mouseMoveEvent(QMouseEvent* event) override { forward(event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { forward(event); }
+
+private:
+    void forward(QMouseEvent* event)
+    {
+        if (OnMouse)
+            OnMouse(event);
+    }
 };
 
 // The x axis: ticks and their labels (numbers, durations or clock times
 // with the date).
-class TXScale : public QWidget {
+class TXScale : public TChartAxis {
 public:
     explicit TXScale(QWidget* parent);
 
@@ -99,25 +170,12 @@ public:
     void ComputeStep();
     int XToPixel(double x) const;
 
-    // Mouse presses, moves and releases go to the chart (axis drag).
-    std::function<void(QMouseEvent*)> OnMouse;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override { forward(event); }
-    void mouseMoveEvent(QMouseEvent* event) override { forward(event); }
-    void mouseReleaseEvent(QMouseEvent* event) override { forward(event); }
-
-private:
-    void forward(QMouseEvent* event)
-    {
-        if (OnMouse)
-            OnMouse(event);
-    }
 };
 
 // The y axis: labels at the ticks, on its own colour.
-class TYScale : public QWidget {
+class TYScale : public TChartAxis {
 public:
     explicit TYScale(QWidget* parent);
 
@@ -132,20 +190,8 @@ public:
     void ComputeStep();
     int YToPixel(double y) const;
 
-    std::function<void(QMouseEvent*)> OnMouse;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override { forward(event); }
-    void mouseMoveEvent(QMouseEvent* event) override { forward(event); }
-    void mouseReleaseEvent(QMouseEvent* event) override { forward(event); }
-
-private:
-    void forward(QMouseEvent* event)
-    {
-        if (OnMouse)
-            OnMouse(event);
-    }
 };
 
 // A curve: a polyline through its owner's points, over the plot area and

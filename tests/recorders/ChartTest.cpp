@@ -2,7 +2,13 @@
 // and stretch, the lock refuses them, the view reaches every part, and a
 // scroll paints only the new strip.
 
+#include "recorders/DLG_Schreiber_Kommentar.h"
 #include "recorders/Schreiber_Graf.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QPaintEvent>
 #include <QTest>
@@ -133,4 +139,122 @@ TEST_F(ChartTest, ZoomYInHalvesAndOutWidensTheSpanAboutItsMiddle)
     chart.ZoomYOut();
     EXPECT_NEAR(chart.YScale->YLow, 5, 1e-9);
     EXPECT_NEAR(chart.YScale->YHigh, 35, 1e-9);
+}
+
+namespace {
+
+// The label's double-click opens the comment dialog; `act` works it.
+void editComment(TKommentar& c, std::function<void(TKommentarDlg&)> act)
+{
+    whenModalShows<TKommentarDlg>(std::move(act));
+    QTest::mouseDClick(&c, Qt::LeftButton, {}, QPoint(2, 2));
+}
+
+} // namespace
+
+TEST_F(ChartTest, DoubleClickAddsACommentBesideItsPointUnlessLocked)
+{
+    chart.SetTimeMode(tmNone);
+    QTest::mouseDClick(chart.Raster, Qt::LeftButton, {}, QPoint(99, 200));
+    ASSERT_EQ(chart.Raster->Comments.size(), 1u);
+    TKommentar& c = *chart.Raster->Comments[0];
+    EXPECT_DOUBLE_EQ(c.PointX, chart.Raster->PixelToX(99));
+    EXPECT_EQ(c.text(), QStringLiteral("x=") + chart::FourDigits(chart.Raster->PixelToX(99)) + QStringLiteral(" ; y=20"));
+    EXPECT_EQ(c.pos(), chart.Raster->pos() + QPoint(chart.Raster->XToPixel(c.LabelX), chart.Raster->YToPixel(c.LabelY)));
+    EXPECT_NEAR(c.x() - chart.Raster->x(), 109, 1);
+    EXPECT_NEAR(c.y() - chart.Raster->y(), 210, 1);
+    // The view did not change (the double-click's press is no zoom).
+    EXPECT_DOUBLE_EQ(chart.XScale->XHigh, 60);
+
+    // The label moves with the view and keeps its plot values.
+    chart.SetZoom(0, 120, 0, 40);
+    EXPECT_EQ(c.x() - chart.Raster->x(), chart.Raster->XToPixel(c.LabelX));
+
+    chart.SetLocked(true);
+    QTest::mouseDClick(chart.Raster, Qt::LeftButton, {}, QPoint(300, 100));
+    EXPECT_EQ(chart.Raster->Comments.size(), 1u);
+}
+
+TEST_F(ChartTest, DraggingALabelMovesItsPlotValues)
+{
+    TKommentar& c = chart.Raster->AddComment(100, 100);
+    const double before = c.LabelX;
+    QTest::mousePress(&c, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseMove(&c, QPoint(53, 3));
+    QTest::mouseRelease(&c, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_DOUBLE_EQ(c.LabelX, chart.Raster->PixelToX(c.x() - chart.Raster->x()));
+    EXPECT_GT(c.LabelX, before);
+}
+
+TEST_F(ChartTest, CommentDialogTakesNumbersOnOkOnlyAndDeletesAtTheNextTick)
+{
+    RecordingMessages messages;
+    TKommentar& first = chart.Raster->AddComment(100, 100);
+    TKommentar& second = chart.Raster->AddComment(200, 100);
+    TKommentar& third = chart.Raster->AddComment(300, 100);
+
+    // A text that is no number keeps the dialog open on OK; Cancel closes.
+    bool stayedOpen = false;
+    editComment(first, [&](TKommentarDlg& d) {
+        d.xEdit->setText(QStringLiteral("abc"));
+        d.Button1->click();
+        stayedOpen = d.isVisible();
+        d.Button2->click();
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(messages.entries().size(), 1u);
+
+    editComment(first, [](TKommentarDlg& d) {
+        d.xEdit->setText(QStringLiteral("12.5"));
+        d.KommentarEdit->setText(QStringLiteral("peak"));
+        d.Button1->click();
+    });
+    EXPECT_EQ(first.text(), QStringLiteral("peak"));
+    EXPECT_DOUBLE_EQ(first.PointX, 12.5);
+
+    editComment(second, [](TKommentarDlg& d) { d.BitBtn1->click(); });
+    EXPECT_TRUE(second.Deleted);
+    EXPECT_EQ(chart.Raster->Comments.size(), 3u);
+    EXPECT_TRUE(chart.Raster->DeletionPending());
+    chart.Raster->DeletionTimerTick();
+    ASSERT_EQ(chart.Raster->Comments.size(), 2u);
+    EXPECT_EQ(chart.Raster->Comments[0], &first);
+    EXPECT_EQ(chart.Raster->Comments[1], &third);
+    EXPECT_FALSE(chart.Raster->DeletionPending());
+}
+
+TEST_F(ChartTest, DefaultTextNamesThePoint)
+{
+    TKommentar& c = chart.Raster->AddComment(100, 100);
+    editComment(c, [](TKommentarDlg& d) {
+        d.xEdit->setText(QStringLiteral("2"));
+        d.yEdit->setText(QStringLiteral("3"));
+        d.defaultBtn->click();
+        d.Button2->click();
+    });
+    // Cancel keeps the text.
+    EXPECT_NE(c.text(), QStringLiteral("x=2 ; y=3"));
+    editComment(c, [](TKommentarDlg& d) {
+        d.xEdit->setText(QStringLiteral("2"));
+        d.yEdit->setText(QStringLiteral("3"));
+        d.defaultBtn->click();
+        d.Button1->click();
+    });
+    EXPECT_EQ(c.text(), QStringLiteral("x=2 ; y=3"));
+}
+
+TEST_F(ChartTest, AFontChosenStaysWhenTheCommentDialogIsCancelled)
+{
+    TKommentar& c = chart.Raster->AddComment(100, 100);
+    QFont big = c.font();
+    big.setPointSize(30);
+    editComment(c, [&](TKommentarDlg& d) {
+        whenModalShows<QFontDialog>([&](QFontDialog& f) {
+            f.setCurrentFont(big);
+            f.accept();
+        });
+        d.FontBtn->click();
+        d.Button2->click();
+    });
+    EXPECT_EQ(c.font().pointSize(), 30);
 }
