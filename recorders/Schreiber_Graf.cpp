@@ -45,6 +45,12 @@ TKommentar::TKommentar(QWidget* parent) : QLabel(parent)
     setFont(BoardFont(12));
 }
 
+void TKommentar::SetText(const QString& text)
+{
+    setText(text);
+    adjustSize();
+}
+
 void TKommentar::mousePressEvent(QMouseEvent* event)
 {
     m_dragging = true;
@@ -83,8 +89,7 @@ void TKommentar::mouseDoubleClickEvent(QMouseEvent*)
         dlg.ShowValues();
         result = dlg.exec();
         if (result == QDialog::Accepted) {
-            setText(dlg.KommentarEdit->text());
-            adjustSize();
+            SetText(dlg.KommentarEdit->text());
             PointX = dlg.XValue;
             PointY = dlg.YValue;
             if (OnPosChange)
@@ -122,8 +127,7 @@ TKommentar& TRaster::AddComment(int column, int row)
     else
         xPart = QStringLiteral("x=") + FourDigits(x);
     auto* c = new TKommentar(parentWidget());
-    c->setText(xPart + QStringLiteral(" ; y=") + FourDigits(PixelToY(row)));
-    c->adjustSize();
+    c->SetText(xPart + QStringLiteral(" ; y=") + FourDigits(PixelToY(row)));
     c->PointX = x;
     c->PointY = PixelToY(row);
     c->LabelX = PixelToX(column + 10);
@@ -500,6 +504,9 @@ TGraf::TGraf(QWidget* parent) : QWidget(parent)
     PlayCursor->hide();
     m_band = new TBandLayer(ClientPanel, Raster);
     SetPlotColour(clBtnFace);
+    PrintSettings.Scale = 1.0L;
+    PrintSettings.ZoomPosition = 100;
+    PrintSettings.BlackWhite = false;
     setGeometry(5, 5, 200, 100);
     layoutParts();
 }
@@ -637,7 +644,8 @@ void TGraf::layoutParts()
     Raster->SetView(Raster->XLow, Raster->XHigh, Raster->YLow, Raster->YHigh);
     XScale->SetRange(XScale->XLow, XScale->XHigh);
     YScale->SetRange(YScale->YLow, YScale->YHigh);
-    QFont f = BoardFont(height() / 30 + 9, 1);
+    m_unitFontHeight = height() / 30 + 9;
+    QFont f = BoardFont(m_unitFontHeight, 1);
     for (QLabel* l : {XUnitLabel, YUnitLabel}) {
         l->setFont(f);
         l->adjustSize();

@@ -7,6 +7,7 @@
 // and stretches by dragging an axis and reads values under the mouse.
 
 #include "core/Colors.h"
+#include "core/PrintSettings.h"
 #include "core/XorAids.h"
 #include "recorders/ChartScale.h"
 
@@ -36,6 +37,8 @@ struct TCurvePoint {
 class TKommentar : public QLabel {
 public:
     explicit TKommentar(QWidget* parent);
+    // The text, the label sized to it.
+    void SetText(const QString& text);
 
     double LabelX = 0;
     double LabelY = 0;
@@ -110,6 +113,13 @@ public:
     void DeletionTimerTick();
     bool DeletionPending() const { return m_deletion.isActive(); }
     void ClearComments();
+    // Draws the plot area onto a printout at scale s with its top-left
+    // corner at the painter's origin: grid, zero lines where zero lies in
+    // the view, comments whose point lies in the view, the frame.
+    void PlotTo(QPainter& p, double s, bool background, bool blackWhite) const;
+    // The print mapping at scale s.
+    int PrintColumn(double x, double s) const;
+    int PrintRow(double y, double s) const;
     // The label's top-left corner on the plot area's parent.
     void PlaceComment(TKommentar& comment) const;
 
@@ -169,6 +179,9 @@ public:
     void SetRange(double xLow, double xHigh);
     void ComputeStep();
     int XToPixel(double x) const;
+    // Ticks and labels on a printout at scale s (every clock-time tick with
+    // its date), the strip filled with `plotColour` with background.
+    void PlotTo(QPainter& p, double s, bool background, bool blackWhite, const QColor& plotColour) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -189,6 +202,8 @@ public:
     void SetRange(double yLow, double yHigh);
     void ComputeStep();
     int YToPixel(double y) const;
+    // The labels on a printout at scale s, not snapped to 0.
+    void PlotTo(QPainter& p, double s, bool background, bool blackWhite) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -214,10 +229,16 @@ public:
     void SetRange(double xLow, double xHigh, double yLow, double yHigh);
     int XToPixel(double x) const;
     int YToPixel(double y) const;
+    // The polyline on a printout at scale s over the plot area `raster`,
+    // leaving out segments that reach beyond the print mapping.
+    void PlotTo(QPainter& p, double s, bool blackWhite, const TRaster& raster) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// Where TGraf::PlotTo draws.
+enum class TPlotTarget { Printer, Preview, Clipboard };
 
 class TGraf : public QWidget {
 public:
@@ -275,6 +296,23 @@ public:
     // painted (with SoftScroll; else everything repainted).
     void ScrollBy(int n);
 
+    // The chart's print settings (scale 1, zoom position 100, in colour,
+    // centred, without background; owners set their own).
+    TPrintSettings PrintSettings;
+    // Draws the whole chart onto a printout, the preview's sheet (`area`
+    // pixels) or the clipboard image at the scale and place the target
+    // and the settings give; the preview writes the place it used back.
+    void PlotTo(QPainter& p, QSize area, TPlotTarget target, bool blackWhite, bool background,
+                TPrintSettings& settings) const;
+    // The print preview with the chart's settings; "Drucken" prints.
+    void ShowPrintPreview();
+    // One page titled "Plot" with the stored settings.
+    bool PrintChart();
+    // The chart in colour with background at scale 1, as the clipboard
+    // gets it.
+    QImage ClipboardImage() const;
+    void CopyToClipboard();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -287,6 +325,8 @@ private:
     void zoomY(double factor);
 
     TBandLayer* m_band = nullptr;
+    // The unit labels' font height.
+    int m_unitFontHeight = 12;
     TTimeMode m_timeMode = tmZeit;
     QDateTime m_startZeit;
     TColor m_plotColour = clBtnFace;

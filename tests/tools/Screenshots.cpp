@@ -483,6 +483,23 @@ void recorderChart()
     QTest::mouseRelease(chart.Raster, Qt::LeftButton, {}, QPoint(420, 260));
     QApplication::processEvents();
     save(chart, QStringLiteral("recorder-chart-zoomed.png"));
+    // A comment, and the chart as a printed page in colour with background.
+    chart.SetZoom(0, 120, -1.5, 11.2);
+    chart.Raster->AddComment(300, 120).SetText(QStringLiteral("peak of the red curve"));
+    QApplication::processEvents();
+    save(chart, QStringLiteral("recorder-chart-comment.png"));
+    QImage page(1240, 1754, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        TPrintSettings s = chart.PrintSettings;
+        s.Headline = QStringLiteral("Temperatures, hall 3");
+        s.Remarks = {QStringLiteral("Measured with four probes"), QStringLiteral("Second line of remarks")};
+        s.OriginX = 20;
+        s.OriginY = 60;
+        chart.PlotTo(p, page.size(), TPlotTarget::Printer, false, true, s);
+    }
+    save(page, QStringLiteral("recorder-chart-page.png"));
 }
 
 int main(int argc, char** argv)
