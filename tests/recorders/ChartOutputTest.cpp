@@ -158,7 +158,10 @@ TEST_F(ChartOutput, PreviewCentresThePlotAndOkKeepsItsPlace)
     chart.PrintSettings.Headline.clear();
     bool painted = false;
     whenModalShows<TPreviewDlg>([&](TPreviewDlg& d) {
-        d.pvPaintBox->repaint();
+        // What the sheet's paint box draws.
+        QImage sheet(d.pvPaintBox->size(), QImage::Format_RGB32);
+        QPainter p(&sheet);
+        d.OnPaint(p, sheet.size());
         painted = true;
         d.BitBtn2->click();
     });
