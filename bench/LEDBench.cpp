@@ -39,7 +39,6 @@ template <class Component, class Element>
 struct Leds {
     explicit Leds(int count)
     {
-        ensureApplication();
         parent.resize(1600, 1000);
         for (int i = 0; i < count; ++i) {
             auto e = std::make_unique<Element>(&parent);
@@ -60,6 +59,7 @@ struct Leds {
             c->Calculate();
     }
     std::array<TBauteilPin, 3> sources;
+    bool application = (ensureApplication(), true);  // before the first widget
     QWidget parent;
     std::vector<std::unique_ptr<Element>> elements;
     std::vector<std::unique_ptr<Component>> components;

@@ -38,7 +38,11 @@ void TLEDBAR::assignZoneColours()
 void TLEDBAR::SetLEDAnzahl(int n)
 {
     m_count = std::clamp(n, kMinLEDs, kMaxLEDs);
+    // LEDs beyond the count are dark; the level is shown on the new count.
+    for (size_t i = size_t(m_count); i < m_leds.size(); ++i)
+        m_leds[i].Lit = false;
     assignZoneColours();
+    ShowAgain();
 }
 
 void TLEDBAR::SetLEDShape(int shape)
@@ -51,6 +55,7 @@ void TLEDBAR::SetLEDPeakHold(bool on)
 {
     m_peakHold = on;
     SetLEDProzent(LEDProzent());
+    ShowAgain();
 }
 
 void TLEDBAR::SetLEDOrientation(int orientation)

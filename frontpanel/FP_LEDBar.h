@@ -58,6 +58,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void ShowAgain() override { Show(m_current); }
     void AddOwnRows(TPropScrollbox& rows) override;
     void ApplyOwnRowsBeforeSwap() override;
     void ApplyOwnRowsAfterOrientation() override;

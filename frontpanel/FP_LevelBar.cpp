@@ -61,6 +61,7 @@ void TLevelBar::SetLEDModus(int modus)
 {
     m_modus = modus == Punkt ? Punkt : Balken;
     SetLEDProzent(m_percent);
+    ShowAgain();
 }
 
 void TLevelBar::WriteRawDouble(StreamWriter& w, double value)

@@ -71,6 +71,9 @@ public:
     int EditProperties() override;
 
 protected:
+    // Shows the level it stands at again (after a change of how it is
+    // shown: the level itself may not move, so nothing else redraws it).
+    virtual void ShowAgain() { update(); }
     // The percentage without the level algorithm (the subclass runs it).
     void StorePercent(int p) { m_percent = std::clamp(p, 0, 100); }
     void StoreModus(int modus) { m_modus = modus; }

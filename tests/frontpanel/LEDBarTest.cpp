@@ -82,6 +82,20 @@ TEST(LEDBar, LevelLightsTheRunFromTheStartEnd)
     }
 }
 
+TEST(LEDBar, ModeAndCountChangesShowAtOnce)
+{
+    InstantBar bar;
+    bar.SetLEDProzent(50);
+    bar.SetLEDModus(Punkt);
+    EXPECT_EQ(litLeds(bar), std::set<int>({6}));
+    bar.SetLEDModus(Balken);
+    EXPECT_EQ(litLeds(bar), range(6, 10));
+    bar.SetLEDAnzahl(3);
+    EXPECT_EQ(litLeds(bar), std::set<int>()) << "index 6 of 3 LEDs";
+    bar.SetLEDAnzahl(10);
+    EXPECT_EQ(litLeds(bar), range(6, 10));
+}
+
 TEST(LEDBar, IndexIsComputedIn80BitArithmetic)
 {
     InstantBar bar;
