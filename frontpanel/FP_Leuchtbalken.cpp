@@ -151,7 +151,13 @@ void TLeuchtbalken::paintEvent(QPaintEvent*)
         }
         span(p, Pos(100), y, kUnlit);
     } else {
-        span(p, y - 2, y + 1, zoneColour(pct));
+        // The point, three pixels long, kept inside the bar at both ends
+        // (at 0 % and 100 % it would lie mostly beyond the bar).
+        const bool vertical = IsVerticalRun(LEDOrientation());
+        const int first = vertical ? area.top() : area.left();
+        const int last = vertical ? area.bottom() : area.right();
+        const int from = std::max(first, std::min(y - 2, last - 2));
+        span(p, from, from + 3, zoneColour(pct));
     }
     // The division lines every four pixels.
     p.setPen(QPen(toQColor(clSilver), 0));

@@ -4,7 +4,7 @@
 // mode), crossed by thin silver lines every four pixels. The level is a
 // pixel position along the run; rise and fall follow the attack and decay
 // timers. The length along the run is always 4k + 1 pixels, so the lines
-// fit it.
+// fit it. In dot mode the point stays inside the bar at both ends.
 
 #include "frontpanel/FP_LevelBar.h"
 

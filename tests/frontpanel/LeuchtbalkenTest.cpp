@@ -95,6 +95,14 @@ TEST(Leuchtbalken, DotIsThreePixelsLong)
     EXPECT_EQ(bar.at(82), colour(clGray));
     EXPECT_EQ(bar.at(76), colour(clGray));
     EXPECT_EQ(bar.at(150), colour(clGray)) << "nothing below the dot";
+    bar.SetWert(100);  // y = 1: the point stays inside the bar, rows 1 to 3
+    EXPECT_EQ(bar.at(2), colour(bar.ZoneColor4));
+    EXPECT_EQ(bar.at(3), colour(bar.ZoneColor4));
+    EXPECT_EQ(bar.at(4), colour(clGray));
+    bar.SetWert(0);  // y = 160: rows 157 to 159
+    EXPECT_EQ(bar.at(158), colour(bar.ZoneColor1));
+    EXPECT_EQ(bar.at(159), colour(bar.ZoneColor1));
+    EXPECT_EQ(bar.at(156), colour(clGray));
 }
 
 TEST(Leuchtbalken, LengthIsCutToFourKPlusOne)
