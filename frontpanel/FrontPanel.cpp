@@ -1,6 +1,10 @@
 #include "frontpanel/FrontPanel.h"
 
 #include "frontpanel/Design.h"
+// LEDs, LED bar and luminous bar
+#include "frontpanel/FP_LED.h"
+#include "frontpanel/FP_LEDBar.h"
+#include "frontpanel/FP_Leuchtbalken.h"
 
 const QStringList& PanelElementClassNames()
 {
@@ -22,4 +26,10 @@ void registerFrontPanel(TClassRegistry<TFP_Element>& registry)
     for (const QString& name : PanelElementClassNames())
         registry.Declare(name);
     registry.Register<TPanelDesign>();
+    // LEDs, LED bar and luminous bar
+    registry.Register<TPLED>();
+    registry.Register<TDuoLED>();
+    registry.Register<TRGBLED>();
+    registry.Register<TLEDBAR>();
+    registry.Register<TLeuchtbalken>();
 }

@@ -1,11 +1,22 @@
 #include "frontpanel/components/PanelComponents.h"
 
+// LEDs, LED bar and luminous bar
+#include "frontpanel/components/BT_LED.h"
+#include "frontpanel/components/BT_LEDBar.h"
+#include "frontpanel/components/BT_Leuchtbalken.h"
+
 // Each group of bound components registers its classes and adds its
 // library samples in a block of its own below.
 
 void registerPanelComponents(TBauteilRegistry& registry)
 {
     (void)registry;
+    // LEDs, LED bar and luminous bar
+    registry.Register<TBTLed>();
+    registry.Register<TBTDuoLED>();
+    registry.Register<TBTRGB_LED>();
+    registry.Register<TBTLedBar>();
+    registry.Register<TBTLeuchtbalken>();
 }
 
 namespace {
@@ -13,6 +24,9 @@ namespace {
 std::vector<TLibrarySample> panelSamples()
 {
     std::vector<TLibrarySample> t;
+    // LEDs, LED bar and luminous bar
+    for (const char* name : {"TBTLed", "TBTDuoLED", "TBTRGB_LED", "TBTLedBar", "TBTLeuchtbalken"})
+        t.push_back(LibrarySample(LibraryCategory::Displays, name));
     return t;
 }
 

@@ -32,6 +32,10 @@
 #include "workbench/PartsList.h"
 #include "core/ProjectFile.h"
 #include "recorders/Schreiber_Graf.h"
+// LEDs, LED bar and luminous bar
+#include "frontpanel/FP_LED.h"
+#include "frontpanel/FP_LEDBar.h"
+#include "frontpanel/FP_Leuchtbalken.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -500,6 +504,94 @@ void recorderChart()
         chart.PlotTo(p, page.size(), TPlotTarget::Printer, false, true, s);
     }
     save(page, QStringLiteral("recorder-chart-page.png"));
+// LEDs, LED bars and luminous bars: every LED shape off and lit, the duo and
+// RGB colours, the bars in both modes and four orientations at several
+// values.
+void panelIndicators()
+{
+    QWidget sheet;
+    sheet.resize(620, 510);
+    sheet.setAutoFillBackground(true);
+    QPalette pal = sheet.palette();
+    pal.setColor(QPalette::Window, toQColor(clBtnFace));
+    sheet.setPalette(pal);
+    std::vector<std::unique_ptr<QWidget>> keep;
+    const auto place = [&](auto element, QRect at) {
+        auto* e = element.get();
+        e->setParent(&sheet);
+        e->SetElementBounds(at);
+        keep.push_back(std::move(element));
+        return e;
+    };
+    // Row 1 and 2: the seven shapes, off and lit, with a caption on the text shape.
+    for (int shape = 0; shape < kLedShapeCount; ++shape) {
+        for (int on = 0; on < 2; ++on) {
+            auto* led = place(std::make_unique<TPLED>(), QRect(10 + shape * 44, 10 + on * 44, 36, 36));
+            led->SetBisteTransparent(false);
+            led->SetLEDShape(shape);
+            led->SetEingeschaltet(on);
+            if (shape == lsText) {
+                led->LEDText = QStringLiteral("ON");
+                led->LEDFont.Height = -14;
+                led->LEDFont.Style = TFont::Bold;
+            }
+        }
+    }
+    // Row 3: a duo LED in its four states, RGB LEDs, an LED with a caption.
+    for (int status = 0; status < 4; ++status) {
+        auto* duo = place(std::make_unique<TDuoLED>(), QRect(10 + status * 44, 100, 36, 36));
+        duo->SetBisteTransparent(false);
+        duo->SetDuoLEDStatus(status);
+    }
+    const TColor mixes[] = {RGB(128, 0, 0), RGB(0, 128, 255), RGB(255, 0, 255)};
+    for (int i = 0; i < 3; ++i) {
+        auto* rgb = place(std::make_unique<TRGBLED>(), QRect(190 + i * 44, 100, 36, 36));
+        rgb->SetBisteTransparent(false);
+        rgb->SetRGBFarbe(mixes[i]);
+    }
+    auto* captioned = place(std::make_unique<TPLED>(), QRect(330, 100, 60, 24));
+    captioned->SetBisteTransparent(false);
+    captioned->SetLEDShape(lsRectangle);
+    captioned->SetEingeschaltet(true);
+    captioned->LEDText = QStringLiteral("Run");
+    // LED bars and luminous bars: four orientations at four values, bar
+    // mode on the left, dot mode on the right.
+    const int values[] = {25, 50, 85, 100};
+    const auto spot = [](int modus, int o, int top, int length) {
+        const int left = 10 + modus * 300;
+        switch (o) {
+        case LBoben:
+            return QRect(left, top, 16, length);
+        case LBunten:
+            return QRect(left + 26, top, 16, length);
+        case LBrechts:
+            return QRect(left + 56, top, length, 16);
+        default:
+            return QRect(left + 56, top + 30, length, 16);
+        }
+    };
+    for (int modus : {Balken, Punkt}) {
+        for (int o = 0; o < 4; ++o) {
+            auto* bar = place(std::make_unique<TLEDBAR>(), spot(modus, o, 150, 160));
+            bar->SetLEDOrientation(o);
+            bar->SetLEDModus(modus);
+            bar->SetLEDShape(o % 2 ? lsRectangle : lsCircle);
+            bar->BevelOuter = bvLowered;
+            bar->SetLEDDecay(0);
+            bar->SetLEDProzent(0);
+            bar->SetLEDProzent(values[o]);
+            auto* lum = place(std::make_unique<TLeuchtbalken>(), QRect(0, 0, 10, 10));
+            lum->SetLEDOrientation(o);
+            lum->BevelOuter = bvLowered;
+            lum->SetElementBounds(spot(modus, o, 330, 161));
+            lum->SetLEDModus(modus);
+            lum->SetLEDAttack(0);
+            lum->SetLEDDecay(0);
+            lum->SetWert(values[o]);
+        }
+    }
+    sheet.show();
+    save(sheet, QStringLiteral("panel-leds-and-bars.png"));
 }
 
 int main(int argc, char** argv)
@@ -519,6 +611,8 @@ int main(int argc, char** argv)
     symbolSheets();
     digitalForms();
     recorderChart();
+    // LEDs, LED bar and luminous bar
+    panelIndicators();
     {
         Workbench bench;
         mainWindow(bench);

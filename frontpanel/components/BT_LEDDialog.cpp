@@ -1,0 +1,15 @@
+#include "components/common/KitDialog.h"
+#include "core/PropertyDialog.h"
+#include "core/Translation.h"
+#include "frontpanel/components/BT_LED.h"
+
+int TBTLed::EditProperties()
+{
+    KitDialog dialog(*this, KitDialog::Caption::TypeName);
+    bool sensors = HasSensorOutputs();
+    dialog.Rows().AddCheckRow(Translate(QStringLiteral("Sensorausgänge")), sensors);
+    dialog.AddStandardRows();
+    const int result = dialog.Show();
+    SetOutputCount(sensors ? 3 : 0);
+    return result;
+}

@@ -1,0 +1,280 @@
+// The LED components and the bar components driving their elements: what
+// each step hands over, the run's start and stop, the sensor outputs and
+// their dialog, the pins after reading.
+
+#include "frontpanel/FP_LED.h"
+#include "frontpanel/FP_LEDBar.h"
+#include "frontpanel/FP_Leuchtbalken.h"
+#include "frontpanel/FrontPanel.h"
+#include "frontpanel/components/BT_LED.h"
+#include "frontpanel/components/BT_Leuchtbalken.h"
+#include "tests/components/common/KitTestSupport.h"
+#include "tests/support/ComponentBench.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A component bound to a new element of the class it names.
+template <class Element, class Component>
+struct Bound {
+    Component c;
+    std::unique_ptr<TFP_Element> owned;
+    Element* e = nullptr;
+
+    Bound()
+    {
+        registerFrontPanel();
+        owned = PanelElementClasses().Create(c.FPElementClass());
+        e = dynamic_cast<Element*>(owned.get());
+        c.SetFPElement(owned.get());
+    }
+    ~Bound() { c.SetFPElement(nullptr); }
+};
+
+QStringList names(std::span<const TBauteilPin> pins)
+{
+    QStringList out;
+    for (const TBauteilPin& p : pins)
+        out << p.Name();
+    return out;
+}
+
+TEST(LedComponents, IdentityPinsAndElementClasses)
+{
+    ScopedLanguage french(2);
+    Bound<TPLED, TBTLed> led;
+    Bound<TDuoLED, TBTDuoLED> duo;
+    Bound<TRGBLED, TBTRGB_LED> rgb;
+    ASSERT_TRUE(led.e && duo.e && rgb.e) << "TPLed finds TPLED in any letter case";
+    EXPECT_EQ(led.c.GetTypeName(), QStringLiteral("Led"));
+    EXPECT_EQ(duo.c.GetTypeName(), QStringLiteral("Led double"));
+    EXPECT_EQ(rgb.c.GetTypeName(), QStringLiteral("Led RGB"));
+    EXPECT_EQ(led.c.TypePrefix() + duo.c.TypePrefix() + rgb.c.TypePrefix(), QStringLiteral("LEDDLEDRGB"));
+    EXPECT_EQ(led.c.InputCount(), 1);
+    EXPECT_EQ(led.c.OutputCount(), 0);
+    EXPECT_EQ(names(duo.c.Inputs()), QStringList({"L1", "L2"}));
+    EXPECT_EQ(names(rgb.c.Inputs()), QStringList({"R", "G", "B"}));
+    EXPECT_EQ(led.c.HelpContext + duo.c.HelpContext + rgb.c.HelpContext, 18005 + 18010 + 18012);
+}
+
+TEST(LedComponents, OpenInputLightsTheLedAndTheRunStartAndStopDarkenIt)
+{
+    Bound<TPLED, TBTLed> b;
+    ComponentBench bench(b.c);
+    b.e->SetEingeschaltet(true);
+    bench.Start();
+    EXPECT_FALSE(b.e->Eingeschaltet()) << "a start darkens the LED";
+    bench.Step();
+    EXPECT_TRUE(b.e->Eingeschaltet()) << "an open input reads high";
+    bench.SetInputBool(0, false);
+    bench.Step();
+    EXPECT_FALSE(b.e->Eingeschaltet());
+    bench.SetInputBool(0, true);
+    bench.Step();
+    const int repaints = b.e->RepaintRequests();
+    bench.Step(5);
+    EXPECT_EQ(b.e->RepaintRequests(), repaints) << "an unchanged input hands nothing over";
+    bench.Stop();
+    EXPECT_FALSE(b.e->Eingeschaltet());
+}
+
+TEST(LedComponents, SensorOutputsFollowTheMouseOnTheLed)
+{
+    Bound<TPLED, TBTLed> b;
+    b.c.SetOutputCount(3);
+    EXPECT_EQ(names(b.c.Outputs()), QStringList({"S", "R", "L"}));
+    ComponentBench bench(b.c);
+    bench.Start();
+    bench.Step();
+    EXPECT_FALSE(bench.OutputHigh(0) || bench.OutputHigh(1) || bench.OutputHigh(2));
+    const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(4, 4), QPointF(4, 4), button, held, Qt::NoModifier);
+        QApplication::sendEvent(b.e, &event);
+    };
+    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    bench.Step();
+    EXPECT_TRUE(bench.OutputHigh(0));
+    EXPECT_FALSE(bench.OutputHigh(1));
+    EXPECT_TRUE(bench.OutputHigh(2));
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton);
+    bench.Step();
+    EXPECT_TRUE(bench.OutputHigh(1));
+    EXPECT_FALSE(bench.OutputHigh(2));
+}
+
+TEST(LedComponents, SensorCheckBoxSetsThreeOutputsOrNone)
+{
+    ScopedLanguage german(0);
+    TBTLed led;
+    ScriptedPresenter dialog;
+    for (bool checked : {true, false}) {
+        dialog.edit = [checked](TDefault_Dlg& d) {
+            d.PropScrollbox.FindRow(QStringLiteral("Sensorausgänge"))->Pending = checked;
+        };
+        EXPECT_EQ(led.EditProperties(), mrOk);
+        EXPECT_EQ(led.OutputCount(), checked ? 3 : 0);
+        EXPECT_EQ(dialog.help, 18005);
+        EXPECT_EQ(dialog.caption, QStringLiteral("LED"));
+    }
+}
+
+TEST(LedComponents, DuoStatusFromBothInputs)
+{
+    Bound<TDuoLED, TBTDuoLED> b;
+    ComponentBench bench(b.c);
+    bench.Start();
+    bench.Step();
+    EXPECT_EQ(b.e->CurrentColor(), b.e->ColorBoth) << "open inputs read high";
+    const struct {
+        bool l1, l2;
+        int status;
+    } cases[] = {{true, false, 1}, {false, true, 2}, {false, false, 0}, {true, true, 3}};
+    for (const auto& c : cases) {
+        bench.SetInputBool(0, c.l1);
+        bench.SetInputBool(1, c.l2);
+        bench.Step();
+        EXPECT_EQ(b.e->DuoLEDStatus(), c.status);
+    }
+}
+
+TEST(LedComponents, RgbChannelsFromVolts)
+{
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const struct {
+        long double volts;
+        int channel;
+    } cases[] = {{2.5L, 128}, {-3, 0}, {12, 255}, {nan, 0}, {5, 255}, {0, 0}, {inf, 255}, {-inf, 0}, {0.05L, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TBTRGB_LED::Channel(c.volts), c.channel) << double(c.volts);
+
+    Bound<TRGBLED, TBTRGB_LED> b;
+    ComponentBench bench(b.c);
+    bench.SetInput(0, 2.5L);
+    bench.SetInput(1, -3);
+    bench.SetInput(2, nan);
+    bench.Start();
+    bench.Step();
+    EXPECT_EQ(b.e->RGBFarbe(), RGB(128, 0, 0));
+    const int repaints = b.e->RepaintRequests();
+    bench.Step(3);
+    EXPECT_EQ(b.e->RepaintRequests(), repaints);
+    bench.Stop();
+    EXPECT_EQ(b.e->RGBFarbe(), RGB(128, 0, 0)) << "the RGB LED keeps its colour";
+}
+
+TEST(LedComponents, StreamsKeepOnlyThePinsOfTheClass)
+{
+    struct Case {
+        std::unique_ptr<TIOBauteil> made, fresh;
+        int inputs, outputs;       // in the damaged data
+        int wantIn, wantOut;       // after reading
+    };
+    Case cases[] = {
+        {std::make_unique<TBTLed>(), std::make_unique<TBTLed>(), 4, 2, 1, 3},
+        {std::make_unique<TBTLed>(), std::make_unique<TBTLed>(), 0, 0, 1, 0},
+        {std::make_unique<TBTDuoLED>(), std::make_unique<TBTDuoLED>(), 1, 5, 2, 0},
+        {std::make_unique<TBTRGB_LED>(), std::make_unique<TBTRGB_LED>(), 9, 0, 3, 0},
+        {std::make_unique<TBTLedBar>(), std::make_unique<TBTLedBar>(), 3, 1, 1, 0},
+        {std::make_unique<TBTLeuchtbalken>(), std::make_unique<TBTLeuchtbalken>(), 0, 0, 1, 0},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.made->ClassName().toStdString());
+        const QByteArray bytes = ComponentBench::Write(*c.made);
+        EXPECT_EQ(ComponentBench::RoundTrip(*c.made, *c.fresh, 41), bytes);
+        EXPECT_EQ(ComponentBench::Read(*c.fresh, withPinCounts(*c.made, c.inputs, c.outputs), 41), 0);
+        EXPECT_EQ(c.fresh->InputCount(), c.wantIn);
+        EXPECT_EQ(c.fresh->OutputCount(), c.wantOut);
+    }
+}
+
+TEST(LedComponents, SymbolsPaintInEveryStateWithTheLedColourWhenLive)
+{
+    {
+        QImage image(800, 800, QImage::Format_RGB32);
+        QPainter p(&image);
+        Bound<TPLED, TBTLed> led;
+        Bound<TDuoLED, TBTDuoLED> duo;
+        Bound<TRGBLED, TBTRGB_LED> rgb;
+        TBTLedBar bar;
+        TBTLeuchtbalken lum;
+        for (TIOBauteil* c : std::initializer_list<TIOBauteil*>{&led.c, &duo.c, &rgb.c, &bar, &lum})
+            PaintInEveryState(*c, p);
+    }
+    Bound<TPLED, TBTLed> live;
+    live.e->SetEingeschaltet(true);
+    live.c.ShowStates = true;
+    const TRect& body = live.c.Body();
+    const QPoint centre(body.Left + body.Width() / 2, body.Top + body.Height() / 2 - 12);
+    for (bool running : {false, true}) {
+        QImage image(800, 800, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        SimulationRunning = running;
+        {
+            QPainter p(&image);
+            live.c.Paint(p);
+        }
+        SimulationRunning = false;
+        EXPECT_EQ(image.pixelColor(centre), toQColor(running ? clLime : clGray)) << running;
+    }
+}
+
+// ------------------------------------------------------------------ bars
+
+TEST(BarComponents, StartEmptiesTheBarAtOnceAndKeepsItsTimers)
+{
+    Bound<TLEDBAR, TBTLedBar> b;
+    b.e->SetLEDAttack(5);
+    b.e->SetLEDDecay(50);
+    b.e->SetWert(100);
+    for (int i = 0; i < 20; ++i)
+        b.e->AttackTick();
+    ASSERT_EQ(b.e->CurrentIndex(), 1);
+    ComponentBench bench(b.c);
+    bench.SetInput(0, 50);
+    bench.Start();
+    EXPECT_EQ(b.e->CurrentIndex(), 11) << "empty at once";
+    EXPECT_EQ(b.e->LEDAttack(), 5);
+    EXPECT_EQ(b.e->LEDDecay(), 50);
+    EXPECT_TRUE(b.e->LEDPeakHold());
+    EXPECT_EQ(b.e->PeakIndex(), 11) << "the peak marker lies below the lowest LED";
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_FALSE(b.e->LedLit(i)) << i;
+    bench.Step();
+    EXPECT_EQ(double(b.e->Wert()), 50.0);
+    EXPECT_EQ(b.e->TargetIndex(), 6);
+}
+
+TEST(BarComponents, ValuesReachTheElementOnlyWhenTheyChange)
+{
+    Bound<TLeuchtbalken, TBTLeuchtbalken> b;
+    ComponentBench bench(b.c);
+    bench.SetInput(0, 30);
+    bench.Start();
+    EXPECT_EQ(b.e->LEDAttack(), 0);
+    EXPECT_EQ(b.e->LEDDecay(), 50);
+    bench.Step();
+    EXPECT_EQ(b.e->LEDProzent(), 30);
+    b.e->SetWert(80);  // an element changed behind the component's back
+    bench.Step();
+    EXPECT_EQ(b.e->LEDProzent(), 80) << "the same input is not handed over again";
+    bench.SetInput(0, std::numeric_limits<long double>::quiet_NaN());
+    bench.Step();
+    EXPECT_EQ(b.e->LEDProzent(), 0) << "not a number shows an empty bar";
+    b.e->SetWert(80);
+    bench.Step();
+    EXPECT_EQ(b.e->LEDProzent(), 80) << "a NaN that stays is no change";
+}
+
+} // namespace
