@@ -504,6 +504,8 @@ void recorderChart()
         chart.PlotTo(p, page.size(), TPlotTarget::Printer, false, true, s);
     }
     save(page, QStringLiteral("recorder-chart-page.png"));
+}
+
 // LEDs, LED bars and luminous bars: every LED shape off and lit, the duo and
 // RGB colours, the bars in both modes and four orientations at several
 // values.
