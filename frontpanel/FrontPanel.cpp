@@ -1,6 +1,8 @@
 #include "frontpanel/FrontPanel.h"
 
 #include "frontpanel/Design.h"
+// Pointer instrument
+#include "frontpanel/FP_Meter.h"
 
 const QStringList& PanelElementClassNames()
 {
@@ -22,4 +24,6 @@ void registerFrontPanel(TClassRegistry<TFP_Element>& registry)
     for (const QString& name : PanelElementClassNames())
         registry.Declare(name);
     registry.Register<TPanelDesign>();
+    // Pointer instrument
+    registry.Register<TMeter>();
 }
