@@ -161,6 +161,9 @@ void TMeter::SetMWert(double v)
     m_wert = v;
     m_painter.TargetAngle = angle;
     if (m_painter.Traegheit == 0) {
+        // The pointer stands at its target, also for inertia switched on
+        // later.
+        m_painter.CurrentAngle = angle;
         m_inertia.stop();
         MovePointer();
     } else if (m_painter.Moving() && !m_inertia.isActive()) {
@@ -373,7 +376,9 @@ void TMeter::paintEvent(QPaintEvent*)
     if (m_face.isNull()) {
         // The face without a background is drawn over what the frame
         // painted: the panel colour or the transparency snapshot.
-        m_face = QPixmap(area.size());
+        const qreal ratio = devicePixelRatioF();
+        m_face = QPixmap(area.size() * ratio);
+        m_face.setDevicePixelRatio(ratio);
         m_face.fill(Qt::transparent);
         QPainter face(&m_face);
         m_painter.PaintFace(face);

@@ -330,6 +330,9 @@ TEST_F(MeterTest, InertiaTimerRunsOnlyWhileThePointerMoves)
     meter.SetMWert(10);
     EXPECT_FALSE(meter.InertiaRunning());
     EXPECT_EQ(meter.DrawnTip(), meter.Painter().PointerTip(meter.Painter().TargetAngle));
+    // Inertia switched on again starts from where the pointer stands.
+    meter.SetMTraegheit(5);
+    EXPECT_FALSE(meter.InertiaRunning());
 }
 
 // ---------------------------------------------------------------- stream
