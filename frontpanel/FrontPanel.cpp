@@ -5,6 +5,8 @@
 #include "frontpanel/FP_LED.h"
 #include "frontpanel/FP_LEDBar.h"
 #include "frontpanel/FP_Leuchtbalken.h"
+// Pointer instrument
+#include "frontpanel/FP_Meter.h"
 
 const QStringList& PanelElementClassNames()
 {
@@ -32,4 +34,6 @@ void registerFrontPanel(TClassRegistry<TFP_Element>& registry)
     registry.Register<TRGBLED>();
     registry.Register<TLEDBAR>();
     registry.Register<TLeuchtbalken>();
+    // Pointer instrument
+    registry.Register<TMeter>();
 }

@@ -4,6 +4,8 @@
 #include "frontpanel/components/BT_LED.h"
 #include "frontpanel/components/BT_LEDBar.h"
 #include "frontpanel/components/BT_Leuchtbalken.h"
+// Pointer instrument
+#include "frontpanel/components/BT_Zeiger.h"
 
 // Each group of bound components registers its classes and adds its
 // library samples in a block of its own below.
@@ -17,6 +19,8 @@ void registerPanelComponents(TBauteilRegistry& registry)
     registry.Register<TBTRGB_LED>();
     registry.Register<TBTLedBar>();
     registry.Register<TBTLeuchtbalken>();
+    // Pointer instrument
+    registry.Register<TBTZeiger>();
 }
 
 namespace {
@@ -27,6 +31,8 @@ std::vector<TLibrarySample> panelSamples()
     // LEDs, LED bar and luminous bar
     for (const char* name : {"TBTLed", "TBTDuoLED", "TBTRGB_LED", "TBTLedBar", "TBTLeuchtbalken"})
         t.push_back(LibrarySample(LibraryCategory::Displays, name));
+    // Pointer instrument
+    t.push_back(LibrarySample(LibraryCategory::Displays, "TBTZeiger"));
     return t;
 }
 

@@ -36,6 +36,12 @@
 #include "frontpanel/FP_LED.h"
 #include "frontpanel/FP_LEDBar.h"
 #include "frontpanel/FP_Leuchtbalken.h"
+// Pointer instrument
+#include "core/ui/DefaultDlg.h"
+#include "frontpanel/FP_Meter.h"
+#include "frontpanel/components/BT_Zeiger.h"
+#include <QComboBox>
+#include <QAbstractItemView>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -596,6 +602,123 @@ void panelIndicators()
     save(sheet, QStringLiteral("panel-leds-and-bars.png"));
 }
 
+// ---------------------------------------------------------------- pointer instrument
+
+// The eight layouts at several values, the colour styles, scales, a
+// reversed range, a transparent one; the component symbol; the dialog with
+// the type row's pictures.
+void meterSheets()
+{
+    QWidget panel;
+    panel.setAutoFillBackground(true);
+    QPalette palette = panel.palette();
+    palette.setColor(QPalette::Window, toQColor(PanelColour));
+    panel.setPalette(palette);
+    panel.resize(1240, 620);
+    const QSize sizes[] = {{160, 96}, {160, 96}, {110, 160}, {110, 160}, {120, 120}, {120, 120}, {120, 120}, {120, 120}};
+    std::vector<TMeter*> meters;
+    const auto add = [&](int type, double value, QPoint at) {
+        auto* m = new TMeter(&panel);
+        m->SetMTraegheit(0);
+        m->SetMeterType(type);
+        m->resize(sizes[type]);
+        m->SetRange(0, 10);
+        m->SetMEinheit(QStringLiteral("bar"));
+        m->SetCaption(QStringLiteral("Kessel"));
+        m->SetMWert(value);
+        m->move(at);
+        meters.push_back(m);
+        return m;
+    };
+    // Row 1 and 2: the eight layouts at 0, 3 and 10.
+    for (int type = 0; type < 8; ++type) {
+        const int y = type < 4 ? 10 : 190;
+        const int columns[] = {10, 360, 710, 980, 10, 300, 590, 880};
+        const int x = columns[type];
+        add(type, 3, QPoint(x, y));
+        add(type, type % 2 ? 0 : 10, QPoint(x + sizes[type].width() + 10, y));
+    }
+    // Row 3: styles, scales, ranges, damping, transparency.
+    int y = 370;
+    TMeter* m = add(0, 7, QPoint(10, y));
+    m->SetFarbStil(TMeter::schwarz);
+    m = add(0, 7, QPoint(180, y));
+    m->SetFarbStil(TMeter::gelb);
+    m = add(0, 2, QPoint(350, y));
+    m->SetScaleKind(1);
+    m->SetCharacteristic(1);
+    m->SetCaption(QStringLiteral("log auf"));
+    m = add(0, 2, QPoint(520, y));
+    m->SetScaleKind(2);
+    m->SetCharacteristic(2);
+    m->SetCaption(QStringLiteral("log ab"));
+    m = add(0, 2, QPoint(690, y));
+    m->SetScaleKind(3);
+    m->SetCaption(QStringLiteral("keine Skale"));
+    m = add(0, 2, QPoint(860, y));
+    m->SetRange(10, 0);
+    m->SetCaption(QStringLiteral("10 .. 0"));
+    y = 490;
+    m = add(1, 6, QPoint(10, y));
+    m->SetMSkalenteile(10);
+    m->SetMGrossStart(3);
+    m->SetMGrossSchritt(4);
+    m->SetCaption(QStringLiteral("3 / 4 / 10"));
+    m = add(0, 6, QPoint(180, y));
+    m->SetMGrossStart(0);
+    m->SetCaption(QStringLiteral("kurz"));
+    m = add(0, 6, QPoint(350, y));
+    m->BackgroundFollowsPanel = true;
+    m->SetCaption(QStringLiteral("Panel"));
+    m = add(4, 8, QPoint(520, y));
+    m->SetMTraegheit(5);
+    m->SetMWert(2);
+    for (int i = 0; i < 4; ++i)
+        m->InertiaTick();
+    m->SetCaption(QStringLiteral("moving"));
+    m = add(0, 6, QPoint(690, y));
+    m->SetBisteTransparent(true);
+    m->SetCaption(QStringLiteral("transp."));
+    panel.show();
+    QApplication::processEvents();
+    m->GrabBackground();
+    m->update();
+    save(panel, QStringLiteral("meters.png"));
+    panel.hide();
+
+    Sheet sheet(QSize(600, 300), 12.0);
+    TBTZeiger plain, selected;
+    for (TBTZeiger* c : {&plain, &selected}) {
+        c->X = c == &plain ? 100 : 360;
+        c->Y = 100;
+        c->SetNumber(c == &plain ? 1 : 2);
+        c->LayoutPins();
+    }
+    selected.SetSelected(true);
+    plain.Paint(sheet.painter);
+    selected.Paint(sheet.painter);
+    save(sheet.done(), QStringLiteral("meter-symbol.png"));
+
+    TDefault_DlgForm form;
+    TDefault_Dlg::SetPresenter(&form);
+    TMeter dialogMeter;
+    dialogMeter.userEdit = true;
+    whenModalShows<TDefault_DlgForm>([](TDefault_DlgForm& shown) {
+        save(shown, QStringLiteral("meter-dialog.png"));
+        const auto combos = shown.findChildren<QComboBox*>();
+        for (QComboBox* combo : combos)
+            if (combo->iconSize().height() > 16) {
+                combo->showPopup();
+                QApplication::processEvents();
+                save(*combo->view()->window(), QStringLiteral("meter-dialog-types.png"));
+                combo->hidePopup();
+            }
+        shown.reject();
+    });
+    dialogMeter.EditProperties();
+    TDefault_Dlg::SetPresenter(nullptr);
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -610,6 +733,8 @@ int main(int argc, char** argv)
         return 1;
     }
     RegisterLibraryClasses();
+    // Pointer instrument
+    meterSheets();
     symbolSheets();
     digitalForms();
     recorderChart();

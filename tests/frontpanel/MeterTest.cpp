@@ -1,0 +1,464 @@
+// The pointer instrument: value to angle, range writes, sizes after a type
+// change, the face cache and the pointer-only redraw, the inertia timer,
+// its stream and its dialog.
+
+#include "core/Globals.h"
+#include "core/Stream.h"
+#include "core/Translation.h"
+#include "frontpanel/FP_Meter.h"
+#include "tests/components/common/KitTestSupport.h"
+#include "tests/frontpanel/ElementTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+QByteArray streamOf(TPanelElement& e)
+{
+    ByteStream s;
+    StreamWriter w(s);
+    e.WriteToStream(w);
+    return s.data();
+}
+
+// The size of the element base's part of the stream.
+qsizetype basePartSize(TPanelElement& e)
+{
+    ByteStream s;
+    StreamWriter w(s);
+    e.TPanelElement::WriteToStream(w);
+    return s.data().size();
+}
+
+void readAll(TPanelElement& e, const QByteArray& bytes, int version)
+{
+    ByteStream s(bytes, false);
+    StreamReader r(s);
+    e.ReadFromStream(r, version);
+    EXPECT_TRUE(s.atEnd()) << "left " << s.bytesLeft();
+}
+
+// Sets the row with that caption (the first one) in a scripted dialog.
+void setRow(TDefault_Dlg& d, const char* german, const QVariant& value, int occurrence = 0)
+{
+    for (const auto& row : d.PropScrollbox.Rows())
+        if (row->Caption == Translate(QString::fromUtf8(german)) && occurrence-- == 0) {
+            row->Pending = value;
+            return;
+        }
+    ADD_FAILURE() << "no row " << german;
+}
+
+class MeterTest : public ::testing::Test {
+protected:
+    PanelGlobalsGuard guard;
+    ScopedLanguage german{0};
+    TMeter meter;
+};
+
+TEST_F(MeterTest, Defaults)
+{
+    EXPECT_EQ(meter.size(), QSize(160, 96));
+    EXPECT_EQ(meter.MLinks(), 0);
+    EXPECT_EQ(meter.MRechts(), 100);
+    EXPECT_EQ(meter.MEinheit(), QStringLiteral("mA"));
+    EXPECT_EQ(meter.FarbStil(), TMeter::weiss);
+    EXPECT_EQ(meter.HintText(), QStringLiteral("Zeigerinstrument"));
+    EXPECT_EQ(meter.BevelInner, bvLowered);
+    EXPECT_EQ(meter.BevelOuter, bvRaised);
+    EXPECT_EQ(meter.HintergrundFarbe, clWhite);
+    EXPECT_EQ(meter.Painter().MinLabel.Text, QStringLiteral("0"));
+    EXPECT_EQ(meter.Painter().MaxLabel.Text, QStringLiteral("100"));
+    EXPECT_EQ(meter.Painter().Size(), QSize(156, 92));
+    EXPECT_EQ(meter.AspectRatio(), 5.0 / 3.0);
+}
+
+TEST_F(MeterTest, ValueToAngle)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        double links, rechts;
+        int characteristic;
+        double value, stored, angle;
+    } cases[] = {
+        {"linear middle", 0, 100, 0, 50, 50, kPi},
+        {"below the range", 0, 100, 0, -5, 0, 5 * kPi / 4},
+        {"above the range", 0, 100, 0, 500, 100, 3 * kPi / 4},
+        {"NaN at the left end", 0, 100, 0, nan, 0, 5 * kPi / 4},
+        {"infinity at the right end", 0, 100, 0, inf, 100, 3 * kPi / 4},
+        {"logarithmic rising", 0, 100, 1, 10, 10, 5 * kPi / 4 - std::log10(1.9) * kPi / 2},
+        {"logarithmic falling", 0, 100, 2, 10, 10, 3 * kPi / 4 + std::log10(90 * 9 / 100.0 + 1) * kPi / 2},
+        {"reversed, left end", 100, 0, 1, 100, 100, 5 * kPi / 4},
+        {"reversed, right end", 100, 0, 2, 0, 0, 3 * kPi / 4},
+        {"reversed is linear", 100, 0, 1, 25, 25, 3 * kPi / 4 + 0.25 * kPi / 2},
+        {"reversed, below", 100, 0, 0, -3, 0, 3 * kPi / 4},
+        {"reversed, NaN at the left end", 100, 0, 0, nan, 100, 5 * kPi / 4},
+    };
+    for (const Case& c : cases) {
+        TMeter m;
+        m.SetMTraegheit(0);
+        m.SetRange(c.links, c.rechts);
+        m.SetCharacteristic(c.characteristic);
+        m.SetMWert(c.value);
+        EXPECT_EQ(m.MWert(), c.stored) << c.what;
+        EXPECT_NEAR(m.Painter().TargetAngle, c.angle, 1e-12) << c.what;
+        EXPECT_EQ(m.DrawnTip(), m.Painter().PointerTip(c.angle)) << c.what;
+    }
+}
+
+TEST_F(MeterTest, RangeWritesThatMeetTheOtherEndAreIgnored)
+{
+    meter.SetMRechts(0);
+    EXPECT_EQ(meter.MRechts(), 100);
+    meter.SetMLinks(100);
+    EXPECT_EQ(meter.MLinks(), 0);
+    meter.SetMLinks(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(meter.MLinks(), 0);
+    meter.SetMLinks(-20);
+    EXPECT_EQ(meter.MLinks(), -20);
+    EXPECT_EQ(meter.Painter().MinLabel.Text, QStringLiteral("-20"));
+}
+
+TEST_F(MeterTest, AnEmptyRangeFromAFileKeepsThePointer)
+{
+    meter.SetMTraegheit(0);
+    meter.SetMWert(50);
+    const QPoint tip = meter.DrawnTip();
+    // A range of one point can come only from a file.
+    QByteArray bytes = streamOf(meter);
+    const double five = 5;
+    const QByteArray fiveBytes(reinterpret_cast<const char*>(&five), 8);
+    bytes.replace(basePartSize(meter), 16, fiveBytes + fiveBytes);
+    readAll(meter, bytes, 40);
+    meter.SetMWert(80);
+    EXPECT_EQ(meter.MWert(), 80);
+    EXPECT_EQ(meter.DrawnTip(), tip);
+}
+
+TEST_F(MeterTest, TypeChangeInTheDialogKeepsTheProportions)
+{
+    struct Case {
+        QSize before;
+        int type;
+        QSize after;
+    } cases[] = {
+        {{96, 96}, 0, {96, 58}},
+        {{160, 96}, 4, {96, 96}},
+        {{160, 96}, 2, {160, 96}},
+        {{60, 100}, 7, {60, 60}},
+    };
+    for (const Case& c : cases) {
+        TMeter m;
+        m.resize(c.before);
+        m.SetMeterType(c.type == 0 ? 1 : 0);
+        ScriptedPresenter presenter;
+        presenter.edit = [&](TDefault_Dlg& d) { setRow(d, "Typ", c.type); };
+        EXPECT_EQ(m.EditProperties(), mrOk);
+        EXPECT_EQ(m.MeterType(), c.type);
+        EXPECT_EQ(m.size(), c.after) << c.type;
+    }
+}
+
+TEST_F(MeterTest, DialogRowsAndTheirEffect)
+{
+    meter.userEdit = true;
+    ScriptedPresenter presenter;
+    presenter.edit = [](TDefault_Dlg& d) {
+        setRow(d, "Bereich", QStringList{QStringLiteral("100"), QStringLiteral("-0,5")});
+        setRow(d, "Einheit", QStringLiteral("V"));
+        setRow(d, "Charakteristik", 1);
+        setRow(d, "Trägheit", 3);
+        setRow(d, "Skale", 3, 2);  // after the colour row and the group header
+        setRow(d, "Teilungen", 10);
+        setRow(d, "Abstand", 4);
+        setRow(d, "Start", 3);
+        setRow(d, "Zeiger", uint(clBlue));
+        setRow(d, "Hintergrund", uint(clYellow));
+        setRow(d, "Hinweistext", QStringLiteral("Spannung"));
+        setRow(d, "Zur Laufzeit einstellbar", true);
+    };
+    EXPECT_EQ(meter.EditProperties(), mrOk);
+    EXPECT_EQ(presenter.caption, QStringLiteral("Zeigerinstrument"));
+    EXPECT_EQ(presenter.help, 18055);
+    EXPECT_EQ(meter.MLinks(), 100);
+    EXPECT_EQ(meter.MRechts(), -0.5);
+    EXPECT_EQ(meter.MEinheit(), QStringLiteral("V"));
+    EXPECT_EQ(meter.Characteristic(), 1);
+    EXPECT_EQ(meter.MTraegheit(), 3);
+    EXPECT_EQ(meter.ScaleKind(), 3);
+    EXPECT_EQ(meter.MSkalenteile(), 10);
+    EXPECT_EQ(meter.MGrossSchritt(), 4);
+    EXPECT_EQ(meter.MGrossStart(), 3);
+    EXPECT_EQ(meter.Painter().PointerColor, clBlue);
+    EXPECT_EQ(meter.HintergrundFarbe, clYellow);
+    EXPECT_EQ(meter.HintText(), QStringLiteral("Spannung"));
+    EXPECT_TRUE(meter.LaufzeitEinstellbar);
+    // The type row offers the eight layout pictures and no texts.
+    presenter.edit = [](TDefault_Dlg& d) {
+        const TProp* type = d.PropScrollbox.FindRow(Translate(QStringLiteral("Typ")));
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(type->Images.size(), kMeterTypes);
+        EXPECT_EQ(type->Items, QStringList(kMeterTypes, QString()));
+    };
+    presenter.result = mrCancel;
+    EXPECT_EQ(meter.EditProperties(), mrCancel);
+}
+
+TEST_F(MeterTest, DialogRowsDependOnModeAndBackground)
+{
+    struct Case {
+        bool edit, transparent, follows;
+        bool backgroundRow, runTimeRow;
+    } cases[] = {
+        {true, false, false, true, true},
+        {false, false, false, true, false},
+        {true, true, false, false, true},
+        {true, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        TMeter m;
+        m.userEdit = c.edit;
+        m.SetBisteTransparent(c.transparent);
+        m.BackgroundFollowsPanel = c.follows;
+        ScriptedPresenter presenter;
+        presenter.result = mrCancel;
+        m.EditProperties();
+        EXPECT_EQ(presenter.rows.contains(QStringLiteral("Hintergrund")), c.backgroundRow);
+        EXPECT_EQ(presenter.rows.contains(QStringLiteral("Zur Laufzeit einstellbar")), c.runTimeRow);
+    }
+}
+
+TEST_F(MeterTest, CancelChangesNothing)
+{
+    meter.resize(200, 120);
+    const QByteArray before = streamOf(meter);
+    ScriptedPresenter presenter;
+    presenter.result = mrCancel;
+    presenter.edit = [](TDefault_Dlg& d) {
+        setRow(d, "Typ", 5);
+        setRow(d, "Einheit", QStringLiteral("V"));
+    };
+    EXPECT_EQ(meter.EditProperties(), mrCancel);
+    // The width follows the height as on OK; nothing else changes.
+    EXPECT_EQ(meter.size(), QSize(200, 120));
+    EXPECT_EQ(streamOf(meter), before);
+}
+
+TEST_F(MeterTest, ColourStyles)
+{
+    struct Case {
+        TMeter::TFarbStil style;
+        TColor pointer, scale, back;
+    } cases[] = {
+        {TMeter::schwarz, kMeterTeal, clWhite, clBlack},
+        {TMeter::weiss, kMeterRed, clBlack, clWhite},
+        {TMeter::gelb, kMeterRed, kMeterTeal, clInfoBk},
+    };
+    for (const Case& c : cases) {
+        meter.SetMirrorColor(clGreen);
+        meter.SetFarbStil(c.style);
+        EXPECT_EQ(meter.Painter().PointerColor, c.pointer);
+        EXPECT_EQ(meter.Painter().ScalePenColor, c.scale);
+        EXPECT_EQ(meter.Painter().BackColor, c.back);
+        EXPECT_EQ(meter.Painter().MirrorColor, clGreen);
+        meter.grab();  // the paint keeps the style's background
+        EXPECT_EQ(meter.Painter().BackColor, c.back);
+    }
+}
+
+TEST_F(MeterTest, SettingsAreCappedAtAHundred)
+{
+    meter.SetMSkalenteile(500);
+    meter.SetMGrossStart(-4);
+    meter.SetMTraegheit(101);
+    EXPECT_EQ(meter.MSkalenteile(), 100);
+    EXPECT_EQ(meter.MGrossStart(), 0);
+    EXPECT_EQ(meter.MTraegheit(), 100);
+    meter.SetMSkalenteile(0);
+    EXPECT_EQ(meter.MSkalenteile(), 1);
+}
+
+TEST_F(MeterTest, AValueChangeRedrawsOnlyThePointer)
+{
+    meter.SetMTraegheit(0);
+    meter.grab();
+    EXPECT_EQ(meter.FacePaints(), 1);
+    meter.SetMWert(50);
+    const QRect changed = meter.LastPointerUpdate();
+    EXPECT_FALSE(changed.isEmpty());
+    EXPECT_LT(changed.width(), meter.width() / 2);
+    const QImage picture = meter.grab().toImage();
+    EXPECT_EQ(meter.FacePaints(), 1);
+    const QPoint tip = meter.DrawnTip() + QPoint(meter.BevelExtent(), meter.BevelExtent());
+    EXPECT_EQ(QColor(picture.pixel(tip + QPoint(0, 4))), QColor(Qt::red));
+    // A face change paints the face again.
+    meter.SetMEinheit(QStringLiteral("V"));
+    meter.grab();
+    EXPECT_EQ(meter.FacePaints(), 2);
+    // The same value again moves nothing.
+    meter.SetMWert(50);
+    EXPECT_EQ(meter.LastPointerUpdate(), changed);
+}
+
+TEST_F(MeterTest, InertiaTimerRunsOnlyWhileThePointerMoves)
+{
+    meter.SetMTraegheit(5);
+    EXPECT_FALSE(meter.InertiaRunning());
+    meter.SetMWert(60);
+    EXPECT_TRUE(meter.InertiaRunning());
+    const QPoint start = meter.DrawnTip();
+    EXPECT_TRUE(meter.InertiaTick());
+    EXPECT_NE(meter.DrawnTip(), start);
+    int ticks = 1;
+    while (meter.InertiaTick())
+        ASSERT_LT(++ticks, 500);
+    EXPECT_FALSE(meter.InertiaRunning());
+    EXPECT_EQ(meter.DrawnTip(), meter.Painter().PointerTip(meter.Painter().TargetAngle));
+    // A value that keeps the target starts nothing.
+    meter.SetMWert(60);
+    EXPECT_FALSE(meter.InertiaRunning());
+    // Without inertia the pointer jumps and no timer runs.
+    meter.SetMTraegheit(0);
+    meter.SetMWert(10);
+    EXPECT_FALSE(meter.InertiaRunning());
+    EXPECT_EQ(meter.DrawnTip(), meter.Painter().PointerTip(meter.Painter().TargetAngle));
+    // Inertia switched on again starts from where the pointer stands.
+    meter.SetMTraegheit(5);
+    EXPECT_FALSE(meter.InertiaRunning());
+}
+
+// ---------------------------------------------------------------- stream
+
+void fillAll(TMeter& m)
+{
+    m.SetHint(QStringLiteral("Druck"));
+    m.SetRange(-1.5, 2.25);
+    m.SetMEinheit(QStringLiteral("bar"));
+    m.SetCaption(QStringLiteral("Kessel"));
+    m.SetMTraegheit(7);
+    m.SetMSkalenteile(12);
+    m.SetMGrossStart(2);
+    m.SetMGrossSchritt(3);
+    m.SetFarbStil(TMeter::gelb);
+    m.SetScalePenColor(clNavy);
+    m.SetPointerColor(clGreen);
+    m.SetMirrorColor(clSilver);
+    m.SetMeterType(5);
+    m.SetCharacteristic(2);
+    m.SetScaleKind(1);
+    m.resize(130, 130);
+}
+
+TEST_F(MeterTest, StreamRoundTripsByteForByte)
+{
+    fillAll(meter);
+    const QByteArray bytes = streamOf(meter);
+    for (int version : {40, 255}) {
+        TMeter copy;
+        readAll(copy, bytes, version);
+        EXPECT_EQ(streamOf(copy), bytes) << version;
+        EXPECT_EQ(copy.size(), QSize(130, 130));
+        EXPECT_EQ(copy.MEinheit(), QStringLiteral("bar"));
+        EXPECT_EQ(copy.MeterType(), 5);
+        EXPECT_EQ(copy.MRechts(), 2.25);
+        EXPECT_EQ(copy.Painter().PointerColor, clGreen);
+        EXPECT_EQ(copy.Painter().MaxLabel.Text, QStringLiteral("2.25"));
+    }
+}
+
+TEST_F(MeterTest, ALongCaptionIsStoredAsTwentyCharacters)
+{
+    meter.SetCaption(QStringLiteral("Kesseldruck im Vorlauf 1"));
+    ASSERT_EQ(meter.Caption().size(), 24);
+    meter.SetCaption(meter.Caption() + QLatin1Char('!'));
+    TMeter copy;
+    readAll(copy, streamOf(meter), 40);
+    EXPECT_EQ(copy.Caption(), QStringLiteral("Kesseldruck im Vorla"));
+}
+
+TEST_F(MeterTest, VersionTwoStreamsTakeTheStyleColoursAndTheProportions)
+{
+    fillAll(meter);
+    meter.SetMeterType(0);
+    meter.SetFarbStil(TMeter::schwarz);
+    meter.resize(200, 40);
+    // Version 2: z-order and transparency, then the meter part up to the
+    // width.
+    ByteStream s;
+    StreamWriter w(s);
+    w.writeInteger(1);
+    w.writeBoolean(false);
+    const qsizetype upToWidth = 8 + 8 + 256 + 21 + 8 + 1 + 2;
+    const QByteArray old = s.data() + streamOf(meter).mid(basePartSize(meter), upToWidth);
+    TMeter copy;
+    copy.HintergrundFarbe = clRed;
+    readAll(copy, old, 2);
+    EXPECT_EQ(copy.Painter().PointerColor, kMeterTeal);
+    EXPECT_EQ(copy.Painter().BackColor, clBlack);
+    EXPECT_EQ(copy.HintergrundFarbe, clBlack);
+    EXPECT_EQ(copy.MEinheit(), QStringLiteral("bar"));
+    EXPECT_EQ(copy.size(), QSize(200, 120));
+}
+
+TEST_F(MeterTest, ShortStreamsRaiseStreamError)
+{
+    fillAll(meter);
+    const QByteArray bytes = streamOf(meter);
+    for (int cut = 0; cut < bytes.size(); ++cut) {
+        TMeter m;
+        ByteStream s(bytes.left(cut), false);
+        StreamReader r(s);
+        EXPECT_THROW(m.ReadFromStream(r, 255), StreamError) << cut;
+    }
+}
+
+TEST_F(MeterTest, DamagedFieldsRaiseBadValueAndChangeNothing)
+{
+    const qsizetype start = basePartSize(meter);
+    const QByteArray good = streamOf(meter);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QByteArray nanBytes(reinterpret_cast<const char*>(&nan), 8);
+    const auto spoiled = [&](qsizetype at, const QByteArray& with) {
+        QByteArray b = good;
+        b.replace(start + at, with.size(), with);
+        return b;
+    };
+    const qsizetype raw = 8 + 8 + 256 + 21;
+    const std::int16_t minus1 = -1, big = 101, huge = 9000;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"NaN range end", spoiled(0, nanBytes)},
+        {"negative inertia", spoiled(raw, QByteArray(reinterpret_cast<const char*>(&minus1), 2))},
+        {"divisions above 100", spoiled(raw + 2, QByteArray(reinterpret_cast<const char*>(&big), 2))},
+        {"no divisions", spoiled(raw + 2, QByteArray(2, '\0'))},
+        {"colour style 3", spoiled(raw + 8, QByteArray(1, '\3'))},
+        {"width beyond any screen", spoiled(raw + 9, QByteArray(reinterpret_cast<const char*>(&huge), 2))},
+        {"meter type 8", spoiled(good.size() - start - 6, QByteArray("\x02\x08", 2))},
+        {"scale kind 4", spoiled(good.size() - start - 2, QByteArray("\x02\x04", 2))},
+    };
+    for (const Case& c : cases) {
+        TMeter m;
+        const QByteArray before = streamOf(m);
+        ByteStream s(c.bytes, false);
+        StreamReader r(s);
+        try {
+            m.ReadFromStream(r, 40);
+            ADD_FAILURE() << c.what << " was read";
+        } catch (const StreamError& error) {
+            EXPECT_EQ(error.kind(), StreamError::Kind::BadValue) << c.what;
+        }
+        EXPECT_EQ(streamOf(m).mid(start), before.mid(start)) << c.what;
+    }
+}
+
+} // namespace
