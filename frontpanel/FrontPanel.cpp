@@ -1,6 +1,11 @@
 #include "frontpanel/FrontPanel.h"
 
 #include "frontpanel/Design.h"
+#include "frontpanel/FP_7Segment.h"
+#include "frontpanel/FP_ASCII.h"
+#include "frontpanel/FP_Counter.h"
+#include "frontpanel/FP_HexDisplay.h"
+#include "frontpanel/FP_NumDisplay.h"
 
 const QStringList& PanelElementClassNames()
 {
@@ -22,4 +27,12 @@ void registerFrontPanel(TClassRegistry<TFP_Element>& registry)
     for (const QString& name : PanelElementClassNames())
         registry.Declare(name);
     registry.Register<TPanelDesign>();
+    // Displays: numeric, LED, text, seven-segment, hex, counter, ASCII
+    registry.Register<TNumDisplay>();
+    registry.Register<TLEDDisplay>();
+    registry.Register<TTDisplay>();
+    registry.Register<T7Segment>();
+    registry.Register<THexDisplay>();
+    registry.Register<TCounter>();
+    registry.Register<TASCII_Display>();
 }
