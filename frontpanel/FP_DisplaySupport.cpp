@@ -3,6 +3,9 @@
 #include "core/BoardPaint.h"
 #include "core/Stream.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace display {
 
 namespace {
@@ -48,6 +51,18 @@ int ReadByteIn(StreamReader& r, int lo, int hi, const char* what)
     if (v < lo || v > hi)
         throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(v));
     return v;
+}
+
+int PointSize(const TFont& font)
+{
+    const int px = std::abs(font.Height);
+    return std::max(1, int(std::lround(px * 72.0 / 96.0)));
+}
+
+void TakePointSize(TFont& font)
+{
+    if (font.Size != PointSize(font))
+        font.Height = -int(std::lround(font.Size * 96.0 / 72.0));
 }
 
 QFont WidgetFont(const TFont& font)

@@ -29,6 +29,11 @@ int ReadByteIn(StreamReader& r, int lo, int hi, const char* what);
 // Font style bits as stored: bold 1, italic 2, underline 4, strike-out 8.
 inline std::uint8_t StyleByte(const TFont& f) { return f.Style & 0x0F; }
 
+// The point size of a font from its height (96 pixels per inch), and the
+// height after the dialog changed the point size.
+int PointSize(const TFont& font);
+void TakePointSize(TFont& font);
+
 // The widget font of a panel font: a negative height is the character
 // height in pixels, a positive one the cell height.
 QFont WidgetFont(const TFont& font);

@@ -10,6 +10,7 @@
 #include "frontpanel/FP_7Segment.h"
 #include "frontpanel/FP_ASCII.h"
 #include "frontpanel/FP_Counter.h"
+#include "frontpanel/FP_DisplaySupport.h"
 #include "frontpanel/FP_HexDisplay.h"
 #include "frontpanel/FP_NumDisplay.h"
 
@@ -121,6 +122,7 @@ int TNumDisplay::EditNumberProperties(int helpContext)
     TPropScrollbox& rows = dialog.PropScrollbox;
     CommonCopies common(*this);
     TFont font = Font;
+    font.Size = display::PointSize(font);
     QString unit = Unit();
     int alignment = indexOfAlignment(TextAlignment);
     rows.AddCaptionRow(tx("Farbe"));
@@ -137,6 +139,7 @@ int TNumDisplay::EditNumberProperties(int helpContext)
     common.AddOptionRows(rows);
     const int result = dialog.ShowModal();
     common.Apply();
+    display::TakePointSize(font);
     Font = font;
     TextAlignment = kAlignmentOfIndex[std::clamp(alignment, 0, 2)];
     SetUnit(unit);
@@ -245,6 +248,7 @@ int TASCII_Display::EditProperties()
     TPropScrollbox& rows = dialog.PropScrollbox;
     CommonCopies common(*this);
     TFont font = MemoFont;
+    font.Size = display::PointSize(font);
     rows.AddCaptionRow(tx("Farbe"));
     rows.AddColorRow(tx("Text"), font.Color);
     common.AddBackgroundRow(rows, true);
@@ -255,6 +259,7 @@ int TASCII_Display::EditProperties()
     common.AddOptionRows(rows);
     const int result = dialog.ShowModal();
     common.Apply();
+    display::TakePointSize(font);
     MemoFont = font;
     applyLook();
     return result;

@@ -400,7 +400,7 @@ void TLedDigitLabel::SetSegmentGeometry(int height, int width, int thickness)
 
 QSize TLedDigitLabel::cellSize() const
 {
-    return {m_segWidth + 2 * m_thickness + 2, 2 * m_segHeight + 3 * m_thickness};
+    return {m_segWidth + 2 * m_thickness + std::max(2, m_thickness), 2 * m_segHeight + 3 * m_thickness};
 }
 
 const QPixmap& TLedDigitLabel::glyph(unsigned mask)
@@ -437,9 +437,10 @@ const QPixmap& TLedDigitLabel::glyph(unsigned mask)
                               {x0, y0 + h + t - half - gap},
                               {x0, y0 + half + gap}});
         };
+        // Bars run between the centres of the bars they meet.
         const QPolygonF segments[7] = {
-            across(0, 0),          down(w + t, 0),     down(w + t, h + t), across(0, 2 * h + 2 * t),
-            down(0, h + t),        down(0, 0),         across(0, h + t),
+            across(half, 0),         down(w + t, half),     down(w + t, h + t + half), across(half, 2 * h + 2 * t),
+            down(0, h + t + half),   down(0, half),         across(half, h + t),
         };
         for (int i = 0; i < 7; ++i) {
             p.setBrush(mask & (1u << i) ? on : off);

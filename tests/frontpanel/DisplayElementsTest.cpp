@@ -643,8 +643,14 @@ TEST(DisplayDialogs, NumericDisplayTakesUnitAlignmentAndRuntimeFlag)
     presenter.edit = [](TDefault_Dlg& dlg) {
         dlg.PropScrollbox.FindRow(QStringLiteral("Unit"))->Pending = QStringLiteral("Hz");
         dlg.PropScrollbox.FindRow(QStringLiteral("Editable at run-time"))->Pending = true;
+        for (const auto& row : dlg.PropScrollbox.Rows())
+            if (row->Kind == PropKind::FontName) {
+                EXPECT_EQ(row->Pending.toStringList().value(1), QStringLiteral("15"));  // 20 pixels
+                row->Pending = QStringList{QStringLiteral("Arial"), QStringLiteral("30")};
+            }
     };
     EXPECT_EQ(d.EditProperties(), mrOk);
+    EXPECT_EQ(d.Font.Height, -40);
     EXPECT_EQ(d.Unit(), QStringLiteral("Hz"));
     EXPECT_TRUE(d.LaufzeitEinstellbar);
     TTDisplay t;

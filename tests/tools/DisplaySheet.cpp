@@ -72,6 +72,7 @@ int main(int argc, char** argv)
     QWidget panel;
     panel.setAutoFillBackground(true);
     panel.resize(620, 300);
+    panel.setPalette(QPalette(QColor(212, 208, 200)));
     auto* num = new TNumDisplay(&panel);
     auto* num2 = new TNumDisplay(&panel);
     auto* led = new TLEDDisplay(&panel);
@@ -87,6 +88,12 @@ int main(int argc, char** argv)
     num2->SetUnit(QStringLiteral("Hz"));
     led->setGeometry(180, 10, 180, 40);
     led->SetHintergrundFarbe(clBlack);
+    auto* bigLed = new TLEDDisplay(&panel);
+    bigLed->setGeometry(10, 200, 360, 80);
+    bigLed->SetHintergrundFarbe(RGB(20, 20, 20));
+    bigLed->Label().SetSegmentGeometry(14, 12, 4);
+    bigLed->AutoRange = true;
+    bigLed->SetUnit(QStringLiteral("Hz"));
     text->setGeometry(10, 90, 160, 32);
     str->setGeometry(180, 60, 180, 32);
     str->TextAlignment = TNumDisplay::AlignLeft;
@@ -99,7 +106,7 @@ int main(int argc, char** argv)
     // The circuit: a clock pin, the counter, its output to the displays.
     TBTCounter co;
     TBTNumDisplay nd, nd2;
-    TBTLEDDisplay ld;
+    TBTLEDDisplay ld, ld2;
     TBTTextDisplay td;
     TBTStrDisplay sd;
     TBT7Segment s7;
@@ -109,6 +116,7 @@ int main(int argc, char** argv)
     nd.SetFPElement(num);
     nd2.SetFPElement(num2);
     ld.SetFPElement(led);
+    ld2.SetFPElement(bigLed);
     td.SetFPElement(text);
     sd.SetFPElement(str);
     s7.SetFPElement(seg);
@@ -130,6 +138,10 @@ int main(int argc, char** argv)
     ld.Input(3).Source = &low;
     nd2.Input(0).Source = &pins[5];
     sd.Input(0).Source = &pins[6];
+    pins[6].SetName(QStringLiteral("$S"));
+    ld2.Input(0).Source = &pins[5];
+    ld2.Input(1).Source = &low;
+    ld2.Input(3).Source = &low;
     for (int b = 0; b < 4; ++b) {
         td.Input(b).Source = &pins[std::size_t(7 + b)];
         hd.Input(b).Source = &pins[std::size_t(11 + b)];
@@ -140,7 +152,7 @@ int main(int argc, char** argv)
         ad.Input(b).Source = &pins[std::size_t(22 + b)];
     ad.Input(8).Source = &pins[30];
     ad.Input(9).Source = &high;
-    std::vector<TIOBauteil*> list = {&co, &nd, &nd2, &ld, &td, &sd, &s7, &hd, &ad};
+    std::vector<TIOBauteil*> list = {&co, &nd, &nd2, &ld, &ld2, &td, &sd, &s7, &hd, &ad};
     SimulationRunning = true;
     for (TIOBauteil* c : list)
         c->SimStart();
@@ -151,7 +163,7 @@ int main(int argc, char** argv)
         pins[3].Value = count * 0.125L;
         pins[4].Value = 2.5L;
         pins[5].Value = count * 1000.0L;
-        pins[6].Value = 0;
+        pins[6].StringValue = QStringLiteral("Schritt %1").arg(step);
         for (int b = 0; b < 4; ++b) {
             pins[std::size_t(7 + b)].Value = (count >> b) & 1 ? 5.0L : 0.0L;
             pins[std::size_t(11 + b)].Value = (count >> b) & 1 ? 5.0L : 0.0L;
@@ -170,6 +182,9 @@ int main(int argc, char** argv)
     panel.show();
     QApplication::processEvents();
     save(panel.grab().toImage(), QStringLiteral("displays-run.png"));
+    // The LED digits three times as large, to look at the segments.
+    const QImage leds = panel.grab(QRect(10, 10, 360, 270)).toImage();
+    save(leds.scaled(leds.size() * 2), QStringLiteral("displays-led-zoom.png"));
     std::printf("count %d, shown %s\n", counter->Count(), qPrintable(num->ShownText()));
 
     GrabPresenter presenter;

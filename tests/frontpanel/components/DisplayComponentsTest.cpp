@@ -14,6 +14,9 @@
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -403,6 +406,37 @@ TEST(DisplayComponents, PrefixesPinsAndTypeNames)
         EXPECT_EQ(k.c->Input(0).Name(), QString::fromLatin1(k.firstInput)) << k.prefix;
         EXPECT_EQ(k.c->GetTypeName(), QString::fromLatin1(k.typeName)) << k.prefix;
     }
+}
+
+TEST(DisplayComponents, SymbolsDrawInEveryState)
+{
+    QImage image(600, 600, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.translate(250, 250);
+    std::unique_ptr<TGrundBT> all[] = {
+        std::make_unique<TBTNumDisplay>(), std::make_unique<TBTLEDDisplay>(), std::make_unique<TBTStrDisplay>(),
+        std::make_unique<TBTTextDisplay>(), std::make_unique<TBT7Segment>(), std::make_unique<TBTHexDisplay>(),
+        std::make_unique<TBTCounter>(), std::make_unique<TBTASCII_Display>(),
+    };
+    for (auto& c : all) {
+        PaintInEveryState(*c, p);
+        c->DrawPinStates(p);
+    }
+}
+
+TEST(DisplayComponents, SymbolTextFollowsTheElementDuringARun)
+{
+    QImage image(400, 400, QImage::Format_RGB32);
+    QPainter p(&image);
+    Bound<TBTNumDisplay, TNumDisplay> b;
+    b.c.ShowStates = true;
+    b.bench.SetInput(0, 12.5L);
+    b.bench.Start();
+    b.bench.Step();
+    b.c.DrawPinStates(p);
+    EXPECT_EQ(b.c.SymbolText(), b.e.ShownText());
+    EXPECT_EQ(b.e.ShownText(), QStringLiteral(" 12,5000"));
+    b.bench.Stop();
 }
 
 TEST(DisplayComponents, StoredPinCountsAreImposedAgain)
