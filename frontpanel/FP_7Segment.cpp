@@ -205,6 +205,12 @@ void T7Segment::SetSegmentMask(unsigned mask)
     m_lcd->repaint();
 }
 
+void T7Segment::EditFrame()
+{
+    TPanelElement::EditFrame();
+    FitDigit();
+}
+
 void T7Segment::SetHintergrundFarbe(TColor color)
 {
     if (m_lcd && m_lcd->BackgroundColor() != color)

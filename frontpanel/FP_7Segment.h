@@ -87,6 +87,8 @@ public:
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
     int EditProperties() override;
     void SetHintergrundFarbe(TColor color) override;
+    // The digit fits the new inside.
+    void EditFrame() override;
     bool GetBisteHSkalierbar() const override { return true; }
     bool GetBisteVSkalierbar() const override { return true; }
     // The digit fills the inside: height and width 4 pixels less than the

@@ -61,6 +61,12 @@ void TASCII_Display::applyLook()
     m_memo->setPalette(palette);
 }
 
+void TASCII_Display::EditFrame()
+{
+    TPanelElement::EditFrame();
+    applyLook();
+}
+
 void TASCII_Display::SetHintergrundFarbe(TColor color)
 {
     TPanelElement::SetHintergrundFarbe(color);

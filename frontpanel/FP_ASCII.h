@@ -31,6 +31,8 @@ public:
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
     int EditProperties() override;
     void SetHintergrundFarbe(TColor color) override;
+    // The text fills the new inside.
+    void EditFrame() override;
     bool GetBisteHSkalierbar() const override { return true; }
     bool GetBisteVSkalierbar() const override { return true; }
 

@@ -142,6 +142,12 @@ void TCounter::UpdateDigits()
     m_lastDigits = text;
 }
 
+void TCounter::EditFrame()
+{
+    TPanelElement::EditFrame();
+    FitWidth();
+}
+
 void TCounter::SetBisteTransparent(bool transparent)
 {
     TPanelElement::SetBisteTransparent(transparent);

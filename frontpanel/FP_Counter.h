@@ -67,6 +67,8 @@ public:
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
     int EditProperties() override;
     void SetBisteTransparent(bool transparent) override;
+    // The width fits the new frame.
+    void EditFrame() override;
     void ResetToDefault() override { SetCount(Vorgabe); }
     bool GetBisteHSkalierbar() const override { return true; }
     bool GetBisteVSkalierbar() const override { return true; }

@@ -11,11 +11,15 @@
 #include "frontpanel/FP_HexDisplay.h"
 #include "frontpanel/FP_NumDisplay.h"
 #include "frontpanel/FrontPanel.h"
+#include "frontpanel/PanelDlg.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -240,6 +244,20 @@ TEST(SevenSegment, DigitFillsTheInsideAndHasAMinimumSize)
     EXPECT_EQ(e.SegmentControl().DigitLineWidth(), 8);
     e.resize(2, 3);
     EXPECT_EQ(e.size(), QSize(10, 16));
+}
+
+TEST(SevenSegment, ANewFrameRefitsTheDigit)
+{
+    T7Segment e;
+    whenModalShows<TPanelDlg>([](TPanelDlg& d) {
+        d.OuterBevelList->setCurrentIndex(bvRaised);
+        d.BevelWidthSpin->setValue(3);
+        d.OKBtn->click();
+    });
+    e.EditFrame();
+    EXPECT_EQ(e.BevelExtent(), 3);
+    EXPECT_EQ(e.SegmentControl().DigitWidth(), 32 - 6 - 4);
+    EXPECT_EQ(e.SegmentControl().DigitHeight(), 64 - 6 - 4);
 }
 
 TEST(SevenSegment, SegmentsBecomeDigitZerosColours)
