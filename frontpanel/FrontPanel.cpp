@@ -7,6 +7,11 @@
 #include "frontpanel/FP_Leuchtbalken.h"
 // Pointer instrument
 #include "frontpanel/FP_Meter.h"
+#include "frontpanel/FP_7Segment.h"
+#include "frontpanel/FP_ASCII.h"
+#include "frontpanel/FP_Counter.h"
+#include "frontpanel/FP_HexDisplay.h"
+#include "frontpanel/FP_NumDisplay.h"
 
 const QStringList& PanelElementClassNames()
 {
@@ -36,4 +41,12 @@ void registerFrontPanel(TClassRegistry<TFP_Element>& registry)
     registry.Register<TLeuchtbalken>();
     // Pointer instrument
     registry.Register<TMeter>();
+    // Displays: numeric, LED, text, seven-segment, hex, counter, ASCII
+    registry.Register<TNumDisplay>();
+    registry.Register<TLEDDisplay>();
+    registry.Register<TTDisplay>();
+    registry.Register<T7Segment>();
+    registry.Register<THexDisplay>();
+    registry.Register<TCounter>();
+    registry.Register<TASCII_Display>();
 }

@@ -6,6 +6,8 @@
 #include "frontpanel/components/BT_Leuchtbalken.h"
 // Pointer instrument
 #include "frontpanel/components/BT_Zeiger.h"
+#include "core/LibraryCategory.h"
+#include "frontpanel/components/BT_Displays.h"
 
 // Each group of bound components registers its classes and adds its
 // library samples in a block of its own below.
@@ -21,6 +23,15 @@ void registerPanelComponents(TBauteilRegistry& registry)
     registry.Register<TBTLeuchtbalken>();
     // Pointer instrument
     registry.Register<TBTZeiger>();
+    // Displays
+    registry.Register<TBTNumDisplay>();
+    registry.Register<TBTLEDDisplay>();
+    registry.Register<TBTStrDisplay>();
+    registry.Register<TBTTextDisplay>();
+    registry.Register<TBT7Segment>();
+    registry.Register<TBTHexDisplay>();
+    registry.Register<TBTCounter>();
+    registry.Register<TBTASCII_Display>();
 }
 
 namespace {
@@ -33,6 +44,14 @@ std::vector<TLibrarySample> panelSamples()
         t.push_back(LibrarySample(LibraryCategory::Displays, name));
     // Pointer instrument
     t.push_back(LibrarySample(LibraryCategory::Displays, "TBTZeiger"));
+    // Displays
+    for (const char* name : {"TBTNumDisplay", "TBTLEDDisplay", "TBTStrDisplay", "TBT7Segment", "TBTHexDisplay",
+                             "TBTCounter", "TBTASCII_Display"})
+        t.push_back(LibrarySample(LibraryCategory::Displays, name));
+    t.push_back(LibrarySample<TBTTextDisplay>(LibraryCategory::Displays, [](TBTTextDisplay& d) {
+        for (int i = 0; i < TBTTextDisplay::kTexts; ++i)
+            d.Texts[std::size_t(i)] = QStringLiteral("Text %1").arg(i);
+    }));
     return t;
 }
 

@@ -1,0 +1,266 @@
+// The properties dialogs of the display elements, on the generic property
+// dialog. Every row edits a copy; the element takes the copies once the
+// dialog has closed, so a cancelled dialog changes nothing and a refused
+// entry (the counter's preset) changes nothing either.
+
+#include "core/Globals.h"
+#include "core/Messages.h"
+#include "core/PropertyDialog.h"
+#include "core/Translation.h"
+#include "frontpanel/FP_7Segment.h"
+#include "frontpanel/FP_ASCII.h"
+#include "frontpanel/FP_Counter.h"
+#include "frontpanel/FP_DisplaySupport.h"
+#include "frontpanel/FP_HexDisplay.h"
+#include "frontpanel/FP_NumDisplay.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+QString tx(const char* german)
+{
+    return Translate(QString::fromUtf8(german));
+}
+
+// What every display dialog ends with, and the hotkeys of those that have
+// them, as copies.
+struct CommonCopies {
+    explicit CommonCopies(TPanelElement& e) : Element(e), Hint(e.HintText()), Runtime(e.LaufzeitEinstellbar)
+    {
+        for (const auto& h : e.Hotkeys)
+            Hotkeys.push_back(*h);
+    }
+
+    void AddHotkeyRows(TPropScrollbox& rows)
+    {
+        rows.AddCaptionRow(tx("Hotkeys"));
+        for (std::size_t i = 0; i < Hotkeys.size(); ++i)
+            rows.AddHotkeyRow(tx("Hotkey") + QStringLiteral(" %1").arg(i + 1), Hotkeys[i], &Element.HotkeyActions);
+    }
+
+    // Group "Optionen": the hint and, in edit mode, the run-time flag.
+    void AddOptionRows(TPropScrollbox& rows)
+    {
+        rows.AddCaptionRow(tx("Optionen"));
+        rows.AddEditRow(tx("Hinweistext"), Hint, 0, 190);
+        if (Element.userEdit)
+            rows.AddCheckRow(tx("Zur Laufzeit einstellbar"), Runtime);
+    }
+
+    // The background row, unless the background follows the panel (and,
+    // with `transparentToo`, unless the element is transparent).
+    void AddBackgroundRow(TPropScrollbox& rows, bool transparentToo)
+    {
+        if (!Element.BackgroundFollowsPanel && !(transparentToo && Element.GetBisteTransparent()))
+            rows.AddColorRow(tx("Hintergrund"), Background);
+    }
+
+    void Apply()
+    {
+        Element.SetHint(Hint);
+        Element.LaufzeitEinstellbar = Runtime;
+        for (std::size_t i = 0; i < Hotkeys.size(); ++i) {
+            THotkey& h = *Element.Hotkeys[i];
+            h.Key = Hotkeys[i].Key;
+            h.Shift = Hotkeys[i].Shift;
+            h.Alt = Hotkeys[i].Alt;
+            h.Ctrl = Hotkeys[i].Ctrl;
+            h.Action = Hotkeys[i].Action;
+        }
+        Element.SetHintergrundFarbe(Background);
+    }
+
+    TPanelElement& Element;
+    QString Hint;
+    bool Runtime;
+    TColor Background = Element.HintergrundFarbe;
+    std::vector<THotkey> Hotkeys;
+};
+
+TDefault_Dlg& openDialog(const TPanelElement& e, int helpContext)
+{
+    TDefault_Dlg& dialog = the_Default_Dlg();
+    dialog.PropScrollbox.Clear();
+    dialog.Caption = e.HintText();
+    dialog.HelpContext = helpContext;
+    return dialog;
+}
+
+// Dialog index (left, centre, right) and stored alignment (left, right,
+// centre).
+constexpr int kAlignmentOfIndex[3] = {TNumDisplay::AlignLeft, TNumDisplay::AlignCentre, TNumDisplay::AlignRight};
+
+int indexOfAlignment(int alignment)
+{
+    for (int i = 0; i < 3; ++i)
+        if (kAlignmentOfIndex[i] == alignment)
+            return i;
+    return 1;
+}
+
+// Group "Anzeige": format, unit and autorange.
+void addNumberRows(TPropScrollbox& rows, TNumDisplay& e, QString& unit)
+{
+    rows.AddCaptionRow(tx("Anzeige"));
+    rows.AddFormatRow(tx("Format"), e.NumberFormat);
+    rows.AddEditRow(tx("Einheit"), unit, 10, 64);
+    rows.AddCheckRow(QStringLiteral("AutoRange"), e.AutoRange);
+}
+
+} // namespace
+
+int TNumDisplay::EditProperties()
+{
+    return EditNumberProperties(dynamic_cast<TTDisplay*>(this) ? 18042 : 18030);
+}
+
+int TNumDisplay::EditNumberProperties(int helpContext)
+{
+    TDefault_Dlg& dialog = openDialog(*this, helpContext);
+    TPropScrollbox& rows = dialog.PropScrollbox;
+    CommonCopies common(*this);
+    TFont font = Font;
+    font.Size = display::PointSize(font);
+    QString unit = Unit();
+    int alignment = indexOfAlignment(TextAlignment);
+    rows.AddCaptionRow(tx("Farbe"));
+    rows.AddColorRow(tx("Text"), font.Color);
+    common.AddBackgroundRow(rows, true);
+    rows.AddCaptionRow(tx("Schriftart"));
+    rows.AddFontNameRow(tx("Schriftart"), font);
+    rows.AddFontStyleRow(tx("Stil"), font);
+    if (m_textMode)
+        rows.AddComboRow(tx("Ausrichtung"), alignment,
+                         {tx("Links"), tx("Mitte"), tx("Rechts")}, 80);
+    else
+        addNumberRows(rows, *this, unit);
+    common.AddOptionRows(rows);
+    const int result = dialog.ShowModal();
+    common.Apply();
+    display::TakePointSize(font);
+    Font = font;
+    TextAlignment = kAlignmentOfIndex[std::clamp(alignment, 0, 2)];
+    SetUnit(unit);
+    update();
+    return result;
+}
+
+int TLEDDisplay::EditProperties()
+{
+    TDefault_Dlg& dialog = openDialog(*this, 18044);
+    TPropScrollbox& rows = dialog.PropScrollbox;
+    CommonCopies common(*this);
+    TColor inactive = m_label->InactiveColour();
+    int segHeight = m_label->SegmentHeight(), segWidth = m_label->SegmentWidth(),
+        thickness = m_label->SegmentThickness();
+    QString unit = Unit();
+    rows.AddCaptionRow(tx("Farbe"));
+    rows.AddColorRow(tx("Inaktive Segmente"), inactive);
+    common.AddBackgroundRow(rows, true);
+    rows.AddCaptionRow(QStringLiteral("LED"));
+    rows.AddSpinRow(tx("Höhe"), segHeight, 1, 255, 64);
+    rows.AddSpinRow(tx("Breite"), segWidth, 1, 255, 64);
+    rows.AddSpinRow(tx("Dicke"), thickness, 1, 255, 64);
+    addNumberRows(rows, *this, unit);
+    common.AddOptionRows(rows);
+    const int result = dialog.ShowModal();
+    common.Apply();
+    m_label->SetInactiveColour(inactive);
+    m_label->SetSegmentGeometry(segHeight, segWidth, thickness);
+    SetUnit(unit);
+    update();
+    return result;
+}
+
+int T7Segment::EditProperties()
+{
+    TDefault_Dlg& dialog = openDialog(*this, 18045);
+    TPropScrollbox& rows = dialog.PropScrollbox;
+    CommonCopies common(*this);
+    TColor on = m_lcd->LightOnColor(), off = m_lcd->LightOffColor();
+    rows.AddColorRow(QStringLiteral("Segment [H]"), on);
+    rows.AddColorRow(QStringLiteral("Segment [L]"), off);
+    common.AddOptionRows(rows);
+    const int result = dialog.ShowModal();
+    common.Apply();
+    if (on != m_lcd->LightOnColor())
+        m_lcd->SetLightOnColor(on);
+    if (off != m_lcd->LightOffColor())
+        m_lcd->SetLightOffColor(off);
+    return result;
+}
+
+int THexDisplay::EditProperties()
+{
+    TDefault_Dlg& dialog = openDialog(*this, 18040);
+    TPropScrollbox& rows = dialog.PropScrollbox;
+    CommonCopies common(*this);
+    TColor colour = m_zeichenFarbe;
+    rows.AddColorRow(tx("Farbe"), colour);
+    common.AddBackgroundRow(rows, false);
+    common.AddOptionRows(rows);
+    const int result = dialog.ShowModal();
+    common.Apply();
+    SetZeichenFarbe(colour);
+    return result;
+}
+
+int TCounter::EditProperties()
+{
+    TDefault_Dlg& dialog = openDialog(*this, 18050);
+    TPropScrollbox& rows = dialog.PropScrollbox;
+    CommonCopies common(*this);
+    int digits = m_digits;
+    QString preset = QString::number(Vorgabe);
+    TColor colour = ZiffernFarbe;
+    rows.AddSpinRow(tx("Stellen"), digits, 1, kMaxDigits, 64);
+    rows.AddEditRow(tx("Vorgabe"), preset, 8, 64);
+    rows.AddColorRow(tx("Farbe"), colour);
+    common.AddBackgroundRow(rows, false);
+    common.AddHotkeyRows(rows);
+    common.AddOptionRows(rows);
+    const int result = dialog.ShowModal();
+    // The preset first: a text that is no whole number changes nothing.
+    bool ok = false;
+    const int newPreset = preset.trimmed().toInt(&ok);
+    if (!ok) {
+        showError(Lang3("'%1' ist kein g\u00fcltiger ganzzahliger Wert", "'%1' is not a valid integer value",
+                        "'%1' n'est pas une valeur enti\u00e8re valide")
+                      .arg(preset));
+        return mrCancel;
+    }
+    common.Apply();
+    ZiffernFarbe = colour;
+    Vorgabe = newPreset;
+    SetDigits(digits);
+    if (userEdit)
+        SetCount(Vorgabe);
+    m_box->update();
+    update();
+    return result;
+}
+
+int TASCII_Display::EditProperties()
+{
+    TDefault_Dlg& dialog = openDialog(*this, 0);
+    TPropScrollbox& rows = dialog.PropScrollbox;
+    CommonCopies common(*this);
+    TFont font = MemoFont;
+    font.Size = display::PointSize(font);
+    rows.AddCaptionRow(tx("Farbe"));
+    rows.AddColorRow(tx("Text"), font.Color);
+    common.AddBackgroundRow(rows, true);
+    rows.AddCaptionRow(tx("Schriftart"));
+    rows.AddFontNameRow(tx("Schriftart"), font);
+    rows.AddFontStyleRow(tx("Stil"), font);
+    common.AddHotkeyRows(rows);
+    common.AddOptionRows(rows);
+    const int result = dialog.ShowModal();
+    common.Apply();
+    display::TakePointSize(font);
+    MemoFont = font;
+    applyLook();
+    return result;
+}
