@@ -1,6 +1,10 @@
 #include "frontpanel/FrontPanel.h"
 
 #include "frontpanel/Design.h"
+// Clocks
+#include "frontpanel/FP_SchaltUhr.h"
+#include "frontpanel/FP_StopUhr.h"
+#include "frontpanel/FP_WochenSchaltuhr.h"
 
 const QStringList& PanelElementClassNames()
 {
@@ -22,4 +26,9 @@ void registerFrontPanel(TClassRegistry<TFP_Element>& registry)
     for (const QString& name : PanelElementClassNames())
         registry.Declare(name);
     registry.Register<TPanelDesign>();
+    // Clocks: stopwatch, alarm clock, week and day timers.
+    registry.Register<TStopUhr>();
+    registry.Register<TSchaltUhr>();
+    registry.Register<TWochenSchaltuhr>();
+    registry.Register<TTagesSchaltuhr>();
 }
