@@ -5,6 +5,7 @@
 #include "core/Translation.h"
 #include "core/Stream.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -51,8 +52,14 @@ void TClockFaceElement::DrawLine(QPainter& p, int x, int y, int fontHeight, cons
 
 QFont TClockFaceElement::FaceFont(int height)
 {
+    // The height is the text cell's (ascent and descent), as the panel
+    // files give it; Qt sizes a font by its em, which is smaller.
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(std::max(1, height));
+    const int cell = std::max(1, height);
+    font.setPixelSize(cell);
+    const int measured = QFontMetrics(font).height();
+    if (measured > cell)
+        font.setPixelSize(std::max(1, cell * cell / measured));
     return font;
 }
 

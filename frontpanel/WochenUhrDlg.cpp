@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -70,6 +71,8 @@ TWochenUhr_Dlg::TWochenUhr_Dlg(bool weekly, QWidget* parent) : QDialog(parent), 
     QFont mono(QStringLiteral("Courier New"));
     mono.setStyleHint(QFont::Monospace);
     ZeitenListbox->setFont(mono);
+    ZeitenListbox->setMinimumWidth(
+        QFontMetrics(mono).horizontalAdvance(QStringLiteral("Mo. 00:00:00 ausschalten")) + 32);
 
     auto* editor = new QGridLayout;
     editor->addWidget(label4, 0, 0, 1, 3);

@@ -29,7 +29,7 @@ inline QImage ClockElementsSheet(int language)
     QWidget sheet;
     sheet.setAutoFillBackground(true);
     sheet.setPalette(QPalette(QColor(212, 208, 200)));
-    sheet.resize(600, 150);
+    sheet.resize(500, 144);
 
     auto* running = new TStopUhr(&sheet);
     auto* stopped = new TStopUhr(&sheet);
@@ -39,11 +39,11 @@ inline QImage ClockElementsSheet(int language)
     auto* day = new TTagesSchaltuhr(&sheet);
     running->move(16, 16);
     stopped->move(16, 64);
-    weekday->move(168, 16);
-    daily->move(168, 80);
-    week->move(320, 16);
-    day->move(320, 80);
-    stopped->resize(140, 40);
+    weekday->move(200, 16);
+    daily->move(200, 80);
+    week->move(352, 16);
+    day->move(352, 80);
+    stopped->resize(168, 40);
     stopped->TextColour = clNavy;
     weekday->AlarmDay = 5;
     weekday->SetAlarmSecond(8 * 3600);
