@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QMenu;
+
 class TStopUhr : public TClockFaceElement, public IStopwatchElement {
     Q_OBJECT
     QX_CLASS(TStopUhr)

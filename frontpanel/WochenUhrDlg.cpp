@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 
 namespace {
 
@@ -223,6 +224,7 @@ void TWochenUhr_Dlg::showEvent(QShowEvent* event)
 bool TWochenUhr_Dlg::event(QEvent* event)
 {
     if (event->type() == QEvent::EnterWhatsThisMode) {
+        QWhatsThis::leaveWhatsThisMode();
         ShowHelpContext(HelpContext);
         return true;
     }

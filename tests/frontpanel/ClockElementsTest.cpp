@@ -194,6 +194,43 @@ TEST(ClockElements, TimerStateLoadsUnderItsNameAndResynchronises)
     EXPECT_TRUE(back.OutputState());
 }
 
+// ---------------------------------------------------------------- generic dialogs
+
+TEST(ClockElements, StopwatchAndAlarmDialogRows)
+{
+    ScopedLanguage german(0);
+    ScriptedPresenter presenter;
+    TStopUhr watch;
+    watch.userEdit = true;
+    presenter.edit = [](TDefault_Dlg& d) { d.PropScrollbox.FindRow(QStringLiteral("Farbe"))->Pending = uint(clRed); };
+    EXPECT_EQ(watch.EditProperties(), mrOk);
+    EXPECT_EQ(presenter.caption, QStringLiteral("Stoppuhr"));
+    EXPECT_EQ(presenter.help, 18200);
+    EXPECT_EQ(presenter.rows.size(), 2 + 1 + 10 + 3);
+    EXPECT_EQ(presenter.rows.mid(0, 4), (QStringList{"Farbe", "Hintergrund", "Hotkeys", "Hotkey 1"}));
+    EXPECT_EQ(presenter.rows.last(), QStringLiteral("Zur Laufzeit einstellbar"));
+    EXPECT_EQ(watch.TextColour, clRed);
+
+    TSchaltUhr alarm;
+    alarm.BackgroundFollowsPanel = true;  // no background row
+    presenter.edit = [](TDefault_Dlg& d) {
+        d.PropScrollbox.FindRow(QStringLiteral("Zeit"))->Pending = QVariantList{7, 45, 30};
+        d.PropScrollbox.FindRow(QStringLiteral("Wochentag"))->Pending = 3;
+    };
+    EXPECT_EQ(alarm.EditProperties(), mrOk);
+    EXPECT_EQ(presenter.help, 18205);
+    EXPECT_EQ(presenter.rows, (QStringList{"Alarm", "Zeit", "Wochentag", "Farbe", "Zeit", "Alarm", "Hotkeys",
+                                           "Hotkey 1", "Hotkey 2", "Hotkey 3", "Hotkey 4", "Hotkey 5", "Optionen",
+                                           "Hinweistext"}));
+    EXPECT_EQ(alarm.AlarmSecondOfDay(), 7 * 3600 + 45 * 60 + 30);
+    EXPECT_EQ(alarm.AlarmWeekday(), 3);
+
+    presenter.result = mrCancel;
+    presenter.edit = [](TDefault_Dlg& d) { d.PropScrollbox.FindRow(QStringLiteral("Wochentag"))->Pending = 6; };
+    EXPECT_EQ(alarm.EditProperties(), mrCancel);
+    EXPECT_EQ(alarm.AlarmWeekday(), 3);
+}
+
 // ---------------------------------------------------------------- dialog
 
 // Puts the editor to a switching time with no line selected and adds it.
