@@ -37,4 +37,7 @@ void Clock::install(Clock* clock)
     s_current = clock ? clock : &system();
 }
 
-ManualClock::ManualClock(QDateTime start) : m_start(std::move(start)) {}
+ManualClock::ManualClock(QDateTime start, std::int64_t frequency)
+    : m_start(std::move(start)), m_frequency(frequency > 0 ? frequency : kFrequency)
+{
+}

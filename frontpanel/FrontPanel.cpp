@@ -12,6 +12,10 @@
 #include "frontpanel/FP_Counter.h"
 #include "frontpanel/FP_HexDisplay.h"
 #include "frontpanel/FP_NumDisplay.h"
+// Clocks
+#include "frontpanel/FP_SchaltUhr.h"
+#include "frontpanel/FP_StopUhr.h"
+#include "frontpanel/FP_WochenSchaltuhr.h"
 
 const QStringList& PanelElementClassNames()
 {
@@ -49,4 +53,9 @@ void registerFrontPanel(TClassRegistry<TFP_Element>& registry)
     registry.Register<THexDisplay>();
     registry.Register<TCounter>();
     registry.Register<TASCII_Display>();
+    // Clocks: stopwatch, alarm clock, week and day timers.
+    registry.Register<TStopUhr>();
+    registry.Register<TSchaltUhr>();
+    registry.Register<TWochenSchaltuhr>();
+    registry.Register<TTagesSchaltuhr>();
 }

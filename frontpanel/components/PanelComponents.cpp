@@ -8,6 +8,7 @@
 #include "frontpanel/components/BT_Zeiger.h"
 #include "core/LibraryCategory.h"
 #include "frontpanel/components/BT_Displays.h"
+#include "frontpanel/components/BT_Uhren.h"
 
 // Each group of bound components registers its classes and adds its
 // library samples in a block of its own below.
@@ -32,6 +33,11 @@ void registerPanelComponents(TBauteilRegistry& registry)
     registry.Register<TBTHexDisplay>();
     registry.Register<TBTCounter>();
     registry.Register<TBTASCII_Display>();
+    // Clocks: stopwatch, alarm clock, week and day timers.
+    registry.Register<TBTStopUhr>();
+    registry.Register<TBTSchaltUhr>();
+    registry.Register<TBTWochenSchaltuhr>();
+    registry.Register<TBTTagesSchaltuhr>();
 }
 
 namespace {
@@ -52,6 +58,9 @@ std::vector<TLibrarySample> panelSamples()
         for (int i = 0; i < TBTTextDisplay::kTexts; ++i)
             d.Texts[std::size_t(i)] = QStringLiteral("Text %1").arg(i);
     }));
+    // Clocks.
+    for (const char* name : {"TBTStopUhr", "TBTSchaltUhr", "TBTWochenSchaltuhr", "TBTTagesSchaltuhr"})
+        t.push_back(LibrarySample(LibraryCategory::Clocks, name));
     return t;
 }
 

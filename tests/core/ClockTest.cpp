@@ -19,6 +19,24 @@ TEST(Clock, ManualClockDrivesEveryReading)
     EXPECT_LT(c.tickCount(), 1000u);  // wrapped
 }
 
+TEST(Clock, ManualClockWithAnotherFrequencyAndAWallClockSetAlone)
+{
+    ManualClock manual(QDateTime(QDate(2024, 1, 1), QTime(12, 0)), 3'579'545);
+    EXPECT_EQ(manual.performanceFrequency(), 3'579'545);
+    manual.advanceSeconds(2.5);
+    EXPECT_EQ(manual.performanceCounter(), 8'948'862);  // 2.5 s, truncated
+    manual.advanceMilliseconds(1000LL * 3600 * 24 * 365 * 100);  // a century on: no overflow
+    EXPECT_EQ(manual.performanceCounter(), 8'948'862LL + 3'579'545LL * 3600 * 24 * 365 * 100);
+
+    ManualClock set(QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
+    set.shiftWallClock(-3600 * 1000);
+    EXPECT_EQ(set.now(), QDateTime(QDate(2024, 1, 1), QTime(11, 0)));
+    EXPECT_EQ(set.performanceCounter(), 0);
+    EXPECT_EQ(set.tickCount(), 0u);
+    set.advanceMilliseconds(1500);
+    EXPECT_EQ(set.now(), QDateTime(QDate(2024, 1, 1), QTime(11, 0, 1, 500)));
+}
+
 TEST(Clock, SystemClockIsRestoredAndMonotonic)
 {
     {

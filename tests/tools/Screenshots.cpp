@@ -25,6 +25,8 @@
 #include "core/ui/PlatineView.h"
 #include "core/Schaltung.h"
 #include "tests/core/MacroSheet.h"
+// Clocks
+#include "tests/frontpanel/ClockSheet.h"
 #include "tests/support/DemoCircuit.h"
 #include "tests/support/TestSupport.h"
 #include "tools/make_library/LibraryContent.h"
@@ -426,6 +428,18 @@ void ones(TPlatine& board, TIOBauteil& target, std::initializer_list<const char*
 
 } // namespace loop
 
+// Clocks: the clock elements running, and the week-timer dialog, in German
+// and English.
+void clockSheets()
+{
+    for (int language : {0, 1}) {
+        const char* lang = language ? "en" : "de";
+        save(ClockElementsSheet(language), QStringLiteral("clocks-%1.png").arg(QLatin1String(lang)));
+        save(WeekTimerDialogSheet(language, true), QStringLiteral("clocks-week-dialog-%1.png").arg(QLatin1String(lang)));
+        save(WeekTimerDialogSheet(language, false), QStringLiteral("clocks-day-dialog-%1.png").arg(QLatin1String(lang)));
+    }
+}
+
 void closedLoop(Workbench& bench)
 {
     auto form = bench.start(1);
@@ -740,6 +754,7 @@ int main(int argc, char** argv)
     recorderChart();
     // LEDs, LED bar and luminous bar
     panelIndicators();
+    clockSheets();
     {
         Workbench bench;
         mainWindow(bench);
