@@ -1,6 +1,7 @@
 #include "frontpanel/FrontPanel.h"
 
 #include "frontpanel/Design.h"
+#include "frontpanel/FP_Deco.h"
 
 const QStringList& PanelElementClassNames()
 {
@@ -22,4 +23,10 @@ void registerFrontPanel(TClassRegistry<TFP_Element>& registry)
     for (const QString& name : PanelElementClassNames())
         registry.Declare(name);
     registry.Register<TPanelDesign>();
+    // The decorations the design creates from its own menu.
+    registry.Register<TSkale>();
+    registry.Register<TBeschriftung>();
+    registry.Register<TRahmen>();
+    registry.Register<TLogo>();
+    registry.Register<TFlaeche>();
 }
