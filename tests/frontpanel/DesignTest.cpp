@@ -9,6 +9,7 @@
 #include "frontpanel/FrontPanel.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 
+#include <QMenu>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -503,6 +504,30 @@ TEST_F(DesignTest, GridLinesContinueAcrossFramesAndNestedDesigns)
     EXPECT_EQ(TPanelDesign::GridOrigin(inner), QPoint(-5 - 8, -3 - 4));
     GridSize = 1;
     EXPECT_EQ(TPanelDesign::GridOrigin(inner), QPoint());
+}
+
+TEST_F(DesignTest, ANestedDesignIsSelectedAndMovedAsOneBlock)
+{
+    auto& nested = dynamic_cast<TPanelDesign&>(design.AddElement(QStringLiteral("TDesign")));
+    nested.SetElementName(QStringLiteral("Makro: FILTER"));
+    TTestElement& inner = add({10, 10, 40, 20}, &nested);
+    nested.setGeometry(100, 80, 80, 60);
+    design.ShowPage(0);
+    EXPECT_FALSE(nested.isEnabled());  // edit mode: its elements are not reached
+    design.SurfacePress({120, 100}, false);
+    design.SurfaceRelease();
+    ASSERT_EQ(design.SelectionCount(), 1);
+    EXPECT_EQ(&design.SelectedElement(0), &nested);
+    design.MoveSelection(16, 16);
+    EXPECT_EQ(nested.pos(), QPoint(116, 96));
+    EXPECT_EQ(inner.pos(), QPoint(10, 10));
+    // Neither properties nor delete for a design; a hidden one is not hit.
+    std::unique_ptr<QMenu> menu = design.CreatePopupMenu();
+    EXPECT_FALSE(menu->actions().at(0)->isEnabled());
+    EXPECT_FALSE(design.SelectionIsDecorations());
+    design.ClearSelection(-1);
+    nested.SetisVisible(false);
+    EXPECT_EQ(design.ElementAt({120, 100}), -1);
 }
 
 } // namespace
