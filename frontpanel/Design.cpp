@@ -134,6 +134,7 @@ void TSizer::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), toQColor(m_design.HintergrundFarbe));
+    TPanelDesign::PaintGrid(p, *this);
     if (Moving)
         return;
     for (int i = 1; i <= 8; ++i) {
@@ -242,8 +243,20 @@ void TSizer::FramePress(QPoint p, Qt::KeyboardModifiers mods)
         startMoving();
 }
 
+QPoint TSizer::confined(QPoint p) const
+{
+    const QPoint at = p + pos();
+    const int right = std::max(m_design.width() - 7, 7), bottom = std::max(m_design.height() - 7, 7);
+    return QPoint(std::clamp(at.x(), 7, right), std::clamp(at.y(), 7, bottom)) - pos();
+}
+
 void TSizer::FrameMove(QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
 {
+    OverHandle = Sizeable && HandleAt(p) != 0;
+    if (buttons & Qt::LeftButton)
+        p = confined(p);
+    else
+        m_design.HoverAt(p + pos());
     if (m_handle == 0) {
         if (!Moving) {
             m_start = p;
@@ -277,6 +290,7 @@ void TSizer::FrameMove(QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers
 void TSizer::FrameRelease()
 {
     m_design.ShowOutline({});
+    OverHandle = false;
     const bool wasMoving = Moving;
     Moving = false;
     if (wasMoving)
@@ -388,8 +402,11 @@ TFP_Element& TPanelDesign::addElement(const QString& className, qint64 offset)
         w->setEnabled(!m_editing);
         w->setAttribute(Qt::WA_TransparentForMouseEvents, m_editing);
     }
-    if (auto* pe = dynamic_cast<TPanelElement*>(&e))
+    if (auto* pe = dynamic_cast<TPanelElement*>(&e)) {
         pe->userEdit = true;
+        if (IsDecorationClass(e.ClassName()))
+            pe->SetShowHint(false);
+    }
     e.SetFrontplattenNR(m_activePage);
     m_elements.push_back(std::move(made));
     setElementVisible(e, shownOnPage(e));
@@ -629,10 +646,8 @@ QPoint TPanelDesign::MoveSelection(int dx, int dy)
         f->FitToElement();
         // A transparent element moved off the grid shows a new background.
         const bool offGrid = (dx != 0 && dx != GridSize) || (dy != 0 && dy != GridSize);
-        if (auto* pe = dynamic_cast<TPanelElement*>(&e); pe && pe->GetBisteTransparent() && offGrid) {
-            pe->GrabBackground();
-            pe->update();
-        }
+        if (auto* pe = dynamic_cast<TPanelElement*>(&e); pe && pe->GetBisteTransparent() && offGrid)
+            grabBackground(*pe);
     }
     update();
     return {dx, dy};
@@ -850,14 +865,44 @@ void TPanelDesign::HandleKeyUp(std::uint16_t key, std::uint8_t shiftMask)
 
 void TPanelDesign::RefreshTransparency()
 {
+    RefreshOnMove = false;
+    if (OnHint)
+        OnHint(QString());
+    // Every transparent element goes out of the way; then, from the bottom
+    // up, each grabs what lies beneath it and comes back, so one above
+    // another sees the other's new background.
+    std::vector<TPanelElement*> transparent;
+    for (const auto& e : m_elements)
+        if (auto* pe = dynamic_cast<TPanelElement*>(e.get()); pe && pe->GetBisteTransparent()) {
+            transparent.push_back(pe);
+            if (TSizer* frame = FrameOf(pe))
+                frame->hide();
+            pe->hide();
+        }
     for (const auto& e : m_elements) {
+        if (auto* pe = dynamic_cast<TPanelElement*>(e.get());
+            pe && std::find(transparent.begin(), transparent.end(), pe) != transparent.end())
+            grabBackground(*pe);
         if (auto* nested = dynamic_cast<TPanelDesign*>(e.get()))
             nested->RefreshTransparency();
-        if (auto* pe = dynamic_cast<TPanelElement*>(e.get()); pe && pe->GetBisteTransparent()) {
-            pe->GrabBackground();
-            pe->update();
-        }
     }
+}
+
+void TPanelDesign::grabBackground(TPanelElement& e)
+{
+    // Neither the element nor its own frame belongs to what lies beneath.
+    TSizer* frame = FrameOf(&e);
+    if (frame)
+        frame->hide();
+    e.hide();
+    e.GrabBackground();
+    if (frame) {
+        frame->show();
+        e.show();
+    } else {
+        setElementVisible(e, shownOnPage(e));
+    }
+    e.update();
 }
 
 TRect TPanelDesign::GetElementsBounds()
@@ -932,6 +977,8 @@ void TPanelDesign::SurfaceDrag(QPoint p)
 {
     if (!m_bandShown)
         return;
+    p.setX(std::clamp(p.x(), 2, std::max(width() - 4, 2)));
+    p.setY(std::clamp(p.y(), 2, std::max(height() - 4, 2)));
     m_band.setBottomRight(p);
     m_overlay->Refresh();
 }
@@ -973,8 +1020,32 @@ void TPanelDesign::mousePressEvent(QMouseEvent* event)
 
 void TPanelDesign::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_editing && (event->buttons() & Qt::LeftButton))
+    if (RefreshOnMove)
+        RefreshTransparency();
+    if (!m_editing)
+        return;
+    if (event->buttons() & Qt::LeftButton)
         SurfaceDrag(event->position().toPoint());
+    else
+        HoverAt(event->position().toPoint());
+}
+
+QString TPanelDesign::HoverHint(QPoint p) const
+{
+    for (const auto& f : m_selection)
+        if (f->Moving || f->ResizeHandle() != 0 || f->OverHandle)
+            return {};
+    const int i = ElementAt(p);
+    if (i < 0)
+        return {};
+    const QString text = Element(i).HintText() + QLatin1Char(' ') + Element(i).ElementName();
+    return text == QLatin1String(" ") ? QString() : text;
+}
+
+void TPanelDesign::HoverAt(QPoint p)
+{
+    if (OnHint)
+        OnHint(HoverHint(p));
 }
 
 void TPanelDesign::mouseReleaseEvent(QMouseEvent* event)
@@ -988,13 +1059,34 @@ void TPanelDesign::paintEvent(QPaintEvent* event)
     TPanelElement::paintEvent(event);
     QPainter p(this);
     const bool nested = dynamic_cast<TPanelDesign*>(parentWidget()) || dynamic_cast<TSizer*>(parentWidget());
-    if (GridVisible && GridSize >= 2 && !nested && !RunTimeMode && !SimulationRunning) {
-        p.setPen(QPen(toQColor(GridColour), 0));
-        for (int i = 0; i < width() / GridSize + 2; ++i)
-            p.drawLine(i * GridSize, 0, i * GridSize, height());
-        for (int i = 0; i < height() / GridSize + 2; ++i)
-            p.drawLine(0, i * GridSize, width(), i * GridSize);
+    if (!nested)
+        PaintGrid(p, *this);
+}
+
+QPoint TPanelDesign::GridOrigin(const QWidget& w)
+{
+    QPoint origin;
+    if (GridSize < 2)
+        return origin;
+    for (const QWidget* x = &w; x; x = x->parentWidget()) {
+        origin -= QPoint(x->x() % GridSize, x->y() % GridSize);
+        const QWidget* up = x->parentWidget();
+        if (!qobject_cast<const TPanelDesign*>(up) && !qobject_cast<const TSizer*>(up))
+            break;
     }
+    return origin;
+}
+
+void TPanelDesign::PaintGrid(QPainter& p, const QWidget& w)
+{
+    if (!GridVisible || GridSize < 2 || RunTimeMode || SimulationRunning)
+        return;
+    const QPoint o = GridOrigin(w);
+    p.setPen(QPen(toQColor(GridColour), 0));
+    for (int i = 0; i < w.width() / GridSize + 2; ++i)
+        p.drawLine(o.x() + i * GridSize, 0, o.x() + i * GridSize, w.height());
+    for (int i = 0; i < w.height() / GridSize + 2; ++i)
+        p.drawLine(0, o.y() + i * GridSize, w.width(), o.y() + i * GridSize);
 }
 
 // ------------------------------------------------------------- the menu

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QMenu;
+class QPainter;
 class QTabBar;
 class TDesignOverlay;
 class TPanelDesign;
@@ -47,6 +48,8 @@ public:
     bool Sizeable = true;
     // The selection is being moved by this frame.
     bool Moving = false;
+    // The mouse pointer rests on a usable handle.
+    bool OverHandle = false;
 
     // Handle i (1..8) in frame coordinates, right and bottom inclusive.
     QRect HandleRect(int i) const;
@@ -87,6 +90,8 @@ protected:
 
 private:
     void startMoving();
+    // While the button is held the pointer stays 7 pixels inside the design.
+    QPoint confined(QPoint p) const;
     QRect outlineFor(QPoint p, Qt::KeyboardModifiers mods) const;
 
     TPanelDesign& m_design;
@@ -114,6 +119,11 @@ public:
     std::function<void()> OnProperties;
     // Called before a change that could be undone (none installed: nothing).
     std::function<void()> OnUndo;
+    // Shows the hover hint; an empty text hides it.
+    std::function<void(const QString&)> OnHint;
+    // Refresh the transparency at the next mouse move (the window sets it
+    // when it was resized).
+    bool RefreshOnMove = false;
 
     TFP_Element& Element(int i) const { return *m_elements[size_t(i)]; }
     int SelectionCount() const { return int(m_selection.size()); }
@@ -163,9 +173,21 @@ public:
     // The resize outline being dragged (design pixels), none when empty.
     void ShowOutline(const QRect& outline);
 
-    // Mouse actions on the surface in design pixels.
+    // Mouse actions on the surface in design pixels. While the band is
+    // dragged the pointer stays 2 pixels inside the left and top edge and 4
+    // inside the right and bottom edge.
     void SurfacePress(QPoint p, bool shift);
     void SurfaceDrag(QPoint p);
+    // The pointer rests at p: the hover hint of the element there (its hint
+    // and name), or none over empty surface and while a frame is moved,
+    // resized or under the pointer with a handle.
+    QString HoverHint(QPoint p) const;
+    void HoverAt(QPoint p);
+    // Where the grid lines of a widget on a design begin, so that they
+    // continue the grid of the surfaces around it.
+    static QPoint GridOrigin(const QWidget& w);
+    // Grid lines over the rectangle of w, continuing the grid around it.
+    static void PaintGrid(QPainter& p, const QWidget& w);
     void SurfaceRelease();
     bool BandShown() const { return m_bandShown; }
     // The band with its corners ordered (both edges inclusive).
@@ -223,6 +245,8 @@ private:
     void setElementVisible(TFP_Element& e, bool visible);
     QString statePrefix(const QString& section) const;
     void moveElement(int from, int to);
+    // A transparent element takes a new snapshot of what lies beneath it.
+    void grabBackground(TPanelElement& e);
 
     std::vector<std::unique_ptr<TFP_Element>> m_elements;
     std::vector<std::unique_ptr<TSizer>> m_selection;

@@ -90,6 +90,22 @@ int ReadWidth(StreamReader& r)
 
 } // namespace
 
+void WriteClientSize(StreamWriter& w, QSize size)
+{
+    w.writeRawInt16(std::int16_t(std::clamp(size.width(), 0, 32767)));
+    w.writeRawInt16(std::int16_t(std::clamp(size.height(), 0, 32767)));
+}
+
+QSize ReadClientSize(StreamReader& r)
+{
+    const qint64 at = r.stream().position();
+    const int w = r.readRawInt16();
+    const int h = r.readRawInt16();
+    if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide)
+        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("size %1 x %2").arg(w).arg(h));
+    return {w, h};
+}
+
 int FrameExtent(int borderWidth, int bevelWidth, int bevelOuter, int bevelInner)
 {
     return borderWidth + (bevelOuter != bvNone ? bevelWidth : 0) + (bevelInner != bvNone ? bevelWidth : 0);
@@ -117,7 +133,13 @@ TPanelElement::~TPanelElement() = default;
 void TPanelElement::SetHint(const QString& hint)
 {
     m_hint = hint;
-    setToolTip(hint);
+    setToolTip(m_showHint ? hint : QString());
+}
+
+void TPanelElement::SetShowHint(bool show)
+{
+    m_showHint = show;
+    SetHint(m_hint);
 }
 
 void TPanelElement::WriteToStream(StreamWriter& w)
@@ -125,8 +147,7 @@ void TPanelElement::WriteToStream(StreamWriter& w)
     w.writeInteger(m_zOrder);
     w.writeBoolean(GetBisteTransparent());
     w.writeInteger(FrontplattenNR() - 10000);
-    w.writeRawInt16(std::int16_t(std::clamp(width(), 0, 32767)));
-    w.writeRawInt16(std::int16_t(std::clamp(height(), 0, 32767)));
+    WriteClientSize(w, size());
     w.writeString(m_hint);
     w.writeBoolean(LaufzeitEinstellbar);
     w.writeInteger(BorderWidth);
@@ -154,13 +175,9 @@ void TPanelElement::ReadFromStream(StreamReader& r, int fileVersion)
         const std::int64_t page = std::int64_t(marker) + 10000;
         if (page < 0)
             throw StreamError(StreamError::Kind::BadValue, markerAt, QStringLiteral("page %1").arg(page));
-        const qint64 sizeAt = r.stream().position();
-        const int w = r.readRawInt16();
-        const int h = r.readRawInt16();
-        if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide)
-            throw StreamError(StreamError::Kind::BadValue, sizeAt, QStringLiteral("size %1 x %2").arg(w).arg(h));
+        const QSize size = ReadClientSize(r);
         SetFrontplattenNR(int(page));
-        resize(w, h);
+        resize(size);
     } else {
         SetFrontplattenNR(marker);
     }

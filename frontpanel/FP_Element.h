@@ -60,6 +60,12 @@ int FrameExtent(int borderWidth, int bevelWidth, int bevelOuter, int bevelInner)
 void PaintPanelFrame(QPainter& p, QRect rect, TColor color, int bevelOuter, int bevelInner, int bevelWidth,
                      int borderWidth);
 
+// The element's client size as two raw 16-bit numbers, as several element
+// classes store it after their own fields. Reading raises StreamError
+// (BadValue) for a size below 0 or beyond any screen.
+void WriteClientSize(StreamWriter& writer, QSize size);
+QSize ReadClientSize(StreamReader& reader);
+
 class TPanelElement : public QWidget, public virtual TFP_Element {
     Q_OBJECT
 
@@ -107,6 +113,8 @@ public:
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
 
     void SetHint(const QString& hint);
+    // The hint shows when the mouse rests on the element (decorations: no).
+    void SetShowHint(bool show);
 
     // The properties dialog; the modal result (1 OK). Nothing here.
     virtual int EditProperties() { return 0; }
@@ -182,4 +190,5 @@ private:
     int m_zOrder = 0;
     int m_page = 0;
     bool m_transparent = false;
+    bool m_showHint = true;
 };

@@ -16,6 +16,7 @@
 #include "frontpanel/FP_SchaltUhr.h"
 #include "frontpanel/FP_StopUhr.h"
 #include "frontpanel/FP_WochenSchaltuhr.h"
+#include "frontpanel/FP_Deco.h"
 
 const QStringList& PanelElementClassNames()
 {
@@ -58,4 +59,10 @@ void registerFrontPanel(TClassRegistry<TFP_Element>& registry)
     registry.Register<TSchaltUhr>();
     registry.Register<TWochenSchaltuhr>();
     registry.Register<TTagesSchaltuhr>();
+    // The decorations the design creates from its own menu.
+    registry.Register<TSkale>();
+    registry.Register<TBeschriftung>();
+    registry.Register<TRahmen>();
+    registry.Register<TLogo>();
+    registry.Register<TFlaeche>();
 }

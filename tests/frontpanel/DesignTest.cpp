@@ -9,6 +9,7 @@
 #include "frontpanel/FrontPanel.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 
+#include <QMenu>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -437,6 +438,96 @@ TEST_F(DesignTest, GetElementsBoundsClearsTheSelection)
     design.SelectElement(0);
     EXPECT_EQ(design.GetElementsBounds(), (TRect{10, 5, 110, 60}));
     EXPECT_EQ(design.SelectionCount(), 0);
+}
+
+TEST_F(DesignTest, HoverHintNamesTheElementUnderThePointer)
+{
+    TTestElement& e = add({50, 50, 40, 20});
+    e.SetHint(QStringLiteral("Pumpe"));
+    e.SetElementName(QStringLiteral("S1"));
+    add({150, 50, 40, 20});  // neither hint nor name
+    QStringList shown;
+    design.OnHint = [&shown](const QString& text) { shown << text; };
+    for (QPoint at : {QPoint(60, 60), QPoint(160, 60), QPoint(300, 200)})
+        design.HoverAt(at);
+    EXPECT_EQ(shown, (QStringList{"Pumpe S1", QString(), QString()}));
+    // Nothing while a frame is moved.
+    design.SelectElement(0);
+    design.StartMove();
+    EXPECT_TRUE(design.HoverHint({60, 60}).isEmpty());
+    design.EndMove();
+    EXPECT_EQ(design.HoverHint({60, 60}), QStringLiteral("Pumpe S1"));
+}
+
+TEST_F(DesignTest, TransparencyRefreshShowsWhatLiesBeneathNow)
+{
+    TTestElement& below = add({10, 10, 100, 60});
+    below.FrameFollowsPanel = false;
+    below.BackgroundFollowsPanel = false;
+    below.HintergrundFarbe = clRed;
+    TTestElement& lower = add({20, 20, 60, 40});
+    TTestElement& upper = add({30, 30, 20, 10});
+    TTestElement& elsewhere = add({200, 20, 20, 10});
+    for (TTestElement* t : {&lower, &upper, &elsewhere})
+        t->SetBisteTransparent(true);
+    elsewhere.SetFrontplattenNR(1);
+    design.ShowPage(0);
+    design.show();
+    design.SelectElement(1);
+    design.RefreshOnMove = true;
+    int hidden = 0;
+    design.OnHint = [&hidden](const QString& text) { hidden += text.isEmpty(); };
+    design.RefreshTransparency();
+    EXPECT_FALSE(design.RefreshOnMove);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(upper.TransparentSnapshot().toImage().pixelColor(5, 5), QColor(Qt::red));
+    below.HintergrundFarbe = clBlue;
+    design.RefreshTransparency();
+    EXPECT_EQ(lower.TransparentSnapshot().toImage().pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(upper.TransparentSnapshot().toImage().pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_FALSE(lower.isHidden());  // selected
+    EXPECT_FALSE(upper.isHidden());
+    EXPECT_TRUE(elsewhere.isHidden());  // another page
+}
+
+TEST_F(DesignTest, GridLinesContinueAcrossFramesAndNestedDesigns)
+{
+    GridSize = 16;
+    add({20, 30, 40, 20});
+    design.SelectElement(0);
+    // The frame lies at (14, 24): its grid starts 14 and 8 pixels before it.
+    EXPECT_EQ(TPanelDesign::GridOrigin(design.Frame(0)), QPoint(-14, -8));
+    auto& nested = dynamic_cast<TPanelDesign&>(design.AddElement(QStringLiteral("TDesign")));
+    nested.move(40, 20);
+    QWidget inner(&nested);
+    inner.move(5, 3);
+    EXPECT_EQ(TPanelDesign::GridOrigin(inner), QPoint(-5 - 8, -3 - 4));
+    GridSize = 1;
+    EXPECT_EQ(TPanelDesign::GridOrigin(inner), QPoint());
+}
+
+TEST_F(DesignTest, ANestedDesignIsSelectedAndMovedAsOneBlock)
+{
+    auto& nested = dynamic_cast<TPanelDesign&>(design.AddElement(QStringLiteral("TDesign")));
+    nested.SetElementName(QStringLiteral("Makro: FILTER"));
+    TTestElement& inner = add({10, 10, 40, 20}, &nested);
+    nested.setGeometry(100, 80, 80, 60);
+    design.ShowPage(0);
+    EXPECT_FALSE(nested.isEnabled());  // edit mode: its elements are not reached
+    design.SurfacePress({120, 100}, false);
+    design.SurfaceRelease();
+    ASSERT_EQ(design.SelectionCount(), 1);
+    EXPECT_EQ(&design.SelectedElement(0), &nested);
+    design.MoveSelection(16, 16);
+    EXPECT_EQ(nested.pos(), QPoint(116, 96));
+    EXPECT_EQ(inner.pos(), QPoint(10, 10));
+    // Neither properties nor delete for a design; a hidden one is not hit.
+    std::unique_ptr<QMenu> menu = design.CreatePopupMenu();
+    EXPECT_FALSE(menu->actions().at(0)->isEnabled());
+    EXPECT_FALSE(design.SelectionIsDecorations());
+    design.ClearSelection(-1);
+    nested.SetisVisible(false);
+    EXPECT_EQ(design.ElementAt({120, 100}), -1);
 }
 
 } // namespace

@@ -175,4 +175,20 @@ TEST_F(SizerTest, TheProgramMakesTheWidgetDesign)
     EXPECT_NE(dynamic_cast<TPanelDesign*>(made.get()), nullptr);
 }
 
+TEST_F(SizerTest, ThePointerStaysInsideTheDesignWhileDragging)
+{
+    // The band's corner stays 2 inside the left and top, 4 inside the right
+    // and bottom edge.
+    driver.Press({100, 100});
+    driver.Move({-50, 500});
+    EXPECT_EQ(design.Band(), QRect(QPoint(2, 100), QPoint(100, 296)));
+    driver.Release({-50, 500});
+    // A resize handle's pointer stays 7 inside: the right edge of the
+    // element follows it only to 393.
+    auto& e = driver.Place<TSizableElement>({100, 100, 40, 20});
+    design.SelectElement(0);
+    driver.Drag({142, 110}, {{600, 110}}, Qt::ControlModifier);
+    EXPECT_EQ(e.width(), 40 + 393 - 142);
+}
+
 } // namespace
