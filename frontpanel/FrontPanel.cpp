@@ -1,6 +1,9 @@
 #include "frontpanel/FrontPanel.h"
 
 #include "frontpanel/Design.h"
+// Knobs and sliders
+#include "frontpanel/FP_Poti.h"
+#include "frontpanel/FP_Slider.h"
 
 const QStringList& PanelElementClassNames()
 {
@@ -22,4 +25,9 @@ void registerFrontPanel(TClassRegistry<TFP_Element>& registry)
     for (const QString& name : PanelElementClassNames())
         registry.Declare(name);
     registry.Register<TPanelDesign>();
+    // Knobs and sliders
+    registry.Register<TPoti>();
+    registry.Register<TDPoti>();
+    registry.Register<TSlider>();
+    registry.Register<TDSlider>();
 }
