@@ -39,9 +39,11 @@ namespace {
 // After a snap to the centre the next moves are ignored.
 constexpr int kRestMoves = 10;
 
-// Delphi's Round: halves to even (the default rounding mode).
+// Halves to even (the default rounding mode); NaN gives 0.
 int RoundEven(double v)
 {
+    if (std::isnan(v))
+        return 0;
     return int(std::nearbyint(std::clamp(v, -1e9, 1e9)));
 }
 
