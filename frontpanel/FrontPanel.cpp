@@ -17,6 +17,9 @@
 #include "frontpanel/FP_StopUhr.h"
 #include "frontpanel/FP_WochenSchaltuhr.h"
 #include "frontpanel/FP_Deco.h"
+// Knobs and sliders
+#include "frontpanel/FP_Poti.h"
+#include "frontpanel/FP_Slider.h"
 
 const QStringList& PanelElementClassNames()
 {
@@ -65,4 +68,9 @@ void registerFrontPanel(TClassRegistry<TFP_Element>& registry)
     registry.Register<TRahmen>();
     registry.Register<TLogo>();
     registry.Register<TFlaeche>();
+    // Knobs and sliders
+    registry.Register<TPoti>();
+    registry.Register<TDPoti>();
+    registry.Register<TSlider>();
+    registry.Register<TDSlider>();
 }

@@ -9,6 +9,9 @@
 #include "core/LibraryCategory.h"
 #include "frontpanel/components/BT_Displays.h"
 #include "frontpanel/components/BT_Uhren.h"
+// Knobs and sliders
+#include "frontpanel/components/BT_Poti.h"
+#include "frontpanel/components/BT_Slider.h"
 
 // Each group of bound components registers its classes and adds its
 // library samples in a block of its own below.
@@ -38,6 +41,11 @@ void registerPanelComponents(TBauteilRegistry& registry)
     registry.Register<TBTSchaltUhr>();
     registry.Register<TBTWochenSchaltuhr>();
     registry.Register<TBTTagesSchaltuhr>();
+    // Knobs and sliders
+    registry.Register<TBTPoti>();
+    registry.Register<TBTDPoti>();
+    registry.Register<TBTSlider>();
+    registry.Register<TBTDSlider>();
 }
 
 namespace {
@@ -61,6 +69,12 @@ std::vector<TLibrarySample> panelSamples()
     // Clocks.
     for (const char* name : {"TBTStopUhr", "TBTSchaltUhr", "TBTWochenSchaltuhr", "TBTTagesSchaltuhr"})
         t.push_back(LibrarySample(LibraryCategory::Clocks, name));
+    // Knobs and sliders: digital ones with the digital controls, analog
+    // ones with the analogue controls.
+    t.push_back(LibrarySample(LibraryCategory::DigitalControls, "TBTDPoti"));
+    t.push_back(LibrarySample(LibraryCategory::DigitalControls, "TBTDSlider"));
+    t.push_back(LibrarySample(LibraryCategory::AnalogueControls, "TBTPoti"));
+    t.push_back(LibrarySample(LibraryCategory::AnalogueControls, "TBTSlider"));
     return t;
 }
 

@@ -44,6 +44,9 @@
 #include "frontpanel/components/BT_Zeiger.h"
 #include <QComboBox>
 #include <QAbstractItemView>
+// Knobs and sliders
+#include "frontpanel/FP_Poti.h"
+#include "frontpanel/FP_Slider.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -371,6 +374,52 @@ void digitalForms()
     i2c.ListBox1->setCurrentRow(4);
     i2c.show();
     save(i2c, QStringLiteral("i2c-dialog.png"));
+}
+
+// ---- knobs and sliders
+
+// The ten knobs with their scales, a small and a large knob, and sliders
+// upright and lying in their scale characteristics, one of them focused.
+void adjustorSheet()
+{
+    QWidget sheet;
+    sheet.resize(880, 420);
+    sheet.setAutoFillBackground(true);
+    for (int n = 0; n < 10; ++n) {
+        auto* k = new TPoti(&sheet);
+        k->setGeometry(10 + (n % 5) * 100, 10 + (n / 5) * 100, 90, 90);
+        k->SetKnopf(n);
+        k->SkalenCharakteristik = n % 4;
+        k->Abstand = 5;
+        k->SetStellung(n * 20);
+    }
+    auto* small = new TPoti(&sheet);
+    small->setGeometry(10, 220, 48, 48);
+    small->SetStellung(150);
+    auto* large = new TPoti(&sheet);
+    large->setGeometry(100, 220, 180, 180);
+    large->SetKnopf(6);
+    large->Teilungen = 20;
+    large->Abstand = 5;
+    large->SetStellung(120);
+    for (int i = 0; i < 3; ++i) {
+        auto* v = new TSlider(&sheet);
+        v->move(530 + i * 50, 10);
+        v->SkalenCharakteristik = i + 1;
+        v->SetWert(60 + 70 * i);
+    }
+    auto* h = new TSlider(&sheet);
+    h->SetSenkrecht(false);
+    h->setGeometry(530, 200, 330, 40);
+    h->SkalenCharakteristik = 3;
+    h->SetWert(60);
+    auto* focused = new TDSlider(&sheet);
+    focused->SetSenkrecht(false);
+    focused->setGeometry(530, 260, 330, 40);
+    focused->SetWert(200);
+    sheet.show();
+    focused->setFocus();
+    save(sheet, QStringLiteral("panel-knobs-sliders.png"));
 }
 
 } // namespace
@@ -755,6 +804,8 @@ int main(int argc, char** argv)
     // LEDs, LED bar and luminous bar
     panelIndicators();
     clockSheets();
+    // Knobs and sliders
+    adjustorSheet();
     {
         Workbench bench;
         mainWindow(bench);
