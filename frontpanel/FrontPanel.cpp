@@ -1,6 +1,9 @@
 #include "frontpanel/FrontPanel.h"
 
 #include "frontpanel/Design.h"
+// Switches and push buttons, the plastic lamp
+#include "frontpanel/FP_Lampe.h"
+#include "frontpanel/FP_Schalter.h"
 
 const QStringList& PanelElementClassNames()
 {
@@ -22,4 +25,7 @@ void registerFrontPanel(TClassRegistry<TFP_Element>& registry)
     for (const QString& name : PanelElementClassNames())
         registry.Declare(name);
     registry.Register<TPanelDesign>();
+    // Switches and push buttons, the plastic lamp
+    registry.Register<TSchalter>();
+    registry.Register<TPLampe>();
 }
