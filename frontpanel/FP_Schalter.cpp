@@ -15,18 +15,6 @@ namespace {
 
 constexpr int kHotkeys = 10;
 
-// The picture as drawn: with its top-left pixel's colour left out when it
-// is transparent.
-QPixmap keyed(const QImage& image, bool transparent)
-{
-    if (image.isNull())
-        return {};
-    QPixmap pixmap = QPixmap::fromImage(image);
-    if (transparent)
-        pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(image.pixel(0, 0), Qt::MaskOutColor)));
-    return pixmap;
-}
-
 // A stock picture turned by quarter turns clockwise, and as drawn; made
 // once and shared by every switch.
 struct StockLook {
@@ -44,13 +32,23 @@ const StockLook& stockLook(int id, int rotation)
         RotateQuarters(look.Picture, rotation);
         const int rest = id - 12100;
         const bool transparent = rest >= 0 && SwitchPictureIsTransparent(TSchalterTyp((rest % 100) / 2));
-        look.Pixmap = keyed(look.Picture.Image, transparent);
+        look.Pixmap = KeyedPixmap(look.Picture.Image, transparent);
         it = looks.insert(key, look);
     }
     return *it;
 }
 
 } // namespace
+
+QPixmap KeyedPixmap(const QImage& image, bool transparent)
+{
+    if (image.isNull())
+        return {};
+    QPixmap pixmap = QPixmap::fromImage(image);
+    if (transparent)
+        pixmap.setMask(pixmap.createMaskFromColor(QColor::fromRgb(image.pixel(0, 0)), Qt::MaskInColor));
+    return pixmap;
+}
 
 TSchalter::TSchalter(QWidget* parent)
     : TPanelElement(parent), m_face(new TGradBtn(this)), m_lamp(new TLampFace(this))
@@ -163,8 +161,8 @@ void TSchalter::SetDarstellung(int representation)
 void TSchalter::updatePictures()
 {
     if (m_darstellung == dsUser) {
-        m_onPicture = keyed(OnBitmap.Image, GetBisteTransparent());
-        m_offPicture = keyed(OffBitmap.Image, GetBisteTransparent());
+        m_onPicture = KeyedPixmap(OnBitmap.Image, GetBisteTransparent());
+        m_offPicture = KeyedPixmap(OffBitmap.Image, GetBisteTransparent());
     } else {
         m_onPicture = stockLook(StockPictureId(m_farbe, m_typ, true), Rotation).Pixmap;
         m_offPicture = stockLook(StockPictureId(m_farbe, m_typ, false), Rotation).Pixmap;

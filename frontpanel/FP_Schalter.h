@@ -45,6 +45,9 @@ bool SwitchPictureIsTransparent(TSchalterTyp typ);
 // The stock picture of that number (loaded once and shared); empty for a
 // number that is none.
 TBitmap StockPicture(int id);
+// The picture as drawn: with its top-left pixel's colour left out when it
+// is transparent.
+QPixmap KeyedPixmap(const QImage& image, bool transparent);
 // Names of the types and colours in the current language, in value order.
 QStringList SwitchTypeNames();
 QStringList SwitchColourNames();

@@ -8,7 +8,6 @@
 #include "frontpanel/FP_Lampe.h"
 #include "frontpanel/FP_Schalter.h"
 
-#include <QBitmap>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -388,10 +387,7 @@ void TSchalterDlg::refreshStock()
     const auto farbe = TFarbe(std::max(Farbe->currentIndex(), 0));
     TBitmap picture = StockPicture(StockPictureId(farbe, typ, PreviewPhase));
     RotateQuarters(picture, Rotation);
-    QPixmap pixmap = QPixmap::fromImage(picture.Image);
-    if (SwitchPictureIsTransparent(typ) && !picture.IsEmpty())
-        pixmap.setMask(QBitmap::fromImage(
-            picture.Image.createMaskFromColor(picture.Image.pixel(0, 0), Qt::MaskOutColor)));
+    const QPixmap pixmap = KeyedPixmap(picture.Image, SwitchPictureIsTransparent(typ));
     Image1->setPixmap(pixmap);
     QSize size = pixmap.size();
     if (typ >= Wippe1 && typ <= Wippe4)
@@ -406,9 +402,7 @@ void TSchalterDlg::refreshUser()
         Image2->clear();
         return;
     }
-    QPixmap pixmap = QPixmap::fromImage(shown.Image);
-    if (cb_Transparent->isChecked())
-        pixmap.setMask(QBitmap::fromImage(shown.Image.createMaskFromColor(shown.Image.pixel(0, 0), Qt::MaskOutColor)));
+    const QPixmap pixmap = KeyedPixmap(shown.Image, cb_Transparent->isChecked());
     Image2->setPixmap(pixmap);
     const QSize size = pixmap.size().boundedTo(QSize(133, 125));
     Image2->setGeometry(QRect(QPoint((137 - size.width()) / 2, (129 - size.height()) / 2), size));

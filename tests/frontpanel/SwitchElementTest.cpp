@@ -90,6 +90,13 @@ TEST_F(SwitchTest, StockPicturesHaveTheirNumbersSizesAndKeys)
                 const QSize want = t == Wippe4 && on ? QSize(66, 104) : sizes[t];
                 EXPECT_EQ(b.Image.size(), want) << f << " " << t << " " << on;
             }
+    // Types 0, 4 and 10 leave their key colour out.
+    TSchalter keyedSwitch;
+    const QImage shown = keyedSwitch.ShownPicture().toImage();
+    EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(shown.pixel(13, 20)), 255);
+    keyedSwitch.SetTyp(Wippschalter);
+    EXPECT_EQ(qAlpha(keyedSwitch.ShownPicture().toImage().pixel(0, 0)), 255);
     // Loaded once and shared.
     EXPECT_EQ(StockPicture(12108).Image.cacheKey(), StockPicture(12108).Image.cacheKey());
     TSchalter a, b;

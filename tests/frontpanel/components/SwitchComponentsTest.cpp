@@ -2,7 +2,12 @@
 // with real elements: outputs per state, set-up of the element, prefixes,
 // pin counts from damaged streams, symbols.
 
+#include "core/ElementBinder.h"
 #include "core/Globals.h"
+#include "core/ReadContext.h"
+#include "core/Stream.h"
+#include "frontpanel/Design.h"
+#include "frontpanel/FrontPanel.h"
 #include "frontpanel/FP_Lampe.h"
 #include "frontpanel/FP_Schalter.h"
 #include "frontpanel/components/BT_Lampe.h"
@@ -39,6 +44,37 @@ TEST(SwitchComponents, OnlyThePushButtonClassesMakeTheirElementAPushButton)
     EXPECT_TRUE(Bound<TBTAnalogTaster>().element.Taster());
     EXPECT_FALSE(Bound<TBTAnalogSchalter2>().element.Taster());
     EXPECT_TRUE(Bound<TBTAnalogTaster2>().element.Taster());
+}
+
+TEST(SwitchComponents, TheBinderMakesANewPushButtonsElementAPushButton)
+{
+    ScopedLanguage german(0);
+    registerFrontPanel();
+    TPanelDesign design;
+    TReadContext context;
+    TDesignScope scope(context, &design);
+    auto bind = [&](TIOBauteil& component) {
+        ByteStream s;
+        StreamWriter w(s);
+        w.writeBoolean(false);  // no stored element data
+        s.setPosition(0);
+        StreamReader r(s);
+        ElementBinder().ReadElement(component, r, context);
+        return dynamic_cast<TSchalter*>(component.FPElement());
+    };
+    TBTTaster taster;
+    TSchalter* push = bind(taster);
+    ASSERT_NE(push, nullptr);
+    EXPECT_TRUE(push->Taster());
+    EXPECT_EQ(push->Typ(), Druckschalter);
+    EXPECT_EQ(push->HintText(), QStringLiteral("Taster"));
+    TBTSchalter schalter;
+    TSchalter* sw = bind(schalter);
+    ASSERT_NE(sw, nullptr);
+    EXPECT_FALSE(sw->Taster());
+    EXPECT_EQ(sw->HintText(), QStringLiteral("Schalter"));
+    ElementBinder().ReleaseElement(taster);
+    ElementBinder().ReleaseElement(schalter);
 }
 
 TEST(SwitchComponents, ALogicSwitchOnAtStartDrivesHighFromTheFirstStep)
