@@ -20,6 +20,9 @@
 // Knobs and sliders
 #include "frontpanel/FP_Poti.h"
 #include "frontpanel/FP_Slider.h"
+// Switches and push buttons, the plastic lamp
+#include "frontpanel/FP_Lampe.h"
+#include "frontpanel/FP_Schalter.h"
 
 const QStringList& PanelElementClassNames()
 {
@@ -73,4 +76,7 @@ void registerFrontPanel(TClassRegistry<TFP_Element>& registry)
     registry.Register<TDPoti>();
     registry.Register<TSlider>();
     registry.Register<TDSlider>();
+    // Switches and push buttons, the plastic lamp
+    registry.Register<TSchalter>();
+    registry.Register<TPLampe>();
 }

@@ -12,6 +12,9 @@
 // Knobs and sliders
 #include "frontpanel/components/BT_Poti.h"
 #include "frontpanel/components/BT_Slider.h"
+// Switches and push buttons, the plastic lamp
+#include "frontpanel/components/BT_Lampe.h"
+#include "frontpanel/components/BT_Schalter.h"
 
 // Each group of bound components registers its classes and adds its
 // library samples in a block of its own below.
@@ -46,6 +49,14 @@ void registerPanelComponents(TBauteilRegistry& registry)
     registry.Register<TBTDPoti>();
     registry.Register<TBTSlider>();
     registry.Register<TBTDSlider>();
+    // Switches and push buttons, the plastic lamp
+    registry.Register<TBTSchalter>();
+    registry.Register<TBTTaster>();
+    registry.Register<TBTAnalogSchalter>();
+    registry.Register<TBTAnalogTaster>();
+    registry.Register<TBTAnalogSchalter2>();
+    registry.Register<TBTAnalogTaster2>();
+    registry.Register<TBTLampe>();
 }
 
 namespace {
@@ -75,6 +86,13 @@ std::vector<TLibrarySample> panelSamples()
     t.push_back(LibrarySample(LibraryCategory::DigitalControls, "TBTDSlider"));
     t.push_back(LibrarySample(LibraryCategory::AnalogueControls, "TBTPoti"));
     t.push_back(LibrarySample(LibraryCategory::AnalogueControls, "TBTSlider"));
+    using C = LibraryCategory;
+    // Switches and push buttons, the plastic lamp
+    for (const char* name : {"TBTSchalter", "TBTTaster"})
+        t.push_back(LibrarySample(C::DigitalControls, name));
+    for (const char* name : {"TBTAnalogSchalter", "TBTAnalogTaster", "TBTAnalogSchalter2", "TBTAnalogTaster2"})
+        t.push_back(LibrarySample(C::AnalogueControls, name));
+    t.push_back(LibrarySample(C::Displays, "TBTLampe"));
     return t;
 }
 
