@@ -161,7 +161,7 @@ void TFrontplatte::createToolPanel()
     HintBtn = makeAction(ToolBar, "HintBtn", QStyle::SP_MessageBoxInformation,
                          Lang3("Hinweistexte ein-/ausschalten (F8)", "Hints on/off F8", "Commentaires on/off F8"));
     HintBtn->setCheckable(true);
-    HelpBtn = makeAction(ToolBar, "HelpBtn", QStyle::SP_DialogHelpButton,
+    HelpBtn = makeAction(ToolBar, "HelpBtn", QStyle::SP_MessageBoxQuestion,
                          Lang3("Hilfedokument anzeigen... (F1)", "Show help document... F1",
                                "Montrer document d´aide... F1"));
     connect(OpenBtn, &QAction::triggered, this, [this] { OpenBtnClick(); });
@@ -609,6 +609,9 @@ void TFrontplatte::applyBorder()
     if (borderless) {
         if (!wasBorderless)
             NormalBounds = geometry();
+        // Without a window manager to maximise it, the screen is taken.
+        if (const QScreen* s = screen())
+            setGeometry(s->geometry());
         setWindowState(windowState() | Qt::WindowMaximized);
         if (isVisible())
             showMaximized();

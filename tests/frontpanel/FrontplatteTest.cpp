@@ -14,6 +14,10 @@
 #include "workbench/Project.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -595,3 +599,40 @@ TEST_F(PanelProjectTest, ElementValuesGoToTheStateFileOnlyWithAutoSave)
 }
 
 } // namespace
+
+namespace {
+
+// Records the files handed to the desktop instead of opening them.
+class OpenedFiles : public QObject {
+    Q_OBJECT
+public:
+    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+public slots:
+    void open(const QUrl& url) { opened << QFileInfo(url.toLocalFile()).fileName(); }
+};
+
+TEST_F(FrontplatteTest, HelpOpensTheProgramsHelpInEditModeAndThePanelsDocumentInRunMode)
+{
+    TempExeFolder exe;
+    QDir(exe.path()).mkpath(QStringLiteral("help"));
+    for (const char* name : {"help/index.html", "help/5000.html", "anleitung.pdf"}) {
+        QFile f(exe.file(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    OpenedFiles files;
+    panel.KeyDown(Qt::Key_F1, Qt::NoModifier);
+    panel.HelpBtn->trigger();
+    panel.Options().HelpBtn = true;
+    panel.Options().HelpFile = QStringLiteral("C:/Programme/anleitung.pdf");
+    panel.SetRunMode(true);
+    panel.KeyDown(Qt::Key_F1, Qt::NoModifier);
+    EXPECT_EQ(files.opened, (QStringList{QStringLiteral("index.html"), QStringLiteral("5000.html"),
+                                         QStringLiteral("anleitung.pdf")}));
+    EXPECT_EQ(panel.Options().HelpFile, exe.file(QStringLiteral("anleitung.pdf")));
+}
+
+} // namespace
+
+#include "FrontplatteTest.moc"
