@@ -11,10 +11,10 @@
 #include "core/Globals.h"
 #include "core/media/MultimediaSound.h"
 #include "frontpanel/FrontPanel.h"
+#include "frontpanel/Frontplatte.h"
 #include "frontpanel/PanelDlg.h"
 #include "workbench/ClassCatalogue.h"
 #include "workbench/CompileProgress.h"
-#include "workbench/CompileRunTime.h"
 #include "workbench/InfoBox.h"
 #include "workbench/Program.h"
 #include "workbench/RunLoop.h"
@@ -50,12 +50,10 @@ int main(int argc, char** argv)
     };
 
     TProgramWindows windows;
-    // TFrontplatte comes with the front panel; until then a compiled program
-    // shows its stand-in.
+    // TFrontplatte: the front panel window, in the workbench and in compiled
+    // programs.
     windows.CreateFrontPanel = [](TForm1&) -> std::unique_ptr<TFrontPanelWindow> {
-        if (!RunTimeMode)
-            return nullptr;
-        return std::make_unique<TRunTimePanel>(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        return std::make_unique<TFrontplatte>();
     };
     // TSList is made by the main window with its library panel; the main
     // window makes TCompiler when it is needed. TWochenUhr_Dlg and

@@ -4,6 +4,7 @@
 #include "components/digital/DigitalComponents.h"
 #include "components/misc/MiscComponents.h"
 #include "core/CoreClasses.h"
+#include "frontpanel/components/PanelComponents.h"
 
 const std::vector<const TComponentFamily*>& AllFamilies()
 {
@@ -12,6 +13,7 @@ const std::vector<const TComponentFamily*>& AllFamilies()
         &DigitalFamily,
         &AnalogFamily,
         &MiscFamily,
+        &PanelFamily,
     };
     return families;
 }

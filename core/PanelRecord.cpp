@@ -13,6 +13,14 @@ TPanelWindowRecord TPanelWindowRecord::ForNewProject()
     TPanelWindowRecord r;
     r.Titel = Lang3("Frontplatte", "Front panel", "Panneau de contrôle");
     r.Pages = {PanelPageName(1)};
+    // The window's start values: print and copy buttons on, the tool bar
+    // always shown, the panel printed at its own size in colour.
+    r.PrintBtn = true;
+    r.CopyBtn = true;
+    r.ToolbarMode = 0;
+    r.Print.ZoomPosition = 100;
+    r.Print.Scale = 1.0L;
+    r.Print.BlackWhite = false;
     return r;
 }
 

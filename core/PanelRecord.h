@@ -53,8 +53,9 @@ struct TPanelWindowRecord {
 
     // The record of a new project: the panel titled "Frontplatte",
     // "Front panel" or "Panneau de contrôle" by Language, one page of that
-    // name followed by " 1", run-time settings dialog, open and save buttons
-    // and automatic save on.
+    // name followed by " 1", run-time settings dialog, open, save, print and
+    // copy buttons and automatic save on, the tool bar always shown (mode
+    // 0), printed at its own size (zoom position 100) in colour.
     static TPanelWindowRecord ForNewProject();
 
     // Every field; the title cut to 50 characters.

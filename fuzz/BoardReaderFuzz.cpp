@@ -1,7 +1,8 @@
 // libFuzzer target for the project reader: the input is a whole project
 // stream (the 5-byte header whose fourth byte is the format version, the
-// board's object list with its macros and print settings, the root
-// design's decorations block and the front panel window's record), read
+// board's object list with its macros, their panel designs and the
+// elements of bound components, print settings, the root design's
+// decorations block and the front panel window's record), read
 // as TProjectReader reads a project file. A read either succeeds or raises
 // StreamError; anything else (a crash, a sanitizer report, another
 // exception, a hang) is a fault. A project that was read is written again
@@ -26,11 +27,12 @@
 #include "core/FrontPanelSeam.h"
 #include "core/ProjectFile.h"
 #include "core/Text.h"
+#include "frontpanel/FrontPanel.h"
 #include "tests/core/EngineTestSupport.h"
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdint>
 #include <cstdlib>
@@ -131,10 +133,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static int argc = 1;
     static char name[] = "fuzz_board_reader";
     static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
+    // The panel's designs and elements are widgets.
+    new QApplication(argc, argv);
     // The program's classes only (the tests' own components are not fit
-    // for damaged data).
+    // for damaged data), with the front panel's element classes, so element
+    // records, decorations and macro designs are read as the program reads
+    // them.
     RegisterFamilies(BoardObjectClasses());
+    registerFrontPanel();
     const QString seeds = qEnvironmentVariable("QX_FUZZ_WRITE_SEEDS");
     if (!seeds.isEmpty()) {
         writeSeeds(seeds);

@@ -189,9 +189,20 @@ void TForm1::SetFrontPanel(TFrontPanelWindow* panel)
     if (panel) {
         addFrontPanelCommands();
         // A newly bound element may need a page the panel does not show yet.
+        // Its stored page is read after the set-up hooks, so the check waits
+        // until the elements being read are complete (once for all of them).
         m_pageCheckSetup = ElementBinder().AddSetup([this](TIOBauteil&, TFP_Element&) {
-            if (m_frontPanel)
-                m_frontPanel->CheckPages();
+            if (m_pageCheckDue)
+                return;
+            m_pageCheckDue = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_pageCheckDue = false;
+                    if (m_frontPanel)
+                        m_frontPanel->CheckPages();
+                },
+                Qt::QueuedConnection);
         });
     }
 }

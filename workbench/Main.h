@@ -273,6 +273,10 @@ public:
     // the project, ask to save changes (true: the caller may go on).
     bool LoadProject(const QString& fileName, bool libraryMode = false);
     void NewProject();
+    // Every window of the program whose left edge lies beyond the screen's
+    // width or whose top beyond its height goes to (50, 50), the next to
+    // (70, 70), and so on by 20 (after a project was loaded).
+    void MoveWindowsOntoScreen();
     bool QuerySaveChanges();
     void Speichern1Click();
     // Run control: start a run, the stop sequence, F9 and ESC.
@@ -567,6 +571,7 @@ private:
     QButtonGroup* m_runGroup = nullptr;
     QButtonGroup* m_modeGroup = nullptr;
     TFrontPanelWindow* m_frontPanel = nullptr;
+    bool m_pageCheckDue = false;  // a page check of the front panel is queued
     // The element binder's hook that has the front panel check its pages.
     int m_pageCheckSetup = 0;
     bool m_fast = true;

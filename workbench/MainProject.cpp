@@ -284,28 +284,35 @@ bool TForm1::readProject(const QString& name, bool libraryMode)
 
 void TForm1::projectLoaded(const QString& fileName, bool libraryMode)
 {
-    if (m_frontPanel && !libraryMode) {
-        // Back onto the screen.
-        QWidget* w = m_frontPanel->Window();
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect s = screen->availableGeometry();
-            QRect g = w->geometry();
-            g.moveRight(std::min(g.right(), s.right()));
-            g.moveBottom(std::min(g.bottom(), s.bottom()));
-            g.moveLeft(std::max(g.left(), 0));
-            g.moveTop(std::max(g.top(), 0));
-            w->setGeometry(g);
-        }
-        if (RunTimeMode)
-            QGuiApplication::setApplicationDisplayName(w->windowTitle());
-    }
+    if (m_frontPanel && !libraryMode && RunTimeMode)
+        QGuiApplication::setApplicationDisplayName(m_frontPanel->Window()->windowTitle());
     AddToHistory(fileName);
+    MoveWindowsOntoScreen();
     if (m_frontPanel && !RunTimeMode && !libraryMode) {
         m_frontPanel->Window()->show();
         if (TDesign* shown = m_frontPanel->ShownDesign())
             shown->RefreshTransparency();
     }
     UpdateTools();
+}
+
+void TForm1::MoveWindowsOntoScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize size = screen->size();
+    // Windows stored for a larger screen come back in a cascade.
+    int place = 50;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        // The main window of a compiled program stays hidden off the screen.
+        if (RunTimeMode && w == this)
+            continue;
+        if (w->geometry().left() > size.width() || w->geometry().top() > size.height()) {
+            w->move(place, place);
+            place += 20;
+        }
+    }
 }
 
 void TForm1::NewProject()

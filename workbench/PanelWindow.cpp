@@ -1,5 +1,7 @@
 #include "workbench/PanelWindow.h"
 
+bool SetListLoading = false;
+
 namespace {
 
 TFrontPanelWindow* g_frontPanelWindow = nullptr;

@@ -96,6 +96,9 @@ public:
     // states below "MainModul" (SaveDefaultSettings, LoadDefaultSettings).
     virtual void SaveDefaultSettings(IniFile& stateFile) = 0;
     virtual void LoadDefaultSettings(IniFile& stateFile) = 0;
+    // Loads a settings file of element values (the set-list element calls
+    // it with SetListLoading set); false when the file was refused.
+    virtual bool LoadSettingsFile(const QString&) { return false; }
 
     // Callbacks set by the main window: ESC and F9 in the panel window, the
     // hardware and configuration buttons of its run-mode tool bar, and (in
@@ -110,4 +113,7 @@ public:
 // The program's front panel window: set by the program when it has created
 // the window, cleared before the window goes; none while there is none.
 TFrontPanelWindow* FrontPanelWindow();
+// Set while the set-list element loads a settings file: the window then
+// keeps its place, size, state and full-screen option.
+extern bool SetListLoading;
 void SetFrontPanelWindow(TFrontPanelWindow* window);

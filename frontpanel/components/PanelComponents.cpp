@@ -15,6 +15,7 @@
 // Switches and push buttons, the plastic lamp
 #include "frontpanel/components/BT_Lampe.h"
 #include "frontpanel/components/BT_Schalter.h"
+#include "frontpanel/components/BT_FPActivate.h"
 
 // Each group of bound components registers its classes and adds its
 // library samples in a block of its own below.
@@ -57,6 +58,8 @@ void registerPanelComponents(TBauteilRegistry& registry)
     registry.Register<TBTAnalogSchalter2>();
     registry.Register<TBTAnalogTaster2>();
     registry.Register<TBTLampe>();
+    // Panel activation
+    registry.Register<TBTFPActivate>();
 }
 
 namespace {
@@ -93,6 +96,8 @@ std::vector<TLibrarySample> panelSamples()
     for (const char* name : {"TBTAnalogSchalter", "TBTAnalogTaster", "TBTAnalogSchalter2", "TBTAnalogTaster2"})
         t.push_back(LibrarySample(C::AnalogueControls, name));
     t.push_back(LibrarySample(C::Displays, "TBTLampe"));
+    // Panel activation
+    t.push_back(LibrarySample(LibraryCategory::Miscellaneous, "TBTFPActivate"));
     return t;
 }
 

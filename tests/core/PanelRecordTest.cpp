@@ -106,3 +106,17 @@ TEST(PanelRecord, ADamagedRecordChangesNothing)
 }
 
 } // namespace
+
+TEST(PanelRecord, ANewProjectGetsTheWindowsStartValues)
+{
+    Language = 1;
+    const TPanelWindowRecord r = TPanelWindowRecord::ForNewProject();
+    Language = 0;
+    EXPECT_EQ(r.Titel, QStringLiteral("Front panel"));
+    EXPECT_EQ(r.Pages, QStringList{QStringLiteral("Front panel 1")});
+    EXPECT_TRUE(r.PrintBtn && r.CopyBtn && r.DlgBtn && r.OpenBtn && r.SaveBtn && r.AutoSave);
+    EXPECT_FALSE(r.HelpBtn || r.ToolTitel || r.Skalierbar || r.HintBtn || r.HWBtn || r.InternalBtn);
+    EXPECT_EQ(r.ToolbarMode, 0);
+    EXPECT_EQ(r.Print.ZoomPosition, 100);
+    EXPECT_FALSE(r.Print.BlackWhite);
+}

@@ -22,7 +22,6 @@
 #include "tests/support/TestComponents.h"
 #include "workbench/CompileDlg.h"
 #include "workbench/CompileProgress.h"
-#include "workbench/CompileRunTime.h"
 #include "workbench/Project.h"
 #include "workbench/ProjectCompiler.h"
 #include "core/ProjectFile.h"
@@ -96,21 +95,6 @@ TEST(ProgressWindow, IsTheBoardsProgressSinkWhileItExists)
         EXPECT_FALSE(window.isVisible());
     }
     EXPECT_EQ(ProgressSink(), nullptr);
-}
-
-TEST(RunTimePanel, ClosingItEndsTheCompiledProgram)
-{
-    TRunTimePanel panel(QStringLiteral("ofen"));
-    EXPECT_EQ(panel.windowTitle(), QStringLiteral("ofen"));
-    TPanelWindowRecord record;
-    record.Titel = QStringLiteral("Anlage");
-    panel.ApplyProjectRecord(record);
-    EXPECT_EQ(panel.windowTitle(), QStringLiteral("Anlage"));
-    int ends = 0;
-    panel.OnRunTimeClose = [&] { ++ends; };
-    panel.show();
-    panel.close();
-    EXPECT_EQ(ends, 1);
 }
 
 TEST(CompilerDialog, SpeaksEnglishAndFrench)

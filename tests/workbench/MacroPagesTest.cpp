@@ -379,6 +379,9 @@ TEST_F(PanelBinding, TheFrontPanelChecksItsPagesAfterAnElementWasBound)
     context.PushDesign(form->RootDesign());
     root().ReadObjects(stream, r, context);
     EXPECT_EQ(form->RootDesign()->ElementCount(), 1);
+    // The check comes once the element's stored page is known.
+    EXPECT_EQ(panel.pageChecks, 0);
+    QCoreApplication::processEvents();
     EXPECT_EQ(panel.pageChecks, 1);
     root().SelectAll(true);
     root().DeleteSelected();

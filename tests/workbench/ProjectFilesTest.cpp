@@ -16,6 +16,10 @@
 #include <QDir>
 #include <QTabBar>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <set>
 
 namespace {
 
@@ -234,6 +238,33 @@ TEST_F(ProjectFiles, TheCommandLineOpensItsProject)
     EXPECT_EQ(form->ProjectName(), file);
     EXPECT_EQ(root().ObjectCount(), objects);
     EXPECT_TRUE(messages.entries().size() <= 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectFiles, WindowsBeyondTheScreenComeBackInACascadeAfterALoad)
+{
+    TestPanelWindow panel;
+    form->SetFrontPanel(&panel);
+    const QString file = exe.file(QStringLiteral("place.prj"));
+    ASSERT_TRUE(form->SaveProject(file));
+    QWidget right;
+    QWidget below;
+    QWidget onScreen;
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    right.setGeometry(screen.width() + 10, 100, 200, 100);
+    below.setGeometry(100, screen.height() + 10, 200, 100);
+    onScreen.setGeometry(300, 200, 200, 100);
+    panel.window.setGeometry(screen.width() + 40, screen.height() + 40, 300, 200);
+    ASSERT_TRUE(form->LoadProject(file));
+    const QList<QPoint> moved = {right.pos(), below.pos(), panel.window.pos()};
+    EXPECT_EQ(std::set<int>({moved[0].x(), moved[1].x(), moved[2].x()}), std::set<int>({50, 70, 90}));
+    for (const QPoint& p : moved)
+        EXPECT_EQ(p.x(), p.y());
+    EXPECT_EQ(onScreen.pos(), QPoint(300, 200));
+    form->SetFrontPanel(nullptr);
 }
 
 } // namespace

@@ -1,0 +1,638 @@
+// The front panel window: keys in both modes, pages (activation, delete,
+// swap, the page check), settings files and the panel's part of the state
+// file, closing, full screen and the project record.
+
+#include "core/Globals.h"
+#include "core/Hotkey.h"
+#include "core/HotkeyReceivers.h"
+#include "core/IniFile.h"
+#include "frontpanel/Design.h"
+#include "frontpanel/FrontPanel.h"
+#include "frontpanel/Frontplatte.h"
+#include "tests/frontpanel/ElementTestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "workbench/Project.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An element with one value kept in state and settings files (its
+// default is 0) and one hotkey that counts its presses and releases.
+class TValueElement final : public TPanelElement {
+    QX_CLASS(TValueElement)
+
+public:
+    TValueElement() { AddHotkey(); }
+    int Value = 0;
+    int Downs = 0;
+    int Ups = 0;
+    void HotkeyPressed(THotkey&) override { ++Downs; }
+    void HotkeyReleased(THotkey&) override { ++Ups; }
+    void ResetToDefault() override { Value = 0; }
+    void SaveState(IniFile& ini, const QString& section) override
+    {
+        ini.writeInteger(section + QLatin1Char('.') + ElementName(), QStringLiteral("Value"), Value);
+    }
+    bool LoadState(IniFile& ini, const QString& section, bool checkOnly) override
+    {
+        const QString s = section + QLatin1Char('.') + ElementName();
+        if (!ini.valueExists(s, QStringLiteral("Value")))
+            return false;
+        if (!checkOnly)
+            Value = ini.readInteger(s, QStringLiteral("Value"), 0);
+        return true;
+    }
+};
+
+class FrontplatteTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        registerFrontPanel();
+        PanelElementClasses().Register<TTestElement>();
+        PanelElementClasses().Register<TValueElement>();
+    }
+    FrontplatteTest()
+    {
+        Language = 0;
+        ProjectFileName = dir.path() + QStringLiteral("/demo.prj");
+        panel.SetRootDesign(&design);
+        panel.AskSettingsFile = [this](bool save, const QString& proposed) {
+            asked << (save ? QStringLiteral("save ") : QStringLiteral("open ")) + proposed;
+            return answer;
+        };
+    }
+    ~FrontplatteTest() override
+    {
+        ProjectFileName.clear();
+        SetListLoading = false;
+    }
+
+    template <typename E = TValueElement>
+    E& add(const QString& name, int page = 0)
+    {
+        auto& e = dynamic_cast<E&>(design.AddElement(E::StaticClassName()));
+        e.SetElementName(name);
+        e.SetFrontplattenNR(page);
+        return e;
+    }
+    void twoPages()
+    {
+        panel.AddPage(false);
+        ASSERT_EQ(panel.PageCount(), 2);
+    }
+    QString file(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+
+    PanelGlobalsGuard globals;
+    RecordingMessages messages;
+    QTemporaryDir dir;
+    TPanelDesign design;
+    TFrontplatte panel;
+    QStringList asked;
+    QString answer;
+};
+
+TEST_F(FrontplatteTest, FunctionKeysActOnlyWhileTheirButtonIsShown)
+{
+    struct Case {
+        const char* what;
+        bool run;
+        bool saveBtn;
+        bool hintBtn;
+        bool asks;         // F2 asks for a settings file
+        bool hintToggles;  // F8 switches the hints
+    } cases[] = {
+        {"run, buttons on", true, true, true, true, true},
+        {"run, buttons off", true, false, false, false, false},
+        {"edit mode", false, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        asked.clear();
+        panel.Options().SaveBtn = c.saveBtn;
+        panel.Options().HintBtn = c.hintBtn;
+        panel.Options().ShowHint = true;
+        panel.SetRunMode(c.run);
+        panel.KeyDown(Qt::Key_F2, Qt::NoModifier);
+        EXPECT_EQ(!asked.isEmpty(), c.asks);
+        panel.KeyDown(Qt::Key_F8, Qt::NoModifier);
+        EXPECT_EQ(panel.ShowHints(), !c.hintToggles);
+        panel.KeyDown(Qt::Key_F8, Qt::NoModifier);
+        EXPECT_TRUE(panel.ShowHints());
+    }
+}
+
+TEST_F(FrontplatteTest, EscapeAndF9ActInBothModes)
+{
+    int escapes = 0, starts = 0;
+    panel.OnEscape = [&] { ++escapes; };
+    panel.OnStartKey = [&] { ++starts; };
+    for (bool run : {false, true}) {
+        panel.SetRunMode(run);
+        panel.KeyDown(Qt::Key_Escape, Qt::NoModifier);
+        panel.KeyDown(Qt::Key_F9, Qt::NoModifier);
+    }
+    // Through the window's own key events too.
+    panel.show();
+    QTest::keyClick(&panel, Qt::Key_Escape);
+    EXPECT_EQ(escapes, 3);
+    EXPECT_EQ(starts, 2);
+}
+
+TEST_F(FrontplatteTest, RunModeKeysReachElementHotkeysThenTheReceivers)
+{
+    TValueElement& e = add(QStringLiteral("SW1"));
+    e.Hotkeys[0]->Key = 'A';
+    THotkey receiver;
+    receiver.Key = 'A';
+    int received = 0;
+    receiver.OnHotkeyDown = [&](THotkey&) { ++received; };
+    AddHotkeyReceiver(receiver);
+    panel.show();
+    // Edit mode: no hotkey fires.
+    QTest::keyClick(&panel, Qt::Key_A);
+    EXPECT_EQ(e.Downs, 0);
+    EXPECT_EQ(received, 0);
+    panel.SetRunMode(true);
+    QTest::keyPress(&panel, Qt::Key_A);
+    QTest::keyRelease(&panel, Qt::Key_A);
+    EXPECT_EQ(e.Downs, 1);
+    EXPECT_EQ(e.Ups, 1);
+    EXPECT_EQ(received, 1);
+    // The send-hotkey component's way in.
+    panel.KeyDown(Qt::Key_A, Qt::NoModifier);
+    EXPECT_EQ(e.Downs, 2);
+    EXPECT_EQ(received, 2);
+    RemoveHotkeyReceiver(receiver);
+}
+
+TEST_F(FrontplatteTest, EditModeArrowsMoveTheSelectionByTheGridOrOnePixelWithCtrl)
+{
+    TTestElement& e = add<TTestElement>(QStringLiteral("SW1"));
+    panel.resize(700, 400);
+    panel.show();
+    e.SetElementBounds({64, 64, 40, 40});
+    design.SelectElement(0);
+    GridSize = 16;
+    panel.KeyDown(Qt::Key_Right, Qt::NoModifier);
+    panel.KeyDown(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(e.ElementBounds().topLeft(), QPoint(80, 65));
+    EXPECT_EQ(GridSize, 16);
+}
+
+TEST_F(FrontplatteTest, APageRequestBeyondThePagesKeepsThePageShown)
+{
+    twoPages();
+    TValueElement& second = add(QStringLiteral("SW2"), 1);
+    panel.ActivatePage(0);
+    panel.ActivatePage(3);
+    EXPECT_EQ(panel.ShownPage(), 0);
+    panel.ActivatePage(1);
+    EXPECT_EQ(panel.ShownPage(), 1);
+    EXPECT_EQ(design.AktiveFrontplatte(), 1);
+    EXPECT_FALSE(second.isHidden());
+}
+
+TEST_F(FrontplatteTest, OnlyAnEmptyPageIsDeleted)
+{
+    twoPages();
+    panel.AddPage(false);
+    TValueElement& onSecond = add(QStringLiteral("SW1"), 1);
+    TValueElement& onThird = add(QStringLiteral("SW2"), 2);
+    panel.ActivatePage(1);
+    panel.Lschen1Click();
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].text, QStringLiteral("Es können nur leere Frontplatten gelöscht werden!"));
+    EXPECT_EQ(panel.PageCount(), 3);
+    EXPECT_EQ(onSecond.FrontplattenNR(), 1);
+
+    panel.ActivatePage(0);
+    onSecond.SetFrontplattenNR(0);
+    panel.ActivatePage(1);
+    panel.Lschen1Click();
+    EXPECT_EQ(panel.PageCount(), 2);
+    EXPECT_EQ(onThird.FrontplattenNR(), 1);
+    EXPECT_EQ(panel.ShownPage(), 1);
+}
+
+TEST_F(FrontplatteTest, MovingPageTwoLeftSwapsItsElementsAndTabNames)
+{
+    twoPages();
+    TValueElement& a = add(QStringLiteral("A"), 0);
+    TValueElement& b = add(QStringLiteral("B"), 1);
+    panel.TabControl1->setTabText(1, QStringLiteral("Messen"));
+    panel.ActivatePage(1);
+    panel.MovePage(-1);
+    EXPECT_EQ(a.FrontplattenNR(), 1);
+    EXPECT_EQ(b.FrontplattenNR(), 0);
+    EXPECT_EQ(panel.TabControl1->tabText(0), QStringLiteral("Messen"));
+    EXPECT_EQ(panel.TabControl1->tabText(1), QStringLiteral("Frontplatte 1"));
+    EXPECT_EQ(panel.ShownPage(), 0);
+}
+
+TEST_F(FrontplatteTest, ThePageCheckAddsPagesForElementsAndShowsTheLast)
+{
+    add(QStringLiteral("SW1"), 2);
+    panel.CheckPages();
+    EXPECT_EQ(panel.PageCount(), 3);
+    EXPECT_EQ(panel.TabControl1->tabText(2), QStringLiteral("Frontplatte 3"));
+    EXPECT_EQ(panel.ShownPage(), 2);
+    EXPECT_TRUE(panel.TabControl1->isVisibleTo(&panel));
+}
+
+TEST_F(FrontplatteTest, TheRecordCarriesPagesOptionsAndTitle)
+{
+    twoPages();
+    panel.Options().HintBtn = true;
+    TPanelWindowRecord r = panel.ProjectRecord();
+    EXPECT_EQ(r.Pages, (QStringList{QStringLiteral("Frontplatte 1"), QStringLiteral("Frontplatte 2")}));
+    EXPECT_EQ(r.SelectedPage, 1);
+    r.Titel = QStringLiteral("Anlage");
+    r.Pages = {QStringLiteral("Start"), QStringLiteral("Messen"), QStringLiteral("Ende")};
+    r.SelectedPage = 2;
+    panel.ApplyProjectRecord(r);
+    EXPECT_EQ(panel.windowTitle(), QStringLiteral("Anlage"));
+    EXPECT_EQ(design.ElementName(), QStringLiteral("Anlage"));
+    EXPECT_EQ(panel.PageCount(), 3);
+    EXPECT_EQ(panel.ShownPage(), 2);
+    EXPECT_EQ(panel.ProjectRecord().Pages, r.Pages);
+}
+
+TEST_F(FrontplatteTest, ClosingStopsARunEndsACompiledProgramAndElseHides)
+{
+    int escapes = 0, ends = 0;
+    panel.OnEscape = [&] { ++escapes; };
+    panel.OnRunTimeClose = [&] { ++ends; };
+    panel.show();
+    panel.SetRunMode(true);
+    EXPECT_FALSE(panel.close());
+    EXPECT_EQ(escapes, 1);
+    panel.SetRunMode(false);
+    EXPECT_TRUE(panel.close());
+    RunTimeMode = true;
+    panel.show();
+    EXPECT_TRUE(panel.close());
+    RunTimeMode = false;
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(FrontplatteTest, FullScreenRunModeIsBorderlessAndEditModeRestoresTheBounds)
+{
+    panel.setGeometry(100, 100, 700, 400);
+    panel.NormalBounds = panel.geometry();
+    panel.show();
+    panel.FullScreen = true;
+    panel.SetRunMode(true);
+    EXPECT_TRUE(panel.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(panel.windowState().testFlag(Qt::WindowMaximized));
+    panel.SetRunMode(false);
+    EXPECT_FALSE(panel.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(panel.geometry().size(), QSize(700, 400));
+    EXPECT_TRUE(panel.StatusBar->isVisibleTo(&panel));
+}
+
+// ---------------------------------------------------------------- settings files
+
+TEST_F(FrontplatteTest, ASettingsFileWithoutProjectIsRefused)
+{
+    TValueElement& e = add(QStringLiteral("SW1"));
+    IniFile ini(file(QStringLiteral("bad.EST")));
+    ini.writeInteger(QStringLiteral("MainModul.Frontplatte.SW1"), QStringLiteral("Value"), 7);
+    ASSERT_TRUE(ini.save());
+    EXPECT_FALSE(panel.LoadSettingsFile(file(QStringLiteral("bad.EST"))));
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].text, QStringLiteral("Diese Datei enthält keine gültigen Einstellungen!"));
+    EXPECT_EQ(e.Value, 0);
+}
+
+TEST_F(FrontplatteTest, AProjectNamedErrorLoadsItsOwnSettings)
+{
+    ProjectFileName = file(QStringLiteral("error.prj"));
+    TValueElement& e = add(QStringLiteral("SW1"));
+    e.Value = 5;
+    ASSERT_TRUE(panel.SaveSettingsFile(file(QStringLiteral("error.EST"))));
+    EXPECT_EQ(IniFile(file(QStringLiteral("error.EST"))).readString(QStringLiteral("Quendrix"), QStringLiteral("Project")),
+              QStringLiteral("ERROR"));
+    e.Value = 0;
+    EXPECT_TRUE(panel.LoadSettingsFile(file(QStringLiteral("error.EST"))));
+    EXPECT_TRUE(messages.entries().empty());
+    EXPECT_EQ(e.Value, 5);
+}
+
+TEST_F(FrontplatteTest, ASettingsFileOfAnotherTitleWarnsAndStillLoads)
+{
+    TValueElement& e = add(QStringLiteral("SW1"));
+    e.Value = 9;
+    ASSERT_TRUE(panel.SaveSettingsFile(file(QStringLiteral("a.EST"))));
+    TPanelWindowRecord r = panel.ProjectRecord();
+    r.Titel = QStringLiteral("Front panel");
+    panel.ApplyProjectRecord(r);
+    e.Value = 0;
+    messages.queueAnswer(Msg::No);
+    EXPECT_FALSE(panel.LoadSettingsFile(file(QStringLiteral("a.EST"))));
+    EXPECT_EQ(e.Value, 0);
+    messages.queueAnswer(Msg::Yes);
+    EXPECT_TRUE(panel.LoadSettingsFile(file(QStringLiteral("a.EST"))));
+    ASSERT_EQ(messages.entries().size(), 3u);
+    EXPECT_EQ(messages.entries()[1].caption, QStringLiteral("Warnung"));
+    EXPECT_EQ(messages.entries()[2].caption, QStringLiteral("Hinweis"));
+    // The element of the new title finds no section: it keeps its value.
+    EXPECT_EQ(e.Value, 0);
+}
+
+TEST_F(FrontplatteTest, SavingOverASettingsFileErasesItsOldSections)
+{
+    add(QStringLiteral("SW1"));
+    IniFile old(file(QStringLiteral("s.EST")));
+    old.writeString(QStringLiteral("Fremd"), QStringLiteral("X"), QStringLiteral("1"));
+    ASSERT_TRUE(old.save());
+    ASSERT_TRUE(panel.SaveSettingsFile(file(QStringLiteral("s.EST"))));
+    const IniFile saved(file(QStringLiteral("s.EST")));
+    EXPECT_EQ(saved.readSections(), (QStringList{QStringLiteral("Quendrix"), QStringLiteral("MainModul.Frontplatte.SW1")}));
+    EXPECT_EQ(saved.readString(QStringLiteral("Quendrix"), QStringLiteral("Project")), QStringLiteral("DEMO"));
+}
+
+TEST_F(FrontplatteTest, ASetListLoadKeepsTheWindowsPlace)
+{
+    TValueElement& e = add(QStringLiteral("SW1"));
+    panel.setGeometry(50, 60, 500, 300);
+    e.Value = 3;
+    ASSERT_TRUE(panel.SaveSettingsFile(file(QStringLiteral("p.EST"))));
+    panel.setGeometry(70, 80, 450, 250);
+    e.Value = 0;
+    SetListLoading = true;
+    EXPECT_TRUE(panel.LoadSettingsFile(file(QStringLiteral("p.EST"))));
+    EXPECT_EQ(panel.geometry(), QRect(70, 80, 450, 250));
+    EXPECT_EQ(e.Value, 3);
+    SetListLoading = false;
+    EXPECT_TRUE(panel.LoadSettingsFile(file(QStringLiteral("p.EST"))));
+    EXPECT_EQ(panel.geometry(), QRect(50, 60, 500, 300));
+}
+
+TEST_F(FrontplatteTest, TheStateFileHoldsTheWindowKeysAndElementSections)
+{
+    TValueElement& e = add(QStringLiteral("SW1"));
+    e.Value = 4;
+    IniFile state(file(QStringLiteral("DEMO_Default.set")));
+    panel.SaveDefaultSettings(state);
+    EXPECT_FALSE(state.valueExists(QStringLiteral("Quendrix"), QStringLiteral("Project")));
+    EXPECT_TRUE(state.valueExists(QStringLiteral("Quendrix"), QStringLiteral("AutoSave")));
+    EXPECT_EQ(state.readInteger(QStringLiteral("MainModul.Frontplatte.SW1"), QStringLiteral("Value"), -1), 4);
+    e.Value = 0;
+    panel.LoadDefaultSettings(state);
+    EXPECT_EQ(e.Value, 4);
+}
+
+} // namespace
+
+namespace {
+
+// For looking at the window under a display (QX_SHOTS=folder): edit and run
+// mode with two pages, the tool bar and a labelled element, full screen and
+// back, and the panel printed to a PDF file.
+TEST_F(FrontplatteTest, PicturesForLookingAtIt)
+{
+    const QString shots = qEnvironmentVariable("QX_SHOTS");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "QX_SHOTS names no folder";
+    twoPages();
+    auto& first = add<TTestElement>(QStringLiteral("L1"), 0);
+    first.Label = QStringLiteral("Temperatur");
+    first.SetElementBounds({40, 40, 160, 60});
+    auto& second = add<TTestElement>(QStringLiteral("L2"), 1);
+    second.Label = QStringLiteral("Druck");
+    second.SetElementBounds({80, 120, 160, 60});
+    panel.Options().HintBtn = panel.Options().HelpBtn = panel.Options().HWBtn = true;
+    panel.setGeometry(40, 40, 520, 320);
+    panel.NormalBounds = panel.geometry();
+    panel.ActivatePage(0);
+    design.SelectElement(0);
+    panel.show();
+    QTest::qWait(50);
+    const auto grab = [&](const char* name) {
+        QTest::qWait(50);
+        panel.grab().save(shots + QLatin1Char('/') + QLatin1String(name));
+    };
+    grab("panel-edit.png");
+    panel.SetRunMode(true);
+    grab("panel-run.png");
+    panel.ActivatePage(1);
+    grab("panel-run-page2.png");
+    panel.FullScreen = true;
+    panel.SetRunMode(true);
+    grab("panel-fullscreen.png");
+    panel.SetRunMode(false);
+    grab("panel-back.png");
+    panel.ActivatePage(0);
+    panel.Options().Print.Headline = QStringLiteral("Anlage");
+    panel.Options().Print.Remarks = {QStringLiteral("erste Zeile"), QStringLiteral("zweite Zeile")};
+    EXPECT_TRUE(panel.PrintToPdf(shots + QStringLiteral("/panel.pdf")));
+}
+
+} // namespace
+
+namespace {
+
+// The panel printed to a PDF file renders as the panel: the element's dark
+// frame lies inside the page, the rest of the page is white.
+TEST_F(FrontplatteTest, APanelPrintedToPdfRendersAsThePanel)
+{
+    const QString renderer = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (renderer.isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    auto& e = add<TTestElement>(QStringLiteral("L1"));
+    e.Label = QStringLiteral("Temperatur");
+    e.SetElementBounds({0, 0, 300, 200});
+    TFrameSettings black = e.FrameSettings();
+    black.HintergrundFarbe = clBlack;
+    black.BackgroundFollowsPanel = false;
+    e.ApplyFrameSettings(black);
+    panel.resize(300, 260);
+    panel.SetRunMode(true);
+    ASSERT_TRUE(panel.PrintToPdf(file(QStringLiteral("panel.pdf"))));
+    QProcess render;
+    render.start(renderer, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("30"),
+                            QStringLiteral("-singlefile"), file(QStringLiteral("panel.pdf")), file(QStringLiteral("page"))});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    QImage page(file(QStringLiteral("page.png")));
+    ASSERT_FALSE(page.isNull());
+    page = page.convertToFormat(QImage::Format_Grayscale8);
+    QRect dark;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 200)
+                dark |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(dark.isEmpty());
+    // The picture keeps the panel's shape (300 x 200 less the tool panel's
+    // strip at most) and lies on the page with white around it.
+    const double aspect = double(dark.width()) / dark.height();
+    EXPECT_GT(aspect, 1.0);
+    EXPECT_LT(aspect, 2.0);
+    EXPECT_TRUE(page.rect().adjusted(1, 1, -1, -1).contains(dark));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- with a project
+
+namespace {
+
+// A decoration of the test: a labelled element stored as a text label.
+class TTestLabel final : public TPanelElement {
+public:
+    QString ClassName() const override { return QStringLiteral("TBeschriftung"); }
+};
+
+class PanelProjectTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        registerFrontPanel();
+        PanelElementClasses().Register<TValueElement>();
+        PanelElementClasses().Register(QStringLiteral("TBeschriftung"),
+                                       [] { return std::unique_ptr<TFP_Element>(new TTestLabel); });
+    }
+    PanelProjectTest()
+    {
+        Language = 0;
+        project.SetPanel(&panel);
+    }
+    ~PanelProjectTest() override { project.SetPanel(nullptr); }
+
+    TPanelDesign& root() { return dynamic_cast<TPanelDesign&>(*project.RootDesign()); }
+    void decorate(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            root().AddElement(QStringLiteral("TBeschriftung"));
+    }
+    QString file(const QString& name) const { return exe.file(name); }
+
+    PanelGlobalsGuard globals;
+    TempExeFolder exe;
+    RecordingMessages messages;
+    TFrontplatte panel;
+    TProject project;
+};
+
+TEST_F(PanelProjectTest, ALoadedProjectShowsOnlyItsOwnDecorations)
+{
+    decorate(1);
+    ASSERT_TRUE(project.Save(file(QStringLiteral("one.prj"))));
+    project.New();
+    decorate(2);
+    panel.AddPage(false);
+    ASSERT_TRUE(project.Save(file(QStringLiteral("two.prj"))));
+    ASSERT_TRUE(project.Load(file(QStringLiteral("one.prj"))));
+    EXPECT_EQ(root().ElementCount(), 1);
+    EXPECT_EQ(panel.RootDesign(), project.RootDesign());
+    EXPECT_EQ(panel.PageCount(), 1);
+    ASSERT_TRUE(project.Load(file(QStringLiteral("two.prj"))));
+    EXPECT_EQ(root().ElementCount(), 2);
+    EXPECT_EQ(panel.PageCount(), 2);
+}
+
+TEST_F(PanelProjectTest, ALoadThatFailsInThePanelPartLeavesProjectAndPanelAsTheyWere)
+{
+    decorate(1);
+    TPanelWindowRecord r = panel.ProjectRecord();
+    r.Titel = QStringLiteral("Anlage");
+    panel.ApplyProjectRecord(r);
+    ASSERT_TRUE(project.Save(file(QStringLiteral("whole.prj"))));
+    QFile whole(file(QStringLiteral("whole.prj")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    whole.close();
+    QFile cut(file(QStringLiteral("cut.prj")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() - 20));  // inside the window's print block
+    cut.close();
+
+    project.New();
+    decorate(3);
+    panel.AddPage(false);
+    TDesign* before = project.RootDesign();
+    EXPECT_FALSE(project.Load(file(QStringLiteral("cut.prj"))));
+    EXPECT_EQ(project.RootDesign(), before);
+    EXPECT_EQ(root().ElementCount(), 3);
+    EXPECT_EQ(panel.PageCount(), 2);
+    EXPECT_EQ(panel.windowTitle(), QStringLiteral("Frontplatte"));
+    EXPECT_EQ(messages.entries().size(), 1u);
+}
+
+TEST_F(PanelProjectTest, ElementValuesGoToTheStateFileOnlyWithAutoSave)
+{
+    auto& sw = dynamic_cast<TValueElement&>(root().AddElement(TValueElement::StaticClassName()));
+    sw.SetElementName(QStringLiteral("SW1"));
+    sw.Value = 6;
+    const QString demo = file(QStringLiteral("demo.prj"));
+    const QString stateFile = file(QStringLiteral("DEMO_Default.set"));
+    ASSERT_EQ(TProject::StateFileName(demo), stateFile);
+
+    panel.Options().AutoSave = true;
+    project.SaveComponentStates(demo);
+    {
+        const IniFile state(stateFile);
+        EXPECT_EQ(state.readInteger(QStringLiteral("MainModul.Frontplatte.SW1"), QStringLiteral("Value"), -1), 6);
+    }
+    sw.Value = 0;
+    IniFile state(stateFile);
+    panel.LoadDefaultSettings(state);
+    EXPECT_EQ(sw.Value, 6);
+
+    QFile::remove(stateFile);
+    panel.Options().AutoSave = false;
+    project.SaveComponentStates(demo);
+    EXPECT_FALSE(IniFile(stateFile).sectionExists(QStringLiteral("MainModul.Frontplatte.SW1")));
+}
+
+} // namespace
+
+namespace {
+
+// Records the files handed to the desktop instead of opening them.
+class OpenedFiles : public QObject {
+    Q_OBJECT
+public:
+    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+public slots:
+    void open(const QUrl& url) { opened << QFileInfo(url.toLocalFile()).fileName(); }
+};
+
+TEST_F(FrontplatteTest, HelpOpensTheProgramsHelpInEditModeAndThePanelsDocumentInRunMode)
+{
+    TempExeFolder exe;
+    QDir(exe.path()).mkpath(QStringLiteral("help"));
+    for (const char* name : {"help/index.html", "help/5000.html", "anleitung.pdf"}) {
+        QFile f(exe.file(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    OpenedFiles files;
+    panel.KeyDown(Qt::Key_F1, Qt::NoModifier);
+    panel.HelpBtn->trigger();
+    panel.Options().HelpBtn = true;
+    panel.Options().HelpFile = QStringLiteral("C:/Programme/anleitung.pdf");
+    panel.SetRunMode(true);
+    panel.KeyDown(Qt::Key_F1, Qt::NoModifier);
+    EXPECT_EQ(files.opened, (QStringList{QStringLiteral("index.html"), QStringLiteral("5000.html"),
+                                         QStringLiteral("anleitung.pdf")}));
+    EXPECT_EQ(panel.Options().HelpFile, exe.file(QStringLiteral("anleitung.pdf")));
+}
+
+} // namespace
+
+#include "FrontplatteTest.moc"
