@@ -119,7 +119,11 @@ TEST(LibraryContentTest, TheGeneratedFilesLoadBackWithTheTablesSamplesAndSetting
         }
     }
     // The categories without classes yet are files without samples.
-    ASSERT_TRUE(bibo.LoadBiboFile(QDir(dir.path()).filePath(CategoryFile(0))));
+    int empty = 0;
+    while (empty < kCategoryCount && !expected[CategoryFile(empty).toLower()].empty())
+        ++empty;
+    ASSERT_LT(empty, kCategoryCount);
+    ASSERT_TRUE(bibo.LoadBiboFile(QDir(dir.path()).filePath(CategoryFile(empty))));
     EXPECT_EQ(bibo.SampleCount(), 0);
 }
 
