@@ -161,17 +161,18 @@ TEST_F(GrfFileTest, OlderLayouts)
     EXPECT_EQ(m.StartZeit, 46368.75);
 }
 
-TEST_F(GrfFileTest, LineBreaksInTextsBecomeBlanks)
+TEST_F(GrfFileTest, TextsStayOnTheirLines)
 {
     TGrafModel m;
-    m.PrintSettings.Headline = QStringLiteral("a\r\nb");
+    // The marker's last occurrence counts, so a headline may hold it.
+    m.PrintSettings.Headline = QStringLiteral("a\r\nb#FileVersion7");
     m.PrintSettings.Remarks = {QStringLiteral("c\nd\re")};
     m.Comments.push_back({QStringLiteral("x\ny"), 0, 0, 0, 0});
     const QByteArray bytes = GrfBytes(m);
     TGrafModel back;
     QString error;
     ASSERT_TRUE(LoadGraphBytes(back, bytes, QStringLiteral("mem"), &error)) << error.toStdString();
-    EXPECT_EQ(back.PrintSettings.Headline, "a b");
+    EXPECT_EQ(back.PrintSettings.Headline, "a b#FileVersion7");
     EXPECT_EQ(back.PrintSettings.Remarks, QStringList{"c d e"});
     EXPECT_EQ(back.Comments.at(0).Text, "x y");
     EXPECT_EQ(GrfBytes(back), bytes);
