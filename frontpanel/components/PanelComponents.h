@@ -3,8 +3,9 @@
 // meters, displays, inputs, clocks, the panel-activate component). Each one
 // owns one element of the class it names and reaches it only through a
 // small element interface declared beside it in this folder, which the
-// widget element in frontpanel/ implements: the components' simulation
-// never touches a widget, and this library links no widgets.
+// widget element in frontpanel/ implements, so the components' simulation
+// never touches a widget. The library links the workbench only for the
+// process-wide panel window (page activation).
 
 #include "core/ClassRegistry.h"
 #include "core/ComponentFamily.h"
