@@ -15,6 +15,7 @@
 #include "core/Schaltung.h"
 #include "core/Text.h"
 #include "frontpanel/FrontPanel.h"
+#include "recorders/Recorders.h"
 #include "workbench/Project.h"
 
 #include <QDir>
@@ -91,6 +92,7 @@ int main(int argc, char** argv)
     }
     RegisterFamilies(BoardObjectClasses());
     registerFrontPanel();
+    registerRecorders();
 
     // A new project as the workbench makes it, saved in every language's folder.
     TProject project;

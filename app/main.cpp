@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/media/MultimediaSound.h"
 #include "frontpanel/FrontPanel.h"
+#include "recorders/Recorders.h"
 #include "frontpanel/Frontplatte.h"
 #include "frontpanel/PanelDlg.h"
 #include "workbench/ClassCatalogue.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     setup.RegisterClasses = [] {
         InstallFamilies(AllFamilies());
         registerFrontPanel();
+        registerRecorders();
     };
     // The workbench's own services first (HID library, port I/O); each
     // subsystem's services after them.

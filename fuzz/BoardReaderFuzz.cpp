@@ -28,6 +28,7 @@
 #include "core/ProjectFile.h"
 #include "core/Text.h"
 #include "frontpanel/FrontPanel.h"
+#include "recorders/Recorders.h"
 #include "tests/core/EngineTestSupport.h"
 
 #include <QDir>
@@ -141,6 +142,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // them.
     RegisterFamilies(BoardObjectClasses());
     registerFrontPanel();
+    registerRecorders();
     const QString seeds = qEnvironmentVariable("QX_FUZZ_WRITE_SEEDS");
     if (!seeds.isEmpty()) {
         writeSeeds(seeds);

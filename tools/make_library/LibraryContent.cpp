@@ -5,6 +5,7 @@
 #include "core/ProjectFile.h"
 #include "core/Schaltung.h"
 #include "frontpanel/FrontPanel.h"
+#include "recorders/Recorders.h"
 #include "workbench/Bibo.h"
 #include "workbench/LibraryCategories.h"
 
@@ -26,6 +27,7 @@ void RegisterLibraryClasses(const std::vector<const TComponentFamily*>& families
 {
     RegisterFamilies(BoardObjectClasses(), families);
     registerFrontPanel();
+    registerRecorders();
 }
 
 bool MakeLibrary(const QString& folder, QString* error, const std::vector<const TComponentFamily*>& families)

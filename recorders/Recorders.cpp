@@ -1,0 +1,9 @@
+#include "recorders/Recorders.h"
+
+// Each group of recorder elements registers its classes in a block of its
+// own below; the class names are declared by the front panel already.
+
+void registerRecorders(TClassRegistry<TFP_Element>& registry)
+{
+    (void)registry;
+}
