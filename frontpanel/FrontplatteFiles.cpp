@@ -127,7 +127,10 @@ void TFrontplatte::SaveDefaultSettings(IniFile& stateFile)
 
 void TFrontplatte::LoadDefaultSettings(IniFile& stateFile)
 {
-    if (RunTimeMode)
+    // A compiled program takes its window back from the last run; before
+    // the first run there is nothing to take, and the project's own window
+    // options (automatic saving among them) stay.
+    if (RunTimeMode && stateFile.sectionExists(kSection))
         ReadWindowSettings(stateFile);
     if (TPanelDesign* r = root())
         r->LoadState(stateFile, kElements, false);
