@@ -86,8 +86,8 @@ void TElementBinder::WriteElement(TIOBauteil& component, StreamWriter& w)
 
 void TElementBinder::ReleaseElement(TIOBauteil& component)
 {
-    if (auto* macro = dynamic_cast<TMakro*>(&component); macro && macro->ParentDesign && macro->PanelDesign)
-        macro->ParentDesign->DeleteElement(macro->PanelDesign);
+    if (auto* macro = dynamic_cast<TMakro*>(&component))
+        macro->TakeBackPanelDesign();
     if (TFP_Element* element = component.FPElement()) {
         component.SetFPElement(nullptr);
         if (TDesign* owner = element->OwnerDesign())

@@ -56,10 +56,25 @@ std::unique_ptr<TDesign> CreateDesign()
 
 TFP_Element& TDesignStandIn::AddElement(const QString& className)
 {
-    std::unique_ptr<TFP_Element> element = PanelElementClasses().CreateOrThrow(className, 0);
+    return InsertElement(PanelElementClasses().CreateOrThrow(className, 0));
+}
+
+TFP_Element& TDesignStandIn::InsertElement(std::unique_ptr<TFP_Element> element)
+{
     element->SetOwnerDesign(this);
     element->SetFrontplattenNR(AktiveFrontplatte);
     return AdoptElement(std::move(element));
+}
+
+std::unique_ptr<TFP_Element> TDesignStandIn::TakeElement(TFP_Element* element)
+{
+    const int i = IndexOfElement(element);
+    if (i < 0)
+        return nullptr;
+    DeselectElement(element);
+    std::unique_ptr<TFP_Element> taken = std::move(m_elements[size_t(i)]);
+    m_elements.erase(m_elements.begin() + i);
+    return taken;
 }
 
 void TDesignStandIn::DeleteElement(TFP_Element* element)

@@ -73,6 +73,11 @@ public:
     virtual TFP_Element& AddElement(const QString& className) = 0;
     // Removes and frees the element; nothing when it is not in the design.
     virtual void DeleteElement(TFP_Element* element) = 0;
+    // An element made elsewhere (a macro's panel design nested in this one)
+    // appended like AddElement's, and taken out again without being freed
+    // (none when it is not in the design).
+    virtual TFP_Element& InsertElement(std::unique_ptr<TFP_Element> element) = 0;
+    virtual std::unique_ptr<TFP_Element> TakeElement(TFP_Element* element) = 0;
     // The element-in-board record: Int left, Int top, the element stream.
     // Nothing is read or written for an element that is not in the design
     // (WriteElement then returns -1, else 0).
@@ -173,6 +178,8 @@ public:
     // TDesign
     TFP_Element& AddElement(const QString& className) override;
     void DeleteElement(TFP_Element* element) override;
+    TFP_Element& InsertElement(std::unique_ptr<TFP_Element> element) override;
+    std::unique_ptr<TFP_Element> TakeElement(TFP_Element* element) override;
     void ReadElement(TFP_Element* element, StreamReader& reader, int fileVersion) override;
     int WriteElement(TFP_Element* element, StreamWriter& writer) override;
     int IndexOfElement(const TFP_Element* element) const override;

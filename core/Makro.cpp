@@ -28,6 +28,9 @@ TMakro::TMakro()
 
 TMakro::~TMakro()
 {
+    // A macro freed before it reached a board (a failed read) takes its
+    // design out of the design it was nested in.
+    TakeBackPanelDesign();
     if (m_inner && Owner)
         Owner->ForgetInnerPins(*m_inner);
 }
@@ -153,10 +156,31 @@ TDesign& TMakro::EnsurePanelDesign(TPlatine* holder)
 {
     if (PanelDesign)
         return *PanelDesign;
-    ParentDesign = holder && holder->OwningMacro ? holder->OwningMacro->PanelDesign : nullptr;
+    TDesign* parent = holder ? holder->PanelDesign() : nullptr;
     std::unique_ptr<TDesign> design = CreateDesign();
-    design->SetOwnerDesign(ParentDesign);
-    return AdoptPanelDesign(std::move(design));
+    if (!parent) {
+        ParentDesign = nullptr;
+        design->SetOwnerDesign(nullptr);
+        return AdoptPanelDesign(std::move(design));
+    }
+    TDesign* nested = design.get();
+    parent->InsertElement(std::move(design));
+    ParentDesign = parent;
+    PanelDesign = nested;
+    updateDesignCaption();
+    return *nested;
+}
+
+void TMakro::TakeBackPanelDesign()
+{
+    if (!ParentDesign || !PanelDesign || m_ownedDesign)
+        return;
+    std::unique_ptr<TFP_Element> taken = ParentDesign->TakeElement(PanelDesign);
+    ParentDesign = nullptr;
+    if (!taken)
+        return;
+    taken->SetOwnerDesign(nullptr);
+    m_ownedDesign.reset(dynamic_cast<TDesign*>(taken.release()));
 }
 
 void TMakro::LoadInner(ByteStream& stream, StreamReader& reader, TPlatine& holder, TReadContext& context)

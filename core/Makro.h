@@ -114,9 +114,13 @@ public:
     // Takes a design the macro owns (the stand-in until the front panel
     // gives real ones) and makes it the panel design.
     TDesign& AdoptPanelDesign(std::unique_ptr<TDesign> design);
-    // The panel design; a stand-in nested in the holder's macro design is
-    // made when there is none.
+    // The panel design; when there is none, a new one is made and nested in
+    // the holder board's panel design, which owns it (a board without a
+    // design, such as the library strip's, leaves it to the macro).
     TDesign& EnsurePanelDesign(TPlatine* holder);
+    // The macro leaves its board: its design leaves the design it is nested
+    // in and goes with the macro, after the inner board's elements.
+    void TakeBackPanelDesign();
 
     // ---- run
 

@@ -394,7 +394,26 @@ TFP_Element& TPanelDesign::AddElement(const QString& className)
 
 TFP_Element& TPanelDesign::addElement(const QString& className, qint64 offset)
 {
-    std::unique_ptr<TFP_Element> made = PanelElementClasses().CreateOrThrow(className, offset);
+    return InsertElement(PanelElementClasses().CreateOrThrow(className, offset));
+}
+
+std::unique_ptr<TFP_Element> TPanelDesign::TakeElement(TFP_Element* element)
+{
+    const int i = IndexOfElement(element);
+    if (i < 0)
+        return nullptr;
+    DeselectElement(element);
+    std::unique_ptr<TFP_Element> taken = std::move(m_elements[size_t(i)]);
+    m_elements.erase(m_elements.begin() + i);
+    if (QWidget* w = widgetOf(*taken)) {
+        w->hide();
+        w->setParent(nullptr);
+    }
+    return taken;
+}
+
+TFP_Element& TPanelDesign::InsertElement(std::unique_ptr<TFP_Element> made)
+{
     TFP_Element& e = *made;
     e.SetOwnerDesign(this);
     if (QWidget* w = widgetOf(e)) {

@@ -210,6 +210,8 @@ public:
 
     // TDesign
     TFP_Element& AddElement(const QString& className) override;
+    TFP_Element& InsertElement(std::unique_ptr<TFP_Element> element) override;
+    std::unique_ptr<TFP_Element> TakeElement(TFP_Element* element) override;
     void DeleteElement(TFP_Element* element) override;
     void ReadElement(TFP_Element* element, StreamReader& reader, int fileVersion) override;
     int WriteElement(TFP_Element* element, StreamWriter& writer) override;
