@@ -67,7 +67,12 @@ void BM_TableAddRow(benchmark::State& state)
             for (int c = 0; c < kChannels; ++c)
                 bench.SourceOf(c).Value = valueOf(r, c);
             table.AddRow();
+            // The run loop lets the event queue run every 17 steps; the
+            // view hears of the new rows then.
+            if (r % 17 == 16)
+                QCoreApplication::processEvents();
         }
+        QCoreApplication::processEvents();
         benchmark::DoNotOptimize(element.Model().RowCountWithHeader());
     }
     state.SetItemsProcessed(state.iterations() * kRows);
@@ -77,6 +82,24 @@ void BM_TableAddRow(benchmark::State& state)
     table.SetFPElement(nullptr);
 }
 BENCHMARK(BM_TableAddRow)->Unit(benchmark::kMillisecond);
+
+// The rows alone, already formatted, into a model without a view: what the
+// table itself costs beside formatting and the view.
+void BM_TableModelAppend(benchmark::State& state)
+{
+    QStringList cells;
+    for (int c = 0; c < kChannels + 2; ++c)
+        cells << QStringLiteral("0012,34");
+    for (auto _ : state) {
+        TTableModel model;
+        model.SetChannels(kChannels, QStringLiteral("Zeit"), QStringLiteral("Datum"));
+        for (int r = 0; r < kRows; ++r)
+            model.AppendRow(cells);
+        benchmark::DoNotOptimize(model.RowCountWithHeader());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_TableModelAppend)->Unit(benchmark::kMillisecond);
 
 void BM_TableFormatFloor(benchmark::State& state)
 {

@@ -62,6 +62,7 @@ TTabelle::TTabelle(QWidget* parent) : TPanelElement(parent)
     m_grid->setFrameShape(QFrame::NoFrame);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setMinimumSectionSize(1);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->horizontalHeader()->setMinimumSectionSize(1);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_grid->horizontalHeader()->setHighlightSections(false);
@@ -80,6 +81,8 @@ TTabelle::TTabelle(QWidget* parent) : TPanelElement(parent)
             m_widths[size_t(column)] = size;
     });
     connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { ApplyWidths(); });
+    // The last row stays in sight as rows come.
+    connect(&m_model, &QAbstractItemModel::rowsInserted, m_grid, &QAbstractItemView::scrollToBottom);
 
     m_widths.assign(size_t(m_model.ColumnCount()), kDefaultColumnWidth);
     SetKanal(1);
@@ -194,10 +197,7 @@ const TFormat& TTabelle::ColumnFormat(int c) const
 
 bool TTabelle::AppendTableRow(const QStringList& cells)
 {
-    if (!m_model.AppendRow(cells))
-        return false;
-    m_grid->scrollToBottom();
-    return true;
+    return m_model.AppendRow(cells);
 }
 
 // ---- hotkeys and menu

@@ -48,6 +48,7 @@ void TTableModel::SetChannels(int channels, const QString& timeHeader, const QSt
         for (int c = 0; c < kept; ++c)
             cells[r * size_t(newColumns) + size_t(c)] = std::move(m_cells[r * size_t(oldColumns) + size_t(c)]);
     m_cells = std::move(cells);
+    m_shownRows = int(rows);
     m_header.resize(newColumns);
     m_channels = channels;
     m_header[channels] = timeHeader;
@@ -59,6 +60,7 @@ void TTableModel::Clear()
 {
     beginResetModel();
     m_cells.assign(size_t(ColumnCount()), QString());
+    m_shownRows = 1;
     endResetModel();
 }
 
@@ -75,13 +77,25 @@ bool TTableModel::AppendRow(const QStringList& cells)
         emit dataChanged(index(0, 0), index(0, columns - 1));
         return true;
     }
-    const int row = rowCount();
-    beginInsertRows({}, row, row);
     const size_t start = m_cells.size();
     m_cells.resize(start + size_t(columns));
     std::copy_n(cells.begin(), n, m_cells.begin() + qsizetype(start));
-    endInsertRows();
+    if (!m_showPending) {
+        m_showPending = true;
+        QMetaObject::invokeMethod(this, &TTableModel::ShowNewRows, Qt::QueuedConnection);
+    }
     return true;
+}
+
+void TTableModel::ShowNewRows()
+{
+    m_showPending = false;
+    const int rows = RowCountWithHeader() - 1;
+    if (rows <= m_shownRows)
+        return;
+    beginInsertRows({}, m_shownRows, rows - 1);
+    m_shownRows = rows;
+    endInsertRows();
 }
 
 void TTableModel::SetHeaderBackground(const QColor& colour)
@@ -92,7 +106,7 @@ void TTableModel::SetHeaderBackground(const QColor& colour)
 
 int TTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : RowCountWithHeader() - 1;
+    return parent.isValid() ? 0 : m_shownRows;
 }
 
 int TTableModel::columnCount(const QModelIndex& parent) const

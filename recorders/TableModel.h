@@ -3,6 +3,10 @@
 // cells live in one block of their own (row by row, ColumnCount() cells
 // each), so 30,000 rows of 18 columns cost no widget items.
 //
+// Views learn of appended rows once per turn of the event loop (or at
+// ShowNewRows), not row by row: a run that adds a row in every step costs
+// the views one update per turn.
+//
 // Column layout: the channel columns 0 .. Channels() - 1, then the time and
 // the date column. Row 0 is the header; there is always at least one data
 // row, and at most TTableElement::kMaxRows rows in all.
@@ -40,11 +44,14 @@ public:
     // False when the table already holds its maximum of rows.
     bool AppendRow(const QStringList& cells);
 
+    // Tells the views of the rows appended since they last heard.
+    void ShowNewRows();
+
     // The look the view takes from the element.
     void SetHeaderBackground(const QColor& colour);
 
-    // QAbstractTableModel: the data rows; the header row is the view's
-    // horizontal header.
+    // QAbstractTableModel: the data rows the views were told of; the header
+    // row is the view's horizontal header.
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -55,4 +62,6 @@ private:
     QStringList m_header{QString(), QString(), QString()};
     std::vector<QString> m_cells;  // the data rows
     QColor m_headerBackground;
+    int m_shownRows = 1;
+    bool m_showPending = false;
 };

@@ -95,6 +95,26 @@ TEST(Tabelle, FirstRowIsFilledThenRowsAppendUpToTheCap)
     EXPECT_EQ(t.Model().Cell(0, TTableElement::kMaxRows - 1), QStringLiteral("v"));
 }
 
+TEST(Tabelle, TheViewHearsOfNewRowsOncePerTurnOfTheEventLoop)
+{
+    TTabelle t;
+    int inserts = 0;
+    QObject::connect(&t.Model(), &QAbstractItemModel::rowsInserted, [&inserts] { ++inserts; });
+    for (int i = 0; i < 5; ++i)
+        t.AppendTableRow({QString::number(i), "t", "d"});
+    EXPECT_EQ(t.Model().rowCount(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inserts, 1);
+    EXPECT_EQ(t.Model().rowCount(), 5);
+    EXPECT_EQ(t.Grid().model()->index(4, 0).data().toString(), QStringLiteral("4"));
+    // A clear before the turn leaves nothing to tell.
+    t.AppendTableRow({"5", "t", "d"});
+    t.Clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inserts, 1);
+    EXPECT_EQ(t.Model().rowCount(), 1);
+}
+
 TEST(Tabelle, HotkeysAddOnlyOnceConnectedClearAndCopy)
 {
     TTabelle t;
