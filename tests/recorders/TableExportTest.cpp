@@ -182,6 +182,21 @@ TEST_F(TableAppTest, WithoutAProgramTheDesktopOpensTheFile)
     EXPECT_EQ(files.Files.value(processes.Opened[0]), TableText(t.Model(), "\t", TableDecimalSeparator()).toUtf8());
 }
 
+TEST_F(TableAppTest, HotkeysCopyOnReleaseBeforeTheyStartAProgram)
+{
+    TTabelle t;
+    t.Hotkeys[0]->Key = 'X';
+    t.Hotkeys[0]->Action = TTabelle::Spreadsheet;
+    t.AppendTableRow({"1", "t", "d"});
+    QApplication::clipboard()->clear();
+    t.HandleKeyDown('X', 0);
+    EXPECT_TRUE(processes.Opened.isEmpty());
+    t.HandleKeyUp('X', 0);
+    EXPECT_EQ(QApplication::clipboard()->text(), TableText(t.Model(), "\t", TableDecimalSeparator()));
+    ASSERT_EQ(processes.Opened.size(), 1);
+    EXPECT_TRUE(processes.Opened[0].endsWith(QStringLiteral(".csv")));
+}
+
 TEST_F(TableAppTest, ProgramsThatDoNotStartAndFilesThatCannotBeWrittenAreReported)
 {
     configure(QStringLiteral("TextEditor"), QStringLiteral("/no/such/editor"));
