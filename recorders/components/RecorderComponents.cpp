@@ -1,6 +1,8 @@
 #include "recorders/components/RecorderComponents.h"
 
 #include "core/LibraryCategory.h"
+// Value table
+#include "recorders/components/BT_Tabelle.h"
 
 // Each group of recorder components registers its classes and adds its
 // library samples in a block of its own below.
@@ -8,6 +10,8 @@
 void registerRecorderComponents(TBauteilRegistry& registry)
 {
     (void)registry;
+    // Value table
+    registry.Register<TBTTabelle>();
 }
 
 namespace {
@@ -15,6 +19,8 @@ namespace {
 std::vector<TLibrarySample> recorderSamples()
 {
     std::vector<TLibrarySample> t;
+    // Value table
+    t.push_back(LibrarySample(LibraryCategory::Plots, "TBTTabelle"));
     return t;
 }
 

@@ -47,6 +47,11 @@
 // Knobs and sliders
 #include "frontpanel/FP_Poti.h"
 #include "frontpanel/FP_Slider.h"
+// Value table
+#include "core/Clock.h"
+#include "recorders/FP_Tabelle.h"
+#include "recorders/components/BT_Tabelle.h"
+#include "tests/support/ComponentBench.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -782,6 +787,73 @@ void meterSheets()
     TDefault_Dlg::SetPresenter(nullptr);
 }
 
+// ---------------------------------------------------------------- value table
+
+// A table of three channels (one of them text) in a run: rows added by
+// falling "|Add" edges a second apart, scrolled to the last; its symbol
+// plain and selected; its context menu.
+namespace valuetable {
+
+void tableSheet()
+{
+    ManualClock clock(QDateTime(QDate(2026, 12, 12), QTime(18, 3, 5)));
+    ScopedClock scoped(clock);
+    QWidget sheet;
+    sheet.resize(700, 300);
+    sheet.setAutoFillBackground(true);
+    auto* element = new TTabelle(&sheet);
+    element->setGeometry(10, 10, 330, 200);
+    element->SetKanal(3);
+    element->SetHeader(0, QStringLiteral("U / V"));
+    element->SetHeader(1, QStringLiteral("I / mA"));
+    element->SetHeader(2, QStringLiteral("Zustand"));
+    element->Spaltenformate[1].Flags = TFormatOptions::Float;
+    element->Spaltenformate[2].Flags = TFormatOptions::Unformatted;
+    element->SetColumnWidth(0, 60);
+    element->SetColumnWidth(1, 50);
+    element->SetColumnWidth(2, 60);
+    TBTTabelle table;
+    table.SetInputCount(5);
+    table.SetFPElement(element);
+    {
+        ComponentBench bench(table);
+        bench.Start();
+        for (int r = 0; r < 14; ++r) {
+            bench.SetInput(0, 1.25 * r);
+            bench.SetInput(1, 100.0 / (r + 1));
+            bench.SetInputText(2, r % 3 ? QStringLiteral("ein") : QStringLiteral("aus"));
+            bench.SetInputBool(3, true);
+            bench.Step();
+            bench.SetInputBool(3, false);
+            bench.Step();
+            clock.advanceSeconds(1);
+        }
+        sheet.show();
+        QApplication::processEvents();
+        save(sheet, QStringLiteral("table-run.png"));
+        QMenu& menu = element->PopupMenu();
+        menu.popup(element->mapToGlobal(QPoint(60, 60)));
+        QApplication::processEvents();
+        save(menu, QStringLiteral("table-menu.png"));
+        menu.hide();
+        table.SetFPElement(nullptr);
+    }
+    Sheet symbols(QSize(700, 300), 20);
+    TBTTabelle plain, selected;
+    plain.X = 100;
+    plain.Y = 60;
+    plain.LayoutPins();
+    selected.X = 400;
+    selected.Y = 60;
+    selected.LayoutPins();
+    selected.SetSelected(true);
+    plain.Paint(symbols.painter);
+    selected.Paint(symbols.painter);
+    save(symbols.done(), QStringLiteral("table-symbol.png"));
+}
+
+} // namespace valuetable
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -806,6 +878,8 @@ int main(int argc, char** argv)
     clockSheets();
     // Knobs and sliders
     adjustorSheet();
+    // Value table
+    valuetable::tableSheet();
     {
         Workbench bench;
         mainWindow(bench);
