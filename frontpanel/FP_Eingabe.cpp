@@ -158,6 +158,9 @@ void TEntryField::ShowColours()
 
 void TEntryField::SetHintergrundFarbe(TColor color)
 {
+    // Every paint hands the colour on: only a change reaches the field.
+    if (color == HintergrundFarbe)
+        return;
     QPalette pal = m_feld->palette();
     pal.setColor(QPalette::Base, toQColor(color));
     m_feld->setPalette(pal);

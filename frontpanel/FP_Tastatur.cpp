@@ -71,6 +71,9 @@ void TTastatur::ClearText()
 
 void TTastatur::SetHintergrundFarbe(TColor color)
 {
+    // Every paint hands the colour on: only a change reaches the field.
+    if (color == HintergrundFarbe)
+        return;
     QPalette pal = m_memo->palette();
     pal.setColor(QPalette::Base, toQColor(color));
     m_memo->setPalette(pal);
@@ -160,6 +163,10 @@ void TTastatur::ReadFromStream(StreamReader& r, int fileVersion)
     SetMemoFont(font);
     if (background >= 0)
         SetHintergrundFarbe(TColor(background));
+    // The element part may have set the colour already.
+    QPalette pal = m_memo->palette();
+    pal.setColor(QPalette::Base, toQColor(HintergrundFarbe));
+    m_memo->setPalette(pal);
     Layout();
     update();
 }

@@ -172,6 +172,7 @@ TEST(NumEingabe, TypingAndEnterTakeTheNumberOver)
     int reports = 0;
     num.SetOnSetWert([&] { ++reports; });
     QTest::keyClicks(num.Feld(), QStringLiteral("3,5"));
+    num.grab();  // a paint hands the background on
     EXPECT_EQ(num.Feld()->palette().color(QPalette::Base), QColor(Qt::white)) << "typing stands out";
     QTest::keyClick(num.Feld(), Qt::Key_Return);
     EXPECT_EQ(num.EingabeWert(), 3.5);
@@ -460,6 +461,7 @@ TEST(Tastatur, StreamRoundTripsAndDamageRaises)
     EXPECT_EQ(StreamOf(copy), bytes);
     EXPECT_EQ(copy.MemoFont(), font);
     EXPECT_EQ(copy.HintergrundFarbe, clYellow);
+    EXPECT_EQ(copy.Memo()->palette().color(QPalette::Base), QColor(Qt::yellow));
     EXPECT_TRUE(copy.Memo()->font().bold());
     ExpectEveryCutRaises<TTastatur>(bytes);
 
