@@ -10,6 +10,7 @@
 #include "frontpanel/components/BT_HexInput.h"
 #include "frontpanel/components/BT_Tastatur.h"
 #include "tests/components/common/KitTestSupport.h"
+#include "core/IniFile.h"
 #include "tests/support/ComponentBench.h"
 
 #include <QImage>
@@ -257,6 +258,55 @@ TEST_F(KeyboardBench, AFallingClearEmptiesTheTextAndKeepsTheCode)
     bench.SetInputBool(0, false);
     bench.Step();
     EXPECT_TRUE(kb.Memo()->toPlainText().isEmpty());
+}
+
+TEST(InputComponents, ACheckOfASettingsFileChangesNoOutput)
+{
+    TBTHexInput hexC;
+    TBTNumEingabe numC;
+    TBTStrEdit editC;
+    TBTTastatur kbC;
+    THexInput hex;
+    TNumEingabe num;
+    TFP_Str_Edit edit;
+    TTastatur kb;
+    const std::pair<TIOBauteil*, TPanelElement*> pairs[] = {{&hexC, &hex}, {&numC, &num}, {&editC, &edit}, {&kbC, &kb}};
+    IniFile ini;
+    std::vector<std::unique_ptr<ComponentBench>> benches;
+    for (auto [c, e] : pairs) {
+        e->SetElementName(c->TypePrefix() + QStringLiteral("1"));
+        c->SetFPElement(e);
+        benches.push_back(std::make_unique<ComponentBench>(*c));
+        benches.back()->Start();
+        benches.back()->Step();
+    }
+    const QString s = QStringLiteral("MainModul.");
+    ini.writeInteger(s + hexC.TypePrefix() + "1", QStringLiteral("Value"), 9);
+    ini.writeFloat(s + numC.TypePrefix() + "1", QStringLiteral("Value"), 4.5);
+    ini.writeString(s + editC.TypePrefix() + "1", QStringLiteral("Value"), QStringLiteral("x"));
+    ini.writeInteger(s + kbC.TypePrefix() + "1", QStringLiteral("Value"), 255);
+    auto outputs = [&] {
+        QStringList all;
+        for (auto [c, e] : pairs)
+            for (const TBauteilPin& pin : c->Outputs())
+                all << QStringLiteral("%1 %2").arg(double(pin.Value)).arg(pin.StringValue);
+        return all;
+    };
+    const QStringList before = outputs();
+    for (auto [c, e] : pairs)
+        EXPECT_TRUE(e->LoadState(ini, QStringLiteral("MainModul"), true)) << qPrintable(c->ClassName());
+    EXPECT_EQ(outputs(), before) << "at once";
+    for (auto& bench : benches)
+        bench->Step();
+    EXPECT_EQ(outputs(), before) << "and in the next step";
+    for (auto [c, e] : pairs)
+        e->LoadState(ini, QStringLiteral("MainModul"), false);
+    for (auto& bench : benches)
+        bench->Step();
+    EXPECT_EQ(editC.Output(0).StringValue, QStringLiteral("x"));
+    EXPECT_EQ(numC.Output(0).Value, 4.5L);
+    EXPECT_EQ(hexC.Output(4).StringValue, QStringLiteral("9"));
+    EXPECT_TRUE(kbC.Output(1).Value >= 2.5L) << "D7 of 255";
 }
 
 TEST(InputComponents, SymbolsDrawInEveryStateAndFollowTheirElements)
