@@ -23,6 +23,10 @@
 // Switches and push buttons, the plastic lamp
 #include "frontpanel/FP_Lampe.h"
 #include "frontpanel/FP_Schalter.h"
+// Hex selector, numeric and text inputs, keyboard field
+#include "frontpanel/FP_Eingabe.h"
+#include "frontpanel/FP_HexInput.h"
+#include "frontpanel/FP_Tastatur.h"
 
 const QStringList& PanelElementClassNames()
 {
@@ -79,4 +83,9 @@ void registerFrontPanel(TClassRegistry<TFP_Element>& registry)
     // Switches and push buttons, the plastic lamp
     registry.Register<TSchalter>();
     registry.Register<TPLampe>();
+    // Hex selector, numeric and text inputs, keyboard field
+    registry.Register<THexInput>();
+    registry.Register<TNumEingabe>();
+    registry.Register<TFP_Str_Edit>();
+    registry.Register<TTastatur>();
 }

@@ -16,6 +16,10 @@
 #include "frontpanel/components/BT_Lampe.h"
 #include "frontpanel/components/BT_Schalter.h"
 #include "frontpanel/components/BT_FPActivate.h"
+// Hex selector, numeric and text inputs, keyboard field
+#include "frontpanel/components/BT_Eingabe.h"
+#include "frontpanel/components/BT_HexInput.h"
+#include "frontpanel/components/BT_Tastatur.h"
 
 // Each group of bound components registers its classes and adds its
 // library samples in a block of its own below.
@@ -60,6 +64,11 @@ void registerPanelComponents(TBauteilRegistry& registry)
     registry.Register<TBTLampe>();
     // Panel activation
     registry.Register<TBTFPActivate>();
+    // Hex selector, numeric and text inputs, keyboard field
+    registry.Register<TBTHexInput>();
+    registry.Register<TBTNumEingabe>();
+    registry.Register<TBTStrEdit>();
+    registry.Register<TBTTastatur>();
 }
 
 namespace {
@@ -98,6 +107,12 @@ std::vector<TLibrarySample> panelSamples()
     t.push_back(LibrarySample(C::Displays, "TBTLampe"));
     // Panel activation
     t.push_back(LibrarySample(LibraryCategory::Miscellaneous, "TBTFPActivate"));
+    // Hex selector, numeric and text inputs, keyboard field: bit outputs with
+    // the digital controls, a number or a text with the analogue ones.
+    for (const char* name : {"TBTHexInput", "TBTTastatur"})
+        t.push_back(LibrarySample(C::DigitalControls, name));
+    for (const char* name : {"TBTNumEingabe", "TBTStrEdit"})
+        t.push_back(LibrarySample(C::AnalogueControls, name));
     return t;
 }
 

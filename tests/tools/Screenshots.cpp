@@ -52,6 +52,16 @@
 #include "recorders/FP_Tabelle.h"
 #include "recorders/components/BT_Tabelle.h"
 #include "tests/support/ComponentBench.h"
+// Hex selector, numeric and text inputs, keyboard field
+#include "frontpanel/FP_Eingabe.h"
+#include "frontpanel/FP_HexInput.h"
+#include "frontpanel/FP_Tastatur.h"
+#include "frontpanel/components/BT_Eingabe.h"
+#include "frontpanel/components/BT_HexInput.h"
+#include "frontpanel/components/BT_Tastatur.h"
+#include "tests/support/ComponentBench.h"
+#include <QLabel>
+#include <QPlainTextEdit>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -425,6 +435,107 @@ void adjustorSheet()
     sheet.show();
     focused->setFocus();
     save(sheet, QStringLiteral("panel-knobs-sliders.png"));
+}
+
+// ---- hex selector, numeric and text inputs, keyboard field
+
+// The input elements bound to running components and operated with mouse
+// and keyboard: hex selectors stepped (one focused, one decimal, one large
+// and transparent), a number typed and taken over, a text being typed, a
+// keyboard field typed into; under each the outputs of its component.
+void inputSheet()
+{
+    QWidget sheet;
+    sheet.resize(640, 300);
+    sheet.setAutoFillBackground(true);
+    QPalette pal = sheet.palette();
+    pal.setColor(QPalette::Window, QColor(212, 208, 200));
+    sheet.setPalette(pal);
+    auto label = [&](int x, int y, const QString& text) {
+        auto* l = new QLabel(text, &sheet);
+        l->move(x, y);
+        l->show();
+        return l;
+    };
+    SimulationRunning = true;
+
+    TBTHexInput hexC;
+    auto* hex = new THexInput(&sheet);
+    hex->move(20, 20);
+    hexC.SetFPElement(hex);
+    ComponentBench hexBench(hexC);
+    auto* decimal = new THexInput(&sheet);
+    decimal->move(70, 20);
+    decimal->Dezimal = true;
+    auto* large = new THexInput(&sheet);
+    large->setGeometry(120, 20, 60, 90);
+    large->SetZeichenFarbe(clRed);
+    large->SetStand(12);
+    auto* transparent = new THexInput(&sheet);
+    transparent->setGeometry(200, 20, 40, 60);
+    transparent->SetStand(7);
+
+    TBTNumEingabe numC;
+    auto* num = new TNumEingabe(&sheet);
+    num->move(280, 20);
+    numC.SetFPElement(num);
+    ComponentBench numBench(numC);
+    auto* typing = new TNumEingabe(&sheet);
+    typing->move(280, 80);
+
+    TBTStrEdit editC;
+    auto* edit = new TFP_Str_Edit(&sheet);
+    edit->move(400, 20);
+    editC.SetFPElement(edit);
+    ComponentBench editBench(editC);
+    auto* editing = new TFP_Str_Edit(&sheet);
+    editing->move(400, 80);
+
+    TBTTastatur kbC;
+    auto* kb = new TTastatur(&sheet);
+    kb->setGeometry(20, 170, 200, 60);
+    kbC.SetFPElement(kb);
+    ComponentBench kbBench(kbC);
+
+    sheet.show();
+    transparent->GrabBackground();
+    transparent->SetBisteTransparent(true);
+    for (ComponentBench* b : {&hexBench, &numBench, &editBench, &kbBench})
+        b->Start();
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(hex->PlusButton(), Qt::LeftButton);
+    QTest::mouseClick(decimal->MinusButton(), Qt::LeftButton);
+    QTest::keyClicks(num->Feld(), QStringLiteral("3,5"));
+    QTest::keyClick(num->Feld(), Qt::Key_Return);
+    QTest::keyClicks(typing->Feld(), QStringLiteral("12,75"));
+    QTest::keyClicks(edit->Feld(), QStringLiteral("Hallo Welt"));
+    QTest::keyClick(edit->Feld(), Qt::Key_Return);
+    QTest::keyClicks(editing->Feld(), QStringLiteral("being typed"));
+    QTest::keyClicks(kb->Memo(), QStringLiteral("Quendrix"));
+    QTest::keyPress(kb->Memo(), Qt::Key_Exclam, Qt::NoModifier);
+    for (ComponentBench* b : {&hexBench, &numBench, &editBench, &kbBench})
+        b->Step();
+    int code = 0;
+    for (int i = 1; i <= 8; ++i)
+        code = code * 2 + (kbBench.OutputHigh(i) ? 1 : 0);
+    label(20, 120, QStringLiteral("D3..D0 %1%2%3%4  $ \"%5\"")
+                       .arg(int(hexBench.OutputHigh(0)))
+                       .arg(int(hexBench.OutputHigh(1)))
+                       .arg(int(hexBench.OutputHigh(2)))
+                       .arg(int(hexBench.OutputHigh(3)))
+                       .arg(hexBench.OutputText(4)));
+    label(280, 50, QStringLiteral("A = %1").arg(double(numBench.Output(0))));
+    label(400, 50, QStringLiteral("$ = \"%1\"").arg(editBench.OutputText(0)));
+    label(240, 180, QStringLiteral("CLK %1  code %2").arg(int(kbBench.OutputHigh(0))).arg(code));
+    sheet.activateWindow();
+    QTest::qWaitForWindowActive(&sheet, 1000);
+    hex->setFocus();
+    QApplication::processEvents();
+    save(sheet, QStringLiteral("panel-inputs.png"));
+    QTest::keyRelease(kb->Memo(), Qt::Key_Exclam, Qt::NoModifier);
+    for (ComponentBench* b : {&hexBench, &numBench, &editBench, &kbBench})
+        b->Stop();
+    SimulationRunning = false;
 }
 
 } // namespace
@@ -880,6 +991,8 @@ int main(int argc, char** argv)
     adjustorSheet();
     // Value table
     valuetable::tableSheet();
+    // Hex selector, numeric and text inputs, keyboard field
+    inputSheet();
     {
         Workbench bench;
         mainWindow(bench);
