@@ -23,6 +23,11 @@
 // Switches and push buttons, the plastic lamp
 #include "frontpanel/FP_Lampe.h"
 #include "frontpanel/FP_Schalter.h"
+// Selection list and set list, joystick, thumbwheel
+#include "frontpanel/FP_Auswahlliste.h"
+#include "frontpanel/FP_Setliste.h"
+#include "frontpanel/FP_Joystick.h"
+#include "frontpanel/FP_Raendel.h"
 
 const QStringList& PanelElementClassNames()
 {
@@ -79,4 +84,9 @@ void registerFrontPanel(TClassRegistry<TFP_Element>& registry)
     // Switches and push buttons, the plastic lamp
     registry.Register<TSchalter>();
     registry.Register<TPLampe>();
+    // Selection list and set list, joystick, thumbwheel
+    registry.Register<TAuswahlliste>();
+    registry.Register<TSetliste>();
+    registry.Register<TFPJoystick>();
+    registry.Register<TFPRaendel>();
 }

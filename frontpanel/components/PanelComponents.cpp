@@ -16,6 +16,10 @@
 #include "frontpanel/components/BT_Lampe.h"
 #include "frontpanel/components/BT_Schalter.h"
 #include "frontpanel/components/BT_FPActivate.h"
+// Selection list and set list, joystick, thumbwheel
+#include "frontpanel/components/BT_Listen.h"
+#include "frontpanel/components/BT_Joystick.h"
+#include "frontpanel/components/BT_Raendel.h"
 
 // Each group of bound components registers its classes and adds its
 // library samples in a block of its own below.
@@ -60,6 +64,11 @@ void registerPanelComponents(TBauteilRegistry& registry)
     registry.Register<TBTLampe>();
     // Panel activation
     registry.Register<TBTFPActivate>();
+    // Selection list and set list, joystick, thumbwheel
+    registry.Register<TBTAuswahlliste>();
+    registry.Register<TBTSetliste>();
+    registry.Register<TBTJoyst>();
+    registry.Register<TBTRaendel>();
 }
 
 namespace {
@@ -98,6 +107,12 @@ std::vector<TLibrarySample> panelSamples()
     t.push_back(LibrarySample(C::Displays, "TBTLampe"));
     // Panel activation
     t.push_back(LibrarySample(LibraryCategory::Miscellaneous, "TBTFPActivate"));
+    // Selection list and set list, joystick, thumbwheel: with the digital or
+    // the analogue controls by their outputs.
+    t.push_back(LibrarySample(C::DigitalControls, "TBTAuswahlliste"));
+    t.push_back(LibrarySample(C::AnalogueControls, "TBTSetliste"));
+    t.push_back(LibrarySample(C::AnalogueControls, "TBTJoyst"));
+    t.push_back(LibrarySample(C::DigitalControls, "TBTRaendel"));
     return t;
 }
 
