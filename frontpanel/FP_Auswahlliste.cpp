@@ -91,6 +91,7 @@ TAuswahlliste::~TAuswahlliste() = default;
 void TAuswahlliste::Recolour()
 {
     listen::ApplyColours(*ComboBox, m_zeichenFarbe, HintergrundFarbe);
+    listen::ApplyColours(*ComboBox->view(), m_zeichenFarbe, HintergrundFarbe);
 }
 
 void TAuswahlliste::SetZeichenFarbe(TColor colour)

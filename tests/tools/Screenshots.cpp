@@ -55,6 +55,7 @@
 #include "frontpanel/components/BT_Joystick.h"
 #include "frontpanel/components/BT_Listen.h"
 #include "frontpanel/components/BT_Raendel.h"
+#include <QCursor>
 #include <QTemporaryDir>
 
 #include <QApplication>
@@ -459,6 +460,7 @@ void listStickWheelSheet()
     framed->SetZeichenFarbe(clYellow);
     framed->SetHintergrundFarbe(clNavy);
     framed->SetEntries({QStringLiteral("Langsam"), QStringLiteral("Schnell")});
+    framed->Choose(1);
     auto* sets = new TSetliste(&sheet);
     sets->setGeometry(10, 100, 120, 128);
     sets->RefreshFiles();
@@ -493,6 +495,14 @@ void listStickWheelSheet()
     keyed->setFocus();
     QTest::keyClick(keyed, Qt::Key_End);
     QTest::keyClick(keyed, Qt::Key_Home, Qt::ShiftModifier);
+    // A drag on the wheel puts the pointer back where it was pressed.
+    QCursor::setPos(sheet.mapToGlobal(QPoint(500, 300)));
+    QTest::mousePress(big->Knurl, Qt::LeftButton, {}, QPoint(10, 40));
+    QTest::mouseMove(big->Knurl, QPoint(10, 30));
+    QTest::mouseRelease(big->Knurl, Qt::LeftButton, {}, QPoint(10, 30));
+    const QPoint back = QCursor::pos(), pressed = big->Knurl->mapToGlobal(QPoint(10, 40));
+    std::printf("thumbwheel: %d step(s) dragged, pointer %s (%d,%d; pressed at %d,%d)\n", int(big->Steps().size()),
+                back == pressed ? "put back" : "not moved", back.x(), back.y(), pressed.x(), pressed.y());
     for (TFPRaendel* w : {wheel, big, lying}) {
         QWheelEvent up(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
                        Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -504,7 +514,7 @@ void listStickWheelSheet()
     save(list->ComboBox->view()->window()->grab().toImage(), QStringLiteral("panel-selection-list-open.png"));
     list->ComboBox->hidePopup();
 
-    Sheet symbols(QSize(1000, 260), 4);
+    Sheet symbols(QSize(1000, 520), 12);
     TBTAuswahlliste choice;
     TBTSetliste setList;
     TBTJoyst joystick;
@@ -512,7 +522,7 @@ void listStickWheelSheet()
     int x = 120;
     for (TIOBauteil* c : std::initializer_list<TIOBauteil*>{&choice, &setList, &joystick, &thumbwheel}) {
         c->X = x;
-        c->Y = 100;
+        c->Y = 120;
         c->LayoutPins();
         c->Paint(symbols.painter);
         x += 240;

@@ -109,6 +109,9 @@ TEST_F(SelectionBench, AnalogModeAndOnlyChangesAreWritten)
     bench.Step();
     EXPECT_EQ(bench.Output(1), 7.0L) << "unchanged: not written";
     press(listen::Inc);
+    bench.Step();
+    EXPECT_EQ(bench.Output(1), -1.0L) << "INC past the end";
+    EXPECT_EQ(bench.OutputText(0), QString());
     press(listen::Inc);
     bench.Step();
     EXPECT_EQ(bench.Output(1), 0.0L);
