@@ -27,6 +27,11 @@
 #include "frontpanel/FP_Eingabe.h"
 #include "frontpanel/FP_HexInput.h"
 #include "frontpanel/FP_Tastatur.h"
+// Selection list and set list, joystick, thumbwheel
+#include "frontpanel/FP_Auswahlliste.h"
+#include "frontpanel/FP_Setliste.h"
+#include "frontpanel/FP_Joystick.h"
+#include "frontpanel/FP_Raendel.h"
 
 const QStringList& PanelElementClassNames()
 {
@@ -88,4 +93,9 @@ void registerFrontPanel(TClassRegistry<TFP_Element>& registry)
     registry.Register<TNumEingabe>();
     registry.Register<TFP_Str_Edit>();
     registry.Register<TTastatur>();
+    // Selection list and set list, joystick, thumbwheel
+    registry.Register<TAuswahlliste>();
+    registry.Register<TSetliste>();
+    registry.Register<TFPJoystick>();
+    registry.Register<TFPRaendel>();
 }

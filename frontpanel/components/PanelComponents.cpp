@@ -20,6 +20,10 @@
 #include "frontpanel/components/BT_Eingabe.h"
 #include "frontpanel/components/BT_HexInput.h"
 #include "frontpanel/components/BT_Tastatur.h"
+// Selection list and set list, joystick, thumbwheel
+#include "frontpanel/components/BT_Listen.h"
+#include "frontpanel/components/BT_Joystick.h"
+#include "frontpanel/components/BT_Raendel.h"
 
 // Each group of bound components registers its classes and adds its
 // library samples in a block of its own below.
@@ -69,6 +73,11 @@ void registerPanelComponents(TBauteilRegistry& registry)
     registry.Register<TBTNumEingabe>();
     registry.Register<TBTStrEdit>();
     registry.Register<TBTTastatur>();
+    // Selection list and set list, joystick, thumbwheel
+    registry.Register<TBTAuswahlliste>();
+    registry.Register<TBTSetliste>();
+    registry.Register<TBTJoyst>();
+    registry.Register<TBTRaendel>();
 }
 
 namespace {
@@ -113,6 +122,12 @@ std::vector<TLibrarySample> panelSamples()
         t.push_back(LibrarySample(C::DigitalControls, name));
     for (const char* name : {"TBTNumEingabe", "TBTStrEdit"})
         t.push_back(LibrarySample(C::AnalogueControls, name));
+    // Selection list and set list, joystick, thumbwheel: with the digital or
+    // the analogue controls by their outputs.
+    t.push_back(LibrarySample(C::DigitalControls, "TBTAuswahlliste"));
+    t.push_back(LibrarySample(C::AnalogueControls, "TBTSetliste"));
+    t.push_back(LibrarySample(C::AnalogueControls, "TBTJoyst"));
+    t.push_back(LibrarySample(C::DigitalControls, "TBTRaendel"));
     return t;
 }
 

@@ -62,6 +62,16 @@
 #include "tests/support/ComponentBench.h"
 #include <QLabel>
 #include <QPlainTextEdit>
+// Selection list and set list, joystick, thumbwheel
+#include "frontpanel/FP_Auswahlliste.h"
+#include "frontpanel/FP_Joystick.h"
+#include "frontpanel/FP_Raendel.h"
+#include "frontpanel/FP_Setliste.h"
+#include "frontpanel/components/BT_Joystick.h"
+#include "frontpanel/components/BT_Listen.h"
+#include "frontpanel/components/BT_Raendel.h"
+#include <QCursor>
+#include <QTemporaryDir>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -538,6 +548,105 @@ void inputSheet()
     SimulationRunning = false;
 }
 
+// Selection list and set list, joystick, thumbwheel: each operated with the
+// mouse and the keyboard (a selection list chosen and dropped down, a set
+// list of three settings files with one clicked, joysticks dragged, moved by
+// keys and focused, thumbwheels upright and lying turned by the wheel), and
+// the four component symbols.
+void listStickWheelSheet()
+{
+    QTemporaryDir folder;
+    const QString savedFolder = ProjectFolder;
+    ProjectFolder = folder.path() + QLatin1Char('/');
+    for (const char* name : {"Abend.EST", "Morgen.est", "Nacht.EST"}) {
+        QFile f(folder.filePath(QLatin1String(name)));
+        f.open(QIODevice::WriteOnly);
+    }
+    QWidget sheet;
+    sheet.resize(560, 330);
+    sheet.setAutoFillBackground(true);
+    auto* list = new TAuswahlliste(&sheet);
+    list->move(10, 10);
+    list->SetEntries({QStringLiteral("Rot"), QStringLiteral("Grün"), QStringLiteral("Blau")});
+    list->Choose(0);
+    auto* framed = new TAuswahlliste(&sheet);
+    framed->BorderWidth = 2;
+    framed->BevelOuter = bvRaised;
+    framed->setGeometry(10, 50, 130, 30);
+    framed->SetZeichenFarbe(clYellow);
+    framed->SetHintergrundFarbe(clNavy);
+    framed->SetEntries({QStringLiteral("Langsam"), QStringLiteral("Schnell")});
+    framed->Choose(1);
+    auto* sets = new TSetliste(&sheet);
+    sets->setGeometry(10, 100, 120, 128);
+    sets->RefreshFiles();
+    auto* stick = new TFPJoystick(&sheet);
+    stick->move(160, 10);
+    stick->ResetToDefault();
+    auto* dragged = new TFPJoystick(&sheet);
+    dragged->move(270, 10);
+    dragged->ResetToDefault();
+    auto* keyed = new TFPJoystick(&sheet);
+    keyed->setGeometry(380, 10, 160, 120);
+    keyed->SetKnobColour(clLime);
+    keyed->ResetToDefault();
+    auto* wheel = new TFPRaendel(&sheet);
+    wheel->move(170, 150);
+    auto* big = new TFPRaendel(&sheet);
+    big->setGeometry(200, 150, 30, 80);
+    big->SetKnurlColour(clBlack);
+    big->SetHintergrundFarbe(clTeal);
+    auto* lying = new TFPRaendel(&sheet);
+    lying->SetHorizontal(true);
+    lying->setGeometry(250, 150, 80, 24);
+    sheet.show();
+    QApplication::processEvents();
+
+    QTest::keyClick(list->ComboBox, Qt::Key_Down);
+    const QPoint second = sets->ListBox->visualItemRect(sets->ListBox->item(1)).center();
+    QTest::mouseClick(sets->ListBox->viewport(), Qt::LeftButton, {}, second);
+    QTest::mousePress(dragged->Knob, Qt::LeftButton, {}, QPoint(7, 7));
+    QTest::mouseMove(dragged->Knob, QPoint(30, -20));
+    QTest::mouseRelease(dragged->Knob, Qt::LeftButton, {}, QPoint(30, -20));
+    keyed->setFocus();
+    QTest::keyClick(keyed, Qt::Key_End);
+    QTest::keyClick(keyed, Qt::Key_Home, Qt::ShiftModifier);
+    // A drag on the wheel puts the pointer back where it was pressed.
+    QCursor::setPos(sheet.mapToGlobal(QPoint(500, 300)));
+    QTest::mousePress(big->Knurl, Qt::LeftButton, {}, QPoint(10, 40));
+    QTest::mouseMove(big->Knurl, QPoint(10, 30));
+    QTest::mouseRelease(big->Knurl, Qt::LeftButton, {}, QPoint(10, 30));
+    const QPoint back = QCursor::pos(), pressed = big->Knurl->mapToGlobal(QPoint(10, 40));
+    std::printf("thumbwheel: %d step(s) dragged, pointer %s (%d,%d; pressed at %d,%d)\n", int(big->Steps().size()),
+                back == pressed ? "put back" : "not moved", back.x(), back.y(), pressed.x(), pressed.y());
+    for (TFPRaendel* w : {wheel, big, lying}) {
+        QWheelEvent up(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w, &up);
+    }
+    save(sheet, QStringLiteral("panel-lists-joystick-thumbwheel.png"));
+    list->ComboBox->showPopup();
+    QApplication::processEvents();
+    save(list->ComboBox->view()->window()->grab().toImage(), QStringLiteral("panel-selection-list-open.png"));
+    list->ComboBox->hidePopup();
+
+    Sheet symbols(QSize(1000, 520), 12);
+    TBTAuswahlliste choice;
+    TBTSetliste setList;
+    TBTJoyst joystick;
+    TBTRaendel thumbwheel;
+    int x = 120;
+    for (TIOBauteil* c : std::initializer_list<TIOBauteil*>{&choice, &setList, &joystick, &thumbwheel}) {
+        c->X = x;
+        c->Y = 120;
+        c->LayoutPins();
+        c->Paint(symbols.painter);
+        x += 240;
+    }
+    save(symbols.done(), QStringLiteral("panel-lists-joystick-thumbwheel-symbols.png"));
+    ProjectFolder = savedFolder;
+}
+
 } // namespace
 
 
@@ -993,6 +1102,8 @@ int main(int argc, char** argv)
     valuetable::tableSheet();
     // Hex selector, numeric and text inputs, keyboard field
     inputSheet();
+    // Selection list and set list, joystick, thumbwheel
+    listStickWheelSheet();
     {
         Workbench bench;
         mainWindow(bench);
