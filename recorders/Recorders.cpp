@@ -1,9 +1,16 @@
 #include "recorders/Recorders.h"
 
+// X/Y recorder and pen plotter
+#include "recorders/FP_Stiftplotter.h"
+#include "recorders/FP_XY.h"
+
 // Each group of recorder elements registers its classes in a block of its
 // own below; the class names are declared by the front panel already.
 
 void registerRecorders(TClassRegistry<TFP_Element>& registry)
 {
     (void)registry;
+    // X/Y recorder and pen plotter
+    registry.Register<TFPXY>();
+    registry.Register<TStiftplotter>();
 }

@@ -2,12 +2,19 @@
 
 #include "core/LibraryCategory.h"
 
+// X/Y recorder and pen plotter
+#include "recorders/components/BT_Stiftplotter.h"
+#include "recorders/components/BT_XY.h"
+
 // Each group of recorder components registers its classes and adds its
 // library samples in a block of its own below.
 
 void registerRecorderComponents(TBauteilRegistry& registry)
 {
     (void)registry;
+    // X/Y recorder and pen plotter
+    registry.Register<TBTXY>();
+    registry.Register<TBTStiftplotter>();
 }
 
 namespace {
@@ -15,6 +22,9 @@ namespace {
 std::vector<TLibrarySample> recorderSamples()
 {
     std::vector<TLibrarySample> t;
+    // X/Y recorder and pen plotter
+    t.push_back(LibrarySample(LibraryCategory::Plots, "TBTXY"));
+    t.push_back(LibrarySample(LibraryCategory::Plots, "TBTStiftplotter"));
     return t;
 }
 
