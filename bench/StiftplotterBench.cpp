@@ -31,6 +31,7 @@ struct Plotter {
     explicit Plotter(int side)
     {
         plotter.resize(side + 2, side + 2);
+        plotter.show();
         plotter.MovePen(PenStateOf(0, 0, 0, 0, 1, 1, false, 1, 5, 0, 0, 1, false));
     }
     bool application = (ensureApplication(), true);

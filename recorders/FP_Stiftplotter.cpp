@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QSaveFile>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -185,6 +186,12 @@ void TStiftplotter::DrawLabels()
 
 void TStiftplotter::updateLabels()
 {
+    // The texts are made again only when a range end or a unit changed.
+    const std::array<double, 4> range{m_pen.XMin, m_pen.XMax, m_pen.YMin, m_pen.YMax};
+    if (range == m_labelRange && XUnit == m_labelUnits[0] && YUnit == m_labelUnits[1])
+        return;
+    m_labelRange = range;
+    m_labelUnits = {XUnit, YUnit};
     const QString left = GeneralText(m_pen.XMin) + XUnit;
     const QString right = GeneralText(m_pen.XMax) + XUnit;
     const QString bottom = GeneralText(m_pen.YMin) + YUnit;

@@ -11,6 +11,8 @@
 
 #include <QImage>
 
+#include <array>
+
 class QMenu;
 class TMarkerDot;
 
@@ -113,4 +115,7 @@ private:
     TPenState m_pen;
     QPoint m_last{-1, -1};
     bool m_lastValid = false;
+    // What the labels were last made from.
+    std::array<double, 4> m_labelRange{};
+    std::array<QString, 2> m_labelUnits;
 };
