@@ -217,8 +217,14 @@ void TStiftplotter::MovePen(const TPenState& pen)
         return;
     }
     const int W = m_bitmap.width(), H = m_bitmap.height();
-    const QPoint at(rnd(W * (pen.X - pen.XMin) / (pen.XMax - pen.XMin)),
-                    rnd(H - H * (pen.Y - pen.YMin) / (pen.YMax - pen.YMin)));
+    const double fx = W * (pen.X - pen.XMin) / (pen.XMax - pen.XMin);
+    const double fy = H - H * (pen.Y - pen.YMin) / (pen.YMax - pen.YMin);
+    // An infinite range gives no pixel: the pen is lifted as outside it.
+    if (!(std::abs(fx) <= W && std::abs(fy) <= H)) {
+        m_lastValid = false;
+        return;
+    }
+    const QPoint at(rnd(fx), rnd(fy));
     const QColor colour(pen.Red, pen.Green, pen.Blue);
     if (at != m_last) {
         if (pen.Down && m_lastValid) {

@@ -97,6 +97,18 @@ TEST(PenPlotter, NegativeRangeDrawsNothing)
     EXPECT_EQ(r.p.Bitmap(), before);
 }
 
+TEST(PenPlotter, NoNumberAndInfiniteRangesLiftThePen)
+{
+    PlotRig r;
+    r.move(1, 1, true);
+    ASSERT_TRUE(r.p.LastPointValid());
+    r.move(NAN, 1, true);
+    EXPECT_FALSE(r.p.LastPointValid());
+    r.move(1, 1, true);
+    r.p.MovePen(PenStateOf(1, 1, 0, 0, INFINITY, 1, true, 1, 0, 0, 0, 1, false));
+    EXPECT_FALSE(r.p.LastPointValid());
+}
+
 TEST(PenPlotter, LeavingTheRangeLiftsThePen)
 {
     PlotRig r;
