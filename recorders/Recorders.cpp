@@ -2,6 +2,9 @@
 
 // Value table
 #include "recorders/FP_Tabelle.h"
+// X/Y recorder and pen plotter
+#include "recorders/FP_Stiftplotter.h"
+#include "recorders/FP_XY.h"
 
 // Each group of recorder elements registers its classes in a block of its
 // own below; the class names are declared by the front panel already.
@@ -11,4 +14,7 @@ void registerRecorders(TClassRegistry<TFP_Element>& registry)
     (void)registry;
     // Value table
     registry.Register<TTabelle>();
+    // X/Y recorder and pen plotter
+    registry.Register<TFPXY>();
+    registry.Register<TStiftplotter>();
 }

@@ -4,6 +4,10 @@
 // Value table
 #include "recorders/components/BT_Tabelle.h"
 
+// X/Y recorder and pen plotter
+#include "recorders/components/BT_Stiftplotter.h"
+#include "recorders/components/BT_XY.h"
+
 // Each group of recorder components registers its classes and adds its
 // library samples in a block of its own below.
 
@@ -12,6 +16,9 @@ void registerRecorderComponents(TBauteilRegistry& registry)
     (void)registry;
     // Value table
     registry.Register<TBTTabelle>();
+    // X/Y recorder and pen plotter
+    registry.Register<TBTXY>();
+    registry.Register<TBTStiftplotter>();
 }
 
 namespace {
@@ -21,6 +28,9 @@ std::vector<TLibrarySample> recorderSamples()
     std::vector<TLibrarySample> t;
     // Value table
     t.push_back(LibrarySample(LibraryCategory::Plots, "TBTTabelle"));
+    // X/Y recorder and pen plotter
+    t.push_back(LibrarySample(LibraryCategory::Plots, "TBTXY"));
+    t.push_back(LibrarySample(LibraryCategory::Plots, "TBTStiftplotter"));
     return t;
 }
 

@@ -72,6 +72,10 @@
 #include "frontpanel/components/BT_Raendel.h"
 #include <QCursor>
 #include <QTemporaryDir>
+// X/Y recorder and pen plotter
+#include "recorders/FP_Stiftplotter.h"
+#include "recorders/FP_XY.h"
+#include "tests/support/ComponentBench.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1074,6 +1078,83 @@ void tableSheet()
 
 } // namespace valuetable
 
+// ---- X/Y recorder and pen plotter
+
+// Both elements in a run, driven by their components: the X/Y recorder
+// with a sine stored point by point and its marker at the inputs, the pen
+// plotter with a fading Lissajous figure in changing colours, the pen
+// lifted for a quarter of the way.
+void xyAndPlotterSheets()
+{
+    TFPXY xy;
+    xy.resize(320, 192);
+    xy.show();
+    TBTXY xyComponent;
+    xyComponent.SetFPElement(&xy);
+    {
+        ComponentBench bench(xyComponent);
+        bench.Start();
+        for (int i = 0; i <= 160; ++i) {
+            const double x = -8 + i * 0.1;
+            bench.SetInput(0, x);
+            bench.SetInput(1, 8 * std::sin(x) * std::exp(-x * x / 40));
+            bench.SetInputBool(2, true);
+            bench.Step();
+            bench.SetInputBool(2, false);
+            bench.Step();
+        }
+        bench.SetInput(0, 3);
+        bench.SetInput(1, -6);
+        bench.Step();
+        bench.Tick();
+        save(xy, QStringLiteral("xy-recorder.png"));
+        bench.Stop();
+    }
+    xyComponent.SetFPElement(nullptr);
+
+    TStiftplotter plotter;
+    plotter.resize(242, 242);
+    plotter.show();
+    TBTStiftplotter plotterComponent;
+    plotterComponent.SetFPElement(&plotter);
+    {
+        ComponentBench bench(plotterComponent);
+        bench.SetInputBool(13, true);
+        bench.Start();
+        bench.SetInput(4, 1);
+        bench.SetInput(5, 1);
+        bench.SetInput(7, 3);
+        bench.SetInput(11, 0.1);
+        bench.SetInputBool(12, true);
+        for (int i = 0; i <= 1200; ++i) {
+            const double t = i * 0.01;
+            bench.SetInput(0, 8 * std::sin(3 * t));
+            bench.SetInput(1, 8 * std::sin(2 * t));
+            bench.SetInputBool(6, (i / 150) % 4 != 3);
+            bench.SetInput(8, 2.5 + 2.5 * std::sin(t));
+            bench.SetInput(9, 2.5 + 2.5 * std::cos(t));
+            bench.SetInput(10, 4);
+            bench.Step();
+            if (i % 10 == 0)
+                bench.Tick();
+        }
+        save(plotter, QStringLiteral("pen-plotter.png"));
+        plotter.Grid = TStiftplotter::Polar;
+        plotter.Clear();
+        bench.SetInput(11, 0);
+        for (int i = 0; i <= 700; ++i) {
+            const double t = i * 0.01;
+            bench.SetInput(0, t * std::cos(3 * t));
+            bench.SetInput(1, t * std::sin(3 * t));
+            bench.SetInputBool(6, true);
+            bench.Step();
+        }
+        save(plotter, QStringLiteral("pen-plotter-polar.png"));
+        bench.Stop();
+    }
+    plotterComponent.SetFPElement(nullptr);
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -1104,6 +1185,8 @@ int main(int argc, char** argv)
     inputSheet();
     // Selection list and set list, joystick, thumbwheel
     listStickWheelSheet();
+    // X/Y recorder and pen plotter
+    xyAndPlotterSheets();
     {
         Workbench bench;
         mainWindow(bench);

@@ -1,0 +1,91 @@
+// The X/Y recorder's properties dialog, on the generic properties dialog.
+
+#include "core/Globals.h"
+#include "core/PropertyDialog.h"
+#include "core/Translation.h"
+#include "recorders/FP_XY.h"
+
+namespace {
+
+QString tr3(const char* german)
+{
+    return Translate(QString::fromUtf8(german));
+}
+
+} // namespace
+
+std::vector<THotkey> recorderdlg::HotkeyCopies(const TPanelElement& element)
+{
+    std::vector<THotkey> copies;
+    for (const auto& h : element.Hotkeys)
+        copies.push_back(*h);
+    return copies;
+}
+
+void recorderdlg::AddHotkeyRows(TPropScrollbox& rows, std::vector<THotkey>& hotkeys, const QStringList& actions)
+{
+    rows.AddCaptionRow(tr3("Hotkeys"));
+    for (std::size_t i = 0; i < hotkeys.size(); ++i)
+        rows.AddHotkeyRow(tr3("Hotkey") + QStringLiteral(" %1").arg(i + 1), hotkeys[i], &actions);
+}
+
+void recorderdlg::TakeHotkeys(TPanelElement& element, const std::vector<THotkey>& edited)
+{
+    for (std::size_t i = 0; i < edited.size() && i < element.Hotkeys.size(); ++i) {
+        THotkey& h = *element.Hotkeys[i];
+        h.Key = edited[i].Key;
+        h.Shift = edited[i].Shift;
+        h.Ctrl = edited[i].Ctrl;
+        h.Alt = edited[i].Alt;
+        h.Action = edited[i].Action;
+    }
+}
+
+int TFPXY::EditProperties()
+{
+    TDefault_Dlg& dlg = the_Default_Dlg();
+    dlg.Caption = HintText();
+    dlg.HelpContext = 0;
+    TPropScrollbox& rows = dlg.PropScrollbox;
+    rows.Clear();
+    QString xLow = FloatToText(xRangeLow), xHigh = FloatToText(xRangeHigh), xUnit = xRangeUnit;
+    QString yLow = FloatToText(yRangeLow), yHigh = FloatToText(yRangeHigh), yUnit = yRangeUnit;
+    TColor background = HintergrundFarbe;
+    TColor grid = Graf().Raster->GridLineColour;
+    TColor zero = Graf().Raster->ZeroColour;
+    TColor text = UnitColour();
+    std::vector<THotkey> hotkeys = recorderdlg::HotkeyCopies(*this);
+    QString hint = HintText();
+    rows.AddCaptionRow(tr3("Bereich") + QStringLiteral(" X"));
+    rows.AddRangeRow(tr3("Bereich"), xLow, xHigh);
+    rows.AddEditRow(tr3("Einheit"), xUnit, 10, 64);
+    rows.AddCaptionRow(tr3("Bereich") + QStringLiteral(" Y"));
+    rows.AddRangeRow(tr3("Bereich"), yLow, yHigh);
+    rows.AddEditRow(tr3("Einheit"), yUnit, 10, 64);
+    rows.AddCaptionRow(tr3("Farbe"));
+    rows.AddColorRow(tr3("Hintergrund"), background);
+    rows.AddColorRow(tr3("Raster"), grid);
+    rows.AddColorRow(tr3("Nulllinien"), zero);
+    rows.AddColorRow(tr3("Text"), text);
+    recorderdlg::AddHotkeyRows(rows, hotkeys, HotkeyActions);
+    rows.AddCaptionRow(tr3("Optionen"));
+    rows.AddEditRow(tr3("Hinweistext"), hint, 0, 140);
+    const int result = dlg.ShowModal();
+    if (result != 1)
+        return result;
+    xRangeUnit = xUnit.left(10);
+    yRangeUnit = yUnit.left(10);
+    xRangeLow = TextToFloat(xLow);
+    xRangeHigh = TextToFloat(xHigh);
+    yRangeLow = TextToFloat(yLow);
+    yRangeHigh = TextToFloat(yHigh);
+    SetHintergrundFarbe(background);
+    Graf().Raster->GridLineColour = grid;
+    Graf().Raster->ZeroColour = zero;
+    SetUnitColour(text);
+    recorderdlg::TakeHotkeys(*this, hotkeys);
+    SetHint(hint);
+    ShowRanges();
+    Clear();
+    return result;
+}
