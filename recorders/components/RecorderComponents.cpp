@@ -1,6 +1,8 @@
 #include "recorders/components/RecorderComponents.h"
 
 #include "core/LibraryCategory.h"
+// Y(t) recorder
+#include "recorders/components/BT_Graf.h"
 
 // Each group of recorder components registers its classes and adds its
 // library samples in a block of its own below.
@@ -8,6 +10,8 @@
 void registerRecorderComponents(TBauteilRegistry& registry)
 {
     (void)registry;
+    // Y(t) recorder
+    registry.Register<TBTGraf>();
 }
 
 namespace {
@@ -15,6 +19,8 @@ namespace {
 std::vector<TLibrarySample> recorderSamples()
 {
     std::vector<TLibrarySample> t;
+    // Y(t) recorder
+    t.push_back(LibrarySample(LibraryCategory::Plots, "TBTGraf"));
     return t;
 }
 
