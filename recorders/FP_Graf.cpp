@@ -270,8 +270,10 @@ void TFPGraf::layoutParts()
     Graf->setGeometry(inside.left(), inside.top(), inside.width(), std::max(inside.height() - bar, 0));
     ToggleButton->setGeometry(1, Graf->height() - 16, 15, 15);
     ToggleButton->raise();
-    m_model.RasterWidth = std::max(Graf->Raster->width(), 1);
-    m_model.PanelWidth = std::max(Graf->ClientPanel->width(), 1);
+    // A hidden chart lays its parts out only when shown: the plot is the
+    // chart's width less the 30 pixels of the y axis (the chart has no frame).
+    m_model.PanelWidth = std::max(Graf->width() - 30, 1);
+    m_model.RasterWidth = m_model.PanelWidth;
     m_model.RebuildDisplayLists();
     pushLists();
 }
