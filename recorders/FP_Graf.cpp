@@ -137,7 +137,7 @@ TYT_Control::TYT_Control(QWidget* parent) : QFrame(parent)
     }
     auto label = [this](int x, int y, Qt::Alignment align) {
         auto* l = new QLabel(this);
-        l->setGeometry(317 - 115 + x, 1 + y, 111, 13);
+        l->setGeometry(x, 1 + y, 111, 13);
         l->setAlignment(align | Qt::AlignVCenter);
         QFont f = l->font();
         f.setPixelSize(11);
@@ -151,6 +151,9 @@ TYT_Control::TYT_Control(QWidget* parent) : QFrame(parent)
     TB_Combo = new QComboBox(this);
     TB_Combo->setGeometry(134, 1, 65, 21);
     TB_Combo->setMaxVisibleItems(32);
+    QFont small = TB_Combo->font();
+    small.setPixelSize(11);
+    TB_Combo->setFont(small);
     QPalette pal = TB_Combo->palette();
     pal.setColor(QPalette::Base, Qt::black);
     pal.setColor(QPalette::Button, Qt::black);
@@ -164,6 +167,15 @@ TYT_Control::TYT_Control(QWidget* parent) : QFrame(parent)
             OnTimebase();
     });
     SetLanguageHints();
+}
+
+void TYT_Control::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    // The read-out keeps to the right end of the bar.
+    const int left = width() - 115;
+    for (QLabel* l : {StatusLabel, xPosLabel, yPosLabel})
+        l->move(left + (l == StatusLabel ? 2 : 4), l->y());
 }
 
 QToolButton* TYT_Control::Button(int tag) const
@@ -581,6 +593,13 @@ void TFPGraf::SetRecorderEvents(std::function<void()> rateChanged, std::function
 
 void TFPGraf::ApplyTimebase()
 {
+    // A new period outside a playback clears the samples: the curves and
+    // comments must not outlive them.
+    if (!m_model.Playback && m_model.TimebaseIndex >= 0 && m_model.TimebaseIndex < kTimebaseCount) {
+        for (TKurve* c : Graf->Curves)
+            c->CurvePoints.clear();
+        Graf->Raster->ClearComments();
+    }
     m_model.ApplyTimebase();
     if (m_model.TimebaseIndex >= 0 && m_model.TimebaseIndex < kTimebaseCount)
         ButtonBar->TB_Combo->setCurrentIndex(m_model.TimebaseIndex);

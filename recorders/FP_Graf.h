@@ -42,6 +42,9 @@ public:
     // The buttons' hints in the current language.
     void SetLanguageHints();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     std::vector<std::pair<int, QToolButton*>> m_buttons;
 };
