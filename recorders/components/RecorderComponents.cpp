@@ -7,6 +7,8 @@
 // X/Y recorder and pen plotter
 #include "recorders/components/BT_Stiftplotter.h"
 #include "recorders/components/BT_XY.h"
+// Y(t) recorder
+#include "recorders/components/BT_Graf.h"
 
 // Each group of recorder components registers its classes and adds its
 // library samples in a block of its own below.
@@ -19,6 +21,8 @@ void registerRecorderComponents(TBauteilRegistry& registry)
     // X/Y recorder and pen plotter
     registry.Register<TBTXY>();
     registry.Register<TBTStiftplotter>();
+    // Y(t) recorder
+    registry.Register<TBTGraf>();
 }
 
 namespace {
@@ -31,6 +35,8 @@ std::vector<TLibrarySample> recorderSamples()
     // X/Y recorder and pen plotter
     t.push_back(LibrarySample(LibraryCategory::Plots, "TBTXY"));
     t.push_back(LibrarySample(LibraryCategory::Plots, "TBTStiftplotter"));
+    // Y(t) recorder
+    t.push_back(LibrarySample(LibraryCategory::Plots, "TBTGraf"));
     return t;
 }
 

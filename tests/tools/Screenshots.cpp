@@ -83,6 +83,11 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
+// Y(t) recorder
+#include "core/BauteilPin.h"
+#include "core/Clock.h"
+#include "recorders/FP_Graf.h"
+#include "recorders/components/BT_Graf.h"
 #include <QListWidget>
 #include <QRadioButton>
 #include <QMenu>
@@ -93,6 +98,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -1155,6 +1161,65 @@ void xyAndPlotterSheets()
     plotterComponent.SetFPElement(nullptr);
 }
 
+// ---------------------------------------------------------------- Y(t) recorder
+
+// A slow clock (1 s high, 1 s low) on E1 and the count of its rising edges
+// on E2, recorded at 100 ms for 30 s, then played back from the start of
+// the view; in German, English and French.
+void ytRecorder()
+{
+    const std::uint8_t saved = Language;
+    const char* const names[] = {"de", "en", "fr"};
+    for (int language : {0, 1, 2}) {
+        Language = std::uint8_t(language);
+        ManualClock clock(QDateTime(QDate(2026, 12, 12), QTime(18, 3, 5)));
+        ScopedClock scoped(clock);
+        TFPGraf element;
+        element.resize(640, 360);
+        element.Model().TimebaseIndex = 6;
+        element.Model().yRangeLow = -1;
+        element.Model().yRangeHigh = 8;
+        element.Graf->Curves[0]->PenWidth = 1;
+        element.Graf->Curves[1]->PenWidth = 1;
+        element.show();
+        TBTGraf component;
+        component.SetAllowPlayback(true);
+        component.SetFPElement(&element);
+        component.SetUpElement(element);
+        // E3 and E4 stay open and record nothing.
+        std::deque<TBauteilPin> sources(7);
+        for (int i : {0, 1, 2, 3, 6})
+            component.Input(i).Source = &sources[std::size_t(i)];
+        for (int i : {0, 1, 6})
+            sources[std::size_t(i)].Value = 5;
+        component.SimStart();
+        component.StartRecording();
+        element.Command(14);  // the configured y range
+        int count = 0;
+        bool last = false;
+        for (int tick = 0; tick < 300; ++tick) {
+            const bool high = (tick / 10) % 2 == 0;
+            if (high && !last)
+                ++count;
+            last = high;
+            sources[2].Value = high ? 5 : 0;
+            sources[3].Value = count;
+            clock.advanceMilliseconds(100);
+            component.TimerTick();
+        }
+        save(element, QStringLiteral("yt-recorder-recording-%1.png").arg(QLatin1String(names[language])));
+        component.StopRecording();
+        element.Command(5);  // all samples
+        component.StartPlayback();
+        for (int tick = 0; tick < 120; ++tick)
+            component.TimerTick();
+        save(element, QStringLiteral("yt-recorder-playback-%1.png").arg(QLatin1String(names[language])));
+        component.StopRecording();
+        component.SetFPElement(nullptr);
+    }
+    Language = saved;
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -1187,6 +1252,8 @@ int main(int argc, char** argv)
     listStickWheelSheet();
     // X/Y recorder and pen plotter
     xyAndPlotterSheets();
+    // Y(t) recorder
+    ytRecorder();
     {
         Workbench bench;
         mainWindow(bench);
