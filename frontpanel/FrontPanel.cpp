@@ -23,6 +23,9 @@
 // Switches and push buttons, the plastic lamp
 #include "frontpanel/FP_Lampe.h"
 #include "frontpanel/FP_Schalter.h"
+// Slide projector and media player
+#include "frontpanel/FP_MediPlayer.h"
+#include "frontpanel/FP_Projektor.h"
 
 const QStringList& PanelElementClassNames()
 {
@@ -79,4 +82,7 @@ void registerFrontPanel(TClassRegistry<TFP_Element>& registry)
     // Switches and push buttons, the plastic lamp
     registry.Register<TSchalter>();
     registry.Register<TPLampe>();
+    // Slide projector and media player
+    registry.Register<TProjektor>();
+    registry.Register<TMediPlayer>();
 }

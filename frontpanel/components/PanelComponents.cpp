@@ -16,6 +16,9 @@
 #include "frontpanel/components/BT_Lampe.h"
 #include "frontpanel/components/BT_Schalter.h"
 #include "frontpanel/components/BT_FPActivate.h"
+// Slide projector and media player
+#include "frontpanel/components/BT_MediaPlayer.h"
+#include "frontpanel/components/BT_Projektor.h"
 
 // Each group of bound components registers its classes and adds its
 // library samples in a block of its own below.
@@ -60,6 +63,9 @@ void registerPanelComponents(TBauteilRegistry& registry)
     registry.Register<TBTLampe>();
     // Panel activation
     registry.Register<TBTFPActivate>();
+    // Slide projector and media player
+    registry.Register<TBTProjektor>();
+    registry.Register<TBTMediaPlayer>();
 }
 
 namespace {
@@ -98,6 +104,9 @@ std::vector<TLibrarySample> panelSamples()
     t.push_back(LibrarySample(C::Displays, "TBTLampe"));
     // Panel activation
     t.push_back(LibrarySample(LibraryCategory::Miscellaneous, "TBTFPActivate"));
+    // Slide projector and media player
+    for (const char* name : {"TBTProjektor", "TBTMediaPlayer"})
+        t.push_back(LibrarySample(LibraryCategory::Displays, name));
     return t;
 }
 
