@@ -181,7 +181,7 @@ void TMediPlayer::paintEvent(QPaintEvent*)
     const int e = BevelExtent();
     p.setPen(QPen(toQColor(userEdit ? clBlack : PanelColour), 0, Qt::DotLine));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRect(QPoint(e, e), QPoint(width() - e - 1, height() - e - 1)));
+    p.drawRect(QRect(e, e, width() - 2 * e - 1, height() - 2 * e - 1));
 }
 
 int TMediPlayer::EditProperties()

@@ -100,7 +100,7 @@ void TProjektor::paintEvent(QPaintEvent*)
     QPainter p(this);
     PaintFrame(p);
     const int e = BevelExtent();
-    const QRect inside(QPoint(e, e), QPoint(width() - e - 1, height() - e - 1));
+    const QRect inside(e, e, width() - 2 * e - 1, height() - 2 * e - 1);
     // A dotted frame while the panel is designed; invisible at run time.
     if (userEdit || !GetBisteTransparent()) {
         QPen pen(toQColor(userEdit ? clBlack : PanelColour), 0, Qt::DotLine);

@@ -102,8 +102,8 @@ TProjektor_Dlg::TProjektor_Dlg(QWidget* parent) : QDialog(parent)
     main->addWidget(GroupBox3, 0, 0, 2, 1);
     main->addWidget(GroupBox1, 0, 1);
     main->addWidget(GB_Hint, 1, 1);
-    main->addWidget(cb_Editierbar, 2, 0);
-    main->addLayout(buttons, 2, 1);
+    main->addWidget(cb_Editierbar, 2, 0, 1, 2);
+    main->addLayout(buttons, 3, 0, 1, 2);
 
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
