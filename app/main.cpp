@@ -27,6 +27,12 @@
 int main(int argc, char** argv)
 {
     ChooseFastEventDispatcher();
+    // Qt Multimedia plays through its FFmpeg backend (FFmpeg comes with
+    // Debian's Qt); the GStreamer backend crashes on opening a medium when
+    // the GStreamer plugins are not installed. QT_MEDIA_BACKEND chooses
+    // another one.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     QApplication app(argc, argv);
 
     TWorkbenchSetup setup;

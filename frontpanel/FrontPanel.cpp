@@ -32,6 +32,9 @@
 #include "frontpanel/FP_Setliste.h"
 #include "frontpanel/FP_Joystick.h"
 #include "frontpanel/FP_Raendel.h"
+// Slide projector and media player
+#include "frontpanel/FP_MediPlayer.h"
+#include "frontpanel/FP_Projektor.h"
 
 const QStringList& PanelElementClassNames()
 {
@@ -98,4 +101,7 @@ void registerFrontPanel(TClassRegistry<TFP_Element>& registry)
     registry.Register<TSetliste>();
     registry.Register<TFPJoystick>();
     registry.Register<TFPRaendel>();
+    // Slide projector and media player
+    registry.Register<TProjektor>();
+    registry.Register<TMediPlayer>();
 }

@@ -24,6 +24,9 @@
 #include "frontpanel/components/BT_Listen.h"
 #include "frontpanel/components/BT_Joystick.h"
 #include "frontpanel/components/BT_Raendel.h"
+// Slide projector and media player
+#include "frontpanel/components/BT_MediaPlayer.h"
+#include "frontpanel/components/BT_Projektor.h"
 
 // Each group of bound components registers its classes and adds its
 // library samples in a block of its own below.
@@ -78,6 +81,9 @@ void registerPanelComponents(TBauteilRegistry& registry)
     registry.Register<TBTSetliste>();
     registry.Register<TBTJoyst>();
     registry.Register<TBTRaendel>();
+    // Slide projector and media player
+    registry.Register<TBTProjektor>();
+    registry.Register<TBTMediaPlayer>();
 }
 
 namespace {
@@ -128,6 +134,9 @@ std::vector<TLibrarySample> panelSamples()
     t.push_back(LibrarySample(C::AnalogueControls, "TBTSetliste"));
     t.push_back(LibrarySample(C::AnalogueControls, "TBTJoyst"));
     t.push_back(LibrarySample(C::DigitalControls, "TBTRaendel"));
+    // Slide projector and media player
+    for (const char* name : {"TBTProjektor", "TBTMediaPlayer"})
+        t.push_back(LibrarySample(LibraryCategory::Displays, name));
     return t;
 }
 

@@ -76,6 +76,14 @@
 #include "recorders/FP_Stiftplotter.h"
 #include "recorders/FP_XY.h"
 #include "tests/support/ComponentBench.h"
+// Slide projector and media player
+#include "frontpanel/FP_MediPlayer.h"
+#include "frontpanel/FP_Projektor.h"
+#include "frontpanel/ProjektorDlg.h"
+#include "frontpanel/components/BT_MediaPlayer.h"
+#include "frontpanel/components/BT_Projektor.h"
+#include "tests/support/ComponentBench.h"
+#include <QTemporaryDir>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1220,6 +1228,86 @@ void ytRecorder()
     Language = saved;
 }
 
+// ---------------------------------------------------------------- slide projector and media player
+
+// A projector stepping through three pictures of other shapes, a player in
+// edit mode (its dotted frame) and at run time, both symbols, the slide
+// dialog.
+void projectorPlayerSheet()
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    QTemporaryDir dir;
+    QStringList files;
+    const QSize sizes[] = {{400, 300}, {300, 400}, {200, 200}};
+    const QColor colours[] = {QColor(70, 130, 180), QColor(205, 92, 92), QColor(60, 179, 113)};
+    for (int i = 0; i < 3; ++i) {
+        QImage picture(sizes[i], QImage::Format_RGB32);
+        QPainter p(&picture);
+        QLinearGradient g(0, 0, sizes[i].width(), sizes[i].height());
+        g.setColorAt(0, colours[i].lighter(150));
+        g.setColorAt(1, colours[i].darker(150));
+        p.fillRect(picture.rect(), g);
+        p.setPen(Qt::white);
+        QFont font = p.font();
+        font.setPixelSize(60);
+        p.setFont(font);
+        p.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("Dia %1").arg(i + 1));
+        p.end();
+        files << dir.filePath(QStringLiteral("dia%1.png").arg(i + 1));
+        picture.save(files.back());
+    }
+    QWidget sheet;
+    sheet.resize(720, 260);
+    sheet.setAutoFillBackground(true);
+    QPalette palette = sheet.palette();
+    palette.setColor(QPalette::Window, toQColor(PanelColour));
+    sheet.setPalette(palette);
+    TBTProjektor component;
+    for (int step = 0; step < 3; ++step) {
+        auto* projector = new TProjektor(&sheet);
+        projector->BevelOuter = bvLowered;
+        projector->BorderWidth = 2;
+        projector->setGeometry(10 + step * 180, 10, 128, 120);
+        projector->SetPictures(files);
+        component.SetFPElement(projector);
+        ComponentBench bench(component);
+        bench.Start();
+        bench.SetInput(0, step + 1);
+        bench.Step();
+    }
+    auto* empty = new TProjektor(&sheet);
+    empty->userEdit = true;
+    empty->setGeometry(10, 140, 128, 96);
+    auto* player = new TMediPlayer(&sheet);
+    player->userEdit = true;
+    player->setGeometry(160, 140, 128, 96);
+    auto* running = new TMediPlayer(&sheet);
+    running->BevelOuter = bvRaised;
+    running->setGeometry(310, 140, 128, 96);
+    sheet.show();
+    save(sheet, QStringLiteral("panel-projector-player.png"));
+
+    Sheet symbols(QSize(800, 300), 12.0);
+    TBTProjektor projector;
+    TBTMediaPlayer media;
+    projector.X = 100;
+    media.X = 400;
+    for (TIOBauteil* c : std::initializer_list<TIOBauteil*>{&projector, &media}) {
+        c->Y = 100;
+        c->SetNumber(1);
+        c->LayoutPins();
+        c->Paint(symbols.painter);
+    }
+    save(symbols.done(), QStringLiteral("projector-player-symbols.png"));
+
+    TProjektor_Dlg dialog;
+    dialog.Files = files;
+    dialog.show();
+    dialog.SelectRow(2);
+    save(dialog, QStringLiteral("projector-dialog.png"));
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -1254,6 +1342,8 @@ int main(int argc, char** argv)
     xyAndPlotterSheets();
     // Y(t) recorder
     ytRecorder();
+    // Slide projector and media player
+    projectorPlayerSheet();
     {
         Workbench bench;
         mainWindow(bench);

@@ -25,6 +25,10 @@
 #include "workbench/Project.h"
 #include "workbench/ProjectCompiler.h"
 #include "core/ProjectFile.h"
+// Slide projector and media player
+#include "frontpanel/FP_MediPlayer.h"
+#include "frontpanel/FP_Projektor.h"
+#include "frontpanel/FrontPanel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -265,6 +269,26 @@ TEST_F(ProjectCompile, DataFilesAreCopiedOnceAndAClashingNameIsReported)
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("ton.wav ... *** FEHLER ***"))) << lines[1].toStdString();
     EXPECT_TRUE(lines[1].contains(QStringLiteral("Andere"))) << lines[1].toStdString();
     EXPECT_EQ(status.last(), QStringLiteral("Fertig."));
+}
+
+// Slide projector and media player
+TEST_F(ProjectCompile, AProjectorsPicturesAndAPlayersMediumAreCopied)
+{
+    registerFrontPanel();
+    ASSERT_TRUE(writeTestFile(projects + QStringLiteral("Dias/eins.bmp"), "1"));
+    ASSERT_TRUE(writeTestFile(projects + QStringLiteral("Dias/Zwei.JPG"), "2"));
+    ASSERT_TRUE(writeTestFile(projects + QStringLiteral("Ton/klang.wav"), "3"));
+    TDesign& design = *project.RootDesign();
+    auto& projector = dynamic_cast<TProjektor&>(design.AddElement(QStringLiteral("TProjektor")));
+    projector.SetPictures({projects + QStringLiteral("Dias/eins.bmp"), projects + QStringLiteral("Dias/Zwei.JPG")});
+    auto& player = dynamic_cast<TMediPlayer&>(design.AddElement(QStringLiteral("TMediPlayer")));
+    player.SetMediaFile(projects + QStringLiteral("Ton/klang.wav"));
+    ASSERT_TRUE(compile());
+    EXPECT_EQ(readTestFile(target + QStringLiteral("eins.bmp")), QByteArray("1"));
+    EXPECT_EQ(readTestFile(target + QStringLiteral("Zwei.JPG")), QByteArray("2"));
+    EXPECT_EQ(readTestFile(target + QStringLiteral("klang.wav")), QByteArray("3"));
+    for (const char* line : {"eins.bmp ... OK", "zwei.jpg ... OK", "klang.wav ... OK"})
+        EXPECT_TRUE(status.contains(QString::fromLatin1(line))) << line;
 }
 
 TEST_F(ProjectCompile, HardwareSettingsAreWrittenAnew)
