@@ -5,6 +5,7 @@
 #include "components/misc/MiscComponents.h"
 #include "core/CoreClasses.h"
 #include "frontpanel/components/PanelComponents.h"
+#include "recorders/components/RecorderComponents.h"
 
 const std::vector<const TComponentFamily*>& AllFamilies()
 {
@@ -14,6 +15,7 @@ const std::vector<const TComponentFamily*>& AllFamilies()
         &AnalogFamily,
         &MiscFamily,
         &PanelFamily,
+        &RecorderFamily,
     };
     return families;
 }

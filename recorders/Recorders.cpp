@@ -1,9 +1,14 @@
 #include "recorders/Recorders.h"
 
+// Oscilloscope
+#include "recorders/FP_Scope.h"
+
 // Each group of recorder elements registers its classes in a block of its
 // own below; the class names are declared by the front panel already.
 
 void registerRecorders(TClassRegistry<TFP_Element>& registry)
 {
     (void)registry;
+    // Oscilloscope
+    registry.Register<TFP_Scope>();
 }

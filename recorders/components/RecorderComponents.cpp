@@ -2,12 +2,17 @@
 
 #include "core/LibraryCategory.h"
 
+// Oscilloscope
+#include "recorders/components/BT_Scope.h"
+
 // Each group of recorder components registers its classes and adds its
 // library samples in a block of its own below.
 
 void registerRecorderComponents(TBauteilRegistry& registry)
 {
     (void)registry;
+    // Oscilloscope
+    registry.Register<TBT_Scope>();
 }
 
 namespace {
@@ -15,6 +20,8 @@ namespace {
 std::vector<TLibrarySample> recorderSamples()
 {
     std::vector<TLibrarySample> t;
+    // Oscilloscope
+    t.push_back(LibrarySample(LibraryCategory::Plots, "TBT_Scope"));
     return t;
 }
 
