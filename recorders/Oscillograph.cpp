@@ -1,5 +1,7 @@
 #include "recorders/Oscillograph.h"
 
+#include "recorders/InstrumentParts.h"
+
 #include "core/BoardPaint.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
@@ -31,57 +33,6 @@ int rnd(double v)
     return int(std::nearbyint(v));
 }
 
-// A 16 x 16 glyph drawn by `draw`.
-QIcon glyph(const std::function<void(QPainter&)>& draw)
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p);
-    return QIcon(pm);
-}
-
-QIcon slopeGlyph(bool rising)
-{
-    return glyph([rising](QPainter& p) {
-        p.setPen(QPen(Qt::black, 2));
-        const int low = 13, high = 3;
-        p.drawPolyline(QPolygon({{1, rising ? low : high}, {8, rising ? low : high}, {8, rising ? high : low},
-                                 {15, rising ? high : low}}));
-    });
-}
-
-QIcon toolsGlyph(bool visible)
-{
-    return glyph([visible](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        // Points right (hide) while the tools show, left (show) else.
-        p.drawPolygon(visible ? QPolygon({{5, 3}, {12, 8}, {5, 13}}) : QPolygon({{11, 3}, {4, 8}, {11, 13}}));
-    });
-}
-
-QComboBox* blackCombo(QWidget* parent, const QStringList& items, const QString& hint)
-{
-    auto* c = new QComboBox(parent);
-    c->addItems(items);
-    c->setToolTip(hint);
-    c->setStyleSheet(QStringLiteral("QComboBox { background: black; color: aqua; }"
-                                    "QComboBox QAbstractItemView { background: black; color: aqua; }"));
-    return c;
-}
-
-QToolButton* flatButton(QWidget* parent, const QString& hint, const QIcon& icon)
-{
-    auto* b = new QToolButton(parent);
-    b->setAutoRaise(true);
-    b->setToolTip(hint);
-    b->setIcon(icon);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 QStringList rangeItems()
 {
     QStringList items;
@@ -95,13 +46,9 @@ QStringList rangeItems()
     return items;
 }
 
-void setComboIndex(QComboBox* combo, int index)
-{
-    const QSignalBlocker quiet(combo);
-    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
-}
-
 } // namespace
+
+using namespace instrument;
 
 // The display: the window draws on it and takes its double-click.
 class TScopeDisplay final : public QWidget {
@@ -212,23 +159,11 @@ TOscillograph::TOscillograph(QWidget* dockSite) : QWidget(dockSite), m_dockSite(
     layout->addWidget(P_Display, 1);
     layout->addWidget(Panel2);
 
-    ToolBtn = flatButton(Panel2, QString(), toolsGlyph(true));
+    ToolBtn = FlatButton(Panel2, QString(), ToolsGlyph(true));
     connect(ToolBtn, &QToolButton::clicked, this, [this] { ToolBtnClick(); });
-    PrintBtn = flatButton(Panel2, Lang3("Drucken", "Print", "Imprimer"), glyph([](QPainter& p) {
-                              p.setPen(QPen(Qt::black, 1));
-                              p.setBrush(Qt::white);
-                              p.drawRect(4, 1, 8, 6);
-                              p.setBrush(Qt::gray);
-                              p.drawRect(1, 6, 14, 6);
-                              p.setBrush(Qt::white);
-                              p.drawRect(4, 10, 8, 5);
-                          }));
+    PrintBtn = FlatButton(Panel2, Lang3("Drucken", "Print", "Imprimer"), PrintGlyph());
     connect(PrintBtn, &QToolButton::clicked, this, [this] { PrintBtnClick(); });
-    SB_Start = flatButton(Panel2, QStringLiteral("Trigger"), glyph([](QPainter& p) {
-                              p.setPen(Qt::NoPen);
-                              p.setBrush(QColor(200, 0, 0));
-                              p.drawEllipse(3, 3, 10, 10);
-                          }));
+    SB_Start = FlatButton(Panel2, QStringLiteral("Trigger"), StartGlyph());
     connect(SB_Start, &QToolButton::clicked, this, [this] { SB_StartClick(); });
 
     TriggerGroup = new QGroupBox(QStringLiteral("Trigger"), Panel2);
@@ -237,7 +172,7 @@ TOscillograph::TOscillograph(QWidget* dockSite) : QWidget(dockSite), m_dockSite(
     P_Color->setFrameShadow(QFrame::Sunken);
     P_Color->setAutoFillBackground(true);
     P_Color->setGeometry(8, 22, 14, 14);
-    SchwelleBtn = flatButton(TriggerGroup, QStringLiteral("Trigger Volt"), glyph([](QPainter& p) {
+    SchwelleBtn = FlatButton(TriggerGroup, QStringLiteral("Trigger Volt"), Glyph([](QPainter& p) {
                                  p.setPen(QPen(Qt::black, 1, Qt::DashLine));
                                  p.drawLine(0, 8, 16, 8);
                                  p.setPen(QPen(Qt::black, 2));
@@ -245,15 +180,15 @@ TOscillograph::TOscillograph(QWidget* dockSite) : QWidget(dockSite), m_dockSite(
                              }));
     SchwelleBtn->setGeometry(28, 17, 24, 24);
     connect(SchwelleBtn, &QToolButton::clicked, this, [this] { SchwelleBtnClick(); });
-    TriggerBtn = flatButton(TriggerGroup, QStringLiteral("Trigger pos./neg."), slopeGlyph(true));
+    TriggerBtn = FlatButton(TriggerGroup, QStringLiteral("Trigger pos./neg."), SlopeGlyph(true));
     TriggerBtn->setGeometry(56, 17, 24, 24);
     connect(TriggerBtn, &QToolButton::clicked, this, [this] { TriggerBtnClick(); });
-    TriggerCombo = blackCombo(TriggerGroup, {"OFF", "MAN", "A", "B", "TRG"}, QStringLiteral("Trigger"));
+    TriggerCombo = BlackCombo(TriggerGroup, {"OFF", "MAN", "A", "B", "TRG"}, QStringLiteral("Trigger"));
     TriggerCombo->setGeometry(6, 44, 96, 22);
     connect(TriggerCombo, &QComboBox::currentIndexChanged, this, [this] { TriggerComboChange(); });
 
     TimebaseGroup = new QGroupBox(QStringLiteral("Time/Div"), Panel2);
-    CB_TimeBase = blackCombo(TimebaseGroup,
+    CB_TimeBase = BlackCombo(TimebaseGroup,
                              {"1 ms", "2 ms", "5 ms", "10 ms", "20 ms", "50 ms", "100 ms", "200 ms", "500 ms", "1 s",
                               "2 s", "5 s", "10 s"},
                              QStringLiteral("Timebase"));
@@ -261,17 +196,17 @@ TOscillograph::TOscillograph(QWidget* dockSite) : QWidget(dockSite), m_dockSite(
     connect(CB_TimeBase, &QComboBox::currentIndexChanged, this, [this] { CB_TimeBaseChange(); });
 
     RangeGroup = new QGroupBox(QStringLiteral("V/Div"), Panel2);
-    RangeACombo = blackCombo(RangeGroup, rangeItems(), QStringLiteral("Channel A"));
+    RangeACombo = BlackCombo(RangeGroup, rangeItems(), QStringLiteral("Channel A"));
     RangeACombo->setGeometry(6, 20, 96, 22);
     connect(RangeACombo, &QComboBox::currentIndexChanged, this, [this] { RangeAComboChange(); });
-    RangeBCombo = blackCombo(RangeGroup, rangeItems(), QStringLiteral("Channel B"));
+    RangeBCombo = BlackCombo(RangeGroup, rangeItems(), QStringLiteral("Channel B"));
     RangeBCombo->setGeometry(6, 46, 96, 22);
     connect(RangeBCombo, &QComboBox::currentIndexChanged, this, [this] { RangeBComboChange(); });
 
-    setComboIndex(TriggerCombo, 0);
-    setComboIndex(CB_TimeBase, 0);
-    setComboIndex(RangeACombo, 21);
-    setComboIndex(RangeBCombo, 21);
+    SetComboIndex(TriggerCombo, 0);
+    SetComboIndex(CB_TimeBase, 0);
+    SetComboIndex(RangeACombo, 21);
+    SetComboIndex(RangeBCombo, 21);
     SetAufnahme(false);
     SetFarbStil(fsGreen);
     SetTriggerIndex(0);
@@ -298,14 +233,14 @@ int TOscillograph::TriggerIndex() const
 
 void TOscillograph::SetTriggerIndex(int index)
 {
-    setComboIndex(TriggerCombo, index);
+    SetComboIndex(TriggerCombo, index);
     SB_Start->setVisible(TriggerCombo->currentIndex() == 1);
 }
 
 void TOscillograph::SetTriggerPositiv(bool positive)
 {
     m_triggerPositiv = positive;
-    TriggerBtn->setIcon(slopeGlyph(positive));
+    TriggerBtn->setIcon(SlopeGlyph(positive));
 }
 
 void TOscillograph::SetToolsVisible(bool visible)
@@ -315,7 +250,7 @@ void TOscillograph::SetToolsVisible(bool visible)
     TriggerGroup->setVisible(visible);
     RangeGroup->setVisible(visible);
     Panel2->setFixedWidth(visible ? kToolsWidth : kToolsHiddenWidth);
-    ToolBtn->setIcon(toolsGlyph(visible));
+    ToolBtn->setIcon(ToolsGlyph(visible));
     layoutTools();
 }
 
@@ -389,12 +324,12 @@ void TOscillograph::ApplyScopeSettings(const TScopeSettings& s)
         setGeometry(parentWidget()->contentsRect());
     else
         setGeometry(s.Bounds.normalized().intersected(QRect(-32768, -32768, 65535, 65535)));
-    setComboIndex(CB_TimeBase, s.TimeBaseIndex);
+    SetComboIndex(CB_TimeBase, s.TimeBaseIndex);
     SetTriggerIndex(s.TriggerIndex);
     SetTriggerPositiv(s.TriggerPositiv);
     m_triggervoltage = double(s.Triggervoltage);
-    setComboIndex(RangeACombo, s.RangeAIndex);
-    setComboIndex(RangeBCombo, s.RangeBIndex);
+    SetComboIndex(RangeACombo, s.RangeAIndex);
+    SetComboIndex(RangeBCombo, s.RangeBIndex);
     SetFarbStil(s.FarbStil);
     m_range[0] = RangeFromIndex(RangeACombo->currentIndex());
     m_range[1] = RangeFromIndex(RangeBCombo->currentIndex());
@@ -524,45 +459,16 @@ void TOscillograph::paintDisplay(QPainter& p, const QRect& clip) const
 
 void TOscillograph::PlotTo(QPainter& p, QSize area, bool preview, TPrintSettings& settings) const
 {
-    const double fw = std::max(width(), 1);
-    const double fh = std::max(height(), 1);
     const int dw = PB_Display->width();
     const int dh = PB_Display->height();
     const int n = int(settings.Remarks.size());
-    const double w = area.width();
-    const double h = area.height();
-    double s;
-    int ox, oy;
-    if (!preview) {
-        s = w / fw >= h / fh ? h / (n * 10 + fh) : w / fw;
-        s *= double(settings.Scale);
-        ox = settings.OriginX;
-        oy = settings.OriginY;
-    } else {
-        s = h / fh <= w / fw ? h / (n * 10 + fh + 12) : w / fw;
-        s *= double(settings.Scale);
-        if (!(s > 0))
-            return;
-        p.fillRect(QRect(QPoint(0, 0), area), Qt::white);
-        ox = rnd(settings.PreviewX / s);
-        oy = rnd(settings.PreviewY / s);
-        if (settings.Centred) {
-            ox = rnd(w / 2 / s - dw / 2.0);
-            oy = rnd(h / 2 / s - dh / 2.0);
-            settings.PreviewX = rnd(s * ox);
-            settings.PreviewY = rnd(s * oy);
-        }
-        settings.OriginX = ox;
-        settings.OriginY = oy;
-    }
-    if (!(s > 0))
-        return;
     const bool blackWhite = settings.BlackWhite;
     const bool background = settings.Background;
     p.save();
-    const double k = rnd(100 * s) / 100.0;
-    p.scale(k, k);
-    p.translate(ox, oy);
+    if (!MapPage(p, area, preview, settings, size(), PB_Display->size())) {
+        p.restore();
+        return;
+    }
 
     p.setPen(Qt::black);
     p.setFont(BoardFont(12, 1));
@@ -620,22 +526,13 @@ bool TOscillograph::PrintScope()
 
 void TOscillograph::Float(QPoint screenPos)
 {
-    const QSize size = this->size();
-    setParent(nullptr, Qt::Window);
-    resize(size);
-    move(screenPos);
-    show();
-    raise();
+    instrument::Float(*this, screenPos);
 }
 
 void TOscillograph::Dock()
 {
-    if (!m_dockSite)
-        return;
-    setParent(m_dockSite);
-    setGeometry(m_dockSite->contentsRect());
-    show();
-    raise();
+    if (m_dockSite)
+        instrument::Dock(*this, *m_dockSite);
 }
 
 void TOscillograph::closeEvent(QCloseEvent* event)
@@ -669,8 +566,7 @@ bool TOscillograph::eventFilter(QObject* watched, QEvent* event)
             auto* e = static_cast<QMouseEvent*>(event);
             if (m_dragging && m_dockSite) {
                 const QPoint global = e->globalPosition().toPoint();
-                const QRect site(m_dockSite->mapToGlobal(QPoint(0, 0)), m_dockSite->size());
-                if (!site.contains(global)) {
+                if (LeftSite(*m_dockSite, global)) {
                     m_dragging = false;
                     Float(global - m_dragStart);
                 }

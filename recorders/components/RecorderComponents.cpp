@@ -4,6 +4,8 @@
 
 // Oscilloscope
 #include "recorders/components/BT_Scope.h"
+// Logic analyser
+#include "recorders/components/BT_Analyser.h"
 
 // Each group of recorder components registers its classes and adds its
 // library samples in a block of its own below.
@@ -13,6 +15,8 @@ void registerRecorderComponents(TBauteilRegistry& registry)
     (void)registry;
     // Oscilloscope
     registry.Register<TBT_Scope>();
+    // Logic analyser
+    registry.Register<TBT_Analyser>();
 }
 
 namespace {
@@ -22,6 +26,8 @@ std::vector<TLibrarySample> recorderSamples()
     std::vector<TLibrarySample> t;
     // Oscilloscope
     t.push_back(LibrarySample(LibraryCategory::Plots, "TBT_Scope"));
+    // Logic analyser
+    t.push_back(LibrarySample(LibraryCategory::Plots, "TBT_Analyser"));
     return t;
 }
 
