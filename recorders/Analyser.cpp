@@ -125,6 +125,8 @@ TMyAnalyser::TMyAnalyser(QWidget* dockSite) : QWidget(dockSite), m_dockSite(dock
     CursorOverlay->hide();
 
     Panel2 = new QWidget(this);
+    Panel2->setAutoFillBackground(true);
+    Panel2->setBackgroundRole(QPalette::Button);
     Panel2->installEventFilter(this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -161,20 +163,20 @@ TMyAnalyser::TMyAnalyser(QWidget* dockSite) : QWidget(dockSite), m_dockSite(dock
     TimebaseGroup = new QGroupBox(QStringLiteral("Timebase"), Panel2);
     const QFont arial(QStringLiteral("Arial"), 8);
     RB_System = new QRadioButton(QStringLiteral("Sys"), TimebaseGroup);
-    RB_System->setGeometry(4, 20, 50, 20);
+    RB_System->setGeometry(4, 20, 42, 20);
     RB_System->setChecked(true);
     CB_Systemtakt = BlackCombo(TimebaseGroup,
                                {"Max", "1/2 ", "1/4", "1/10", "1/20", "1/40", "1/100", "1/200", "1/400", "1/1000"},
                                QString());
-    CB_Systemtakt->setGeometry(54, 19, 60, 22);
+    CB_Systemtakt->setGeometry(46, 19, 70, 22);
     RB_Time = new QRadioButton(QStringLiteral("Time"), TimebaseGroup);
-    RB_Time->setGeometry(4, 46, 50, 20);
+    RB_Time->setGeometry(4, 46, 42, 20);
     CB_TimeBase =
         BlackCombo(TimebaseGroup, {"0.05 s", "0.1 s", "0.2 s", "0.5 s", "1 s", "2 s", "5 s"}, QString());
-    CB_TimeBase->setGeometry(54, 45, 60, 22);
+    CB_TimeBase->setGeometry(46, 45, 70, 22);
     CB_TimeBase->setEnabled(false);
     RB_Ext = new QRadioButton(QStringLiteral("Ext"), TimebaseGroup);
-    RB_Ext->setGeometry(4, 72, 50, 20);
+    RB_Ext->setGeometry(4, 72, 42, 20);
     for (QRadioButton* rb : {RB_System, RB_Time, RB_Ext})
         rb->setFont(arial);
     connect(RB_System, &QRadioButton::clicked, this, [this] { RB_SystemClick(); });
@@ -207,15 +209,11 @@ void TMyAnalyser::SetAufnahme(bool running)
     }
 }
 
-int TMyAnalyser::TriggerIndex() const
-{
-    return TriggerCombo->currentIndex();
-}
-
 void TMyAnalyser::SetTriggerIndex(int index)
 {
     SetComboIndex(TriggerCombo, index);
-    SB_Start->setVisible(TriggerCombo->currentIndex() == 0);
+    m_triggerIndex = TriggerCombo->currentIndex();
+    SB_Start->setVisible(m_triggerIndex == 0);
 }
 
 void TMyAnalyser::SetTriggerPositiv(bool positive)
@@ -299,6 +297,7 @@ void TMyAnalyser::BuildTriggerList()
     for (QLabel* label : ChannelLabels)
         TriggerCombo->addItem(label->text());
     TriggerCombo->setCurrentIndex(index);
+    m_triggerIndex = TriggerCombo->currentIndex();
 }
 
 void TMyAnalyser::RB_SystemClick()
@@ -389,8 +388,12 @@ void TMyAnalyser::StoreSample(int k, int pattern)
         return;
     for (int i = 0; i < kChannels; ++i)
         Channels[size_t(i)]->Levels[size_t(k)] = (pattern >> i) & 1;
-    m_progress = rnd(PaintBox1->width() * (k + 1) / 100.0);
-    PaintBox1->update();
+    // The bar is drawn again only when it grows by a pixel.
+    const int progress = rnd(PaintBox1->width() * (k + 1) / 100.0);
+    if (progress != m_progress) {
+        m_progress = progress;
+        PaintBox1->update();
+    }
 }
 
 void TMyAnalyser::RefreshTraces()

@@ -62,7 +62,7 @@ public:
     void SetAufnahme(bool running) override;
     bool ManualTrigger() const override { return m_manualTrigger; }
     void SetManualTrigger(bool pressed) override { m_manualTrigger = pressed; }
-    int TriggerIndex() const override;
+    int TriggerIndex() const override { return m_triggerIndex; }
     bool TriggerPositiv() const override { return m_triggerPositiv; }
     int ClockMode() const override;
     int SystemDivider() const override;
@@ -138,6 +138,8 @@ private:
     bool m_aufnahme = false;
     bool m_manualTrigger = false;
     bool m_triggerPositiv = true;
+    // The trigger list's index, kept for the step.
+    int m_triggerIndex = 0;
     bool m_toolsVisible = true;
     bool m_cursorShown = false;
     int m_cursorX = 0;

@@ -152,6 +152,8 @@ TOscillograph::TOscillograph(QWidget* dockSite) : QWidget(dockSite), m_dockSite(
     displayLayout->addWidget(PB_Display);
 
     Panel2 = new QWidget(this);
+    Panel2->setAutoFillBackground(true);
+    Panel2->setBackgroundRole(QPalette::Button);
     Panel2->installEventFilter(this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -226,15 +228,11 @@ void TOscillograph::SetAufnahme(bool running)
     P_Color->setPalette(pal);
 }
 
-int TOscillograph::TriggerIndex() const
-{
-    return TriggerCombo->currentIndex();
-}
-
 void TOscillograph::SetTriggerIndex(int index)
 {
     SetComboIndex(TriggerCombo, index);
-    SB_Start->setVisible(TriggerCombo->currentIndex() == 1);
+    m_triggerIndex = TriggerCombo->currentIndex();
+    SB_Start->setVisible(m_triggerIndex == 1);
 }
 
 void TOscillograph::SetTriggerPositiv(bool positive)

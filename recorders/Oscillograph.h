@@ -55,7 +55,7 @@ public:
     void SetAufnahme(bool running) override;
     bool ManualTrigger() const override { return m_manualTrigger; }
     void SetManualTrigger(bool pressed) override { m_manualTrigger = pressed; }
-    int TriggerIndex() const override;
+    int TriggerIndex() const override { return m_triggerIndex; }
     bool TriggerPositiv() const override { return m_triggerPositiv; }
     double Triggervoltage() const override { return m_triggervoltage; }
     int TimeBaseFactor() const override;
@@ -155,6 +155,8 @@ private:
     bool m_manualTrigger = false;
     bool m_show[2] = {false, false};
     bool m_triggerPositiv = true;
+    // The trigger list's index, kept for the step.
+    int m_triggerIndex = 0;
     bool m_toolsVisible = true;
     double m_triggervoltage = 0.0001;
     double m_range[2] = {10, 10};

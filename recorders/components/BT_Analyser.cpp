@@ -107,8 +107,13 @@ void TBT_Analyser::NameInputs()
 
 TAnalyserWindow* TBT_Analyser::Window() const
 {
-    auto* element = dynamic_cast<TAnalyserElement*>(FPElement());
-    return element ? element->AnalyserWindow() : nullptr;
+    return m_element ? m_element->AnalyserWindow() : nullptr;
+}
+
+void TBT_Analyser::SetFPElement(TFP_Element* element)
+{
+    TBTFront::SetFPElement(element);
+    m_element = dynamic_cast<TAnalyserElement*>(element);
 }
 
 void TBT_Analyser::Paint(QPainter& painter)

@@ -107,6 +107,8 @@ public:
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
 
     void SetUpElement(TFP_Element& element) override;
+    // The element's interface is looked up once, not in every step.
+    void SetFPElement(TFP_Element* element) override;
     void Renumbered() override { UpdateWindowCaption(); }
 
     // "Logic analyser [n]".
@@ -118,6 +120,7 @@ public:
     int SampleIndex() const { return m_sampleIndex; }
 
 private:
+    TAnalyserElement* m_element = nullptr;
     TAnalyserSettings m_settings;
     bool m_lastExt = false;
     bool m_lastTrg = false;

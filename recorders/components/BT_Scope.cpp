@@ -98,8 +98,13 @@ void TBT_Scope::NameInputs()
 
 TScopeWindow* TBT_Scope::Window() const
 {
-    auto* element = dynamic_cast<TScopeElement*>(FPElement());
-    return element ? element->ScopeWindow() : nullptr;
+    return m_element ? m_element->ScopeWindow() : nullptr;
+}
+
+void TBT_Scope::SetFPElement(TFP_Element* element)
+{
+    TBTFront::SetFPElement(element);
+    m_element = dynamic_cast<TScopeElement*>(element);
 }
 
 void TBT_Scope::Paint(QPainter& painter)

@@ -111,6 +111,8 @@ public:
 
     // A new element: its window gets the caption and the stored settings.
     void SetUpElement(TFP_Element& element) override;
+    // The element's interface is looked up once, not in every step.
+    void SetFPElement(TFP_Element* element) override;
     // The caption shows the new number.
     void Renumbered() override { UpdateWindowCaption(); }
 
@@ -128,6 +130,7 @@ public:
     int SampleIndex() const { return m_sampleIndex; }
 
 private:
+    TScopeElement* m_element = nullptr;
     TScopeSettings m_settings;
     int m_sampleIndex = 0;
     int m_samplePeriod = 1;
