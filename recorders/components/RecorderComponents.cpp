@@ -10,6 +10,11 @@
 // Y(t) recorder
 #include "recorders/components/BT_Graf.h"
 
+// Oscilloscope
+#include "recorders/components/BT_Scope.h"
+// Logic analyser
+#include "recorders/components/BT_Analyser.h"
+
 // Each group of recorder components registers its classes and adds its
 // library samples in a block of its own below.
 
@@ -23,6 +28,10 @@ void registerRecorderComponents(TBauteilRegistry& registry)
     registry.Register<TBTStiftplotter>();
     // Y(t) recorder
     registry.Register<TBTGraf>();
+    // Oscilloscope
+    registry.Register<TBT_Scope>();
+    // Logic analyser
+    registry.Register<TBT_Analyser>();
 }
 
 namespace {
@@ -37,6 +46,10 @@ std::vector<TLibrarySample> recorderSamples()
     t.push_back(LibrarySample(LibraryCategory::Plots, "TBTStiftplotter"));
     // Y(t) recorder
     t.push_back(LibrarySample(LibraryCategory::Plots, "TBTGraf"));
+    // Oscilloscope
+    t.push_back(LibrarySample(LibraryCategory::Plots, "TBT_Scope"));
+    // Logic analyser
+    t.push_back(LibrarySample(LibraryCategory::Plots, "TBT_Analyser"));
     return t;
 }
 

@@ -84,6 +84,13 @@
 #include "frontpanel/components/BT_Projektor.h"
 #include "tests/support/ComponentBench.h"
 #include <QTemporaryDir>
+// Oscilloscope
+#include "components/digital/BT_Zaehler_4Bit.h"
+#include "core/Clock.h"
+#include "recorders/FP_Scope.h"
+// Logic analyser
+#include "recorders/FP_Analyser.h"
+#include "recorders/components/BT_Scope.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -663,6 +670,94 @@ void listStickWheelSheet()
     }
     save(symbols.done(), QStringLiteral("panel-lists-joystick-thumbwheel-symbols.png"));
     ProjectFolder = savedFolder;
+}
+
+// ---- oscilloscope
+
+// A docked scope showing a square-wave clock on A (2 V per division) and
+// output Q1 of a 4-bit counter counting that clock on B (5 V per
+// division), one sweep at 1 ms per division; then a scope window floated
+// out of its element.
+void scopeSheet()
+{
+    ManualClock clock;
+    ScopedClock installed(clock);
+    QWidget sheet;
+    sheet.resize(520, 330);
+    sheet.setAutoFillBackground(true);
+    auto* element = new TFP_Scope(&sheet);
+    element->setGeometry(10, 10, 500, 310);
+    TBT_Scope scope;
+    scope.SetNumber(1);
+    scope.SetFPElement(element);
+    scope.SetUpElement(*element);
+    TOscillograph& w = *element->Window();
+    w.SetTriggerIndex(2);
+    w.CB_TimeBase->setCurrentIndex(0);
+    w.RangeACombo->setCurrentIndex(19);
+    w.RangeBCombo->setCurrentIndex(20);
+    TBauteilPin square;
+    TBTCNT4 counter;
+    counter.Input(0).Source = &square;
+    scope.Input(0).Source = &square;
+    scope.Input(1).Source = &counter.Output(3);
+    counter.SimStart();
+    scope.SimStart();
+    for (int step = 0; step < 130; ++step) {
+        square.Value = (step / 10) % 2 ? 5.0L : 0.0L;
+        counter.Calculate();
+        clock.advanceMicroseconds(100);
+        scope.Calculate();
+    }
+    sheet.show();
+    save(sheet, QStringLiteral("recorder-scope-docked.png"));
+
+    TFP_Scope other;
+    other.resize(400, 260);
+    other.show();
+    other.Window()->SetFarbStil(fsBlue);
+    other.Window()->SetToolsVisible(false);
+    other.Window()->Float(QPoint(600, 100));
+    other.Window()->setWindowTitle(QStringLiteral("2-Kanal-Scope [2]"));
+    save(*other.Window(), QStringLiteral("recorder-scope-floated.png"));
+    save(other, QStringLiteral("recorder-scope-element-empty.png"));
+}
+
+// ---- logic analyser
+
+// The bits Q0 .. Q3 of a 4-bit counter and its clock on D0 .. D4, one
+// capture at "Max", a cursor line shown.
+void analyserSheet()
+{
+    QWidget sheet;
+    sheet.resize(520, 330);
+    sheet.setAutoFillBackground(true);
+    auto* element = new TFP_Analyser(&sheet);
+    element->setGeometry(10, 10, 500, 310);
+    TBT_Analyser analyser;
+    analyser.SetNumber(1);
+    analyser.SetFPElement(element);
+    analyser.SetUpElement(*element);
+    TMyAnalyser& w = *element->Window();
+    w.SetTriggerIndex(1);
+    TBauteilPin clockPin;
+    TBTCNT4 counter;
+    counter.Input(0).Source = &clockPin;
+    for (int bit = 0; bit < 4; ++bit)
+        analyser.Input(bit).Source = &counter.Output(4 - bit);
+    analyser.Input(4).Source = &clockPin;
+    counter.SimStart();
+    analyser.SimStart();
+    for (int step = 0; step < 100; ++step) {
+        clockPin.Value = step % 2 ? 0.0L : 5.0L;
+        counter.Calculate();
+        analyser.Calculate();
+    }
+    sheet.show();
+    QApplication::processEvents();
+    QTest::mousePress(w.PB_Display, Qt::RightButton, {}, QPoint(200, 40));
+    save(sheet, QStringLiteral("recorder-analyser.png"));
+    QTest::mouseRelease(w.PB_Display, Qt::RightButton, {}, QPoint(200, 40));
 }
 
 } // namespace
@@ -1344,6 +1439,10 @@ int main(int argc, char** argv)
     ytRecorder();
     // Slide projector and media player
     projectorPlayerSheet();
+    // Oscilloscope
+    scopeSheet();
+    // Logic analyser
+    analyserSheet();
     {
         Workbench bench;
         mainWindow(bench);

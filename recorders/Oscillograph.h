@@ -1,0 +1,168 @@
+#pragma once
+// TOscillograph: the window of the two-channel oscilloscope. A dark display
+// with a 10 x 10 division grid shows one sweep of 100 samples per channel;
+// a tool column beside it holds the trigger (source, slope, threshold,
+// manual start), the time base and the two ranges, and the print and tool
+// buttons. The window only stores and draws samples; the component
+// (recorders/components/BT_Scope.h) triggers and times them.
+//
+// The window lives docked in its element as a child filling it; a drag on
+// its tool column out of the element floats it as a window of its own, and
+// closing the floated window (or Dock()) docks it again.
+
+#include "recorders/components/BT_Scope.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QToolButton;
+class TPreviewDlg;
+
+enum TFarbStil : int { fsBlue = 0, fsGreen = 1, fsYellow = 2 };
+
+class TOscillograph : public QWidget, public TScopeWindow {
+    Q_OBJECT
+
+public:
+    // Docked into `dockSite` (none: a window of its own).
+    explicit TOscillograph(QWidget* dockSite = nullptr);
+    ~TOscillograph() override;
+
+    static constexpr int kSamples = 101;
+    static constexpr int kTimeBases = 13;
+    static constexpr int kRanges = 34;
+
+    // Volts per division of a range index: 5 for a negative index, else
+    // m * 10^(index div 3 - 6) with m = 1, 2, 5 by index mod 3.
+    static double RangeFromIndex(int index);
+    // 1, 2, 5 .. 10000 for the time bases 0 .. 12; 1 for any other index.
+    static int TimeBaseFactorFor(int index);
+    // A row of the display: rows above the top become -1, rows below the
+    // bottom h + 1, then rounded.
+    static int ClampY(double y, int h);
+    // The row of a value on a display h rows high at `range` volts per division.
+    static int RowOf(double value, double range, int h);
+
+    // ---- TScopeWindow
+    TScopeSettings ScopeSettings() const override;
+    void ApplyScopeSettings(const TScopeSettings& settings) override;
+    void SetScopeCaption(const QString& caption) override { setWindowTitle(caption); }
+    bool Aufnahme() const override { return m_aufnahme; }
+    void SetAufnahme(bool running) override;
+    bool ManualTrigger() const override { return m_manualTrigger; }
+    void SetManualTrigger(bool pressed) override { m_manualTrigger = pressed; }
+    int TriggerIndex() const override { return m_triggerIndex; }
+    bool TriggerPositiv() const override { return m_triggerPositiv; }
+    double Triggervoltage() const override { return m_triggervoltage; }
+    int TimeBaseFactor() const override;
+    void SetShownChannels(bool a, bool b) override;
+    void PlotSample(int i, int channel, bool draw, double value) override;
+    void ClearSamples() override;
+    void RepaintDisplay() override;
+    void DrawDisplay(QPainter& painter, const QRect& rect, bool withGrid) const override;
+
+    // ---- settings
+    void SetTriggerPositiv(bool positive);
+    void SetTriggerIndex(int index);
+    void SetTriggervoltage(double volts) { m_triggervoltage = volts; }
+    bool ToolsVisible() const { return m_toolsVisible; }
+    void SetToolsVisible(bool visible);
+    double RangeA() const { return m_range[0]; }
+    double RangeB() const { return m_range[1]; }
+    void SetRangeA(double volts);
+    void SetRangeB(double volts);
+    int FarbStil() const { return m_farbStil; }
+    // fsBlue .. fsYellow; others are taken as fsBlue.
+    void SetFarbStil(int style);
+    bool ShowA() const { return m_show[0]; }
+    bool ShowB() const { return m_show[1]; }
+    float Sample(int channel, int i) const { return m_samples[channel][i]; }
+    int LastIndex() const { return m_lastIndex; }
+    TPrintSettings PrintSettings;
+
+    // ---- the controls' handlers
+    void CB_TimeBaseChange();
+    void RangeAComboChange();
+    void RangeBComboChange();
+    void TriggerComboChange();
+    void TriggerBtnClick() { SetTriggerPositiv(!m_triggerPositiv); }
+    void SB_StartClick() { m_manualTrigger = true; }
+    void ToolBtnClick() { SetToolsVisible(!m_toolsVisible); }
+    void PrintBtnClick();
+    void SchwelleBtnClick();
+    // The printout without the preview; false when it could not be begun.
+    bool PrintScope();
+    // The page (or the preview's sheet) laid out at the print scale.
+    void PlotTo(QPainter& p, QSize area, bool preview, TPrintSettings& settings) const;
+
+    // ---- docking
+    bool Docked() const { return parentWidget() != nullptr; }
+    // A window of its own at a screen position.
+    void Float(QPoint screenPos);
+    // Back into the element, filling it.
+    void Dock();
+    QWidget* DockSite() const { return m_dockSite; }
+    // The display's double-click (the element's properties dialog).
+    std::function<void()> OnDisplayDoubleClick;
+    // The preview the print button opens, for tests to answer.
+    std::function<void(TPreviewDlg&)> OnPreviewShown;
+
+    // The rectangle the last drawn sample asked to repaint (tests, bench).
+    QRect LastStrip() const { return m_lastStrip; }
+    // The colours of a style: display, trace, printed trace with and
+    // without background.
+    static QColor Background(int style);
+    static QColor Trace(int style);
+    static QColor PrintedTrace(int style, bool background);
+
+    QWidget* Panel2 = nullptr;
+    QToolButton* ToolBtn = nullptr;
+    QToolButton* PrintBtn = nullptr;
+    QToolButton* SB_Start = nullptr;
+    QGroupBox* TriggerGroup = nullptr;
+    QFrame* P_Color = nullptr;
+    QToolButton* SchwelleBtn = nullptr;
+    QToolButton* TriggerBtn = nullptr;
+    QComboBox* TriggerCombo = nullptr;
+    QGroupBox* TimebaseGroup = nullptr;
+    QComboBox* CB_TimeBase = nullptr;
+    QGroupBox* RangeGroup = nullptr;
+    QComboBox* RangeACombo = nullptr;
+    QComboBox* RangeBCombo = nullptr;
+    QWidget* P_Display = nullptr;
+    QWidget* PB_Display = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class TScopeDisplay;
+    void layoutTools();
+    void paintDisplay(QPainter& p, const QRect& clip) const;
+    void drawGrid(QPainter& p, const QRect& r, int from, int to) const;
+    void drawTraces(QPainter& p, const QRect& r, const QRect& clip, int last, const QPen& pen) const;
+
+    QWidget* m_dockSite = nullptr;
+    float m_samples[2][kSamples] = {};
+    int m_lastIndex = 0;
+    bool m_aufnahme = false;
+    bool m_manualTrigger = false;
+    bool m_show[2] = {false, false};
+    bool m_triggerPositiv = true;
+    // The trigger list's index, kept for the step.
+    int m_triggerIndex = 0;
+    bool m_toolsVisible = true;
+    double m_triggervoltage = 0.0001;
+    double m_range[2] = {10, 10};
+    int m_farbStil = fsGreen;
+    QRect m_lastStrip;
+    // A drag on the tool column that may float the window.
+    bool m_dragging = false;
+    QPoint m_dragStart;
+};
