@@ -125,10 +125,13 @@ TEST_F(ProjectFile, AProjectIsReadIntoFreshObjectsAndWritesItsOwnBytes)
 
     auto& root = dynamic_cast<TDesignStandIn&>(*read.Design);
     EXPECT_EQ(root.BorderWidth, 3);
-    ASSERT_EQ(root.ElementCount(), 1);
+    // The bound element and the macro's design nested in the root design.
+    ASSERT_EQ(root.ElementCount(), 2);
     EXPECT_EQ(static_cast<const TTestElement&>(root.Element(0)).Hint, QStringLiteral("Regler"));
     auto* macro = findComponent<TMakro>(*read.Board);
     ASSERT_NE(macro, nullptr);
+    EXPECT_EQ(macro->ParentDesign, read.Design.get());
+    EXPECT_EQ(root.IndexOfElement(macro->PanelDesign), 1);
     EXPECT_EQ(macro->InnerBoard()->RootBoard, read.Board.get());
     ASSERT_EQ(macro->PanelDesign->ElementCount(), 1);
     EXPECT_EQ(findComponent<TPanelConst>(*macro->InnerBoard())->FPElement()->OwnerDesign(), macro->PanelDesign);
@@ -136,7 +139,7 @@ TEST_F(ProjectFile, AProjectIsReadIntoFreshObjectsAndWritesItsOwnBytes)
 
     EXPECT_EQ(written(read), stored);
     // The project it came from has not been touched.
-    EXPECT_EQ(design.ElementCount(), 1);
+    EXPECT_EQ(design.ElementCount(), 2);
     EXPECT_EQ(bytes(), stored);
 }
 
@@ -146,7 +149,9 @@ TEST_F(ProjectFile, LibraryModeReadsAndWritesTheObjectsOnly)
     TProjectReader library;
     library.Format.LibraryMode = true;
     const TProjectContents read = library.Read(bytes({.LibraryMode = true}));
-    EXPECT_EQ(read.Design->ElementCount(), 0);
+    // Only the macro's design, empty.
+    ASSERT_EQ(read.Design->ElementCount(), 1);
+    EXPECT_EQ(findComponent<TMakro>(*read.Board)->PanelDesign->ElementCount(), 0);
     EXPECT_EQ(dynamic_cast<TDesignStandIn&>(*read.Design).BorderWidth, 0);
     EXPECT_EQ(read.Window, TPanelWindowRecord());
     EXPECT_EQ(findComponent<TPanelConst>(*read.Board)->FPElement(), nullptr);
@@ -187,12 +192,15 @@ TEST_F(ProjectFile, AMacroFileBecomesANewMacroOnTheBoard)
     // Its design holds the element and is as large as it, with a margin.
     ASSERT_EQ(macro.PanelDesign->ElementCount(), 1);
     EXPECT_EQ(macro.PanelDesign->ElementBounds().size(), QSize(50 + 12, 60 + 12));
-    EXPECT_EQ(into.ElementCount(), 0);
+    // It is nested in the board's design.
+    EXPECT_EQ(into.ElementCount(), 1);
+    EXPECT_EQ(into.IndexOfElement(macro.PanelDesign), 0);
 
-    // A damaged file leaves the board as it was.
+    // A damaged file leaves the board and its design as they were.
     const int objects = target.ObjectCount();
     EXPECT_THROW(TProjectReader::ReadMacro(file.left(file.size() / 2), QStringLiteral("x.mak"), target), StreamError);
     EXPECT_EQ(target.ObjectCount(), objects);
+    EXPECT_EQ(into.ElementCount(), 1);
 }
 
 TEST_F(ProjectFile, AStreamThatStopsInsideAnyPartRaisesAStreamErrorInThatPart)

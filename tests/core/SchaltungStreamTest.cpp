@@ -170,10 +170,11 @@ TEST_F(BoardStream, PanelElementsAreMadeWrittenReadAndRemovedByTheBinder)
     b.SetPanelDesign(&readDesign);
     readBoard(b, withElements, kCurrentFileVersion, false);
     ElementBinder().RemoveSetup(key);
-    ASSERT_EQ(readDesign.ElementCount(), 2);
+    // The two elements and, between them, the macro's nested design.
+    ASSERT_EQ(readDesign.ElementCount(), 3);
     const auto& read = static_cast<const TTestElement&>(readDesign.Element(0));
     // The plain constant between them shares the prefix and took K2.
-    EXPECT_EQ(static_cast<const TTestElement&>(readDesign.Element(1)).Name, QStringLiteral("K3"));
+    EXPECT_EQ(static_cast<const TTestElement&>(readDesign.Element(2)).Name, QStringLiteral("K3"));
     EXPECT_EQ(read.Bounds, QRect(30, 40, 50, 60));
     EXPECT_EQ(read.Hint, QStringLiteral("Regler"));
     EXPECT_EQ(read.Name, QStringLiteral("K1"));
@@ -181,14 +182,18 @@ TEST_F(BoardStream, PanelElementsAreMadeWrittenReadAndRemovedByTheBinder)
     auto* readMacro = findComponent<TMakro>(b);
     ASSERT_NE(readMacro, nullptr);
     auto& macroDesign = static_cast<TDesignStandIn&>(*readMacro->PanelDesign);
+    EXPECT_EQ(readDesign.IndexOfElement(&macroDesign), 1);
     ASSERT_EQ(macroDesign.ElementCount(), 1);
     EXPECT_EQ(static_cast<const TTestElement&>(macroDesign.Element(0)).Hint, QStringLiteral("innen"));
     EXPECT_TRUE(macroDesign.IsVisible());
     EXPECT_EQ(setUp, (std::vector<TDesign*>{&readDesign, &macroDesign, &readDesign}));
     EXPECT_EQ(writeBoard(b, false), withElements);
 
-    // A component that leaves takes its element out of its design.
+    // A component that leaves takes its element out of its design, a macro
+    // its design.
     b.RemoveObject(findComponent<TPanelConst>(b));
+    EXPECT_EQ(readDesign.ElementCount(), 2);
+    b.RemoveObject(readMacro);
     EXPECT_EQ(readDesign.ElementCount(), 1);
 
     // A library stream has no flags at all, inside macros neither: five
@@ -208,7 +213,8 @@ TEST_F(BoardStream, PanelElementsAreMadeWrittenReadAndRemovedByTheBinder)
     lib.ReadObjects(stream, r, context);
     EXPECT_TRUE(stream.atEnd());
     EXPECT_EQ(lib.ObjectCount(), source.ObjectCount());
-    EXPECT_EQ(libraryDesign.ElementCount(), 0);
+    // Only the macro's design, empty.
+    EXPECT_EQ(libraryDesign.ElementCount(), 1);
     EXPECT_EQ(findComponent<TMakro>(lib)->PanelDesign->ElementCount(), 0);
 
     // Without a design a component that comes with element data cannot be
