@@ -3,8 +3,10 @@
 #include "core/PrintSettings.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QToolButton>
 #include <QWidget>
 
@@ -93,9 +95,30 @@ void instrument::Float(QWidget& window, QPoint screenPos)
     const QSize size = window.size();
     window.setParent(nullptr, Qt::Window);
     window.resize(size);
-    window.move(screenPos);
+    window.move(OnVisibleScreen(QRect(screenPos, size)));
     window.show();
     window.raise();
+}
+
+QPoint instrument::OnVisibleScreen(const QRect& wanted)
+{
+    // The screen that shows the most of it, else the primary one.
+    const QScreen* best = QGuiApplication::primaryScreen();
+    qint64 shown = 0;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect common = s->availableGeometry().intersected(wanted);
+        if (qint64(common.width()) * common.height() > shown) {
+            shown = qint64(common.width()) * common.height();
+            best = s;
+        }
+    }
+    if (!best)
+        return wanted.topLeft();
+    // Wholly inside where it fits, its top left corner inside where not.
+    const QRect area = best->availableGeometry();
+    const int x = std::max(area.left(), std::min(wanted.left(), area.right() + 1 - wanted.width()));
+    const int y = std::max(area.top(), std::min(wanted.top(), area.bottom() + 1 - wanted.height()));
+    return {x, y};
 }
 
 void instrument::Dock(QWidget& window, QWidget& site)

@@ -33,6 +33,10 @@ QIcon StartGlyph();
 void SetComboIndex(QComboBox* combo, int index);
 // A window of its own at a screen position, keeping its size.
 void Float(QWidget& window, QPoint screenPos);
+// Where a floated window of the given place shows on a screen: on the
+// screen that shows the most of it (the primary one when none does), moved
+// inside its available area.
+QPoint OnVisibleScreen(const QRect& wanted);
 // Back into the site, filling its contents.
 void Dock(QWidget& window, QWidget& site);
 // Whether a drag at `global` has left the site (and should float the window).

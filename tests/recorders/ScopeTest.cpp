@@ -13,6 +13,8 @@
 #include "tests/support/ComponentBench.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QPainter>
 #include <QToolButton>
@@ -436,7 +438,11 @@ TEST(ScopeWindow, DocksFillingItsElementFloatsAndGoesWithIt)
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(w->Docked());
     EXPECT_EQ(w->geometry(), element->contentsRect());
-    w->Float(QPoint(50, 60));
+    // Floated beyond every screen, it comes back inside the primary one.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    w->Float(screen.bottomRight() + QPoint(500, 500));
+    EXPECT_TRUE(screen.contains(w->frameGeometry().topLeft()));
+    EXPECT_EQ(w->pos(), screen.bottomRight() + QPoint(1, 1) - QPoint(w->width(), w->height()));
     QPointer<TOscillograph> watch(w);
     element.reset();
     EXPECT_TRUE(watch.isNull());
