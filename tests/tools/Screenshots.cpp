@@ -624,8 +624,22 @@ void listStickWheelSheet()
     auto* lying = new TFPRaendel(&sheet);
     lying->SetHorizontal(true);
     lying->setGeometry(250, 150, 80, 24);
+    // The first list, the dragged joystick and the large wheel drive
+    // running components; their outputs are shown below the elements.
+    SimulationRunning = true;
+    TBTAuswahlliste listC;
+    listC.SetFPElement(list);
+    ComponentBench listBench(listC);
+    TBTJoyst stickC;
+    stickC.SetFPElement(dragged);
+    ComponentBench stickBench(stickC);
+    TBTRaendel wheelC;
+    wheelC.SetFPElement(big);
+    ComponentBench wheelBench(wheelC);
     sheet.show();
     QApplication::processEvents();
+    for (ComponentBench* b : {&listBench, &stickBench, &wheelBench})
+        b->Start();
 
     QTest::keyClick(list->ComboBox, Qt::Key_Down);
     const QPoint second = sets->ListBox->visualItemRect(sets->ListBox->item(1)).center();
@@ -649,7 +663,32 @@ void listStickWheelSheet()
                        Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(w, &up);
     }
+    // The wheel's queued steps come out as pulses, one every twelve steps.
+    int pulses = 0;
+    bool clockHigh = false;
+    for (int i = 0; i < 120; ++i) {
+        for (ComponentBench* b : {&listBench, &stickBench, &wheelBench})
+            b->Step();
+        if (wheelBench.OutputHigh(0) && !clockHigh)
+            ++pulses;
+        clockHigh = wheelBench.OutputHigh(0);
+    }
+    auto* outputs = new QLabel(&sheet);
+    outputs->setGeometry(10, 240, 540, 80);
+    outputs->setText(QStringLiteral("Auswahlliste: $ = \"%1\"\nJoystick: MOV %2, Y %3, X %4\n"
+                                    "Einstellrad: %5 Impulse auf |CLK, U/D %6")
+                         .arg(listBench.OutputText(0))
+                         .arg(int(stickBench.OutputHigh(0)))
+                         .arg(double(stickBench.Output(1)), 0, 'f', 1)
+                         .arg(double(stickBench.Output(2)), 0, 'f', 1)
+                         .arg(pulses)
+                         .arg(int(wheelBench.OutputHigh(1))));
+    outputs->show();
+    QApplication::processEvents();
     save(sheet, QStringLiteral("panel-lists-joystick-thumbwheel.png"));
+    for (ComponentBench* b : {&listBench, &stickBench, &wheelBench})
+        b->Stop();
+    SimulationRunning = false;
     list->ComboBox->showPopup();
     QApplication::processEvents();
     save(list->ComboBox->view()->window()->grab().toImage(), QStringLiteral("panel-selection-list-open.png"));
