@@ -1,0 +1,9 @@
+#include "app/examples/Examples.h"
+
+const std::vector<ExampleProject>& ExampleProjects()
+{
+    static const std::vector<ExampleProject> examples{
+        {{"JK flip-flop.prj", "JK flip-flop.prj", "JK flip-flop.prj"}, BuildFlipFlopExample},
+    };
+    return examples;
+}
