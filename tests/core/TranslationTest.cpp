@@ -183,6 +183,13 @@ TEST_F(TranslationTest, TranslateFindsTheFirstExactMatch)
         {"Datei überschreiben", "Datei überschreiben", "Overwrite file", "Ré-écriture fichier"},  // row 37 is never reached
         {"Hinweistexte ein-/ausschaltbar", "Hinweistexte ein-/ausschaltbar", "Hints o&n/off", "Commentaires on/off"},
         {"Ziel", "Ziel", "Destination", "Destination"},
+        // Rows whose texts the panel elements' dialogs show.
+        {"Farbe", "Farbe", "Colour", "Couleur"},
+        {"Hintergrund", "Hintergrund", "Background", "Fond"},
+        {"Überschrift", "Überschrift", "Caption", "Légende"},
+        {"Erzeugen", "Erzeugen", "Create", "Créez"},
+        {"Dreieck links", "Dreieck links", "Triangle left", "Triangle 3"},
+        {"Sensorausgänge", "Sensorausgänge", "Sensor outputs", "Sorties de sonde"},
         // Exact comparison only: other case, a trailing blank, nothing, an unknown key.
         {"eingänge", "???", "???", "???"},
         {"Eingänge ", "???", "???", "???"},
