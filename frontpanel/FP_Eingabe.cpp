@@ -316,7 +316,9 @@ bool TNumEingabe::LoadState(IniFile& ini, const QString& section, bool checkOnly
 {
     if (checkOnly)
         return ini.valueExists(Section(section, *this), kValue);
-    const double stored = double(ini.readFloat(Section(section, *this), kValue, 0));
+    // Without a stored value (the first run of a new project) the field
+    // takes its preset, as the other inputs do.
+    const double stored = double(ini.readFloat(Section(section, *this), kValue, Vorgabe));
     SetAndTake(std::isfinite(stored) ? stored : 0);
     return true;
 }
@@ -399,6 +401,6 @@ bool TFP_Str_Edit::LoadState(IniFile& ini, const QString& section, bool checkOnl
 {
     if (checkOnly)
         return ini.valueExists(Section(section, *this), kValue);
-    SetAndTake(ini.readString(Section(section, *this), kValue));
+    SetAndTake(ini.readString(Section(section, *this), kValue, Vorgabe));
     return true;
 }

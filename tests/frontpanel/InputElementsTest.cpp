@@ -364,6 +364,15 @@ TEST(EntryFields, StateLoadsAndReportsButACheckDoesNeither)
     EXPECT_EQ(num.FieldText(), QStringLiteral(" 9.5"));
     EXPECT_EQ(edit.EingabeText(), QStringLiteral("hello"));
     EXPECT_EQ(reports, 2);
+    // A section without the key (a new project's first run) gives the
+    // presets.
+    num.Vorgabe = 2.5;
+    edit.Vorgabe = QStringLiteral("preset");
+    EXPECT_TRUE(num.LoadState(ini, QStringLiteral("X"), false));
+    EXPECT_TRUE(edit.LoadState(ini, QStringLiteral("X"), false));
+    EXPECT_EQ(num.EingabeWert(), 2.5);
+    EXPECT_EQ(edit.EingabeText(), QStringLiteral("preset"));
+    EXPECT_EQ(reports, 4);
 }
 
 TEST(EntryFields, DialogsEditPresetAndColours)
