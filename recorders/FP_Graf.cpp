@@ -213,6 +213,12 @@ TFPGraf::TFPGraf(QWidget* parent) : TPanelElement(parent)
     ButtonBar = new TYT_Control(this);
     ButtonBar->OnCommand = [this](int tag) { Command(tag); };
     ButtonBar->OnTimebase = [this] { TimebaseSelected(); };
+    // A new recorder samples every 100 ms and its time base says so: a
+    // project read again applies the stored index, which must give the
+    // same period.
+    m_model.TimebaseIndex = kDefaultTimebase;
+    m_model.SamplePeriod = TimebasePeriod(kDefaultTimebase);
+    ButtonBar->TB_Combo->setCurrentIndex(kDefaultTimebase);
     setMinimumSize(kMinWidth, kMinHeight);
 
     Graf = new TGraf(this);

@@ -103,6 +103,21 @@ TEST(YtRecorderElement, Version41StreamRoundTripsByteForByte)
     EXPECT_EQ(v40.Model().TimeWindow, 0.0);
 }
 
+TEST(YtRecorderElement, ANewRecorderKeepsItsPeriodThroughSaveAndLoad)
+{
+    // The time base shown is the period sampled, so reading the stream
+    // again (which applies the stored index) keeps the period.
+    TFPGraf fresh;
+    EXPECT_EQ(fresh.Model().TimebaseIndex, kDefaultTimebase);
+    EXPECT_EQ(fresh.SamplePeriod(), 0.1);
+    EXPECT_EQ(fresh.ButtonBar->TB_Combo->currentText(), QStringLiteral("100 ms"));
+    const QByteArray bytes = ElementBytes(fresh);
+    TFPGraf copy;
+    ReadElementBytes(copy, bytes, 41);
+    EXPECT_EQ(copy.SamplePeriod(), 0.1);
+    EXPECT_EQ(ElementBytes(copy), bytes);
+}
+
 TEST(YtRecorderElement, Version2IndexCountsFrom100ms)
 {
     TFPGraf e;
