@@ -22,5 +22,6 @@ inline constexpr const char* kExampleFolders[3] = {"Beispiele", "Examples", "Exe
 // One build function per example (app/examples/<Example>.cpp).
 void BuildFlipFlopExample(ExampleBuilder& b);
 
-// Logic analyser.
+// Logic analyser and formula calculator.
 void BuildLogicAnalyserExample(ExampleBuilder& b);
+void BuildFormulaCalculatorExample(ExampleBuilder& b);
