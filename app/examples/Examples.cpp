@@ -4,6 +4,9 @@ const std::vector<ExampleProject>& ExampleProjects()
 {
     static const std::vector<ExampleProject> examples{
         {{"JK flip-flop.prj", "JK flip-flop.prj", "JK flip-flop.prj"}, BuildFlipFlopExample},
+        // Logic analyser and formula calculator.
+        {{"Logikanalyser.prj", "Logic analyser.prj", "Analyseur logique.prj"}, BuildLogicAnalyserExample},
+        {{"Formelrechner.prj", "Formula calculator.prj", "Calculateur de formule.prj"}, BuildFormulaCalculatorExample},
     };
     return examples;
 }

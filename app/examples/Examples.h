@@ -21,3 +21,7 @@ inline constexpr const char* kExampleFolders[3] = {"Beispiele", "Examples", "Exe
 
 // One build function per example (app/examples/<Example>.cpp).
 void BuildFlipFlopExample(ExampleBuilder& b);
+
+// Logic analyser and formula calculator.
+void BuildLogicAnalyserExample(ExampleBuilder& b);
+void BuildFormulaCalculatorExample(ExampleBuilder& b);
