@@ -274,9 +274,10 @@ TEST(BrokenPanelFiles, EachIsAGoodProjectDamagedInOnePlace)
 // A project showing a good project in the real front panel window.
 class BrokenProjects : public ::testing::Test {
 protected:
+    // Before the project makes its first design.
+    static void SetUpTestSuite() { registerProgramClasses(); }
     BrokenProjects()
     {
-        registerProgramClasses();
         project.SetPanel(&panel);
         good = writeGoodProject(exe.file(QStringLiteral("good.prj")));
     }
