@@ -243,6 +243,10 @@ TEST(ProjectFiles, TheFuzzCorpusStopsInsideEachPart)
     }
 }
 
+// Every file in tests/data/broken read as a board without the front panel.
+// The panel-*.prj files hold panel elements and fail here at their first
+// element; tests/frontpanel/BrokenProjectsTest.cpp makes them and reads
+// every file whole, with the front panel.
 TEST(ProjectFiles, EveryBrokenFileRaisesAStreamError)
 {
     registerEngineClasses();
