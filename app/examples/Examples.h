@@ -21,3 +21,6 @@ inline constexpr const char* kExampleFolders[3] = {"Beispiele", "Examples", "Exe
 
 // One build function per example (app/examples/<Example>.cpp).
 void BuildFlipFlopExample(ExampleBuilder& b);
+// Stopwatch and timers; a macro with a panel of its own.
+void BuildStopwatchExample(ExampleBuilder& b);
+void BuildMacroPanelExample(ExampleBuilder& b);
