@@ -144,7 +144,8 @@ void BuildMacroPanelExample(ExampleBuilder& b)
         auto& on = b.Element<TSchalter>(*switches[i]);
         on.SetEingeschaltet(true);
         on.DefaultState = true;
-        on.SetElementBounds({left + 8, 192, 40, 40});
+        // A stock switch keeps the size of its picture.
+        on.SetElementBounds({QPoint(left + 8, 190), on.ElementBounds().size()});
         AddLabel(root, {left + 8, 236, 60, 18}, b.Text("Ein", "On", "Marche"));
 
         auto& lamp = b.Element<TPLampe>(*lamps[i]);
