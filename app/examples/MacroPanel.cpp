@@ -128,13 +128,12 @@ void BuildMacroPanelExample(ExampleBuilder& b)
         lamps[i] = &lamp;
     }
     Remark(board, 600, 600,
-           b.Text("Zwei Makros KANAL: Doppelklick zeigt die innere Schaltung",
-                  "Two macros CHANNEL: double-click one to see its circuit",
-                  "Deux macros CANAL : double-clic pour voir le circuit"));
+           b.Text("Zwei Makros KANAL: Doppelklick zeigt ihr Inneres", "Two CHANNEL macros: double-click one to open it",
+                  "Deux macros CANAL : double-clic pour l'ouvrir"));
     b.Bind();
 
     SetUpPanelWindow(b, b.Text("Makro mit Frontplatte", "Macro with a panel", "Macro avec panneau"),
-                     b.Text("Dimmer", "Dimmer", "Variateur"), {420, 340});
+                     b.Text("Dimmer", "Dimmer", "Variateur"), {420, 300});
     TDesign& root = *b.Project().RootDesign();
     for (int i = 0; i < 2; ++i) {
         const int left = 16 + i * (kBlock.width() + 20);

@@ -78,14 +78,14 @@ void BuildStopwatchExample(ExampleBuilder& b)
     auto& light = Place<TBTLed>(board, 1900, 1900);
     Wire(board, timer.Output(0), light.Input(0), 1760);
 
+    // Remarks hold at most 50 characters.
     Remark(board, 1000, 600,
-           b.Text("Stoppuhr, Wecker und Wochenschaltuhr: siehe Frontplatte",
-                  "Stopwatch, alarm clock and week timer: see the front panel",
-                  "Chronomètre, réveil et minuterie hebdomadaire : voir le panneau"));
+           b.Text("Stoppuhr, Wecker, Schaltuhr: siehe Frontplatte", "Stopwatch, alarm, week timer: see the front panel",
+                  "Chronomètre, réveil, minuterie : voir le panneau"));
     b.Bind();
 
     SetUpPanelWindow(b, b.Text("Stoppuhr und Schaltuhren", "Stopwatch and timers", "Chronomètre et horloges"),
-                     b.Text("Uhren", "Clocks", "Horloges"), {520, 400});
+                     b.Text("Uhren", "Clocks", "Horloges"), {520, 340});
 
     // Stopwatch, top left.
     Label(b, {16, 44, 230, 18}, b.Text("Stoppuhr", "Stopwatch", "Chronomètre"), 13, true);
