@@ -134,11 +134,13 @@ bool TSchaltUhr::LoadState(IniFile& ini, const QString& section, bool checkOnly)
                 return false;
         return true;
     }
-    const int h = std::clamp(ini.readInteger(s, QStringLiteral("Hour"), 0), 0, 23);
-    const int m = std::clamp(ini.readInteger(s, QStringLiteral("Minute"), 0), 0, 59);
-    const int sec = std::clamp(ini.readInteger(s, QStringLiteral("Second"), 0), 0, 59);
+    // A key that was never saved (a first run) keeps the alarm as set.
+    const int t = AlarmSecondOfDay();
+    const int h = std::clamp(ini.readInteger(s, QStringLiteral("Hour"), t / 3600), 0, 23);
+    const int m = std::clamp(ini.readInteger(s, QStringLiteral("Minute"), t / 60 % 60), 0, 59);
+    const int sec = std::clamp(ini.readInteger(s, QStringLiteral("Second"), t % 60), 0, 59);
     SetAlarmSecond(h * 3600 + m * 60 + sec);
-    AlarmDay = ini.readInteger(s, QStringLiteral("Day"), 0);
+    AlarmDay = ini.readInteger(s, QStringLiteral("Day"), AlarmDay);
     update();
     return true;
 }

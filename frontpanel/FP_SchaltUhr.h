@@ -33,7 +33,8 @@ public:
     void WriteToStream(StreamWriter& writer) override;
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
     int EditProperties() override;
-    // "Hour", "Minute", "Second" and "Day" of the alarm.
+    // "Hour", "Minute", "Second" and "Day" of the alarm; a missing key
+    // keeps what is set.
     void SaveState(IniFile& ini, const QString& section) override;
     bool LoadState(IniFile& ini, const QString& section, bool checkOnly) override;
 

@@ -176,6 +176,11 @@ bool TSwitchingSchedule::LoadState(IniFile& ini, const QString& section, bool ch
         }
         return true;
     }
+    // Without a saved list (a first run) the list stays as set.
+    if (!ini.valueExists(section, QStringLiteral("ActionCount"))) {
+        Resync(now);
+        return true;
+    }
     TSwitchingTimes read;
     read.reserve(size_t(count));
     for (int n = 1; n <= count; ++n) {

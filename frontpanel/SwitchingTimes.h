@@ -82,7 +82,7 @@ public:
     void SaveState(IniFile& ini, const QString& section) const;
     // Check-only: whether every key is there, nothing changes. Otherwise the
     // list is read in its stored order (counts cut to 0..kMaxSwitchingTimes)
-    // and resynchronised at `now`.
+    // and resynchronised at `now`; without "ActionCount" the list stays.
     bool LoadState(IniFile& ini, const QString& section, bool checkOnly, const QDateTime& now);
 
     // The stream part: count (Int) and the records. A count outside

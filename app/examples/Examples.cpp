@@ -7,6 +7,9 @@ const std::vector<ExampleProject>& ExampleProjects()
         // Logic analyser and formula calculator.
         {{"Logikanalyser.prj", "Logic analyser.prj", "Analyseur logique.prj"}, BuildLogicAnalyserExample},
         {{"Formelrechner.prj", "Formula calculator.prj", "Calculateur de formule.prj"}, BuildFormulaCalculatorExample},
+        {{"Stoppuhr und Schaltuhren.prj", "Stopwatch and timers.prj", "Chronomètre et horloges.prj"},
+         BuildStopwatchExample},
+        {{"Makro mit Frontplatte.prj", "Macro with a panel.prj", "Macro avec panneau.prj"}, BuildMacroPanelExample},
     };
     return examples;
 }

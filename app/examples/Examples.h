@@ -25,3 +25,6 @@ void BuildFlipFlopExample(ExampleBuilder& b);
 // Logic analyser and formula calculator.
 void BuildLogicAnalyserExample(ExampleBuilder& b);
 void BuildFormulaCalculatorExample(ExampleBuilder& b);
+// Stopwatch and timers; a macro with a panel of its own.
+void BuildStopwatchExample(ExampleBuilder& b);
+void BuildMacroPanelExample(ExampleBuilder& b);

@@ -175,6 +175,11 @@ TEST(ClockElements, AlarmStateKeys)
     EXPECT_EQ(back.AlarmWeekday(), 2);
     ini.deleteKey("MainModul.Panel.Ti1", "Day");
     EXPECT_FALSE(back.LoadState(ini, QStringLiteral("MainModul.Panel"), true));
+    // A state file without the alarm (a first run) keeps the alarm as set.
+    IniFile empty;
+    EXPECT_TRUE(e.LoadState(empty, QStringLiteral("MainModul.Panel"), false));
+    EXPECT_EQ(e.AlarmSecondOfDay(), 8 * 3600 + 15 * 60 + 30);
+    EXPECT_EQ(e.AlarmWeekday(), 2);
 }
 
 TEST(ClockElements, TimerStateLoadsUnderItsNameAndResynchronises)
@@ -192,6 +197,11 @@ TEST(ClockElements, TimerStateLoadsUnderItsNameAndResynchronises)
     EXPECT_TRUE(back.LoadState(ini, QStringLiteral("MainModul.Panel"), false));
     EXPECT_EQ(back.Schedule.Times.size(), 2u);
     EXPECT_TRUE(back.OutputState());
+    // A state file without the timer (a first run) keeps its list.
+    IniFile empty;
+    EXPECT_TRUE(e.LoadState(empty, QStringLiteral("MainModul.Panel"), false));
+    EXPECT_EQ(e.Schedule.Times.size(), 2u);
+    EXPECT_TRUE(e.OutputState());
 }
 
 // ---------------------------------------------------------------- generic dialogs

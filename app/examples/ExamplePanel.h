@@ -1,0 +1,24 @@
+#pragma once
+// Panel decorations the examples lay out after ExampleBuilder::Bind():
+// labels and bevel frames on a design (the root design or a macro's own).
+
+#include "core/Colors.h"
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class ExampleBuilder;
+class TBeschriftung;
+class TDesign;
+class TRahmen;
+
+// The panel window of an example: titled, one page, at (40, 40) with the
+// size given (inside the smallest screen), the title as a heading on top
+// of the root design.
+void SetUpPanelWindow(ExampleBuilder& b, const QString& title, const QString& page, QSize size);
+
+// A line of text in Arial of that pixel height; bold for a heading.
+TBeschriftung& AddLabel(TDesign& design, QRect bounds, const QString& text, int pixelHeight = 12, bool bold = false);
+// A raised box around bounds, behind every other element of the design.
+TRahmen& AddBox(TDesign& design, QRect bounds);
