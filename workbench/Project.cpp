@@ -179,7 +179,9 @@ bool TProject::Load(const QString& name, bool libraryMode)
 {
     // The file as it is spelt on disk: a name from the history, the command
     // line or another system may differ from it in letter case.
-    const QString fileName = QFileInfo::exists(name) ? name : resolveFileName(name);
+    // A relative name (from the command line) is made whole first: the
+    // load makes the project's folder the current one.
+    const QString fileName = QFileInfo(QFileInfo::exists(name) ? name : resolveFileName(name)).absoluteFilePath();
     QByteArray bytes;
     QString error;
     if (!ReadProjectFile(fileName, bytes, &error)) {

@@ -14,6 +14,7 @@
 #include "workbench/Project.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,25 @@ TEST_F(Project, CompModIsWrittenAndReadOnlyWithTheCompiledFlag)
     ASSERT_TRUE(reader.Load(comp));
     EXPECT_EQ(reader.RootBoard()->ObjectCount(), project.RootBoard()->ObjectCount());
     EXPECT_EQ(reader.StateFileName(), exe.file(QStringLiteral("COMP_Default.set")));
+}
+
+TEST_F(Project, ARelativeNameStaysTheSameFileAfterTheFolderChanged)
+{
+    QDir().mkpath(exe.file(QStringLiteral("sub")));
+    const QString file = savedProject(QStringLiteral("sub/Anlage.prj"));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(exe.path());
+    TProject project;
+    const bool loaded = project.Load(QStringLiteral("sub/Anlage.prj"));
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(before);
+    ASSERT_TRUE(loaded);
+    // The load made the project's folder current; the name still names
+    // the file read, and so do the state file and a save.
+    EXPECT_EQ(QFileInfo(current), QFileInfo(exe.file(QStringLiteral("sub"))));
+    EXPECT_EQ(QFileInfo(project.ProjectName()), QFileInfo(file));
+    EXPECT_TRUE(QFileInfo(project.ProjectName()).isAbsolute());
+    EXPECT_EQ(QFileInfo(project.StateFileName()).absolutePath(), QFileInfo(file).absolutePath());
 }
 
 TEST_F(Project, StateFilesAreNamedAfterTheProject)
