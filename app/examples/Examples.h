@@ -21,3 +21,6 @@ inline constexpr const char* kExampleFolders[3] = {"Beispiele", "Examples", "Exe
 
 // One build function per example (app/examples/<Example>.cpp).
 void BuildFlipFlopExample(ExampleBuilder& b);
+
+// Traffic light and temperature loop.
+void BuildTrafficLightExample(ExampleBuilder& b);
