@@ -24,3 +24,4 @@ void BuildFlipFlopExample(ExampleBuilder& b);
 
 // Traffic light and temperature loop.
 void BuildTrafficLightExample(ExampleBuilder& b);
+void BuildTemperatureLoopExample(ExampleBuilder& b);
