@@ -79,14 +79,16 @@ void BuildTemperatureLoopExample(ExampleBuilder& b)
     Wire(board, QPoint(back, bottom), At(pid.Input(Measured)), back);
     Wire(board, reset.Output(0), recorder.Input(Rec), 2400);
 
-    Remark(board, 300, 120,
-           b.Text("Temperaturregelung: PID-Regler -> PT2-Strecke, Sollwert am Knopf",
-                  "Temperature loop: PID controller -> PT2 plant, set point on the knob",
-                  "Régulation de température : régulateur PID -> système PT2, consigne au bouton"));
-    Remark(board, 300, 1620,
-           b.Text("KP 2,5  KI 0,6  KD 0,8   Strecke: P 1, T 2 s, D 1   Stellgröße 0..200",
-                  "KP 2.5  KI 0.6  KD 0.8   plant: P 1, T 2 s, D 1   output 0..200",
-                  "KP 2,5  KI 0,6  KD 0,8   système : P 1, T 2 s, D 1   sortie 0..200"));
+    // Remarks hold at most 50 characters a line.
+    Remark(board, 300, 80, b.Text("Temperaturregelung: PID-Regler -> PT2-Strecke",
+                                  "Temperature loop: PID controller -> PT2 plant",
+                                  "Régulation : régulateur PID -> système PT2"));
+    Remark(board, 300, 150, b.Text("Sollwert am Knopf, Stellgröße 0..200",
+                                   "Set point on the knob, controller output 0..200",
+                                   "Consigne au bouton, sortie 0..200"));
+    Remark(board, 300, 1620, b.Text("KP 2,5   KI 0,6   KD 0,8", "KP 2.5   KI 0.6   KD 0.8", "KP 2,5   KI 0,6   KD 0,8"));
+    Remark(board, 300, 1700, b.Text("Strecke: P 1, T 2 s (1/T 0,5), D 1", "Plant: P 1, T 2 s (1/T 0.5), D 1",
+                                    "Système : P 1, T 2 s (1/T 0,5), D 1"));
     b.Bind();
 
     // The panel: the knob and the meter side by side, the recorder below.

@@ -73,13 +73,14 @@ void BuildTrafficLightExample(ExampleBuilder& b)
     Wire(board, amber.Output(0), amberLamp.Input(0), 2600);
     Wire(board, green.Output(0), greenLamp.Input(0), 2600);
 
-    Remark(board, 400, 300,
-           b.Text("Ampel: Takt 1 s -> Zähler -> Gatter -> Lampen", "Traffic light: clock 1 s -> counter -> gates -> lamps",
-                  "Feu tricolore : horloge 1 s -> compteur -> portes -> lampes"));
-    Remark(board, 400, 1560,
-           b.Text("Rot = /Q2, Gelb = Q1 und Q0, Grün = Q2 und nicht (Q1 und Q0)",
-                  "Red = /Q2, amber = Q1 and Q0, green = Q2 and not (Q1 and Q0)",
-                  "Rouge = /Q2, orange = Q1 et Q0, vert = Q2 et non (Q1 et Q0)"));
+    // Remarks hold at most 50 characters a line.
+    Remark(board, 400, 240, b.Text("Ampel: Takt 1 s -> Zähler -> Gatter -> Lampen",
+                                   "Traffic light: clock 1 s -> counter -> gates",
+                                   "Feu : horloge 1 s -> compteur -> portes"));
+    Remark(board, 400, 1560, b.Text("Rot = /Q2, Gelb = Q1 und Q0", "Red = /Q2, amber = Q1 and Q0",
+                                    "Rouge = /Q2, orange = Q1 et Q0"));
+    Remark(board, 400, 1640, b.Text("Grün = Q2 und nicht (Q1 und Q0)", "Green = Q2 and not (Q1 and Q0)",
+                                    "Vert = Q2 et non (Q1 et Q0)"));
     b.Bind();
 
     // The panel: a title, the three lamps in a dark housing, a label beside
