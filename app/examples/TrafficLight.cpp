@@ -84,7 +84,7 @@ void BuildTrafficLightExample(ExampleBuilder& b)
     b.Bind();
 
     // The panel: a title, the three lamps in a dark housing, a label beside
-    // each lamp and the cycle underneath.
+    // each lamp and the phases on the right.
     PanelLabel(b, {16, 10, 300, 26}, b.Text("Ampel", "Traffic light", "Feu tricolore"), 20, true);
     const int housingX = 40, housingY = 50, cell = 80;
     const TColor amberColour = RGB(255, 170, 0);
@@ -98,15 +98,24 @@ void BuildTrafficLightExample(ExampleBuilder& b)
     PanelLabel(b, {textX, housingY + 30, 180, 20}, b.Text("Rot: Halt", "Red: stop", "Rouge : arrêt"), 14);
     PanelLabel(b, {textX, housingY + cell + 30, 180, 20}, b.Text("Gelb: Achtung", "Amber: caution", "Orange : attention"), 14);
     PanelLabel(b, {textX, housingY + 2 * cell + 30, 180, 20}, b.Text("Grün: Fahrt", "Green: go", "Vert : passez"), 14);
-    PanelLabel(b, {16, housingY + 3 * cell + 16, 320, 18},
-               b.Text("Rot 3 s, Rot + Gelb 1 s, Grün 3 s, Gelb 1 s", "Red 3 s, red + amber 1 s, green 3 s, amber 1 s",
-                      "Rouge 3 s, rouge + orange 1 s, vert 3 s, orange 1 s"));
-    PanelLabel(b, {16, housingY + 3 * cell + 38, 320, 18},
-               b.Text("Starten mit F9", "Start with F9", "Démarrer avec F9"));
+    // The phases in a column of their own on the right.
+    const int phasesX = 330;
+    PanelLabel(b, {phasesX, housingY, 200, 20}, b.Text("Ablauf", "Sequence", "Séquence"), 14, true);
+    const QString phases[] = {b.Text("Rot 3 s", "Red 3 s", "Rouge 3 s"),
+                              b.Text("Rot + Gelb 1 s", "Red + amber 1 s", "Rouge + orange 1 s"),
+                              b.Text("Grün 3 s", "Green 3 s", "Vert 3 s"),
+                              b.Text("Gelb 1 s", "Amber 1 s", "Orange 1 s")};
+    int y = housingY + 28;
+    for (const QString& phase : phases) {
+        PanelLabel(b, {phasesX, y, 200, 18}, phase, 13);
+        y += 22;
+    }
+    PanelLabel(b, {phasesX, y + 16, 200, 18}, b.Text("Starten mit F9", "Start with F9", "Démarrer avec F9"), 13);
 
     b.Record.Titel = b.Text("Ampel", "Traffic light", "Feu tricolore");
     b.Record.Left = 40;
     b.Record.Top = 40;
-    b.Record.Width = 360;
-    b.Record.Height = 420;
+    // Wide enough for the panel's tool bar.
+    b.Record.Width = 600;
+    b.Record.Height = 380;
 }
