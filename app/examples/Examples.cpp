@@ -10,6 +10,9 @@ const std::vector<ExampleProject>& ExampleProjects()
         {{"Stoppuhr und Schaltuhren.prj", "Stopwatch and timers.prj", "Chronomètre et horloges.prj"},
          BuildStopwatchExample},
         {{"Makro mit Frontplatte.prj", "Macro with a panel.prj", "Macro avec panneau.prj"}, BuildMacroPanelExample},
+        // Traffic light and temperature loop.
+        {{"Ampel.prj", "Traffic light.prj", "Feu tricolore.prj"}, BuildTrafficLightExample},
+        {{"Temperaturregelung.prj", "Temperature loop.prj", "Régulation de température.prj"}, BuildTemperatureLoopExample},
     };
     return examples;
 }

@@ -28,3 +28,6 @@ void BuildFormulaCalculatorExample(ExampleBuilder& b);
 // Stopwatch and timers; a macro with a panel of its own.
 void BuildStopwatchExample(ExampleBuilder& b);
 void BuildMacroPanelExample(ExampleBuilder& b);
+// Traffic light and temperature loop.
+void BuildTrafficLightExample(ExampleBuilder& b);
+void BuildTemperatureLoopExample(ExampleBuilder& b);

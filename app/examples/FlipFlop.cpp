@@ -12,7 +12,7 @@ void BuildFlipFlopExample(ExampleBuilder& b)
 {
     TPlatine& board = b.Board();
     auto& clock = Place<TBTTaktgeber>(board, 1000, 1200);
-    clock.Interval = 5;  // half a second high, half a second low
+    clock.Interval = 5;  // a quarter second high, a quarter second low
     auto& ff = Place<TBTJKFF>(board, 1600, 1000);
     auto& gate = Place<TBTAnd>(board, 2400, 900);
     auto& nand = Place<TBTNand>(board, 2400, 1500);
