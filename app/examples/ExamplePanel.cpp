@@ -5,6 +5,8 @@
 #include "frontpanel/FP_Deco.h"
 #include "workbench/Project.h"
 
+#include <cmath>
+
 void SetUpPanelWindow(ExampleBuilder& b, const QString& title, const QString& page, QSize size)
 {
     b.Record.Titel = title;
@@ -16,12 +18,15 @@ void SetUpPanelWindow(ExampleBuilder& b, const QString& title, const QString& pa
     AddLabel(*b.Project().RootDesign(), {16, 8, size.width() - 40, 24}, title, 18, true);
 }
 
-TBeschriftung& AddLabel(TDesign& design, QRect bounds, const QString& text, int pixelHeight, bool bold)
+TBeschriftung& AddLabel(TDesign& design, QRect bounds, const QString& text, int pixelHeight, bool bold,
+                        TBeschriftung::TAlignment alignment)
 {
     auto& label = dynamic_cast<TBeschriftung&>(design.AddElement(QStringLiteral("TBeschriftung")));
     label.Font.Height = -pixelHeight;
-    label.Font.Size = pixelHeight * 3 / 4;
+    label.Font.Size = int(std::nearbyint(pixelHeight * 0.75));  // points at 96 dpi
     label.Font.Style = bold ? TFont::Bold : 0;
+    label.Alignment = alignment;
+    label.SetShowHint(false);
     label.SetLabelText(text);
     label.SetElementBounds(bounds);
     return label;

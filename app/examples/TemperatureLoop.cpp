@@ -8,7 +8,7 @@
 // about 3 s, overshoots by under 10 % and settles within about 10 s.
 
 #include "app/examples/Examples.h"
-#include "app/examples/PanelLabel.h"
+#include "app/examples/ExamplePanel.h"
 
 #include "components/analog/BT_Festwert.h"
 #include "components/analog/BT_Glieder.h"
@@ -20,6 +20,7 @@
 #include "frontpanel/components/BT_Zeiger.h"
 #include "recorders/FP_Graf.h"
 #include "recorders/components/BT_Graf.h"
+#include "workbench/Project.h"
 
 namespace {
 
@@ -92,10 +93,11 @@ void BuildTemperatureLoopExample(ExampleBuilder& b)
     b.Bind();
 
     // The panel: the knob and the meter side by side, the recorder below.
-    PanelLabel(b, {16, 8, 420, 26}, b.Text("Temperaturregelung", "Temperature loop", "Régulation de température"),
+    TDesign& panel = *b.Project().RootDesign();
+    AddLabel(panel, {16, 8, 420, 26}, b.Text("Temperaturregelung", "Temperature loop", "Régulation de température"),
                20, true);
 
-    PanelLabel(b, {16, 42, 150, 18}, b.Text("Sollwert 0..100 °C", "Set point 0..100 °C", "Consigne 0..100 °C"), 13,
+    AddLabel(panel, {16, 42, 150, 18}, b.Text("Sollwert 0..100 °C", "Set point 0..100 °C", "Consigne 0..100 °C"), 13,
                true, TBeschriftung::taCenter);
     auto& dial = b.Element<TPoti>(knob);
     dial.SetBereich(0, kRoomScale);
@@ -110,7 +112,7 @@ void BuildTemperatureLoopExample(ExampleBuilder& b)
                         "Consigne : glisser ou molette"));
     dial.SetElementBounds({31, 62, 120, 120});
 
-    PanelLabel(b, {190, 42, 204, 18}, b.Text("Temperatur", "Temperature", "Température"), 13, true,
+    AddLabel(panel, {190, 42, 204, 18}, b.Text("Temperatur", "Temperature", "Température"), 13, true,
                TBeschriftung::taCenter);
     auto& gauge = b.Element<TMeter>(meter);
     gauge.SetRange(0, kRoomScale);
@@ -119,14 +121,14 @@ void BuildTemperatureLoopExample(ExampleBuilder& b)
     gauge.SetMGrossSchritt(2);
     gauge.SetElementBounds({190, 62, 204, 122});
 
-    PanelLabel(b, {410, 62, 250, 18},
+    AddLabel(panel, {410, 62, 250, 18},
                b.Text("Knopf drehen:", "Turn the knob:", "Tournez le bouton :"), 12);
-    PanelLabel(b, {410, 82, 250, 18},
+    AddLabel(panel, {410, 82, 250, 18},
                b.Text("die Temperatur folgt in", "the temperature follows", "la température suit"), 12);
-    PanelLabel(b, {410, 102, 250, 18},
+    AddLabel(panel, {410, 102, 250, 18},
                b.Text("wenigen Sekunden.", "within seconds.", "en quelques secondes."), 12);
-    PanelLabel(b, {410, 132, 250, 18}, b.Text("Blau: Sollwert", "Blue: set point", "Bleu : consigne"), 12);
-    PanelLabel(b, {410, 152, 250, 18}, b.Text("Rot: Temperatur", "Red: temperature", "Rouge : température"), 12);
+    AddLabel(panel, {410, 132, 250, 18}, b.Text("Blau: Sollwert", "Blue: set point", "Bleu : consigne"), 12);
+    AddLabel(panel, {410, 152, 250, 18}, b.Text("Rot: Temperatur", "Red: temperature", "Rouge : température"), 12);
 
     auto& chart = b.Element<TFPGraf>(recorder);
     recorder::TGrafModel& model = chart.Model();

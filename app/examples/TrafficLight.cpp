@@ -8,7 +8,7 @@
 // so red = not Q2, amber = Q1 and Q0, green = Q2 and not (Q1 and Q0).
 
 #include "app/examples/Examples.h"
-#include "app/examples/PanelLabel.h"
+#include "app/examples/ExamplePanel.h"
 
 #include "components/digital/BT_Inverter.h"
 #include "components/digital/BT_Taktgeber_slow.h"
@@ -17,6 +17,7 @@
 #include "components/digital/Bt_nand.h"
 #include "frontpanel/FP_Lampe.h"
 #include "frontpanel/components/BT_Lampe.h"
+#include "workbench/Project.h"
 
 namespace {
 
@@ -85,7 +86,8 @@ void BuildTrafficLightExample(ExampleBuilder& b)
 
     // The panel: a title, the three lamps in a dark housing, a label beside
     // each lamp and the phases on the right.
-    PanelLabel(b, {16, 10, 300, 26}, b.Text("Ampel", "Traffic light", "Feu tricolore"), 20, true);
+    TDesign& panel = *b.Project().RootDesign();
+    AddLabel(panel, {16, 10, 300, 26}, b.Text("Ampel", "Traffic light", "Feu tricolore"), 20, true);
     const int housingX = 40, housingY = 50, cell = 80;
     const TColor amberColour = RGB(255, 170, 0);
     SetUpLamp(b.Element<TPLampe>(redLamp), clRed, {housingX, housingY, cell, cell},
@@ -95,22 +97,22 @@ void BuildTrafficLightExample(ExampleBuilder& b)
     SetUpLamp(b.Element<TPLampe>(greenLamp), clLime, {housingX, housingY + 2 * cell, cell, cell},
               b.Text("Grün", "Green", "Vert"));
     const int textX = housingX + cell + 16;
-    PanelLabel(b, {textX, housingY + 30, 180, 20}, b.Text("Rot: Halt", "Red: stop", "Rouge : arrêt"), 14);
-    PanelLabel(b, {textX, housingY + cell + 30, 180, 20}, b.Text("Gelb: Achtung", "Amber: caution", "Orange : attention"), 14);
-    PanelLabel(b, {textX, housingY + 2 * cell + 30, 180, 20}, b.Text("Grün: Fahrt", "Green: go", "Vert : passez"), 14);
+    AddLabel(panel, {textX, housingY + 30, 180, 20}, b.Text("Rot: Halt", "Red: stop", "Rouge : arrêt"), 14);
+    AddLabel(panel, {textX, housingY + cell + 30, 180, 20}, b.Text("Gelb: Achtung", "Amber: caution", "Orange : attention"), 14);
+    AddLabel(panel, {textX, housingY + 2 * cell + 30, 180, 20}, b.Text("Grün: Fahrt", "Green: go", "Vert : passez"), 14);
     // The phases in a column of their own on the right.
     const int phasesX = 330;
-    PanelLabel(b, {phasesX, housingY, 200, 20}, b.Text("Ablauf", "Sequence", "Séquence"), 14, true);
+    AddLabel(panel, {phasesX, housingY, 200, 20}, b.Text("Ablauf", "Sequence", "Séquence"), 14, true);
     const QString phases[] = {b.Text("Rot 3 s", "Red 3 s", "Rouge 3 s"),
                               b.Text("Rot + Gelb 1 s", "Red + amber 1 s", "Rouge + orange 1 s"),
                               b.Text("Grün 3 s", "Green 3 s", "Vert 3 s"),
                               b.Text("Gelb 1 s", "Amber 1 s", "Orange 1 s")};
     int y = housingY + 28;
     for (const QString& phase : phases) {
-        PanelLabel(b, {phasesX, y, 200, 18}, phase, 13);
+        AddLabel(panel, {phasesX, y, 200, 18}, phase, 13);
         y += 22;
     }
-    PanelLabel(b, {phasesX, y + 16, 200, 18}, b.Text("Starten mit F9", "Start with F9", "Démarrer avec F9"), 13);
+    AddLabel(panel, {phasesX, y + 16, 200, 18}, b.Text("Starten mit F9", "Start with F9", "Démarrer avec F9"), 13);
 
     b.Record.Titel = b.Text("Ampel", "Traffic light", "Feu tricolore");
     b.Record.Left = 40;
