@@ -124,28 +124,37 @@ TMyAnalyser::TMyAnalyser(QWidget* dockSite)
     TriggerBtn->setGeometry(4, 18, 24, 24);
     P_Color->setGeometry(32, 23, 14, 14);
     PaintBox1 = new QWidget(TriggerGroup);
+    // The bar paints all of itself: nothing beneath it is painted again.
+    PaintBox1->setAttribute(Qt::WA_OpaquePaintEvent);
     PaintBox1->setGeometry(50, 25, 64, 11);
     PaintBox1->installEventFilter(this);
     TriggerCombo->setGeometry(4, 48, 110, 22);
 
-    const QFont arial(QStringLiteral("Arial"), 8);
     RB_System = new QRadioButton(QStringLiteral("Sys"), TimebaseGroup);
-    RB_System->setGeometry(4, 20, 42, 20);
     RB_System->setChecked(true);
     CB_Systemtakt = BlackCombo(TimebaseGroup,
                                {"Max", "1/2 ", "1/4", "1/10", "1/20", "1/40", "1/100", "1/200", "1/400", "1/1000"},
                                QString());
-    CB_Systemtakt->setGeometry(46, 19, 70, 22);
     RB_Time = new QRadioButton(QStringLiteral("Time"), TimebaseGroup);
-    RB_Time->setGeometry(4, 46, 42, 20);
     CB_TimeBase =
         BlackCombo(TimebaseGroup, {"0.05 s", "0.1 s", "0.2 s", "0.5 s", "1 s", "2 s", "5 s"}, QString());
-    CB_TimeBase->setGeometry(46, 45, 70, 22);
     CB_TimeBase->setEnabled(false);
     RB_Ext = new QRadioButton(QStringLiteral("Ext"), TimebaseGroup);
-    RB_Ext->setGeometry(4, 72, 42, 20);
-    for (QRadioButton* rb : {RB_System, RB_Time, RB_Ext})
+    // The selectors as wide as the widest of their texts, the lists beside
+    // them up to the group's right edge.
+    const QFont arial(QStringLiteral("Arial"), 8);
+    int labelWidth = 42;
+    for (QRadioButton* rb : {RB_System, RB_Time, RB_Ext}) {
         rb->setFont(arial);
+        labelWidth = std::max(labelWidth, rb->sizeHint().width());
+    }
+    const int listLeft = 4 + labelWidth;
+    const int listWidth = 116 - listLeft;
+    RB_System->setGeometry(4, 20, labelWidth, 20);
+    CB_Systemtakt->setGeometry(listLeft, 19, listWidth, 22);
+    RB_Time->setGeometry(4, 46, labelWidth, 20);
+    CB_TimeBase->setGeometry(listLeft, 45, listWidth, 22);
+    RB_Ext->setGeometry(4, 72, labelWidth, 20);
     connect(RB_System, &QRadioButton::clicked, this, [this] { RB_SystemClick(); });
     connect(RB_Time, &QRadioButton::clicked, this, [this] { RB_TimeClick(); });
     connect(RB_Ext, &QRadioButton::clicked, this, [this] { RB_ExtClick(); });
