@@ -141,15 +141,19 @@ TMyAnalyser::TMyAnalyser(QWidget* dockSite)
     CB_TimeBase->setEnabled(false);
     RB_Ext = new QRadioButton(QStringLiteral("Ext"), TimebaseGroup);
     // The selectors as wide as the widest of their texts, the lists beside
-    // them up to the group's right edge.
+    // them as wide as their longest entry, the tool column as wide as both
+    // need.
     const QFont arial(QStringLiteral("Arial"), 8);
     int labelWidth = 42;
     for (QRadioButton* rb : {RB_System, RB_Time, RB_Ext}) {
         rb->setFont(arial);
         labelWidth = std::max(labelWidth, rb->sizeHint().width());
     }
+    int listWidth = 70;
+    for (QComboBox* list : {CB_Systemtakt, CB_TimeBase})
+        listWidth = std::max(listWidth, list->sizeHint().width());
     const int listLeft = 4 + labelWidth;
-    const int listWidth = 116 - listLeft;
+    WidenTools(listLeft + listWidth + 6);
     RB_System->setGeometry(4, 20, labelWidth, 20);
     CB_Systemtakt->setGeometry(listLeft, 19, listWidth, 22);
     RB_Time->setGeometry(4, 46, labelWidth, 20);

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace instrument;
 
 namespace {
@@ -85,6 +87,11 @@ void TInstrumentWindow::SetTriggerIndex(int index)
     SetComboIndex(TriggerCombo, index);
     m_triggerIndex = TriggerCombo->currentIndex();
     SB_Start->setVisible(m_triggerIndex == m_look.ManualIndex);
+}
+
+void TInstrumentWindow::WidenTools(int width)
+{
+    m_look.ToolsWidth = std::max(m_look.ToolsWidth, width);
 }
 
 void TInstrumentWindow::KeepTriggerIndex()

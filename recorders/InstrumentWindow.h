@@ -105,6 +105,9 @@ protected:
     TInstrumentWindow(QWidget* dockSite, const TLook& look);
     // The lamp off, the tools shown, the window at its first size.
     void Finish();
+    // The tool column at least `width` wide with the groups shown (from
+    // the next time they are shown: Finish shows them).
+    void WidenTools(int width);
     // The trigger list's index taken as it stands (after the list was made
     // again).
     void KeepTriggerIndex();

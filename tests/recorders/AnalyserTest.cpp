@@ -309,6 +309,7 @@ TEST(AnalyserWindow, ClockSelectorsShowTheirWholeTextInEveryLanguage)
             EXPECT_GE(rb->width(), rb->sizeHint().width()) << rb->text().toStdString() << " " << int(l);
             for (QComboBox* list : {w.CB_Systemtakt, w.CB_TimeBase}) {
                 EXPECT_GT(list->x(), rb->geometry().right()) << rb->text().toStdString();
+                EXPECT_GE(list->width(), list->sizeHint().width());
                 EXPECT_LE(list->geometry().right(), inside);
             }
         }
