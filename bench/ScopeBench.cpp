@@ -8,8 +8,13 @@
 //   as much as a few gates per step.
 // - At "50 ms" per division and slower each sample repaints its strip:
 //   a strip repaint beside a repaint of the whole display.
+// - The analyser alone at "Max" in a loop, the event loop run after every
+//   step as a run does between its steps, with its progress bar shown
+//   (argument 1) and hidden (argument 0, so the bar costs nothing): the
+//   bar should cost little beside the capture itself.
 
 #include "bench/GateMix.h"
+#include "recorders/Analyser.h"
 #include "recorders/FP_Analyser.h"
 #include "recorders/FP_Scope.h"
 #include "recorders/Oscillograph.h"
@@ -20,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -139,6 +145,36 @@ void BM_FullRepaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FullRepaint);
+
+void BM_AnalyserAtMax(benchmark::State& state)
+{
+    ensureApplication();
+    TFP_Analyser element;
+    element.resize(640, 400);
+    element.show();
+    TBT_Analyser analyser;
+    analyser.SetFPElement(&element);
+    analyser.SetUpElement(element);
+    TMyAnalyser& w = *element.Window();
+    w.SetTriggerIndex(1);
+    if (state.range(0) == 0)
+        w.PaintBox1->hide();
+    std::array<TBauteilPin, 8> pins;
+    for (int i = 0; i < 8; ++i)
+        analyser.Input(i).Source = &pins[size_t(i)];
+    analyser.SimStart();
+    QApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 8; ++i)
+            pins[size_t(i)].Value = ((step >> i) & 1) ? 5.0L : 0.0L;
+        analyser.Calculate();
+        QApplication::processEvents();
+        ++step;
+    }
+    state.counters["steps/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AnalyserAtMax)->Arg(1)->Arg(0);
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "frontpanel/FP_NumDisplay.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -79,13 +80,24 @@ struct CommonCopies {
     std::vector<THotkey> Hotkeys;
 };
 
-TDefault_Dlg& openDialog(const TPanelElement& e, int helpContext)
+// The dialog of an element, captioned with its hint: `addRows` fills it, the
+// option rows close it. Once it has closed, the copies go back to the
+// element, unless `accept` refuses an entry (the result is mrCancel then).
+int showDialog(TPanelElement& e, int helpContext, const std::function<void(TPropScrollbox&, CommonCopies&)>& addRows,
+               const std::function<bool()>& accept = {})
 {
     TDefault_Dlg& dialog = the_Default_Dlg();
     dialog.PropScrollbox.Clear();
     dialog.Caption = e.HintText();
     dialog.HelpContext = helpContext;
-    return dialog;
+    CommonCopies common(e);
+    addRows(dialog.PropScrollbox, common);
+    common.AddOptionRows(dialog.PropScrollbox);
+    const int result = dialog.ShowModal();
+    if (accept && !accept())
+        return mrCancel;
+    common.Apply();
+    return result;
 }
 
 // Dialog index (left, centre, right) and stored alignment (left, right,
@@ -98,6 +110,18 @@ int indexOfAlignment(int alignment)
         if (kAlignmentOfIndex[i] == alignment)
             return i;
     return 1;
+}
+
+// Groups "Farbe" (the text and the background) and "Schriftart" of the
+// elements that show a text.
+void addTextRows(TPropScrollbox& rows, CommonCopies& common, TFont& font)
+{
+    rows.AddCaptionRow(tx("Farbe"));
+    rows.AddColorRow(tx("Text"), font.Color);
+    common.AddBackgroundRow(rows, true);
+    rows.AddCaptionRow(tx("Schriftart"));
+    rows.AddFontNameRow(tx("Schriftart"), font);
+    rows.AddFontStyleRow(tx("Stil"), font);
 }
 
 // Group "Anzeige": format, unit and autorange.
@@ -118,27 +142,17 @@ int TNumDisplay::EditProperties()
 
 int TNumDisplay::EditNumberProperties(int helpContext)
 {
-    TDefault_Dlg& dialog = openDialog(*this, helpContext);
-    TPropScrollbox& rows = dialog.PropScrollbox;
-    CommonCopies common(*this);
     TFont font = Font;
     font.Size = display::PointSize(font);
     QString unit = Unit();
     int alignment = indexOfAlignment(TextAlignment);
-    rows.AddCaptionRow(tx("Farbe"));
-    rows.AddColorRow(tx("Text"), font.Color);
-    common.AddBackgroundRow(rows, true);
-    rows.AddCaptionRow(tx("Schriftart"));
-    rows.AddFontNameRow(tx("Schriftart"), font);
-    rows.AddFontStyleRow(tx("Stil"), font);
-    if (m_textMode)
-        rows.AddComboRow(tx("Ausrichtung"), alignment,
-                         {tx("Links"), tx("Mitte"), tx("Rechts")}, 80);
-    else
-        addNumberRows(rows, *this, unit);
-    common.AddOptionRows(rows);
-    const int result = dialog.ShowModal();
-    common.Apply();
+    const int result = showDialog(*this, helpContext, [&](TPropScrollbox& rows, CommonCopies& common) {
+        addTextRows(rows, common, font);
+        if (m_textMode)
+            rows.AddComboRow(tx("Ausrichtung"), alignment, {tx("Links"), tx("Mitte"), tx("Rechts")}, 80);
+        else
+            addNumberRows(rows, *this, unit);
+    });
     display::TakePointSize(font);
     Font = font;
     TextAlignment = kAlignmentOfIndex[std::clamp(alignment, 0, 2)];
@@ -149,24 +163,20 @@ int TNumDisplay::EditNumberProperties(int helpContext)
 
 int TLEDDisplay::EditProperties()
 {
-    TDefault_Dlg& dialog = openDialog(*this, 18044);
-    TPropScrollbox& rows = dialog.PropScrollbox;
-    CommonCopies common(*this);
     TColor inactive = m_label->InactiveColour();
     int segHeight = m_label->SegmentHeight(), segWidth = m_label->SegmentWidth(),
         thickness = m_label->SegmentThickness();
     QString unit = Unit();
-    rows.AddCaptionRow(tx("Farbe"));
-    rows.AddColorRow(tx("Inaktive Segmente"), inactive);
-    common.AddBackgroundRow(rows, true);
-    rows.AddCaptionRow(QStringLiteral("LED"));
-    rows.AddSpinRow(tx("Höhe"), segHeight, 1, 255, 64);
-    rows.AddSpinRow(tx("Breite"), segWidth, 1, 255, 64);
-    rows.AddSpinRow(tx("Dicke"), thickness, 1, 255, 64);
-    addNumberRows(rows, *this, unit);
-    common.AddOptionRows(rows);
-    const int result = dialog.ShowModal();
-    common.Apply();
+    const int result = showDialog(*this, 18044, [&](TPropScrollbox& rows, CommonCopies& common) {
+        rows.AddCaptionRow(tx("Farbe"));
+        rows.AddColorRow(tx("Inaktive Segmente"), inactive);
+        common.AddBackgroundRow(rows, true);
+        rows.AddCaptionRow(QStringLiteral("LED"));
+        rows.AddSpinRow(tx("Höhe"), segHeight, 1, 255, 64);
+        rows.AddSpinRow(tx("Breite"), segWidth, 1, 255, 64);
+        rows.AddSpinRow(tx("Dicke"), thickness, 1, 255, 64);
+        addNumberRows(rows, *this, unit);
+    });
     m_label->SetInactiveColour(inactive);
     m_label->SetSegmentGeometry(segHeight, segWidth, thickness);
     SetUnit(unit);
@@ -176,15 +186,11 @@ int TLEDDisplay::EditProperties()
 
 int T7Segment::EditProperties()
 {
-    TDefault_Dlg& dialog = openDialog(*this, 18045);
-    TPropScrollbox& rows = dialog.PropScrollbox;
-    CommonCopies common(*this);
     TColor on = m_lcd->LightOnColor(), off = m_lcd->LightOffColor();
-    rows.AddColorRow(QStringLiteral("Segment [H]"), on);
-    rows.AddColorRow(QStringLiteral("Segment [L]"), off);
-    common.AddOptionRows(rows);
-    const int result = dialog.ShowModal();
-    common.Apply();
+    const int result = showDialog(*this, 18045, [&](TPropScrollbox& rows, CommonCopies&) {
+        rows.AddColorRow(QStringLiteral("Segment [H]"), on);
+        rows.AddColorRow(QStringLiteral("Segment [L]"), off);
+    });
     if (on != m_lcd->LightOnColor())
         m_lcd->SetLightOnColor(on);
     if (off != m_lcd->LightOffColor())
@@ -194,44 +200,41 @@ int T7Segment::EditProperties()
 
 int THexDisplay::EditProperties()
 {
-    TDefault_Dlg& dialog = openDialog(*this, 18040);
-    TPropScrollbox& rows = dialog.PropScrollbox;
-    CommonCopies common(*this);
     TColor colour = m_zeichenFarbe;
-    rows.AddColorRow(tx("Farbe"), colour);
-    common.AddBackgroundRow(rows, false);
-    common.AddOptionRows(rows);
-    const int result = dialog.ShowModal();
-    common.Apply();
+    const int result = showDialog(*this, 18040, [&](TPropScrollbox& rows, CommonCopies& common) {
+        rows.AddColorRow(tx("Farbe"), colour);
+        common.AddBackgroundRow(rows, false);
+    });
     SetZeichenFarbe(colour);
     return result;
 }
 
 int TCounter::EditProperties()
 {
-    TDefault_Dlg& dialog = openDialog(*this, 18050);
-    TPropScrollbox& rows = dialog.PropScrollbox;
-    CommonCopies common(*this);
     int digits = m_digits;
     QString preset = QString::number(Vorgabe);
     TColor colour = ZiffernFarbe;
-    rows.AddSpinRow(tx("Stellen"), digits, 1, kMaxDigits, 64);
-    rows.AddEditRow(tx("Vorgabe"), preset, 8, 64);
-    rows.AddColorRow(tx("Farbe"), colour);
-    common.AddBackgroundRow(rows, false);
-    common.AddHotkeyRows(rows);
-    common.AddOptionRows(rows);
-    const int result = dialog.ShowModal();
+    auto addRows = [&](TPropScrollbox& rows, CommonCopies& common) {
+        rows.AddSpinRow(tx("Stellen"), digits, 1, kMaxDigits, 64);
+        rows.AddEditRow(tx("Vorgabe"), preset, 8, 64);
+        rows.AddColorRow(tx("Farbe"), colour);
+        common.AddBackgroundRow(rows, false);
+        common.AddHotkeyRows(rows);
+    };
     // The preset first: a text that is no whole number changes nothing.
-    bool ok = false;
-    const int newPreset = preset.trimmed().toInt(&ok);
-    if (!ok) {
-        showError(Lang3("'%1' ist kein g\u00fcltiger ganzzahliger Wert", "'%1' is not a valid integer value",
-                        "'%1' n'est pas une valeur enti\u00e8re valide")
-                      .arg(preset));
-        return mrCancel;
-    }
-    common.Apply();
+    int newPreset = Vorgabe;
+    bool valid = true;
+    auto accept = [&] {
+        newPreset = preset.trimmed().toInt(&valid);
+        if (!valid)
+            showError(Lang3("'%1' ist kein g\u00fcltiger ganzzahliger Wert", "'%1' is not a valid integer value",
+                            "'%1' n'est pas une valeur enti\u00e8re valide")
+                          .arg(preset));
+        return valid;
+    };
+    const int result = showDialog(*this, 18050, addRows, accept);
+    if (!valid)
+        return result;
     ZiffernFarbe = colour;
     Vorgabe = newPreset;
     SetDigits(digits);
@@ -244,21 +247,12 @@ int TCounter::EditProperties()
 
 int TASCII_Display::EditProperties()
 {
-    TDefault_Dlg& dialog = openDialog(*this, 0);
-    TPropScrollbox& rows = dialog.PropScrollbox;
-    CommonCopies common(*this);
     TFont font = MemoFont;
     font.Size = display::PointSize(font);
-    rows.AddCaptionRow(tx("Farbe"));
-    rows.AddColorRow(tx("Text"), font.Color);
-    common.AddBackgroundRow(rows, true);
-    rows.AddCaptionRow(tx("Schriftart"));
-    rows.AddFontNameRow(tx("Schriftart"), font);
-    rows.AddFontStyleRow(tx("Stil"), font);
-    common.AddHotkeyRows(rows);
-    common.AddOptionRows(rows);
-    const int result = dialog.ShowModal();
-    common.Apply();
+    const int result = showDialog(*this, 0, [&](TPropScrollbox& rows, CommonCopies& common) {
+        addTextRows(rows, common, font);
+        common.AddHotkeyRows(rows);
+    });
     display::TakePointSize(font);
     MemoFont = font;
     applyLook();

@@ -2,15 +2,11 @@
 
 #include "core/BoardPaint.h"
 #include "core/Globals.h"
-#include "core/ui/PreviewDlg.h"
 #include "recorders/InstrumentParts.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QFrame>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,9 +19,6 @@
 using namespace instrument;
 
 namespace {
-
-constexpr int kToolsWidth = 122;
-constexpr int kToolsHiddenWidth = 27;
 
 int rnd(double v)
 {
@@ -91,14 +84,14 @@ int TMyAnalyser::TicksFor(int index)
     return index >= 0 && index < 7 ? t[index] : 1;
 }
 
-TMyAnalyser::TMyAnalyser(QWidget* dockSite) : QWidget(dockSite), m_dockSite(dockSite)
+TMyAnalyser::TMyAnalyser(QWidget* dockSite)
+    : TInstrumentWindow(dockSite, {.Title = Lang3("Logikanalyser", "Logic analyser", "Analyseur logique"),
+                                   .PrintTitle = QStringLiteral("Plot"),
+                                   .TimebaseTitle = QStringLiteral("Timebase"),
+                                   .ToolsWidth = 122,
+                                   .ManualIndex = 0,
+                                   .NeverCloses = true})
 {
-    setWindowTitle(Lang3("Logikanalyser", "Logic analyser", "Analyseur logique"));
-    setMinimumSize(300, 165);
-    PrintSettings = TAnalyserSettings::DefaultPrint();
-
-    P_Display = new QWidget(this);
-    P_Display->setAutoFillBackground(true);
     QPalette black = P_Display->palette();
     black.setColor(QPalette::Window, Qt::black);
     P_Display->setPalette(black);
@@ -124,61 +117,48 @@ TMyAnalyser::TMyAnalyser(QWidget* dockSite) : QWidget(dockSite), m_dockSite(dock
     CursorOverlay->setPalette(white);
     CursorOverlay->hide();
 
-    Panel2 = new QWidget(this);
-    Panel2->setAutoFillBackground(true);
-    Panel2->setBackgroundRole(QPalette::Button);
-    Panel2->installEventFilter(this);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(P_Display, 1);
-    layout->addWidget(Panel2);
-
-    ToolBtn = FlatButton(Panel2, QString(), ToolsGlyph(true));
-    connect(ToolBtn, &QToolButton::clicked, this, [this] { ToolBtnClick(); });
-    PrintBtn = FlatButton(Panel2, Lang3("Drucken", "Print", "Imprimer"), PrintGlyph());
-    connect(PrintBtn, &QToolButton::clicked, this, [this] { PrintBtnClick(); });
-    SB_Start = FlatButton(Panel2, QStringLiteral("Trigger"), StartGlyph());
-    connect(SB_Start, &QToolButton::clicked, this, [this] { SB_StartClick(); });
     cb_Fill = new QCheckBox(Lang3("Flächen &füllen", "&Fill areas", "&Remplir"), Panel2);
     cb_Fill->hide();
     connect(cb_Fill, &QCheckBox::toggled, this, [this](bool on) { SetFill(on); });
 
-    TriggerGroup = new QGroupBox(QStringLiteral("Trigger"), Panel2);
-    TriggerBtn = FlatButton(TriggerGroup, QStringLiteral("Trigger pos./neg."), SlopeGlyph(true));
     TriggerBtn->setGeometry(4, 18, 24, 24);
-    connect(TriggerBtn, &QToolButton::clicked, this, [this] { TriggerBtnClick(); });
-    P_Color = new QFrame(TriggerGroup);
-    P_Color->setFrameShape(QFrame::Panel);
-    P_Color->setFrameShadow(QFrame::Sunken);
-    P_Color->setAutoFillBackground(true);
     P_Color->setGeometry(32, 23, 14, 14);
     PaintBox1 = new QWidget(TriggerGroup);
+    // The bar paints all of itself: nothing beneath it is painted again.
+    PaintBox1->setAttribute(Qt::WA_OpaquePaintEvent);
     PaintBox1->setGeometry(50, 25, 64, 11);
     PaintBox1->installEventFilter(this);
-    TriggerCombo = BlackCombo(TriggerGroup, {}, QStringLiteral("Trigger"));
     TriggerCombo->setGeometry(4, 48, 110, 22);
-    connect(TriggerCombo, &QComboBox::currentIndexChanged, this, [this](int i) { SetTriggerIndex(i); });
 
-    TimebaseGroup = new QGroupBox(QStringLiteral("Timebase"), Panel2);
-    const QFont arial(QStringLiteral("Arial"), 8);
     RB_System = new QRadioButton(QStringLiteral("Sys"), TimebaseGroup);
-    RB_System->setGeometry(4, 20, 42, 20);
     RB_System->setChecked(true);
     CB_Systemtakt = BlackCombo(TimebaseGroup,
                                {"Max", "1/2 ", "1/4", "1/10", "1/20", "1/40", "1/100", "1/200", "1/400", "1/1000"},
                                QString());
-    CB_Systemtakt->setGeometry(46, 19, 70, 22);
     RB_Time = new QRadioButton(QStringLiteral("Time"), TimebaseGroup);
-    RB_Time->setGeometry(4, 46, 42, 20);
     CB_TimeBase =
         BlackCombo(TimebaseGroup, {"0.05 s", "0.1 s", "0.2 s", "0.5 s", "1 s", "2 s", "5 s"}, QString());
-    CB_TimeBase->setGeometry(46, 45, 70, 22);
     CB_TimeBase->setEnabled(false);
     RB_Ext = new QRadioButton(QStringLiteral("Ext"), TimebaseGroup);
-    RB_Ext->setGeometry(4, 72, 42, 20);
-    for (QRadioButton* rb : {RB_System, RB_Time, RB_Ext})
+    // The selectors as wide as the widest of their texts, the lists beside
+    // them as wide as their longest entry, the tool column as wide as both
+    // need.
+    const QFont arial(QStringLiteral("Arial"), 8);
+    int labelWidth = 42;
+    for (QRadioButton* rb : {RB_System, RB_Time, RB_Ext}) {
         rb->setFont(arial);
+        labelWidth = std::max(labelWidth, rb->sizeHint().width());
+    }
+    int listWidth = 70;
+    for (QComboBox* list : {CB_Systemtakt, CB_TimeBase})
+        listWidth = std::max(listWidth, list->sizeHint().width());
+    const int listLeft = 4 + labelWidth;
+    WidenTools(listLeft + listWidth + 6);
+    RB_System->setGeometry(4, 20, labelWidth, 20);
+    CB_Systemtakt->setGeometry(listLeft, 19, listWidth, 22);
+    RB_Time->setGeometry(4, 46, labelWidth, 20);
+    CB_TimeBase->setGeometry(listLeft, 45, listWidth, 22);
+    RB_Ext->setGeometry(4, 72, labelWidth, 20);
     connect(RB_System, &QRadioButton::clicked, this, [this] { RB_SystemClick(); });
     connect(RB_Time, &QRadioButton::clicked, this, [this] { RB_TimeClick(); });
     connect(RB_Ext, &QRadioButton::clicked, this, [this] { RB_ExtClick(); });
@@ -188,9 +168,7 @@ TMyAnalyser::TMyAnalyser(QWidget* dockSite) : QWidget(dockSite), m_dockSite(dock
     SetComboIndex(CB_Systemtakt, 0);
     SetComboIndex(CB_TimeBase, 0);
     SetTriggerIndex(0);
-    SetAufnahme(false);
-    SetToolsVisible(true);
-    resize(470, 310);
+    Finish();
 }
 
 TMyAnalyser::~TMyAnalyser() = default;
@@ -199,27 +177,11 @@ TMyAnalyser::~TMyAnalyser() = default;
 
 void TMyAnalyser::SetAufnahme(bool running)
 {
-    m_aufnahme = running;
-    QPalette pal = P_Color->palette();
-    pal.setColor(QPalette::Window, running ? QColor(255, 0, 0) : QColor(192, 192, 192));
-    P_Color->setPalette(pal);
+    TInstrumentWindow::SetAufnahme(running);
     if (!running) {
         m_progress = 0;
         PaintBox1->update();
     }
-}
-
-void TMyAnalyser::SetTriggerIndex(int index)
-{
-    SetComboIndex(TriggerCombo, index);
-    m_triggerIndex = TriggerCombo->currentIndex();
-    SB_Start->setVisible(m_triggerIndex == 0);
-}
-
-void TMyAnalyser::SetTriggerPositiv(bool positive)
-{
-    m_triggerPositiv = positive;
-    TriggerBtn->setIcon(SlopeGlyph(positive));
 }
 
 int TMyAnalyser::ClockMode() const
@@ -237,31 +199,10 @@ int TMyAnalyser::TimeTicks() const
     return TicksFor(CB_TimeBase->currentIndex());
 }
 
-void TMyAnalyser::SetToolsVisible(bool visible)
+void TMyAnalyser::LayoutGroups(int w)
 {
-    m_toolsVisible = visible;
-    TimebaseGroup->setVisible(visible);
-    TriggerGroup->setVisible(visible);
-    Panel2->setFixedWidth(visible ? kToolsWidth : kToolsHiddenWidth);
-    ToolBtn->setIcon(ToolsGlyph(visible));
-    layoutTools();
-    LayoutChannels();
-}
-
-void TMyAnalyser::layoutTools()
-{
-    const int w = Panel2->width();
-    if (m_toolsVisible) {
-        ToolBtn->setGeometry(w - 25, 2, 23, 23);
-        PrintBtn->setGeometry(w - 50, 2, 23, 23);
-        SB_Start->setGeometry(w - 75, 2, 23, 23);
-        TriggerGroup->setGeometry(2, 27, w - 4, 78);
-        TimebaseGroup->setGeometry(2, 107, w - 4, 100);
-    } else {
-        ToolBtn->setGeometry(2, 2, 23, 23);
-        PrintBtn->setGeometry(2, 27, 23, 23);
-        SB_Start->setGeometry(2, 52, 23, 23);
-    }
+    TriggerGroup->setGeometry(2, 27, w - 4, 78);
+    TimebaseGroup->setGeometry(2, 107, w - 4, 100);
 }
 
 void TMyAnalyser::LayoutChannels()
@@ -297,7 +238,7 @@ void TMyAnalyser::BuildTriggerList()
     for (QLabel* label : ChannelLabels)
         TriggerCombo->addItem(label->text());
     TriggerCombo->setCurrentIndex(index);
-    m_triggerIndex = TriggerCombo->currentIndex();
+    KeepTriggerIndex();
 }
 
 void TMyAnalyser::RB_SystemClick()
@@ -411,18 +352,11 @@ void TMyAnalyser::moveCursorLine(int x)
 
 // ---------------------------------------------------------------- print
 
-void TMyAnalyser::PlotTo(QPainter& p, QSize area, bool preview, TPrintSettings& settings) const
+void TMyAnalyser::PlotPage(QPainter& p, const TPrintSettings& settings, int dw, int dh) const
 {
-    const int dw = PB_Display->width();
-    const int dh = PB_Display->height();
     const int n = int(settings.Remarks.size());
     const bool blackWhite = settings.BlackWhite;
     const bool background = settings.Background;
-    p.save();
-    if (!MapPage(p, area, preview, settings, size(), PB_Display->size())) {
-        p.restore();
-        return;
-    }
 
     // Headline and remarks shrink to the display's width.
     p.setPen(Qt::black);
@@ -464,55 +398,9 @@ void TMyAnalyser::PlotTo(QPainter& p, QSize area, bool preview, TPrintSettings& 
         DrawTextAt(p, -10 - TextWidth(p, caption), trace->height() / 2 - 6, caption);
         p.restore();
     }
-    p.restore();
 }
 
-void TMyAnalyser::PrintBtnClick()
-{
-    TPreviewDlg dialog(this);
-    TPrintJob job;
-    job.DocumentTitle = QStringLiteral("Plot");
-    job.Paint = [this](QPainter& p, QSize area, bool preview, TPrintSettings& settings) {
-        PlotTo(p, area, preview, settings);
-    };
-    RunPreview(dialog, PrintSettings, job);
-}
-
-bool TMyAnalyser::PrintAnalyser()
-{
-    TPrintJob job;
-    job.DocumentTitle = QStringLiteral("Plot");
-    job.Paint = [this](QPainter& p, QSize area, bool, TPrintSettings& settings) { PlotTo(p, area, false, settings); };
-    return PrintPage(PrintSettings, job);
-}
-
-// ---------------------------------------------------------------- docking
-
-void TMyAnalyser::Float(QPoint screenPos)
-{
-    instrument::Float(*this, screenPos);
-}
-
-void TMyAnalyser::Dock()
-{
-    if (m_dockSite)
-        instrument::Dock(*this, *m_dockSite);
-}
-
-void TMyAnalyser::closeEvent(QCloseEvent* event)
-{
-    // The window never closes; a floated one goes back into its element.
-    event->ignore();
-    if (!Docked())
-        Dock();
-}
-
-void TMyAnalyser::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    layoutTools();
-    LayoutChannels();
-}
+// ---------------------------------------------------------------- events
 
 void TMyAnalyser::showEvent(QShowEvent* event)
 {
@@ -550,22 +438,5 @@ bool TMyAnalyser::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == P_Display && type == QEvent::Resize)
         LayoutChannels();
-    if (watched == Panel2) {
-        if (type == QEvent::MouseButtonPress) {
-            auto* e = static_cast<QMouseEvent*>(event);
-            m_dragging = e->button() == Qt::LeftButton && Docked();
-            m_dragStart = e->position().toPoint() + Panel2->pos();
-        } else if (type == QEvent::MouseMove && m_dragging && m_dockSite) {
-            const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-            if (LeftSite(*m_dockSite, global)) {
-                m_dragging = false;
-                Float(global - m_dragStart);
-            }
-        } else if (type == QEvent::MouseButtonRelease) {
-            m_dragging = false;
-        } else if (type == QEvent::Resize) {
-            layoutTools();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    return TInstrumentWindow::eventFilter(watched, event);
 }

@@ -13,46 +13,15 @@
 
 #include <algorithm>
 
-TFP_Analyser::TFP_Analyser(QWidget* parent) : TPanelElement(parent)
+TFP_Analyser::TFP_Analyser(QWidget* parent)
+    : TFP_Instrument(parent, kHotkeys,
+                     {QStringLiteral(" ---"), QStringLiteral("= T+"), QStringLiteral("= T-"), QStringLiteral("= SYS"),
+                      QStringLiteral("= TME"), QStringLiteral("= EXT"), QStringLiteral("= TGD"),
+                      QStringLiteral("= TGS"), QStringLiteral("= TRG"), QStringLiteral("= PRT")},
+                     {NextSource, Slope, Trigger, Print})
 {
-    BevelOuter = bvLowered;
-    BevelWidth = 1;
     HintergrundFarbe = clBlack;
-    for (int i = 0; i < kHotkeys; ++i)
-        AddHotkey();
-    HotkeyActions = {QStringLiteral(" ---"),  QStringLiteral("= T+"),  QStringLiteral("= T-"),
-                     QStringLiteral("= SYS"), QStringLiteral("= TME"), QStringLiteral("= EXT"),
-                     QStringLiteral("= TGD"), QStringLiteral("= TGS"), QStringLiteral("= TRG"),
-                     QStringLiteral("= PRT")};
-    m_window = new TMyAnalyser(this);
-    m_window->OnDisplayDoubleClick = [this] {
-        if (userEdit || LaufzeitEinstellbar) {
-            EditProperties();
-            update();
-        }
-    };
-    resize(320, 192);
-    fillWithWindow();
-}
-
-TFP_Analyser::~TFP_Analyser()
-{
-    if (m_window && !m_window->Docked())
-        delete m_window.data();
-}
-
-void TFP_Analyser::resizeEvent(QResizeEvent* event)
-{
-    TPanelElement::resizeEvent(event);
-    fillWithWindow();
-}
-
-void TFP_Analyser::fillWithWindow()
-{
-    const int e = BevelExtent();
-    setContentsMargins(e, e, e, e);
-    if (m_window && m_window->Docked())
-        m_window->setGeometry(contentsRect());
+    Host(new TMyAnalyser(this));
 }
 
 void TFP_Analyser::SetHintergrundFarbe(TColor color)
@@ -67,33 +36,23 @@ void TFP_Analyser::SetHintergrundFarbe(TColor color)
 
 // ---------------------------------------------------------------- stream
 
-void TFP_Analyser::WriteToStream(StreamWriter& w)
+QSize TFP_Analyser::ReadSize(QSize stored, int fileVersion) const
 {
-    TPanelElement::WriteToStream(w);
-    WriteClientSize(w, size());
-}
-
-void TFP_Analyser::ReadFromStream(StreamReader& r, int fileVersion)
-{
-    TPanelElement::ReadFromStream(r, fileVersion);
-    const QSize size = ReadClientSize(r);
-    resize(fileVersion >= 3 ? size : QSize(400, 300));
-    fillWithWindow();
+    return fileVersion >= 3 ? stored : QSize(400, 300);
 }
 
 // ---------------------------------------------------------------- dialog
 
 int TFP_Analyser::EditProperties()
 {
-    TDefault_Dlg& dlg = the_Default_Dlg();
-    dlg.Caption = HintText();
-    dlg.HelpContext = 0;
+    TDefault_Dlg& dlg = OpenDialog();
     TPropScrollbox& rows = dlg.PropScrollbox;
+    TMyAnalyser* w = Window();
     std::array<QString, TMyAnalyser::kChannels> names;
     std::array<TColor, TMyAnalyser::kChannels> colours{};
     for (int n = 0; n < TMyAnalyser::kChannels; ++n) {
-        names[size_t(n)] = m_window ? m_window->ChannelLabels[size_t(n)]->text() : QString();
-        colours[size_t(n)] = m_window ? m_window->Channels[size_t(n)]->TraceColour : clLime;
+        names[size_t(n)] = w ? w->ChannelLabels[size_t(n)]->text() : QString();
+        colours[size_t(n)] = w ? w->Channels[size_t(n)]->TraceColour : clLime;
     }
     TColor background = HintergrundFarbe;
     QString hint = HintText();
@@ -106,21 +65,14 @@ int TFP_Analyser::EditProperties()
         rows.AddColorRow(channel + QStringLiteral(" %1").arg(n), colours[size_t(n)]);
     if (!BackgroundFollowsPanel && !GetBisteTransparent())
         rows.AddColorRow(Translate(QStringLiteral("Hintergrund")), background);
-    rows.AddCaptionRow(Translate(QStringLiteral("Hotkeys")));
-    for (size_t i = 0; i < Hotkeys.size(); ++i)
-        rows.AddHotkeyRow(Translate(QStringLiteral("Hotkey")) + QStringLiteral(" %1").arg(i + 1), *Hotkeys[i],
-                          &HotkeyActions);
-    rows.AddCaptionRow(Translate(QStringLiteral("Optionen")));
-    rows.AddEditRow(Translate(QStringLiteral("Hinweistext")), hint, 0, 200);
-    if (userEdit)
-        rows.AddCheckRow(Translate(QStringLiteral("Zur Laufzeit einstellbar")), LaufzeitEinstellbar);
+    AddClosingRows(rows, hint);
     const int result = dlg.ShowModal();
-    if (result == mrOk && m_window) {
-        TAnalyserSettings s = m_window->AnalyserSettings();
+    if (result == mrOk && w) {
+        TAnalyserSettings s = w->AnalyserSettings();
         s.Names = names;
         s.Colours = colours;
-        m_window->ApplyAnalyserSettings(s);
-        m_window->RefreshTraces();
+        w->ApplyAnalyserSettings(s);
+        w->RefreshTraces();
         SetHintergrundFarbe(background);
         SetHint(hint);
     }
@@ -133,8 +85,8 @@ void TFP_Analyser::SaveState(IniFile& ini, const QString& section)
 {
     if (!m_window)
         return;
-    const QString s = section + QLatin1Char('.') + ElementName();
-    TMyAnalyser& w = *m_window;
+    const QString s = StateSection(section);
+    TMyAnalyser& w = *Window();
     ini.writeBool(s, QStringLiteral("TriggerPositiv"), w.TriggerPositiv());
     ini.writeBool(s, QStringLiteral("ToolsVisible"), w.ToolsVisible());
     ini.writeInteger(s, QStringLiteral("TriggerSignal"), w.TriggerIndex());
@@ -151,7 +103,7 @@ void TFP_Analyser::SaveState(IniFile& ini, const QString& section)
 
 bool TFP_Analyser::LoadState(IniFile& ini, const QString& section, bool checkOnly)
 {
-    const QString s = section + QLatin1Char('.') + ElementName();
+    const QString s = StateSection(section);
     if (checkOnly) {
         QStringList keys{"TriggerPositiv", "ToolsVisible", "TriggerSignal", "SysClock", "TimeClock",
                          "ExtClock", "SysClockIndex", "TimeClockIndex"};
@@ -161,7 +113,7 @@ bool TFP_Analyser::LoadState(IniFile& ini, const QString& section, bool checkOnl
     }
     if (!m_window)
         return true;
-    TMyAnalyser& w = *m_window;
+    TMyAnalyser& w = *Window();
     TAnalyserSettings settings = w.AnalyserSettings();
     const bool positive = ini.readBool(s, QStringLiteral("TriggerPositiv"), w.TriggerPositiv());
     const bool tools = ini.readBool(s, QStringLiteral("ToolsVisible"), w.ToolsVisible());
@@ -184,23 +136,16 @@ bool TFP_Analyser::LoadState(IniFile& ini, const QString& section, bool checkOnl
 
 // ---------------------------------------------------------------- hotkeys
 
-void TFP_Analyser::RunAction(int action)
+void TFP_Analyser::RunOwnAction(int action)
 {
-    TMyAnalyser* w = m_window;
-    if (!w)
-        return;
-    auto step = [](QComboBox* combo, int delta) {
-        const int i = std::clamp(combo->currentIndex() + delta, 0, combo->count() - 1);
-        const QSignalBlocker quiet(combo);
-        combo->setCurrentIndex(i);
-    };
+    TMyAnalyser* w = Window();
     switch (action) {
     case TimeUp:
     case TimeDown:
         if (w->RB_System->isChecked())
-            step(w->CB_Systemtakt, action == TimeUp ? 1 : -1);
+            StepCombo(w->CB_Systemtakt, action == TimeUp ? 1 : -1);
         else if (w->RB_Time->isChecked())
-            step(w->CB_TimeBase, action == TimeUp ? 1 : -1);
+            StepCombo(w->CB_TimeBase, action == TimeUp ? 1 : -1);
         break;
     case Sys:
         w->RB_System->setChecked(true);
@@ -214,33 +159,7 @@ void TFP_Analyser::RunAction(int action)
         w->RB_Ext->setChecked(true);
         w->RB_ExtClick();
         break;
-    case Slope:
-        w->TriggerBtnClick();
-        break;
-    case NextSource: {
-        const int next = w->TriggerIndex() + 1;
-        w->SetTriggerIndex(next < w->TriggerCombo->count() ? next : 0);
-        break;
-    }
-    case Trigger:
-        w->SB_StartClick();
-        break;
-    case Print:
-        w->PrintAnalyser();
-        break;
     default:
         break;
     }
-}
-
-void TFP_Analyser::HotkeyPressed(THotkey& hotkey)
-{
-    if (hotkey.Action != Print)
-        RunAction(hotkey.Action);
-}
-
-void TFP_Analyser::HotkeyReleased(THotkey& hotkey)
-{
-    if (hotkey.Action == Print)
-        RunAction(Print);
 }

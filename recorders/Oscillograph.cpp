@@ -7,16 +7,13 @@
 #include "core/Helpers.h"
 #include "core/PropertyDialog.h"
 #include "core/Translation.h"
-#include "core/ui/PreviewDlg.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPaintEvent>
 #include <QToolButton>
 
@@ -24,9 +21,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int kToolsWidth = 112;
-constexpr int kToolsHiddenWidth = 27;
 
 int rnd(double v)
 {
@@ -137,42 +131,20 @@ QColor TOscillograph::PrintedTrace(int style, bool background)
 
 // ---------------------------------------------------------------- window
 
-TOscillograph::TOscillograph(QWidget* dockSite) : QWidget(dockSite), m_dockSite(dockSite)
+TOscillograph::TOscillograph(QWidget* dockSite)
+    : TInstrumentWindow(dockSite, {.Title = Lang3("Oszillogramm", "Oscillograph", "Oscillogramme"),
+                                   .PrintTitle = QStringLiteral("OSC"),
+                                   .TimebaseTitle = QStringLiteral("Time/Div"),
+                                   .ToolsWidth = 112,
+                                   .ManualIndex = 1})
 {
-    setWindowTitle(Lang3("Oszillogramm", "Oscillograph", "Oscillogramme"));
-    setMinimumSize(300, 165);
-    PrintSettings = TScopeSettings::DefaultPrint();
     PrintSettings.Scale = 1.0L;
 
-    P_Display = new QWidget(this);
-    P_Display->setAutoFillBackground(true);
     PB_Display = new TScopeDisplay(*this, P_Display);
     auto* displayLayout = new QHBoxLayout(P_Display);
     displayLayout->setContentsMargins(0, 0, 0, 0);
     displayLayout->addWidget(PB_Display);
 
-    Panel2 = new QWidget(this);
-    Panel2->setAutoFillBackground(true);
-    Panel2->setBackgroundRole(QPalette::Button);
-    Panel2->installEventFilter(this);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(P_Display, 1);
-    layout->addWidget(Panel2);
-
-    ToolBtn = FlatButton(Panel2, QString(), ToolsGlyph(true));
-    connect(ToolBtn, &QToolButton::clicked, this, [this] { ToolBtnClick(); });
-    PrintBtn = FlatButton(Panel2, Lang3("Drucken", "Print", "Imprimer"), PrintGlyph());
-    connect(PrintBtn, &QToolButton::clicked, this, [this] { PrintBtnClick(); });
-    SB_Start = FlatButton(Panel2, QStringLiteral("Trigger"), StartGlyph());
-    connect(SB_Start, &QToolButton::clicked, this, [this] { SB_StartClick(); });
-
-    TriggerGroup = new QGroupBox(QStringLiteral("Trigger"), Panel2);
-    P_Color = new QFrame(TriggerGroup);
-    P_Color->setFrameShape(QFrame::Panel);
-    P_Color->setFrameShadow(QFrame::Sunken);
-    P_Color->setAutoFillBackground(true);
     P_Color->setGeometry(8, 22, 14, 14);
     SchwelleBtn = FlatButton(TriggerGroup, QStringLiteral("Trigger Volt"), Glyph([](QPainter& p) {
                                  p.setPen(QPen(Qt::black, 1, Qt::DashLine));
@@ -182,14 +154,13 @@ TOscillograph::TOscillograph(QWidget* dockSite) : QWidget(dockSite), m_dockSite(
                              }));
     SchwelleBtn->setGeometry(28, 17, 24, 24);
     connect(SchwelleBtn, &QToolButton::clicked, this, [this] { SchwelleBtnClick(); });
-    TriggerBtn = FlatButton(TriggerGroup, QStringLiteral("Trigger pos./neg."), SlopeGlyph(true));
     TriggerBtn->setGeometry(56, 17, 24, 24);
-    connect(TriggerBtn, &QToolButton::clicked, this, [this] { TriggerBtnClick(); });
-    TriggerCombo = BlackCombo(TriggerGroup, {"OFF", "MAN", "A", "B", "TRG"}, QStringLiteral("Trigger"));
+    {
+        const QSignalBlocker quiet(TriggerCombo);
+        TriggerCombo->addItems({"OFF", "MAN", "A", "B", "TRG"});
+    }
     TriggerCombo->setGeometry(6, 44, 96, 22);
-    connect(TriggerCombo, &QComboBox::currentIndexChanged, this, [this] { TriggerComboChange(); });
 
-    TimebaseGroup = new QGroupBox(QStringLiteral("Time/Div"), Panel2);
     CB_TimeBase = BlackCombo(TimebaseGroup,
                              {"1 ms", "2 ms", "5 ms", "10 ms", "20 ms", "50 ms", "100 ms", "200 ms", "500 ms", "1 s",
                               "2 s", "5 s", "10 s"},
@@ -209,64 +180,20 @@ TOscillograph::TOscillograph(QWidget* dockSite) : QWidget(dockSite), m_dockSite(
     SetComboIndex(CB_TimeBase, 0);
     SetComboIndex(RangeACombo, 21);
     SetComboIndex(RangeBCombo, 21);
-    SetAufnahme(false);
     SetFarbStil(fsGreen);
     SetTriggerIndex(0);
-    SetToolsVisible(true);
-    resize(470, 310);
+    Finish();
 }
 
 TOscillograph::~TOscillograph() = default;
 
 // ---------------------------------------------------------------- settings
 
-void TOscillograph::SetAufnahme(bool running)
+void TOscillograph::LayoutGroups(int w)
 {
-    m_aufnahme = running;
-    QPalette pal = P_Color->palette();
-    pal.setColor(QPalette::Window, running ? QColor(255, 0, 0) : QColor(192, 192, 192));
-    P_Color->setPalette(pal);
-}
-
-void TOscillograph::SetTriggerIndex(int index)
-{
-    SetComboIndex(TriggerCombo, index);
-    m_triggerIndex = TriggerCombo->currentIndex();
-    SB_Start->setVisible(m_triggerIndex == 1);
-}
-
-void TOscillograph::SetTriggerPositiv(bool positive)
-{
-    m_triggerPositiv = positive;
-    TriggerBtn->setIcon(SlopeGlyph(positive));
-}
-
-void TOscillograph::SetToolsVisible(bool visible)
-{
-    m_toolsVisible = visible;
-    TimebaseGroup->setVisible(visible);
-    TriggerGroup->setVisible(visible);
-    RangeGroup->setVisible(visible);
-    Panel2->setFixedWidth(visible ? kToolsWidth : kToolsHiddenWidth);
-    ToolBtn->setIcon(ToolsGlyph(visible));
-    layoutTools();
-}
-
-void TOscillograph::layoutTools()
-{
-    const int w = Panel2->width();
-    if (m_toolsVisible) {
-        ToolBtn->setGeometry(w - 25, 2, 23, 23);
-        PrintBtn->setGeometry(w - 50, 2, 23, 23);
-        SB_Start->setGeometry(w - 75, 2, 23, 23);
-        TriggerGroup->setGeometry(2, 27, w - 4, 72);
-        TimebaseGroup->setGeometry(2, 101, w - 4, 48);
-        RangeGroup->setGeometry(2, 151, w - 4, 74);
-    } else {
-        ToolBtn->setGeometry(2, 2, 23, 23);
-        PrintBtn->setGeometry(2, 27, 23, 23);
-        SB_Start->setGeometry(2, 52, 23, 23);
-    }
+    TriggerGroup->setGeometry(2, 27, w - 4, 72);
+    TimebaseGroup->setGeometry(2, 101, w - 4, 48);
+    RangeGroup->setGeometry(2, 151, w - 4, 74);
 }
 
 void TOscillograph::SetRangeA(double volts)
@@ -307,7 +234,7 @@ TScopeSettings TOscillograph::ScopeSettings() const
     s.Bounds = geometry();
     s.TimeBaseIndex = CB_TimeBase->currentIndex();
     s.TriggerIndex = TriggerCombo->currentIndex();
-    s.TriggerPositiv = m_triggerPositiv;
+    s.TriggerPositiv = TriggerPositiv();
     s.Triggervoltage = m_triggervoltage;
     s.RangeAIndex = RangeACombo->currentIndex();
     s.RangeBIndex = RangeBCombo->currentIndex();
@@ -351,11 +278,6 @@ void TOscillograph::RangeAComboChange()
 void TOscillograph::RangeBComboChange()
 {
     SetRangeB(RangeFromIndex(RangeBCombo->currentIndex()));
-}
-
-void TOscillograph::TriggerComboChange()
-{
-    SetTriggerIndex(TriggerCombo->currentIndex());
 }
 
 void TOscillograph::SchwelleBtnClick()
@@ -455,18 +377,11 @@ void TOscillograph::paintDisplay(QPainter& p, const QRect& clip) const
 
 // ---------------------------------------------------------------- print
 
-void TOscillograph::PlotTo(QPainter& p, QSize area, bool preview, TPrintSettings& settings) const
+void TOscillograph::PlotPage(QPainter& p, const TPrintSettings& settings, int dw, int dh) const
 {
-    const int dw = PB_Display->width();
-    const int dh = PB_Display->height();
     const int n = int(settings.Remarks.size());
     const bool blackWhite = settings.BlackWhite;
     const bool background = settings.Background;
-    p.save();
-    if (!MapPage(p, area, preview, settings, size(), PB_Display->size())) {
-        p.restore();
-        return;
-    }
 
     p.setPen(Qt::black);
     p.setFont(BoardFont(12, 1));
@@ -496,90 +411,4 @@ void TOscillograph::PlotTo(QPainter& p, QSize area, bool preview, TPrintSettings
     p.setPen(QPen(Qt::black, 0));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r);
-    p.restore();
-}
-
-void TOscillograph::PrintBtnClick()
-{
-    TPreviewDlg dialog(this);
-    if (OnPreviewShown)
-        OnPreviewShown(dialog);
-    TPrintJob job;
-    job.DocumentTitle = QStringLiteral("OSC");
-    job.Paint = [this](QPainter& p, QSize area, bool preview, TPrintSettings& settings) {
-        PlotTo(p, area, preview, settings);
-    };
-    RunPreview(dialog, PrintSettings, job);
-}
-
-bool TOscillograph::PrintScope()
-{
-    TPrintJob job;
-    job.DocumentTitle = QStringLiteral("OSC");
-    job.Paint = [this](QPainter& p, QSize area, bool, TPrintSettings& settings) { PlotTo(p, area, false, settings); };
-    return PrintPage(PrintSettings, job);
-}
-
-// ---------------------------------------------------------------- docking
-
-void TOscillograph::Float(QPoint screenPos)
-{
-    instrument::Float(*this, screenPos);
-}
-
-void TOscillograph::Dock()
-{
-    if (m_dockSite)
-        instrument::Dock(*this, *m_dockSite);
-}
-
-void TOscillograph::closeEvent(QCloseEvent* event)
-{
-    // A floated window goes back into its element instead of closing.
-    if (!Docked() && m_dockSite) {
-        event->ignore();
-        Dock();
-        return;
-    }
-    QWidget::closeEvent(event);
-}
-
-void TOscillograph::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    layoutTools();
-}
-
-bool TOscillograph::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Panel2) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto* e = static_cast<QMouseEvent*>(event);
-            m_dragging = e->button() == Qt::LeftButton && Docked();
-            m_dragStart = e->position().toPoint() + Panel2->pos();
-            break;
-        }
-        case QEvent::MouseMove: {
-            auto* e = static_cast<QMouseEvent*>(event);
-            if (m_dragging && m_dockSite) {
-                const QPoint global = e->globalPosition().toPoint();
-                if (LeftSite(*m_dockSite, global)) {
-                    m_dragging = false;
-                    Float(global - m_dragStart);
-                }
-            }
-            break;
-        }
-        case QEvent::MouseButtonRelease:
-            m_dragging = false;
-            break;
-        case QEvent::Resize:
-            layoutTools();
-            break;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -6,25 +6,15 @@
 // buttons. The window only stores and draws samples; the component
 // (recorders/components/BT_Scope.h) triggers and times them.
 //
-// The window lives docked in its element as a child filling it; a drag on
-// its tool column out of the element floats it as a window of its own, and
-// closing the floated window (or Dock()) docks it again.
+// It docks, floats and prints as every instrument window
+// (recorders/InstrumentWindow.h).
 
+#include "recorders/InstrumentWindow.h"
 #include "recorders/components/BT_Scope.h"
-
-#include <QWidget>
-
-#include <functional>
-
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QToolButton;
-class TPreviewDlg;
 
 enum TFarbStil : int { fsBlue = 0, fsGreen = 1, fsYellow = 2 };
 
-class TOscillograph : public QWidget, public TScopeWindow {
+class TOscillograph : public TInstrumentWindow, public TScopeWindow {
     Q_OBJECT
 
 public:
@@ -50,13 +40,6 @@ public:
     // ---- TScopeWindow
     TScopeSettings ScopeSettings() const override;
     void ApplyScopeSettings(const TScopeSettings& settings) override;
-    void SetScopeCaption(const QString& caption) override { setWindowTitle(caption); }
-    bool Aufnahme() const override { return m_aufnahme; }
-    void SetAufnahme(bool running) override;
-    bool ManualTrigger() const override { return m_manualTrigger; }
-    void SetManualTrigger(bool pressed) override { m_manualTrigger = pressed; }
-    int TriggerIndex() const override { return m_triggerIndex; }
-    bool TriggerPositiv() const override { return m_triggerPositiv; }
     double Triggervoltage() const override { return m_triggervoltage; }
     int TimeBaseFactor() const override;
     void SetShownChannels(bool a, bool b) override;
@@ -66,11 +49,7 @@ public:
     void DrawDisplay(QPainter& painter, const QRect& rect, bool withGrid) const override;
 
     // ---- settings
-    void SetTriggerPositiv(bool positive);
-    void SetTriggerIndex(int index);
     void SetTriggervoltage(double volts) { m_triggervoltage = volts; }
-    bool ToolsVisible() const { return m_toolsVisible; }
-    void SetToolsVisible(bool visible);
     double RangeA() const { return m_range[0]; }
     double RangeB() const { return m_range[1]; }
     void SetRangeA(double volts);
@@ -82,34 +61,12 @@ public:
     bool ShowB() const { return m_show[1]; }
     float Sample(int channel, int i) const { return m_samples[channel][i]; }
     int LastIndex() const { return m_lastIndex; }
-    TPrintSettings PrintSettings;
 
     // ---- the controls' handlers
     void CB_TimeBaseChange();
     void RangeAComboChange();
     void RangeBComboChange();
-    void TriggerComboChange();
-    void TriggerBtnClick() { SetTriggerPositiv(!m_triggerPositiv); }
-    void SB_StartClick() { m_manualTrigger = true; }
-    void ToolBtnClick() { SetToolsVisible(!m_toolsVisible); }
-    void PrintBtnClick();
     void SchwelleBtnClick();
-    // The printout without the preview; false when it could not be begun.
-    bool PrintScope();
-    // The page (or the preview's sheet) laid out at the print scale.
-    void PlotTo(QPainter& p, QSize area, bool preview, TPrintSettings& settings) const;
-
-    // ---- docking
-    bool Docked() const { return parentWidget() != nullptr; }
-    // A window of its own at a screen position.
-    void Float(QPoint screenPos);
-    // Back into the element, filling it.
-    void Dock();
-    QWidget* DockSite() const { return m_dockSite; }
-    // The display's double-click (the element's properties dialog).
-    std::function<void()> OnDisplayDoubleClick;
-    // The preview the print button opens, for tests to answer.
-    std::function<void(TPreviewDlg&)> OnPreviewShown;
 
     // The rectangle the last drawn sample asked to repaint (tests, bench).
     QRect LastStrip() const { return m_lastStrip; }
@@ -119,50 +76,29 @@ public:
     static QColor Trace(int style);
     static QColor PrintedTrace(int style, bool background);
 
-    QWidget* Panel2 = nullptr;
-    QToolButton* ToolBtn = nullptr;
-    QToolButton* PrintBtn = nullptr;
-    QToolButton* SB_Start = nullptr;
-    QGroupBox* TriggerGroup = nullptr;
-    QFrame* P_Color = nullptr;
     QToolButton* SchwelleBtn = nullptr;
-    QToolButton* TriggerBtn = nullptr;
-    QComboBox* TriggerCombo = nullptr;
-    QGroupBox* TimebaseGroup = nullptr;
     QComboBox* CB_TimeBase = nullptr;
     QGroupBox* RangeGroup = nullptr;
     QComboBox* RangeACombo = nullptr;
     QComboBox* RangeBCombo = nullptr;
-    QWidget* P_Display = nullptr;
-    QWidget* PB_Display = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The headline, the time base and ranges line and the remarks, then the
+    // display with its grid and traces.
+    void PlotPage(QPainter& p, const TPrintSettings& settings, int dw, int dh) const override;
+    void LayoutGroups(int width) override;
 
 private:
     friend class TScopeDisplay;
-    void layoutTools();
     void paintDisplay(QPainter& p, const QRect& clip) const;
     void drawGrid(QPainter& p, const QRect& r, int from, int to) const;
     void drawTraces(QPainter& p, const QRect& r, const QRect& clip, int last, const QPen& pen) const;
 
-    QWidget* m_dockSite = nullptr;
     float m_samples[2][kSamples] = {};
     int m_lastIndex = 0;
-    bool m_aufnahme = false;
-    bool m_manualTrigger = false;
     bool m_show[2] = {false, false};
-    bool m_triggerPositiv = true;
-    // The trigger list's index, kept for the step.
-    int m_triggerIndex = 0;
-    bool m_toolsVisible = true;
     double m_triggervoltage = 0.0001;
     double m_range[2] = {10, 10};
     int m_farbStil = fsGreen;
     QRect m_lastStrip;
-    // A drag on the tool column that may float the window.
-    bool m_dragging = false;
-    QPoint m_dragStart;
 };

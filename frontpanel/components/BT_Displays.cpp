@@ -107,14 +107,8 @@ void TBTDisplayBase::DrawBoldText(QPainter& painter, const QString& text, int he
 TBTNumDisplay::TBTNumDisplay() : TBTNumDisplay("ND", "TNumDisplay", 18030, {QString()}) {}
 
 TBTNumDisplay::TBTNumDisplay(const char* prefix, const char* elementClass, int helpContext, QStringList inputs)
-    : TBTDisplayBase(prefix, elementClass, helpContext, std::move(inputs))
+    : TBTBoundDisplay(prefix, elementClass, helpContext, std::move(inputs))
 {
-}
-
-void TBTNumDisplay::SetFPElement(TFP_Element* element)
-{
-    TBTDisplayBase::SetFPElement(element);
-    m_display = dynamic_cast<INumDisplayElement*>(element);
 }
 
 QString TBTNumDisplay::GetTypeName() const
@@ -124,26 +118,26 @@ QString TBTNumDisplay::GetTypeName() const
 
 void TBTNumDisplay::SimStart()
 {
-    if (m_display)
-        m_display->SetDisplayValue(0);
+    if (m_element)
+        m_element->SetDisplayValue(0);
 }
 
 void TBTNumDisplay::ShowInput(int i)
 {
-    if (m_display->ShowsText()) {
+    if (m_element->ShowsText()) {
         const QString text = GetInputString(i);
-        if (text != m_display->UserText())
-            m_display->SetUserText(text);
+        if (text != m_element->UserText())
+            m_element->SetUserText(text);
         return;
     }
     const auto value = double(GetInputValue(i));
-    if (!sameValue(value, m_display->DisplayValue()))
-        m_display->SetDisplayValue(value);
+    if (!sameValue(value, m_element->DisplayValue()))
+        m_element->SetDisplayValue(value);
 }
 
 void TBTNumDisplay::Calculate()
 {
-    if (m_display)
+    if (m_element)
         ShowInput(0);
 }
 
@@ -171,7 +165,7 @@ void TBTNumDisplay::Paint(QPainter& painter)
 
 void TBTNumDisplay::DrawPinStates(QPainter& painter)
 {
-    const QString shown = m_display ? m_display->ShownText() : QString();
+    const QString shown = m_element ? m_element->ShownText() : QString();
     if (shown != m_symbolText) {
         m_symbolText = shown;
         drawFace(painter);
@@ -206,7 +200,7 @@ std::uint8_t TBTLEDDisplay::ColourPart(Extended level)
 
 void TBTLEDDisplay::Calculate()
 {
-    if (!m_display)
+    if (!m_element)
         return;
     if (m_led) {
         const std::uint8_t r = ColourPart(GetInputLevel(1)), g = ColourPart(GetInputLevel(2)),
@@ -214,19 +208,13 @@ void TBTLEDDisplay::Calculate()
         if (RGB(r, g, b) != m_led->LedActiveColour())
             m_led->SetLedRGB(r, g, b);
     }
-    m_display->SetDisplayOn(GetInputBool(4));
+    m_element->SetDisplayOn(GetInputBool(4));
     ShowInput(0);
 }
 
 // ------------------------------------------------------------ TBTStrDisplay
 
-TBTStrDisplay::TBTStrDisplay() : TBTDisplayBase("$DSP", "TTDisplay", 18042, {QStringLiteral("$")}) {}
-
-void TBTStrDisplay::SetFPElement(TFP_Element* element)
-{
-    TBTDisplayBase::SetFPElement(element);
-    m_display = dynamic_cast<INumDisplayElement*>(element);
-}
+TBTStrDisplay::TBTStrDisplay() : TBTBoundDisplay("$DSP", "TTDisplay", 18042, {QStringLiteral("$")}) {}
 
 QString TBTStrDisplay::GetTypeName() const
 {
@@ -235,17 +223,17 @@ QString TBTStrDisplay::GetTypeName() const
 
 void TBTStrDisplay::SimStart()
 {
-    if (m_display)
-        m_display->SetUserText(QStringLiteral("$String"));
+    if (m_element)
+        m_element->SetUserText(QStringLiteral("$String"));
 }
 
 void TBTStrDisplay::Calculate()
 {
-    if (!m_display)
+    if (!m_element)
         return;
     const QString text = GetInputString(0);
-    if (text != m_display->UserText())
-        m_display->SetUserText(text);
+    if (text != m_element->UserText())
+        m_element->SetUserText(text);
 }
 
 void TBTStrDisplay::Paint(QPainter& painter)
@@ -259,15 +247,9 @@ void TBTStrDisplay::Paint(QPainter& painter)
 // ------------------------------------------------------------ TBTTextDisplay
 
 TBTTextDisplay::TBTTextDisplay()
-    : TBTDisplayBase("TD", "TTDisplay", 18035, kit::BitNames(QStringLiteral("E"), 4, kit::BitOrder::LowestFirst))
+    : TBTBoundDisplay("TD", "TTDisplay", 18035, kit::BitNames(QStringLiteral("E"), 4, kit::BitOrder::LowestFirst))
 {
     HasDialog = true;
-}
-
-void TBTTextDisplay::SetFPElement(TFP_Element* element)
-{
-    TBTDisplayBase::SetFPElement(element);
-    m_display = dynamic_cast<INumDisplayElement*>(element);
 }
 
 QString TBTTextDisplay::GetTypeName() const
@@ -277,19 +259,19 @@ QString TBTTextDisplay::GetTypeName() const
 
 void TBTTextDisplay::SimStart()
 {
-    if (m_display)
-        m_display->SetUserText(Translate(QStringLiteral("Text")));
+    if (m_element)
+        m_element->SetUserText(Translate(QStringLiteral("Text")));
 }
 
 void TBTTextDisplay::Calculate()
 {
-    if (!m_display)
+    if (!m_element)
         return;
     const int index = int(GetInputBool(0)) + 2 * int(GetInputBool(1)) + 4 * int(GetInputBool(2)) +
                       8 * int(GetInputBool(3));
     const QString& text = Texts[std::size_t(index)];
-    if (text != m_display->UserText())
-        m_display->SetUserText(text);
+    if (text != m_element->UserText())
+        m_element->SetUserText(text);
 }
 
 void TBTTextDisplay::Paint(QPainter& painter)
@@ -317,16 +299,10 @@ void TBTTextDisplay::ReadFromStream(StreamReader& r, int fileVersion)
 // ------------------------------------------------------------ TBT7Segment
 
 TBT7Segment::TBT7Segment()
-    : TBTDisplayBase("7Seg", "T7Segment", 18045,
+    : TBTBoundDisplay("7Seg", "T7Segment", 18045,
                      {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
                       QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g")})
 {
-}
-
-void TBT7Segment::SetFPElement(TFP_Element* element)
-{
-    TBTDisplayBase::SetFPElement(element);
-    m_segments = dynamic_cast<ISegmentElement*>(element);
 }
 
 QString TBT7Segment::GetTypeName() const
@@ -337,8 +313,8 @@ QString TBT7Segment::GetTypeName() const
 void TBT7Segment::SimStart()
 {
     m_mask = 0;
-    if (m_segments)
-        m_segments->SetSegmentMask(0);
+    if (m_element)
+        m_element->SetSegmentMask(0);
 }
 
 void TBT7Segment::Calculate()
@@ -349,8 +325,8 @@ void TBT7Segment::Calculate()
             mask |= 1u << i;
     if (mask == m_mask)
         return;
-    if (m_segments)
-        m_segments->SetSegmentMask(mask);
+    if (m_element)
+        m_element->SetSegmentMask(mask);
     m_mask = mask;
 }
 
@@ -390,7 +366,7 @@ void TBT7Segment::Paint(QPainter& painter)
 
 void TBT7Segment::DrawPinStates(QPainter& painter)
 {
-    const unsigned shown = m_segments ? m_segments->SegmentMask() : 0;
+    const unsigned shown = m_element ? m_element->SegmentMask() : 0;
     if (shown != m_symbolMask) {
         m_symbolMask = shown;
         drawSegments(painter);
@@ -401,14 +377,8 @@ void TBT7Segment::DrawPinStates(QPainter& painter)
 // ------------------------------------------------------------ TBTHexDisplay
 
 TBTHexDisplay::TBTHexDisplay()
-    : TBTDisplayBase("HD", "THexDisplay", 18040, kit::BitNames(QStringLiteral("E"), 4, kit::BitOrder::LowestFirst))
+    : TBTBoundDisplay("HD", "THexDisplay", 18040, kit::BitNames(QStringLiteral("E"), 4, kit::BitOrder::LowestFirst))
 {
-}
-
-void TBTHexDisplay::SetFPElement(TFP_Element* element)
-{
-    TBTDisplayBase::SetFPElement(element);
-    m_hex = dynamic_cast<IHexElement*>(element);
 }
 
 QString TBTHexDisplay::GetTypeName() const
@@ -418,18 +388,18 @@ QString TBTHexDisplay::GetTypeName() const
 
 void TBTHexDisplay::SimStart()
 {
-    if (m_hex)
-        m_hex->SetStand(0);
+    if (m_element)
+        m_element->SetStand(0);
 }
 
 void TBTHexDisplay::Calculate()
 {
-    if (!m_hex)
+    if (!m_element)
         return;
     const int v =
         int(GetInputBool(0)) + 2 * int(GetInputBool(1)) + 4 * int(GetInputBool(2)) + 8 * int(GetInputBool(3));
-    if (v != m_hex->Stand())
-        m_hex->SetStand(v);
+    if (v != m_element->Stand())
+        m_element->SetStand(v);
 }
 
 void TBTHexDisplay::drawFace(QPainter& painter) const
@@ -450,7 +420,7 @@ void TBTHexDisplay::Paint(QPainter& painter)
 
 void TBTHexDisplay::DrawPinStates(QPainter& painter)
 {
-    const QChar shown = m_hex ? m_hex->ShownChar() : QChar();
+    const QChar shown = m_element ? m_element->ShownChar() : QChar();
     if (shown != m_symbolChar) {
         m_symbolChar = shown;
         drawFace(painter);
@@ -461,15 +431,9 @@ void TBTHexDisplay::DrawPinStates(QPainter& painter)
 // ------------------------------------------------------------ TBTCounter
 
 TBTCounter::TBTCounter()
-    : TBTDisplayBase("CO", "TCounter", 18050, {QStringLiteral("|UP"), QStringLiteral("|DN"), QStringLiteral("/RST")},
+    : TBTBoundDisplay("CO", "TCounter", 18050, {QStringLiteral("|UP"), QStringLiteral("|DN"), QStringLiteral("/RST")},
                      {QStringLiteral("Z")})
 {
-}
-
-void TBTCounter::SetFPElement(TFP_Element* element)
-{
-    TBTDisplayBase::SetFPElement(element);
-    m_counter = dynamic_cast<ICounterElement*>(element);
 }
 
 void TBTCounter::SetOutputCount(int)
@@ -486,29 +450,29 @@ void TBTCounter::SimStart()
 {
     m_lastUp = false;
     m_lastDown = false;
-    SetOutputValue(0, m_counter ? m_counter->Count() : 0);
+    SetOutputValue(0, m_element ? m_element->Count() : 0);
     m_firstStep = true;
 }
 
 void TBTCounter::Calculate()
 {
-    if (!m_counter)
+    if (!m_element)
         return;
     const bool up = GetInputBool(0), down = GetInputBool(1), run = GetInputBool(2);
     if (m_firstStep) {
-        SetOutputValue(0, m_counter->Count());
+        SetOutputValue(0, m_element->Count());
         m_firstStep = false;
     }
     if (run) {
         // Falling edges count.
         if (m_lastUp && !up)
-            m_counter->Increment();
+            m_element->Increment();
         if (m_lastDown && !down)
-            m_counter->Decrement();
+            m_element->Decrement();
     } else {
-        m_counter->SetCount(m_counter->Preset());
+        m_element->SetCount(m_element->Preset());
     }
-    SetOutputValue(0, m_counter->Count());
+    SetOutputValue(0, m_element->Count());
     m_lastUp = up;
     m_lastDown = down;
 }
@@ -538,7 +502,7 @@ void TBTCounter::Paint(QPainter& painter)
 
 void TBTCounter::DrawPinStates(QPainter& painter)
 {
-    const QString shown = m_counter ? m_counter->LastDigits() : QString();
+    const QString shown = m_element ? m_element->LastDigits() : QString();
     if (shown != m_symbolText) {
         m_symbolText = shown;
         drawFace(painter);
@@ -549,16 +513,10 @@ void TBTCounter::DrawPinStates(QPainter& painter)
 // ------------------------------------------------------------ TBTASCII_Display
 
 TBTASCII_Display::TBTASCII_Display()
-    : TBTDisplayBase("ASCII", "TASCII_Display", 18090,
+    : TBTBoundDisplay("ASCII", "TASCII_Display", 18090,
                      kit::BitNames(QStringLiteral("D"), 8, kit::BitOrder::LowestFirst)
                          << QStringLiteral("CLK") << QStringLiteral("/CLR"))
 {
-}
-
-void TBTASCII_Display::SetFPElement(TFP_Element* element)
-{
-    TBTDisplayBase::SetFPElement(element);
-    m_ascii = dynamic_cast<IAsciiElement*>(element);
 }
 
 QString TBTASCII_Display::GetTypeName() const
@@ -568,8 +526,8 @@ QString TBTASCII_Display::GetTypeName() const
 
 void TBTASCII_Display::SimStart()
 {
-    if (m_ascii)
-        m_ascii->ClearText();
+    if (m_element)
+        m_element->ClearText();
     m_lastClock = false;
     m_code = 0;
 }
@@ -578,8 +536,8 @@ void TBTASCII_Display::Calculate()
 {
     const bool clk = GetInputBool(8);
     if (!GetInputBool(9)) {
-        if (m_ascii)
-            m_ascii->ClearText();
+        if (m_element)
+            m_element->ClearText();
         m_code = 0;
         m_lastClock = clk;
         return;
@@ -593,8 +551,8 @@ void TBTASCII_Display::Calculate()
             if (GetInputBool(i))
                 code |= 1u << i;
         m_code = std::uint8_t(code);
-    } else if (m_code != 0 && m_ascii) {
-        m_ascii->WriteChar(m_code);
+    } else if (m_code != 0 && m_element) {
+        m_element->WriteChar(m_code);
     }
 }
 

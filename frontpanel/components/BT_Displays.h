@@ -42,13 +42,29 @@ private:
     QStringList m_outputNames;
 };
 
-class TBTNumDisplay : public TBTDisplayBase {
+// A display component bound to its element through the element's interface
+// `I`, looked up once when the element is set (none: no element, or one
+// without that interface).
+template <class I, class Base = TBTDisplayBase>
+class TBTBoundDisplay : public Base {
+public:
+    void SetFPElement(TFP_Element* element) override
+    {
+        Base::SetFPElement(element);
+        m_element = dynamic_cast<I*>(element);
+    }
+
+protected:
+    using Base::Base;
+    I* m_element = nullptr;
+};
+
+class TBTNumDisplay : public TBTBoundDisplay<INumDisplayElement> {
     QX_CLASS(TBTNumDisplay)
 
 public:
     TBTNumDisplay();
 
-    void SetFPElement(TFP_Element* element) override;
     void SimStart() override;
     void Calculate() override;
     void Paint(QPainter& painter) override;
@@ -63,7 +79,6 @@ protected:
     // Input `i` to the element: its text when the element shows texts, else
     // its value; either only when it differs.
     void ShowInput(int i);
-    INumDisplayElement* m_display = nullptr;
 
 private:
     void drawFace(QPainter& painter) const;
@@ -88,23 +103,21 @@ private:
     ILedDisplayElement* m_led = nullptr;
 };
 
-class TBTStrDisplay final : public TBTDisplayBase {
+class TBTStrDisplay final : public TBTBoundDisplay<INumDisplayElement> {
     QX_CLASS(TBTStrDisplay)
 
 public:
     TBTStrDisplay();
 
-    void SetFPElement(TFP_Element* element) override;
     void SimStart() override;
     void Calculate() override;
     void Paint(QPainter& painter) override;
     QString GetTypeName() const override;
 
 private:
-    INumDisplayElement* m_display = nullptr;
 };
 
-class TBTTextDisplay final : public TBTDisplayBase {
+class TBTTextDisplay final : public TBTBoundDisplay<INumDisplayElement> {
     QX_CLASS(TBTTextDisplay)
 
 public:
@@ -116,7 +129,6 @@ public:
     // The text chosen by E0..E3 (E0 the lowest bit).
     std::array<QString, kTexts> Texts;
 
-    void SetFPElement(TFP_Element* element) override;
     void SimStart() override;
     void Calculate() override;
     void Paint(QPainter& painter) override;
@@ -126,16 +138,14 @@ public:
     int EditProperties() override;
 
 private:
-    INumDisplayElement* m_display = nullptr;
 };
 
-class TBT7Segment final : public TBTDisplayBase {
+class TBT7Segment final : public TBTBoundDisplay<ISegmentElement> {
     QX_CLASS(TBT7Segment)
 
 public:
     TBT7Segment();
 
-    void SetFPElement(TFP_Element* element) override;
     void SimStart() override;
     void Calculate() override;
     void Paint(QPainter& painter) override;
@@ -147,18 +157,16 @@ public:
 
 private:
     void drawSegments(QPainter& painter) const;
-    ISegmentElement* m_segments = nullptr;
     unsigned m_mask = 0;
     unsigned m_symbolMask = 0;
 };
 
-class TBTHexDisplay final : public TBTDisplayBase {
+class TBTHexDisplay final : public TBTBoundDisplay<IHexElement> {
     QX_CLASS(TBTHexDisplay)
 
 public:
     TBTHexDisplay();
 
-    void SetFPElement(TFP_Element* element) override;
     void SimStart() override;
     void Calculate() override;
     void Paint(QPainter& painter) override;
@@ -167,17 +175,15 @@ public:
 
 private:
     void drawFace(QPainter& painter) const;
-    IHexElement* m_hex = nullptr;
     QChar m_symbolChar;
 };
 
-class TBTCounter final : public TBTDisplayBase {
+class TBTCounter final : public TBTBoundDisplay<ICounterElement> {
     QX_CLASS(TBTCounter)
 
 public:
     TBTCounter();
 
-    void SetFPElement(TFP_Element* element) override;
     // Always one output.
     void SetOutputCount(int n) override;
     void SimStart() override;
@@ -188,20 +194,18 @@ public:
 
 private:
     void drawFace(QPainter& painter) const;
-    ICounterElement* m_counter = nullptr;
     bool m_lastUp = false;
     bool m_lastDown = false;
     bool m_firstStep = false;
     QString m_symbolText;
 };
 
-class TBTASCII_Display final : public TBTDisplayBase {
+class TBTASCII_Display final : public TBTBoundDisplay<IAsciiElement> {
     QX_CLASS(TBTASCII_Display)
 
 public:
     TBTASCII_Display();
 
-    void SetFPElement(TFP_Element* element) override;
     void SimStart() override;
     void Calculate() override;
     void Paint(QPainter& painter) override;
@@ -211,7 +215,6 @@ public:
     std::uint8_t Zeichencode() const { return m_code; }
 
 private:
-    IAsciiElement* m_ascii = nullptr;
     std::uint8_t m_code = 0;
     bool m_lastClock = false;
 };

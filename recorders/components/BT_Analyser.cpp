@@ -4,7 +4,7 @@
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
 #include "core/Stream.h"
-#include "recorders/components/BT_Scope.h"
+#include "core/Translation.h"
 
 #include <QPainter>
 
@@ -20,11 +20,6 @@ constexpr int kNameCapacity = 30;
 } // namespace
 
 // ---------------------------------------------------------------- settings
-
-TPrintSettings TAnalyserSettings::DefaultPrint()
-{
-    return TScopeSettings::DefaultPrint();
-}
 
 void TAnalyserSettings::Write(StreamWriter& w) const
 {
@@ -79,14 +74,12 @@ void TAnalyserSettings::Read(StreamReader& r, int fileVersion)
 
 // ---------------------------------------------------------------- component
 
-TBT_Analyser::TBT_Analyser()
+TBT_Analyser::TBT_Analyser() : TAnalyserComponent(10)
 {
     SetFPElementClass(QStringLiteral("TFP_Analyser"));
     SetTypePrefix(QStringLiteral("AN"));
     HelpContext = 18080;
     WantsClockTick = true;
-    SetInputCount(10);
-    SetOutputCount(0);
     NameInputs();
 }
 
@@ -105,15 +98,9 @@ void TBT_Analyser::NameInputs()
     }
 }
 
-TAnalyserWindow* TBT_Analyser::Window() const
+QString TBT_Analyser::WindowTitle() const
 {
-    return m_element ? m_element->AnalyserWindow() : nullptr;
-}
-
-void TBT_Analyser::SetFPElement(TFP_Element* element)
-{
-    TBTFront::SetFPElement(element);
-    m_element = dynamic_cast<TAnalyserElement*>(element);
+    return Lang3("8-Kanal-Analyser", "Logic analyser", "Analyseur logique");
 }
 
 void TBT_Analyser::Paint(QPainter& painter)
@@ -201,46 +188,4 @@ void TBT_Analyser::Calculate()
     m_lastExt = ext;
     if (t >= 2 && t <= 10)
         m_lastTrg = level;
-}
-
-// ---------------------------------------------------------------- window
-
-void TBT_Analyser::UpdateWindowCaption()
-{
-    if (TAnalyserWindow* w = Window())
-        w->SetAnalyserCaption(Lang3("8-Kanal-Analyser [", "Logic analyser [", "Analyseur logique [") +
-                              QString::number(Number()) + QLatin1Char(']'));
-}
-
-void TBT_Analyser::ApplyWindowSettings()
-{
-    if (TAnalyserWindow* w = Window())
-        w->ApplyAnalyserSettings(m_settings);
-}
-
-void TBT_Analyser::SetUpElement(TFP_Element&)
-{
-    UpdateWindowCaption();
-    ApplyWindowSettings();
-}
-
-// ---------------------------------------------------------------- stream
-
-void TBT_Analyser::WriteToStream(StreamWriter& writer)
-{
-    TBTFront::WriteToStream(writer);
-    if (const TAnalyserWindow* w = Window())
-        m_settings = w->AnalyserSettings();
-    m_settings.Write(writer);
-}
-
-void TBT_Analyser::ReadFromStream(StreamReader& reader, int fileVersion)
-{
-    TBTFront::ReadFromStream(reader, fileVersion);
-    if (InputCount() != 10)
-        SetInputCount(10);
-    if (OutputCount() != 0)
-        SetOutputCount(0);
-    m_settings.Read(reader, fileVersion);
-    ApplyWindowSettings();
 }

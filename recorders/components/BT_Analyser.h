@@ -6,11 +6,8 @@
 // tick, or on a falling |Ext edge); the window shows the captured traces.
 // The component reaches the window only through TAnalyserWindow.
 
-#include "core/Bt_Front.h"
 #include "core/Colors.h"
-#include "core/PrintSettings.h"
-
-#include <QString>
+#include "recorders/components/InstrumentComponent.h"
 
 #include <array>
 
@@ -33,11 +30,7 @@ struct TAnalyserSettings {
     int Height = 310;
     bool Fill = false;
     std::array<TColor, kChannels> Colours{clLime, clLime, clLime, clLime, clLime, clLime, clLime, clLime};
-    TPrintSettings Print = DefaultPrint();
-
-    // Offsets 0, zoom position 120, scale 0.5, no headline, colour,
-    // centred, without background, default printer, portrait.
-    static TPrintSettings DefaultPrint();
+    TPrintSettings Print = InstrumentDefaultPrint();
 
     bool operator==(const TAnalyserSettings&) const = default;
     // The raw 260-byte block (names 8 x 31 at 0, the clock flags at
@@ -51,23 +44,13 @@ struct TAnalyserSettings {
     void Read(StreamReader& reader, int fileVersion);
 };
 
-// What the analyser component asks of its window.
-class TAnalyserWindow {
+// What the analyser component asks of its window besides the controls
+// every instrument has. Its trigger list: 0 manual, 1 loop, 2 |Trg, 3 + n
+// channel n; while a capture runs the progress bar grows.
+class TAnalyserWindow : public virtual TInstrumentControls {
 public:
-    virtual ~TAnalyserWindow() = default;
-
     virtual TAnalyserSettings AnalyserSettings() const = 0;
     virtual void ApplyAnalyserSettings(const TAnalyserSettings& settings) = 0;
-    virtual void SetAnalyserCaption(const QString& caption) = 0;
-
-    // A capture is running (the lamp is red, the progress bar grows).
-    virtual bool Aufnahme() const = 0;
-    virtual void SetAufnahme(bool running) = 0;
-    virtual bool ManualTrigger() const = 0;
-    virtual void SetManualTrigger(bool pressed) = 0;
-    // 0 manual, 1 loop, 2 |Trg, 3 + n channel n; -1 without a selection.
-    virtual int TriggerIndex() const = 0;
-    virtual bool TriggerPositiv() const = 0;
     // 0 "Sys", 1 "Time", 2 "Ext"; -1 when none is checked.
     virtual int ClockMode() const = 0;
     // Steps skipped between samples ("Sys"), 50 ms ticks per sample ("Time").
@@ -79,14 +62,11 @@ public:
     virtual void RefreshTraces() = 0;
 };
 
-// What the analyser's element offers: its window, none before it has one.
-class TAnalyserElement {
-public:
-    virtual ~TAnalyserElement() = default;
-    virtual TAnalyserWindow* AnalyserWindow() = 0;
-};
+using TAnalyserElement = TInstrumentElement<TAnalyserWindow>;
+using TAnalyserComponent = TInstrumentComponent<TAnalyserWindow, TAnalyserSettings, &TAnalyserWindow::AnalyserSettings,
+                                                &TAnalyserWindow::ApplyAnalyserSettings>;
 
-class TBT_Analyser final : public TBTFront {
+class TBT_Analyser final : public TAnalyserComponent {
     QX_CLASS(TBT_Analyser)
 
 public:
@@ -101,30 +81,13 @@ public:
     void ClockTick() override;
     void Calculate() override;
 
-    // The component data, then the settings (from the window when there is
-    // one). The read settings go to the window when there is one already.
-    void WriteToStream(StreamWriter& writer) override;
-    void ReadFromStream(StreamReader& reader, int fileVersion) override;
-
-    void SetUpElement(TFP_Element& element) override;
-    // The element's interface is looked up once, not in every step.
-    void SetFPElement(TFP_Element* element) override;
-    void Renumbered() override { UpdateWindowCaption(); }
-
-    // "Logic analyser [n]".
-    void UpdateWindowCaption();
-    void ApplyWindowSettings();
-
-    TAnalyserWindow* Window() const;
-    const TAnalyserSettings& StoredSettings() const { return m_settings; }
-    int SampleIndex() const { return m_sampleIndex; }
+protected:
+    // "Logic analyser".
+    QString WindowTitle() const override;
 
 private:
-    TAnalyserElement* m_element = nullptr;
-    TAnalyserSettings m_settings;
     bool m_lastExt = false;
     bool m_lastTrg = false;
-    int m_sampleIndex = 0;
     int m_stepCounter = 0;
     int m_divider = 0;
     int m_tickCounter = 0;

@@ -27,15 +27,6 @@ QPoint bodyCentre(const TIOBauteil& c)
 
 // ---------------------------------------------------------------- settings
 
-TPrintSettings TScopeSettings::DefaultPrint()
-{
-    TPrintSettings p;
-    p.BlackWhite = false;
-    p.Centred = true;
-    p.Background = false;
-    return p;
-}
-
 void TScopeSettings::Write(StreamWriter& w) const
 {
     w.writeInteger(Bounds.left());
@@ -74,13 +65,11 @@ void TScopeSettings::Read(StreamReader& r, int fileVersion)
 
 // ---------------------------------------------------------------- component
 
-TBT_Scope::TBT_Scope()
+TBT_Scope::TBT_Scope() : TScopeComponent(3)
 {
     SetFPElementClass(QStringLiteral("TFP_Scope"));
     SetTypePrefix(QStringLiteral("SCP"));
     HelpContext = 18075;
-    SetInputCount(3);
-    SetOutputCount(0);
     NameInputs();
 }
 
@@ -96,15 +85,9 @@ void TBT_Scope::NameInputs()
         Input(i).SetName(QString::fromLatin1(names[i]));
 }
 
-TScopeWindow* TBT_Scope::Window() const
+QString TBT_Scope::WindowTitle() const
 {
-    return m_element ? m_element->ScopeWindow() : nullptr;
-}
-
-void TBT_Scope::SetFPElement(TFP_Element* element)
-{
-    TBTFront::SetFPElement(element);
-    m_element = dynamic_cast<TScopeElement*>(element);
+    return Lang3("2-Kanal-Scope", "2-Channel-Scope", "Oscilloscope 2 canaux");
 }
 
 void TBT_Scope::Paint(QPainter& painter)
@@ -195,46 +178,4 @@ void TBT_Scope::Calculate()
         if (!draw)
             w->RepaintDisplay();
     }
-}
-
-// ---------------------------------------------------------------- window
-
-void TBT_Scope::UpdateWindowCaption()
-{
-    if (TScopeWindow* w = Window())
-        w->SetScopeCaption(Lang3("2-Kanal-Scope [", "2-Channel-Scope [", "Oscilloscope 2 canaux [") +
-                           QString::number(Number()) + QLatin1Char(']'));
-}
-
-void TBT_Scope::ApplyWindowSettings()
-{
-    if (TScopeWindow* w = Window())
-        w->ApplyScopeSettings(m_settings);
-}
-
-void TBT_Scope::SetUpElement(TFP_Element&)
-{
-    UpdateWindowCaption();
-    ApplyWindowSettings();
-}
-
-// ---------------------------------------------------------------- stream
-
-void TBT_Scope::WriteToStream(StreamWriter& writer)
-{
-    TBTFront::WriteToStream(writer);
-    if (const TScopeWindow* w = Window())
-        m_settings = w->ScopeSettings();
-    m_settings.Write(writer);
-}
-
-void TBT_Scope::ReadFromStream(StreamReader& reader, int fileVersion)
-{
-    TBTFront::ReadFromStream(reader, fileVersion);
-    if (InputCount() != 3)
-        SetInputCount(3);
-    if (OutputCount() != 0)
-        SetOutputCount(0);
-    m_settings.Read(reader, fileVersion);
-    ApplyWindowSettings();
 }

@@ -6,12 +6,10 @@
 // one sample per step), and keeps the window's settings in the project.
 // The window draws; the component reaches it only through TScopeWindow.
 
-#include "core/Bt_Front.h"
 #include "core/Extended.h"
-#include "core/PrintSettings.h"
+#include "recorders/components/InstrumentComponent.h"
 
 #include <QRect>
-#include <QString>
 
 #include <cstdint>
 #include <limits>
@@ -30,11 +28,7 @@ struct TScopeSettings {
     int RangeAIndex = 21;
     int RangeBIndex = 21;
     int FarbStil = 0;
-    TPrintSettings Print = DefaultPrint();
-
-    // Offsets 0, zoom position 120, scale 0.5, no headline, colour,
-    // centred, without background, default printer, portrait.
-    static TPrintSettings DefaultPrint();
+    TPrintSettings Print = InstrumentDefaultPrint();
 
     bool operator==(const TScopeSettings&) const = default;
     // Four Integers of the bounds, Integers time base and trigger, Boolean
@@ -45,24 +39,12 @@ struct TScopeSettings {
     void Read(StreamReader& reader, int fileVersion);
 };
 
-// What the oscilloscope component asks of its window.
-class TScopeWindow {
+// What the oscilloscope component asks of its window besides the controls
+// every instrument has.
+class TScopeWindow : public virtual TInstrumentControls {
 public:
-    virtual ~TScopeWindow() = default;
-
     virtual TScopeSettings ScopeSettings() const = 0;
     virtual void ApplyScopeSettings(const TScopeSettings& settings) = 0;
-    virtual void SetScopeCaption(const QString& caption) = 0;
-
-    // A sweep is running (the lamp is red).
-    virtual bool Aufnahme() const = 0;
-    virtual void SetAufnahme(bool running) = 0;
-    // The trigger button or hotkey was pressed since the last sweep start.
-    virtual bool ManualTrigger() const = 0;
-    virtual void SetManualTrigger(bool pressed) = 0;
-    // The trigger list's index, -1 without a selection.
-    virtual int TriggerIndex() const = 0;
-    virtual bool TriggerPositiv() const = 0;
     virtual double Triggervoltage() const = 0;
     // 1 .. 10000: tenths of a millisecond per sample.
     virtual int TimeBaseFactor() const = 0;
@@ -80,14 +62,11 @@ public:
     virtual void DrawDisplay(QPainter& painter, const QRect& rect, bool withGrid) const = 0;
 };
 
-// What the oscilloscope's element offers: its window, none before it has one.
-class TScopeElement {
-public:
-    virtual ~TScopeElement() = default;
-    virtual TScopeWindow* ScopeWindow() = 0;
-};
+using TScopeElement = TInstrumentElement<TScopeWindow>;
+using TScopeComponent = TInstrumentComponent<TScopeWindow, TScopeSettings, &TScopeWindow::ScopeSettings,
+                                             &TScopeWindow::ApplyScopeSettings>;
 
-class TBT_Scope final : public TBTFront {
+class TBT_Scope final : public TScopeComponent {
     QX_CLASS(TBT_Scope)
 
 public:
@@ -103,36 +82,11 @@ public:
     void SimStart() override;
     void Calculate() override;
 
-    // The component data, then the settings (taken from the window when
-    // there is one). Reading a damaged stream raises StreamError; the read
-    // settings go to the window when there is one already.
-    void WriteToStream(StreamWriter& writer) override;
-    void ReadFromStream(StreamReader& reader, int fileVersion) override;
-
-    // A new element: its window gets the caption and the stored settings.
-    void SetUpElement(TFP_Element& element) override;
-    // The element's interface is looked up once, not in every step.
-    void SetFPElement(TFP_Element* element) override;
-    // The caption shows the new number.
-    void Renumbered() override { UpdateWindowCaption(); }
-
-    // "2-Channel-Scope [n]".
-    void UpdateWindowCaption();
-    // The stored settings into the window.
-    void ApplyWindowSettings();
-
-    // The window, none before the element has one.
-    TScopeWindow* Window() const;
-    // The settings as stored (those of the window once written with it).
-    const TScopeSettings& StoredSettings() const { return m_settings; }
-    TScopeSettings& StoredSettings() { return m_settings; }
-    // The next sample of a sweep, 0 .. 99.
-    int SampleIndex() const { return m_sampleIndex; }
+protected:
+    // "2-Channel-Scope".
+    QString WindowTitle() const override;
 
 private:
-    TScopeElement* m_element = nullptr;
-    TScopeSettings m_settings;
-    int m_sampleIndex = 0;
     int m_samplePeriod = 1;
     // None seen yet (NaN): a run never triggers in its first step, so a
     // signal resting at the threshold starts no rising sweep.

@@ -16,27 +16,6 @@
 
 namespace {
 
-// An element with one value kept in state files under its section.
-class TStateElement final : public TPanelElement {
-    QX_CLASS(TStateElement)
-
-public:
-    int Value = 0;
-    void SaveState(IniFile& ini, const QString& section) override
-    {
-        ini.writeInteger(section + QLatin1Char('.') + ElementName(), QStringLiteral("Value"), Value);
-    }
-    bool LoadState(IniFile& ini, const QString& section, bool checkOnly) override
-    {
-        const QString s = section + QLatin1Char('.') + ElementName();
-        if (!ini.valueExists(s, QStringLiteral("Value")))
-            return false;
-        if (!checkOnly)
-            Value = ini.readInteger(s, QStringLiteral("Value"), 0);
-        return true;
-    }
-};
-
 class DesignTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()

@@ -1,7 +1,9 @@
 #pragma once
-// A plain element for the tests of the element base: a number of hotkeys
-// that count their presses and releases, and an aspect ratio to set.
+// Elements for the tests of the element base and the panel: a plain one
+// with a number of hotkeys that count their presses and releases and an
+// aspect ratio to set, and ones with a value kept in state files.
 
+#include "core/IniFile.h"
 #include "frontpanel/FP_Element.h"
 
 #include <QPainter>
@@ -39,6 +41,41 @@ protected:
     }
     void HotkeyPressed(THotkey&) override { ++Downs; }
     void HotkeyReleased(THotkey&) override { ++Ups; }
+};
+
+// An element with one value kept in state files under its section.
+class TStateElement : public TPanelElement {
+    QX_CLASS(TStateElement)
+
+public:
+    int Value = 0;
+    void SaveState(IniFile& ini, const QString& section) override
+    {
+        ini.writeInteger(section + QLatin1Char('.') + ElementName(), QStringLiteral("Value"), Value);
+    }
+    bool LoadState(IniFile& ini, const QString& section, bool checkOnly) override
+    {
+        const QString s = section + QLatin1Char('.') + ElementName();
+        if (!ini.valueExists(s, QStringLiteral("Value")))
+            return false;
+        if (!checkOnly)
+            Value = ini.readInteger(s, QStringLiteral("Value"), 0);
+        return true;
+    }
+};
+
+// The same value kept in settings files too (its default is 0), and one
+// hotkey that counts its presses and releases.
+class TValueElement final : public TStateElement {
+    QX_CLASS(TValueElement)
+
+public:
+    TValueElement() { AddHotkey(); }
+    int Downs = 0;
+    int Ups = 0;
+    void HotkeyPressed(THotkey&) override { ++Downs; }
+    void HotkeyReleased(THotkey&) override { ++Ups; }
+    void ResetToDefault() override { Value = 0; }
 };
 
 // Keeps the panel colour and the cascade of a test to itself.

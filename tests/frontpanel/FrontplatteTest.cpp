@@ -29,34 +29,6 @@
 
 namespace {
 
-// An element with one value kept in state and settings files (its
-// default is 0) and one hotkey that counts its presses and releases.
-class TValueElement final : public TPanelElement {
-    QX_CLASS(TValueElement)
-
-public:
-    TValueElement() { AddHotkey(); }
-    int Value = 0;
-    int Downs = 0;
-    int Ups = 0;
-    void HotkeyPressed(THotkey&) override { ++Downs; }
-    void HotkeyReleased(THotkey&) override { ++Ups; }
-    void ResetToDefault() override { Value = 0; }
-    void SaveState(IniFile& ini, const QString& section) override
-    {
-        ini.writeInteger(section + QLatin1Char('.') + ElementName(), QStringLiteral("Value"), Value);
-    }
-    bool LoadState(IniFile& ini, const QString& section, bool checkOnly) override
-    {
-        const QString s = section + QLatin1Char('.') + ElementName();
-        if (!ini.valueExists(s, QStringLiteral("Value")))
-            return false;
-        if (!checkOnly)
-            Value = ini.readInteger(s, QStringLiteral("Value"), 0);
-        return true;
-    }
-};
-
 class FrontplatteTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()

@@ -3,6 +3,7 @@
 // the window's traces, cursor line and refusal to close, and the captions
 // after a renumbering.
 
+#include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/PropertyDialog.h"
 #include "core/Schaltung.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -293,6 +295,26 @@ TEST(AnalyserWindow, RefusesToCloseAndShowsACursorOnlyForOtherButtons)
     QTest::mouseRelease(w.PB_Display, Qt::RightButton, {}, QPoint(80, 40));
     EXPECT_FALSE(w.CursorShown());
     EXPECT_FALSE(w.CursorOverlay->isVisible());
+}
+
+TEST(AnalyserWindow, ClockSelectorsShowTheirWholeTextInEveryLanguage)
+{
+    const std::uint8_t language = Language;
+    for (std::uint8_t l : {0, 1, 2}) {
+        Language = l;
+        TFP_Analyser element;
+        TMyAnalyser& w = *element.Window();
+        const int inside = w.TimebaseGroup->width() - 2;
+        for (QRadioButton* rb : {w.RB_System, w.RB_Time, w.RB_Ext}) {
+            EXPECT_GE(rb->width(), rb->sizeHint().width()) << rb->text().toStdString() << " " << int(l);
+            for (QComboBox* list : {w.CB_Systemtakt, w.CB_TimeBase}) {
+                EXPECT_GT(list->x(), rb->geometry().right()) << rb->text().toStdString();
+                EXPECT_GE(list->width(), list->sizeHint().width());
+                EXPECT_LE(list->geometry().right(), inside);
+            }
+        }
+    }
+    Language = language;
 }
 
 TEST(AnalyserWindow, TracesAreHighAtTheTopAndFilledWhite)
