@@ -95,7 +95,7 @@ void BuildLogicAnalyserExample(ExampleBuilder& b)
     settings.Time = true;
     settings.TimeIndex = 0;  // a sample every 50 ms tick
     settings.TriggerIndex = kTriggerOnChannel + kFirstBitChannel + kBits - 1;
-    window.AnalyserWindow()->ApplyAnalyserSettings(settings);
+    window.InstrumentWindow()->ApplyAnalyserSettings(settings);
 
     label(16, 352, 200, 20, b.Text("Takt", "Clock", "Horloge"));
     auto& clockLamp = b.Element<TPLED>(clockLed);
