@@ -33,6 +33,14 @@ void TLampFace::SetLedPlasticDepth(int depth) { AssignAndRepaint(*this, m_plasti
 
 void TLampFace::SetBackground(const QPixmap& picture)
 {
+    // The owner hands the picture over from its own paint, and a repaint of
+    // the face paints the owner beneath it again: only a new picture may ask
+    // for one, or the two would paint each other for ever.
+    const bool same = picture.cacheKey() == m_background.cacheKey() ||
+                      (picture.isNull() && m_background.isNull()) ||
+                      (picture.size() == m_background.size() && picture.toImage() == m_background.toImage());
+    if (same)
+        return;
     m_background = picture;
     update();
 }

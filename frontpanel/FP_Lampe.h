@@ -40,7 +40,8 @@ public:
     void SetOuterBorderStyle(int style);
     void SetOuterBorderDepth(int depth);
     void SetLedPlasticDepth(int depth);
-    // Painted behind the lamp (the element's transparency snapshot).
+    // Painted behind the lamp (the element's transparency snapshot); the same
+    // picture again asks for no repaint.
     void SetBackground(const QPixmap& picture);
 
     // The outline of the shape, turned by Angle, fitted into `area`.

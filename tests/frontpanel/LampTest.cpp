@@ -1,18 +1,38 @@
 // The plastic lamp: the colour for a voltage, the lamp face's angle, the
-// element stream and the properties dialog.
+// element stream, the properties dialog and the paints of the lamp face.
 
 #include "core/Stream.h"
 #include "frontpanel/FP_Lampe.h"
+#include "frontpanel/FP_Schalter.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementBytes.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 
+#include <QCoreApplication>
+#include <QTest>
+
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Paints;
+        return false;
+    }
+};
 
 TEST(PlasticLamp, TheColourFollowsTheVoltage)
 {
@@ -134,6 +154,52 @@ TEST(PlasticLamp, TheDialogSetsShapeRotationAndTheNominalVoltage)
     EXPECT_EQ(lamp.Face().OuterBorderDepth(), 6);
     // The lamp shows its colour at full after the dialog.
     EXPECT_EQ(lamp.ShownColour(), lamp.LampColor);
+}
+
+} // namespace
+
+namespace {
+
+// The element hands its background to the lamp face from its own paint; a
+// face that repainted for the same picture again would have the two paint
+// each other for ever, keeping the program busy while nothing changes.
+TEST(PlasticLamp, AnElementAndItsLampFaceStopPaintingOnceShown)
+{
+    PanelGlobalsGuard globals;
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<TPanelElement>(TLampFace*&)> make;
+    } cases[] = {
+        {"lamp",
+         [](TLampFace*& face) {
+             auto lamp = std::make_unique<TPLampe>();
+             face = &lamp->Face();
+             return lamp;
+         }},
+        {"switch as a lamp",
+         [](TLampFace*& face) {
+             auto s = std::make_unique<TSchalter>();
+             s->SetDarstellung(dsLamp);
+             face = &s->LampFace();
+             return s;
+         }},
+    };
+    for (const auto& c : cases) {
+        TLampFace* face = nullptr;
+        const std::unique_ptr<TPanelElement> element = c.make(face);
+        element->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(element.get())) << c.name;
+        PaintCounter counter;
+        face->installEventFilter(&counter);
+        element->repaint();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        const int settled = counter.Paints;
+        EXPECT_GE(settled, 1) << c.name;
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(counter.Paints, settled) << c.name;
+    }
 }
 
 } // namespace
