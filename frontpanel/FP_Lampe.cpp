@@ -31,17 +31,17 @@ void TLampFace::SetOuterBorderStyle(int style)
 void TLampFace::SetOuterBorderDepth(int depth) { AssignAndRepaint(*this, m_depth, std::max(depth, 0)); }
 void TLampFace::SetLedPlasticDepth(int depth) { AssignAndRepaint(*this, m_plasticDepth, std::max(depth, 0)); }
 
-void TLampFace::SetBackground(const QPixmap& picture)
+void TLampFace::SetBackground(const QPixmap& snapshot, const QRect& part)
 {
     // The owner hands the picture over from its own paint, and a repaint of
-    // the face paints the owner beneath it again: only a new picture may ask
-    // for one, or the two would paint each other for ever.
-    const bool same = picture.cacheKey() == m_background.cacheKey() ||
-                      (picture.isNull() && m_background.isNull()) ||
-                      (picture.size() == m_background.size() && picture.toImage() == m_background.toImage());
-    if (same)
+    // the face paints the owner beneath it again: only another snapshot or
+    // part may ask for one, or the two would paint each other for ever.
+    const qint64 key = snapshot.isNull() ? 0 : snapshot.cacheKey();
+    if (key == m_backgroundKey && part == m_backgroundPart)
         return;
-    m_background = picture;
+    m_backgroundKey = key;
+    m_backgroundPart = part;
+    m_background = snapshot.isNull() ? QPixmap() : snapshot.copy(part);
     update();
 }
 
@@ -240,7 +240,7 @@ void TPLampe::paintEvent(QPaintEvent* event)
     TPanelElement::paintEvent(event);
     const int e = BevelExtent();
     m_face->setGeometry(rect().adjusted(e, e, -e, -e));
-    m_face->SetBackground(GetBisteTransparent() ? TransparentSnapshot().copy(m_face->geometry()) : QPixmap());
+    m_face->SetBackground(GetBisteTransparent() ? TransparentSnapshot() : QPixmap(), m_face->geometry());
 }
 
 

@@ -40,9 +40,10 @@ public:
     void SetOuterBorderStyle(int style);
     void SetOuterBorderDepth(int depth);
     void SetLedPlasticDepth(int depth);
-    // Painted behind the lamp (the element's transparency snapshot); the same
-    // picture again asks for no repaint.
-    void SetBackground(const QPixmap& picture);
+    // Painted behind the lamp: the part of the element's transparency
+    // snapshot under the face (none for a null snapshot). The same snapshot
+    // and part again ask for no repaint.
+    void SetBackground(const QPixmap& snapshot, const QRect& part);
 
     // The outline of the shape, turned by Angle, fitted into `area`.
     QPainterPath Outline(const QRectF& area) const;
@@ -58,6 +59,8 @@ protected:
 
 private:
     QPixmap m_background;
+    qint64 m_backgroundKey = 0;
+    QRect m_backgroundPart;
     TColor m_colour = clRed;
     TLedClass m_class = ialcRect;
     TBorderStyle m_border = iablsUp;

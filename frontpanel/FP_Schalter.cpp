@@ -225,7 +225,7 @@ void TSchalter::paintEvent(QPaintEvent*)
     } else if (m_darstellung == dsUser && !picture.isNull()) {
         p.drawPixmap(inner, picture);
     } else if (m_darstellung == dsLamp) {
-        m_lamp->SetBackground(GetBisteTransparent() ? TransparentSnapshot().copy(inner) : QPixmap());
+        m_lamp->SetBackground(GetBisteTransparent() ? TransparentSnapshot() : QPixmap(), inner);
     }
     if (hasFocus())
         DrawFocusMark(p);
