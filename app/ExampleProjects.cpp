@@ -4,7 +4,7 @@
 // build runs it, so the examples lie beside the program.
 
 #include "app/examples/Examples.h"
-#include "components/Families.h"
+#include "app/Families.h"
 #include "core/ClassRegistry.h"
 #include "frontpanel/FrontPanel.h"
 #include "recorders/Recorders.h"

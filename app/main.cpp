@@ -2,7 +2,7 @@
 // compiled project. This is the one place that knows every subsystem: it
 // hands each one's registration and start-up calls to the program block.
 
-#include "components/Families.h"
+#include "app/Families.h"
 #include "components/analog/forms/KorrekturtabelleDlg.h"
 #include "components/digital/forms/DigitalForms.h"
 #include "components/misc/media/QtAudioCapture.h"
@@ -12,8 +12,8 @@
 #include "core/media/MultimediaSound.h"
 #include "frontpanel/FrontPanel.h"
 #include "recorders/Recorders.h"
-#include "frontpanel/Frontplatte.h"
-#include "frontpanel/PanelDlg.h"
+#include "frontpanel/window/Frontplatte.h"
+#include "frontpanel/dialogs/PanelDlg.h"
 #include "workbench/ClassCatalogue.h"
 #include "workbench/CompileProgress.h"
 #include "workbench/InfoBox.h"

@@ -5,7 +5,7 @@
 // one plain render of the design.
 
 #include "core/FrontPanelSeam.h"
-#include "frontpanel/Design.h"
+#include "frontpanel/design/Design.h"
 
 #include <QApplication>
 #include <QPixmap>

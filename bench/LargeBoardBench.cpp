@@ -7,7 +7,7 @@
 // The gates stand in a square grid over the board, 100 board units apart,
 // each with its two inputs wired to the output of its left neighbour.
 
-#include "components/Families.h"
+#include "app/Families.h"
 #include "components/digital/Bt_And.h"
 #include "core/ClassRegistry.h"
 #include "core/FrontPanelSeam.h"

@@ -12,7 +12,7 @@
 // One registry per family (board objects, front-panel elements, hardware
 // interfaces), each filled explicitly at start-up: board objects by the
 // registration of each component family (core/ComponentFamily.h, the list
-// in components/Families.h); never by static initialisers.
+// in app/Families.h); never by static initialisers.
 
 #include <QHash>
 #include <QString>

@@ -2,7 +2,7 @@
 // A component family describes itself in one descriptor next to its
 // classes: its name, the registration of its classes and the samples it
 // puts into the component library. The list of all families
-// (components/Families.h) hands the descriptors to the program, the library
+// (app/Families.h) hands the descriptors to the program, the library
 // generator, the example projects, the fuzz target and the tests.
 
 #include "core/ClassRegistry.h"

@@ -10,7 +10,7 @@
 bool ProjectModified = false;
 
 // The panel designer's grid, shared by the front panel and the main
-// window's settings (declared where they are used).
+// window's settings.
 int GridSize = 16;
 bool GridVisible = false;
 TColor GridColour = TColor(8421504);

@@ -110,6 +110,13 @@ public:
     virtual void SetCaption(const QString& caption) = 0;
 };
 
+// The panel designer's grid, set from the main settings at start-up and
+// written back at close: grid step in design pixels (1: no snapping), grid
+// lines shown in edit mode, their colour.
+extern int GridSize;
+extern bool GridVisible;
+extern TColor GridColour;
+
 // The project has changes since it was last saved or loaded; the panel
 // designer sets it when elements are moved or resized.
 extern bool ProjectModified;

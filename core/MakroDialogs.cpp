@@ -3,7 +3,7 @@
 
 #include "core/BT_Jump.h"
 #include "core/Makro.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Schaltung.h"
 #include "core/Translation.h"
 

@@ -8,7 +8,7 @@
 #include "core/Globals.h"
 #include "core/Iobt.h"
 #include "core/Messages.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/RunContext.h"
 #include "core/Stream.h"
 #include "core/Text.h"

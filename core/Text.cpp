@@ -1,7 +1,7 @@
 #include "core/Text.h"
 
 #include "core/BoardPaint.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
 

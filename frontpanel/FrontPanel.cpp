@@ -1,40 +1,40 @@
 #include "frontpanel/FrontPanel.h"
 
-#include "frontpanel/Design.h"
+#include "frontpanel/design/Design.h"
 // LEDs, LED bar and luminous bar
-#include "frontpanel/FP_LED.h"
-#include "frontpanel/FP_LEDBar.h"
-#include "frontpanel/FP_Leuchtbalken.h"
+#include "frontpanel/elements/FP_LED.h"
+#include "frontpanel/elements/FP_LEDBar.h"
+#include "frontpanel/elements/FP_Leuchtbalken.h"
 // Pointer instrument
-#include "frontpanel/FP_Meter.h"
-#include "frontpanel/FP_7Segment.h"
-#include "frontpanel/FP_ASCII.h"
-#include "frontpanel/FP_Counter.h"
-#include "frontpanel/FP_HexDisplay.h"
-#include "frontpanel/FP_NumDisplay.h"
+#include "frontpanel/elements/FP_Meter.h"
+#include "frontpanel/elements/FP_7Segment.h"
+#include "frontpanel/elements/FP_ASCII.h"
+#include "frontpanel/elements/FP_Counter.h"
+#include "frontpanel/elements/FP_HexDisplay.h"
+#include "frontpanel/elements/FP_NumDisplay.h"
 // Clocks
-#include "frontpanel/FP_SchaltUhr.h"
-#include "frontpanel/FP_StopUhr.h"
-#include "frontpanel/FP_WochenSchaltuhr.h"
-#include "frontpanel/FP_Deco.h"
+#include "frontpanel/elements/FP_SchaltUhr.h"
+#include "frontpanel/elements/FP_StopUhr.h"
+#include "frontpanel/elements/FP_WochenSchaltuhr.h"
+#include "frontpanel/elements/FP_Deco.h"
 // Knobs and sliders
-#include "frontpanel/FP_Poti.h"
-#include "frontpanel/FP_Slider.h"
+#include "frontpanel/elements/FP_Poti.h"
+#include "frontpanel/elements/FP_Slider.h"
 // Switches and push buttons, the plastic lamp
-#include "frontpanel/FP_Lampe.h"
-#include "frontpanel/FP_Schalter.h"
+#include "frontpanel/elements/FP_Lampe.h"
+#include "frontpanel/elements/FP_Schalter.h"
 // Hex selector, numeric and text inputs, keyboard field
-#include "frontpanel/FP_Eingabe.h"
-#include "frontpanel/FP_HexInput.h"
-#include "frontpanel/FP_Tastatur.h"
+#include "frontpanel/elements/FP_Eingabe.h"
+#include "frontpanel/elements/FP_HexInput.h"
+#include "frontpanel/elements/FP_Tastatur.h"
 // Selection list and set list, joystick, thumbwheel
-#include "frontpanel/FP_Auswahlliste.h"
-#include "frontpanel/FP_Setliste.h"
-#include "frontpanel/FP_Joystick.h"
-#include "frontpanel/FP_Raendel.h"
+#include "frontpanel/elements/FP_Auswahlliste.h"
+#include "frontpanel/elements/FP_Setliste.h"
+#include "frontpanel/elements/FP_Joystick.h"
+#include "frontpanel/elements/FP_Raendel.h"
 // Slide projector and media player
-#include "frontpanel/FP_MediPlayer.h"
-#include "frontpanel/FP_Projektor.h"
+#include "frontpanel/elements/FP_MediPlayer.h"
+#include "frontpanel/elements/FP_Projektor.h"
 
 const QStringList& PanelElementClassNames()
 {

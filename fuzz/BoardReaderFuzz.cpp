@@ -17,7 +17,7 @@
 // inputs there and ends; fuzz/corpus holds those that stop inside each part
 // of a project.
 
-#include "components/Families.h"
+#include "app/Families.h"
 #include "components/digital/BT_Inverter.h"
 #include "components/digital/BT_VCC.h"
 #include "components/digital/Bt_And.h"

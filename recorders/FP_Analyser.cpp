@@ -2,7 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/IniFile.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
 

@@ -1,6 +1,6 @@
 // The properties dialog of the Y(t) recorder element.
 
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Translation.h"
 #include "recorders/FP_Graf.h"
 

@@ -1,7 +1,7 @@
 #include "recorders/FP_Instrument.h"
 
 #include "core/Hotkey.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Translation.h"
 
 #include <QComboBox>

@@ -1,9 +1,9 @@
 // The value table's properties dialog.
 
 #include "core/Hotkey.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Translation.h"
-#include "frontpanel/FP_DisplaySupport.h"
+#include "frontpanel/elements/FP_DisplaySupport.h"
 #include "recorders/FP_Tabelle.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The X/Y recorder's properties dialog, on the generic properties dialog.
 
 #include "core/Globals.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Translation.h"
 #include "recorders/FP_XY.h"
 

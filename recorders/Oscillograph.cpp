@@ -5,7 +5,7 @@
 #include "core/BoardPaint.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Translation.h"
 
 #include <QComboBox>

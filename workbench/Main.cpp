@@ -22,7 +22,7 @@
 #include "core/ui/Cursors.h"
 #include "core/ui/HintBox.h"
 #include "workbench/ClassCatalogue.h"
-#include "workbench/PanelWindow.h"
+#include "core/PanelWindow.h"
 #include "workbench/Project.h"
 
 #include <QAction>

@@ -17,7 +17,7 @@
 #include "core/ui/PlatineView.h"
 #include "core/ui/ScrollBoxEx.h"
 #include "workbench/BoardClipboard.h"
-#include "workbench/PanelWindow.h"
+#include "core/PanelWindow.h"
 #include "workbench/Project.h"
 
 #include <QAction>

@@ -9,7 +9,7 @@
 #include "core/Schaltung.h"
 #include "core/ui/HintBox.h"
 #include "core/ui/ScrollBoxEx.h"
-#include "workbench/PanelWindow.h"
+#include "core/PanelWindow.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

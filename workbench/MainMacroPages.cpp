@@ -9,7 +9,7 @@
 #include "core/Makro.h"
 #include "core/Schaltung.h"
 #include "core/ui/PlatineView.h"
-#include "workbench/PanelWindow.h"
+#include "core/PanelWindow.h"
 
 #include <QTabBar>
 

@@ -16,7 +16,7 @@
 #include "core/Stream.h"
 #include "core/ui/PlatineView.h"
 #include "workbench/BoardClipboard.h"
-#include "workbench/PanelWindow.h"
+#include "core/PanelWindow.h"
 #include "workbench/Project.h"
 #include "workbench/RunLoop.h"
 

@@ -19,7 +19,7 @@
 #include "core/ui/Cursors.h"
 #include "core/ui/HintBox.h"
 #include "core/ui/PlatineView.h"
-#include "workbench/PanelWindow.h"
+#include "core/PanelWindow.h"
 #include "workbench/RunController.h"
 #include "workbench/RunLoop.h"
 

@@ -3,7 +3,7 @@
 #include "core/Messages.h"
 #include "core/ui/FileDialogSizing.h"
 #include "core/ui/MessageBoxService.h"
-#include "workbench/PanelWindow.h"
+#include "core/PanelWindow.h"
 
 #include <QApplication>
 #include <QSocketNotifier>

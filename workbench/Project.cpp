@@ -9,7 +9,7 @@
 #include "core/ProjectFile.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
-#include "workbench/PanelWindow.h"
+#include "core/PanelWindow.h"
 
 #include <QCursor>
 #include <QDir>

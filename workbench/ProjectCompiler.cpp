@@ -9,7 +9,7 @@
 #include "core/Messages.h"
 #include "core/PanelRecord.h"
 #include "core/Schaltung.h"
-#include "workbench/PanelWindow.h"
+#include "core/PanelWindow.h"
 #include "workbench/Project.h"
 
 #include <QDir>

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/FloatGuard.h"
 #include "core/Globals.h"
+#include "core/RunHold.h"
 #include "core/Stream.h"
 
 #include <QTimer>
@@ -62,16 +63,9 @@ TRunLoop::TRunLoop(QObject* parent)
 
 TRunLoop::~TRunLoop() = default;
 
-namespace {
-
-// Set by HoldRunSteps, cleared by the next Start.
-bool stepsHeld = false;
-
-} // namespace
-
 void TRunLoop::Start(bool fast)
 {
-    stepsHeld = false;
+    ReleaseRunSteps();
     m_started = true;
     m_faulted = false;
     m_ticks = 0;
@@ -124,15 +118,10 @@ bool TRunLoop::DisplayTimerActive() const
     return m_displayTimer->isActive();
 }
 
-void HoldRunSteps()
-{
-    stepsHeld = true;
-}
-
 void TRunLoop::FastBatch()
 {
     for (int i = 0; i < kStepsPerBatch; ++i) {
-        if (!m_started || !m_fast || m_faulted || stepsHeld) {
+        if (!m_started || !m_fast || m_faulted || RunStepsHeld()) {
             m_fastTimer->stop();
             return;
         }
@@ -143,7 +132,7 @@ void TRunLoop::FastBatch()
 
 void TRunLoop::SlowTick()
 {
-    if (!m_started || m_fast || m_faulted || stepsHeld)
+    if (!m_started || m_fast || m_faulted || RunStepsHeld())
         return;
     // The steps owed since slow stepping began, one per millisecond (at
     // least the one of this tick); a late timer catches up a few at a time.
@@ -155,7 +144,7 @@ void TRunLoop::SlowTick()
     if (owed > steps)
         m_slowSteps = elapsed;
     for (std::uint64_t i = 0; i < steps; ++i) {
-        if (!m_started || m_fast || stepsHeld || !stepOnce())
+        if (!m_started || m_fast || RunStepsHeld() || !stepOnce())
             return;
     }
 }

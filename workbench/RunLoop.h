@@ -35,11 +35,6 @@ void ChooseFastEventDispatcher();
 // otherwise kilohertz with one decimal, "25.0 kHz".
 QString StepRateText(std::uint32_t stepsPerSecond);
 
-// Lets the run in progress take no further step once the step in progress
-// has ended: for a stop asked for from inside a step, which the event loop
-// then carries out. The next Start steps again.
-void HoldRunSteps();
-
 class TRunLoop : public QObject {
     Q_OBJECT
 public:

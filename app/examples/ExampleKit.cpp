@@ -7,7 +7,7 @@
 #include "core/ReadContext.h"
 #include "core/Stream.h"
 #include "core/Text.h"
-#include "frontpanel/Frontplatte.h"
+#include "frontpanel/window/Frontplatte.h"
 #include "workbench/Project.h"
 
 #include <stdexcept>

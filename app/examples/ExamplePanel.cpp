@@ -1,8 +1,8 @@
 #include "app/examples/ExamplePanel.h"
 
 #include "app/examples/ExampleKit.h"
-#include "frontpanel/Design.h"
-#include "frontpanel/FP_Deco.h"
+#include "frontpanel/design/Design.h"
+#include "frontpanel/elements/FP_Deco.h"
 #include "workbench/Project.h"
 
 #include <cmath>

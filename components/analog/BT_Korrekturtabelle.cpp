@@ -2,7 +2,7 @@
 
 #include "components/analog/CorrectionTableEditor.h"
 #include "core/Globals.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The dialogs of the mean value and the sampler.
 
-#include "components/analog/AnalogDialog.h"
+#include "components/analog/AnalogDlg.h"
 #include "components/analog/BT_Mittelwert.h"
 #include "components/analog/BT_Sampler.h"
 #include "core/Globals.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Translation.h"
 
 int TBTMittelwert::EditProperties()

@@ -3,7 +3,7 @@
 #include "components/digital/FormsSeam.h"
 #include "core/Clock.h"
 #include "core/Cp1252.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Stream.h"
 
 #include <algorithm>

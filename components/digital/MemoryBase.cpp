@@ -5,7 +5,7 @@
 #include "core/FileNames.h"
 #include "core/Globals.h"
 #include "core/Messages.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Stream.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "components/misc/BT_StrInfo.h"
 
-#include "components/common/KitDialog.h"
+#include "components/common/KitDlg.h"
 #include "components/misc/SystemInfo.h"
 #include "core/Globals.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Stream.h"
-#include "workbench/PanelWindow.h"
+#include "core/PanelWindow.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Helpers.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 
 #include <QEvent>
 #include <QFileDialog>

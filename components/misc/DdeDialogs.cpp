@@ -1,6 +1,6 @@
-#include "components/common/KitDialog.h"
+#include "components/common/KitDlg.h"
 #include "components/misc/DdeComponents.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Translation.h"
 
 int TBT_DDE_Server::EditProperties()

@@ -2,7 +2,7 @@
 
 #include "core/HotkeyReceivers.h"
 #include "core/Stream.h"
-#include "workbench/PanelWindow.h"
+#include "core/PanelWindow.h"
 
 void HotkeyComponent::Paint(QPainter& painter)
 {

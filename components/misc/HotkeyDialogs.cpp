@@ -1,6 +1,6 @@
-#include "components/common/KitDialog.h"
+#include "components/common/KitDlg.h"
 #include "components/misc/HotkeyComponents.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Translation.h"
 
 int HotkeyComponent::EditProperties()

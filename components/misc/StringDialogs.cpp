@@ -1,9 +1,9 @@
 // The properties dialogs of the string components.
 
-#include "components/common/KitDialog.h"
+#include "components/common/KitDlg.h"
 #include "components/misc/StringComponents.h"
 #include "core/Globals.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Translation.h"
 
 int TBT_Str_Fest::EditProperties()

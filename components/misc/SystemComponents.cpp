@@ -6,8 +6,8 @@
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/Stream.h"
-#include "workbench/PanelWindow.h"
-#include "workbench/RunLoop.h"
+#include "core/PanelWindow.h"
+#include "core/RunHold.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

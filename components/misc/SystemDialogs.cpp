@@ -1,10 +1,10 @@
 // The properties dialogs of the sound, program start and audio input
 // components.
 
-#include "components/common/KitDialog.h"
+#include "components/common/KitDlg.h"
 #include "components/misc/BT_Audio.h"
 #include "components/misc/SystemComponents.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Translation.h"
 
 int TBTSound::EditProperties()

@@ -5,7 +5,7 @@
 // mrOk or mrCancel. It edits only the rows' Pending values (and a format
 // through its own dialog); TDefault_Dlg::ShowModal writes back on OK.
 
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/ui/ScrollBoxEx.h"
 
 #include <QDialog>

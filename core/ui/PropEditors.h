@@ -5,7 +5,7 @@
 // only its controls; Store() puts their values into the row's Pending value
 // when the dialog is confirmed.
 
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 
 #include <QAbstractButton>
 #include <QFrame>

@@ -1,7 +1,7 @@
 // The text display's dialog: its sixteen texts, then the standard rows.
 
-#include "components/common/KitDialog.h"
-#include "core/PropertyDialog.h"
+#include "components/common/KitDlg.h"
+#include "core/PropertyDlg.h"
 #include "core/Translation.h"
 #include "frontpanel/components/BT_Displays.h"
 

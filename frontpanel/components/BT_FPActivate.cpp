@@ -1,7 +1,7 @@
 #include "frontpanel/components/BT_FPActivate.h"
 
 #include "core/Stream.h"
-#include "workbench/PanelWindow.h"
+#include "core/PanelWindow.h"
 
 TBTFPActivate::TBTFPActivate()
 {

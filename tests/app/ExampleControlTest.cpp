@@ -4,17 +4,17 @@
 // overshoot. Each runs the English file on a manual clock, a step every
 // millisecond and the 50 ms tick, as the workbench runs it.
 
-#include "components/Families.h"
+#include "app/Families.h"
 #include "core/ClassRegistry.h"
 #include "core/Clock.h"
 #include "core/Globals.h"
 #include "core/Iobt.h"
 #include "core/Schaltung.h"
-#include "frontpanel/FP_Lampe.h"
-#include "frontpanel/FP_Meter.h"
-#include "frontpanel/FP_Poti.h"
+#include "frontpanel/elements/FP_Lampe.h"
+#include "frontpanel/elements/FP_Meter.h"
+#include "frontpanel/elements/FP_Poti.h"
 #include "frontpanel/FrontPanel.h"
-#include "frontpanel/Frontplatte.h"
+#include "frontpanel/window/Frontplatte.h"
 #include "recorders/Recorders.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/Project.h"

@@ -3,7 +3,7 @@
 // own plugs in the same way, through its descriptor alone, and reaches the
 // registry, the catalogue, the "Create" list and the library files.
 
-#include "components/Families.h"
+#include "app/Families.h"
 #include "components/common/ComponentKit.h"
 #include "core/ClassRegistry.h"
 #include "core/Iobt.h"

@@ -1,6 +1,6 @@
 #include "tests/core/EngineTestSupport.h"
 
-#include "components/Families.h"
+#include "app/Families.h"
 #include "core/ReadContext.h"
 #include "tests/support/TestComponents.h"
 

@@ -1,4 +1,4 @@
-#include "core/ui/LanguageDialog.h"
+#include "core/ui/LanguageDlg.h"
 
 #include "core/Translation.h"
 

@@ -4,7 +4,7 @@
 #include "components/digital/BT_VCC.h"
 #include "core/BT_Jump.h"
 #include "core/Globals.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/ui/DefaultDlg.h"
 #include "core/ui/ObjektListe.h"
 #include "core/ui/PropEditors.h"

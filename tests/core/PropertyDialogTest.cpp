@@ -1,4 +1,4 @@
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 
 #include "core/Globals.h"
 #include "core/Hotkey.h"

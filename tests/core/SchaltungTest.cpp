@@ -4,7 +4,7 @@
 
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "core/Text.h"

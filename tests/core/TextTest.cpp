@@ -1,7 +1,7 @@
 // The text label and the XOR drawing aids.
 
 #include "core/BoardPaint.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Stream.h"
 #include "core/Text.h"
 #include "core/XorAids.h"

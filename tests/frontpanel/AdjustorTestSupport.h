@@ -3,7 +3,7 @@
 // mouse events sent straight to a widget.
 
 #include "core/Stream.h"
-#include "frontpanel/FP_Element.h"
+#include "frontpanel/elements/FP_Element.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -6,10 +6,10 @@
 
 #include "core/Clock.h"
 #include "core/Globals.h"
-#include "frontpanel/FP_SchaltUhr.h"
-#include "frontpanel/FP_StopUhr.h"
-#include "frontpanel/FP_WochenSchaltuhr.h"
-#include "frontpanel/WochenUhrDlg.h"
+#include "frontpanel/elements/FP_SchaltUhr.h"
+#include "frontpanel/elements/FP_StopUhr.h"
+#include "frontpanel/elements/FP_WochenSchaltuhr.h"
+#include "frontpanel/dialogs/WochenUhrDlg.h"
 #include "frontpanel/components/BT_Uhren.h"
 #include "tests/support/ComponentBench.h"
 

@@ -3,8 +3,8 @@
 // creating, duplicating and storing them.
 
 #include "core/Stream.h"
-#include "frontpanel/Design.h"
-#include "frontpanel/FP_Deco.h"
+#include "frontpanel/design/Design.h"
+#include "frontpanel/elements/FP_Deco.h"
 #include "frontpanel/FrontPanel.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementTestSupport.h"

@@ -4,8 +4,8 @@
 // side as frontpanel-design.png (run under Xvfb to see it as on a desktop).
 
 #include "core/Globals.h"
-#include "frontpanel/Design.h"
-#include "frontpanel/FP_Deco.h"
+#include "frontpanel/design/Design.h"
+#include "frontpanel/elements/FP_Deco.h"
 #include "frontpanel/FrontPanel.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 #include "tests/support/PanelTestSupport.h"

@@ -5,7 +5,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Stream.h"
-#include "frontpanel/Design.h"
+#include "frontpanel/design/Design.h"
 #include "frontpanel/FrontPanel.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 

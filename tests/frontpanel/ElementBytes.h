@@ -2,7 +2,7 @@
 // An element's stream as bytes, and bytes read back into an element.
 
 #include "core/Stream.h"
-#include "frontpanel/FP_Element.h"
+#include "frontpanel/elements/FP_Element.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // aspect ratio to set, and ones with a value kept in state files.
 
 #include "core/IniFile.h"
-#include "frontpanel/FP_Element.h"
+#include "frontpanel/elements/FP_Element.h"
 
 #include <QPainter>
 

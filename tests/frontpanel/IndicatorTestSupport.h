@@ -2,7 +2,7 @@
 // Stream helpers of the LED, LED bar and luminous bar tests.
 
 #include "core/Stream.h"
-#include "frontpanel/FP_Element.h"
+#include "frontpanel/elements/FP_Element.h"
 
 #include <gtest/gtest.h>
 

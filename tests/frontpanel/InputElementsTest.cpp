@@ -4,11 +4,11 @@
 // (codes and the held key), their streams, states and dialogs.
 
 #include "core/IniFile.h"
-#include "core/PropertyDialog.h"
-#include "frontpanel/Design.h"
-#include "frontpanel/FP_Eingabe.h"
-#include "frontpanel/FP_HexInput.h"
-#include "frontpanel/FP_Tastatur.h"
+#include "core/PropertyDlg.h"
+#include "frontpanel/design/Design.h"
+#include "frontpanel/elements/FP_Eingabe.h"
+#include "frontpanel/elements/FP_HexInput.h"
+#include "frontpanel/elements/FP_Tastatur.h"
 #include "frontpanel/FrontPanel.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/AdjustorTestSupport.h"

@@ -4,8 +4,8 @@
 #include "core/Messages.h"
 #include "core/Stream.h"
 #include "tests/frontpanel/IndicatorTestSupport.h"
-#include "frontpanel/FP_LED.h"
-#include "frontpanel/FP_LEDBar.h"
+#include "frontpanel/elements/FP_LED.h"
+#include "frontpanel/elements/FP_LEDBar.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/TestSupport.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/Stream.h"
 #include "tests/frontpanel/IndicatorTestSupport.h"
-#include "frontpanel/FP_LED.h"
+#include "frontpanel/elements/FP_LED.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/Stream.h"
 #include "tests/frontpanel/IndicatorTestSupport.h"
-#include "frontpanel/FP_Leuchtbalken.h"
+#include "frontpanel/elements/FP_Leuchtbalken.h"
 #include "tests/components/common/KitTestSupport.h"
 
 #include <QApplication>

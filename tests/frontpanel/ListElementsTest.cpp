@@ -4,17 +4,17 @@
 
 #include "core/Globals.h"
 #include "core/IniFile.h"
-#include "core/PropertyDialog.h"
-#include "frontpanel/Design.h"
-#include "frontpanel/FP_Auswahlliste.h"
-#include "frontpanel/FP_Setliste.h"
+#include "core/PropertyDlg.h"
+#include "frontpanel/design/Design.h"
+#include "frontpanel/elements/FP_Auswahlliste.h"
+#include "frontpanel/elements/FP_Setliste.h"
 #include "frontpanel/FrontPanel.h"
-#include "frontpanel/Frontplatte.h"
+#include "frontpanel/window/Frontplatte.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/AdjustorTestSupport.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 #include "tests/support/TestSupport.h"
-#include "workbench/PanelWindow.h"
+#include "core/PanelWindow.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The frame and background dialog, driven through an element's EditFrame.
 
 #include "core/Globals.h"
-#include "frontpanel/PanelDlg.h"
+#include "frontpanel/dialogs/PanelDlg.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 #include "tests/support/TestSupport.h"
 

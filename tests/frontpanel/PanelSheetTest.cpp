@@ -3,7 +3,7 @@
 // coloured one. With QX_SCREENSHOT_DIR set the sheet is written there as
 // frontpanel-elements.png (run under Xvfb to see it as on a desktop).
 
-#include "frontpanel/PanelDlg.h"
+#include "frontpanel/dialogs/PanelDlg.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 
 #include <QDir>

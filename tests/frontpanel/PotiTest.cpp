@@ -4,8 +4,8 @@
 // dialog, and the repaint of only the mark when the knob moves.
 
 #include "core/IniFile.h"
-#include "core/PropertyDialog.h"
-#include "frontpanel/FP_Poti.h"
+#include "core/PropertyDlg.h"
+#include "frontpanel/elements/FP_Poti.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/AdjustorTestSupport.h"
 #include "tests/frontpanel/ElementTestSupport.h"

@@ -10,7 +10,7 @@
 #include "core/IniFile.h"
 #include "core/ProjectFile.h"
 #include "frontpanel/FrontPanel.h"
-#include "frontpanel/Frontplatte.h"
+#include "frontpanel/window/Frontplatte.h"
 #include "tests/core/EngineTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/LibraryCategories.h"

@@ -4,9 +4,9 @@
 
 #include "core/Globals.h"
 #include "core/Helpers.h"
-#include "core/PropertyDialog.h"
-#include "frontpanel/FP_Projektor.h"
-#include "frontpanel/ProjektorDlg.h"
+#include "core/PropertyDlg.h"
+#include "frontpanel/elements/FP_Projektor.h"
+#include "frontpanel/dialogs/ProjektorDlg.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementBytes.h"
 #include "tests/frontpanel/ElementTestSupport.h"

@@ -3,7 +3,7 @@
 // the rubber band.
 
 #include "core/FrontPanelSeam.h"
-#include "frontpanel/Design.h"
+#include "frontpanel/design/Design.h"
 #include "frontpanel/FrontPanel.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 #include "tests/support/PanelTestSupport.h"

@@ -4,9 +4,9 @@
 // state, and the dialog that takes all of its entries or none.
 
 #include "core/IniFile.h"
-#include "core/PropertyDialog.h"
-#include "frontpanel/FP_Poti.h"
-#include "frontpanel/FP_Slider.h"
+#include "core/PropertyDlg.h"
+#include "frontpanel/elements/FP_Poti.h"
+#include "frontpanel/elements/FP_Slider.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/AdjustorTestSupport.h"
 #include "tests/support/TestSupport.h"

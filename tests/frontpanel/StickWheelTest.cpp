@@ -3,9 +3,9 @@
 // and dialogs; the wheel's step queue from every kind of input.
 
 #include "core/IniFile.h"
-#include "core/PropertyDialog.h"
-#include "frontpanel/FP_Joystick.h"
-#include "frontpanel/FP_Raendel.h"
+#include "core/PropertyDlg.h"
+#include "frontpanel/elements/FP_Joystick.h"
+#include "frontpanel/elements/FP_Raendel.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/AdjustorTestSupport.h"
 #include "tests/frontpanel/ElementTestSupport.h"

@@ -1,9 +1,9 @@
 // The switch dialog: what it shows of an element, what OK writes back,
 // what Cancel leaves, and the previews.
 
-#include "frontpanel/FP_Lampe.h"
-#include "frontpanel/FP_Schalter.h"
-#include "frontpanel/FP_SchalterDlg.h"
+#include "frontpanel/elements/FP_Lampe.h"
+#include "frontpanel/elements/FP_Schalter.h"
+#include "frontpanel/dialogs/FP_SchalterDlg.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 #include "tests/support/TestSupport.h"

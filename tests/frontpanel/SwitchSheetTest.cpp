@@ -6,9 +6,9 @@
 // drawn, which must not fail.
 
 #include "core/Globals.h"
-#include "frontpanel/FP_Lampe.h"
-#include "frontpanel/FP_Schalter.h"
-#include "frontpanel/FP_SchalterDlg.h"
+#include "frontpanel/elements/FP_Lampe.h"
+#include "frontpanel/elements/FP_Schalter.h"
+#include "frontpanel/dialogs/FP_SchalterDlg.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 

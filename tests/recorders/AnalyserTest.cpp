@@ -5,7 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/IniFile.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "recorders/Analyser.h"

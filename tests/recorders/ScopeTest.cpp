@@ -4,7 +4,7 @@
 
 #include "core/Clock.h"
 #include "core/IniFile.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Stream.h"
 #include "recorders/FP_Scope.h"
 #include "recorders/Oscillograph.h"

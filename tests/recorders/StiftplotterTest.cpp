@@ -4,7 +4,7 @@
 #include "core/Clock.h"
 #include "core/Globals.h"
 #include "core/Hotkey.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Translation.h"
 #include "core/Stream.h"
 #include "recorders/FP_Stiftplotter.h"

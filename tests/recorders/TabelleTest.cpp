@@ -3,7 +3,7 @@
 // damaged streams, the hotkeys and the dialog.
 
 #include "core/Format.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Translation.h"
 #include "recorders/FP_Tabelle.h"
 #include "tests/components/common/KitTestSupport.h"

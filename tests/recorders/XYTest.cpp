@@ -4,7 +4,7 @@
 #include "core/Globals.h"
 #include "core/Hotkey.h"
 #include "core/IniFile.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Stream.h"
 #include "recorders/FP_XY.h"
 #include "tests/components/common/KitTestSupport.h"

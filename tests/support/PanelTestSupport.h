@@ -5,7 +5,7 @@
 // surface); from a press to its release every event goes to the widget
 // pressed, as with a grabbed mouse.
 
-#include "frontpanel/Design.h"
+#include "frontpanel/design/Design.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -9,11 +9,11 @@
 #include "core/Globals.h"
 #include "core/Translation.h"
 #include "core/ui/DefaultDlg.h"
-#include "frontpanel/FP_7Segment.h"
-#include "frontpanel/FP_ASCII.h"
-#include "frontpanel/FP_Counter.h"
-#include "frontpanel/FP_HexDisplay.h"
-#include "frontpanel/FP_NumDisplay.h"
+#include "frontpanel/elements/FP_7Segment.h"
+#include "frontpanel/elements/FP_ASCII.h"
+#include "frontpanel/elements/FP_Counter.h"
+#include "frontpanel/elements/FP_HexDisplay.h"
+#include "frontpanel/elements/FP_NumDisplay.h"
 #include "frontpanel/components/BT_Displays.h"
 
 #include <QApplication>

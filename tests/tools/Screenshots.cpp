@@ -14,7 +14,7 @@
 #include "components/digital/DigitalComponents.h"
 #include "components/digital/BT_I2C_Master.h"
 #include "components/digital/forms/HexEditor.h"
-#include "components/digital/forms/I2CDialog.h"
+#include "components/digital/forms/I2CDlg.h"
 #include "core/ClassRegistry.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
@@ -35,27 +35,27 @@
 #include "core/ProjectFile.h"
 #include "recorders/Schreiber_Graf.h"
 // LEDs, LED bar and luminous bar
-#include "frontpanel/FP_LED.h"
-#include "frontpanel/FP_LEDBar.h"
-#include "frontpanel/FP_Leuchtbalken.h"
+#include "frontpanel/elements/FP_LED.h"
+#include "frontpanel/elements/FP_LEDBar.h"
+#include "frontpanel/elements/FP_Leuchtbalken.h"
 // Pointer instrument
 #include "core/ui/DefaultDlg.h"
-#include "frontpanel/FP_Meter.h"
+#include "frontpanel/elements/FP_Meter.h"
 #include "frontpanel/components/BT_Zeiger.h"
 #include <QComboBox>
 #include <QAbstractItemView>
 // Knobs and sliders
-#include "frontpanel/FP_Poti.h"
-#include "frontpanel/FP_Slider.h"
+#include "frontpanel/elements/FP_Poti.h"
+#include "frontpanel/elements/FP_Slider.h"
 // Value table
 #include "core/Clock.h"
 #include "recorders/FP_Tabelle.h"
 #include "recorders/components/BT_Tabelle.h"
 #include "tests/support/ComponentBench.h"
 // Hex selector, numeric and text inputs, keyboard field
-#include "frontpanel/FP_Eingabe.h"
-#include "frontpanel/FP_HexInput.h"
-#include "frontpanel/FP_Tastatur.h"
+#include "frontpanel/elements/FP_Eingabe.h"
+#include "frontpanel/elements/FP_HexInput.h"
+#include "frontpanel/elements/FP_Tastatur.h"
 #include "frontpanel/components/BT_Eingabe.h"
 #include "frontpanel/components/BT_HexInput.h"
 #include "frontpanel/components/BT_Tastatur.h"
@@ -63,10 +63,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 // Selection list and set list, joystick, thumbwheel
-#include "frontpanel/FP_Auswahlliste.h"
-#include "frontpanel/FP_Joystick.h"
-#include "frontpanel/FP_Raendel.h"
-#include "frontpanel/FP_Setliste.h"
+#include "frontpanel/elements/FP_Auswahlliste.h"
+#include "frontpanel/elements/FP_Joystick.h"
+#include "frontpanel/elements/FP_Raendel.h"
+#include "frontpanel/elements/FP_Setliste.h"
 #include "frontpanel/components/BT_Joystick.h"
 #include "frontpanel/components/BT_Listen.h"
 #include "frontpanel/components/BT_Raendel.h"
@@ -77,9 +77,9 @@
 #include "recorders/FP_XY.h"
 #include "tests/support/ComponentBench.h"
 // Slide projector and media player
-#include "frontpanel/FP_MediPlayer.h"
-#include "frontpanel/FP_Projektor.h"
-#include "frontpanel/ProjektorDlg.h"
+#include "frontpanel/elements/FP_MediPlayer.h"
+#include "frontpanel/elements/FP_Projektor.h"
+#include "frontpanel/dialogs/ProjektorDlg.h"
 #include "frontpanel/components/BT_MediaPlayer.h"
 #include "frontpanel/components/BT_Projektor.h"
 #include "tests/support/ComponentBench.h"

@@ -14,7 +14,7 @@
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "core/ui/HintBox.h"
-#include "workbench/PanelWindow.h"
+#include "core/PanelWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,10 +2,10 @@
 // A main window started in a temporary program folder, as the program
 // block starts it: creation, then FormShow.
 
-#include "workbench/PanelWindow.h"
+#include "core/PanelWindow.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/Main.h"
-#include "workbench/PanelWindow.h"
+#include "core/PanelWindow.h"
 
 #include <QObject>
 #include <QStringList>

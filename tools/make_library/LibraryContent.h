@@ -7,7 +7,7 @@
 // matches the classes of the build. Categories without samples get library
 // files without samples.
 
-#include "components/Families.h"
+#include "app/Families.h"
 
 #include <QString>
 

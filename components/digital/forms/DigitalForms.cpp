@@ -1,8 +1,8 @@
 #include "components/digital/forms/DigitalForms.h"
 
 #include "components/digital/forms/HexEditor.h"
-#include "components/digital/forms/I2CDialog.h"
-#include "core/PropertyDialog.h"
+#include "components/digital/forms/I2CDlg.h"
+#include "core/PropertyDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "components/analog/BT_Rampengenerator.h"
 #include "components/analog/BT_Random.h"
 #include "core/Clock.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Stream.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"

@@ -9,7 +9,7 @@
 #include "components/analog/BT_Totzone.h"
 #include "components/analog/BT_Trigger.h"
 #include "core/Helpers.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"
 

@@ -6,7 +6,7 @@
 #include "components/analog/BT_Inkretment.h"
 #include "components/analog/BT_Relais.h"
 #include "components/analog/BT_Sample_and_Hold.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Stream.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"

@@ -3,7 +3,7 @@
 // conversions, texts by language, the dialog wrapper.
 
 #include "components/common/ComponentKit.h"
-#include "components/common/KitDialog.h"
+#include "components/common/KitDlg.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"
 

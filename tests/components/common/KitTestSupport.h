@@ -4,7 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/Iobt.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Stream.h"
 
 #include <QPainter>

@@ -3,7 +3,7 @@
 
 #include "components/misc/BT_Audio.h"
 #include "core/Clock.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"
 #include "tests/support/TestSupport.h"

@@ -5,7 +5,7 @@
 #include "components/misc/DdeComponents.h"
 #include "core/Clock.h"
 #include "core/Globals.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/core/EngineTestSupport.h"
 #include "tests/support/ComponentBench.h"

@@ -5,7 +5,7 @@
 #include "components/misc/BT_Email.h"
 #include "components/misc/SmtpMail.h"
 #include "core/Globals.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/ui/PropEditors.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"

@@ -7,10 +7,10 @@
 #include "components/misc/HotkeyComponents.h"
 #include "core/HotkeyReceivers.h"
 #include "core/ProjectHeader.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"
-#include "workbench/PanelWindow.h"
+#include "core/PanelWindow.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 
 #include "components/misc/BT_DLL.h"
 #include "components/misc/DLLDlg.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Stream.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"

@@ -4,7 +4,7 @@
 #include "components/misc/BT_Recorder.h"
 #include "core/Clock.h"
 #include "core/Globals.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"
 #include "tests/support/TestSupport.h"

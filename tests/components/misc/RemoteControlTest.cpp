@@ -4,7 +4,7 @@
 
 #include "components/misc/RemoteControl.h"
 #include "core/ProjectHeader.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"
 

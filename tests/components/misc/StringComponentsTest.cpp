@@ -4,7 +4,7 @@
 #include "components/misc/StringComponents.h"
 #include "core/Cp1252.h"
 #include "core/Globals.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"
 

@@ -6,7 +6,7 @@
 #include "core/Clock.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "core/Schaltung.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/core/EngineTestSupport.h"

@@ -3,9 +3,9 @@
 
 #include "core/Globals.h"
 #include "core/Stream.h"
-#include "frontpanel/Design.h"
+#include "frontpanel/design/Design.h"
 #include "frontpanel/FrontPanel.h"
-#include "frontpanel/Frontplatte.h"
+#include "frontpanel/window/Frontplatte.h"
 #include "frontpanel/components/BT_FPActivate.h"
 #include "tests/support/ComponentBench.h"
 

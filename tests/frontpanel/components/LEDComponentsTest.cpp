@@ -2,9 +2,9 @@
 // each step hands over, the run's start and stop, the sensor outputs and
 // their dialog, the pins after reading.
 
-#include "frontpanel/FP_LED.h"
-#include "frontpanel/FP_LEDBar.h"
-#include "frontpanel/FP_Leuchtbalken.h"
+#include "frontpanel/elements/FP_LED.h"
+#include "frontpanel/elements/FP_LEDBar.h"
+#include "frontpanel/elements/FP_Leuchtbalken.h"
 #include "frontpanel/FrontPanel.h"
 #include "frontpanel/components/BT_LED.h"
 #include "frontpanel/components/BT_Leuchtbalken.h"

@@ -5,9 +5,9 @@
 // at most.
 
 #include "core/Globals.h"
-#include "core/PropertyDialog.h"
-#include "frontpanel/FP_MediPlayer.h"
-#include "frontpanel/FP_Projektor.h"
+#include "core/PropertyDlg.h"
+#include "frontpanel/elements/FP_MediPlayer.h"
+#include "frontpanel/elements/FP_Projektor.h"
 #include "frontpanel/components/BT_MediaPlayer.h"
 #include "frontpanel/components/BT_Projektor.h"
 #include "tests/components/common/KitTestSupport.h"

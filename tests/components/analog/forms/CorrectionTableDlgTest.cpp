@@ -3,7 +3,7 @@
 
 #include "components/analog/BT_Korrekturtabelle.h"
 #include "components/analog/forms/KorrekturtabelleDlg.h"
-#include "core/PropertyDialog.h"
+#include "core/PropertyDlg.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,9 +1,0 @@
-// The properties dialog of the gates: the number of inputs.
-
-#include "components/digital/DigitalDialog.h"
-#include "components/digital/GateBase.h"
-
-int GateBase::EditProperties()
-{
-    return EditInputCount(*this, kMinInputs, kMaxInputs);
-}

@@ -1,9 +1,0 @@
-#include "components/digital/DigitalDialog.h"
-
-#include "core/PropertyDialog.h"
-
-void DigitalDialog::AddWidthRow(const QString& caption, int& code)
-{
-    Rows().AddComboRow(caption, code, {QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8"), QStringLiteral("16")},
-                       64);
-}

@@ -1,0 +1,321 @@
+#include "core/PropertyDlg.h"
+
+#include "core/Globals.h"
+#include "core/Hotkey.h"
+#include "core/Translation.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace {
+
+PropertyDialogPresenter* g_presenter = nullptr;
+
+QVariantList timeOfDay(TDateTime value)
+{
+    double fraction = value - std::floor(value);
+    int seconds = static_cast<int>(std::nearbyint(fraction * 86400.0));
+    seconds = std::clamp(seconds, 0, 86399);
+    return {seconds / 3600, seconds / 60 % 60, seconds % 60};
+}
+
+} // namespace
+
+TProp& TPropScrollbox::add(PropKind kind, const QString& caption)
+{
+    auto row = std::make_unique<TProp>();
+    row->Kind = kind;
+    row->Caption = caption;
+    m_rows.push_back(std::move(row));
+    return *m_rows.back();
+}
+
+void TPropScrollbox::AddColorRow(const QString& caption, TColor& color)
+{
+    TProp& p = add(PropKind::Color, caption);
+    p.ColorVar = &color;
+    p.Pending = QVariant::fromValue(static_cast<uint>(color));
+}
+
+void TPropScrollbox::AddFontNameRow(const QString& caption, TFont& font)
+{
+    TProp& p = add(PropKind::FontName, caption);
+    p.FontVar = &font;
+    p.Pending = QStringList{font.Name, QString::number(font.Size)};
+}
+
+void TPropScrollbox::AddFontStyleRow(const QString& caption, TFont& font)
+{
+    TProp& p = add(PropKind::FontStyle, caption);
+    p.FontVar = &font;
+    p.Pending = int(font.Style);
+}
+
+void TPropScrollbox::AddHotkeyRow(const QString& caption, THotkey& hotkey, const QStringList* functions)
+{
+    TProp& p = add(PropKind::Hotkey, caption);
+    p.HotkeyVar = &hotkey;
+    p.HasFunctions = functions != nullptr;
+    if (functions)
+        p.Items = *functions;
+    p.Pending = QVariantList{int(hotkey.Key), hotkey.Shift, hotkey.Ctrl, hotkey.Alt,
+                             p.HasFunctions ? hotkey.Action : -1};
+}
+
+void TPropScrollbox::AddComboRow(const QString& caption, int& index, const QStringList& items, int width)
+{
+    TProp& p = add(PropKind::Combo, caption);
+    p.IntVar = &index;
+    p.Items = items;
+    p.Width = width;
+    p.Pending = (index >= 0 && index < items.size()) ? index : -1;
+}
+
+void TPropScrollbox::AddImageComboRow(const QString& caption, int& index, const QStringList& items, int width,
+                                      const QList<QImage>& images)
+{
+    TProp& p = add(PropKind::ImageCombo, caption);
+    p.IntVar = &index;
+    p.Items = items;
+    p.Width = width;
+    p.Images = images;
+    p.Pending = (index >= 0 && index < items.size()) ? index : -1;
+}
+
+void TPropScrollbox::AddEditComboRow(const QString& caption, QString& text, const QStringList& items, int width)
+{
+    TProp& p = add(PropKind::EditCombo, caption);
+    p.TextVar = &text;
+    p.Items = items;
+    p.Width = width;
+    p.Pending = text;
+}
+
+void TPropScrollbox::AddCaptionRow(const QString& caption)
+{
+    add(PropKind::Caption, caption);
+}
+
+void TPropScrollbox::AddEditRow(const QString& caption, QString& text, int maxLength, int width)
+{
+    TProp& p = add(PropKind::Edit, caption);
+    p.TextVar = &text;
+    p.MaxLength = maxLength;
+    p.Width = width;
+    p.Pending = maxLength > 0 ? text.left(maxLength) : text;
+}
+
+void TPropScrollbox::AddMemoRow(const QString& caption, QStringList& lines, int width, int height)
+{
+    TProp& p = add(PropKind::Memo, caption);
+    p.LinesVar = &lines;
+    p.Width = width;
+    p.Height = height;
+    p.Pending = lines;
+}
+
+void TPropScrollbox::AddCheckRow(const QString& caption, bool& value)
+{
+    TProp& p = add(PropKind::Check, caption);
+    p.BoolVar = &value;
+    p.Pending = value;
+}
+
+void TPropScrollbox::AddFileRow(const QString& caption, QString& fileName, int maxLength, int width,
+                                const QString& filter, const QString& defaultExt)
+{
+    TProp& p = add(PropKind::File, caption);
+    p.TextVar = &fileName;
+    p.MaxLength = maxLength;
+    p.Width = width;
+    p.Filter = filter;
+    p.DefaultExt = defaultExt;
+    p.Pending = fileName;
+}
+
+void TPropScrollbox::AddSaveFileRow(const QString& caption, QString& fileName, int maxLength, int width,
+                                    const QString& filter, const QString& defaultExt)
+{
+    AddFileRow(caption, fileName, maxLength, width, filter, defaultExt);
+    m_rows.back()->Kind = PropKind::SaveFile;
+}
+
+void TPropScrollbox::AddSpinRow(const QString& caption, int& value, int min, int max, int width)
+{
+    TProp& p = add(PropKind::Spin, caption);
+    p.IntVar = &value;
+    p.Min = min;
+    p.Max = max;
+    p.Width = width;
+    p.Pending = std::clamp(value, min, std::max(min, max));
+}
+
+void TPropScrollbox::AddRangeRow(const QString& caption, QString& low, QString& high)
+{
+    TProp& p = add(PropKind::Range, caption);
+    p.TextVar = &low;
+    p.HighVar = &high;
+    p.Pending = QStringList{low, high};
+}
+
+void TPropScrollbox::AddDayTimeRow(const QString& caption, TDateTime& value)
+{
+    TProp& p = add(PropKind::DayTime, caption);
+    p.TimeVar = &value;
+    p.Pending = timeOfDay(value);
+}
+
+void TPropScrollbox::AddFormatRow(const QString& caption, TFormat& format)
+{
+    TProp& p = add(PropKind::Format, caption);
+    p.FormatVar = &format;
+}
+
+TProp& TPropScrollbox::LastRow()
+{
+    Q_ASSERT(!m_rows.empty());
+    return *m_rows.back();
+}
+
+TProp* TPropScrollbox::FindRow(const QString& caption)
+{
+    for (auto& row : m_rows)
+        if (row->Caption == caption)
+            return row.get();
+    return nullptr;
+}
+
+void TPropScrollbox::ToggleGroup(TProp& header)
+{
+    header.Collapsed = !header.Collapsed;
+    if (header.Collapsed)
+        header.Caption += QStringLiteral("...");
+    else
+        header.Caption.chop(3);
+    bool inGroup = false;
+    for (auto& row : m_rows) {
+        if (row.get() == &header) {
+            inGroup = true;
+            continue;
+        }
+        if (!inGroup)
+            continue;
+        if (row->Kind == PropKind::Caption)
+            break;
+        row->Visible = !row->Visible;
+    }
+}
+
+void TPropScrollbox::WriteBack()
+{
+    for (auto& row : m_rows) {
+        TProp& p = *row;
+        switch (p.Kind) {
+        case PropKind::Color:
+            *p.ColorVar = static_cast<TColor>(p.Pending.toUInt());
+            break;
+        case PropKind::FontName: {
+            const QStringList v = p.Pending.toStringList();
+            if (v.size() == 2) {
+                p.FontVar->Name = v[0];
+                bool ok = false;
+                const int size = v[1].toInt(&ok);
+                if (ok && size > 0)
+                    p.FontVar->Size = size;
+            }
+            break;
+        }
+        case PropKind::FontStyle:
+            p.FontVar->Style = static_cast<std::uint8_t>(p.Pending.toInt() & 0x0F);
+            break;
+        case PropKind::Hotkey: {
+            const QVariantList v = p.Pending.toList();
+            if (v.size() == 5) {
+                p.HotkeyVar->Key = static_cast<std::uint16_t>(v[0].toInt());
+                p.HotkeyVar->Shift = v[1].toBool();
+                p.HotkeyVar->Ctrl = v[2].toBool();
+                p.HotkeyVar->Alt = v[3].toBool();
+                p.HotkeyVar->Action = p.HasFunctions ? v[4].toInt() : -1;
+            }
+            break;
+        }
+        case PropKind::Combo:
+        case PropKind::ImageCombo:
+        case PropKind::Spin:
+            *p.IntVar = p.Pending.toInt();
+            break;
+        case PropKind::EditCombo:
+        case PropKind::Edit:
+        case PropKind::File:
+        case PropKind::SaveFile:
+            *p.TextVar = p.Pending.toString();
+            break;
+        case PropKind::Memo:
+            *p.LinesVar = p.Pending.toStringList();
+            break;
+        case PropKind::Check:
+            *p.BoolVar = p.Pending.toBool();
+            break;
+        case PropKind::Range: {
+            const QStringList v = p.Pending.toStringList();
+            if (v.size() == 2) {
+                *p.TextVar = v[0];
+                *p.HighVar = v[1];
+            }
+            break;
+        }
+        case PropKind::DayTime: {
+            const QVariantList v = p.Pending.toList();
+            if (v.size() == 3)
+                *p.TimeVar = (v[0].toInt() * 3600 + v[1].toInt() * 60 + v[2].toInt()) / 86400.0;
+            break;
+        }
+        case PropKind::Caption:
+        case PropKind::Format:
+            break;
+        }
+    }
+}
+
+int TDefault_Dlg::ShowModal()
+{
+    return Finish(g_presenter ? g_presenter->Present(*this) : mrCancel);
+}
+
+int TDefault_Dlg::Finish(int result)
+{
+    if (result == mrOk)
+        PropScrollbox.WriteBack();
+    else
+        result = mrCancel;
+    PropScrollbox.Clear();
+    PinButtonVisible = false;
+    OnPinButton = nullptr;
+    return result;
+}
+
+void TDefault_Dlg::SetPresenter(PropertyDialogPresenter* presenter)
+{
+    g_presenter = presenter;
+}
+
+PropertyDialogPresenter* TDefault_Dlg::Presenter()
+{
+    return g_presenter;
+}
+
+TDefault_Dlg& the_Default_Dlg()
+{
+    static TDefault_Dlg dialog;
+    return dialog;
+}
+
+void AddStandardRows(TPropScrollbox& rows, QString& name, bool& runTimeAdjustable)
+{
+    if (SimulationRunning || RunTimeMode)
+        return;
+    rows.AddCaptionRow(Translate(QStringLiteral("Optionen")));
+    rows.AddEditRow(Translate(QStringLiteral("Name")), name, 0, 120);
+    rows.AddCheckRow(Translate(QStringLiteral("Zur Laufzeit einstellbar")), runTimeAdjustable);
+}

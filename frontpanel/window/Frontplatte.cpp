@@ -1,0 +1,992 @@
+#include "frontpanel/window/Frontplatte.h"
+
+#include "core/Globals.h"
+#include "core/Helpers.h"
+#include "core/Hotkey.h"
+#include "core/HotkeyReceivers.h"
+#include "core/Messages.h"
+#include "core/PropertyDlg.h"
+#include "core/Translation.h"
+#include "core/ui/ColorChooser.h"
+#include "core/ui/HintBox.h"
+#include "core/ui/ScrollBoxEx.h"
+#include "frontpanel/design/Design.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kToolPanelHeight = 25;
+constexpr int kStatusBarHeight = 24;
+constexpr int kCollapsedHeight = 2;
+
+QAction* makeAction(QToolBar* bar, const char* name, QStyle::StandardPixmap icon, const QString& hint)
+{
+    QAction* a = bar->addAction(bar->style()->standardIcon(icon), hint);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setToolTip(hint);
+    return a;
+}
+
+QString configHint(const char* what)
+{
+    return Translate(QStringLiteral("Konfiguration")) + QStringLiteral(": ") + Translate(QString::fromUtf8(what));
+}
+
+QToolButton* statusButton(QWidget* parent, QHBoxLayout* layout, const QString& text, const QString& hint,
+                          bool checkable = false)
+{
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setCheckable(checkable);
+    b->setAutoRaise(true);
+    b->setFixedHeight(kStatusBarHeight - 2);
+    layout->addWidget(b);
+    return b;
+}
+
+// The nested designs among a design's elements.
+template <typename F>
+void forNestedDesigns(TPanelDesign& design, F f)
+{
+    for (int i = 0; i < design.ElementCount(); ++i)
+        if (auto* nested = dynamic_cast<TPanelDesign*>(&design.Element(i)))
+            f(*nested);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- creation
+
+TFrontplatte::TFrontplatte(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Frontplatte"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    m_options.ToolbarMode = 0;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    createToolPanel();
+    layout->addWidget(ToolPanel);
+    ScrollBox = new TScrollBoxEx(this);
+    ScrollBox->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox->setFrameShape(QFrame::NoFrame);
+    ScrollBox->setWidgetResizable(true);
+    layout->addWidget(ScrollBox, 1);
+    createStatusBar();
+    layout->addWidget(StatusBar);
+    HintBox = new THintBox(this);
+    HintBox->setObjectName(QStringLiteral("HintBox"));
+
+    m_autoHide = new QTimer(this);
+    m_autoHide->setInterval(1000);
+    connect(m_autoHide, &QTimer::timeout, this, [this] { autoHideTick(); });
+    m_autoHide->start();
+
+    setWindowTitle(m_options.Titel);
+    resize(m_options.Width, m_options.Height);
+    NormalBounds = geometry();
+    fillTabs(m_options.Pages, 0);
+    m_runMode = true;
+    SetRunMode(false);
+    qApp->installEventFilter(this);
+}
+
+TFrontplatte::~TFrontplatte()
+{
+    qApp->removeEventFilter(this);
+    // The designs belong to the project: none goes with the window.
+    giveBackDesign();
+    if (m_root)
+        m_root->TabControl = nullptr;
+}
+
+void TFrontplatte::createToolPanel()
+{
+    ToolPanel = new QWidget(this);
+    ToolPanel->setObjectName(QStringLiteral("ToolPanel"));
+    ToolPanel->setFixedHeight(kToolPanelHeight);
+    ToolPanel->setMouseTracking(true);
+    auto* row = new QHBoxLayout(ToolPanel);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    TabControl1 = new QTabBar(ToolPanel);
+    TabControl1->setObjectName(QStringLiteral("TabControl1"));
+    TabControl1->setDrawBase(false);
+    TabControl1->setExpanding(false);
+    connect(TabControl1, &QTabBar::currentChanged, this, [this] { TabControl1Change(); });
+    row->addWidget(TabControl1);
+    row->addStretch(1);
+    ToolBar = new QToolBar(ToolPanel);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setIconSize(QSize(16, 16));
+    row->addWidget(ToolBar);
+
+    OpenBtn = makeAction(ToolBar, "OpenBtn", QStyle::SP_DialogOpenButton,
+                         Lang3("Einstellungen laden... (F3)", "Load setting... F3", "Charger réglages... F3"));
+    SaveBtn = makeAction(ToolBar, "SaveBtn", QStyle::SP_DialogSaveButton,
+                         Lang3("Einstellungen speichern... (F2)", "Save setting... F2", "Sauvegarder réglages... F2"));
+    PrintBtn = makeAction(ToolBar, "PrintBtn", QStyle::SP_FileDialogDetailedView,
+                          Lang3("Frontplatte drucken... (F5)", "Print front panel... F5",
+                                "Imprimer panneau de contrôle... F5"));
+    CopyBtn = makeAction(ToolBar, "CopyBtn", QStyle::SP_FileDialogContentsView,
+                         Lang3("Frontplatte in Zwischenablage kopieren (F4)", "Copy front panel to clipboard F4",
+                               "Copier panneau de contrôle dans presse-papiers F4"));
+    InternalBtn = makeAction(ToolBar, "InternalBtn", QStyle::SP_ComputerIcon, configHint("Anwendung") + "...");
+    HWBtn = makeAction(ToolBar, "HWBtn", QStyle::SP_DriveHDIcon, configHint("Hardware") + "... F6");
+    SetupBtn = makeAction(ToolBar, "SetupBtn", QStyle::SP_FileDialogInfoView, configHint("Frontplatte") + "... F7");
+    HintBtn = makeAction(ToolBar, "HintBtn", QStyle::SP_MessageBoxInformation,
+                         Lang3("Hinweistexte ein-/ausschalten (F8)", "Hints on/off F8", "Commentaires on/off F8"));
+    HintBtn->setCheckable(true);
+    HelpBtn = makeAction(ToolBar, "HelpBtn", QStyle::SP_MessageBoxQuestion,
+                         Lang3("Hilfedokument anzeigen... (F1)", "Show help document... F1",
+                               "Montrer document d´aide... F1"));
+    connect(OpenBtn, &QAction::triggered, this, [this] { OpenBtnClick(); });
+    connect(SaveBtn, &QAction::triggered, this, [this] { SaveBtnClick(); });
+    connect(PrintBtn, &QAction::triggered, this, [this] { PrintBtnClick(); });
+    connect(CopyBtn, &QAction::triggered, this, [this] { CopyBtnClick(); });
+    connect(InternalBtn, &QAction::triggered, this, [this] {
+        if (OnConfiguration)
+            OnConfiguration();
+    });
+    connect(HWBtn, &QAction::triggered, this, [this] {
+        if (OnHardware)
+            OnHardware();
+    });
+    connect(SetupBtn, &QAction::triggered, this, [this] { SetupBtnClick(); });
+    connect(HintBtn, &QAction::triggered, this, [this] { m_options.ShowHint = HintBtn->isChecked(); });
+    connect(HelpBtn, &QAction::triggered, this, [this] { helpBtnClick(); });
+
+    TabMenu = new QMenu(this);
+    TabMenu->setObjectName(QStringLiteral("TabMenu"));
+    QAction* props = TabMenu->addAction(Language == 0 ? QStringLiteral("Eigenschaften...")
+                                                      : Translate(QStringLiteral("Eigenschaften")) + "...");
+    connect(props, &QAction::triggered, this, [this] { SetupBtnClick(); });
+    TabMenu->addSeparator();
+    QAction* left = TabMenu->addAction(Lang3("Nach links setzen", "Move left", "Déplacer à gauche"));
+    left->setObjectName(QStringLiteral("MoveLeft"));
+    connect(left, &QAction::triggered, this, [this] { MovePage(-1); });
+    QAction* right = TabMenu->addAction(Lang3("Nach rechts setzen", "Move right", "Déplacer à droite"));
+    right->setObjectName(QStringLiteral("MoveRight"));
+    connect(right, &QAction::triggered, this, [this] { MovePage(+1); });
+    TabMenu->addSeparator();
+    QAction* add = TabMenu->addAction(
+        Lang3("Neue Frontplatte hinzufügen", "Add new front panel", "Ajouter nouveau panneau de contrôle"));
+    connect(add, &QAction::triggered, this, [this] { AddPage(false); });
+    TabMenu->addSeparator();
+    QAction* del =
+        TabMenu->addAction(Lang3("Frontplatte löschen", "Remove front panel", "Enlever panneau decontrôle"));
+    connect(del, &QAction::triggered, this, [this] { Lschen1Click(); });
+    connect(TabMenu, &QMenu::aboutToShow, this, [this, left, right] {
+        left->setEnabled(TabControl1->currentIndex() > 0);
+        right->setEnabled(TabControl1->currentIndex() < TabControl1->count() - 1);
+    });
+    connect(TabControl1, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        if (TabControl1->contextMenuPolicy() == Qt::CustomContextMenu)
+            TabMenu->popup(TabControl1->mapToGlobal(at));
+    });
+}
+
+void TFrontplatte::createStatusBar()
+{
+    StatusBar = new QWidget(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setFixedHeight(kStatusBarHeight);
+    StatusBar->setMouseTracking(true);
+    auto* row = new QHBoxLayout(StatusBar);
+    row->setContentsMargins(2, 0, 2, 0);
+    row->setSpacing(1);
+    GridBtn = statusButton(StatusBar, row, Lang3("Raster", "Grid", "Grille"),
+                           Lang3("Rasterfang ein/aus", "Capture on/off", "Capture on/off"), true);
+    GridBtn->setObjectName(QStringLiteral("GridBtn"));
+    GridBtn->setChecked(true);
+    GridSizeBtns = new QButtonGroup(StatusBar);
+    GridSizeBtns->setExclusive(true);
+    for (int size : {4, 8, 16, 32}) {
+        QToolButton* b = statusButton(StatusBar, row, QString::number(size),
+                                      Lang3("Raster: %1 Pixel", "Grid: %1 pixels", "Grille: %1 pixels").arg(size),
+                                      true);
+        b->setObjectName(QStringLiteral("Grid%1").arg(size));
+        GridSizeBtns->addButton(b, size);
+    }
+    GridSizeBtns->button(16)->setChecked(true);
+    GridLinesBtn = statusButton(StatusBar, row, QStringLiteral("V"),
+                                Lang3("Raster einblenden", "Show grid", "Montrer grille"), true);
+    GridLinesBtn->setObjectName(QStringLiteral("GridLinesBtn"));
+    GridColourBtn = statusButton(StatusBar, row, QString(), Lang3("Rasterfarbe", "Grid colour", "Couleur grille"));
+    GridColourBtn->setObjectName(QStringLiteral("GridColourBtn"));
+    connect(GridBtn, &QToolButton::toggled, this, [this] { gridToolChanged(); });
+    connect(GridSizeBtns, &QButtonGroup::idClicked, this, [this] { gridToolChanged(); });
+    connect(GridLinesBtn, &QToolButton::toggled, this, [this] { gridToolChanged(); });
+    connect(GridColourBtn, &QToolButton::clicked, this, [this] {
+        GridColour = ChooseColor(GridColour, this);
+        gridToolChanged();
+    });
+    row->addSpacing(8);
+    const struct {
+        const char* arrow;
+        const char* de;
+        const char* en;
+        const char* fr;
+    } moves[] = {
+        {"◀", "Nach links verschieben", "Move left", "Déplacer à gauche"},
+        {"▲", "Nach oben verschieben", "Move up", "Déplacer en haut"},
+        {"▼", "Nach unten verschieben", "Move down", "Déplacer en bas"},
+        {"▶", "Nach rechts verschieben", "Move right", "Déplacer à droite"},
+    };
+    for (int tag = 1; tag <= 4; ++tag) {
+        const auto& m = moves[tag - 1];
+        QToolButton* b = statusButton(StatusBar, row, QString::fromUtf8(m.arrow), Lang3(m.de, m.en, m.fr));
+        b->setObjectName(QStringLiteral("Move%1").arg(tag));
+        connect(b, &QToolButton::clicked, this, [this, tag] { moveSelection(tag); });
+    }
+    row->addSpacing(8);
+    const struct {
+        const char* glyph;
+        const char* de;
+        const char* en;
+        const char* fr;
+    } aligns[] = {
+        {"⇤", "Links ausrichten", "Adjust left", "Ajuster à gauche"},
+        {"⇥", "Rechts ausrichten", "Adjust right", "Ajuster à droite"},
+        {"⤒", "Oben ausrichten", "Adjust top", "Ajuster en haut"},
+        {"⤓", "Unten ausrichten", "Adjust bottom", "Ajuster en bas"},
+        {"↔", "Mittig ausrichten", "Adjust center", "Ajuster au centre"},
+        {"↕", "Mittig ausrichten", "Adjust center", "Ajuster au centre"},
+    };
+    for (int tag = 0; tag <= 5; ++tag) {
+        const auto& a = aligns[tag];
+        QToolButton* b = statusButton(StatusBar, row, QString::fromUtf8(a.glyph), Lang3(a.de, a.en, a.fr));
+        b->setObjectName(QStringLiteral("Align%1").arg(tag));
+        connect(b, &QToolButton::clicked, this, [this, tag] {
+            if (TPanelDesign* d = shown())
+                d->AlignSelection(tag);
+        });
+    }
+    row->addStretch(1);
+    GridSettingsChanged();
+}
+
+// ---------------------------------------------------------------- designs
+
+TPanelDesign* TFrontplatte::root() const
+{
+    return m_root.data();
+}
+
+TPanelDesign* TFrontplatte::shown() const
+{
+    return m_shown ? m_shown.data() : m_root.data();
+}
+
+TDesign* TFrontplatte::RootDesign()
+{
+    return m_root.data();
+}
+
+TDesign* TFrontplatte::ShownDesign()
+{
+    return shown();
+}
+
+void TFrontplatte::SetRootDesign(TDesign* design)
+{
+    giveBackDesign();
+    if (m_root)
+        m_root->TabControl = nullptr;
+    m_root = dynamic_cast<TPanelDesign*>(design);
+    if (!m_root)
+        return;
+    m_root->TabControl = TabControl1;
+    m_root->SetElementName(m_options.Titel);
+    ShowDesign(m_root);
+    m_root->ShowPage(std::max(0, TabControl1->currentIndex()));
+    updateLook();
+}
+
+void TFrontplatte::giveBackDesign()
+{
+    TPanelDesign* d = m_shown.data();
+    m_shown = nullptr;
+    if (!d || ScrollBox->widget() != d)
+        return;
+    d->ClearSelection(-1);
+    d->NumberZOrder();
+    d->RestoreZOrder();
+    ScrollBox->takeWidget();
+    d->setParent(m_shownParent.data());
+    if (m_shownParent) {
+        d->setGeometry(m_shownBounds);
+        if (auto* owner = dynamic_cast<TPanelDesign*>(m_shownParent.data()))
+            owner->ShowPage(owner->AktiveFrontplatte());
+        else
+            d->show();
+    }
+    m_shownParent = nullptr;
+}
+
+void TFrontplatte::ShowDesign(TDesign* design)
+{
+    auto* d = dynamic_cast<TPanelDesign*>(design);
+    if (!d)
+        d = m_root.data();
+    if (!d)
+        return;
+    if (d != m_shown) {
+        giveBackDesign();
+        m_shownParent = d->parentWidget();
+        m_shownBounds = d->geometry();
+        ScrollBox->setWidget(d);
+        m_shown = d;
+    }
+    const bool fullRoot = FullScreen && d == m_root && !EditMode();
+    ScrollBox->setWidgetResizable(!fullRoot);
+    if (fullRoot) {
+        const QSize screen = this->screen() ? this->screen()->size() : QSize(800, 600);
+        d->setGeometry(0, 0, screen.width(), screen.height() - 2);
+    }
+    d->setEnabled(true);
+    d->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    d->show();
+    d->RestoreZOrder();
+    if (d == m_root) {
+        d->OnProperties = [this] { SetupBtnClick(); };
+        setWindowTitle(m_options.Titel);
+        TabControl1->setVisible(TabControl1->count() > 1);
+    } else {
+        setWindowTitle(d->ElementName().toUpper());
+        TabControl1->setVisible(false);
+    }
+    d->RefreshTransparency();
+}
+
+void TFrontplatte::ClearPanels()
+{
+    // The bound elements go with their components; the decorations and
+    // pages are the panel's own.
+    if (TPanelDesign* r = root()) {
+        r->ClearSelection(-1);
+        r->DeleteDecorations();
+    }
+    fillTabs({}, 0);
+}
+
+void TFrontplatte::setEditingRecursive(bool editing, TPanelDesign& design)
+{
+    forNestedDesigns(design, [&](TPanelDesign& nested) {
+        nested.setEnabled(!editing);
+        setEditingRecursive(editing, nested);
+    });
+    design.SetEditing(editing);
+}
+
+// ---------------------------------------------------------------- pages
+
+int TFrontplatte::PageCount() const
+{
+    return TabControl1->count();
+}
+
+int TFrontplatte::ShownPage() const
+{
+    return std::max(0, TabControl1->currentIndex());
+}
+
+void TFrontplatte::fillTabs(const QStringList& pages, int selected)
+{
+    const QSignalBlocker block(TabControl1);
+    while (TabControl1->count() > 0)
+        TabControl1->removeTab(0);
+    if (pages.isEmpty())
+        TabControl1->addTab(PanelPageName(1));
+    for (const QString& page : pages)
+        TabControl1->addTab(page);
+    TabControl1->setCurrentIndex(selected >= 0 && selected < TabControl1->count() ? selected : 0);
+}
+
+void TFrontplatte::TabControl1Change()
+{
+    TPanelDesign* r = root();
+    if (r) {
+        r->ClearSelection(-1);
+        r->ShowPage(ShownPage());
+    }
+    TabControl1->setVisible(TabControl1->count() > 1 && shown() == r);
+    if (r)
+        r->RefreshTransparency();
+}
+
+void TFrontplatte::ActivatePage(int index)
+{
+    if (index < 0 || index >= TabControl1->count())
+        return;
+    TabControl1->setCurrentIndex(index);
+    TabControl1Change();
+}
+
+void TFrontplatte::CheckPages()
+{
+    TPanelDesign* r = root();
+    if (!r)
+        return;
+    for (int i = 0; i < r->ElementCount(); ++i) {
+        const int page = r->Element(i).FrontplattenNR();
+        if (page < TabControl1->count())
+            continue;
+        const QSignalBlocker block(TabControl1);
+        while (TabControl1->count() <= page)
+            TabControl1->addTab(r->GetPageName());
+        TabControl1->setCurrentIndex(TabControl1->count() - 1);
+    }
+    TabControl1Change();
+}
+
+void TFrontplatte::AddPage(bool moveSelection)
+{
+    TPanelDesign* r = root();
+    if (!r)
+        return;
+    int page = 0;
+    {
+        const QSignalBlocker block(TabControl1);
+        page = TabControl1->addTab(r->GetPageName());
+        if (moveSelection)
+            r->MoveSelectionToPage(page);
+        TabControl1->setCurrentIndex(page);
+    }
+    TabControl1Change();
+}
+
+void TFrontplatte::MovePage(int direction)
+{
+    TPanelDesign* r = root();
+    const int current = TabControl1->currentIndex();
+    const int other = current + direction;
+    if (!r || current < 0 || other < 0 || other >= TabControl1->count())
+        return;
+    for (int i = 0; i < r->ElementCount(); ++i) {
+        TFP_Element& e = r->Element(i);
+        if (e.FrontplattenNR() == current)
+            e.SetFrontplattenNR(other);
+        else if (e.FrontplattenNR() == other)
+            e.SetFrontplattenNR(current);
+    }
+    const QSignalBlocker block(TabControl1);
+    const QString text = TabControl1->tabText(current);
+    TabControl1->setTabText(current, TabControl1->tabText(other));
+    TabControl1->setTabText(other, text);
+    TabControl1->setCurrentIndex(other);
+    TabControl1Change();
+}
+
+void TFrontplatte::Lschen1Click()
+{
+    TPanelDesign* r = root();
+    const int current = TabControl1->currentIndex();
+    if (!r || current < 0 || TabControl1->count() < 2)
+        return;
+    for (int i = 0; i < r->ElementCount(); ++i) {
+        if (r->Element(i).FrontplattenNR() == current) {
+            showMessage(Lang3("Es können nur leere Frontplatten gelöscht werden!",
+                              "Only empty front panels can be deleted!",
+                              "Seuls les panneaux de contrôle vides peuvent être effacés !"),
+                        Msg::Icon::None, Msg::OkOnly,
+                        Lang3("Frontplatte löschen", "Delete front panel", "Effacer panneau de contrôle"));
+            return;
+        }
+    }
+    {
+        const QSignalBlocker block(TabControl1);
+        TabControl1->removeTab(current);
+        for (int i = 0; i < r->ElementCount(); ++i) {
+            TFP_Element& e = r->Element(i);
+            if (e.FrontplattenNR() > current)
+                e.SetFrontplattenNR(e.FrontplattenNR() - 1);
+        }
+        TabControl1->setCurrentIndex(std::min(current, TabControl1->count() - 1));
+    }
+    TabControl1Change();
+}
+
+// ---------------------------------------------------------------- modes
+
+bool TFrontplatte::EditMode() const
+{
+    return !m_runMode && !RunTimeMode;
+}
+
+void TFrontplatte::SetRunMode(bool running)
+{
+    if (!running)
+        RepaintOnMouseUp = true;
+    m_runMode = running;
+    updateLook();
+    if (TPanelDesign* d = shown())
+        d->RefreshTransparency();
+    TabControl1->setContextMenuPolicy(EditMode() ? Qt::CustomContextMenu : Qt::NoContextMenu);
+}
+
+void TFrontplatte::updateLook()
+{
+    const bool edit = EditMode();
+    const bool run = !edit;
+    applyBorder();
+    OpenBtn->setVisible(m_options.OpenBtn && run);
+    SaveBtn->setVisible(m_options.SaveBtn && run);
+    PrintBtn->setVisible(m_options.PrintBtn || edit);
+    CopyBtn->setVisible(m_options.CopyBtn || edit);
+    InternalBtn->setVisible(m_options.InternalBtn || edit);
+    HWBtn->setVisible(m_options.HWBtn || edit);
+    SetupBtn->setVisible(m_options.DlgBtn || edit);
+    HintBtn->setVisible(m_options.HintBtn && run);
+    HelpBtn->setVisible(m_options.HelpBtn || edit);
+    HintBtn->setChecked(m_options.ShowHint);
+    StatusBar->setVisible(edit);
+    if (TPanelDesign* r = root())
+        setEditingRecursive(edit, *r);
+    if (TPanelDesign* d = shown()) {
+        d->setEnabled(true);
+        d->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    }
+    ToolPanel->setFixedHeight(kToolPanelHeight);
+}
+
+void TFrontplatte::applyBorder()
+{
+    const bool edit = EditMode();
+    const bool run = !edit;
+    const bool sizeable = edit || (m_runMode && m_options.Skalierbar);
+    const bool borderless = FullScreen && run;
+    Qt::WindowFlags flags = Qt::Window;
+    if (m_options.ToolTitel)
+        flags = Qt::Tool;
+    if (borderless)
+        flags |= Qt::FramelessWindowHint;
+    else
+        flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (!borderless && ((m_options.Skalierbar && !FullScreen) || edit))
+        flags |= Qt::WindowMinMaxButtonsHint;
+    const bool wasBorderless = windowFlags().testFlag(Qt::FramelessWindowHint);
+    if (flags != windowFlags()) {
+        const bool visible = isVisible();
+        setWindowFlags(flags);
+        if (visible)
+            show();
+    }
+    if (wasBorderless && !borderless) {
+        showNormal();
+        setGeometry(NormalBounds);
+    }
+    if (sizeable || borderless) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        setFixedSize(size());
+    }
+    if (borderless) {
+        if (!wasBorderless)
+            NormalBounds = geometry();
+        // Without a window manager to maximise it, the screen is taken.
+        if (const QScreen* s = screen())
+            setGeometry(s->geometry());
+        setWindowState(windowState() | Qt::WindowMaximized);
+        if (isVisible())
+            showMaximized();
+        if (m_root)
+            ShowDesign(shown());
+    } else if (m_root && m_shown == m_root) {
+        ScrollBox->setWidgetResizable(true);
+    }
+}
+
+// ---------------------------------------------------------------- keys
+
+void TFrontplatte::KeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    keyDown(key, modifiers, HotkeyKeyFromQtKey(key, modifiers));
+}
+
+void TFrontplatte::KeyUp(int key, Qt::KeyboardModifiers modifiers)
+{
+    keyUp(HotkeyKeyFromQtKey(key, modifiers), HotkeyShiftMask(modifiers));
+}
+
+void TFrontplatte::keyDown(int key, Qt::KeyboardModifiers modifiers, std::uint16_t hotkey)
+{
+    if (key == Qt::Key_Escape) {
+        if (OnEscape)
+            OnEscape();
+        return;
+    }
+    if (key == Qt::Key_F9) {
+        if (OnStartKey)
+            OnStartKey();
+        return;
+    }
+    if (!EditMode()) {
+        // A function key acts only while its button is shown.
+        const auto trigger = [](QAction* a) {
+            if (a->isVisible())
+                a->trigger();
+        };
+        switch (key) {
+        case Qt::Key_F1: trigger(HelpBtn); break;
+        case Qt::Key_F2: trigger(SaveBtn); break;
+        case Qt::Key_F3: trigger(OpenBtn); break;
+        case Qt::Key_F4: trigger(CopyBtn); break;
+        case Qt::Key_F5: trigger(PrintBtn); break;
+        case Qt::Key_F6: trigger(HWBtn); break;
+        case Qt::Key_F7: trigger(SetupBtn); break;
+        case Qt::Key_F8: trigger(HintBtn); break;
+        default: break;
+        }
+        const std::uint8_t mask = HotkeyShiftMask(modifiers);
+        if (TPanelDesign* r = root())
+            r->HandleKeyDown(hotkey, mask);
+        HotkeyReceiversDown(hotkey, mask);
+        return;
+    }
+    const int grid = GridSize;
+    if (modifiers & Qt::ControlModifier)
+        GridSize = 1;
+    switch (key) {
+    case Qt::Key_Left: moveSelection(1); break;
+    case Qt::Key_Up: moveSelection(2); break;
+    case Qt::Key_Down: moveSelection(3); break;
+    case Qt::Key_Right: moveSelection(4); break;
+    case Qt::Key_F1: ShowHelpContents(); break;
+    default: break;
+    }
+    GridSize = grid;
+}
+
+void TFrontplatte::keyUp(std::uint16_t hotkey, std::uint8_t shiftMask)
+{
+    if (!m_runMode)
+        return;
+    if (TPanelDesign* r = root())
+        r->HandleKeyUp(hotkey, shiftMask);
+    HotkeyReceiversUp(hotkey, shiftMask);
+}
+
+void TFrontplatte::moveSelection(int tag)
+{
+    TPanelDesign* d = shown();
+    if (!d)
+        return;
+    static constexpr int dx[] = {0, -1, 0, 0, 1};
+    static constexpr int dy[] = {0, 0, -1, 1, 0};
+    d->MoveSelection(dx[tag] * GridSize, dy[tag] * GridSize);
+}
+
+bool TFrontplatte::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ToolTip)
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this)
+        return false;
+    if (type == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        // Hints of the panel's elements show in the hint box.
+        if (!m_root || m_root.data() == w || !m_root->isAncestorOf(w))
+            return false;
+        ShowPanelHint(m_options.ShowHint ? w->toolTip() : QString(), mapFromGlobal(help->globalPos()));
+        return true;
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    // A key a control leaves goes on to its parents, past this filter
+    // again: the window takes each key once.
+    if (event == m_keySeen && key->timestamp() == m_keySeenAt && type == m_keySeenType)
+        return false;
+    m_keySeen = event;
+    m_keySeenAt = key->timestamp();
+    m_keySeenType = type;
+    // The window sees every key before its controls.
+    const int k = key->key();
+    const bool edit = EditMode();
+    if (type == QEvent::KeyPress)
+        keyDown(k, key->modifiers(), HotkeyKeyFromEvent(*key));
+    else if (!key->isAutoRepeat())
+        keyUp(HotkeyKeyFromEvent(*key), HotkeyShiftMask(key->modifiers()));
+    const bool arrow = k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down;
+    return k == Qt::Key_Escape || k == Qt::Key_F9 || (k >= Qt::Key_F1 && k <= Qt::Key_F8) || (edit && arrow);
+}
+
+// ---------------------------------------------------------------- hints
+
+void TFrontplatte::ShowPanelHint(const QString& text, QPoint at)
+{
+    if (text.isEmpty()) {
+        HintBox->hide();
+        return;
+    }
+    if (text != HintBox->Text()) {
+        HintBox->hide();
+        HintBox->ShowText(text);
+        HintBox->update();
+    }
+    int x = at.x();
+    if (x + HintBox->width() > width() - 10)
+        x = width() - 10 - HintBox->width();
+    HintBox->move(x, at.y() - HintBox->height() - 5);
+    HintBox->show();
+    HintBox->raise();
+}
+
+// ---------------------------------------------------------------- tools
+
+void TFrontplatte::gridToolChanged()
+{
+    const bool snap = GridBtn->isChecked();
+    for (QAbstractButton* b : GridSizeBtns->buttons())
+        b->setEnabled(snap);
+    GridLinesBtn->setEnabled(snap);
+    GridSize = snap && GridSizeBtns->checkedId() > 0 ? GridSizeBtns->checkedId() : 1;
+    GridVisible = GridLinesBtn->isChecked();
+    GridColourBtn->setStyleSheet(QStringLiteral("background-color: %1").arg(toQColor(GridColour).name()));
+    if (TPanelDesign* d = shown()) {
+        d->update();
+        d->RefreshTransparency();
+    }
+}
+
+void TFrontplatte::GridSettingsChanged()
+{
+    const QSignalBlocker b1(GridBtn), b2(GridLinesBtn);
+    if (QAbstractButton* b = GridSizeBtns->button(GridSize)) {
+        GridBtn->setChecked(true);
+        b->setChecked(true);
+    } else {
+        GridSizeBtns->setExclusive(false);
+        for (QAbstractButton* other : GridSizeBtns->buttons())
+            other->setChecked(false);
+        GridSizeBtns->setExclusive(true);
+    }
+    GridLinesBtn->setChecked(GridVisible);
+    GridColourBtn->setStyleSheet(QStringLiteral("background-color: %1").arg(toQColor(GridColour).name()));
+    if (TPanelDesign* d = shown())
+        d->update();
+}
+
+void TFrontplatte::autoHideTick()
+{
+    const auto inside = [](QWidget* w) {
+        return w->isVisible() && w->rect().adjusted(0, 0, 0, -5).contains(w->mapFromGlobal(QCursor::pos()));
+    };
+    if (m_options.ToolbarMode != 0) {
+        if (!inside(ToolPanel))
+            ToolPanel->setFixedHeight(kCollapsedHeight);
+        else if (!(m_options.ToolbarMode == 2 && !EditMode()))
+            ToolPanel->setFixedHeight(kToolPanelHeight);
+        StatusBar->setFixedHeight(inside(StatusBar) ? kStatusBarHeight : kCollapsedHeight);
+    } else {
+        ToolPanel->setFixedHeight(kToolPanelHeight);
+        if (EditMode())
+            StatusBar->setFixedHeight(kStatusBarHeight);
+    }
+}
+
+void TFrontplatte::helpBtnClick()
+{
+    if (EditMode()) {
+        ShowHelpContext(5000);
+        return;
+    }
+    const QString inProgram = ExeFolder + QFileInfo(m_options.HelpFile).fileName();
+    if (!m_options.HelpFile.isEmpty() && QFileInfo(inProgram).isFile())
+        m_options.HelpFile = inProgram;
+    if (!m_options.HelpFile.isEmpty() && QFileInfo(m_options.HelpFile).isFile())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_options.HelpFile));
+}
+
+void TFrontplatte::loadIcon()
+{
+    QString file = m_options.IconFile;
+    const QString inProgram = ExeFolder + QFileInfo(file).fileName();
+    if (!file.isEmpty() && QFileInfo(inProgram).isFile())
+        file = inProgram;
+    const QIcon icon = file.isEmpty() || !QFileInfo(file).isFile() ? QIcon() : QIcon(file);
+    if (icon.isNull() || icon.availableSizes().isEmpty()) {
+        setWindowIcon(QApplication::windowIcon());
+        m_options.IconFile.clear();
+    } else {
+        setWindowIcon(icon);
+        m_options.IconFile = file;
+    }
+}
+
+void TFrontplatte::applyPanelColour()
+{
+    PanelColour = m_options.PanelColour;
+    QPalette palette = ScrollBox->viewport()->palette();
+    palette.setColor(QPalette::Window, toQColor(PanelColour));
+    ScrollBox->viewport()->setPalette(palette);
+    ScrollBox->viewport()->setAutoFillBackground(true);
+}
+
+// ---------------------------------------------------------------- properties
+
+void TFrontplatte::SetupBtnClick()
+{
+    TDefault_Dlg& dlg = the_Default_Dlg();
+    dlg.PropScrollbox.Clear();
+    dlg.Caption = m_options.Titel;
+    dlg.HelpContext = 5400;
+    TPanelWindowRecord o = m_options;
+    bool full = FullScreen;
+    QString tab = TabControl1->tabText(ShownPage());
+    const auto T = [](const char* german) { return Translate(QString::fromUtf8(german)); };
+    TPropScrollbox& rows = dlg.PropScrollbox;
+    rows.AddCaptionRow(T("Optionen"));
+    rows.AddEditRow(T("Titel"), o.Titel, 0, 180);
+    rows.AddEditRow(T("Name"), tab, 0, 180);
+    rows.AddColorRow(T("Farbe"), o.PanelColour);
+    rows.AddFileRow(T("Icon"), o.IconFile, 0, 180, QStringLiteral("Icons (*.ico)|*.ico"), QStringLiteral(".ICO"));
+    rows.AddCheckRow(T("Letzte Einstellung merken"), o.AutoSave);
+    rows.AddCheckRow(T("Kleine Titelzeile"), o.ToolTitel);
+    rows.AddCheckRow(T("Hinweistexte anzeigen"), o.ShowHint);
+    rows.AddCaptionRow(T("Laufzeit-Optionen"));
+    rows.AddComboRow(T("Werkzeugleiste"), o.ToolbarMode,
+                     {T("Offen"), QStringLiteral("Auto"), T("Geschlossen")}, 180);
+    rows.AddCheckRow(T("Einstellungen laden"), o.OpenBtn);
+    rows.AddCheckRow(T("Einstellungen speichern"), o.SaveBtn);
+    if (EditMode())
+        rows.AddCheckRow(configHint("Frontplatte"), o.DlgBtn);
+    rows.AddCheckRow(configHint("Anwendung"), o.InternalBtn);
+    rows.AddCheckRow(configHint("Hardware"), o.HWBtn);
+    rows.AddCheckRow(T("Hinweistexte ein-/ausschaltbar"), o.HintBtn);
+    rows.AddCheckRow(T("Drucken"), o.PrintBtn);
+    rows.AddCheckRow(T("Zwischenablage"), o.CopyBtn);
+    rows.AddCheckRow(T("Hilfe"), o.HelpBtn);
+    rows.AddFileRow(T("Datei") + QStringLiteral(" [") + T("Hilfe") + QStringLiteral("]"), o.HelpFile, 0, 180,
+                    Lang3("Hilfedateien (*.HLP;*.CHM)|*.HLP;*.CHM|Textdateien (*.TXT;*.RTF)|*.TXT;*.RTF|"
+                          "Word-Dokumente (*.DOC;*.WRI)|*.DOC;*.WRI|HTML-Dokumente (*.HTM)|*.HTM|"
+                          "Acrobat-Dateien (*.PDF)|*.PDF|Alle Dateien (*.*)|*.*",
+                          "Help files (*.HLP;*.CHM)|*.HLP;*.CHM|Text files (*.TXT;*.RTF)|*.TXT;*.RTF|"
+                          "Word documents (*.DOC;*.WRI)|*.DOC;*.WRI|HTML files (*.HTM)|*.HTM|"
+                          "Acrobat files (*.PDF)|*.PDF|All files (*.*)|*.*",
+                          "Fichiers d´aide (*.HLP;*.CHM)|*.HLP;*.CHM|Fichiers texte (*.TXT;*.RTF)|*.TXT;*.RTF|"
+                          "Documents Word (*.DOC;*.WRI)|*.DOC;*.WRI|Fichiers HTML (*.HTM)|*.HTM|"
+                          "Fichiers Acrobat (*.PDF)|*.PDF|Tous fichiers (*.*)|*.*"),
+                    QString());
+    rows.AddCheckRow(T("Grösse einstellbar"), o.Skalierbar);
+    rows.AddCheckRow(T("Vollbild"), full);
+    if (dlg.ShowModal() != mrOk)
+        return;
+    o.Titel = o.Titel.left(kPanelTitleLength);
+    m_options = o;
+    FullScreen = full;
+    applyPanelColour();
+    if (TabControl1->count() > 0)
+        TabControl1->setTabText(ShownPage(), tab);
+    loadIcon();
+    if (m_root)
+        m_root->SetElementName(m_options.Titel);
+    setWindowTitle(m_options.Titel);
+    SetRunMode(m_runMode);
+    if (m_root)
+        m_root->RefreshTransparency();
+    ShowDesign(m_root);
+    if (!m_options.AutoSave && !m_runMode && m_root)
+        m_root->ResetToDefault();
+}
+
+// ---------------------------------------------------------------- record
+
+TPanelWindowRecord TFrontplatte::ProjectRecord()
+{
+    TPanelWindowRecord r = m_options;
+    const QRect bounds = FullScreen && windowFlags().testFlag(Qt::FramelessWindowHint) ? NormalBounds : geometry();
+    r.Left = bounds.left();
+    r.Top = bounds.top();
+    r.Width = bounds.width();
+    r.Height = bounds.height();
+    r.Pages.clear();
+    for (int i = 0; i < TabControl1->count(); ++i)
+        r.Pages << TabControl1->tabText(i);
+    r.SelectedPage = ShownPage();
+    return r;
+}
+
+void TFrontplatte::ApplyProjectRecord(const TPanelWindowRecord& record)
+{
+    m_options = record;
+    m_options.Titel = m_options.Titel.left(kPanelTitleLength);
+    if (record.Width > 0 && record.Height > 0) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setGeometry(record.Left, record.Top, record.Width, record.Height);
+        NormalBounds = geometry();
+    }
+    setWindowTitle(m_options.Titel);
+    if (m_root)
+        m_root->SetElementName(m_options.Titel);
+    applyPanelColour();
+    fillTabs(record.Pages, record.SelectedPage);
+    loadIcon();
+    TabControl1Change();
+    SetRunMode(m_runMode);
+    ShowDesign(shown());
+}
+
+// ---------------------------------------------------------------- closing
+
+void TFrontplatte::closeEvent(QCloseEvent* event)
+{
+    if (RunTimeMode) {
+        event->accept();
+        if (OnRunTimeClose)
+            OnRunTimeClose();
+        return;
+    }
+    if (m_runMode) {
+        event->ignore();
+        if (OnEscape)
+            OnEscape();
+        return;
+    }
+    event->accept();
+}
+
+void TFrontplatte::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (shown() == m_root && m_root)
+        TabControl1Change();
+    m_firstShow = true;
+}
+
+void TFrontplatte::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    RepaintOnMouseUp = true;
+    if (RunTimeMode && m_firstShow && shown()) {
+        m_firstShow = false;
+        shown()->RefreshTransparency();
+    }
+}
