@@ -34,7 +34,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-class TMyAnalyser : public TInstrumentWindow, public TAnalyserWindow {
+class TMyAnalyser : public TInstrumentWindow, public IAnalyserWindow {
     Q_OBJECT
 
 public:
@@ -48,7 +48,7 @@ public:
     // 50 ms ticks per sample for the "Time" list index (0 .. 6).
     static int TicksFor(int index);
 
-    // ---- TAnalyserWindow
+    // ---- IAnalyserWindow
     TAnalyserSettings AnalyserSettings() const override;
     void ApplyAnalyserSettings(const TAnalyserSettings& settings) override;
     // Off also empties the progress bar.

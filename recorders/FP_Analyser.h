@@ -8,7 +8,7 @@
 #include "recorders/FP_Instrument.h"
 #include "recorders/components/BT_Analyser.h"
 
-class TFP_Analyser : public TFP_Instrument, public TAnalyserElement {
+class TFP_Analyser : public TFP_Instrument, public IAnalyserElement {
     QX_CLASS(TFP_Analyser)
 
 public:
@@ -18,7 +18,7 @@ public:
     static constexpr int kHotkeys = 10;
 
     TMyAnalyser* Window() const { return static_cast<TMyAnalyser*>(m_window.data()); }
-    TAnalyserWindow* InstrumentWindow() override { return Window(); }
+    IAnalyserWindow* InstrumentWindow() override { return Window(); }
 
     // "Name" (a row per channel), "Farbe" (a colour per channel, and the
     // background where it is the element's own), "Hotkeys", "Optionen".

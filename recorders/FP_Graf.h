@@ -49,7 +49,7 @@ private:
     std::vector<std::pair<int, QToolButton*>> m_buttons;
 };
 
-class TFPGraf : public TPanelElement, public TYtRecorderElement {
+class TFPGraf : public TPanelElement, public IYtRecorderElement {
     QX_CLASS(TFPGraf)
 
 public:
@@ -107,7 +107,7 @@ public:
     bool GetBisteVSkalierbar() const override { return true; }
     QStringList DataFiles() const override;
 
-    // TYtRecorderElement
+    // IYtRecorderElement
     void SetRecorderEvents(std::function<void()> rateChanged, std::function<void()> record,
                            std::function<void()> play, std::function<void()> stop) override;
     double SamplePeriod() const override { return m_model.SamplePeriod; }

@@ -9,7 +9,7 @@
 #include "recorders/Oscillograph.h"
 #include "recorders/components/BT_Scope.h"
 
-class TFP_Scope : public TFP_Instrument, public TScopeElement {
+class TFP_Scope : public TFP_Instrument, public IScopeElement {
     QX_CLASS(TFP_Scope)
 
 public:
@@ -22,7 +22,7 @@ public:
 
     // The hosted window (none only after it was deleted elsewhere).
     TOscillograph* Window() const { return static_cast<TOscillograph*>(m_window.data()); }
-    TScopeWindow* InstrumentWindow() override { return Window(); }
+    IScopeWindow* InstrumentWindow() override { return Window(); }
 
     // "Farbe" ("Anzeige": blue, green, yellow), "Hotkeys", "Optionen".
     int EditProperties() override;

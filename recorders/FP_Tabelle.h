@@ -17,7 +17,7 @@
 class QMenu;
 class QTableView;
 
-class TTabelle final : public TPanelElement, public TTableElement {
+class TTabelle final : public TPanelElement, public ITableElement {
     QX_CLASS(TTabelle)
 
 public:
@@ -78,7 +78,7 @@ public:
     void ExportToWord();
     void ExportToNotepad();
 
-    // ---- TTableElement
+    // ---- ITableElement
     int TableChannels() const override { return Kanal(); }
     void SetTableChannels(int channels) override { SetKanal(channels); }
     const TFormat& ColumnFormat(int c) const override;

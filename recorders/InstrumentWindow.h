@@ -22,7 +22,7 @@ class QPainter;
 class QToolButton;
 class TPreviewDlg;
 
-class TInstrumentWindow : public QWidget, public virtual TInstrumentControls {
+class TInstrumentWindow : public QWidget, public virtual IInstrumentControls {
     Q_OBJECT
 
 public:
@@ -44,7 +44,7 @@ public:
 
     ~TInstrumentWindow() override;
 
-    // ---- TInstrumentControls
+    // ---- IInstrumentControls
     void SetInstrumentCaption(const QString& caption) override { setWindowTitle(caption); }
     bool Aufnahme() const override { return m_aufnahme; }
     // The lamp: red while running, else grey.

@@ -14,7 +14,7 @@
 
 enum TFarbStil : int { fsBlue = 0, fsGreen = 1, fsYellow = 2 };
 
-class TOscillograph : public TInstrumentWindow, public TScopeWindow {
+class TOscillograph : public TInstrumentWindow, public IScopeWindow {
     Q_OBJECT
 
 public:
@@ -37,7 +37,7 @@ public:
     // The row of a value on a display h rows high at `range` volts per division.
     static int RowOf(double value, double range, int h);
 
-    // ---- TScopeWindow
+    // ---- IScopeWindow
     TScopeSettings ScopeSettings() const override;
     void ApplyScopeSettings(const TScopeSettings& settings) override;
     double Triggervoltage() const override { return m_triggervoltage; }

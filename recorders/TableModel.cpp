@@ -35,7 +35,7 @@ void TTableModel::SetCell(int column, int row, const QString& text)
 
 void TTableModel::SetChannels(int channels, const QString& timeHeader, const QString& dateHeader)
 {
-    channels = std::clamp(channels, 1, int(TTableElement::kMaxChannels));
+    channels = std::clamp(channels, 1, int(ITableElement::kMaxChannels));
     beginResetModel();
     m_header[m_channels].clear();
     m_header[m_channels + 1].clear();
@@ -67,7 +67,7 @@ void TTableModel::Clear()
 bool TTableModel::AppendRow(const QStringList& cells)
 {
     const int columns = ColumnCount();
-    if (RowCountWithHeader() >= TTableElement::kMaxRows)
+    if (RowCountWithHeader() >= ITableElement::kMaxRows)
         return false;
     const int n = std::min(int(cells.size()), columns);
     if (m_cells.front().isEmpty() && m_cells.size() == size_t(columns)) {

@@ -9,7 +9,7 @@
 //
 // Column layout: the channel columns 0 .. Channels() - 1, then the time and
 // the date column. Row 0 is the header; there is always at least one data
-// row, and at most TTableElement::kMaxRows rows in all.
+// row, and at most ITableElement::kMaxRows rows in all.
 
 #include <QAbstractTableModel>
 #include <QColor>

@@ -13,9 +13,9 @@ namespace {
 
 constexpr int kDigitalOutputs = 8;
 
-TAdjustorElement* AdjustorOf(const TIOBauteil& c)
+IAdjustorElement* AdjustorOf(const TIOBauteil& c)
 {
-    return dynamic_cast<TAdjustorElement*>(c.FPElement());
+    return dynamic_cast<IAdjustorElement*>(c.FPElement());
 }
 
 // Inputs none, outputs n: what a damaged file gave is put back.
@@ -77,7 +77,7 @@ TBTAnalogAdjustor::TBTAnalogAdjustor()
 
 void TBTAnalogAdjustor::Calculate()
 {
-    const TAdjustorElement* element = AdjustorOf(*this);
+    const IAdjustorElement* element = AdjustorOf(*this);
     if (!element)
         return;
     const double value = element->AdjustorValue();
@@ -113,7 +113,7 @@ std::int32_t TBTDigitalAdjustor::ElementNumber(double value)
 
 void TBTDigitalAdjustor::Calculate()
 {
-    const TAdjustorElement* element = AdjustorOf(*this);
+    const IAdjustorElement* element = AdjustorOf(*this);
     if (!element)
         return;
     const std::int32_t n = ElementNumber(element->AdjustorValue());
@@ -139,7 +139,7 @@ void TBTDigitalAdjustor::ReadFromStream(StreamReader& reader, int fileVersion)
 
 void TBTDigitalAdjustor::SetUpElement(TFP_Element& element)
 {
-    if (auto* adjustor = dynamic_cast<TAdjustorElement*>(&element))
+    if (auto* adjustor = dynamic_cast<IAdjustorElement*>(&element))
         adjustor->SetAdjustorDigital(true);
 }
 

@@ -4,16 +4,16 @@
 // write only when the knob's value changed since the value they wrote last.
 //
 // The slider components (BT_Slider.h) work the same way and share the two
-// bases below; the knob and the slider elements implement TAdjustorElement.
+// bases below; the knob and the slider elements implement IAdjustorElement.
 
 #include "core/Bt_Front.h"
 
 #include <cstdint>
 
 // What an adjustor component (knob, slider) asks of its element.
-class TAdjustorElement {
+class IAdjustorElement {
 public:
-    virtual ~TAdjustorElement() = default;
+    virtual ~IAdjustorElement() = default;
     // The value the user has set; reading it changes nothing.
     virtual double AdjustorValue() const = 0;
     // Digital mode: the range 0 to 255 in whole numbers.

@@ -68,7 +68,7 @@ struct TElementOptions {
 
 } // namespace adjustor
 
-class TPoti : public TPanelElement, public TAdjustorElement {
+class TPoti : public TPanelElement, public IAdjustorElement {
     QX_CLASS(TPoti)
 
 public:
@@ -141,7 +141,7 @@ public:
     bool LoadState(IniFile& ini, const QString& section, bool checkOnly) override;
     double AspectRatio() const override { return 1; }
 
-    // ---- TAdjustorElement
+    // ---- IAdjustorElement
     double AdjustorValue() const override { return m_wert; }
     void SetAdjustorDigital(bool digital) override { SetDigital(digital); }
 

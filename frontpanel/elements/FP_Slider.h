@@ -13,7 +13,7 @@
 
 class TSliderKnob;
 
-class TSlider : public TPanelElement, public TAdjustorElement {
+class TSlider : public TPanelElement, public IAdjustorElement {
     QX_CLASS(TSlider)
 
 public:
@@ -77,7 +77,7 @@ public:
     void SaveState(IniFile& ini, const QString& section) override;
     bool LoadState(IniFile& ini, const QString& section, bool checkOnly) override;
 
-    // ---- TAdjustorElement
+    // ---- IAdjustorElement
     double AdjustorValue() const override { return Wert(); }
     void SetAdjustorDigital(bool digital) override { SetBisteDigital(digital); }
 

@@ -118,19 +118,19 @@ void TBT_Analyser::SimStart()
     m_sampleIndex = 0;
     m_stepCounter = 0;
     m_tickCounter = 0;
-    if (TAnalyserWindow* w = Window())
+    if (IAnalyserWindow* w = Window())
         w->SetAufnahme(false);
 }
 
 void TBT_Analyser::ClockTick()
 {
-    if (const TAnalyserWindow* w = Window(); w && w->Aufnahme())
+    if (const IAnalyserWindow* w = Window(); w && w->Aufnahme())
         ++m_tickCounter;
 }
 
 void TBT_Analyser::Calculate()
 {
-    TAnalyserWindow* w = Window();
+    IAnalyserWindow* w = Window();
     if (!w)
         return;
     const bool trg = GetInputBool(kTrg);

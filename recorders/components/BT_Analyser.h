@@ -4,7 +4,7 @@
 // starts (by hand, in a loop, on an edge of |Trg or of a data channel) and
 // when each of its 100 samples is taken (every n-th step, every n-th 50 ms
 // tick, or on a falling |Ext edge); the window shows the captured traces.
-// The component reaches the window only through TAnalyserWindow.
+// The component reaches the window only through IAnalyserWindow.
 
 #include "core/Colors.h"
 #include "recorders/components/InstrumentComponent.h"
@@ -47,7 +47,7 @@ struct TAnalyserSettings {
 // What the analyser component asks of its window besides the controls
 // every instrument has. Its trigger list: 0 manual, 1 loop, 2 |Trg, 3 + n
 // channel n; while a capture runs the progress bar grows.
-class TAnalyserWindow : public virtual TInstrumentControls {
+class IAnalyserWindow : public virtual IInstrumentControls {
 public:
     virtual TAnalyserSettings AnalyserSettings() const = 0;
     virtual void ApplyAnalyserSettings(const TAnalyserSettings& settings) = 0;
@@ -62,9 +62,9 @@ public:
     virtual void RefreshTraces() = 0;
 };
 
-using TAnalyserElement = TInstrumentElement<TAnalyserWindow>;
-using TAnalyserComponent = TInstrumentComponent<TAnalyserWindow, TAnalyserSettings, &TAnalyserWindow::AnalyserSettings,
-                                                &TAnalyserWindow::ApplyAnalyserSettings>;
+using IAnalyserElement = IInstrumentElement<IAnalyserWindow>;
+using TAnalyserComponent = TInstrumentComponent<IAnalyserWindow, TAnalyserSettings, &IAnalyserWindow::AnalyserSettings,
+                                                &IAnalyserWindow::ApplyAnalyserSettings>;
 
 class TBT_Analyser final : public TAnalyserComponent {
     QX_CLASS(TBT_Analyser)

@@ -66,9 +66,9 @@ QString TBTGraf::GetTypeName() const
     return Lang3("Y(t)-Schreiber", "Y(t)-plotter", "Plotteur Y(t)");
 }
 
-TYtRecorderElement* TBTGraf::element() const
+IYtRecorderElement* TBTGraf::element() const
 {
-    return dynamic_cast<TYtRecorderElement*>(FPElement());
+    return dynamic_cast<IYtRecorderElement*>(FPElement());
 }
 
 void TBTGraf::SetAllowPlayback(bool allow)
@@ -113,7 +113,7 @@ void TBTGraf::ReadFromStream(StreamReader& reader, int fileVersion)
 
 void TBTGraf::SetUpElement(TFP_Element& fp)
 {
-    if (auto* e = dynamic_cast<TYtRecorderElement*>(&fp))
+    if (auto* e = dynamic_cast<IYtRecorderElement*>(&fp))
         e->SetRecorderEvents(guarded(m_alive, [this] { SampleRateChanged(); }),
                              guarded(m_alive, [this] { StartRecording(); }),
                              guarded(m_alive, [this] { StartPlayback(); }),
@@ -122,7 +122,7 @@ void TBTGraf::SetUpElement(TFP_Element& fp)
 
 void TBTGraf::PrepareRun(TRunContext&)
 {
-    TYtRecorderElement* e = element();
+    IYtRecorderElement* e = element();
     if (!e)
         return;
     e->SetImportLoaded(false);
@@ -144,7 +144,7 @@ void TBTGraf::PrepareRun(TRunContext&)
 void TBTGraf::SimStart()
 {
     StopRecording();
-    if (TYtRecorderElement* e = element()) {
+    if (IYtRecorderElement* e = element()) {
         if (!e->ImportLoaded()) {
             e->SetSamplePeriodQuietly(m_periodCopy);
             e->ClearRecording();
@@ -182,7 +182,7 @@ void TBTGraf::Calculate()
 
 void TBTGraf::SampleRateChanged()
 {
-    if (TYtRecorderElement* e = element())
+    if (IYtRecorderElement* e = element())
         m_periodCopy = e->SamplePeriod();
     const double perRefresh = m_periodCopy > 0 ? std::nearbyint(0.1 / m_periodCopy) : 1;
     m_samplesPerRefresh = perRefresh >= 1 && perRefresh <= 255 ? int(perRefresh) : 1;
@@ -203,7 +203,7 @@ int timerInterval(double period)
 
 void TBTGraf::StartRecording()
 {
-    TYtRecorderElement* e = element();
+    IYtRecorderElement* e = element();
     if (!e)
         return;
     if (m_active)
@@ -223,7 +223,7 @@ void TBTGraf::StartRecording()
 
 void TBTGraf::StartPlayback()
 {
-    TYtRecorderElement* e = element();
+    IYtRecorderElement* e = element();
     if (!e || !m_allowPlayback || m_playback)
         return;
     if (m_active)
@@ -250,7 +250,7 @@ void TBTGraf::StopRecording()
         m_stopPending = true;
         return;
     }
-    TYtRecorderElement* e = element();
+    IYtRecorderElement* e = element();
     const bool wasPlayback = m_playback;
     // Idle before anything can fail, so a failed save is reported once and
     // the next start and stop work again.
@@ -277,7 +277,7 @@ QString TBTGraf::AutoSaveName(const QString& prefix, bool overwrite, const QDate
     return name + QStringLiteral(".GRF");
 }
 
-void TBTGraf::saveRecording(TYtRecorderElement& e)
+void TBTGraf::saveRecording(IYtRecorderElement& e)
 {
     const QString folder = ExeFolder + QStringLiteral("Data/");
     const QString path =
@@ -293,7 +293,7 @@ void TBTGraf::TimerTick()
 {
     if (!m_active)
         return;
-    TYtRecorderElement* e = element();
+    IYtRecorderElement* e = element();
     if (!e)
         return;
     if (m_periodCopy > kLongPeriod && (m_longTickCount + 1) * kLongPeriod < m_periodCopy) {

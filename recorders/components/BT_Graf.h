@@ -21,9 +21,9 @@
 class QTimer;
 
 // What the Y(t) recorder component asks of its element.
-class TYtRecorderElement {
+class IYtRecorderElement {
 public:
-    virtual ~TYtRecorderElement() = default;
+    virtual ~IYtRecorderElement() = default;
     // The element's requests: its sample period changed; record, play and
     // stop (buttons, menu, hotkeys, a full channel, a new time base during
     // a run). Empty functions unbind them.
@@ -112,8 +112,8 @@ public:
     static QString AutoSaveName(const QString& prefix, bool overwrite, const QDateTime& now);
 
 private:
-    TYtRecorderElement* element() const;
-    void saveRecording(TYtRecorderElement& e);
+    IYtRecorderElement* element() const;
+    void saveRecording(IYtRecorderElement& e);
 
     bool m_allowPlayback = false;
     int m_sampleCounter = 0;

@@ -105,7 +105,7 @@ void TBT_Scope::Paint(QPainter& painter)
 
 void TBT_Scope::DrawPinStates(QPainter& painter)
 {
-    if (const TScopeWindow* w = Window()) {
+    if (const IScopeWindow* w = Window()) {
         const QPoint c = bodyCentre(*this);
         w->DrawDisplay(painter, QRect(QPoint(c.x() - 36, c.y() - 50), QPoint(c.x() + 36, c.y() + 22)), false);
     }
@@ -119,7 +119,7 @@ void TBT_Scope::SimStart()
     m_sampleIndex = 0;
     m_lastTrigger = std::numeric_limits<Extended>::quiet_NaN();
     m_lastSampleTime = Clock::instance().performanceCounter();
-    if (TScopeWindow* w = Window()) {
+    if (IScopeWindow* w = Window()) {
         w->SetAufnahme(false);
         w->ClearSamples();
     }
@@ -127,7 +127,7 @@ void TBT_Scope::SimStart()
 
 void TBT_Scope::Calculate()
 {
-    TScopeWindow* w = Window();
+    IScopeWindow* w = Window();
     if (!w)
         return;
     const Extended a = GetInputValue(0);

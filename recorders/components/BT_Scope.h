@@ -4,7 +4,7 @@
 // the threshold), takes one sample of A and B per sample period measured on
 // the performance counter (at most one per step; a late schedule catches up
 // one sample per step), and keeps the window's settings in the project.
-// The window draws; the component reaches it only through TScopeWindow.
+// The window draws; the component reaches it only through IScopeWindow.
 
 #include "core/Extended.h"
 #include "recorders/components/InstrumentComponent.h"
@@ -41,7 +41,7 @@ struct TScopeSettings {
 
 // What the oscilloscope component asks of its window besides the controls
 // every instrument has.
-class TScopeWindow : public virtual TInstrumentControls {
+class IScopeWindow : public virtual IInstrumentControls {
 public:
     virtual TScopeSettings ScopeSettings() const = 0;
     virtual void ApplyScopeSettings(const TScopeSettings& settings) = 0;
@@ -62,9 +62,9 @@ public:
     virtual void DrawDisplay(QPainter& painter, const QRect& rect, bool withGrid) const = 0;
 };
 
-using TScopeElement = TInstrumentElement<TScopeWindow>;
-using TScopeComponent = TInstrumentComponent<TScopeWindow, TScopeSettings, &TScopeWindow::ScopeSettings,
-                                             &TScopeWindow::ApplyScopeSettings>;
+using IScopeElement = IInstrumentElement<IScopeWindow>;
+using TScopeComponent = TInstrumentComponent<IScopeWindow, TScopeSettings, &IScopeWindow::ScopeSettings,
+                                             &IScopeWindow::ApplyScopeSettings>;
 
 class TBT_Scope final : public TScopeComponent {
     QX_CLASS(TBT_Scope)

@@ -34,9 +34,9 @@ TBTTabelle::TBTTabelle() : m_self(std::make_shared<TBTTabelle*>(this))
 
 TBTTabelle::~TBTTabelle() = default;
 
-TTableElement* TBTTabelle::Table() const
+ITableElement* TBTTabelle::Table() const
 {
-    return dynamic_cast<TTableElement*>(FPElement());
+    return dynamic_cast<ITableElement*>(FPElement());
 }
 
 QString TBTTabelle::GetTypeName() const
@@ -85,7 +85,7 @@ void TBTTabelle::Paint(QPainter& painter)
 void TBTTabelle::SimStart()
 {
     m_lastAdd = false;
-    TTableElement* table = Table();
+    ITableElement* table = Table();
     if (!table)
         return;
     table->ClearTable();
@@ -100,7 +100,7 @@ void TBTTabelle::Calculate()
     const int n = InputCount();
     const bool add = GetInputBool(n - 2);
     if (!GetInputBool(n - 1)) {
-        if (TTableElement* table = Table())
+        if (ITableElement* table = Table())
             table->ClearTable();
     } else if (m_lastAdd && !add) {
         AddRow();
@@ -110,7 +110,7 @@ void TBTTabelle::Calculate()
 
 void TBTTabelle::AddRow()
 {
-    TTableElement* table = Table();
+    ITableElement* table = Table();
     if (!table)
         return;
     const int channels = table->TableChannels();
@@ -137,7 +137,7 @@ void TBTTabelle::ReadFromStream(StreamReader& reader, int fileVersion)
     TBTFront::ReadFromStream(reader, fileVersion);
     if (OutputCount() != 0)
         SetOutputCount(0);
-    const int inputs = std::clamp(InputCount(), 1 + kControlInputs, TTableElement::kMaxChannels + kControlInputs);
+    const int inputs = std::clamp(InputCount(), 1 + kControlInputs, ITableElement::kMaxChannels + kControlInputs);
     if (InputCount() != inputs)
         SetInputCount(inputs);
 }

@@ -2,7 +2,7 @@
 // The value table component ("TAB"): a falling edge on "|Add" appends a row
 // of its channel inputs, with the time and date, to its table element; a low
 // "/RST" empties the table in every step and keeps "|Add" from adding. It
-// reaches the element only through TTableElement.
+// reaches the element only through ITableElement.
 
 #include "core/Bt_Front.h"
 
@@ -14,9 +14,9 @@
 class TFormat;
 
 // What the table component asks of its element.
-class TTableElement {
+class ITableElement {
 public:
-    virtual ~TTableElement() = default;
+    virtual ~ITableElement() = default;
     // The number of channel columns, 1 .. kMaxChannels.
     virtual int TableChannels() const = 0;
     // Values outside 1 .. kMaxChannels are held into it.
@@ -67,7 +67,7 @@ public:
     void AddRow();
 
 private:
-    TTableElement* Table() const;
+    ITableElement* Table() const;
 
     bool m_lastAdd = false;
     // The element's "= ADD" reaches the component only while it lives.

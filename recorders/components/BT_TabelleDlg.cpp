@@ -7,16 +7,16 @@
 
 int TBTTabelle::EditProperties()
 {
-    TTableElement* table = Table();
+    ITableElement* table = Table();
     const int channels = table ? table->TableChannels() : InputCount() - 2;
     int index = channels - 1;
     QStringList items;
-    for (int k = 1; k <= TTableElement::kMaxChannels; ++k)
+    for (int k = 1; k <= ITableElement::kMaxChannels; ++k)
         items << QString::number(k);
     KitDialog dialog(*this, KitDialog::Caption::TypeName);
     dialog.Rows().AddComboRow(Translate(QStringLiteral("Kanäle")), index, items, 64);
     const int result = dialog.Show();
-    const int chosen = std::clamp(index + 1, 1, int(TTableElement::kMaxChannels));
+    const int chosen = std::clamp(index + 1, 1, int(ITableElement::kMaxChannels));
     if (table)
         table->SetTableChannels(chosen);
     if (InputCount() != chosen + 2)

@@ -11,9 +11,9 @@
 #include <QString>
 
 // The controls of an instrument window its component reads and sets.
-class TInstrumentControls {
+class IInstrumentControls {
 public:
-    virtual ~TInstrumentControls() = default;
+    virtual ~IInstrumentControls() = default;
 
     virtual void SetInstrumentCaption(const QString& caption) = 0;
     // A sweep or capture is running (the lamp is red).
@@ -34,9 +34,9 @@ TPrintSettings InstrumentDefaultPrint();
 
 // What an instrument's element offers: its window, none before it has one.
 template <class Window>
-class TInstrumentElement {
+class IInstrumentElement {
 public:
-    virtual ~TInstrumentElement() = default;
+    virtual ~IInstrumentElement() = default;
     virtual Window* InstrumentWindow() = 0;
 };
 
@@ -59,7 +59,7 @@ public:
     void SetFPElement(TFP_Element* element) override
     {
         TBTFront::SetFPElement(element);
-        m_element = dynamic_cast<TInstrumentElement<W>*>(element);
+        m_element = dynamic_cast<IInstrumentElement<W>*>(element);
     }
     // The caption shows the new number.
     void Renumbered() override { UpdateWindowCaption(); }
@@ -120,6 +120,6 @@ protected:
     int m_sampleIndex = 0;
 
 private:
-    TInstrumentElement<W>* m_element = nullptr;
+    IInstrumentElement<W>* m_element = nullptr;
     int m_inputs;
 };

@@ -49,7 +49,7 @@ protected:
         EXPECT_EQ(w->parentWidget(), element);
         EXPECT_EQ(w->geometry(), element->contentsRect());
         EXPECT_EQ(w->windowTitle(), QStringLiteral("2-Kanal-Scope [%1]").arg(scope.Number()));
-        EXPECT_EQ(static_cast<TScopeWindow*>(w), scope.Window());
+        EXPECT_EQ(static_cast<IScopeWindow*>(w), scope.Window());
         return w;
     }
     // What the library hands over when a sample is chosen.

@@ -88,11 +88,11 @@ TEST(Tabelle, FirstRowIsFilledThenRowsAppendUpToTheCap)
     EXPECT_TRUE(t.AppendTableRow({"x", "10:00:03", "01.01.2026"}));
     EXPECT_EQ(t.Model().RowCountWithHeader(), 2);
     EXPECT_EQ(row(t, 1), (QStringList{"x", "10:00:03", "01.01.2026"}));
-    while (t.Model().RowCountWithHeader() < TTableElement::kMaxRows)
+    while (t.Model().RowCountWithHeader() < ITableElement::kMaxRows)
         ASSERT_TRUE(t.AppendTableRow({"v", "t", "d"}));
     EXPECT_FALSE(t.AppendTableRow({"late", "t", "d"}));
-    EXPECT_EQ(t.Model().RowCountWithHeader(), TTableElement::kMaxRows);
-    EXPECT_EQ(t.Model().Cell(0, TTableElement::kMaxRows - 1), QStringLiteral("v"));
+    EXPECT_EQ(t.Model().RowCountWithHeader(), ITableElement::kMaxRows);
+    EXPECT_EQ(t.Model().Cell(0, ITableElement::kMaxRows - 1), QStringLiteral("v"));
 }
 
 TEST(Tabelle, TheViewHearsOfNewRowsOncePerTurnOfTheEventLoop)

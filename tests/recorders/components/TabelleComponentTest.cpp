@@ -110,10 +110,10 @@ TEST_F(TableBench, LowResetClearsEveryStepAndIgnoresAdd)
 TEST_F(TableBench, AFullTableTakesNoFurtherRow)
 {
     bench.Start();
-    while (rows() < TTableElement::kMaxRows)
+    while (rows() < ITableElement::kMaxRows)
         element.AppendTableRow({"v", "t", "d"});
     add();
-    EXPECT_EQ(rows(), TTableElement::kMaxRows);
+    EXPECT_EQ(rows(), ITableElement::kMaxRows);
     EXPECT_EQ(cell(1, rows() - 1), QStringLiteral("t"));
 }
 
