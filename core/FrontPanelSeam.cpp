@@ -3,8 +3,6 @@
 #include "core/DesignRecord.h"
 #include "core/Stream.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 
 bool ProjectModified = false;
@@ -39,18 +37,8 @@ void SetDesignFactory(DesignFactory factory)
 std::unique_ptr<TDesign> CreateDesign()
 {
     if (const DesignFactory& make = designFactory())
-        return make();
-    // The registered design is a widget: only a widget application makes
-    // it; headless tools read projects into the stand-in.
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (app && app->inherits("QApplication")) {
-        if (std::unique_ptr<TFP_Element> made = PanelElementClasses().Create(TDesignStandIn::StaticClassName())) {
-            if (auto* design = dynamic_cast<TDesign*>(made.get())) {
-                made.release();
-                return std::unique_ptr<TDesign>(design);
-            }
-        }
-    }
+        if (std::unique_ptr<TDesign> design = make())
+            return design;
     return std::make_unique<TDesignStandIn>();
 }
 

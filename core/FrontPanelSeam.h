@@ -4,9 +4,10 @@
 // design nests inside its parent design).
 //
 // The front panel subsystem implements both interfaces (a QWidget-based
-// element or design inherits them) and registers its design as the element
-// class "TDesign". Every design is made through CreateDesign; programs
-// without widgets (headless tools) get TDesignStandIn below.
+// element or design inherits them), registers its design as the element
+// class "TDesign" and installs it as the design factory. Every design is
+// made through CreateDesign; programs without the front panel and headless
+// tools get TDesignStandIn below.
 
 #include "core/ClassRegistry.h"
 #include "core/Colors.h"
@@ -125,19 +126,22 @@ extern bool ProjectModified;
 // front panel at start-up).
 TClassRegistry<TFP_Element>& PanelElementClasses();
 
-// Makes a new, empty design (no owner design, no elements).
+// Makes a new, empty design (no owner design, no elements); none when it
+// cannot make one here (a widget design outside a widget application).
 using DesignFactory = std::function<std::unique_ptr<TDesign>()>;
 
-// Installed by the front panel (an empty function uninstalls).
+// Installed by the front panel's registration (an empty function
+// uninstalls).
 void SetDesignFactory(DesignFactory factory);
-// A design from the installed factory; else, in a widget application, the
-// element class registered as "TDesign"; else the stand-in.
+// A design from the installed factory; the stand-in without a factory or
+// when the factory makes none.
 std::unique_ptr<TDesign> CreateDesign();
 
 // ------------------------------------------------------------------------
-// Stand-in design until the front panel lands: it keeps its own bounds,
-// page, z-order, transparency and caption, holds the elements given to it
-// and the selection, and writes a decorations block without decorations.
+// The design of programs without the front panel (the circuit core's tests,
+// headless tools): it keeps its own bounds, page, z-order, transparency and
+// caption, holds the elements given to it and the selection, and writes a
+// decorations block without decorations.
 
 class TDesignStandIn final : public TDesign {
 public:

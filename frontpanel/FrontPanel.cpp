@@ -36,6 +36,8 @@
 #include "frontpanel/elements/FP_MediPlayer.h"
 #include "frontpanel/elements/FP_Projektor.h"
 
+#include <QApplication>
+
 const QStringList& PanelElementClassNames()
 {
     static const QStringList names = {
@@ -56,6 +58,13 @@ void registerFrontPanel(TClassRegistry<TFP_Element>& registry)
     for (const QString& name : PanelElementClassNames())
         registry.Declare(name);
     registry.Register<TPanelDesign>();
+    // Every design is a TPanelDesign. It is a widget: a headless tool gets
+    // the circuit core's stand-in.
+    SetDesignFactory([]() -> std::unique_ptr<TDesign> {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return nullptr;
+        return std::make_unique<TPanelDesign>();
+    });
     // LEDs, LED bar and luminous bar
     registry.Register<TPLED>();
     registry.Register<TDuoLED>();
