@@ -5,9 +5,6 @@
 
 #include "app/examples/Examples.h"
 #include "app/Families.h"
-#include "core/ClassRegistry.h"
-#include "frontpanel/FrontPanel.h"
-#include "recorders/Recorders.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,9 +22,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: example_projects <folder>\n");
         return 2;
     }
-    RegisterFamilies(BoardObjectClasses());
-    registerFrontPanel();
-    registerRecorders();
+    RegisterProgramClasses();
 
     for (int language = 0; language < 3; ++language) {
         const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/') + QLatin1String(kExampleFolders[language]);

@@ -4,19 +4,34 @@
 #include "components/digital/DigitalComponents.h"
 #include "components/misc/MiscComponents.h"
 #include "core/CoreClasses.h"
+#include "frontpanel/FrontPanel.h"
 #include "frontpanel/components/PanelComponents.h"
+#include "recorders/Recorders.h"
 #include "recorders/components/RecorderComponents.h"
+
+const std::vector<TSubsystem>& ProgramSubsystems()
+{
+    static const std::vector<TSubsystem> subsystems = {
+        {&CoreFamily},
+        {&DigitalFamily},
+        {&AnalogFamily},
+        {&MiscFamily},
+        // The front panel: its bound components, its elements and designs.
+        {&PanelFamily, registerFrontPanel},
+        // The recorders and instruments.
+        {&RecorderFamily, registerRecorders},
+    };
+    return subsystems;
+}
 
 const std::vector<const TComponentFamily*>& AllFamilies()
 {
-    static const std::vector<const TComponentFamily*> families = {
-        &CoreFamily,
-        &DigitalFamily,
-        &AnalogFamily,
-        &MiscFamily,
-        &PanelFamily,
-        &RecorderFamily,
-    };
+    static const std::vector<const TComponentFamily*> families = [] {
+        std::vector<const TComponentFamily*> list;
+        for (const TSubsystem& subsystem : ProgramSubsystems())
+            list.push_back(subsystem.Family);
+        return list;
+    }();
     return families;
 }
 
@@ -24,4 +39,15 @@ void RegisterFamilies(TBauteilRegistry& registry, const std::vector<const TCompo
 {
     for (const TComponentFamily* family : families)
         family->Register(registry);
+}
+
+void RegisterProgramClasses(FamilyInstaller installFamilies)
+{
+    if (installFamilies)
+        installFamilies(AllFamilies());
+    else
+        RegisterFamilies(BoardObjectClasses());
+    for (const TSubsystem& subsystem : ProgramSubsystems())
+        if (subsystem.RegisterElements)
+            subsystem.RegisterElements(PanelElementClasses());
 }

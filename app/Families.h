@@ -1,17 +1,41 @@
 #pragma once
-// The list of all component families of the program, the one place that
-// knows them all. The program, the library generator, the example projects,
-// the fuzz target and the tests take the families from here; a new family
-// adds one line to AllFamilies() and its target to component_families.
+// The subsystems of the program, the one place that knows them all: each
+// component family with, for the front panel and the recorders, the
+// registration of their element classes. The program, the library
+// generator, the example projects, the fuzz target and the tests register
+// their classes through RegisterProgramClasses; a new family adds one line
+// to the table in Families.cpp and its target to component_families.
 
 #include "core/ComponentFamily.h"
+#include "core/FrontPanelSeam.h"
 
 #include <vector>
 
-// Every family, the circuit core's first. Library files show the samples of
-// one category in this order of the families.
+// One subsystem: its family of board object classes and, when it brings
+// panel elements, the registration of their classes.
+struct TSubsystem {
+    const TComponentFamily* Family;
+    void (*RegisterElements)(TClassRegistry<TFP_Element>& registry) = nullptr;
+};
+
+// Every subsystem, the circuit core's first; the front panel's elements
+// before the recorders' (the front panel declares every element name).
+const std::vector<TSubsystem>& ProgramSubsystems();
+
+// The families of the subsystems in their order. Library files show the
+// samples of one category in this order of the families.
 const std::vector<const TComponentFamily*>& AllFamilies();
 
 // Registers the classes of the families in a board object registry.
 void RegisterFamilies(TBauteilRegistry& registry,
                       const std::vector<const TComponentFamily*>& families = AllFamilies());
+
+// How the families' classes are registered: by default in
+// BoardObjectClasses(); the workbench passes InstallFamilies
+// (workbench/ClassCatalogue.h), which catalogues them as well.
+using FamilyInstaller = void (*)(const std::vector<const TComponentFamily*>& families);
+
+// Every class of the program: the board object classes of every family,
+// then the element classes of the front panel and the recorders (with the
+// front panel's design factory). Calling it again changes nothing.
+void RegisterProgramClasses(FamilyInstaller installFamilies = nullptr);

@@ -38,11 +38,7 @@ int main(int argc, char** argv)
     TWorkbenchSetup setup;
     setup.ProgramFile = QCoreApplication::applicationFilePath();
     setup.Arguments = app.arguments().mid(1);
-    setup.RegisterClasses = [] {
-        InstallFamilies(AllFamilies());
-        registerFrontPanel();
-        registerRecorders();
-    };
+    setup.RegisterClasses = [] { RegisterProgramClasses(InstallFamilies); };
     // The workbench's own services first (HID library, port I/O); each
     // subsystem's services after them.
     AddWorkbenchServices(setup.Services);

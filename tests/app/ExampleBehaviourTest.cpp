@@ -6,21 +6,18 @@
 
 #include "app/examples/Examples.h"
 #include "app/Families.h"
-#include "core/ClassRegistry.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
 #include "core/Schaltung.h"
 #include "frontpanel/elements/FP_Eingabe.h"
 #include "frontpanel/elements/FP_LED.h"
 #include "frontpanel/elements/FP_NumDisplay.h"
-#include "frontpanel/FrontPanel.h"
 #include "frontpanel/window/Frontplatte.h"
 #include "frontpanel/components/BT_Displays.h"
 #include "frontpanel/components/BT_Eingabe.h"
 #include "frontpanel/components/BT_LED.h"
 #include "recorders/Analyser.h"
 #include "recorders/FP_Analyser.h"
-#include "recorders/Recorders.h"
 #include "recorders/components/BT_Analyser.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/Project.h"
@@ -38,13 +35,7 @@ class StartedExample : public ::testing::Test {
 protected:
     void open(const char* fileName)
     {
-        static const bool registered = [] {
-            RegisterFamilies(BoardObjectClasses());
-            registerFrontPanel();
-            registerRecorders();
-            return true;
-        }();
-        (void)registered;
+        RegisterProgramClasses();
         ::Language = 1;
         project.SetPanel(&panel);
         SetFrontPanelWindow(&panel);

@@ -5,7 +5,6 @@
 // millisecond and the 50 ms tick, as the workbench runs it.
 
 #include "app/Families.h"
-#include "core/ClassRegistry.h"
 #include "core/Clock.h"
 #include "core/Globals.h"
 #include "core/Iobt.h"
@@ -13,9 +12,7 @@
 #include "frontpanel/elements/FP_Lampe.h"
 #include "frontpanel/elements/FP_Meter.h"
 #include "frontpanel/elements/FP_Poti.h"
-#include "frontpanel/FrontPanel.h"
 #include "frontpanel/window/Frontplatte.h"
-#include "recorders/Recorders.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/Project.h"
 
@@ -30,13 +27,7 @@ class ExampleRun : public ::testing::Test {
 protected:
     ExampleRun()
     {
-        static const bool once = [] {
-            RegisterFamilies(BoardObjectClasses());
-            registerFrontPanel();
-            registerRecorders();
-            return true;
-        }();
-        (void)once;
+        RegisterProgramClasses();
         ::Language = 1;
         project.SetPanel(&panel);
     }

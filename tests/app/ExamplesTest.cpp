@@ -7,7 +7,6 @@
 
 #include "app/examples/Examples.h"
 #include "app/Families.h"
-#include "core/ClassRegistry.h"
 #include "core/Clock.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
@@ -15,9 +14,7 @@
 #include "core/Schaltung.h"
 #include "core/Segment.h"
 #include "frontpanel/design/Design.h"
-#include "frontpanel/FrontPanel.h"
 #include "frontpanel/window/Frontplatte.h"
-#include "recorders/Recorders.h"
 #include "tests/support/TestSupport.h"
 #include "core/PanelWindow.h"
 #include "workbench/Project.h"
@@ -76,17 +73,6 @@ std::vector<ShippedExample> shippedExamples()
         for (const QString& name : projectFiles(language))
             examples.push_back({language, folderPath(language) + QLatin1Char('/') + name});
     return examples;
-}
-
-void registerProgramClasses()
-{
-    static const bool once = [] {
-        RegisterFamilies(BoardObjectClasses());
-        registerFrontPanel();
-        registerRecorders();
-        return true;
-    }();
-    (void)once;
 }
 
 // One line per element of the design, nested designs (macros' panels)
@@ -254,7 +240,7 @@ class ShippedExampleTest : public ::testing::TestWithParam<ShippedExample> {
 protected:
     ShippedExampleTest()
     {
-        registerProgramClasses();
+        RegisterProgramClasses();
         ::Language = std::uint8_t(GetParam().Language);
     }
     ~ShippedExampleTest() override

@@ -12,7 +12,6 @@
 // from the source folder.
 
 #include "app/Families.h"
-#include "core/ClassRegistry.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
 #include "core/ProjectFile.h"
@@ -21,11 +20,9 @@
 #include "frontpanel/elements/FP_Deco.h"
 #include "frontpanel/elements/FP_Schalter.h"
 #include "frontpanel/elements/FP_WochenSchaltuhr.h"
-#include "frontpanel/FrontPanel.h"
 #include "frontpanel/window/Frontplatte.h"
 #include "frontpanel/components/BT_Schalter.h"
 #include "frontpanel/components/BT_Uhren.h"
-#include "recorders/Recorders.h"
 #include "tests/core/EngineTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/Project.h"
@@ -41,17 +38,6 @@
 #include <vector>
 
 namespace {
-
-void registerProgramClasses()
-{
-    static const bool done = [] {
-        RegisterFamilies(BoardObjectClasses());
-        registerFrontPanel();
-        registerRecorders();
-        return true;
-    }();
-    (void)done;
-}
 
 // The program's language for as long as it lives.
 class LanguageScope {
@@ -237,7 +223,7 @@ const std::vector<Damage>& damages()
 
 TEST(BrokenPanelFiles, EachIsAGoodProjectDamagedInOnePlace)
 {
-    registerProgramClasses();
+    RegisterProgramClasses();
     TempExeFolder exe;
     const GoodProject good = writeGoodProject(exe.file(QStringLiteral("good.prj")));
     ASSERT_FALSE(good.Bytes.isEmpty());
@@ -275,7 +261,7 @@ TEST(BrokenPanelFiles, EachIsAGoodProjectDamagedInOnePlace)
 class BrokenProjects : public ::testing::Test {
 protected:
     // Before the project makes its first design.
-    static void SetUpTestSuite() { registerProgramClasses(); }
+    static void SetUpTestSuite() { RegisterProgramClasses(); }
     BrokenProjects()
     {
         project.SetPanel(&panel);

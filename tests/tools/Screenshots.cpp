@@ -303,7 +303,7 @@ public:
                       QStringLiteral("[Sprache]\r\nSprache=%1\r\n").arg(language).toLatin1());
         TWorkbenchSetup setup;
         setup.ProgramFile = exe.file(QStringLiteral("quendrix40"));
-        setup.RegisterClasses = [] { RegisterLibraryClasses(); };
+        setup.RegisterClasses = [] { RegisterProgramClasses(); };
         auto form = std::make_unique<TForm1>(std::move(setup));
         form->AskFileName = [](TForm1::TFileDialogKind, const QString&) { return QString(); };
         form->FormShow();
@@ -1455,7 +1455,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot create %s\n", qPrintable(g_folder));
         return 1;
     }
-    RegisterLibraryClasses();
+    RegisterProgramClasses();
     // Pointer instrument
     meterSheets();
     symbolSheets();

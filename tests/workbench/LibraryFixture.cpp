@@ -12,7 +12,7 @@
 
 void LibraryWindowTest::SetUp()
 {
-    RegisterLibraryClasses();
+    RegisterProgramClasses();
     QString error;
     ASSERT_TRUE(MakeLibrary(exe.file(QStringLiteral("QXE_BIBO")), &error)) << error.toStdString();
 }

@@ -61,7 +61,7 @@ bool writeLibrary(const QString& path, const QStringList& classes)
 
 TEST(LibraryContentTest, EveryClassOfTheTableCanBeCreated)
 {
-    RegisterLibraryClasses();
+    RegisterProgramClasses();
     for (const TLibrarySample& e : LibraryContent()) {
         SCOPED_TRACE(e.ClassName.toStdString());
         EXPECT_TRUE(BoardObjectClasses().IsAvailable(e.ClassName));
@@ -72,7 +72,7 @@ TEST(LibraryContentTest, EveryClassOfTheTableCanBeCreated)
 
 TEST(LibraryContentTest, EveryComponentClassHasASample)
 {
-    RegisterLibraryClasses();
+    RegisterProgramClasses();
     QSet<QString> inTable;
     for (const TLibrarySample& e : LibraryContent())
         inTable.insert(e.ClassName);
@@ -88,7 +88,7 @@ TEST(LibraryContentTest, EveryComponentClassHasASample)
 
 TEST(LibraryContentTest, TheGeneratedFilesLoadBackWithTheTablesSamplesAndSettings)
 {
-    RegisterLibraryClasses();
+    RegisterProgramClasses();
     QTemporaryDir dir;
     QString error;
     ASSERT_TRUE(MakeLibrary(dir.path(), &error)) << error.toStdString();
@@ -133,7 +133,7 @@ class StripTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterLibraryClasses();
+        RegisterProgramClasses();
         bibo.resize(250, 100);
         file = dir.filePath(QStringLiteral("test.bib"));
         ASSERT_TRUE(writeLibrary(file, {QStringLiteral("TBTAnd"), QStringLiteral("TBTVcc"), QStringLiteral("TBTInverter")}));

@@ -4,8 +4,6 @@
 #include "core/Iobt.h"
 #include "core/ProjectFile.h"
 #include "core/Schaltung.h"
-#include "frontpanel/FrontPanel.h"
-#include "recorders/Recorders.h"
 #include "workbench/Bibo.h"
 #include "workbench/LibraryCategories.h"
 
@@ -21,13 +19,6 @@ std::vector<TLibrarySample> LibraryContent(const std::vector<const TComponentFam
         content.insert(content.end(), std::make_move_iterator(samples.begin()), std::make_move_iterator(samples.end()));
     }
     return content;
-}
-
-void RegisterLibraryClasses(const std::vector<const TComponentFamily*>& families)
-{
-    RegisterFamilies(BoardObjectClasses(), families);
-    registerFrontPanel();
-    registerRecorders();
 }
 
 bool MakeLibrary(const QString& folder, QString* error, const std::vector<const TComponentFamily*>& families)

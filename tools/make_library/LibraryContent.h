@@ -16,13 +16,9 @@
 // The samples of the families, family by family in the order of the list.
 std::vector<TLibrarySample> LibraryContent(const std::vector<const TComponentFamily*>& families = AllFamilies());
 
-// Registers the classes of every family (the same registration as the
-// program).
-void RegisterLibraryClasses(const std::vector<const TComponentFamily*>& families = AllFamilies());
-
 // Writes the library file of every category into the folder (created when
 // missing) from the samples of the families, whose classes must be
-// registered. Categories that share a file name share one file. False with
+// registered (RegisterProgramClasses, app/Families.h). Categories that share a file name share one file. False with
 // a message when a class cannot be created or a file cannot be written.
 bool MakeLibrary(const QString& folder, QString* error,
                  const std::vector<const TComponentFamily*>& families = AllFamilies());

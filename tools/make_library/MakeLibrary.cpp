@@ -15,7 +15,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_library FOLDER\n");
         return 2;
     }
-    RegisterLibraryClasses();
+    RegisterProgramClasses();
     QString error;
     if (!MakeLibrary(args[1], &error)) {
         std::fprintf(stderr, "make_library: %s\n", qPrintable(error));
