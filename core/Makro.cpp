@@ -410,3 +410,16 @@ void RequireFixedPins(const TIOBauteil& c, int inputs, int outputs, qint64 dataO
         throw StreamError(StreamError::Kind::BadValue, dataOffset,
                           QStringLiteral("%1: %2/%3 pins").arg(c.ClassName()).arg(c.InputCount()).arg(c.OutputCount()));
 }
+
+TMakro& AddMacro(TPlatine& holder, int x, int y, const std::function<void(TPlatine& inner)>& build)
+{
+    auto macro = std::make_unique<TMakro>();
+    macro->X = x;
+    macro->Y = y;
+    TPlatine& inner = macro->CreateInnerBoard(holder);
+    macro->EnsurePanelDesign(&holder);
+    build(inner);
+    macro->SyncPinsWithInnerBoard();
+    macro->LayoutPins();
+    return holder.Insert(std::move(macro));
+}

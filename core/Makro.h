@@ -111,8 +111,7 @@ public:
     // until the macro is loaded (or the front panel gives them).
     TDesign* PanelDesign = nullptr;
     TDesign* ParentDesign = nullptr;
-    // Takes a design the macro owns (the stand-in until the front panel
-    // gives real ones) and makes it the panel design.
+    // Takes a design the macro owns and makes it the panel design.
     TDesign& AdoptPanelDesign(std::unique_ptr<TDesign> design);
     // The panel design; when there is none, a new one is made and nested in
     // the holder board's panel design, which owns it (a board without a
@@ -196,3 +195,9 @@ public:
 private:
     QString m_label;
 };
+
+// A new macro at (x, y) on the holder, its panel design nested in the
+// holder's: `build` fills its inner board, then the macro takes its pins
+// from the macro pin components placed there. How the example projects and
+// the tests build macros.
+TMakro& AddMacro(TPlatine& holder, int x, int y, const std::function<void(TPlatine& inner)>& build);

@@ -27,8 +27,6 @@
 #include "core/FrontPanelSeam.h"
 #include "core/ProjectFile.h"
 #include "core/Text.h"
-#include "frontpanel/FrontPanel.h"
-#include "recorders/Recorders.h"
 #include "tests/core/EngineTestSupport.h"
 
 #include <QDir>
@@ -77,11 +75,11 @@ void writeSeeds(const QString& folder)
 
     TPlatine macros;
     auto& source = place<TBTVcc>(macros, 100, 100);
-    TMakro& outer = addMacro(macros, 600, 100, [](TPlatine& one) {
+    TMakro& outer = AddMacro(macros, 600, 100, [](TPlatine& one) {
         auto& p1 = place<TBTPin>(one, 100, 100);
         p1.SetLabel(QStringLiteral("IN"));
         place<TBTPin>(one, 100, 400);
-        TMakro& inner = addMacro(one, 600, 100, [](TPlatine& two) {
+        TMakro& inner = AddMacro(one, 600, 100, [](TPlatine& two) {
             auto& q = place<TBTPin>(two, 100, 100);
             auto& i = place<TBTInverter>(two, 500, 100);
             connect(two, q.Input(0), i.Input(0));
@@ -140,9 +138,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // for damaged data), with the front panel's element classes, so element
     // records, decorations and macro designs are read as the program reads
     // them.
-    RegisterFamilies(BoardObjectClasses());
-    registerFrontPanel();
-    registerRecorders();
+    RegisterProgramClasses();
     const QString seeds = qEnvironmentVariable("QX_FUZZ_WRITE_SEEDS");
     if (!seeds.isEmpty()) {
         writeSeeds(seeds);

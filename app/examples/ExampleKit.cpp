@@ -129,15 +129,3 @@ void Remark(TPlatine& board, int x, int y, const QString& text)
     board.Insert(std::move(label));
 }
 
-TMakro& Macro(TPlatine& holder, int x, int y, const std::function<void(TPlatine& inner)>& build)
-{
-    auto macro = std::make_unique<TMakro>();
-    macro->X = x;
-    macro->Y = y;
-    TPlatine& inner = macro->CreateInnerBoard(holder);
-    macro->EnsurePanelDesign(&holder);
-    build(inner);
-    macro->SyncPinsWithInnerBoard();
-    macro->LayoutPins();
-    return holder.Insert(std::move(macro));
-}

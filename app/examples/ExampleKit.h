@@ -1,11 +1,12 @@
 #pragma once
 // ExampleBuilder: what an example project is built with. An example first
-// places its components, wires and macros on the builder's board, as a user
-// would from the library; Bind() then takes that circuit into the project
-// through the board stream, the way a library sample is placed, so every
-// component gets its panel element in the design it belongs to (the root
-// design, a macro's own design). After Bind() the example lays out the
-// elements and the panel window and the builder saves the project.
+// places its components, wires and macros (AddMacro, core/Makro.h) on the
+// builder's board, as a user would from the library; Bind() then takes that
+// circuit into the project through the board stream, the way a library
+// sample is placed, so every component gets its panel element in the design
+// it belongs to (the root design, a macro's own design). After Bind() the
+// example lays out the elements and the panel window and the builder saves
+// the project.
 //
 // Texts that an example shows are given in German, English and French;
 // Text() picks the one of the folder being written.
@@ -17,12 +18,10 @@
 #include <QPoint>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class TDesign;
 class TFrontplatte;
-class TMakro;
 class TProject;
 
 enum class ExampleLanguage { German = 0, English = 1, French = 2 };
@@ -111,6 +110,3 @@ void Wire(TPlatine& board, QPoint a, QPoint b, int x);
 void Wire(TPlatine& board, const TBauteilPin& from, const TBauteilPin& to, int x);
 // A remark on the board.
 void Remark(TPlatine& board, int x, int y, const QString& text);
-// A macro at (x, y) whose inner board `build` draws; its pins follow the
-// macro pin components placed inside. Its panel design comes with it.
-TMakro& Macro(TPlatine& holder, int x, int y, const std::function<void(TPlatine& inner)>& build);

@@ -117,7 +117,7 @@ void BuildMacroPanelExample(ExampleBuilder& b)
     for (int i = 0; i < 2; ++i) {
         const int y = 800 + 600 * i;
         Channel& channel = channels[i];
-        TMakro& macro = Macro(board, 1000, y, [&](TPlatine& inner) { DrawChannel(b, inner, channel); });
+        TMakro& macro = AddMacro(board, 1000, y, [&](TPlatine& inner) { DrawChannel(b, inner, channel); });
         macro.SetMacroName(name);
         channel.Macro = &macro;
         auto& on = Place<TBTSchalter>(board, 600, y);

@@ -27,19 +27,6 @@ void connect(TPlatine& board, const TBauteilPin& from, const TBauteilPin& to)
     board.AddWire(corner, b);
 }
 
-TMakro& addMacro(TPlatine& holder, int x, int y, const std::function<void(TPlatine& inner)>& build)
-{
-    auto macro = std::make_unique<TMakro>();
-    macro->X = x;
-    macro->Y = y;
-    TPlatine& inner = macro->CreateInnerBoard(holder);
-    macro->EnsurePanelDesign(&holder);
-    build(inner);
-    macro->SyncPinsWithInnerBoard();
-    macro->LayoutPins();
-    return holder.Insert(std::move(macro));
-}
-
 QByteArray writeBoard(TPlatine& board, bool fileStream)
 {
     ByteStream stream(fileStream);

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the engine tests: every board class registered, circuits built
-// from components, wires and macros, board streams written and read back.
+// from components and wires (macros: AddMacro, core/Makro.h), board streams
+// written and read back.
 
 #include "core/Makro.h"
 #include "core/Schaltung.h"
@@ -29,10 +30,6 @@ T& place(TPlatine& board, int x, int y, Args&&... args)
 // A wire from one pin's connection point to another's: a horizontal and a
 // vertical segment (one when the points share a coordinate).
 void connect(TPlatine& board, const TBauteilPin& from, const TBauteilPin& to);
-
-// A macro at (x, y) on the holder whose inner board `build` fills; its pins
-// follow the inner board's macro pin components.
-TMakro& addMacro(TPlatine& holder, int x, int y, const std::function<void(TPlatine& inner)>& build);
 
 // The board's object list as a file stream (with print settings) or a
 // memory stream.

@@ -89,7 +89,7 @@ TEST_F(LargeBoard, ADamagedListLeavesTheBoardAndItsNumbersAsTheyWere)
     auto label = std::make_unique<TText>();
     label->SetText(QStringLiteral("Legende"));
     source.Insert(std::move(label));
-    addMacro(source, 5000, 5000, [](TPlatine& inner) { buildGates(inner, 20); });
+    AddMacro(source, 5000, 5000, [](TPlatine& inner) { buildGates(inner, 20); });
     buildGates(source, 50);
     const QByteArray bytes = writeBoard(source);
 

@@ -15,13 +15,13 @@ QImage PaintMacroSheet(TPlatine& board, double zoom)
         place<TBTPin>(inner, 100, 300).SetLabel(QStringLiteral("CLK"));
         place<TBTPin>(inner, 100, 500).SetLabel(QStringLiteral("OUT"));
     };
-    TMakro& plain = addMacro(board, 500, 100, build);
+    TMakro& plain = AddMacro(board, 500, 100, build);
     plain.SetMacroName(QStringLiteral("FILTER"));
     connect(board, vcc.Output(0), plain.Input(0));
-    TMakro& selected = addMacro(board, 1000, 100, build);
+    TMakro& selected = AddMacro(board, 1000, 100, build);
     selected.SetMacroName(QStringLiteral("COUNT"));
     board.SelectObject(&selected, true);
-    TMakro& mirrored = addMacro(board, 1500, 100, build);
+    TMakro& mirrored = AddMacro(board, 1500, 100, build);
     mirrored.SetMacroName(QStringLiteral("MIRROR"));
     mirrored.SetMirrored(true);
     board.AddPinStubs(mirrored);

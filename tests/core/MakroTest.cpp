@@ -50,7 +50,7 @@ TEST_F(Macros, PinCountsAreEvenHalfInputsHalfOutputs)
 
 TEST_F(Macros, PinsFollowTheMacroPinComponentsInside)
 {
-    TMakro& m = addMacro(board, 100, 100, [](TPlatine& inner) {
+    TMakro& m = AddMacro(board, 100, 100, [](TPlatine& inner) {
         place<TBTPin>(inner, 100, 100).SetLabel(QStringLiteral("CLOCK"));
         place<TBTPin>(inner, 100, 300).SetLabel(QStringLiteral("RESET+"));  // cut to 5
         place<TBTPin>(inner, 100, 500).SetLabel(QStringLiteral("Q"));
@@ -77,7 +77,7 @@ TEST_F(Macros, PinsFollowTheMacroPinComponentsInside)
 
 TEST_F(Macros, TheDialogRenamesAfterEitherResult)
 {
-    TMakro& m = addMacro(board, 100, 100, [](TPlatine&) {});
+    TMakro& m = AddMacro(board, 100, 100, [](TPlatine&) {});
     m.SetMacroName(QStringLiteral("FILTER"));
     int renames = 0;
     m.OnRename = [&](TMakro&) { ++renames; };
@@ -103,7 +103,7 @@ TEST_F(Macros, OneRowDialogsShowTheirButtonsWhole)
     TDefault_DlgForm form;
     TDefault_Dlg::SetPresenter(&form);
     const auto unset = qScopeGuard([] { TDefault_Dlg::SetPresenter(nullptr); });
-    TMakro& macro = addMacro(board, 100, 100, [](TPlatine& inner) { place<TBTPin>(inner, 100, 100); });
+    TMakro& macro = AddMacro(board, 100, 100, [](TPlatine& inner) { place<TBTPin>(inner, 100, 100); });
     auto* pin = findComponent<TBTPin>(*macro.InnerBoard(), 1);
     ASSERT_NE(pin, nullptr);
     TBTJump& jump = place<TBTJump>(board, 1200, 100);
@@ -136,8 +136,8 @@ TEST_F(Macros, OneRowDialogsShowTheirButtonsWhole)
 
 TEST_F(Macros, SettingsAppliedToSelectedMacrosShareOnlyTheName)
 {
-    TMakro& first = addMacro(board, 100, 100, [](TPlatine& inner) { place<TTestAnd>(inner, 100, 100); });
-    TMakro& second = addMacro(board, 100, 600, [](TPlatine& inner) {
+    TMakro& first = AddMacro(board, 100, 100, [](TPlatine& inner) { place<TTestAnd>(inner, 100, 100); });
+    TMakro& second = AddMacro(board, 100, 600, [](TPlatine& inner) {
         place<TBTPin>(inner, 100, 100);
         place<TBTPin>(inner, 100, 300);
         place<TTestInverter>(inner, 400, 100);
@@ -167,7 +167,7 @@ TEST_F(Macros, PanelDesignsComeFromTheDesignFactory)
         return design;
     });
     TMakro* inner = nullptr;
-    TMakro& outer = addMacro(board, 100, 100, [&inner](TPlatine& b) { inner = &addMacro(b, 100, 100, [](TPlatine&) {}); });
+    TMakro& outer = AddMacro(board, 100, 100, [&inner](TPlatine& b) { inner = &AddMacro(b, 100, 100, [](TPlatine&) {}); });
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(outer.PanelDesign, made[0]);
     EXPECT_EQ(inner->PanelDesign, made[1]);
@@ -286,8 +286,8 @@ TEST_F(Jumps, OnlyTheSameBoard)
     source(board, QStringLiteral("M"), 5.0L);
     TBTJumpTarget* inner = nullptr;
     TBTJumpTarget* other = nullptr;
-    addMacro(board, 3000, 100, [&](TPlatine& b) { inner = &target(b, QStringLiteral("M")); });
-    addMacro(board, 3000, 900, [&](TPlatine& b) {
+    AddMacro(board, 3000, 100, [&](TPlatine& b) { inner = &target(b, QStringLiteral("M")); });
+    AddMacro(board, 3000, 900, [&](TPlatine& b) {
         source(b, QStringLiteral("N"), 6.0L);
         other = &target(b, QStringLiteral("N"));
     });
@@ -348,7 +348,7 @@ protected:
     {
         place<TConfigurable>(board, 100, 100).SetName(QStringLiteral("Top"));
         place<TTestAnd>(board, 100, 400);  // no dialog
-        macro = &addMacro(board, 600, 100, [this](TPlatine& inner) {
+        macro = &AddMacro(board, 600, 100, [this](TPlatine& inner) {
             place<TConfigurable>(inner, 100, 100).SetName(QStringLiteral("Gain"));
             adjustable = &place<TConfigurable>(inner, 100, 400);
             adjustable->SetName(QStringLiteral("Offset"));

@@ -69,7 +69,7 @@ protected:
         auto& gate = place<TBTAnd>(board, 600, 100);
         gate.SetName(QStringLiteral("Tor"));
         connect(board, k.Output(0), gate.Input(0));
-        TMakro& macro = addMacro(board, 1000, 100, [](TPlatine& inner) {
+        TMakro& macro = AddMacro(board, 1000, 100, [](TPlatine& inner) {
             place<TBTPin>(inner, 100, 100).SetLabel(QStringLiteral("IN"));
             place<TPanelConst>(inner, 400, 100);
         });

@@ -105,7 +105,7 @@ void build(TPlatine& board, std::mt19937& rng, int depth)
         case 11: c = pick(2) ? static_cast<TIOBauteil*>(&place<TBTVcc>(board, x, y)) : &place<TBTMasse>(board, x, y); break;
         case 12: c = &place<TBTJump>(board, x, y); break;
         case 13: c = &place<TBTJumpTarget>(board, x, y); break;
-        default: c = &addMacro(board, x, y, [&](TPlatine& inner) { build(inner, rng, depth + 1); }); break;
+        default: c = &AddMacro(board, x, y, [&](TPlatine& inner) { build(inner, rng, depth + 1); }); break;
         }
         if (dynamic_cast<GateBase*>(c))
             c->SetInputCount(2 + pick(3));
@@ -235,7 +235,7 @@ TEST_F(RunPlan, FollowsTheBoardsInStepOrder)
     TPlatine board;
     auto& first = place<TBTAnd>(board, 100, 100);
     TBTInverter* inner = nullptr;
-    TMakro& macro = addMacro(board, 600, 100, [&](TPlatine& b) { inner = &place<TBTInverter>(b, 100, 100); });
+    TMakro& macro = AddMacro(board, 600, 100, [&](TPlatine& b) { inner = &place<TBTInverter>(b, 100, 100); });
     auto& last = place<TBTOr>(board, 100, 600);
     board.PrepareSimulation();
     const std::vector<TIOBauteil*> expected{&first, &macro, &last, inner};

@@ -150,7 +150,7 @@ TEST_F(Run, ComponentsEarlierInTheListSeeLastStepsValues)
 TEST_F(Run, ComponentsInsideAMacroComeAfterTheHoldingBoard)
 {
     TProbe* inner = nullptr;
-    addMacro(board, 100, 100, [&](TPlatine& b) { inner = &place<TProbe>(b, 100, 100); });
+    AddMacro(board, 100, 100, [&](TPlatine& b) { inner = &place<TProbe>(b, 100, 100); });
     auto& after = place<TProbe>(board, 800, 100);
     int order = 0, innerAt = 0, afterAt = 0;
     inner->Reenter = [&] { innerAt = ++order; };
@@ -164,7 +164,7 @@ TEST_F(Run, ComponentsInsideAMacroComeAfterTheHoldingBoard)
 TEST_F(Run, AFloatingPointFaultEndsTheStepOnceAfterAllItsCalculations)
 {
     TProbe* inner = nullptr;
-    addMacro(board, 100, 100, [&](TPlatine& b) { inner = &place<TProbe>(b, 100, 100); });
+    AddMacro(board, 100, 100, [&](TPlatine& b) { inner = &place<TProbe>(b, 100, 100); });
     auto& after = place<TProbe>(board, 800, 100);
     start();
     // A flag pending before the step is not the step's fault.
@@ -228,10 +228,10 @@ TEST_F(Run, ASignalEntersMacrosThroughTheirPinsTwoLevelsDeep)
     // inside it. Innermost: pin component 1 -> an inverter.
     TBTInverter* deep = nullptr;
     TMakro* middle = nullptr;
-    auto& outer = addMacro(board, 600, 100, [&](TPlatine& one) {
+    auto& outer = AddMacro(board, 600, 100, [&](TPlatine& one) {
         auto& p1 = place<TBTPin>(one, 100, 100);
         place<TBTPin>(one, 100, 400);  // pin 2: the macro's output
-        middle = &addMacro(one, 600, 100, [&](TPlatine& two) {
+        middle = &AddMacro(one, 600, 100, [&](TPlatine& two) {
             auto& q1 = place<TBTPin>(two, 100, 100);
             place<TBTPin>(two, 100, 400);
             deep = &place<TBTInverter>(two, 600, 100);
@@ -256,7 +256,7 @@ TEST_F(Run, ASignalEntersMacrosThroughTheirPinsTwoLevelsDeep)
 TEST_F(Run, AnOutputInsideAMacroDrivesTheOuterNet)
 {
     TBTVcc* source = nullptr;
-    auto& macro = addMacro(board, 100, 100, [&](TPlatine& b) {
+    auto& macro = AddMacro(board, 100, 100, [&](TPlatine& b) {
         place<TBTPin>(b, 100, 100);
         auto& out = place<TBTPin>(b, 600, 100);
         source = &place<TBTVcc>(b, 100, 400);
@@ -349,9 +349,9 @@ TEST_F(Run, StopReachesEveryComponentAndClosesEveryConversation)
     TProbe* deep = nullptr;
     TDdeClientProbe* b = nullptr;
     TDdeClientProbe* c = nullptr;
-    addMacro(board, 600, 100, [&](TPlatine& one) {
+    AddMacro(board, 600, 100, [&](TPlatine& one) {
         b = &place<TDdeClientProbe>(one, 100, 100, QStringLiteral("EXCEL"), QStringLiteral("Sheet1"));
-        addMacro(one, 600, 100, [&](TPlatine& two) {
+        AddMacro(one, 600, 100, [&](TPlatine& two) {
             deep = &place<TProbe>(two, 100, 100);
             c = &place<TDdeClientProbe>(two, 100, 400, QStringLiteral("NOSERVER"), QStringLiteral("x"));
         });
@@ -379,7 +379,7 @@ TEST_F(Run, StatesAreKeptPerBoardAndRestoredAtTheNextStart)
     // An RS flip-flop inside a macro, set through S by a switch.
     TBTRSFF* ff = nullptr;
     TSwitch* set = nullptr;
-    addMacro(board, 600, 100, [&](TPlatine& one) {
+    AddMacro(board, 600, 100, [&](TPlatine& one) {
         place<TBTRSFF>(one, 100, 600);
         ff = &place<TBTRSFF>(one, 100, 100);
         set = &place<TSwitch>(one, 100, 1000);
@@ -496,7 +496,7 @@ void fillRandomly(TPlatine& board, std::mt19937& rng, int depth)
         case 2: remember(place<TTestConst>(board, x, y)); break;
         case 3: remember(place<TBTVcc>(board, x, y)); break;
         default: {
-            TMakro& m = addMacro(board, x, y, [&](TPlatine& inner) { fillRandomly(inner, rng, depth + 1); });
+            TMakro& m = AddMacro(board, x, y, [&](TPlatine& inner) { fillRandomly(inner, rng, depth + 1); });
             remember(m);
             break;
         }

@@ -41,12 +41,12 @@ protected:
         label->SetText(QStringLiteral("Überschrift"));
         b.Insert(std::move(label));
         place<TBTJump>(b, 100, 800).SetName(QStringLiteral("A"));
-        TMakro& outer = addMacro(b, 1000, 100, [](TPlatine& one) {
+        TMakro& outer = AddMacro(b, 1000, 100, [](TPlatine& one) {
             auto& p1 = place<TBTPin>(one, 100, 100);
             p1.SetLabel(QStringLiteral("IN"));
             place<TBTPin>(one, 100, 400).SetLabel(QStringLiteral("OUT"));
             one.PrintSettings.Headline = QStringLiteral("inner");
-            TMakro& inner = addMacro(one, 600, 100, [](TPlatine& two) {
+            TMakro& inner = AddMacro(one, 600, 100, [](TPlatine& two) {
                 place<TBTPin>(two, 100, 100);
                 place<TTestConst>(two, 100, 400).Value = 1.25L;
             });
@@ -152,7 +152,7 @@ TEST_F(BoardStream, PanelElementsAreMadeWrittenReadAndRemovedByTheBinder)
     source.SetPanelDesign(&design);
     bindTestElement(place<TPanelConst>(source, 100, 100), design, QStringLiteral("Regler"));
     place<TTestConst>(source, 100, 400);
-    TMakro& macro = addMacro(source, 600, 100, [](TPlatine& inner) { place<TPanelConst>(inner, 100, 100); });
+    TMakro& macro = AddMacro(source, 600, 100, [](TPlatine& inner) { place<TPanelConst>(inner, 100, 100); });
     bindTestElement(*findComponent<TPanelConst>(*macro.InnerBoard()), *macro.PanelDesign, QStringLiteral("innen"));
     bindTestElement(place<TPanelConst>(source, 100, 700), design, QStringLiteral("hinten"));
     const QByteArray withElements = writeBoard(source, false);
@@ -467,7 +467,7 @@ QByteArray nestedMacros(int levels)
     TPlatine b;
     std::function<void(TPlatine&, int)> nest = [&](TPlatine& holder, int left) {
         if (left > 0)
-            addMacro(holder, 100, 100, [&](TPlatine& inner) { nest(inner, left - 1); });
+            AddMacro(holder, 100, 100, [&](TPlatine& inner) { nest(inner, left - 1); });
     };
     nest(b, levels);
     return writeBoard(b);
@@ -508,7 +508,7 @@ TEST_F(BoardStream, AMacroThatContainsItselfIsRefused)
 {
     BoardObjectClasses().Register<TLoopMacro>();
     TPlatine source;
-    addMacro(source, 100, 100, [](TPlatine&) {});
+    AddMacro(source, 100, 100, [](TPlatine&) {});
     QByteArray bytes = writeBoard(source);
     bytes.replace(QByteArray("\x06TMakro"), QByteArray("\x0ATLoopMacro"));
     EXPECT_THROW(readBoard(board, bytes), StreamError);

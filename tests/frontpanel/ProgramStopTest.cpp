@@ -43,8 +43,8 @@ void buildStoppingProject(const QString& file, bool compiled)
     registerProgramClasses();
     TPlatine root;
     root.RootBoard = &root;
-    addMacro(root, 400, 400, [](TPlatine& outer) {
-        addMacro(outer, 400, 400, [](TPlatine& inner) {
+    AddMacro(root, 400, 400, [](TPlatine& outer) {
+        AddMacro(outer, 400, 400, [](TPlatine& inner) {
             auto& inverter = place<TBTInverter>(inner, 200, 200);
             connect(inner, inverter.Output(0), inverter.Input(0));
             auto& stop = place<TBTStop>(inner, 500, 300);

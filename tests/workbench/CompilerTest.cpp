@@ -120,12 +120,12 @@ TEST(HardwareSettings, SectionsAreNumberedDepthFirst)
     // Root: P1, macro A (P1, macro C (P1)), P2, macro B (P1).
     TPlatine root;
     addHardware(root, QStringLiteral("root 1"));
-    addMacro(root, 0, 0, [](TPlatine& a) {
+    AddMacro(root, 0, 0, [](TPlatine& a) {
         addHardware(a, QStringLiteral("A"));
-        addMacro(a, 0, 0, [](TPlatine& c) { addHardware(c, QStringLiteral("C")); });
+        AddMacro(a, 0, 0, [](TPlatine& c) { addHardware(c, QStringLiteral("C")); });
     });
     addHardware(root, QStringLiteral("root 2"));
-    addMacro(root, 0, 0, [](TPlatine& b) { addHardware(b, QStringLiteral("B")); });
+    AddMacro(root, 0, 0, [](TPlatine& b) { addHardware(b, QStringLiteral("B")); });
 
     QTemporaryDir dir;
     IniFile ini(dir.filePath(QStringLiteral("HARDWARE.INI")));
@@ -256,7 +256,7 @@ TEST_F(ProjectCompile, DataFilesAreCopiedOnceAndAClashingNameIsReported)
     a.Files = {QStringLiteral("KLANG\\TON.WAV")};                // stored as Windows wrote it
     auto& b = board.Insert(std::make_unique<TTestReader>());
     b.Files = {projects + QStringLiteral("Klang/Ton.wav")};       // the same file again
-    addMacro(board, 0, 0, [&](TPlatine& inner) {
+    AddMacro(board, 0, 0, [&](TPlatine& inner) {
         auto& c = inner.Insert(std::make_unique<TTestReader>());
         c.Files = {projects + QStringLiteral("Andere/ton.WAV")};  // another file of that name
     });

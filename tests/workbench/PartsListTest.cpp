@@ -42,7 +42,7 @@ protected:
             c.SetInputCount(inputs);
         return c;
     }
-    TMakro& addMacro(const QString& name)
+    TMakro& AddMacro(const QString& name)
     {
         auto macro = std::make_unique<TMakro>();
         macro->SetMacroName(name);
@@ -87,10 +87,10 @@ TEST_F(PartsListTest, GatesAreSplitByTheirInputCount)
 
 TEST_F(PartsListTest, MacrosOfOneNameAreCountedTogetherAndTheFirstIsDetailed)
 {
-    addMacro(QStringLiteral("FILTER"));
+    AddMacro(QStringLiteral("FILTER"));
     add(QStringLiteral("TBTVcc"));
-    addMacro(QStringLiteral("FILTER"));
-    addMacro(QStringLiteral("MIX"));
+    AddMacro(QStringLiteral("FILTER"));
+    AddMacro(QStringLiteral("MIX"));
     const QString vcc = typeName(QStringLiteral("TBTVcc"));
     EXPECT_EQ(build(), (QStringList{QStringLiteral("Stückliste"), QString(), QStringLiteral("1x %1").arg(vcc),
                                     QStringLiteral("2x FILTER"), QStringLiteral("1x MIX")}));
@@ -112,7 +112,7 @@ TEST_F(PartsListTest, GroupHeadingsAndNoEmptyMacroHeading)
                                     QStringLiteral("1x %1").arg(typeName(QStringLiteral("TBTRSFF"))), QString(),
                                     QStringLiteral("--- Plus,Masse,Test ---"),
                                     QStringLiteral("1x %1").arg(typeName(QStringLiteral("TBTVcc")))}));
-    addMacro(QStringLiteral("M"));
+    AddMacro(QStringLiteral("M"));
     const QStringList withMacro = build();
     EXPECT_EQ(withMacro.mid(withMacro.size() - 3),
               (QStringList{QString(), QStringLiteral("--- Makros ---"), QStringLiteral("1x M")}));

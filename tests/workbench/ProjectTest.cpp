@@ -68,7 +68,7 @@ protected:
         TProject project;
         project.SetPanel(&panel);
         ProjectTest::buildCircuit(*project.RootBoard());
-        addMacro(*project.RootBoard(), 2000, 1000, [](TPlatine& inner) { ProjectTest::buildCircuit(inner); });
+        AddMacro(*project.RootBoard(), 2000, 1000, [](TPlatine& inner) { ProjectTest::buildCircuit(inner); });
         const QString file = exe.file(name);
         EXPECT_TRUE(project.Save(file));
         if (objects)
@@ -238,7 +238,7 @@ TEST_F(Project, AMacroThatComesOrGoesChangesTheBoards)
     TProject project;
     TPlatine& root = *project.RootBoard();
     ProjectTest::buildCircuit(root);
-    TMakro& macro = addMacro(root, 2000, 1000, [](TPlatine& inner) { ProjectTest::buildCircuit(inner); });
+    TMakro& macro = AddMacro(root, 2000, 1000, [](TPlatine& inner) { ProjectTest::buildCircuit(inner); });
     Heard heard(project);
     root.SelectAll(false);
     root.SelectObject(&macro, true);

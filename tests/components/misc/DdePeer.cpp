@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     TPlatine board;
     auto& server = place<TBT_DDE_Server>(board, 100, 100);
     std::vector<TBT_DDE_Server*> servers{&server};
-    addMacro(board, 600, 100, [&](TPlatine& inner) {
+    AddMacro(board, 600, 100, [&](TPlatine& inner) {
         servers.push_back(&place<TBT_DDE_Server>(inner, 100, 100));
         servers.push_back(&place<TBT_DDE_Server>(inner, 100, 400));
     });

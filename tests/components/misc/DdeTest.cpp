@@ -89,7 +89,7 @@ TEST_F(Dde, ItemsFollowBoardNamesNumbersAndTheDialog)
     TPlatine board;
     auto& one = place<TBT_DDE_Server>(board, 100, 100);
     TBT_DDE_Server* inner = nullptr;
-    addMacro(board, 600, 100, [&](TPlatine& b) {
+    AddMacro(board, 600, 100, [&](TPlatine& b) {
         place<TBT_DDE_Server>(b, 100, 100);
         inner = &place<TBT_DDE_Server>(b, 100, 400);
     });

@@ -331,8 +331,8 @@ TEST(Stop, TwoMacroLevelsDeepEndsTheRunAfterItsStep)
     board.RootBoard = &board;
     TTestConst* source = nullptr;
     TBTStop* stop = nullptr;
-    addMacro(board, 400, 400, [&](TPlatine& outer) {
-        addMacro(outer, 400, 400, [&](TPlatine& inner) {
+    AddMacro(board, 400, 400, [&](TPlatine& outer) {
+        AddMacro(outer, 400, 400, [&](TPlatine& inner) {
             source = &place<TTestConst>(inner, 200, 200);
             stop = &place<TBTStop>(inner, 500, 300);
             connect(inner, source->Output(0), stop->Input(0));
