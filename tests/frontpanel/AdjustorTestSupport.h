@@ -1,52 +1,16 @@
 #pragma once
-// What the knob and slider tests share: element streams in and out, and
-// mouse events sent straight to a widget.
+// What the knob and slider tests share: element streams in and out
+// (ElementBytes.h), damaged fields, and mouse events sent straight to a
+// widget.
 
 #include "core/Stream.h"
 #include "frontpanel/elements/FP_Element.h"
+#include "tests/frontpanel/ElementBytes.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
-
-inline QByteArray StreamOf(TPanelElement& e)
-{
-    ByteStream s;
-    StreamWriter w(s);
-    e.WriteToStream(w);
-    return s.data();
-}
-
-// The length of the element part before the subclass's own fields.
-inline qsizetype BasePartSize(TPanelElement& e)
-{
-    ByteStream s;
-    StreamWriter w(s);
-    e.TPanelElement::WriteToStream(w);
-    return s.data().size();
-}
-
-// Reads the bytes into the element; the reader must stop exactly at the end.
-inline void ReadAll(TPanelElement& e, const QByteArray& bytes, int version)
-{
-    ByteStream s(bytes, false);
-    StreamReader r(s);
-    e.ReadFromStream(r, version);
-    EXPECT_TRUE(s.atEnd()) << "left " << s.bytesLeft() << " at version " << version;
-}
-
-// Every cut of a good stream raises StreamError.
-template <class T>
-void ExpectEveryCutRaises(const QByteArray& bytes)
-{
-    for (int cut = 0; cut < bytes.size(); ++cut) {
-        T e;
-        ByteStream s(bytes.left(cut), false);
-        StreamReader r(s);
-        EXPECT_THROW(e.ReadFromStream(r, 255), StreamError) << cut;
-    }
-}
 
 // One damaged field: `bytes` put over the good stream at `at`.
 struct TDamage {

@@ -11,6 +11,7 @@
 #include "frontpanel/elements/FP_WochenSchaltuhr.h"
 #include "frontpanel/dialogs/WochenUhrDlg.h"
 #include "tests/components/common/KitTestSupport.h"
+#include "tests/frontpanel/ElementBytes.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
@@ -27,14 +28,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray streamOf(TPanelElement& e)
-{
-    ByteStream s;
-    StreamWriter w(s);
-    e.WriteToStream(w);
-    return s.data();
-}
 
 TSchaltZeit entry(int weekday, int h, int m, bool on)
 {
@@ -94,21 +87,21 @@ std::vector<std::pair<const char*, std::function<std::unique_ptr<TPanelElement>(
 TEST(ClockElements, StreamsRoundTripByteForByte)
 {
     for (const auto& [what, make] : elements()) {
-        const QByteArray bytes = streamOf(*make(true));
+        const QByteArray bytes = ElementBytes(*make(true));
         auto copy = make(false);
         ByteStream s(bytes, false);
         StreamReader r(s);
         copy->ReadFromStream(r, 255);
         EXPECT_TRUE(s.atEnd()) << what;
-        EXPECT_EQ(streamOf(*copy), bytes) << what;
-        EXPECT_NE(streamOf(*make(false)), bytes) << what;
+        EXPECT_EQ(ElementBytes(*copy), bytes) << what;
+        EXPECT_NE(ElementBytes(*make(false)), bytes) << what;
     }
 }
 
 TEST(ClockElements, ShortStreamsRaiseStreamError)
 {
     for (const auto& [what, make] : elements()) {
-        const QByteArray bytes = streamOf(*make(true));
+        const QByteArray bytes = ElementBytes(*make(true));
         for (int cut = 0; cut < bytes.size(); ++cut) {
             auto e = make(false);
             ByteStream s(bytes.left(cut), false);
@@ -121,7 +114,7 @@ TEST(ClockElements, ShortStreamsRaiseStreamError)
 TEST(ClockElements, AlarmTimeThatIsNoNumberIsDamage)
 {
     TSchaltUhr source;
-    QByteArray bytes = streamOf(source);
+    QByteArray bytes = ElementBytes(source);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     // The time lies just before the weekday (an Int8 of two bytes).
     bytes.replace(bytes.size() - 2 - 8, 8, QByteArray(reinterpret_cast<const char*>(&nan), 8));

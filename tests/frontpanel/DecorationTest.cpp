@@ -7,6 +7,7 @@
 #include "frontpanel/elements/FP_Deco.h"
 #include "frontpanel/FrontPanel.h"
 #include "tests/components/common/KitTestSupport.h"
+#include "tests/frontpanel/ElementBytes.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 
 #include <QFile>
@@ -19,14 +20,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray streamOf(TFP_Element& e)
-{
-    ByteStream s;
-    StreamWriter w(s);
-    e.WriteToStream(w);
-    return s.data();
-}
 
 void readInto(TFP_Element& e, const QByteArray& bytes, int version = 255)
 {
@@ -305,10 +298,10 @@ TEST_F(DecorationTest, EachStreamRoundTripsAndAShortOneRaises)
     Decorated all(design);
     for (int i = 0; i < design.ElementCount(); ++i) {
         TFP_Element& e = design.Element(i);
-        const QByteArray bytes = streamOf(e);
+        const QByteArray bytes = ElementBytes(e);
         std::unique_ptr<TFP_Element> copy = PanelElementClasses().CreateOrThrow(e.ClassName(), 0);
         readInto(*copy, bytes);
-        EXPECT_EQ(streamOf(*copy), bytes) << e.ClassName().toStdString();
+        EXPECT_EQ(ElementBytes(*copy), bytes) << e.ClassName().toStdString();
         for (int cut = 0; cut < bytes.size(); ++cut) {
             std::unique_ptr<TFP_Element> part = PanelElementClasses().CreateOrThrow(e.ClassName(), 0);
             ByteStream s(bytes.left(cut), false);
@@ -332,7 +325,7 @@ TEST_F(DecorationTest, CodesOutsideTheirFieldsRaiseBadValue)
     };
     for (const auto& c : cases) {
         std::unique_ptr<TFP_Element> e = PanelElementClasses().CreateOrThrow(QString::fromLatin1(c.cls), 0);
-        QByteArray bytes = streamOf(*e);
+        QByteArray bytes = ElementBytes(*e);
         const int at = int(bytes.size()) - c.fromEnd;
         bytes[at] = char(9);
         ByteStream s(bytes, false);

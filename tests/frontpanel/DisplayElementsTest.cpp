@@ -13,6 +13,7 @@
 #include "frontpanel/FrontPanel.h"
 #include "frontpanel/dialogs/PanelDlg.h"
 #include "tests/components/common/KitTestSupport.h"
+#include "tests/frontpanel/ElementBytes.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -28,14 +29,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray streamOf(TPanelElement& e)
-{
-    ByteStream s;
-    StreamWriter w(s);
-    e.WriteToStream(w);
-    return s.data();
-}
 
 void readInto(TPanelElement& e, const QByteArray& bytes, int version)
 {
@@ -208,7 +201,7 @@ TEST(TextDisplay, AVersion39StreamKeepsCentreAlignment)
     TTDisplay source;
     source.TextAlignment = TNumDisplay::AlignLeft;
     source.resize(150, 30);
-    const QByteArray all = streamOf(source);
+    const QByteArray all = ElementBytes(source);
     ByteStream base, tail;
     StreamWriter bw(base), tw(tail);
     source.TPanelElement::WriteToStream(bw);
@@ -566,10 +559,10 @@ TEST(DisplayStreams, RoundTripByteForByte)
         for (int version : {40, 41, 255}) {
             auto source = make(k.name);
             k.fill(*source);
-            const QByteArray bytes = streamOf(*source);
+            const QByteArray bytes = ElementBytes(*source);
             auto copy = make(k.name);
             readInto(*copy, bytes, version);
-            EXPECT_EQ(streamOf(*copy), bytes) << k.name << " " << version;
+            EXPECT_EQ(ElementBytes(*copy), bytes) << k.name << " " << version;
             EXPECT_EQ(copy->size(), source->size()) << k.name;
         }
     }
@@ -580,7 +573,7 @@ TEST(DisplayStreams, CutStreamsRaiseStreamError)
     for (const Kind& k : kinds()) {
         auto source = make(k.name);
         k.fill(*source);
-        const QByteArray bytes = streamOf(*source);
+        const QByteArray bytes = ElementBytes(*source);
         for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
             auto e = make(k.name);
             ByteStream s(bytes.left(cut), false);
@@ -606,7 +599,7 @@ TEST(DisplayStreams, SpoiledFieldsRaiseBadValue)
     };
     for (const Case& c : cases) {
         auto source = make(c.name);
-        QByteArray bytes = streamOf(*source);
+        QByteArray bytes = ElementBytes(*source);
         bytes[bytes.size() - c.fromEnd] = char(c.bad);
         auto e = make(c.name);
         ByteStream s(bytes, false);
@@ -643,12 +636,12 @@ TEST(DisplayDialogs, RowsHelpAndCancel)
         ScriptedPresenter presenter;
         presenter.result = mrCancel;
         auto e = make(c.name);
-        const QByteArray before = streamOf(*e);
+        const QByteArray before = ElementBytes(*e);
         e->EditProperties();
         EXPECT_EQ(presenter.help, c.help) << c.name;
         EXPECT_EQ(presenter.caption, e->HintText()) << c.name;
         EXPECT_EQ(presenter.rows, c.rows) << c.name;
-        EXPECT_EQ(streamOf(*e), before) << c.name;
+        EXPECT_EQ(ElementBytes(*e), before) << c.name;
     }
 }
 

@@ -2,6 +2,7 @@
 // streams.
 
 #include "core/Stream.h"
+#include "tests/frontpanel/ElementBytes.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,33 +33,16 @@ void fillAll(TTestElement& e)
     e.Hotkeys[1]->Shift = true;
 }
 
-QByteArray streamOf(TPanelElement& e)
-{
-    ByteStream s;
-    StreamWriter w(s);
-    e.WriteToStream(w);
-    return s.data();
-}
-
-// Reads the bytes into the element; the reader must stop exactly at the end.
-void readAll(TPanelElement& e, const QByteArray& bytes, int version)
-{
-    ByteStream s(bytes, false);
-    StreamReader r(s);
-    e.ReadFromStream(r, version);
-    EXPECT_TRUE(s.atEnd()) << "left " << s.bytesLeft() << " at version " << version;
-}
-
 TEST(ElementStream, RoundTripsByteForByteAndKeepsThePosition)
 {
     TTestElement source(nullptr, 2);
     fillAll(source);
-    const QByteArray bytes = streamOf(source);
+    const QByteArray bytes = ElementBytes(source);
     for (int version : {40, 255}) {
         TTestElement copy(nullptr, 2);
         copy.move(5, 6);
-        readAll(copy, bytes, version);
-        EXPECT_EQ(streamOf(copy), bytes) << version;
+        ReadElementBytes(copy, bytes, version);
+        EXPECT_EQ(ElementBytes(copy), bytes) << version;
         EXPECT_EQ(copy.pos(), QPoint(5, 6));
         EXPECT_EQ(copy.size(), QSize(120, 50));
         EXPECT_EQ(copy.FrontplattenNR(), 3);
@@ -99,7 +83,7 @@ TEST(ElementStream, OlderVersionsReadOnlyTheirFields)
         TTestElement e(nullptr, 1);
         e.Hotkeys[0]->Key = 'Q';
         const TFrameSettings frameBefore = e.FrameSettings();
-        readAll(e, s.data(), c.version);
+        ReadElementBytes(e, s.data(), c.version);
         EXPECT_EQ(e.ZOrder(), 9) << c.what;
         EXPECT_TRUE(e.GetBisteTransparent()) << c.what;
         EXPECT_EQ(e.FrontplattenNR(), c.page) << c.what;
@@ -117,7 +101,7 @@ TEST(ElementStream, ShortStreamsRaiseStreamError)
 {
     TTestElement source(nullptr, 2);
     fillAll(source);
-    const QByteArray bytes = streamOf(source);
+    const QByteArray bytes = ElementBytes(source);
     for (int cut = 0; cut < bytes.size(); ++cut) {
         TTestElement e(nullptr, 2);
         ByteStream s(bytes.left(cut), false);
@@ -175,7 +159,7 @@ TEST(ElementStream, FollowingBackgroundStoresThePanelColourAfterThePaint)
     e.grab();
     EXPECT_EQ(e.HintergrundFarbe, clTeal);
     TTestElement copy;
-    readAll(copy, streamOf(e), 40);
+    ReadElementBytes(copy, ElementBytes(e), 40);
     EXPECT_EQ(copy.HintergrundFarbe, clTeal);
 }
 

@@ -110,10 +110,10 @@ TEST(HexInput, StreamRoundTripsAndDamageRaises)
     source.Vorgabe = 7;
     source.Dezimal = true;
     source.resize(40, 60);
-    const QByteArray bytes = StreamOf(source);
+    const QByteArray bytes = ElementBytes(source);
     THexInput copy;
-    ReadAll(copy, bytes, 40);
-    EXPECT_EQ(StreamOf(copy), bytes);
+    ReadElementBytes(copy, bytes, 40);
+    EXPECT_EQ(ElementBytes(copy), bytes);
     EXPECT_EQ(copy.Stand(), 7) << "a read element starts at its preset";
     EXPECT_TRUE(copy.Dezimal);
     ExpectEveryCutRaises<THexInput>(bytes);
@@ -309,10 +309,10 @@ TEST(EntryFields, StreamsRoundTripAndDamageRaises)
     num.SchriftFarbe = clYellow;
     num.HintergrundFarbe = clNavy;
     num.resize(300, 30);  // width an Int16, height an Int8
-    const QByteArray numBytes = StreamOf(num);
+    const QByteArray numBytes = ElementBytes(num);
     TNumEingabe numCopy;
-    ReadAll(numCopy, numBytes, 40);
-    EXPECT_EQ(StreamOf(numCopy), numBytes);
+    ReadElementBytes(numCopy, numBytes, 40);
+    EXPECT_EQ(ElementBytes(numCopy), numBytes);
     EXPECT_EQ(numCopy.FieldText(), QStringLiteral(" 12.75"));
     EXPECT_EQ(numCopy.EingabeWert(), 0) << "the value is not stored; the first take-over makes it";
     ExpectEveryCutRaises<TNumEingabe>(numBytes);
@@ -324,10 +324,10 @@ TEST(EntryFields, StreamsRoundTripAndDamageRaises)
     TFP_Str_Edit edit;
     edit.Vorgabe = QString::fromUtf8("Grüße");
     edit.SchriftFarbe = clRed;
-    const QByteArray editBytes = StreamOf(edit);
+    const QByteArray editBytes = ElementBytes(edit);
     TFP_Str_Edit editCopy;
-    ReadAll(editCopy, editBytes, 40);
-    EXPECT_EQ(StreamOf(editCopy), editBytes);
+    ReadElementBytes(editCopy, editBytes, 40);
+    EXPECT_EQ(ElementBytes(editCopy), editBytes);
     EXPECT_EQ(editCopy.FieldText(), QString::fromUtf8("Grüße"));
     ExpectEveryCutRaises<TFP_Str_Edit>(editBytes);
 }
@@ -464,10 +464,10 @@ TEST(Tastatur, StreamRoundTripsAndDamageRaises)
     kb.SetMemoFont(font);
     kb.SetHintergrundFarbe(clYellow);
     kb.resize(200, 80);
-    const QByteArray bytes = StreamOf(kb);
+    const QByteArray bytes = ElementBytes(kb);
     TTastatur copy;
-    ReadAll(copy, bytes, 40);
-    EXPECT_EQ(StreamOf(copy), bytes);
+    ReadElementBytes(copy, bytes, 40);
+    EXPECT_EQ(ElementBytes(copy), bytes);
     EXPECT_EQ(copy.MemoFont(), font);
     EXPECT_EQ(copy.HintergrundFarbe, clYellow);
     EXPECT_EQ(copy.Memo()->palette().color(QPalette::Base), QColor(Qt::yellow));
@@ -478,7 +478,7 @@ TEST(Tastatur, StreamRoundTripsAndDamageRaises)
     QByteArray negative = bytes;
     negative.replace(negative.size() - 8, 8, QByteArray(8, '\xff'));
     TTastatur kept;
-    ReadAll(kept, negative, 40);
+    ReadElementBytes(kept, negative, 40);
     EXPECT_EQ(kept.MemoFont().Color, clBlack);
     EXPECT_EQ(kept.HintergrundFarbe, clYellow) << "as the element part gave it";
     const qsizetype heightAt = bytes.size() - 9 - 2;  // Int8 before style and colours

@@ -3,10 +3,10 @@
 
 #include "core/Messages.h"
 #include "core/Stream.h"
-#include "tests/frontpanel/IndicatorTestSupport.h"
 #include "frontpanel/elements/FP_LED.h"
 #include "frontpanel/elements/FP_LEDBar.h"
 #include "tests/components/common/KitTestSupport.h"
+#include "tests/frontpanel/ElementBytes.h"
 #include "tests/support/TestSupport.h"
 
 #include <limits>
@@ -15,9 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-using indicators::readAll;
-using indicators::streamOf;
 
 constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
 constexpr long double kInf = std::numeric_limits<long double>::infinity();
@@ -254,7 +251,7 @@ protected:
 TEST_F(LEDBarDialog, RowsInOrderAndConfirmingChangesNothing)
 {
     bar.userEdit = true;
-    const QByteArray before = streamOf(bar);
+    const QByteArray before = ElementBytes(bar);
     EXPECT_EQ(run(), mrOk);
     EXPECT_EQ(dialog.help, 18020);
     EXPECT_EQ(dialog.caption, QStringLiteral("LED-Bar"));
@@ -263,7 +260,7 @@ TEST_F(LEDBarDialog, RowsInOrderAndConfirmingChangesNothing)
                            "Anzahl [LEDs]", "Abstand", "Form", "Farbe", "Farbe 1", "Grenze 1 [%]", "Farbe 2",
                            "Grenze 2 [%]", "Farbe 3", "Grenze 3 [%]", "Farbe 4", "Optionen", "Hinweistext",
                            "Zur Laufzeit einstellbar"}));
-    EXPECT_EQ(streamOf(bar), before) << "a decay of 50 ms is no value the spin cuts";
+    EXPECT_EQ(ElementBytes(bar), before) << "a decay of 50 ms is no value the spin cuts";
     EXPECT_TRUE(messages.entries().empty());
 }
 
@@ -317,15 +314,15 @@ TEST(LEDBarStream, RoundTripsByteForByteAndRebuildsTheLevel)
     source.Von = -2.5;
     source.Bis = 1e6;
     source.LEDGap = 5;
-    const QByteArray bytes = streamOf(source);
+    const QByteArray bytes = ElementBytes(source);
     TLEDBAR copy;
-    readAll(copy, bytes, 40);
-    EXPECT_EQ(streamOf(copy), bytes);
+    ReadElementBytes(copy, bytes, 40);
+    EXPECT_EQ(ElementBytes(copy), bytes);
     EXPECT_EQ(copy.LedColour(24), clNavy) << "zone colours assigned again";
     EXPECT_TRUE(copy.AttackTimerRunning());
     EXPECT_FALSE(copy.DecayTimerRunning());
 
-    indicators::expectEveryCutRaises<TLEDBAR>(bytes, 40);
+    ExpectEveryCutRaises<TLEDBAR>(bytes, 40);
 }
 
 // A bar as files before version 40 hold it: the base part without frame
@@ -363,7 +360,7 @@ TEST(LEDBarStream, OlderVersionsGetTheirGapAndNoTriangleUp)
     } cases[] = {{lsCircle, 2, lsCircle}, {lsTriangleUp, 0, lsRectangle}, {lsTriangleDown, 0, lsTriangleDown}};
     for (const auto& c : cases) {
         TLEDBAR bar;
-        readAll(bar, olderBar(c.shape), 39);
+        ReadElementBytes(bar, olderBar(c.shape), 39);
         EXPECT_EQ(bar.LEDGap, c.gap) << c.shape;
         EXPECT_EQ(bar.LEDShape(), c.shapeAfter) << c.shape;
         EXPECT_EQ(bar.LEDAnzahl(), 12);

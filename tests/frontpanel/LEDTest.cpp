@@ -2,9 +2,9 @@
 // versions, the dialog and the mouse sensor.
 
 #include "core/Stream.h"
-#include "tests/frontpanel/IndicatorTestSupport.h"
 #include "frontpanel/elements/FP_LED.h"
 #include "tests/components/common/KitTestSupport.h"
+#include "tests/frontpanel/ElementBytes.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 
 #include <QApplication>
@@ -13,9 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-using indicators::readAll;
-using indicators::streamOf;
 
 // The LED part of a stream up to the legacy size, after a base part of
 // version 39 (no frame fields).
@@ -154,11 +151,11 @@ TEST(LED, StreamRoundTripsByteForByte)
     source.LEDFont.Style = TFont::Bold | TFont::StrikeOut;
     source.LEDFont.Color = clMaroon;
     source.resize(30, 20);
-    const QByteArray bytes = streamOf(source);
+    const QByteArray bytes = ElementBytes(source);
     for (int version : {40, 255}) {
         TDuoLED copy;
-        readAll(copy, bytes, version);
-        EXPECT_EQ(streamOf(copy), bytes) << version;
+        ReadElementBytes(copy, bytes, version);
+        EXPECT_EQ(ElementBytes(copy), bytes) << version;
         EXPECT_EQ(copy.LEDShape(), lsTriangleDown);
         EXPECT_EQ(copy.LEDFont.Name, source.LEDFont.Name);
         EXPECT_EQ(copy.LEDFont.Height, -14);
@@ -172,8 +169,8 @@ TEST(LED, DamagedStreamsRaiseStreamError)
 {
     TPLED source;
     source.LEDText = QStringLiteral("x");
-    const QByteArray bytes = streamOf(source);
-    indicators::expectEveryCutRaises<TPLED>(bytes, 40);
+    const QByteArray bytes = ElementBytes(source);
+    ExpectEveryCutRaises<TPLED>(bytes, 40);
     for (const auto& [shape, size] : {std::pair{7, 10}, std::pair{0, -4}}) {
         TPLED e;
         ByteStream s(olderStream(shape, size), false);
@@ -197,7 +194,7 @@ TEST(LED, OlderStreamsTakeTheirSizeFromTheLegacyField)
     };
     for (const Case& c : cases) {
         TPLED led;
-        readAll(led, olderStream(c.shape, c.legacy), 39);
+        ReadElementBytes(led, olderStream(c.shape, c.legacy), 39);
         EXPECT_EQ(led.size(), c.size) << c.shape << " " << c.legacy;
         EXPECT_EQ(led.LEDShape(), c.shapeAfter) << c.shape;
         EXPECT_EQ(led.ColorLED1, clAqua);

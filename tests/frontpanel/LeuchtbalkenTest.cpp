@@ -2,18 +2,15 @@
 // mode, the zones, the timers, the length rule and the stream.
 
 #include "core/Stream.h"
-#include "tests/frontpanel/IndicatorTestSupport.h"
 #include "frontpanel/elements/FP_Leuchtbalken.h"
 #include "tests/components/common/KitTestSupport.h"
+#include "tests/frontpanel/ElementBytes.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-using indicators::readAll;
-using indicators::streamOf;
 
 // A bar without frame that moves at once, 16 x 161.
 struct InstantBar : TLeuchtbalken {
@@ -163,13 +160,13 @@ TEST(Leuchtbalken, StreamRoundTripsByteForByte)
     source.SetLEDDecay(0);
     source.Von = -1;
     source.Bis = 1;
-    const QByteArray bytes = streamOf(source);
+    const QByteArray bytes = ElementBytes(source);
     TLeuchtbalken copy;
-    readAll(copy, bytes, 40);
-    EXPECT_EQ(streamOf(copy), bytes);
+    ReadElementBytes(copy, bytes, 40);
+    EXPECT_EQ(ElementBytes(copy), bytes);
     EXPECT_EQ(copy.size(), QSize(121, 24));
     EXPECT_EQ(copy.LEDOrientation(), LBrechts);
-    indicators::expectEveryCutRaises<TLeuchtbalken>(bytes, 40);
+    ExpectEveryCutRaises<TLeuchtbalken>(bytes, 40);
 }
 
 TEST(Leuchtbalken, DialogSwapsTheSizeAndOffersNoLedRows)

@@ -107,11 +107,11 @@ TEST(AuswahllisteStream, RoundTripsByteForByte)
     source.SetHintergrundFarbe(clNavy);
     source.DefaultIndex = 2;
     source.resize(150, 40);
-    const QByteArray bytes = StreamOf(source);
+    const QByteArray bytes = ElementBytes(source);
     for (int version : {40, 255}) {
         TAuswahlliste copy;
-        ReadAll(copy, bytes, version);
-        EXPECT_EQ(StreamOf(copy), bytes) << version;
+        ReadElementBytes(copy, bytes, version);
+        EXPECT_EQ(ElementBytes(copy), bytes) << version;
         EXPECT_EQ(copy.Entries(), source.Entries());
         EXPECT_EQ(copy.SelectedIndex(), 2) << "the default is chosen";
         EXPECT_EQ(copy.width(), 150);
@@ -325,10 +325,10 @@ TEST(SetlisteStream, RoundTripsByteForByteAndTheDialogTakesTheColour)
     source.SetTextColour(clYellow);
     source.DefaultIndex = 3;
     source.resize(120, 200);
-    const QByteArray bytes = StreamOf(source);
+    const QByteArray bytes = ElementBytes(source);
     TSetliste copy;
-    ReadAll(copy, bytes, 40);
-    EXPECT_EQ(StreamOf(copy), bytes);
+    ReadElementBytes(copy, bytes, 40);
+    EXPECT_EQ(ElementBytes(copy), bytes);
     EXPECT_EQ(copy.TextColour(), clYellow);
     EXPECT_EQ(copy.size(), QSize(120, 200));
     ExpectEveryCutRaises<TSetliste>(bytes);

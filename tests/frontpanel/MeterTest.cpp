@@ -7,6 +7,7 @@
 #include "core/Translation.h"
 #include "frontpanel/elements/FP_Meter.h"
 #include "tests/components/common/KitTestSupport.h"
+#include "tests/frontpanel/ElementBytes.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,31 +19,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-QByteArray streamOf(TPanelElement& e)
-{
-    ByteStream s;
-    StreamWriter w(s);
-    e.WriteToStream(w);
-    return s.data();
-}
-
-// The size of the element base's part of the stream.
-qsizetype basePartSize(TPanelElement& e)
-{
-    ByteStream s;
-    StreamWriter w(s);
-    e.TPanelElement::WriteToStream(w);
-    return s.data().size();
-}
-
-void readAll(TPanelElement& e, const QByteArray& bytes, int version)
-{
-    ByteStream s(bytes, false);
-    StreamReader r(s);
-    e.ReadFromStream(r, version);
-    EXPECT_TRUE(s.atEnd()) << "left " << s.bytesLeft();
-}
 
 // Sets the row with that caption (the first one) in a scripted dialog.
 void setRow(TDefault_Dlg& d, const char* german, const QVariant& value, int occurrence = 0)
@@ -133,11 +109,11 @@ TEST_F(MeterTest, AnEmptyRangeFromAFileKeepsThePointer)
     meter.SetMWert(50);
     const QPoint tip = meter.DrawnTip();
     // A range of one point can come only from a file.
-    QByteArray bytes = streamOf(meter);
+    QByteArray bytes = ElementBytes(meter);
     const double five = 5;
     const QByteArray fiveBytes(reinterpret_cast<const char*>(&five), 8);
-    bytes.replace(basePartSize(meter), 16, fiveBytes + fiveBytes);
-    readAll(meter, bytes, 40);
+    bytes.replace(BasePartSize(meter), 16, fiveBytes + fiveBytes);
+    ReadElementBytes(meter, bytes, 40);
     meter.SetMWert(80);
     EXPECT_EQ(meter.MWert(), 80);
     EXPECT_EQ(meter.DrawnTip(), tip);
@@ -239,7 +215,7 @@ TEST_F(MeterTest, DialogRowsDependOnModeAndBackground)
 TEST_F(MeterTest, CancelChangesNothing)
 {
     meter.resize(200, 120);
-    const QByteArray before = streamOf(meter);
+    const QByteArray before = ElementBytes(meter);
     ScriptedPresenter presenter;
     presenter.result = mrCancel;
     presenter.edit = [](TDefault_Dlg& d) {
@@ -249,7 +225,7 @@ TEST_F(MeterTest, CancelChangesNothing)
     EXPECT_EQ(meter.EditProperties(), mrCancel);
     // The width follows the height as on OK; nothing else changes.
     EXPECT_EQ(meter.size(), QSize(200, 120));
-    EXPECT_EQ(streamOf(meter), before);
+    EXPECT_EQ(ElementBytes(meter), before);
 }
 
 TEST_F(MeterTest, ColourStyles)
@@ -360,11 +336,11 @@ void fillAll(TMeter& m)
 TEST_F(MeterTest, StreamRoundTripsByteForByte)
 {
     fillAll(meter);
-    const QByteArray bytes = streamOf(meter);
+    const QByteArray bytes = ElementBytes(meter);
     for (int version : {40, 255}) {
         TMeter copy;
-        readAll(copy, bytes, version);
-        EXPECT_EQ(streamOf(copy), bytes) << version;
+        ReadElementBytes(copy, bytes, version);
+        EXPECT_EQ(ElementBytes(copy), bytes) << version;
         EXPECT_EQ(copy.size(), QSize(130, 130));
         EXPECT_EQ(copy.MEinheit(), QStringLiteral("bar"));
         EXPECT_EQ(copy.MeterType(), 5);
@@ -380,7 +356,7 @@ TEST_F(MeterTest, ALongCaptionIsStoredAsTwentyCharacters)
     ASSERT_EQ(meter.Caption().size(), 24);
     meter.SetCaption(meter.Caption() + QLatin1Char('!'));
     TMeter copy;
-    readAll(copy, streamOf(meter), 40);
+    ReadElementBytes(copy, ElementBytes(meter), 40);
     EXPECT_EQ(copy.Caption(), QStringLiteral("Kesseldruck im Vorla"));
 }
 
@@ -397,10 +373,10 @@ TEST_F(MeterTest, VersionTwoStreamsTakeTheStyleColoursAndTheProportions)
     w.writeInteger(1);
     w.writeBoolean(false);
     const qsizetype upToWidth = 8 + 8 + 256 + 21 + 8 + 1 + 2;
-    const QByteArray old = s.data() + streamOf(meter).mid(basePartSize(meter), upToWidth);
+    const QByteArray old = s.data() + ElementBytes(meter).mid(BasePartSize(meter), upToWidth);
     TMeter copy;
     copy.HintergrundFarbe = clRed;
-    readAll(copy, old, 2);
+    ReadElementBytes(copy, old, 2);
     EXPECT_EQ(copy.Painter().PointerColor, kMeterTeal);
     EXPECT_EQ(copy.Painter().BackColor, clBlack);
     EXPECT_EQ(copy.HintergrundFarbe, clBlack);
@@ -411,7 +387,7 @@ TEST_F(MeterTest, VersionTwoStreamsTakeTheStyleColoursAndTheProportions)
 TEST_F(MeterTest, ShortStreamsRaiseStreamError)
 {
     fillAll(meter);
-    const QByteArray bytes = streamOf(meter);
+    const QByteArray bytes = ElementBytes(meter);
     for (int cut = 0; cut < bytes.size(); ++cut) {
         TMeter m;
         ByteStream s(bytes.left(cut), false);
@@ -422,8 +398,8 @@ TEST_F(MeterTest, ShortStreamsRaiseStreamError)
 
 TEST_F(MeterTest, DamagedFieldsRaiseBadValueAndChangeNothing)
 {
-    const qsizetype start = basePartSize(meter);
-    const QByteArray good = streamOf(meter);
+    const qsizetype start = BasePartSize(meter);
+    const QByteArray good = ElementBytes(meter);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const QByteArray nanBytes(reinterpret_cast<const char*>(&nan), 8);
     const auto spoiled = [&](qsizetype at, const QByteArray& with) {
@@ -448,7 +424,7 @@ TEST_F(MeterTest, DamagedFieldsRaiseBadValueAndChangeNothing)
     };
     for (const Case& c : cases) {
         TMeter m;
-        const QByteArray before = streamOf(m);
+        const QByteArray before = ElementBytes(m);
         ByteStream s(c.bytes, false);
         StreamReader r(s);
         try {
@@ -457,7 +433,7 @@ TEST_F(MeterTest, DamagedFieldsRaiseBadValueAndChangeNothing)
         } catch (const StreamError& error) {
             EXPECT_EQ(error.kind(), StreamError::Kind::BadValue) << c.what;
         }
-        EXPECT_EQ(streamOf(m).mid(start), before.mid(start)) << c.what;
+        EXPECT_EQ(ElementBytes(m).mid(start), before.mid(start)) << c.what;
     }
 }
 

@@ -87,13 +87,13 @@ TEST(Poti, EqualLimitsAreRefusedAndFromAFileChangeNothing)
     // A file may hold equal limits: the knob reports MinWert and SetWert
     // neither moves it nor repaints.
     TPoti source;
-    QByteArray bytes = StreamOf(source);
+    QByteArray bytes = ElementBytes(source);
     const qsizetype minAt = BasePartSize(source) + 4;
     const double five = 5;
     bytes.replace(minAt, 8, QByteArray(reinterpret_cast<const char*>(&five), 8));
     bytes.replace(minAt + 8, 8, QByteArray(reinterpret_cast<const char*>(&five), 8));
     TPoti knob2;
-    ReadAll(knob2, bytes, 40);
+    ReadElementBytes(knob2, bytes, 40);
     ASSERT_EQ(knob2.MinWert(), 5);
     ASSERT_EQ(knob2.MaxWert(), 5);
     knob2.SetStellung(30);
@@ -240,11 +240,11 @@ TEST(PotiStream, RoundTripsByteForByte)
 {
     TPoti source;
     fillAll(source);
-    const QByteArray bytes = StreamOf(source);
+    const QByteArray bytes = ElementBytes(source);
     for (int version : {40, 255}) {
         TPoti copy;
-        ReadAll(copy, bytes, version);
-        EXPECT_EQ(StreamOf(copy), bytes) << version;
+        ReadElementBytes(copy, bytes, version);
+        EXPECT_EQ(ElementBytes(copy), bytes) << version;
         EXPECT_EQ(copy.Knopf(), 7);
         EXPECT_EQ(copy.Aufloesung(), 300);
         EXPECT_EQ(copy.size(), QSize(64, 64));
@@ -277,7 +277,7 @@ TEST(PotiStream, Version2GivesA40By40KnobWithTheScaleDefaultsAndShortAufloesungI
 {
     TPoti knob;
     knob.resize(90, 90);
-    ReadAll(knob, version2(5), 2);
+    ReadElementBytes(knob, version2(5), 2);
     EXPECT_EQ(knob.size(), QSize(40, 40));
     EXPECT_EQ(knob.Aufloesung(), 10);
     EXPECT_EQ(knob.Knopf(), 0);
@@ -291,7 +291,7 @@ TEST(PotiStream, Version2GivesA40By40KnobWithTheScaleDefaultsAndShortAufloesungI
 TEST(PotiStream, DamagedValuesRaiseBadValue)
 {
     TPoti source;
-    const QByteArray good = StreamOf(source);
+    const QByteArray good = ElementBytes(source);
     const qsizetype own = BasePartSize(source);
     const double nan = std::nan("");
     ExpectBadValues<TPoti>(good, {

@@ -246,11 +246,11 @@ TEST(SliderStream, RoundTripsByteForByte)
 {
     TSlider source;
     fillAll(source);
-    const QByteArray bytes = StreamOf(source);
+    const QByteArray bytes = ElementBytes(source);
     for (int version : {40, 255}) {
         TSlider copy;
-        ReadAll(copy, bytes, version);
-        EXPECT_EQ(StreamOf(copy), bytes) << version;
+        ReadElementBytes(copy, bytes, version);
+        EXPECT_EQ(ElementBytes(copy), bytes) << version;
         EXPECT_EQ(copy.size(), QSize(220, 40));
         EXPECT_FALSE(copy.Senkrecht());
         EXPECT_EQ(copy.MinWert(), -100);
@@ -263,7 +263,7 @@ TEST(SliderStream, Version2KeepsTheScaleAndDetentOfANewSlider)
 {
     TSlider source;
     fillAll(source);
-    const QByteArray full = StreamOf(source);
+    const QByteArray full = ElementBytes(source);
     // Element part of version 2 (ZOrder, transparency), then fields 1 to 9.
     ByteStream s;
     StreamWriter w(s);
@@ -273,7 +273,7 @@ TEST(SliderStream, Version2KeepsTheScaleAndDetentOfANewSlider)
     const QByteArray first9 = full.mid(own, 4 + 4 + 1 + 2 + 2 + 1 + 2 + 2 + 2);  // Vorgabe 50 is an Int8
     w.writeRaw(first9.constData(), first9.size());
     TSlider s2;
-    ReadAll(s2, s.data(), 2);
+    ReadElementBytes(s2, s.data(), 2);
     EXPECT_EQ(s2.size(), QSize(220, 40));
     EXPECT_EQ(s2.Teilungen, 20);
     EXPECT_EQ(s2.Abstand, 2);
@@ -285,7 +285,7 @@ TEST(SliderStream, Version2KeepsTheScaleAndDetentOfANewSlider)
 TEST(SliderStream, DamagedValuesRaiseBadValue)
 {
     TSlider source;
-    const QByteArray good = StreamOf(source);
+    const QByteArray good = ElementBytes(source);
     const qsizetype own = BasePartSize(source);
     ExpectBadValues<TSlider>(good, {
         {"GanzWert 2", own + 8, QByteArray(1, 2)},

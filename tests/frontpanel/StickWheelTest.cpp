@@ -188,11 +188,11 @@ TEST(JoystickStream, RoundTripsByteForByteAndRefusesBadDefaults)
     source.AutoReturn = true;
     source.SetKnobColour(clBlue);
     source.resize(140, 100);
-    const QByteArray bytes = StreamOf(source);
+    const QByteArray bytes = ElementBytes(source);
     for (int version : {40, 255}) {
         TFPJoystick copy;
-        ReadAll(copy, bytes, version);
-        EXPECT_EQ(StreamOf(copy), bytes);
+        ReadElementBytes(copy, bytes, version);
+        EXPECT_EQ(ElementBytes(copy), bytes);
         EXPECT_EQ(copy.size(), QSize(140, 100));
         // The knob at its default, on the nearest pixel of the new travel.
         EXPECT_EQ(copy.GetValue(), QPoint(-31, 69));
@@ -346,11 +346,11 @@ TEST(RaendelStream, RoundTripsByteForByte)
     source.SetKnurlColour(clMaroon);
     source.SetHorizontal(true);
     source.resize(40, 18);
-    const QByteArray bytes = StreamOf(source);
+    const QByteArray bytes = ElementBytes(source);
     for (int version : {40, 255}) {
         TFPRaendel copy;
-        ReadAll(copy, bytes, version);
-        EXPECT_EQ(StreamOf(copy), bytes);
+        ReadElementBytes(copy, bytes, version);
+        EXPECT_EQ(ElementBytes(copy), bytes);
         EXPECT_EQ(copy.size(), QSize(40, 18));
         EXPECT_TRUE(copy.Horizontal());
         EXPECT_EQ(copy.KnurlColour(), clMaroon);

@@ -181,11 +181,11 @@ TEST(TabelleStream, RoundTripsByteForByte)
 {
     TTabelle source;
     fillAll(source);
-    const QByteArray bytes = StreamOf(source);
+    const QByteArray bytes = ElementBytes(source);
     for (int version : {40, 255}) {
         TTabelle copy;
-        ReadAll(copy, bytes, version);
-        EXPECT_EQ(StreamOf(copy), bytes) << version;
+        ReadElementBytes(copy, bytes, version);
+        EXPECT_EQ(ElementBytes(copy), bytes) << version;
         EXPECT_EQ(copy.Kanal(), 3);
         EXPECT_EQ(copy.Model().Cell(2, 0), QStringLiteral("Zustand"));
         EXPECT_EQ(copy.ColumnWidth(4), 80);
@@ -214,7 +214,7 @@ TEST(TabelleStream, FixturesOfVersions1And2TakeTheirHeadersAndKeepTheRest)
         const QByteArray bytes = fixture(QString::fromLatin1(c.file));
         ASSERT_FALSE(bytes.isEmpty());
         TTabelle t;
-        ReadAll(t, bytes, c.version);
+        ReadElementBytes(t, bytes, c.version);
         EXPECT_EQ(row(t, 0), c.header);
         EXPECT_EQ(t.height(), c.height);
         EXPECT_EQ(t.GridFont.Color, c.font);
@@ -230,7 +230,7 @@ TEST(TabelleStream, FixtureOfVersion40LoadsAndWritesBackTheSameBytes)
     const QByteArray bytes = fixture(QStringLiteral("table-v40.bin"));
     ASSERT_FALSE(bytes.isEmpty());
     TTabelle t;
-    ReadAll(t, bytes, 40);
+    ReadElementBytes(t, bytes, 40);
     EXPECT_EQ(t.HintText(), QStringLiteral("Messwerte"));
     EXPECT_EQ(t.size(), QSize(200, 150));
     EXPECT_EQ(row(t, 0).mid(0, 2), (QStringList{"Spannung", "Strom"}));
@@ -244,7 +244,7 @@ TEST(TabelleStream, FixtureOfVersion40LoadsAndWritesBackTheSameBytes)
     EXPECT_EQ(t.Hotkeys[1]->Key, 'R');
     EXPECT_TRUE(t.Hotkeys[1]->Ctrl);
     EXPECT_EQ(t.DataFiles(), (QStringList{"C:\\Vorlagen\\Bericht.dot", "Tabelle.xlt"}));
-    EXPECT_EQ(StreamOf(t), bytes);
+    EXPECT_EQ(ElementBytes(t), bytes);
 }
 
 TEST(TabelleStream, StoredChannelCountsOutsideTheRangeAreHeld)
@@ -265,18 +265,18 @@ TEST(TabelleStream, StoredChannelCountsOutsideTheRangeAreHeld)
     };
     for (auto [stored, channels] : {std::pair{0, 1}, {-3, 1}, {20, 16}}) {
         TTabelle t;
-        ReadAll(t, stream(std::int16_t(stored)), 2);
+        ReadElementBytes(t, stream(std::int16_t(stored)), 2);
         EXPECT_EQ(t.Kanal(), channels) << stored;
     }
     TTabelle t;
-    ReadAll(t, stream(20), 2);
+    ReadElementBytes(t, stream(20), 2);
     EXPECT_EQ(t.Model().Cell(15, 0), QStringLiteral("15"));
 }
 
 TEST(TabelleStream, SizesBeyondAnyScreenRaiseBadValue)
 {
     TTabelle source;
-    QByteArray bytes = StreamOf(source);
+    QByteArray bytes = ElementBytes(source);
     const qsizetype at = BasePartSize(source);
     bytes[at] = char(0xFF);
     bytes[at + 1] = char(0x7F);
