@@ -56,29 +56,29 @@ int main(int argc, char** argv)
     TProgramWindows windows;
     // TFrontplatte: the front panel window, in the workbench and in compiled
     // programs.
-    windows.CreateFrontPanel = [](TForm1&) -> std::unique_ptr<TFrontPanelWindow> {
+    windows.CreateFrontPanel = [](TMainWindowHost&) -> std::unique_ptr<TFrontPanelWindow> {
         return std::make_unique<TFrontplatte>();
     };
     // TSList is made by the main window with its library panel; the main
     // window makes TCompiler when it is needed. TWochenUhr_Dlg and
     // THardware_Dlg come with their subsystems.
     windows.CreateWindows.push_back(
-        [](TForm1&) -> std::unique_ptr<QObject> { return std::make_unique<TProgressWindow>(); });
-    windows.CreateWindows.push_back([](TForm1& mainWindow) -> std::unique_ptr<QObject> {
+        [](TMainWindowHost&) -> std::unique_ptr<QObject> { return std::make_unique<TProgressWindow>(); });
+    windows.CreateWindows.push_back([](TMainWindowHost& mainWindow) -> std::unique_ptr<QObject> {
         // TPanelDlg: the one frame and background dialog of every element.
-        auto dialog = std::make_unique<TPanelDlg>(&mainWindow);
+        auto dialog = std::make_unique<TPanelDlg>(mainWindow.DialogParent());
         TPanelDlg::SetInstance(dialog.get());
         return dialog;
     });
-    windows.CreateWindows.push_back([](TForm1& mainWindow) -> std::unique_ptr<QObject> {
+    windows.CreateWindows.push_back([](TMainWindowHost& mainWindow) -> std::unique_ptr<QObject> {
         // TDefault_Dlg: the one property dialog every component fills.
-        auto dialog = std::make_unique<TDefault_DlgForm>(&mainWindow);
+        auto dialog = std::make_unique<TDefault_DlgForm>(mainWindow.DialogParent());
         TDefault_Dlg::SetPresenter(dialog.get());
         return dialog;
     });
     // TKorrekturtabelleDlg: the correction table's editor.
-    windows.CreateWindows.push_back([](TForm1& mainWindow) -> std::unique_ptr<QObject> {
-        return std::make_unique<TKorrekturtabellePresenter>(&mainWindow);
+    windows.CreateWindows.push_back([](TMainWindowHost& mainWindow) -> std::unique_ptr<QObject> {
+        return std::make_unique<TKorrekturtabellePresenter>(mainWindow.DialogParent());
     });
     // TPinPortDlg, TOPCclientDlg, TObjektliste, TPreviewDlg and TI2C_Dlg come
     // with their subsystems; TFormatDlg is made where a format is edited.

@@ -11,7 +11,8 @@
 // A widget belongs to at most one entry. A widget of no entry stays
 // disabled: a command no part of the program serves is simply absent. A
 // subsystem adds its own entries (and may remove them again) through
-// TForm1::Commands(), with rules over whatever state it needs.
+// TMainWindowHost::Commands() (workbench/MainWindowHost.h), with rules over
+// whatever state it needs.
 //
 // While a run goes on the table is locked: only the commands marked
 // DuringRun stay usable through their widgets.
@@ -30,6 +31,13 @@ class QMenu;
 // part that serves one adds its entry under this id.
 inline const QString kConfigurationCommand = QStringLiteral("configuration");
 inline const QString kHardwareCommand = QStringLiteral("hardware");
+// Commands the main window shows controls for but leaves to a subsystem
+// (TMainWindowHost::Controls): kHardwareCommand (menu "&Hardware..." and its
+// tool button), the supported hardware and the Internet forum (help menu),
+// and the component popup's "more information" on a hardware component.
+inline const QString kSupportedHardwareCommand = QStringLiteral("supportedHardware");
+inline const QString kForumCommand = QStringLiteral("forum");
+inline const QString kComponentInfoCommand = QStringLiteral("componentInfo");
 
 struct TCommand {
     // A name unique in the table ("delete", "save", ...).

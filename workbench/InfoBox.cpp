@@ -2,7 +2,6 @@
 
 #include "core/FileNames.h"
 #include "core/Globals.h"
-#include "workbench/Main.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -126,11 +125,11 @@ bool TInfoDlg::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-// ================================================================ main window
+// ================================================================ the command
 
-void TForm1::InfoClick()
+void ShowInfoBox(QWidget* parent)
 {
-    TInfoDlg info(this);
+    TInfoDlg info(parent);
     info.LoadPicture(resolveFileName(QStringLiteral("titel.bmp"), ExeFolder));
     info.exec();
 }

@@ -34,3 +34,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+// Menu "I&nfo...": the info box with "titel.bmp" from the program folder,
+// modal over `parent`.
+void ShowInfoBox(QWidget* parent);

@@ -42,7 +42,7 @@ QString withSlash(QString folder)
 void TForm1::MakroClick()
 {
     // 1. The folder.
-    QString folder = MacroFolder();
+    QString folder = m_settings.MacroFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         folder = ExeFolder;
         const QString makros = resolveFileName(QStringLiteral("MAKROS"), ExeFolder);
@@ -52,7 +52,7 @@ void TForm1::MakroClick()
         MakroPathEdit->setText(QDir::toNativeSeparators(folder));
     }
     folder = withSlash(folder);
-    m_options.Macros = folder;
+    m_settings.SetMacroFolder(folder);
 
     // 2. The category button.
     BiboButton->setText(Lang3("Makros", "Macros", "Macros"));
@@ -126,7 +126,7 @@ void TForm1::MakroPathEditChange()
     const QString text = MakroPathEdit->text();
     if (text.isEmpty() || !QFileInfo(text).isDir())
         return;
-    m_options.Macros = withSlash(QDir::fromNativeSeparators(text));
+    m_settings.SetMacroFolder(withSlash(QDir::fromNativeSeparators(text)));
     MakroPathEdit->setToolTip(text);
     MakroClick();
 }

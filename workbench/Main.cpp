@@ -23,7 +23,10 @@
 #include "core/ui/HintBox.h"
 #include "workbench/ClassCatalogue.h"
 #include "core/PanelWindow.h"
+#include "workbench/CompileCommand.h"
 #include "workbench/Project.h"
+#include "workbench/ProjectCompiler.h"
+#include "workbench/UpdateCheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -117,7 +120,7 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
 
     m_links = std::make_unique<IniFile>(HardwareLinksFileName());
     LinksIniFile = m_links.get();
-    m_settings = std::make_unique<IniFile>(MainSettingsFileName());
+    m_settings.Open();
 
     // Four pastel entries (board background, grid ...), white on screens
     // of 7 bits per pixel or less.
@@ -131,13 +134,12 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
     m_copyStream = std::make_unique<ByteStream>();
     createRootBoard();
     // The library strip, its events and categories: the library panel.
-    m_libraryFolder = ExeFolder + QStringLiteral("QXE_BIBO/");
     createLibraryStrip();
     LoadCursors();
     SetProjectCaption(QString());
     SimulationRunning = false;
     m_project->SetCompiledProject(false);
-    ReadHistory();
+    showHistory();
     SaveBibo1->setVisible(m_maintenance->isVisible());
     LoadBibo1->setVisible(m_maintenance->isVisible());
     StandardBtn->setChecked(true);
@@ -152,9 +154,8 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
     HintBox = new THintBox(this);
     HintBox->setObjectName(QStringLiteral("HintBox"));
 
-    m_fast = ReadFastMode();
     const QSignalBlocker quiet(cbSpeed);
-    cbSpeed->setCurrentIndex(m_fast ? 0 : 1);
+    cbSpeed->setCurrentIndex(m_settings.FastMode() ? 0 : 1);
 }
 
 TForm1::~TForm1()
@@ -230,11 +231,9 @@ void TForm1::FormShow()
     }
 
     // Folders.
-    m_options.Macros = DefaultMacroFolder();
-    m_options.Projects = ProjectFolder;
-    ReadFolders(*m_settings, m_options);
-    MakroPathEdit->setText(m_options.Macros);
-    ProjectFolder = m_options.Projects;
+    m_settings.ReadFolders(ProjectFolder);
+    MakroPathEdit->setText(m_settings.MacroFolder());
+    ProjectFolder = m_settings.Options().Projects;
 
     // A compiled program loads its project and runs at once.
     if (RunTimeMode) {
@@ -283,8 +282,8 @@ void TForm1::FormShow()
         showFrontPanel();
 
     // The automatic update check.
-    if (m_options.UpdateInfo)
-        UpdateCheckAtStart();
+    if (m_settings.Options().UpdateInfo)
+        CheckForUpdateAtStart(m_settings, m_setup.ProgramFile, this);
 }
 
 void TForm1::failCompiledStart(const QString& message)
@@ -299,52 +298,50 @@ void TForm1::failCompiledStart(const QString& message)
 
 void TForm1::applyOptions()
 {
-    m_options = ReadOptions(*m_settings, [this] {
-        TMainOptions d = m_options;
-        d.Bounds = geometry();
-        return d;
-    }());
-    RootBoard()->ShowGrid = m_options.Raster;
-    SB_Raster->setChecked(m_options.Raster);
-    Raster->setChecked(m_options.Raster);
+    m_settings.ReadOptions(geometry());
+    const TMainOptions& options = m_settings.Options();
+    RootBoard()->ShowGrid = options.Raster;
+    SB_Raster->setChecked(options.Raster);
+    Raster->setChecked(options.Raster);
     m_currentBoard->Repaint();
-    GridVisible = m_options.FPGridVisible;
-    GridColour = TColor(m_options.FPGridColor);
-    GridSize = m_options.FPGrid;
+    GridVisible = options.FPGridVisible;
+    GridColour = TColor(options.FPGridColor);
+    GridSize = options.FPGrid;
     if (m_frontPanel)
         m_frontPanel->GridSettingsChanged();
-    cb_NurText->setChecked(m_options.TextOnly);
-    HintBtn->setChecked(m_options.ComponentHint);
-    ComponentHintsOn = m_options.ComponentHint;
-    Hinweistexte->setChecked(m_options.Hint);
+    cb_NurText->setChecked(options.TextOnly);
+    HintBtn->setChecked(options.ComponentHint);
+    ComponentHintsOn = options.ComponentHint;
+    Hinweistexte->setChecked(options.Hint);
     if (m_frontPanel) {
         QWidget* w = m_frontPanel->Window();
-        if (m_options.FPMax) {
+        if (options.FPMax) {
             w->setWindowState(Qt::WindowMaximized);
         } else {
             w->setWindowState(Qt::WindowNoState);
-            w->setGeometry(m_options.FPBounds);
+            w->setGeometry(options.FPBounds);
         }
     }
 }
 
 void TForm1::applyWindowBounds()
 {
-    if (m_options.Max) {
+    const TMainOptions& options = m_settings.Options();
+    if (options.Max) {
         showMaximized();
     } else {
-        setGeometry(m_options.Bounds);
+        setGeometry(options.Bounds);
         showNormal();
     }
 }
 
 TMainOptions TForm1::collectOptions() const
 {
-    TMainOptions o = m_options;
+    TMainOptions o = m_settings.Options();
     o.FPGridColor = int(GridColour);
     o.FPGridVisible = GridVisible;
     o.FPGrid = GridSize;
-    o.Raster = RootBoard() ? RootBoard()->ShowGrid : m_options.Raster;
+    o.Raster = RootBoard() ? RootBoard()->ShowGrid : o.Raster;
     o.TextOnly = cb_NurText->isChecked();
     o.Hint = Hinweistexte->isChecked();
     o.ComponentHint = ComponentHintsOn;
@@ -421,18 +418,18 @@ void TForm1::FormClose()
     // A compiled program writes its hardware settings back only when it
     // loaded its project: one that failed to start keeps its files.
     if (RunTimeMode && m_project->Loaded())
-        WriteCompiledHardwareSettings();
+        TProjectCompiler::WriteCompiledHardwareSettings(*m_project);
     m_setup.Services.StopAll();
 
     if (!RunTimeMode) {
         NewProject();
-        WriteOptions(*m_settings, collectOptions());
+        const TMainOptions options = collectOptions();
         QString error;
-        if (!m_settings->save(&error, true))
+        if (!m_settings.Close(&options, &error))
             showError(error);
     }
 
-    m_settings.reset();
+    m_settings.Close(nullptr);
     freeBoards();
     m_copyStream.reset();
     m_closed = true;
@@ -440,35 +437,21 @@ void TForm1::FormClose()
 
 // ---------------------------------------------------------------- project name and history
 
-void TForm1::ReadHistory()
-{
-    m_history = ::ReadHistory(*m_settings);
-    ShowHistory();
-}
-
-void TForm1::ShowHistory()
+void TForm1::showHistory()
 {
     for (int i = 0; i < 4; ++i)
-        HistoryItems[i]->setText(QStringLiteral("&%1 ").arg(i + 1) + m_history.value(i));
+        HistoryItems[i]->setText(QStringLiteral("&%1 ").arg(i + 1) + m_settings.History().Name(i));
     if (RunTimeMode)
         return;
-    WriteHistory(*m_settings, m_history);
     QString error;
-    if (!m_settings->save(&error))
+    if (!m_settings.SaveHistory(&error))
         std::fprintf(stderr, "%s\n", qPrintable(error));
 }
 
-void TForm1::AddToHistory(const QString& fileName)
+void TForm1::addToHistory(const QString& fileName)
 {
-    if (RunTimeMode || !fileName.toLower().endsWith(QLatin1String(".prj")))
-        return;
-    for (const QString& h : std::as_const(m_history))
-        if (h.compare(fileName, Qt::CaseInsensitive) == 0)
-            return;
-    m_history.prepend(fileName);
-    while (m_history.size() > 4)
-        m_history.removeLast();
-    ShowHistory();
+    if (!RunTimeMode && m_settings.History().Add(fileName))
+        showHistory();
 }
 
 // ---------------------------------------------------------------- class registry

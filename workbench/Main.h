@@ -14,10 +14,18 @@
 //
 // Every menu item, popup item and tool button issues a command of the
 // command table (Commands()): the entry holds its handler and its enabling
-// rule. A subsystem adds the entries it serves; a control whose command no
-// part of the program serves stays disabled.
+// rule. A subsystem adds the entries it serves through the window's handle
+// (TMainWindowHost); a control whose command no part of the program serves
+// stays disabled.
+//
+// What is not the window's own lives beside it: the settings, the recent
+// projects and the library folders in TMainSettings (MainSettings.h), the
+// project in TProject, the run in TRunController, quick find in TQuickFind,
+// the compile command in TCompileCommand.
 
 #include "workbench/Commands.h"
+#include "workbench/MainWindowHost.h"
+#include "workbench/WorkbenchSetup.h"
 #include "workbench/LibraryCategories.h"
 #include "workbench/MainSettings.h"
 #include "workbench/Services.h"
@@ -63,7 +71,7 @@ class TBauteil;
 class TBibo;
 class TMakro;
 class TSList;
-class TCompiler;
+class TCompileCommand;
 class TObjektliste;
 class TFrontPanelWindow;
 class THintBox;
@@ -71,36 +79,11 @@ class TPlatine;
 class TPlatineView;
 class TPreviewDlg;
 class TProject;
-class TProjectCompiler;
+class TQuickFind;
 struct TPrintSettings;
 class TScrollBoxEx;
 
-// What the program block hands the main window: the program's identity,
-// the subsystems' class registration and services. Every function may be
-// empty; an empty one is skipped.
-struct TWorkbenchSetup {
-    // The running program's file: its name decides between the workbench and
-    // a compiled program, its folder is ExeFolder.
-    QString ProgramFile;
-    // The command-line arguments after the program name.
-    QStringList Arguments;
-
-    // Registers every subsystem's classes, after the main window declared
-    // every stored class name and before the root board exists.
-    std::function<void()> RegisterClasses;
-
-    // The subsystems' services, started and stopped with the main window
-    // and told when a run starts and stops (workbench/Services.h).
-    TServiceList Services;
-
-    // The info box in its splash layout, shown while the editor starts and
-    // freed when the main window shows; none: no splash.
-    std::function<std::unique_ptr<QWidget>()> CreateSplash;
-    // How long start-up pauses once the splash is shown.
-    int SplashPauseMs = 800;
-};
-
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public TMainWindowHost {
     Q_OBJECT
 public:
     // FormCreate: reads the language and the settings, decides the run-time
@@ -137,21 +120,16 @@ public:
     void SetFrontPanel(TFrontPanelWindow* panel);
     TFrontPanelWindow* FrontPanel() const { return m_frontPanel; }
 
-    // The main settings file (open from creation until FormClose) and the
-    // options read from it.
-    IniFile* Settings() const { return m_settings.get(); }
-    const TMainOptions& Options() const { return m_options; }
-    // The macro folder of the library strip (with trailing '/').
-    const QString& MacroFolder() const { return m_options.Macros; }
-    // Fast mode of the run (SPEED.INI).
-    bool FastMode() const { return m_fast; }
+    // The main settings: QXCONF.INI (open from creation until FormClose),
+    // its options, the recent projects, the run speed and the library
+    // folders.
+    TMainSettings& Settings() { return m_settings; }
+    const TMainSettings& Settings() const { return m_settings; }
     // The four pastel colours given to every board and to the library strip.
     const std::vector<std::uint32_t>& Palette() const { return m_palette; }
     // The shared copy stream of every board (copy, cut, paste, duplicate
     // and the library hand-over pass through it).
     ByteStream& CopyStream() const { return *m_copyStream; }
-    // ExeFolder + "QXE_BIBO/": the category library files.
-    const QString& LibraryFolder() const { return m_libraryFolder; }
 
     // ------------------------------------------------------- boards
 
@@ -184,15 +162,6 @@ public:
     // shows it in the title as it is spelt: "Quendrix 4.0 - [name]".
     void SetProjectCaption(const QString& fileName);
     const QString& ProjectName() const;
-    // History D1..D4.
-    void ReadHistory();
-    // Captions "&1 " .. "&4 " + name as it is spelt; writes D1..D4 at once
-    // (not in a compiled program).
-    void ShowHistory();
-    // A .prj name not yet in the list (compared without regard to letter
-    // case) goes first; the oldest drops out.
-    void AddToHistory(const QString& fileName);
-    const QStringList& History() const { return m_history; }
 
     // ------------------------------------------------------- class registry
 
@@ -207,7 +176,11 @@ public:
 
     // Every command of the window with its controls and enabling rule. A
     // subsystem adds its own entries here.
-    TCommandTable& Commands() const { return *m_commands; }
+    TCommandTable& Commands() const override { return *m_commands; }
+    // The rest of the handle the subsystems get (workbench/MainWindowHost.h).
+    QWidget* DialogParent() override { return this; }
+    QMenu* Menu(TMainMenu menu) const override;
+    std::vector<QObject*> Controls(const QString& commandId) const override;
     // Every control follows its command's rule: the board's tool event, and
     // after every change of the board shown (menus and shortcuts update the
     // table themselves).
@@ -284,8 +257,6 @@ public:
     void SB_StopClick();
     void StartByKey();
     void StopByKey();
-    // Update check: the automatic check after start.
-    void UpdateCheckAtStart();
 
     // ------------------------------------------------------- controls
 
@@ -467,21 +438,9 @@ public:
     // The macro the library menu offers to delete.
     QString MacroToDelete;
 
-    // Quick find.
-    void BuildQuickFindLists();
-    void SearchBtnClick();
-    void SearchEditChange();
-    void SearchAddClick();
-    void SearchPopupPopup();
-    void SearchResultListboxDblClick();
-    // The left button released over the result list.
-    void SearchResultListboxMouseUp();
-    QStringList QuickFindCaptions;
-    QStringList QuickFindClasses;
-    QListWidget* SearchResultListbox = nullptr;
-    QLineEdit* SearchEdit = nullptr;
-    QMenu* SearchPopup = nullptr;
-    QAction* SearchAdd = nullptr;
+    // Quick find (QuickFind.h); the chosen component is placed on the board
+    // shown like a library sample.
+    TQuickFind& QuickFind() const { return *m_quickFind; }
 
     // Parts list.
     void SB_SListClick();
@@ -490,11 +449,13 @@ public:
     // ---- end of library
 
     // Texts of the project file dialogs in the current language.
-    QString OpenFilter;    // "Projektdatei|*.prj|Makro|*.mak"
-    QString SaveFilter;    // "Projektdatei|*.prj"
-    QString SaveTitle;     // "Projekt speichern"
-    QString MacroFilter;   // "Makro|*.mak"
-    QString MacroTitle;    // "Makro speichern"
+    struct TFileDialogTexts {
+        QString OpenFilter;    // "Projektdatei|*.prj|Makro|*.mak"
+        QString SaveFilter;    // "Projektdatei|*.prj"
+        QString SaveTitle;     // "Projekt speichern"
+        QString MacroFilter;   // "Makro|*.mak"
+        QString MacroTitle;    // "Makro speichern"
+    } FileDialogTexts;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -518,6 +479,12 @@ private:
     void applyWindowBounds();
     // The current options as FormClose writes them.
     TMainOptions collectOptions() const;
+    // The recent projects' captions "&1 " .. "&4 " + name as it is spelt;
+    // writes D1..D4 at once (not in a compiled program).
+    void showHistory();
+    // A project read or saved joins the recent projects (not in a compiled
+    // program).
+    void addToHistory(const QString& fileName);
 
     // The key handler (key preview): true when it consumed the key.
     bool FormKeyDown(QKeyEvent* event);
@@ -554,17 +521,14 @@ private:
     void failCompiledStart(const QString& message);
 
     TWorkbenchSetup m_setup;
-    std::unique_ptr<IniFile> m_settings;
+    TMainSettings m_settings;
     std::unique_ptr<IniFile> m_links;
     std::unique_ptr<QWidget> m_splash;
     std::unique_ptr<ByteStream> m_copyStream;
     std::unique_ptr<TProject> m_project;
     TPlatine* m_currentBoard = nullptr;
     std::vector<TPlatine*> m_boards;
-    QString m_libraryFolder;
     QAction* m_maintenance = nullptr;  // holds Button1 and CreateCombo
-    TMainOptions m_options;
-    QStringList m_history;
     std::vector<std::uint32_t> m_palette;
     TCommandTable* m_commands = nullptr;  // a child of this window
     QActionGroup* m_toolTips = nullptr;
@@ -574,10 +538,8 @@ private:
     bool m_pageCheckDue = false;  // a page check of the front panel is queued
     // The element binder's hook that has the front panel check its pages.
     int m_pageCheckSetup = 0;
-    bool m_fast = true;
     bool m_ctrlLatch = false;
     int m_wheelRest = 0;  // wheel turn short of a whole notch
-    bool m_searchAddOnRelease = false;  // a double click in the quick-find list waits for the release
     bool m_startArmed = false;
     bool m_closed = false;
     bool m_shown = false;
@@ -607,55 +569,25 @@ private:
     std::unique_ptr<TRunController> m_run;
     TBauteilPin* m_pinUnderCursor = nullptr;
 
-    // ---- printing, compiler, update check and info box
-    // (MainPrint.cpp, Compile*.cpp, UpdateCheck.cpp, InfoBox.cpp)
+    // ---- printing and the compile command (MainPrint.cpp, BoardPrint.cpp,
+    // CompileCommand.cpp; the update check and the info box are
+    // UpdateCheck.h's and InfoBox.h's)
 public:
     // Menu "&Drucken..." and its tool button: the board of the current tab
     // through the print preview.
     void Drucken1Click();
-    // Draws the board's objects for a printout: on the preview sheet
-    // (`preview`; it moves with the preview offsets or is centred, and the
-    // position used becomes the board's print origin) or on the printer page
-    // (at the stored print origin). `area` is the sheet or the page in
-    // device pixels.
-    void PrintBoard(TPlatine& board, QPainter& painter, QSize area, bool preview, TPrintSettings& settings);
-    // The preview the board printout uses (created on first use).
-    TPreviewDlg& PreviewDialog();
-
-    // Menu "Internet &Update...": the update dialog (not in a compiled
-    // program); its check box is the option UpdateInfo. UpdateCheckAtStart
-    // is declared above.
-    void InternetUpdate1Click();
-    // Menu "I&nfo...": the info box with "titel.bmp" from the program folder.
-    void InfoClick();
-
-    // Menu "&Compilieren..." and tb_Compile: fills and shows the compile
-    // dialog modally.
-    void CompilierenClick();
-    TCompiler& CompilerDialog();
-    // The dialog's compile and compile-and-start buttons.
-    void CompileButtonClick(QPushButton* button);
-    // True when compiling into the folder may go on: an existing folder
-    // after the user agreed, a missing one once it is created (reported
-    // when it cannot be).
-    bool PrepareTargetFolder(const QString& folder);
-    // Compiles into the folder of `programPath`, the program's path there.
-    void CompileProject(const QString& programPath);
-    // A compiled program's Settings/HARDWARE.INI beside it: read at each
-    // start of a run, written anew when the program closes.
-    void ReadCompiledHardwareSettings();
-    void WriteCompiledHardwareSettings();
-    // Starts the compiled program (compile and start); tests replace it.
-    std::function<bool(const QString& program)> StartCompiledProgram;
+    // Menu "&Compilieren..." and tb_Compile.
+    TCompileCommand& Compile() const { return *m_compile; }
 
 private:
     void connectToolCommands();
+    // The preview the board printout uses (created on first use).
+    TPreviewDlg& PreviewDialog();
     TPreviewDlg* m_previewDlg = nullptr;  // a child of this window
-    TCompiler* m_compiler = nullptr;      // a child of this window
-    // A compiler of the project whose status lines the compile dialog shows.
-    TProjectCompiler projectCompiler();
-    // Runs a compile with the window busy ("Compilation..."); its result.
-    bool compileWith(const std::function<bool()>& compile);
+    std::unique_ptr<TCompileCommand> m_compile;
+    // ---- library
+    TQuickFind* m_quickFind = nullptr;  // a child of SearchPanel
+    void AddQuickFindComponent(const QString& className);
     // ---- end of printing, compiler, update check and info box
     // ---- configuration list
     std::unique_ptr<TObjektliste> m_objektListe;

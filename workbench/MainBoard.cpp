@@ -17,6 +17,7 @@
 #include "core/ui/PlatineView.h"
 #include "core/ui/ScrollBoxEx.h"
 #include "workbench/BoardClipboard.h"
+#include "workbench/CompileCommand.h"
 #include "core/PanelWindow.h"
 #include "workbench/Project.h"
 
@@ -25,6 +26,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCursor>
+#include <QLabel>
 #include <QMenu>
 #include <QTabBar>
 #include <QToolButton>
@@ -56,6 +58,8 @@ void TForm1::createRootBoard()
     BoardView = new TPlatineView(PlatineScrollbox);
     BoardView->setObjectName(QStringLiteral("Platine"));
     m_project = std::make_unique<TProject>([this] { return CreateBoard(); });
+    m_compile = std::make_unique<TCompileCommand>(*m_project, m_setup.ProgramFile, this);
+    m_compile->ShowStatus = [this](const QString& text) { Status->setText(text); };
     connectProject();
     m_currentDesign = RootDesign();
     m_boards = {RootBoard()};
@@ -85,7 +89,7 @@ std::unique_ptr<TPlatine> TForm1::CreateBoard()
     editor.PreviousMode = TBoardMode::Select;
     board->ZoomToFit(false);
     board->RootBoard = RootBoard() ? RootBoard() : board.get();
-    board->ShowGrid = m_options.Raster;
+    board->ShowGrid = m_settings.Options().Raster;
     return board;
 }
 

@@ -173,9 +173,10 @@ void TForm1::TranslateWindow()
 
     // Board pages and file dialogs.
     TabSet->setTabText(0, Text3{"Hauptschaltung", "Main circuit", "Circuit principal"}.pick());
-    OpenFilter = Text3{"Projektdatei|*.prj|Makro|*.mak", "Project|*.prj|Macro|*.mak", "Projet|*.prj|Macro|*.mak"}.pick();
-    SaveFilter = Text3{"Projektdatei|*.prj", "Project|*.prj", "Projet|*.prj"}.pick();
-    SaveTitle = Text3{"Projekt speichern", "Save project", "Sauvegarder projet"}.pick();
-    MacroFilter = Text3{"Makro|*.mak", "Macro|*.mak", "Macro|*.mak"}.pick();
-    MacroTitle = Text3{"Makro speichern", "Save macro", "Sauvegarder macro"}.pick();
+    FileDialogTexts.OpenFilter =
+        Text3{"Projektdatei|*.prj|Makro|*.mak", "Project|*.prj|Macro|*.mak", "Projet|*.prj|Macro|*.mak"}.pick();
+    FileDialogTexts.SaveFilter = Text3{"Projektdatei|*.prj", "Project|*.prj", "Projet|*.prj"}.pick();
+    FileDialogTexts.SaveTitle = Text3{"Projekt speichern", "Save project", "Sauvegarder projet"}.pick();
+    FileDialogTexts.MacroFilter = Text3{"Makro|*.mak", "Macro|*.mak", "Macro|*.mak"}.pick();
+    FileDialogTexts.MacroTitle = Text3{"Makro speichern", "Save macro", "Sauvegarder macro"}.pick();
 }

@@ -61,7 +61,7 @@ void TForm1::connectCommands()
     table.Add({.Id = QStringLiteral("toolTips"),
                .Handler = [this] { HinweistexteClick(); },
                .Widgets = {Hinweistexte},
-               .Checked = [this] { return m_options.Hint; }});
+               .Checked = [this] { return m_settings.Options().Hint; }});
     table.Add(
         {.Id = QStringLiteral("help"), .Handler = [this] { IndexClick(); }, .Widgets = {Index}, .DuringRun = true});
     add("nextPage", &TForm1::naechstes1Click, {naechstes1}, [this] { return TabSet->count() > 1; });
@@ -107,6 +107,40 @@ void TForm1::connectCommands()
         table.UpdateOn(m);
 
     connectToolCommands();
+}
+
+QMenu* TForm1::Menu(TMainMenu menu) const
+{
+    switch (menu) {
+    case TMainMenu::File:
+        return Datei1;
+    case TMainMenu::Edit:
+        return Bearbeiten1;
+    case TMainMenu::FrontPanel:
+        return Frontplatte1;
+    case TMainMenu::Configuration:
+        return Konfiguration1;
+    case TMainMenu::Options:
+        return Option;
+    case TMainMenu::Window:
+        return Fenster1;
+    case TMainMenu::Help:
+        return Hilfe1;
+    }
+    return nullptr;
+}
+
+std::vector<QObject*> TForm1::Controls(const QString& commandId) const
+{
+    if (commandId == kHardwareCommand)
+        return {Hardware2, tb_ConfigHW};
+    if (commandId == kSupportedHardwareCommand)
+        return {UntersttzeHardware1};
+    if (commandId == kForumCommand)
+        return {InternetForum1};
+    if (commandId == kComponentInfoCommand)
+        return {HerstellerDatenblattVertrieb1};
+    return {};
 }
 
 void TForm1::UpdateTools()
@@ -163,7 +197,7 @@ void TForm1::HinweistexteClick()
     // The check mark follows the option; the tool-tips of this window are
     // filtered while it is off (eventFilter). The parts list follows with
     // the parts list window.
-    m_options.Hint = Hinweistexte->isChecked();
+    m_settings.Options().Hint = Hinweistexte->isChecked();
 }
 
 void TForm1::HintBtnClick()
@@ -209,13 +243,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         if (FormMouseWheel(static_cast<QWheelEvent*>(event)))
             return true;
         break;
-    case QEvent::MouseButtonRelease:
-        if (SearchResultListbox && watched == SearchResultListbox->viewport() &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            SearchResultListboxMouseUp();
-        break;
     case QEvent::ToolTip:
-        if (!m_options.Hint)
+        if (!m_settings.Options().Hint)
             return true;
         break;
     default:

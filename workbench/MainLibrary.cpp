@@ -4,6 +4,7 @@
 
 #include "workbench/Main.h"
 
+#include "core/ClassRegistry.h"
 #include "core/Globals.h"
 #include "core/Makro.h"
 #include "core/Messages.h"
@@ -11,8 +12,10 @@
 #include "core/Stream.h"
 #include "core/ui/ScrollBoxEx.h"
 #include "workbench/Bibo.h"
+#include "workbench/BoardClipboard.h"
 #include "workbench/LibraryCategories.h"
 #include "workbench/PartsList.h"
+#include "workbench/QuickFind.h"
 
 #include <QAction>
 #include <QEvent>
@@ -92,32 +95,11 @@ void TForm1::createLibraryStrip()
     connect(cb_NurText, &QToolButton::toggled, this, [this] { CB_NurTextClick(); });
     connect(sb_BiboPlus, &QToolButton::clicked, this, [this] { SB_BiboPlusClick(); });
     connect(sb_BiboMinus, &QToolButton::clicked, this, [this] { SB_BiboMinusClick(); });
-    connect(SearchBtn, &QToolButton::clicked, this, [this] { SearchBtnClick(); });
-
-    // Quick find: the result list above the search edit.
-    auto* sl = new QVBoxLayout(SearchPanel);
-    sl->setContentsMargins(2, 2, 2, 2);
-    sl->setSpacing(2);
-    SearchResultListbox = new QListWidget(SearchPanel);
-    SearchResultListbox->setObjectName(QStringLiteral("SearchResultListbox"));
-    SearchResultListbox->setSortingEnabled(true);
-    SearchResultListbox->setMinimumHeight(120);
-    SearchResultListbox->setContextMenuPolicy(Qt::CustomContextMenu);
-    SearchEdit = new QLineEdit(SearchPanel);
-    SearchEdit->setObjectName(QStringLiteral("SearchEdit"));
-    sl->addWidget(SearchResultListbox);
-    sl->addWidget(SearchEdit);
-    SearchPopup = new QMenu(SearchResultListbox);
-    SearchPopup->setObjectName(QStringLiteral("SearchPopup"));
-    SearchAdd = SearchPopup->addAction(Lang3("Zum Projekt hinzufügen", "Add to project", "Ajouter au projet"));
-    SearchAdd->setObjectName(QStringLiteral("SearchAdd"));
-    connect(SearchAdd, &QAction::triggered, this, [this] { SearchAddClick(); });
-    connect(SearchPopup, &QMenu::aboutToShow, this, [this] { SearchPopupPopup(); });
-    connect(SearchResultListbox, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        SearchPopup->popup(SearchResultListbox->viewport()->mapToGlobal(at));
-    });
-    connect(SearchResultListbox, &QListWidget::itemDoubleClicked, this, [this] { SearchResultListboxDblClick(); });
-    connect(SearchEdit, &QLineEdit::textChanged, this, [this] { SearchEditChange(); });
+    // Quick find: the chosen component is placed on the board shown like a
+    // library sample.
+    m_quickFind = new TQuickFind(SearchPanel);
+    m_quickFind->AddChosen = [this](const QString& className) { AddQuickFindComponent(className); };
+    connect(SearchBtn, &QToolButton::clicked, this, [this] { m_quickFind->Toggle(); });
 
     BuildCategories();
     BiboButton->setProperty("tag", kFirstCategory);
@@ -133,8 +115,9 @@ void TForm1::createLibraryStrip()
 
 void TForm1::ShowLibraryAtStart()
 {
-    BuildQuickFindLists();
-    SearchEditChange();
+    m_quickFind->BuildLists(*Bibo, m_settings.LibraryFolder(),
+                            [this](const QString& file) { return LoadLibraryFile(file); });
+    m_quickFind->EditChanged();
     ShowCategory(nullptr);
 }
 
@@ -188,7 +171,7 @@ void TForm1::ShowCategoryNumber(int category)
     BiboButton->setText(CategoryCaption(category).replace(QStringLiteral("&&"), QStringLiteral("&")));
     BiboButton->setIcon(libraryIcon(kGroupGlyphs[LibraryCategories[size_t(category)].Group]));
     BiboButton->setProperty("tag", category);
-    LoadLibraryFile(LibraryFolder() + CategoryFile(category));
+    LoadLibraryFile(m_settings.LibraryFolder() + CategoryFile(category));
     SB_Bibliothek->verticalScrollBar()->setValue(0);
 }
 
@@ -262,7 +245,7 @@ void TForm1::LibraryMacroChosen(TBibo& bibo)
 
 void TForm1::SaveBibo1Click()
 {
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("SaveBibo"), LibraryFolder() + QStringLiteral("*.bib"),
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("SaveBibo"), m_settings.LibraryFolder() + QStringLiteral("*.bib"),
                                                       QStringLiteral("*.bib"));
     if (!file.isEmpty())
         SaveBoardAsLibrary(file);
@@ -270,7 +253,7 @@ void TForm1::SaveBibo1Click()
 
 void TForm1::LoadBibo1Click()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("LoadBibo"), LibraryFolder(),
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("LoadBibo"), m_settings.LibraryFolder(),
                                                       QStringLiteral("*.bib"));
     if (!file.isEmpty())
         LoadLibraryAsCircuit(file);
@@ -290,4 +273,44 @@ bool TForm1::LoadLibraryAsCircuit(const QString& fileName)
 {
     // The samples become an editable circuit without panel elements.
     return LoadProject(fileName, true);
+}
+
+void TForm1::AddQuickFindComponent(const QString& className)
+{
+    TPlatine* board = CurrentBoard();
+    // One component at a time hangs at the mouse; the circuit is not edited
+    // while it runs.
+    if (!board || board->Mode() == TBoardMode::Placing || SimulationRunning)
+        return;
+    std::unique_ptr<TBauteil> object;
+    try {
+        object = BoardObjectClasses().CreateOrThrow(className, 0);
+    } catch (const StreamError& e) {
+        showError(e.message());
+        return;
+    }
+    HideHint();
+    board->SelectAll(false);
+    // It starts in the middle of the view, where placing puts the mouse, so
+    // it is at the mouse even before the mouse moves.
+    const TRect bounds = object->GetBounds();
+    const QPoint offset = board->ScreenToBoard(viewCentre()) -
+                          QPoint(bounds.Left + bounds.Width() / 2, bounds.Top + bounds.Height() / 2);
+    const auto onGrid = [grid = board->Grid](int v) { return grid * qRound(double(v) / grid); };
+    object->MoveBy(onGrid(offset.x()), onGrid(offset.y()));
+    // Through the copy stream, so that it arrives in placing mode like a
+    // sample from the strip.
+    TBauteil& added = board->InsertObject(std::move(object));
+    board->SelectObject(&added, true);
+    try {
+        if (board->CopyStream) {
+            CopyBoardSelection(*board);
+            board->DeleteSelected();
+            board->PasteFromStream(*board->CopyStream, kCurrentFileVersion);
+        }
+    } catch (const StreamError& e) {
+        showError(e.message());
+    }
+    board->Repaint();
+    UpdateTools();
 }

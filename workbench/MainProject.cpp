@@ -79,7 +79,7 @@ void TForm1::connectProjectAndRunCommands()
     table.Add({QStringLiteral("closeMacroPage"), [this] { Makrofensterschliessen1Click(); }, {Makrofensterschliessen1},
                [this] { return TabSet->currentIndex() != 0; }});
     // A history item shows when it holds a name; the separator with the first.
-    const auto named = [this](int index) { return [this, index] { return m_history.value(index).size() > 1; }; };
+    const auto named = [this](int index) { return [this, index] { return m_settings.History().Name(index).size() > 1; }; };
     for (int i = 0; i < 4; ++i)
         table.Add({.Id = QStringLiteral("history%1").arg(i + 1),
                    .Handler = [this, i] { HistoryClick(i + 1); },
@@ -105,18 +105,21 @@ QString TForm1::askFileName(TFileDialogKind kind, const QString& folder)
         return AskFileName(kind, folder);
     switch (kind) {
     case TFileDialogKind::SaveProject:
-        return QFileDialog::getSaveFileName(this, SaveTitle, folder, dialogFilter(SaveFilter));
+        return QFileDialog::getSaveFileName(this, FileDialogTexts.SaveTitle, folder,
+                                            dialogFilter(FileDialogTexts.SaveFilter));
     case TFileDialogKind::SaveMacro:
-        return QFileDialog::getSaveFileName(this, MacroTitle, folder, dialogFilter(MacroFilter));
+        return QFileDialog::getSaveFileName(this, FileDialogTexts.MacroTitle, folder,
+                                            dialogFilter(FileDialogTexts.MacroFilter));
     case TFileDialogKind::ImportMacro: {
-        QString macroFilter = dialogFilter(MacroFilter);
-        return QFileDialog::getOpenFileName(this, QString(), folder, dialogFilter(OpenFilter), &macroFilter);
+        QString macroFilter = dialogFilter(FileDialogTexts.MacroFilter);
+        return QFileDialog::getOpenFileName(this, QString(), folder, dialogFilter(FileDialogTexts.OpenFilter),
+                                            &macroFilter);
     }
     case TFileDialogKind::OpenProject:
     case TFileDialogKind::Examples:
         break;
     }
-    return QFileDialog::getOpenFileName(this, QString(), folder, dialogFilter(OpenFilter));
+    return QFileDialog::getOpenFileName(this, QString(), folder, dialogFilter(FileDialogTexts.OpenFilter));
 }
 
 // ---------------------------------------------------------------- the project
@@ -208,12 +211,12 @@ bool TForm1::SaveProject(const QString& fileName, bool libraryMode)
 
 void TForm1::projectSaved(const QString& fileName)
 {
-    AddToHistory(fileName);
+    addToHistory(fileName);
     if (isMacroFile(fileName)) {
-        m_options.Macros = folderOf(fileName);
+        m_settings.SetMacroFolder(folderOf(fileName));
         {
             const QSignalBlocker quiet(MakroPathEdit);
-            MakroPathEdit->setText(m_options.Macros);
+            MakroPathEdit->setText(m_settings.MacroFolder());
         }
         // The macro library of the new folder, with the new macro.
         MakroClick();
@@ -286,7 +289,7 @@ void TForm1::projectLoaded(const QString& fileName, bool libraryMode)
 {
     if (m_frontPanel && !libraryMode && RunTimeMode)
         QGuiApplication::setApplicationDisplayName(m_frontPanel->Window()->windowTitle());
-    AddToHistory(fileName);
+    addToHistory(fileName);
     MoveWindowsOntoScreen();
     if (m_frontPanel && !RunTimeMode && !libraryMode) {
         m_frontPanel->Window()->show();
@@ -348,7 +351,7 @@ void TForm1::Beispiele1Click()
 
 void TForm1::HistoryClick(int tag)
 {
-    const QString name = m_history.value(tag - 1);
+    const QString name = m_settings.History().Name(tag - 1);
     if (name.size() > 1)
         LoadProject(name);
 }
@@ -378,7 +381,7 @@ void TForm1::MakroSpeichern1Click()
                     Msg::Icon::Information, Msg::OkOnly, caption);
         return;
     }
-    QString name = askFileName(TFileDialogKind::SaveMacro, m_options.Macros);
+    QString name = askFileName(TFileDialogKind::SaveMacro, m_settings.MacroFolder());
     if (name.isEmpty())
         return;
     if (QFileInfo(name).suffix().isEmpty())
@@ -388,7 +391,7 @@ void TForm1::MakroSpeichern1Click()
 
 void TForm1::Makroimportieren1Click()
 {
-    const QString name = askFileName(TFileDialogKind::ImportMacro, m_options.Macros);
+    const QString name = askFileName(TFileDialogKind::ImportMacro, m_settings.MacroFolder());
     if (!name.isEmpty() && m_currentBoard)
         ImportMacro(name, true, *m_currentBoard);
 }

@@ -20,6 +20,7 @@
 #include "core/ui/HintBox.h"
 #include "core/ui/PlatineView.h"
 #include "core/PanelWindow.h"
+#include "workbench/ProjectCompiler.h"
 #include "workbench/RunController.h"
 #include "workbench/RunLoop.h"
 
@@ -83,7 +84,7 @@ void TForm1::startRunLoop()
     m_run->Preparing = [this] {
         // A compiled program takes its hardware settings from beside it.
         if (RunTimeMode)
-            ReadCompiledHardwareSettings();
+            TProjectCompiler::ReadCompiledHardwareSettings(*m_project);
         Status->setText(QStringLiteral("Start..."));
         Status->repaint();
         RootBoard()->PinLevelsShown = SB_HILO->isChecked();
@@ -186,7 +187,7 @@ void TForm1::StartSimulation()
         SetProjectCaption(name);
     }
     m_startArmed = false;
-    m_run->Start(m_fast);
+    m_run->Start(m_settings.FastMode());
 }
 
 TRunLoop& TForm1::RunLoop() const
@@ -276,11 +277,11 @@ void TForm1::runStopped()
 
 void TForm1::cbSpeedChange()
 {
-    m_fast = cbSpeed->currentIndex() == 0;
+    const bool fast = cbSpeed->currentIndex() == 0;
     QString error;
-    if (!WriteFastMode(m_fast, &error))
+    if (!m_settings.SetFastMode(fast, &error))
         showError(error);
-    RunLoop().SetFast(m_fast);
+    RunLoop().SetFast(fast);
 }
 
 void TForm1::SB_Hilo1Click()

@@ -136,3 +136,84 @@ bool WriteFastMode(bool fast, QString* error)
     ini.writeBool(QStringLiteral("Speed"), QStringLiteral("Fast"), fast);
     return ini.save(error);
 }
+
+// ---------------------------------------------------------------- TRecentProjects
+
+void TRecentProjects::Read(const IniFile& ini)
+{
+    m_names = ReadHistory(ini);
+}
+
+void TRecentProjects::Write(IniFile& ini) const
+{
+    WriteHistory(ini, m_names);
+}
+
+bool TRecentProjects::Add(const QString& fileName)
+{
+    if (!fileName.toLower().endsWith(QLatin1String(".prj")))
+        return false;
+    for (const QString& h : std::as_const(m_names))
+        if (h.compare(fileName, Qt::CaseInsensitive) == 0)
+            return false;
+    m_names.prepend(fileName);
+    while (m_names.size() > kCount)
+        m_names.removeLast();
+    return true;
+}
+
+// ---------------------------------------------------------------- TMainSettings
+
+TMainSettings::TMainSettings() = default;
+TMainSettings::~TMainSettings() = default;
+
+void TMainSettings::Open()
+{
+    m_file = std::make_unique<IniFile>(MainSettingsFileName());
+    m_history.Read(*m_file);
+    m_fast = ReadFastMode();
+    m_libraryFolder = ExeFolder + QStringLiteral("QXE_BIBO/");
+}
+
+bool TMainSettings::Close(const TMainOptions* options, QString* error)
+{
+    bool saved = true;
+    if (m_file && options) {
+        m_options = *options;
+        WriteOptions(*m_file, m_options);
+        saved = m_file->save(error, true);
+    }
+    m_file.reset();
+    return saved;
+}
+
+void TMainSettings::ReadOptions(const QRect& windowBounds)
+{
+    if (!m_file)
+        return;
+    TMainOptions d = m_options;
+    d.Bounds = windowBounds;
+    m_options = ::ReadOptions(*m_file, d);
+}
+
+void TMainSettings::ReadFolders(const QString& projects)
+{
+    m_options.Macros = DefaultMacroFolder();
+    m_options.Projects = projects;
+    if (m_file)
+        ::ReadFolders(*m_file, m_options);
+}
+
+bool TMainSettings::SaveHistory(QString* error)
+{
+    if (!m_file)
+        return true;
+    m_history.Write(*m_file);
+    return m_file->save(error);
+}
+
+bool TMainSettings::SetFastMode(bool fast, QString* error)
+{
+    m_fast = fast;
+    return WriteFastMode(fast, error);
+}

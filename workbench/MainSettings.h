@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class IniFile;
 
 namespace MainIni {
@@ -68,3 +70,72 @@ void WriteHistory(IniFile& ini, const QStringList& history);
 bool ReadFastMode();
 // Returns false with the reason in *error when the file cannot be written.
 bool WriteFastMode(bool fast, QString* error = nullptr);
+
+// The recent projects of the file menu: History D1..D4, the newest first.
+class TRecentProjects {
+public:
+    static constexpr int kCount = 4;
+
+    void Read(const IniFile& ini);
+    void Write(IniFile& ini) const;
+    // A .prj name not yet in the list (compared without regard to letter
+    // case) goes first; the oldest drops out. True when the list changed.
+    bool Add(const QString& fileName);
+    // The four entries (empty ones included), an entry or empty.
+    const QStringList& Names() const { return m_names; }
+    QString Name(int index) const { return m_names.value(index); }
+
+private:
+    QStringList m_names;
+};
+
+// The main window's settings: QXCONF.INI, open from the window's creation
+// until it closes, the options read from it, the recent projects, the run
+// speed of SPEED.INI and the library folders.
+class TMainSettings {
+public:
+    TMainSettings();
+    ~TMainSettings();
+
+    // Opens QXCONF.INI in ExeFolder's Settings folder and reads the recent
+    // projects and SPEED.INI; the library folder is ExeFolder + "QXE_BIBO/".
+    void Open();
+    // The file while it is open, else none.
+    IniFile* File() const { return m_file.get(); }
+    // Writes the options given (none: nothing) and saves atomically, then
+    // closes the file. False with the reason in *error when it cannot be saved.
+    bool Close(const TMainOptions* options, QString* error = nullptr);
+
+    // The options (defaults until ReadOptions).
+    TMainOptions& Options() { return m_options; }
+    const TMainOptions& Options() const { return m_options; }
+    // The OPTIONS and HAUPTFENSTER keys over the options held;
+    // `windowBounds` is what missing bounds give.
+    void ReadOptions(const QRect& windowBounds);
+    // MACROS (default DefaultMacroFolder()) and PROJECTS (default `projects`).
+    void ReadFolders(const QString& projects);
+
+    // The recent projects; SaveHistory writes D1..D4 and saves the file at
+    // once (false with the reason in *error when it cannot).
+    TRecentProjects& History() { return m_history; }
+    const TRecentProjects& History() const { return m_history; }
+    bool SaveHistory(QString* error = nullptr);
+
+    // Fast mode of the run (SPEED.INI); SetFastMode writes it at once.
+    bool FastMode() const { return m_fast; }
+    bool SetFastMode(bool fast, QString* error = nullptr);
+
+    // ExeFolder + "QXE_BIBO/": the category library files.
+    const QString& LibraryFolder() const { return m_libraryFolder; }
+    // The macro folder of the library strip (with trailing '/'; the option
+    // MACROS).
+    const QString& MacroFolder() const { return m_options.Macros; }
+    void SetMacroFolder(const QString& folder) { m_options.Macros = folder; }
+
+private:
+    std::unique_ptr<IniFile> m_file;
+    TMainOptions m_options;
+    TRecentProjects m_history;
+    bool m_fast = true;
+    QString m_libraryFolder;
+};

@@ -293,7 +293,7 @@ void TForm1::BuildPartsList(TPlatine& board, int indent)
     // Categories that name the same file are listed once.
     QSet<QString> filesListed;
     for (int c = 0; c < kCategoryCount; ++c) {
-        const QString file = LibraryFolder() + CategoryFile(c);
+        const QString file = m_settings.LibraryFolder() + CategoryFile(c);
         if (!QFileInfo(file).isFile() || filesListed.contains(CategoryFile(c).toLower()))
             continue;
         filesListed.insert(CategoryFile(c).toLower());

@@ -1,5 +1,7 @@
 #include "workbench/Program.h"
 
+#include "workbench/Main.h"
+
 #include "core/Messages.h"
 #include "core/ui/FileDialogSizing.h"
 #include "core/ui/MessageBoxService.h"

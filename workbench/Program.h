@@ -2,7 +2,8 @@
 // The program block: the application, its windows in their order, the
 // message loop.
 
-#include "workbench/Main.h"
+#include "workbench/MainWindowHost.h"
+#include "workbench/WorkbenchSetup.h"
 
 #include <QObject>
 
@@ -14,16 +15,18 @@ class QApplication;
 class TFrontPanelWindow;
 
 // The windows the program creates after the main window, each by the
-// subsystem that owns it. Every entry may be empty.
+// subsystem that owns it, through the main window's handle for subsystems
+// (the parent of dialogs, the command table, the menus). Every entry may be
+// empty.
 struct TProgramWindows {
     // TFrontplatte, created second; the main window holds it.
-    std::function<std::unique_ptr<TFrontPanelWindow>(TForm1&)> CreateFrontPanel;
+    std::function<std::unique_ptr<TFrontPanelWindow>(TMainWindowHost&)> CreateFrontPanel;
     // The others in their order: TSList, TWochenUhr_Dlg, THardware_Dlg,
     // TCompiler, TProgressWindow, TPanelDlg, TDefault_Dlg, TPinPortDlg,
     // TOPCclientDlg, TObjektliste, TPreviewDlg, TFormatDlg, TI2C_Dlg. Each
     // creates what its subsystem keeps for the program's lifetime (or
     // nothing); they are freed in reverse order after the message loop.
-    std::vector<std::function<std::unique_ptr<QObject>(TForm1&)>> CreateWindows;
+    std::vector<std::function<std::unique_ptr<QObject>(TMainWindowHost&)>> CreateWindows;
 };
 
 // Titles the application, installs the message boxes (only on a display

@@ -1,23 +1,20 @@
 // Quick find: the captions of every sample of every category file, filtered
-// by the words typed into the search edit; the chosen one is placed on the
-// board shown like a library sample.
+// by the words typed into the search edit.
 
 #include "workbench/QuickFind.h"
 
-#include "core/ClassRegistry.h"
 #include "core/Globals.h"
 #include "core/Iobt.h"
-#include "core/Messages.h"
-#include "core/Schaltung.h"
-#include "core/Stream.h"
 #include "workbench/Bibo.h"
-#include "workbench/BoardClipboard.h"
-#include "workbench/Main.h"
+#include "workbench/LibraryCategories.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QVBoxLayout>
 
 QStringList QuickFindWords(const QString& text)
 {
@@ -49,104 +46,93 @@ QStringList QuickFindMatches(const QStringList& captions, const QString& text)
     return found;
 }
 
-void TForm1::BuildQuickFindLists()
+TQuickFind::TQuickFind(QWidget* panel) : QObject(panel), Panel(panel)
 {
-    QuickFindCaptions.clear();
-    QuickFindClasses.clear();
-    Bibo->Busy = true;
-    Bibo->hide();
+    // The result list above the search edit.
+    auto* sl = new QVBoxLayout(panel);
+    sl->setContentsMargins(2, 2, 2, 2);
+    sl->setSpacing(2);
+    ResultList = new QListWidget(panel);
+    ResultList->setObjectName(QStringLiteral("SearchResultListbox"));
+    ResultList->setSortingEnabled(true);
+    ResultList->setMinimumHeight(120);
+    ResultList->setContextMenuPolicy(Qt::CustomContextMenu);
+    Edit = new QLineEdit(panel);
+    Edit->setObjectName(QStringLiteral("SearchEdit"));
+    sl->addWidget(ResultList);
+    sl->addWidget(Edit);
+    Popup = new QMenu(ResultList);
+    Popup->setObjectName(QStringLiteral("SearchPopup"));
+    Add = Popup->addAction(Lang3("Zum Projekt hinzufügen", "Add to project", "Ajouter au projet"));
+    Add->setObjectName(QStringLiteral("SearchAdd"));
+    connect(Add, &QAction::triggered, this, [this] { AddChosenClass(); });
+    connect(Popup, &QMenu::aboutToShow, this, [this] { PopupShowing(); });
+    connect(ResultList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { Popup->popup(ResultList->viewport()->mapToGlobal(at)); });
+    connect(ResultList, &QListWidget::itemDoubleClicked, this, [this] { m_addOnRelease = true; });
+    connect(Edit, &QLineEdit::textChanged, this, [this] { EditChanged(); });
+    ResultList->viewport()->installEventFilter(this);
+}
+
+void TQuickFind::BuildLists(TBibo& strip, const QString& libraryFolder,
+                            const std::function<bool(const QString&)>& load)
+{
+    m_captions.clear();
+    m_classes.clear();
+    strip.Busy = true;
+    strip.hide();
     for (int c = 0; c < kCategoryCount; ++c) {
-        const QString file = LibraryFolder() + CategoryFile(c);
+        const QString file = libraryFolder + CategoryFile(c);
         if (!QFileInfo(file).isFile())
             continue;
-        LoadLibraryFile(file);
-        for (int i = 0; i < Bibo->SampleCount(); ++i) {
-            const TIOBauteil& s = Bibo->Sample(i);
+        load(file);
+        for (int i = 0; i < strip.SampleCount(); ++i) {
+            const TIOBauteil& s = strip.Sample(i);
             const QString caption = TBibo::TypeNameOneLine(s);
-            if (QuickFindCaptions.contains(caption, Qt::CaseInsensitive))
+            if (m_captions.contains(caption, Qt::CaseInsensitive))
                 continue;
-            QuickFindCaptions << caption;
-            QuickFindClasses << s.ClassName();
+            m_captions << caption;
+            m_classes << s.ClassName();
         }
     }
-    Bibo->show();
-    Bibo->Busy = false;
+    strip.show();
+    strip.Busy = false;
 }
 
-void TForm1::SearchBtnClick()
+void TQuickFind::Toggle()
 {
-    SearchPanel->setVisible(!SearchPanel->isVisible());
-    if (SearchPanel->isVisible())
-        SearchEdit->setFocus();
+    Panel->setVisible(!Panel->isVisible());
+    if (Panel->isVisible())
+        Edit->setFocus();
 }
 
-void TForm1::SearchEditChange()
+void TQuickFind::EditChanged()
 {
-    SearchResultListbox->clear();
-    SearchResultListbox->addItems(QuickFindMatches(QuickFindCaptions, SearchEdit->text()));
+    ResultList->clear();
+    ResultList->addItems(QuickFindMatches(m_captions, Edit->text()));
 }
 
-void TForm1::SearchPopupPopup()
+void TQuickFind::PopupShowing()
 {
-    SearchAdd->setEnabled(SearchResultListbox->currentItem() && SearchResultListbox->currentItem()->isSelected());
+    Add->setEnabled(ResultList->currentItem() && ResultList->currentItem()->isSelected());
 }
 
-void TForm1::SearchResultListboxDblClick()
+bool TQuickFind::eventFilter(QObject* watched, QEvent* event)
 {
-    // The component is handed over when the button is released: the board
-    // takes the mouse as soon as a component hangs at it, and would take
-    // this release as the click that places it.
-    m_searchAddOnRelease = true;
-}
-
-void TForm1::SearchResultListboxMouseUp()
-{
-    if (!m_searchAddOnRelease)
-        return;
-    m_searchAddOnRelease = false;
-    SearchAddClick();
-}
-
-void TForm1::SearchAddClick()
-{
-    TPlatine* board = CurrentBoard();
-    const QListWidgetItem* item = SearchResultListbox->currentItem();
-    // One component at a time hangs at the mouse; the circuit is not edited
-    // while it runs.
-    if (!board || !item || board->Mode() == TBoardMode::Placing || SimulationRunning)
-        return;
-    const qsizetype index = QuickFindCaptions.indexOf(item->text());
-    if (index < 0)
-        return;
-    std::unique_ptr<TBauteil> object;
-    try {
-        object = BoardObjectClasses().CreateOrThrow(QuickFindClasses[index], 0);
-    } catch (const StreamError& e) {
-        showError(e.message());
-        return;
+    if (watched == ResultList->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_addOnRelease) {
+        m_addOnRelease = false;
+        AddChosenClass();
     }
-    HideHint();
-    board->SelectAll(false);
-    // It starts in the middle of the view, where placing puts the mouse, so
-    // it is at the mouse even before the mouse moves.
-    const TRect bounds = object->GetBounds();
-    const QPoint offset = board->ScreenToBoard(viewCentre()) -
-                          QPoint(bounds.Left + bounds.Width() / 2, bounds.Top + bounds.Height() / 2);
-    const auto onGrid = [grid = board->Grid](int v) { return grid * qRound(double(v) / grid); };
-    object->MoveBy(onGrid(offset.x()), onGrid(offset.y()));
-    // Through the copy stream, so that it arrives in placing mode like a
-    // sample from the strip.
-    TBauteil& added = board->InsertObject(std::move(object));
-    board->SelectObject(&added, true);
-    try {
-        if (board->CopyStream) {
-            CopyBoardSelection(*board);
-            board->DeleteSelected();
-            board->PasteFromStream(*board->CopyStream, kCurrentFileVersion);
-        }
-    } catch (const StreamError& e) {
-        showError(e.message());
-    }
-    board->Repaint();
-    UpdateTools();
+    return QObject::eventFilter(watched, event);
+}
+
+void TQuickFind::AddChosenClass()
+{
+    const QListWidgetItem* item = ResultList->currentItem();
+    if (!item || !AddChosen)
+        return;
+    const qsizetype index = m_captions.indexOf(item->text());
+    if (index >= 0)
+        AddChosen(m_classes[index]);
 }

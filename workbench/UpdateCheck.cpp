@@ -5,7 +5,7 @@
 #include "core/IniFile.h"
 #include "core/Messages.h"
 #include "core/Translation.h"
-#include "workbench/Main.h"
+#include "workbench/MainSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -527,30 +527,34 @@ void TIUpdater::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-// ================================================================ main window
+// ================================================================ the commands
 
+namespace {
 
-void TForm1::InternetUpdate1Click()
+void runUpdateDialog(TMainSettings& settings, const QString& programFile, QWidget* parent, bool atStart)
 {
-    if (RunTimeMode || !Settings())
+    if (!settings.File())
         return;
-    TIUpdater updater(ReadUpdateServer(*Settings()), m_setup.ProgramFile, this);
+    TIUpdater updater(ReadUpdateServer(*settings.File()), programFile, parent);
     updater.cb_Auto->show();
-    updater.cb_Auto->setChecked(m_options.UpdateInfo);
+    updater.cb_Auto->setChecked(settings.Options().UpdateInfo);
+    if (atStart) {
+        if (!updater.UpdateAvailable())
+            return;
+        updater.B_SucheUpdatesClick();
+    }
     updater.exec();
-    m_options.UpdateInfo = updater.cb_Auto->isChecked();
+    settings.Options().UpdateInfo = updater.cb_Auto->isChecked();
 }
 
-void TForm1::UpdateCheckAtStart()
+} // namespace
+
+void ShowUpdateDialog(TMainSettings& settings, const QString& programFile, QWidget* parent)
 {
-    if (RunTimeMode || !Settings())
-        return;
-    TIUpdater updater(ReadUpdateServer(*Settings()), m_setup.ProgramFile, this);
-    updater.cb_Auto->show();
-    updater.cb_Auto->setChecked(m_options.UpdateInfo);
-    if (!updater.UpdateAvailable())
-        return;
-    updater.B_SucheUpdatesClick();
-    updater.exec();
-    m_options.UpdateInfo = updater.cb_Auto->isChecked();
+    runUpdateDialog(settings, programFile, parent, false);
+}
+
+void CheckForUpdateAtStart(TMainSettings& settings, const QString& programFile, QWidget* parent)
+{
+    runUpdateDialog(settings, programFile, parent, true);
 }

@@ -143,3 +143,13 @@ private:
     bool m_transferring = false;
     QString m_downloaded;
 };
+
+class TMainSettings;
+
+// Menu "Internet &Update...": the update dialog over the update server the
+// settings file names; its check box is the option UpdateInfo. Nothing
+// while the settings file is closed.
+void ShowUpdateDialog(TMainSettings& settings, const QString& programFile, QWidget* parent);
+// The automatic check after start: the same dialog, searching at once, and
+// only when an update is available.
+void CheckForUpdateAtStart(TMainSettings& settings, const QString& programFile, QWidget* parent);

@@ -14,6 +14,7 @@
 #include "tests/core/EngineTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/LibraryCategories.h"
+#include "workbench/Main.h"
 #include "workbench/Program.h"
 #include "workbench/Services.h"
 
@@ -98,7 +99,7 @@ protected:
         setup.SplashPauseMs = 0;
         AddWorkbenchServices(setup.Services);
         TProgramWindows windows;
-        windows.CreateFrontPanel = [](TForm1&) -> std::unique_ptr<TFrontPanelWindow> {
+        windows.CreateFrontPanel = [](TMainWindowHost&) -> std::unique_ptr<TFrontPanelWindow> {
             return std::make_unique<TFrontplatte>();
         };
         QTimer ticker;

@@ -32,6 +32,7 @@
 #include "tools/make_library/LibraryContent.h"
 #include "workbench/Main.h"
 #include "workbench/PartsList.h"
+#include "workbench/QuickFind.h"
 #include "core/ProjectFile.h"
 #include "recorders/Schreiber_Graf.h"
 // LEDs, LED bar and luminous bar
@@ -391,8 +392,8 @@ void library(Workbench& bench)
     form->MakroPathEdit->setText(folder);
     save(*form, QStringLiteral("library-macros.png"));
     form->ShowCategoryNumber(3);
-    form->SearchBtnClick();
-    form->SearchEdit->setText(QStringLiteral("flip"));
+    form->QuickFind().Toggle();
+    form->QuickFind().Edit->setText(QStringLiteral("flip"));
     save(*form, QStringLiteral("library-quickfind.png"));
     for (const char* c : {"TBTAnd", "TBTAnd", "TBTRSFF", "TBTCNT8"})
         form->RootBoard()->InsertObject(BoardObjectClasses().Create(QString::fromLatin1(c)));

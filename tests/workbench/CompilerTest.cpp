@@ -17,6 +17,7 @@
 #include "core/Makro.h"
 #include "core/PanelRecord.h"
 #include "core/Schaltung.h"
+#include "workbench/CompileCommand.h"
 #include "tests/core/EngineTestSupport.h"
 #include "tests/support/ProcessSupport.h"
 #include "tests/support/TestComponents.h"
@@ -349,7 +350,7 @@ protected:
                 d.grab().save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("compiler.png")));
             d.CancelBtn->click();
         });
-        form->CompilierenClick();
+        form->Compile().Run();
     }
     void compileAsProposed()
     {
@@ -387,7 +388,7 @@ TEST_F(Compile, ARefusedFolderIsNotedInTheDialog)
 TEST_F(Compile, CompileAndStartStartsTheCompiledProgram)
 {
     QString started;
-    form->StartCompiledProgram = [&](const QString& program) {
+    form->Compile().StartCompiledProgram = [&](const QString& program) {
         started = program;
         return true;
     };

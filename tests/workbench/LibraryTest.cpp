@@ -394,18 +394,18 @@ TEST_F(LibraryWindowTest, QuickFindListsEveryCaptionOnceAndPlacesTheChosenOne)
     // A second file with a gate already in gatter.bib: listed once.
     ASSERT_TRUE(writeLibrary(libraryFile(CategoryFile(11)), {QStringLiteral("TBTAnd")}));
     auto form = startWithLibrary();
-    const QStringList captions = form->QuickFindCaptions;
+    const QStringList captions = form->QuickFind().Captions();
     EXPECT_EQ(captions.size(), QSet<QString>(captions.begin(), captions.end()).size());
-    EXPECT_EQ(form->SearchResultListbox->count(), captions.size());
+    EXPECT_EQ(form->QuickFind().ResultList->count(), captions.size());
     EXPECT_EQ(QuickFindWords(QStringLiteral("and ")), QStringList{QStringLiteral("and")});
 
-    form->SearchEdit->setText(QStringLiteral("and"));
-    ASSERT_GT(form->SearchResultListbox->count(), 0);
-    form->SearchResultListbox->setCurrentRow(0);
-    const QString chosen = form->SearchResultListbox->currentItem()->text();
-    form->SearchPopupPopup();
-    EXPECT_TRUE(form->SearchAdd->isEnabled());
-    form->SearchAddClick();
+    form->QuickFind().Edit->setText(QStringLiteral("and"));
+    ASSERT_GT(form->QuickFind().ResultList->count(), 0);
+    form->QuickFind().ResultList->setCurrentRow(0);
+    const QString chosen = form->QuickFind().ResultList->currentItem()->text();
+    form->QuickFind().PopupShowing();
+    EXPECT_TRUE(form->QuickFind().Add->isEnabled());
+    form->QuickFind().AddChosenClass();
     TPlatine& board = *form->CurrentBoard();
     EXPECT_EQ(board.Mode(), TBoardMode::Placing);
     auto* placed = dynamic_cast<TIOBauteil*>(board.SelectedObject());
@@ -438,9 +438,9 @@ TEST_F(LibraryWindowTest, QuickFindHangsTheComponentAtTheMouseUntilAClickPlacesI
 {
     auto form = startWithLibrary();
     form->show();
-    form->SearchBtnClick();
-    form->SearchEdit->setText(QStringLiteral("JK"));
-    QListWidget& list = *form->SearchResultListbox;
+    form->QuickFind().Toggle();
+    form->QuickFind().Edit->setText(QStringLiteral("JK"));
+    QListWidget& list = *form->QuickFind().ResultList;
     ASSERT_GT(list.count(), 0);
     list.setCurrentRow(0);
     TPlatine& board = *form->CurrentBoard();
@@ -464,7 +464,7 @@ TEST_F(LibraryWindowTest, QuickFindHangsTheComponentAtTheMouseUntilAClickPlacesI
     const QPoint middle = board.ScreenToBoard(view.VisibleArea().center());
     EXPECT_LE((centre(board.GetObjectsRect(true)) - middle).manhattanLength(), 2 * board.Grid);
     // Only one hangs at a time.
-    form->SearchAddClick();
+    form->QuickFind().AddChosenClass();
     EXPECT_EQ(components(), 1);
     const QPoint first = view.VisibleArea().center() + QPoint(-150, -90);
     sendMouse(view, QEvent::MouseMove, Qt::NoButton, first);
@@ -580,7 +580,7 @@ TEST_F(LibraryWindowTest, SavingAMacroShowsTheMacroLibraryOfItsFolder)
     const QString folder = exe.file(QStringLiteral("saved/"));
     QDir().mkpath(folder);
     ASSERT_TRUE(form->SaveProject(folder + QStringLiteral("adder.mak")));
-    EXPECT_EQ(form->MacroFolder(), folder);
+    EXPECT_EQ(form->Settings().MacroFolder(), folder);
     EXPECT_EQ(form->CurrentCategory(), kMacroLibraryTag);
     ASSERT_EQ(form->Bibo->SampleCount(), 1);
     EXPECT_EQ(form->Bibo->Sample(0).GetTypeName(), QStringLiteral("adder"));
@@ -596,7 +596,7 @@ TEST_F(LibraryWindowTest, AnEmptyMacroFolderGivesAnEmptyStripAndTheFolderEdit)
     form->MakroPathEdit->setText(exe.file(QStringLiteral("empty")));
     EXPECT_EQ(form->Bibo->SampleCount(), 0);
     EXPECT_TRUE(form->MakroPathEdit->isVisible());
-    EXPECT_EQ(form->MacroFolder(), exe.file(QStringLiteral("empty/")));
+    EXPECT_EQ(form->Settings().MacroFolder(), exe.file(QStringLiteral("empty/")));
     form->ShowCategoryNumber(2);
     EXPECT_FALSE(form->MakroPathEdit->isVisible());
     closeWithoutSaving(*form);

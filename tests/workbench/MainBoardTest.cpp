@@ -549,24 +549,28 @@ TEST_F(MainBoard, CommandsNoPartServesAreAbsentAndStayDisabled)
 
 TEST_F(MainBoard, ATestAddedCommandFollowsMenusAndShortcutsWithoutTheMainWindow)
 {
-    // A later subsystem adds its item to a menu and its entry to the table.
-    auto* item = new QAction(QStringLiteral("Test item"), form.get());
+    // A later subsystem adds its item to a menu and its entry to the table,
+    // reaching the window only through its handle.
+    TMainWindowHost& host = *form;
+    auto* item = new QAction(QStringLiteral("Test item"), host.DialogParent());
     item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     item->setShortcutContext(Qt::WindowShortcut);
-    form->Option->addAction(item);
+    QMenu* options = host.Menu(TMainMenu::Options);
+    ASSERT_EQ(options, form->Option);
+    options->addAction(item);
     bool ready = false;
     int runs = 0;
-    ASSERT_TRUE(form->Commands().Add({.Id = QStringLiteral("test"),
-                                      .Handler = [&] { ++runs; },
-                                      .Widgets = {item},
-                                      .Enabled = [&] { return ready; }}));
+    ASSERT_TRUE(host.Commands().Add({.Id = QStringLiteral("test"),
+                                     .Handler = [&] { ++runs; },
+                                     .Widgets = {item},
+                                     .Enabled = [&] { return ready; }}));
     EXPECT_FALSE(item->isEnabled());
 
     ready = true;
-    emit form->Option->aboutToShow();
+    emit options->aboutToShow();
     EXPECT_TRUE(item->isEnabled());
     ready = false;
-    emit form->Option->aboutToShow();
+    emit options->aboutToShow();
     EXPECT_FALSE(item->isEnabled());
 
     // A shortcut acts on the state of now, without a menu opening first.
@@ -583,6 +587,56 @@ TEST_F(MainBoard, ATestAddedCommandFollowsMenusAndShortcutsWithoutTheMainWindow)
     QTest::keyClick(form.get(), Qt::Key_Escape);
     ASSERT_FALSE(SimulationRunning);
     EXPECT_TRUE(item->isEnabled());
+}
+
+TEST_F(MainBoard, TheHandleNamesEveryMenuAndTheControlsLeftToASubsystem)
+{
+    const TMainWindowHost& host = *form;
+    const std::vector<std::pair<TMainMenu, QMenu*>> menus = {
+        {TMainMenu::File, form->Datei1},          {TMainMenu::Edit, form->Bearbeiten1},
+        {TMainMenu::FrontPanel, form->Frontplatte1}, {TMainMenu::Configuration, form->Konfiguration1},
+        {TMainMenu::Options, form->Option},        {TMainMenu::Window, form->Fenster1},
+        {TMainMenu::Help, form->Hilfe1},
+    };
+    for (const auto& [menu, expected] : menus)
+        EXPECT_EQ(host.Menu(menu), expected) << expected->objectName().toStdString();
+
+    const std::vector<std::pair<QString, std::vector<QObject*>>> controls = {
+        {kHardwareCommand, {form->Hardware2, form->tb_ConfigHW}},
+        {kSupportedHardwareCommand, {form->UntersttzeHardware1}},
+        {kForumCommand, {form->InternetForum1}},
+        {kComponentInfoCommand, {form->HerstellerDatenblattVertrieb1}},
+        {kConfigurationCommand, {}},  // the window serves it itself
+        {QStringLiteral("delete"), {}},
+    };
+    for (const auto& [id, expected] : controls)
+        EXPECT_EQ(host.Controls(id), expected) << id.toStdString();
+}
+
+TEST_F(MainBoard, ASubsystemServesTheHardwareCommandWithTheWindowsControls)
+{
+    TMainWindowHost& host = *form;
+    int runs = 0;
+    ASSERT_TRUE(host.Commands().Add(
+        {.Id = kHardwareCommand, .Handler = [&] { ++runs; }, .Widgets = host.Controls(kHardwareCommand)}));
+    emit form->Konfiguration1->aboutToShow();
+    EXPECT_TRUE(form->Hardware2->isEnabled());
+    EXPECT_TRUE(form->tb_ConfigHW->isEnabled());
+    form->Hardware2->trigger();
+    form->tb_ConfigHW->trigger();
+    EXPECT_EQ(runs, 2);
+
+    // The front panel's run-mode tool bar reaches it by name during a run.
+    QTest::keyClick(form.get(), Qt::Key_F9);
+    ASSERT_TRUE(SimulationRunning);
+    EXPECT_FALSE(form->Hardware2->isEnabled());
+    form->ConfigureHardwareWhileRunning();
+    EXPECT_EQ(runs, 3);
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    ASSERT_FALSE(SimulationRunning);
+
+    ASSERT_TRUE(host.Commands().Remove(kHardwareCommand));
+    EXPECT_FALSE(form->Hardware2->isEnabled());
 }
 
 TEST_F(MainBoard, EditingStaysOffDuringARunWhateverUpdatesTheTable)

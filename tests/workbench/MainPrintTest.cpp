@@ -8,6 +8,7 @@
 #include "core/Gradient_Fill.h"
 #include "core/Schaltung.h"
 #include "core/ui/PreviewDlg.h"
+#include "workbench/BoardPrint.h"
 #include "tests/support/DemoCircuit.h"
 
 #include <QAction>
@@ -47,7 +48,7 @@ protected:
     {
         QImage image(size, QImage::Format_RGB32);
         QPainter painter(&image);
-        form->PrintBoard(*board, painter, size, true, s);
+        PrintBoard(*board, painter, size, true, s);
         return image;
     }
     // The bounds of everything that is not white.

@@ -107,4 +107,70 @@ TEST(MainSettings, History)
     EXPECT_EQ(ReadHistory(ini), (QStringList{"/x.prj", "", "", ""}));
 }
 
+TEST(MainSettings, RecentProjectsTakeNewProjectFilesFirst)
+{
+    struct Case {
+        const char* name;
+        bool changes;
+        QStringList after;
+    };
+    TRecentProjects recent;
+    IniFile ini;
+    ini.loadBytes("[History]\r\nD1=/a.prj\r\nD2=/b.prj\r\nD3=/c.prj\r\n");
+    recent.Read(ini);
+    const Case cases[] = {
+        {"/a.mak", false, {"/a.prj", "/b.prj", "/c.prj", ""}},     // not a project file
+        {"/B.PRJ", false, {"/a.prj", "/b.prj", "/c.prj", ""}},     // there in other letter case
+        {"/d.Prj", true, {"/d.Prj", "/a.prj", "/b.prj", "/c.prj"}},  // the empty entry drops out
+        {"/e.prj", true, {"/e.prj", "/d.Prj", "/a.prj", "/b.prj"}},  // the oldest drops out
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(recent.Add(QLatin1String(c.name)), c.changes) << c.name;
+        EXPECT_EQ(recent.Names(), c.after) << c.name;
+    }
+    EXPECT_EQ(recent.Name(1), QStringLiteral("/d.Prj"));
+    EXPECT_EQ(recent.Name(4), QString());
+    recent.Write(ini);
+    EXPECT_EQ(ReadHistory(ini), recent.Names());
+}
+
+TEST(MainSettings, TheSettingsFileIsOpenUntilClosedAndKeepsItsKeys)
+{
+    TempExeFolder exe;
+    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("Settings/QXCONF.INI")),
+                              "[History]\r\nD1=/a.prj\r\n[OPTIONS]\r\nHINT=0\r\n[DIRECTORIES]\r\nMACROS=/m\r\n"));
+    ASSERT_TRUE(WriteFastMode(false));
+    TMainSettings settings;
+    EXPECT_EQ(settings.File(), nullptr);
+    settings.Open();
+    ASSERT_NE(settings.File(), nullptr);
+    EXPECT_EQ(settings.History().Name(0), QStringLiteral("/a.prj"));
+    EXPECT_FALSE(settings.FastMode());
+    EXPECT_EQ(settings.LibraryFolder(), ExeFolder + QStringLiteral("QXE_BIBO/"));
+
+    settings.ReadOptions(QRect(1, 2, 3, 4));
+    EXPECT_FALSE(settings.Options().Hint);
+    EXPECT_EQ(settings.Options().Bounds, QRect(1, 2, 3, 4));  // no stored bounds
+    settings.ReadFolders(QStringLiteral("/p/"));
+    EXPECT_EQ(settings.MacroFolder(), QStringLiteral("/m/"));
+    EXPECT_EQ(settings.Options().Projects, QStringLiteral("/p/"));
+
+    ASSERT_TRUE(settings.SetFastMode(true));
+    EXPECT_TRUE(ReadFastMode());
+    ASSERT_TRUE(settings.History().Add(QStringLiteral("/b.prj")));
+    ASSERT_TRUE(settings.SaveHistory());
+    IniFile written(exe.file(QStringLiteral("Settings/QXCONF.INI")));
+    EXPECT_EQ(ReadHistory(written), (QStringList{"/b.prj", "/a.prj", "", ""}));
+
+    TMainOptions options = settings.Options();
+    options.Hint = true;
+    ASSERT_TRUE(settings.Close(&options));
+    EXPECT_EQ(settings.File(), nullptr);
+    EXPECT_TRUE(settings.Options().Hint);
+    const IniFile closed(exe.file(QStringLiteral("Settings/QXCONF.INI")));
+    EXPECT_TRUE(closed.readBool(QStringLiteral("OPTIONS"), QStringLiteral("HINT"), false));
+    EXPECT_EQ(closed.readString(QStringLiteral("DIRECTORIES"), QStringLiteral("MACROS")), QStringLiteral("/m/"));
+    EXPECT_EQ(ReadHistory(closed), (QStringList{"/b.prj", "/a.prj", "", ""}));
+}
+
 } // namespace

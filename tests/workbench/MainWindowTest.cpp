@@ -109,9 +109,9 @@ TEST_F(MainWindow, ChangedOptionsSurviveARestart)
     EXPECT_FALSE(form->HintBtn->isChecked());
     EXPECT_FALSE(ComponentHintsOn);
     EXPECT_FALSE(form->Hinweistexte->isChecked());
-    EXPECT_FALSE(form->Options().Hint);
+    EXPECT_FALSE(form->Settings().Options().Hint);
     EXPECT_EQ(form->cbSpeed->currentIndex(), 1);
-    EXPECT_FALSE(form->FastMode());
+    EXPECT_FALSE(form->Settings().FastMode());
     EXPECT_FALSE(form->isMaximized());
     EXPECT_EQ(form->geometry(), QRect(40, 50, 900, 640));
     EXPECT_EQ(GridSize, 10);
@@ -241,7 +241,7 @@ TEST_F(MainWindow, CaptionsInThreeLanguages)
             EXPECT_EQ(shown, pick(h)) << h.object << " language " << lang;
         }
         EXPECT_EQ(form->TabSet->tabText(0), QString::fromUtf8(tabs[lang]));
-        EXPECT_EQ(form->SaveTitle, QString::fromUtf8(saveTitles[lang]));
+        EXPECT_EQ(form->FileDialogTexts.SaveTitle, QString::fromUtf8(saveTitles[lang]));
         closeWindow(*form);
     }
 }

@@ -112,7 +112,7 @@ TEST_F(ProjectFiles, ADamagedFileLeavesThePreviousProjectAsItWas)
         EXPECT_EQ(&root(), before);
         EXPECT_EQ(root().ObjectCount(), objects);
         EXPECT_EQ(form->ProjectName(), good);
-        EXPECT_FALSE(form->History().contains(broken));
+        EXPECT_FALSE(form->Settings().History().Names().contains(broken));
     }
     // Save still writes the whole circuit to the good file.
     form->Speichern1Click();
@@ -170,10 +170,10 @@ TEST_F(ProjectFiles, TheHistoryKeepsTheLastFourProjectsAndNoMacroFiles)
         ASSERT_TRUE(form->SaveProject(names.back()));
     }
     const QStringList lastFour{names[4], names[3], names[2], names[1]};
-    EXPECT_EQ(form->History(), lastFour);
+    EXPECT_EQ(form->Settings().History().Names(), lastFour);
     // A listed file keeps its place, whatever its letter case.
     ASSERT_TRUE(form->SaveProject(names[2].toLower()));
-    EXPECT_EQ(form->History(), lastFour);
+    EXPECT_EQ(form->Settings().History().Names(), lastFour);
     // Macro files never enter it.
     auto pin = std::make_unique<TBTPin>();
     pin->X = 3000;
@@ -183,7 +183,7 @@ TEST_F(ProjectFiles, TheHistoryKeepsTheLastFourProjectsAndNoMacroFiles)
     fileAnswers << exe.file(QStringLiteral("part.mak"));
     form->MakroSpeichern1Click();
     EXPECT_TRUE(QFileInfo(exe.file(QStringLiteral("part.mak"))).isFile());
-    EXPECT_EQ(form->History(), lastFour);
+    EXPECT_EQ(form->Settings().History().Names(), lastFour);
     // The history items open their project.
     messages.queueAnswer(Msg::No);
     form->HistoryItems[3]->trigger();
@@ -200,7 +200,7 @@ TEST_F(ProjectFiles, TitleAndHistoryShowTheFileAsItIsSpelt)
     const auto shownAsSpelt = [&] {
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Quendrix 4.0 - [") + file + QLatin1Char(']'));
         EXPECT_EQ(form->ProjectName(), file);
-        EXPECT_EQ(form->History().value(0), file);
+        EXPECT_EQ(form->Settings().History().Names().value(0), file);
         EXPECT_EQ(form->HistoryItems[0]->text(), QStringLiteral("&1 ") + file);
         EXPECT_EQ(IniFile(settingsFile()).readString(QStringLiteral("History"), QStringLiteral("D1")), file);
     };
@@ -212,8 +212,8 @@ TEST_F(ProjectFiles, TitleAndHistoryShowTheFileAsItIsSpelt)
     form->DateiNeuBtnClick();
     ASSERT_TRUE(form->LoadProject(exe.file(QStringLiteral("beispiele/jk flip-flop.prj"))));
     shownAsSpelt();
-    EXPECT_EQ(form->History().size(), 4);
-    EXPECT_EQ(form->History().count(file), 1);
+    EXPECT_EQ(form->Settings().History().Names().size(), 4);
+    EXPECT_EQ(form->Settings().History().Names().count(file), 1);
 }
 
 TEST_F(ProjectFiles, SaveAsMacroNeedsMacroPins)

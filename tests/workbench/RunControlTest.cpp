@@ -364,7 +364,7 @@ TEST_F(RunControl, SpeedChangesDuringARun)
     buildCircuit(root());
     form->StartByKey();
     form->cbSpeed->setCurrentIndex(1);
-    EXPECT_FALSE(form->FastMode());
+    EXPECT_FALSE(form->Settings().FastMode());
     EXPECT_FALSE(form->RunLoop().FastTimerActive());
     EXPECT_TRUE(form->RunLoop().SlowTimerActive());
     form->cbSpeed->setCurrentIndex(0);

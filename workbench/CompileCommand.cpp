@@ -1,13 +1,9 @@
-// TForm1: the compile command. The dialog names the target folder and the
-// program; the compile itself is TProjectCompiler's, on the window's
-// project, and the dialog lists its status lines.
-
-#include "workbench/ProjectCompiler.h"
+#include "workbench/CompileCommand.h"
 
 #include "core/Globals.h"
 #include "workbench/CompileDlg.h"
-#include "workbench/Main.h"
 #include "workbench/Project.h"
+#include "workbench/ProjectCompiler.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -16,21 +12,28 @@
 #include <QProcess>
 #include <QPushButton>
 
-TCompiler& TForm1::CompilerDialog()
+TCompileCommand::TCompileCommand(TProject& project, QString programFile, QWidget* window)
+    : m_project(project), m_programFile(std::move(programFile)), m_window(window)
 {
-    if (!m_compiler) {
-        m_compiler = new TCompiler(this);
-        m_compiler->setWindowModality(Qt::ApplicationModal);
-    }
-    return *m_compiler;
 }
 
-TProjectCompiler TForm1::projectCompiler()
+TCompileCommand::~TCompileCommand() = default;
+
+TCompiler& TCompileCommand::Dialog()
 {
-    TProjectCompiler compiler(*m_project, m_setup.ProgramFile);
+    if (!m_dialog) {
+        m_dialog = new TCompiler(m_window);
+        m_dialog->setWindowModality(Qt::ApplicationModal);
+    }
+    return *m_dialog;
+}
+
+TProjectCompiler TCompileCommand::projectCompiler()
+{
+    TProjectCompiler compiler(m_project, m_programFile);
     // Each status line shows as soon as it is there.
     compiler.OnStatus = [this](const QStringList& lines) {
-        TCompiler& dialog = CompilerDialog();
+        TCompiler& dialog = Dialog();
         dialog.ClearStatus();
         for (const QString& line : lines)
             dialog.AddStatus(line);
@@ -39,9 +42,9 @@ TProjectCompiler TForm1::projectCompiler()
     return compiler;
 }
 
-void TForm1::CompilierenClick()
+void TCompileCommand::Run()
 {
-    TCompiler& dialog = CompilerDialog();
+    TCompiler& dialog = Dialog();
     dialog.CompilationFolder = CompilationFolderName(ProjectFileName);
     if (ProjectFolder.isEmpty())
         ProjectFolder = ExeFolder;
@@ -49,14 +52,14 @@ void TForm1::CompilierenClick()
     // keeps its letters, since this file system tells them apart.
     dialog.CompilePath->setText(dialog.TargetFor(ProjectFolder));
     dialog.FileEdit->setText(CompiledProgramName(ProjectFileName));
-    dialog.OnCompile = [this](QPushButton* button) { CompileButtonClick(button); };
+    dialog.OnCompile = [this](QPushButton* button) { ButtonClicked(button); };
     dialog.exec();
     dialog.OnCompile = nullptr;
 }
 
-void TForm1::CompileButtonClick(QPushButton* button)
+void TCompileCommand::ButtonClicked(QPushButton* button)
 {
-    TCompiler& dialog = CompilerDialog();
+    TCompiler& dialog = Dialog();
     dialog.ClearStatus();
     TProjectCompiler compiler = projectCompiler();
     QString programPath;
@@ -73,38 +76,25 @@ void TForm1::CompileButtonClick(QPushButton* button)
     }
 }
 
-bool TForm1::compileWith(const std::function<bool()>& compile)
+bool TCompileCommand::compileWith(const std::function<bool()>& compile)
 {
-    repaint();
-    CompilerDialog().show();
+    m_window->repaint();
+    Dialog().show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Status->setText(QStringLiteral("Compilation..."));
+    if (ShowStatus)
+        ShowStatus(QStringLiteral("Compilation..."));
     const bool done = compile();
-    Status->setText(QStringLiteral("---"));
+    if (ShowStatus)
+        ShowStatus(QStringLiteral("---"));
     QApplication::restoreOverrideCursor();
     return done;
 }
 
-bool TForm1::PrepareTargetFolder(const QString& folder)
-{
-    return TProjectCompiler::PrepareTargetFolder(folder);
-}
-
-void TForm1::CompileProject(const QString& programPath)
+void TCompileCommand::CompileProject(const QString& programPath)
 {
     TProjectCompiler compiler = projectCompiler();
     compileWith([&] {
         compiler.CompileProject(programPath);
         return true;
     });
-}
-
-void TForm1::ReadCompiledHardwareSettings()
-{
-    TProjectCompiler::ReadCompiledHardwareSettings(*m_project);
-}
-
-void TForm1::WriteCompiledHardwareSettings()
-{
-    TProjectCompiler::WriteCompiledHardwareSettings(*m_project);
 }
