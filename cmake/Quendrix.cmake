@@ -9,13 +9,51 @@ if(QX_SANITIZE)
   target_link_options(qx_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Precompiled Qt headers: built once in a small object library and reused by
-# every target that has the same flags.
+# Precompiled headers: one for the libraries and one for the test code,
+# each built once in a small object library and reused by every target of
+# its kind. GCC takes a precompiled header only where it was built with the
+# same code generation flags (-O level, -fPIC, sanitizers) and the same
+# values of the macros its headers test (QT_NO_DEBUG, QT_NO_FOREACH, NDEBUG,
+# GTEST_HAS_PTHREAD); the host links what its users link for these. The
+# QT_<MODULE>_LIB macros differ between targets, but the headers below test
+# none of them (QtTest does, so it stays out). -Winvalid-pch reports a
+# precompiled header GCC refused.
 set(QX_PCH_HEADERS
   <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QHash> <QtCore/QObject>
   <QtCore/QFile> <QtCore/QDir> <QtCore/QFileInfo> <QtCore/QPoint> <QtCore/QRect>
   <QtGui/QColor> <QtGui/QPainter> <QtGui/QFont>
   <memory> <vector> <string> <functional> <algorithm> <stdexcept> <cstdint> <cmath>)
+set(QX_TEST_PCH_HEADERS ${QX_PCH_HEADERS} <limits>
+  <QtWidgets/QApplication> <QtWidgets/QWidget> <gtest/gtest.h>)
+
+# The test code (test programs, their support library and the tools beside
+# them) is compiled with these options instead of the build type's -O level:
+# unoptimised test code builds a third faster and the code under test stays
+# optimised.
+set(QX_TEST_COMPILE_OPTIONS -O0 CACHE STRING "Compile options of the test code")
+
+file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/qx_pch.cpp"
+  CONTENT "// Host of a shared precompiled header (cmake/Quendrix.cmake).\n")
+
+function(qx_pch_host name)
+  add_library(${name} OBJECT "${CMAKE_BINARY_DIR}/qx_pch.cpp")
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+  target_link_libraries(${name} PRIVATE ${ARGN})
+endfunction()
+
+qx_pch_host(qx_pch_library qx_options Qt6::Core Qt6::Gui)
+target_precompile_headers(qx_pch_library PRIVATE ${QX_PCH_HEADERS})
+
+# qx_test_code(<target>): compiles <target> as test code.
+function(qx_test_code target)
+  if(NOT TARGET qx_pch_test)
+    qx_pch_host(qx_pch_test qx_options Qt6::Widgets GTest::gtest)
+    target_compile_options(qx_pch_test PRIVATE ${QX_TEST_COMPILE_OPTIONS})
+    target_precompile_headers(qx_pch_test PRIVATE ${QX_TEST_PCH_HEADERS})
+  endif()
+  target_compile_options(${target} PRIVATE ${QX_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(${target} REUSE_FROM qx_pch_test)
+endfunction()
 
 # qx_library(<name> [UI] SOURCES ... [DEPS ...])
 # A static library with the project's options; UI libraries get Qt Widgets.
@@ -26,22 +64,45 @@ function(qx_library name)
   if(A_UI)
     target_link_libraries(${name} PUBLIC Qt6::Widgets)
   endif()
-  target_precompile_headers(${name} PRIVATE ${QX_PCH_HEADERS})
+  target_precompile_headers(${name} REUSE_FROM qx_pch_library)
 endfunction()
 
-# qx_test(<name> SOURCES ... DEPS ...)
-# One GoogleTest program; each test case becomes its own CTest test so that
-# ctest -j runs them in parallel. Tests run headless.
+# Environment of every test: headless, the test data, and under the
+# sanitizers their options (tests/sanitizer.supp lists the leaks of the
+# system libraries that are not ours to mend).
+set(QX_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen" "QX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+if(QX_SANITIZE)
+  list(APPEND QX_TEST_ENVIRONMENT
+    "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizer.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endif()
+
+# qx_test(<name> [SHARDS <n>] SOURCES ... DEPS ...)
+# One GoogleTest program, run by ctest as <n> shards (default 2), each a
+# process that runs every n-th test case (GTEST_TOTAL_SHARDS and
+# GTEST_SHARD_INDEX): far fewer processes than one per case, and ctest -j
+# still spreads a long program over the cores. A program with many slow
+# cases gets more shards; their COST makes ctest start them first. The
+# shards are named <name>.0 ... <name>.<n-1>; the cases a program lists
+# are read when it runs, so cases added later are run without configuring
+# again. Tests run headless.
 function(qx_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS" "SOURCES;DEPS" ${ARGN})
+  if(NOT A_SHARDS)
+    set(A_SHARDS 2)
+  endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE qx_test_support ${A_DEPS})
-  target_precompile_headers(${name} PRIVATE ${QX_PCH_HEADERS} <gtest/gtest.h>)
+  qx_test_code(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
-    DISCOVERY_TIMEOUT 60)
+  math(EXPR last "${A_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}.${shard} COMMAND ${name})
+    set_tests_properties(${name}.${shard} PROPERTIES
+      ENVIRONMENT "${QX_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${shard}"
+      COST ${A_SHARDS})
+  endforeach()
 endfunction()
 
 # qx_check_links(<layer target>... NOT <higher target>...)
