@@ -423,7 +423,9 @@ bool TMyAnalyser::eventFilter(QObject* watched, QEvent* event)
             OnDisplayDoubleClick();
         return true;
     }
-    if (watched == PB_Display) {
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove
+        || type == QEvent::MouseButtonRelease;
+    if (watched == PB_Display && mouse) {
         auto* e = static_cast<QMouseEvent*>(event);
         if (type == QEvent::MouseButtonPress && e->button() != Qt::LeftButton) {
             m_cursorShown = true;
