@@ -93,7 +93,9 @@ TTabelle::TTabelle(QWidget* parent) : TPanelElement(parent)
 
 TTabelle::~TTabelle()
 {
-    // The grid goes before the model and the widths it reports to.
+    // The grid goes before the model and the widths it reports to; its
+    // viewport, gone half way, no longer reports its events here.
+    m_grid->viewport()->removeEventFilter(this);
     delete m_grid;
     m_grid = nullptr;
 }
