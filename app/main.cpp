@@ -5,6 +5,7 @@
 #include "app/Families.h"
 #include "components/analog/forms/KorrekturtabelleDlg.h"
 #include "components/digital/forms/DigitalForms.h"
+#include "components/misc/SmtpMail.h"
 #include "components/misc/media/QtAudioCapture.h"
 #include "core/ui/DefaultDlg.h"
 #include "core/FileNames.h"
@@ -93,9 +94,13 @@ int main(int argc, char** argv)
     // The audio input component records through Qt Multimedia.
     QtAudioCapture audioCapture;
     InstallAudioCapture(&audioCapture);
+    // The e-mail component sends through libcurl.
+    SmtpTransport mail;
+    InstallMail(&mail);
     // The hex editor of the memories and the I2C master's program dialog.
     DigitalForms digitalForms;
     const int result = RunProgram(app, std::move(setup), std::move(windows));
+    InstallMail(nullptr);
     InstallAudioCapture(nullptr);
     InstallSound(nullptr);
     return result;

@@ -90,6 +90,11 @@ public:
     }
 };
 
+class NoMail final : public MailService {
+public:
+    bool Send(const SmtpAccount&, const SmtpMail&) override { return false; }
+};
+
 class SilentSound final : public SoundService {
 public:
     void PlayFile(const QString&) override {}
@@ -98,11 +103,13 @@ public:
 DesktopFileSystem g_desktopFileSystem;
 DesktopProcesses g_desktopProcesses;
 TcpNetwork g_tcpNetwork;
+NoMail g_noMail;
 SilentSound g_silentSound;
 
 FileSystemService* g_fileSystem = &g_desktopFileSystem;
 ProcessService* g_processes = &g_desktopProcesses;
 NetworkService* g_network = &g_tcpNetwork;
+MailService* g_mail = &g_noMail;
 SoundService* g_sound = &g_silentSound;
 
 } // namespace
@@ -135,6 +142,16 @@ NetworkService& Network()
 void InstallNetwork(NetworkService* service)
 {
     g_network = service ? service : &g_tcpNetwork;
+}
+
+MailService& Mail()
+{
+    return *g_mail;
+}
+
+void InstallMail(MailService* service)
+{
+    g_mail = service ? service : &g_noMail;
 }
 
 SoundService& Sound()

@@ -1,19 +1,20 @@
 #pragma once
 // Side effects of components go through these services, as time goes
 // through Clock: writing files, starting programs, talking to a server,
-// playing sounds. The program uses the desktop's own implementations; tests
+// sending mail, playing sounds. The program uses the desktop's own implementations; tests
 // install doubles (tests/support/ServiceDoubles.h) and see what a component
 // did without touching the machine.
 //
 // Each service has one process-wide instance (FileSystem(), Processes(),
-// Network(), Sound()). Install...(service) puts another in its place; the
+// Network(), Mail(), Sound()). Install...(service) puts another in its place; the
 // caller keeps ownership and installs nullptr, which gives the default back,
 // before freeing it. Components call them from the run loop's thread.
 //
 // Defaults: files through QSaveFile and QFile, programs through
 // QProcess::startDetached and QDesktopServices, connections through
-// QTcpSocket; sound is silent unless the program installs a player
-// (core/media/MultimediaSound.h).
+// QTcpSocket; no mail goes unless the program installs its SMTP transport
+// (components/misc/SmtpMail.h); sound is silent unless the program installs
+// a player (core/media/MultimediaSound.h).
 
 #include <QByteArray>
 #include <QString>
@@ -73,6 +74,38 @@ public:
     virtual std::unique_ptr<NetworkConnection> Connect(const QString& host, quint16 port, int timeoutMs) = 0;
 };
 
+// An account on an SMTP server and the sender's address.
+struct SmtpAccount {
+    QString Host;
+    int Port = 25;
+    QString User;  // empty: no login
+    QString Password;
+    QString Sender;  // the sender's address
+};
+
+// One mail as a component puts it together; the transport writes the
+// headers and the encoding.
+struct SmtpMail {
+    QString SenderName;  // shown beside the sender's address
+    QStringList Recipients;
+    QString Subject;
+    QStringList BodyLines;
+    QStringList Attachments;  // paths of existing files
+};
+
+class MailService {
+public:
+    virtual ~MailService() = default;
+
+    // Hands one mail to the account's server, in a session of its own that
+    // is closed afterwards whether the mail went or not. Blocks until the
+    // server took or refused it, within the time limits the implementation
+    // states, so that a step can send. False when it did not go (no
+    // recipient, no server, refused login or recipient, broken or silent
+    // connection, no transport installed).
+    virtual bool Send(const SmtpAccount& account, const SmtpMail& mail) = 0;
+};
+
 class SoundService {
 public:
     virtual ~SoundService() = default;
@@ -90,6 +123,9 @@ void InstallProcesses(ProcessService* service);
 
 NetworkService& Network();
 void InstallNetwork(NetworkService* service);
+
+MailService& Mail();
+void InstallMail(MailService* service);
 
 SoundService& Sound();
 void InstallSound(SoundService* service);

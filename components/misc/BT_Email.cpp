@@ -1,5 +1,6 @@
 #include "components/misc/BT_Email.h"
 
+#include "components/misc/SmtpMail.h"
 #include "core/Stream.h"
 
 #include <QFileInfo>
@@ -40,7 +41,7 @@ TBTEmailSenden::TBTEmailSenden() : MiscComponent(misc::Texts{"@mail", "@mail", "
     HelpContext = 18567;
 }
 
-SmtpMail TBTEmailSenden::Mail() const
+SmtpMail TBTEmailSenden::Message() const
 {
     SmtpMail mail;
     mail.SenderName = GetName();
@@ -72,8 +73,11 @@ void TBTEmailSenden::Calculate()
     const bool level = GetInputBool(0);
     const bool fell = m_last && !level;
     m_last = level;
-    if (fell)
-        smtp::Send(Account, Mail());  // a mail that did not go is dropped
+    if (!fell)
+        return;
+    const SmtpMail mail = Message();
+    if (!mail.Recipients.isEmpty())
+        Mail().Send(Account, mail);  // a mail that did not go is dropped
 }
 
 void TBTEmailSenden::WriteToStream(StreamWriter& writer)

@@ -4,17 +4,19 @@
 // recipient list and the trimmed "$TO", with "$SUB" as the subject and the
 // body lines with "$Pn" replaced by the text of parameter input n (the
 // highest n first, so "$P10" is never read as "$P1" and a "0"). Existing
-// attachment files go with it, missing ones are left out. A mail that
-// cannot be sent is dropped silently and the run goes on; the next edge
-// tries again. The send blocks the step within the time limits of
-// SmtpMail.h.
+// attachment files go with it, missing ones are left out; a mail without
+// any recipient is not sent. The mail goes through the mail service
+// (core/ComponentServices.h). A mail that cannot be sent is dropped
+// silently and the run goes on; the next edge tries again. The send blocks
+// the step within the time limits of the program's transport
+// (components/misc/SmtpMail.h: a few seconds per reply of the server).
 //
 // The recipient list is kept only while the component lives (the stream
 // has no place for it); the password is stored with the project as it
 // stands.
 
 #include "components/misc/MiscBase.h"
-#include "components/misc/SmtpMail.h"
+#include "core/ComponentServices.h"
 
 class TBTEmailSenden : public MiscComponent {
     QX_CLASS(TBTEmailSenden)
@@ -31,7 +33,7 @@ public:
 
     int ParameterCount() const { return InputCount() - 3; }
     // The mail a falling edge sends now.
-    SmtpMail Mail() const;
+    SmtpMail Message() const;
 
     SmtpAccount Account;
     QStringList Recipients;

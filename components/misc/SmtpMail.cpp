@@ -67,8 +67,11 @@ QByteArray fromHeader(const QString& name, const QString& address)
 
 } // namespace
 
-bool Send(const SmtpAccount& account, const SmtpMail& mail)
+} // namespace smtp
+
+bool SmtpTransport::Send(const SmtpAccount& account, const SmtpMail& mail)
 {
+    using namespace smtp;
     if (mail.Recipients.isEmpty())
         return false;  // the server would refuse it
     static std::once_flag once;
@@ -88,8 +91,13 @@ bool Send(const SmtpAccount& account, const SmtpMail& mail)
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     // What the server answers is not printed anywhere.
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t count, void*) { return size * count; });
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, kTotalTimeoutMs);
+    // The limits of SmtpMail.h, all libcurl's own: an exchange dropped from
+    // outside would still be ended with the body's closing dot.
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(m_limits.ConnectMs));
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(m_limits.ReplySeconds));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(m_limits.ReplySeconds));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(m_limits.TotalMs));
     curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
     curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
@@ -133,4 +141,3 @@ bool Send(const SmtpAccount& account, const SmtpMail& mail)
     return curl_easy_perform(c) == CURLE_OK;
 }
 
-} // namespace smtp

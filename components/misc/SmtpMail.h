@@ -1,34 +1,47 @@
 #pragma once
-// One e-mail handed to an SMTP server through libcurl: a session of its
-// own for every mail, closed afterwards whether the mail went or not, so a
-// failed attempt never leaves a dead session for the next one. STARTTLS is
-// used whenever the server offers it; the login is given only when a user
-// name is set. The password goes to the server and nowhere else.
+// The program's mail service (core/ComponentServices.h): each mail handed
+// to an SMTP server through libcurl, in a session of its own that is closed
+// afterwards whether the mail went or not, so a failed attempt never leaves
+// a dead session for the next one. STARTTLS is used whenever the server
+// offers it; the login is given only when a user name is set. The password
+// goes to the server and nowhere else: nothing of the exchange is printed
+// or logged.
+//
+// Time limits. A step that sends waits for the server, so every wait of the
+// exchange is bounded by libcurl's own limits:
+// - connecting (host name lookup included) and opening the session (the
+//   server's greeting, EHLO, STARTTLS, login): at most ConnectMs in all;
+// - each later reply of the server: at most ReplySeconds after the command
+//   it answers; a body the server stops taking alike (ReplySeconds without
+//   a byte going out); libcurl looks at these about once a second, so each
+//   may take up to a second longer;
+// - the whole mail: at most TotalMs.
+// A server that takes the connection and never answers thus fails the mail
+// after ConnectMs. The defaults (5 s, 5 s, 30 s) give a busy server time and
+// hold the run no longer than a few seconds per reply.
 
+#include "core/ComponentServices.h"
+
+#include <QByteArray>
 #include <QString>
-#include <QStringList>
 
-struct SmtpAccount {
-    QString Host;
-    int Port = 25;
-    QString User;
-    QString Password;
-    QString Sender;  // the sender's address
+struct SmtpLimits {
+    int ConnectMs = 5000;
+    int ReplySeconds = 5;
+    int TotalMs = 30000;
 };
 
-struct SmtpMail {
-    QString SenderName;
-    QStringList Recipients;
-    QString Subject;
-    QStringList BodyLines;
-    QStringList Attachments;  // paths of existing files
+class SmtpTransport final : public MailService {
+public:
+    explicit SmtpTransport(SmtpLimits limits = {}) : m_limits(limits) {}
+
+    bool Send(const SmtpAccount& account, const SmtpMail& mail) override;
+
+private:
+    SmtpLimits m_limits;
 };
 
 namespace smtp {
-
-// Limits of one mail: connecting, and the whole exchange.
-inline constexpr long kConnectTimeoutMs = 5000;
-inline constexpr long kTotalTimeoutMs = 30000;
 
 // The text without carriage returns and line feeds: a header value taken
 // from the circuit can never start a header line of its own.
@@ -37,9 +50,5 @@ QString OneLine(const QString& text);
 // A header value: as it stands when it is printable ASCII, else one UTF-8
 // encoded word.
 QByteArray HeaderText(const QString& text);
-
-// Sends the mail; false when it did not go (no server, refused login or
-// recipient, broken connection). Blocks within the limits above.
-bool Send(const SmtpAccount& account, const SmtpMail& mail);
 
 } // namespace smtp

@@ -1,9 +1,12 @@
-// The e-mail component against a local SMTP server (python3-aiosmtpd on
-// loopback, started by the test), which reports every mail it takes as one
-// line of JSON.
+// The e-mail component against a recording mail service: what a falling
+// edge sends. The libcurl transport against a local SMTP server
+// (python3-aiosmtpd on loopback, started by the test, which reports every
+// mail it takes as one line of JSON) and against a server that never
+// answers.
 
 #include "components/misc/BT_Email.h"
 #include "components/misc/SmtpMail.h"
+#include "core/ComponentServices.h"
 #include "core/Globals.h"
 #include "core/PropertyDlg.h"
 #include "core/ui/PropEditors.h"
@@ -11,7 +14,8 @@
 #include "tests/support/ComponentBench.h"
 #include "tests/support/TestSupport.h"
 
-#include <QDir>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,9 +24,24 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -129,6 +148,143 @@ QStringList strings(const QJsonValue& v)
     return list;
 }
 
+// What the process writes to its standard error in a scope.
+class CapturedStderr {
+public:
+    CapturedStderr()
+    {
+        if (!m_file.open())
+            return;
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~CapturedStderr() { restore(); }
+    QByteArray text()
+    {
+        restore();
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+// An SMTP server on loopback, in a thread of its own, that answers in the
+// ordinary way until the client says `silentAt` ("greeting": before its
+// greeting; "." the end of the mail) and from then on says nothing. It
+// serves one connection after another and stops by itself after ten
+// seconds at the latest.
+class QuietSmtpServer {
+public:
+    explicit QuietSmtpServer(const QByteArray& silentAt) : m_silentAt(silentAt)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(m_listener, 8) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~QuietSmtpServer()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_listener >= 0)
+            ::close(m_listener);
+    }
+    QuietSmtpServer(const QuietSmtpServer&) = delete;
+    QuietSmtpServer& operator=(const QuietSmtpServer&) = delete;
+
+    int port() const { return m_port; }
+    // The connections taken so far, once there are `count` of them or a
+    // second has passed.
+    int connections(int count) const
+    {
+        const QDeadlineTimer patience(1000);
+        while (m_connections < count && !patience.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return m_connections;
+    }
+
+private:
+    // Whether `socket` has something to read within 20 ms.
+    static bool readable(int socket)
+    {
+        pollfd p{socket, POLLIN, 0};
+        return ::poll(&p, 1, 20) > 0;
+    }
+
+    void serve()
+    {
+        const QDeadlineTimer end(10000);
+        while (!m_stop && !end.hasExpired()) {
+            if (!readable(m_listener))
+                continue;
+            const int client = ::accept(m_listener, nullptr, nullptr);
+            if (client < 0)
+                continue;
+            ++m_connections;
+            talk(client, end);
+            ::close(client);
+        }
+    }
+
+    void talk(int client, const QDeadlineTimer& end)
+    {
+        bool silent = m_silentAt == "greeting";
+        auto reply = [&](const char* line) {
+            if (!silent)
+                ::send(client, line, std::strlen(line), MSG_NOSIGNAL);
+        };
+        reply("220 localhost ready\r\n");
+        bool inBody = false;
+        QByteArray received;
+        while (!m_stop && !end.hasExpired()) {
+            if (!readable(client))
+                continue;
+            char chunk[4096];
+            const ssize_t n = ::recv(client, chunk, sizeof chunk, 0);
+            if (n <= 0)
+                return;  // the client closed
+            received.append(chunk, n);
+            for (qsizetype eol; (eol = received.indexOf("\r\n")) >= 0;) {
+                const QByteArray line = received.left(eol);
+                received.remove(0, eol + 2);
+                if (inBody && line != ".")
+                    continue;
+                const QByteArray verb = inBody ? line : line.left(4).toUpper();
+                inBody = verb == "DATA";
+                silent = silent || verb == m_silentAt;
+                reply(verb == "DATA" ? "354 go on\r\n" : verb == "QUIT" ? "221 bye\r\n" : "250 ok\r\n");
+            }
+        }
+    }
+
+    QByteArray m_silentAt;
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_connections{0};
+    std::thread m_thread;
+};
+
 // Every Qt message of a scope.
 class CapturedLog {
 public:
@@ -150,36 +306,59 @@ private:
     QtMessageHandler m_old = nullptr;
 };
 
+// The mail service of these tests: records every mail and its outcome.
+// It answers Succeed, or passes the mail on to another service.
+class RecordingMail final : public MailService {
+public:
+    struct Sent {
+        SmtpAccount Account;
+        SmtpMail Mail;
+        bool Went;
+    };
+
+    explicit RecordingMail(MailService* passOn = nullptr) : m_passOn(passOn) { InstallMail(this); }
+    ~RecordingMail() override { InstallMail(nullptr); }
+    RecordingMail(const RecordingMail&) = delete;
+    RecordingMail& operator=(const RecordingMail&) = delete;
+
+    bool Send(const SmtpAccount& account, const SmtpMail& mail) override
+    {
+        const bool went = m_passOn ? m_passOn->Send(account, mail) : Succeed;
+        Mails.push_back({account, mail, went});
+        return went;
+    }
+
+    std::vector<Sent> Mails;
+    bool Succeed = true;
+
+private:
+    MailService* m_passOn;
+};
+
+// A falling edge of "|SND" (after a high step).
+void sendEdge(ComponentBench& bench)
+{
+    bench.SetInputBool(0, true);
+    bench.Step();
+    bench.SetInputBool(0, false);
+    bench.Step();
+}
+
 class Email : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!aiosmtpdInstalled())
-            GTEST_SKIP() << "python3-aiosmtpd is not installed";
-        server = std::make_unique<LocalSmtpServer>(folder.path());
-        ASSERT_GT(server->port(), 0) << "the SMTP server did not start";
-        mail.Account.Host = S("127.0.0.1");
-        mail.Account.Port = server->port();
-        mail.Account.Sender = S("anlage@example.org");
+        mail.Account = {S("smtp.example.org"), 587, S("ich"), S("geheim"), S("anlage@example.org")};
         mail.SetName(S("Kessel 1"));
     }
 
-    // A falling edge of "|SND" (after a high step).
-    void send(ComponentBench& bench)
-    {
-        bench.SetInputBool(0, true);
-        bench.Step();
-        bench.SetInputBool(0, false);
-        bench.Step();
-    }
-
     QTemporaryDir folder;
-    std::unique_ptr<LocalSmtpServer> server;
+    RecordingMail sent;
     TBTEmailSenden mail;
     RecordingMessages messages;
 };
 
-TEST_F(Email, RecipientsPlaceholdersAndAttachments)
+TEST_F(Email, WhatAFallingEdgeSends)
 {
     const QString file = folder.filePath(S("werte.csv"));
     QFile f(file);
@@ -188,7 +367,7 @@ TEST_F(Email, RecipientsPlaceholdersAndAttachments)
     f.close();
     mail.Recipients = {S("  a@example.org "), S(""), S("   "), S("b@example.org")};
     mail.Body = {S("Temp: $P1 °C"), S("Ende")};
-    mail.Attachments = {file, folder.filePath(S("fehlt.txt"))};
+    mail.Attachments = {file, folder.filePath(S("fehlt.txt")), S("  ")};
     ComponentBench bench(mail);
     bench.SetInputText(1, S(" c@example.org "));
     bench.SetInputText(2, S("Messwerte"));
@@ -196,20 +375,39 @@ TEST_F(Email, RecipientsPlaceholdersAndAttachments)
     bench.Disconnect(0);  // an open input never sends
     bench.Start();
     bench.Step(3);
-    EXPECT_TRUE(server->quiet());
-    send(bench);
+    EXPECT_TRUE(sent.Mails.empty());
+    sendEdge(bench);
 
-    const QJsonObject got = server->next();
-    EXPECT_EQ(got[S("from")].toString(), S("anlage@example.org"));
-    EXPECT_EQ(strings(got[S("to")]), (QStringList{S("a@example.org"), S("b@example.org"), S("c@example.org")}));
-    EXPECT_EQ(strings(got[S("subjects")]), QStringList{S("Messwerte")});
-    EXPECT_TRUE(got[S("sender")].toString().contains(S("Kessel 1"))) << qPrintable(got[S("sender")].toString());
-    EXPECT_EQ(got[S("body")].toString(), S("Temp: 21,5 °C\r\nEnde\r\n"));
-    const QJsonObject files = got[S("files")].toObject();
-    EXPECT_EQ(files.keys(), QStringList{S("werte.csv")});
-    EXPECT_EQ(files[S("werte.csv")].toString(), S("1;2;3\n"));
-    EXPECT_TRUE(server->quiet());
+    ASSERT_EQ(sent.Mails.size(), 1u);
+    const RecordingMail::Sent& got = sent.Mails[0];
+    EXPECT_EQ(got.Account.Host, S("smtp.example.org"));
+    EXPECT_EQ(got.Account.Port, 587);
+    EXPECT_EQ(got.Account.User, S("ich"));
+    EXPECT_EQ(got.Account.Password, S("geheim"));
+    EXPECT_EQ(got.Account.Sender, S("anlage@example.org"));
+    EXPECT_EQ(got.Mail.SenderName, S("Kessel 1"));
+    EXPECT_EQ(got.Mail.Recipients, (QStringList{S("a@example.org"), S("b@example.org"), S("c@example.org")}));
+    EXPECT_EQ(got.Mail.Subject, S("Messwerte"));
+    EXPECT_EQ(got.Mail.BodyLines, (QStringList{S("Temp: 21,5 °C"), S("Ende")}));
+    EXPECT_EQ(got.Mail.Attachments, QStringList{file});
     EXPECT_TRUE(messages.entries().empty());
+}
+
+TEST_F(Email, OnlyAFallingEdgeSends)
+{
+    ComponentBench bench(mail);
+    bench.SetInputText(1, S("a@example.org"));
+    bench.Start();
+    // The level of "|SND" step by step, and the mails sent after that step.
+    const struct {
+        bool high;
+        size_t mails;
+    } steps[] = {{false, 0}, {true, 0}, {true, 0}, {false, 1}, {false, 1}, {true, 1}, {false, 2}};
+    for (size_t n = 0; n < std::size(steps); ++n) {
+        bench.SetInputBool(0, steps[n].high);
+        bench.Step();
+        EXPECT_EQ(sent.Mails.size(), steps[n].mails) << "step " << n;
+    }
 }
 
 TEST_F(Email, TheHighestParameterIsReplacedFirst)
@@ -221,62 +419,165 @@ TEST_F(Email, TheHighestParameterIsReplacedFirst)
     for (int n = 1; n <= 10; ++n)
         bench.SetInputText(2 + n, S("v") + QString::number(n));
     bench.Start();
-    send(bench);
-    EXPECT_EQ(server->next()[S("body")].toString(), S("v10|v1|v2v3|$p1\r\n"));
+    sendEdge(bench);
+    ASSERT_EQ(sent.Mails.size(), 1u);
+    EXPECT_EQ(sent.Mails[0].Mail.BodyLines, QStringList{S("v10|v1|v2v3|$p1")});
 }
 
 TEST_F(Email, TextsFromTheCircuitCannotAddHeaders)
 {
     ComponentBench bench(mail);
-    bench.SetInputText(1, S("a@example.org"));
+    bench.SetInputText(1, S("a@example.org\r\nBcc: x@y"));
     bench.SetInputText(2, S("a\r\nBcc: x@y"));
     bench.Start();
-    send(bench);
-    const QJsonObject got = server->next();
-    EXPECT_EQ(strings(got[S("subjects")]), QStringList{S("aBcc: x@y")});
-    EXPECT_EQ(strings(got[S("to")]), QStringList{S("a@example.org")});
-    EXPECT_EQ(smtp::HeaderText(S("Grüße\n")), QByteArray("=?UTF-8?B?") + S("Grüße").toUtf8().toBase64() + "?=");
+    sendEdge(bench);
+    ASSERT_EQ(sent.Mails.size(), 1u);
+    EXPECT_EQ(sent.Mails[0].Mail.Subject, S("aBcc: x@y"));
+    EXPECT_EQ(sent.Mails[0].Mail.Recipients, QStringList{S("a@example.orgBcc: x@y")});
 }
 
-TEST_F(Email, FailuresAreSilentAndTheNextEdgeSends)
+TEST_F(Email, FailuresAreSilentAndTheNextEdgeTriesAgain)
 {
-    const int live = mail.Account.Port;
-    mail.Account.Port = closedPort();
     ComponentBench bench(mail);
     bench.SetInputText(1, S("a@example.org"));
     bench.Start();
-    send(bench);  // no server
-    mail.Account.Port = live;
-    bench.SetInputText(1, S(""));
-    send(bench);  // no recipient: nothing can go
-    EXPECT_TRUE(server->quiet());
-    bench.SetInputText(1, S("a@example.org"));
-    send(bench);
-    EXPECT_EQ(strings(server->next()[S("to")]), QStringList{S("a@example.org")});
+    sent.Succeed = false;
+    sendEdge(bench);
+    EXPECT_EQ(sent.Mails.size(), 1u);
+    bench.SetInputText(1, S("  "));
+    sendEdge(bench);  // no recipient: nothing can go
+    EXPECT_EQ(sent.Mails.size(), 1u);
+    sent.Succeed = true;
+    bench.SetInputText(1, S("b@example.org"));
+    sendEdge(bench);
+    ASSERT_EQ(sent.Mails.size(), 2u);
+    EXPECT_EQ(sent.Mails[1].Mail.Recipients, QStringList{S("b@example.org")});
+    EXPECT_TRUE(sent.Mails[1].Went);
     EXPECT_TRUE(messages.entries().empty());
 }
 
-TEST_F(Email, LogsInWithoutShowingThePassword)
+TEST(SmtpTransport, DeliversToALocalServer)
 {
-    mail.Account.User = S("ich");
-    mail.Account.Password = S("geheim");
-    ComponentBench bench(mail);
-    bench.SetInputText(1, S("a@example.org"));
-    bench.Start();
+    if (!aiosmtpdInstalled())
+        GTEST_SKIP() << "python3-aiosmtpd is not installed";
+    QTemporaryDir folder;
+    LocalSmtpServer server(folder.path());
+    ASSERT_GT(server.port(), 0) << "the SMTP server did not start";
+    const QString file = folder.filePath(S("werte.csv"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1;2;3\n");
+    f.close();
+    const SmtpAccount account{S("127.0.0.1"), server.port(), S("ich"), S("geheim"), S(" anlage@example.org")};
+    SmtpMail mail;
+    mail.SenderName = S("Kessel \"1\"");
+    mail.Recipients = {S("a@example.org"), S(" b@example.org\r\n")};
+    mail.Subject = S("Grüße\r\nBcc: x@y");
+    mail.BodyLines = {S("Temp: 21,5 °C"), S("Ende")};
+    mail.Attachments = {file};
+    SmtpTransport transport;
+    RecordingMessages messages;
+
     CapturedLog log;
-    send(bench);
-    const QJsonObject login = server->next();
+    CapturedStderr errors;
+    EXPECT_TRUE(transport.Send(account, mail));
+    const QJsonObject login = server.next();
     EXPECT_EQ(login[S("login")].toString(), S("ich"));
     EXPECT_TRUE(login[S("ok")].toBool());
-    EXPECT_EQ(strings(server->next()[S("to")]), QStringList{S("a@example.org")});
+    const QJsonObject got = server.next();
+    EXPECT_EQ(got[S("from")].toString(), S("anlage@example.org"));
+    EXPECT_EQ(strings(got[S("to")]), (QStringList{S("a@example.org"), S("b@example.org")}));
+    EXPECT_EQ(strings(got[S("subjects")]), QStringList{S("GrüßeBcc: x@y")});
+    EXPECT_TRUE(got[S("sender")].toString().contains(S("Kessel"))) << qPrintable(got[S("sender")].toString());
+    EXPECT_EQ(got[S("body")].toString(), S("Temp: 21,5 °C\r\nEnde\r\n"));
+    const QJsonObject files = got[S("files")].toObject();
+    EXPECT_EQ(files.keys(), QStringList{S("werte.csv")});
+    EXPECT_EQ(files[S("werte.csv")].toString(), S("1;2;3\n"));
+    EXPECT_TRUE(server.quiet());
+
+    // A wrong password, and a mail without recipients: nothing goes.
+    EXPECT_FALSE(transport.Send({S("127.0.0.1"), server.port(), S("ich"), S("falsch"), S("anlage@example.org")}, mail));
+    EXPECT_FALSE(server.next()[S("ok")].toBool());
+    mail.Recipients.clear();
+    EXPECT_FALSE(transport.Send(account, mail));
+    EXPECT_TRUE(server.quiet());
+    // Nothing of the exchange is printed, shown or logged.
+    EXPECT_EQ(errors.text(), QByteArray());
     EXPECT_FALSE(log.lines.join(QLatin1Char('\n')).contains(S("geheim")));
     EXPECT_TRUE(messages.entries().empty());
-    // A wrong password: nothing goes, nothing is shown.
-    mail.Account.Password = S("falsch");
-    send(bench);
-    EXPECT_FALSE(server->next()[S("ok")].toBool());
-    EXPECT_TRUE(server->quiet());
-    EXPECT_TRUE(messages.entries().empty());
+}
+
+// The time limits of the transport in these tests, and the longest a mail
+// may take beyond its bound on a loaded machine.
+const SmtpLimits kShortLimits{200, 1, 30000};
+const qint64 kMargin = 5000;
+
+TEST(SmtpTransport, AServerThatNeverAnswersFailsTheMailInTime)
+{
+    QuietSmtpServer silent("greeting");
+    ASSERT_GT(silent.port(), 0);
+    SmtpTransport transport(kShortLimits);
+    SmtpMail mail;
+    mail.Recipients = {S("a@example.org")};
+    mail.BodyLines = {S("Hallo")};
+
+    const struct {
+        const char* server;
+        int port;
+    } cases[] = {{"silent", silent.port()}, {"none", closedPort()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server);
+        QElapsedTimer took;
+        took.start();
+        EXPECT_FALSE(transport.Send({S("127.0.0.1"), c.port, {}, {}, S("anlage@example.org")}, mail));
+        EXPECT_LT(took.elapsed(), kShortLimits.ConnectMs + kMargin);
+    }
+    EXPECT_EQ(silent.connections(1), 1) << "the transport never reached the silent server";
+
+    // The component's step returns after the bound, and the run goes on:
+    // the next steps calculate and the next edge tries again.
+    RecordingMail sent(&transport);
+    TBTEmailSenden component;
+    component.Account = {S("127.0.0.1"), silent.port(), {}, {}, S("anlage@example.org")};
+    ComponentBench bench(component);
+    bench.SetInputText(1, S("a@example.org"));
+    bench.Start();
+    for (int edge = 1; edge <= 2; ++edge) {
+        bench.SetInputBool(0, true);
+        bench.Step();
+        bench.SetInputBool(0, false);
+        QElapsedTimer took;
+        took.start();
+        bench.Step();
+        EXPECT_LT(took.elapsed(), kShortLimits.ConnectMs + kMargin) << "edge " << edge;
+        ASSERT_EQ(sent.Mails.size(), size_t(edge));
+        EXPECT_FALSE(sent.Mails.back().Went);
+        bench.Step(2);
+    }
+    EXPECT_EQ(silent.connections(3), 3);
+}
+
+TEST(SmtpTransport, AServerFallingSilentLaterHoldsTheMailNoLonger)
+{
+    SmtpMail mail;
+    mail.Recipients = {S("a@example.org")};
+    mail.BodyLines = {S("Hallo")};
+    // libcurl looks at the reply time about once a second.
+    const qint64 bound = kShortLimits.ReplySeconds * 1000 + 1000;
+    const struct {
+        const char* silentAt;
+        bool went;
+    } cases[] = {{"MAIL", false}, {".", false}, {"QUIT", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.silentAt);
+        QuietSmtpServer server(c.silentAt);
+        ASSERT_GT(server.port(), 0);
+        SmtpTransport transport(kShortLimits);
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(transport.Send({S("127.0.0.1"), server.port(), {}, {}, S("anlage@example.org")}, mail), c.went);
+        EXPECT_LT(took.elapsed(), bound + kMargin);
+    }
 }
 
 TEST(EmailSettings, StreamAndDialog)
