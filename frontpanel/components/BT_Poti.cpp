@@ -13,11 +13,6 @@ namespace {
 
 constexpr int kDigitalOutputs = 8;
 
-TAdjustorElement* AdjustorOf(const TIOBauteil& c)
-{
-    return dynamic_cast<TAdjustorElement*>(c.FPElement());
-}
-
 // Inputs none, outputs n: what a damaged file gave is put back.
 void ImposePins(TIOBauteil& c, int outputs)
 {
@@ -77,7 +72,7 @@ TBTAnalogAdjustor::TBTAnalogAdjustor()
 
 void TBTAnalogAdjustor::Calculate()
 {
-    const TAdjustorElement* element = AdjustorOf(*this);
+    const TAdjustorElement* element = m_element;
     if (!element)
         return;
     const double value = element->AdjustorValue();
@@ -113,7 +108,7 @@ std::int32_t TBTDigitalAdjustor::ElementNumber(double value)
 
 void TBTDigitalAdjustor::Calculate()
 {
-    const TAdjustorElement* element = AdjustorOf(*this);
+    const TAdjustorElement* element = m_element;
     if (!element)
         return;
     const std::int32_t n = ElementNumber(element->AdjustorValue());
