@@ -9,8 +9,25 @@
 #include "core/Stream.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 
 namespace {
+
+// An element's link back: its component, or the macro whose nested panel
+// design it is.
+struct TBackLink {
+    TIOBauteil* Component = nullptr;
+    TMakro* Macro = nullptr;
+};
+
+// Never freed: elements and components freed at the program's exit still
+// find it.
+std::unordered_map<const TFP_Element*, TBackLink>& backLinks()
+{
+    static auto* links = new std::unordered_map<const TFP_Element*, TBackLink>;
+    return *links;
+}
 
 // The designs of the macros on the way from the board up to the main board
 // are shown.
@@ -93,4 +110,65 @@ void TElementBinder::ReleaseElement(TIOBauteil& component)
         if (TDesign* owner = element->OwnerDesign())
             owner->DeleteElement(element);
     }
+}
+
+void TElementBinder::Bind(TIOBauteil& component, TFP_Element* before, TFP_Element* element)
+{
+    auto& links = backLinks();
+    if (before && before != element) {
+        if (auto it = links.find(before); it != links.end() && it->second.Component == &component)
+            links.erase(it);
+    }
+    if (!element)
+        return;
+    auto [it, added] = links.try_emplace(element, TBackLink{&component});
+    if (added || it->second.Component == &component)
+        return;
+    // One component per element: the one bound before lets go.
+    TIOBauteil* other = std::exchange(it->second, TBackLink{&component}).Component;
+    if (other && other->FPElement() == element)
+        other->SetFPElement(nullptr);
+}
+
+void TElementBinder::ElementGone(TFP_Element& element)
+{
+    auto& links = backLinks();
+    const auto it = links.find(&element);
+    if (it == links.end())
+        return;
+    const TBackLink link = it->second;
+    links.erase(it);
+    if (link.Macro) {
+        link.Macro->PanelDesign = nullptr;
+        link.Macro->ParentDesign = nullptr;
+    } else if (link.Component && link.Component->FPElement() == &element) {
+        link.Component->SetFPElement(nullptr);
+    }
+}
+
+void TElementBinder::ComponentGone(TIOBauteil& component)
+{
+    auto& links = backLinks();
+    if (TFP_Element* element = component.FPElement())
+        if (auto it = links.find(element); it != links.end() && it->second.Component == &component)
+            links.erase(it);
+}
+
+void TElementBinder::NestDesign(TMakro& macro, TDesign& design)
+{
+    backLinks()[&design] = TBackLink{nullptr, &macro};
+}
+
+void TElementBinder::UnnestDesign(TMakro& macro, TDesign& design)
+{
+    auto& links = backLinks();
+    if (auto it = links.find(&design); it != links.end() && it->second.Macro == &macro)
+        links.erase(it);
+}
+
+TIOBauteil* TElementBinder::BoundComponent(const TFP_Element* element)
+{
+    const auto& links = backLinks();
+    const auto it = links.find(element);
+    return it == links.end() ? nullptr : it->second.Component;
 }

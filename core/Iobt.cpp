@@ -1,12 +1,15 @@
 #include "core/Iobt.h"
 
 #include "core/BoardPaint.h"
+#include "core/ElementBinder.h"
 #include "core/Globals.h"
 #include "core/ReadContext.h"
 #include "core/Segment.h"
 #include "core/Stream.h"
 
 #include <QPainter>
+
+#include <utility>
 
 std::function<void(TBauteil&)> OnStubSelectionChanged;
 
@@ -39,7 +42,10 @@ TIOBauteil::TIOBauteil()
     LayoutPins();
 }
 
-TIOBauteil::~TIOBauteil() = default;
+TIOBauteil::~TIOBauteil()
+{
+    TElementBinder::ComponentGone(*this);
+}
 
 // ------------------------------------------------------------------- pins
 
@@ -278,7 +284,8 @@ void TIOBauteil::SetName(const QString& name)
 
 void TIOBauteil::SetFPElement(TFP_Element* element)
 {
-    m_fpElement = element;
+    TFP_Element* before = std::exchange(m_fpElement, element);
+    TElementBinder::Bind(*this, before, element);
 }
 
 QString TIOBauteil::StateSection(const QString& boardName) const

@@ -1,6 +1,7 @@
 #include "core/Makro.h"
 
 #include "core/BoardPaint.h"
+#include "core/ElementBinder.h"
 #include "core/Globals.h"
 #include "core/ReadContext.h"
 #include "core/Schaltung.h"
@@ -167,6 +168,7 @@ TDesign& TMakro::EnsurePanelDesign(TPlatine* holder)
     parent->InsertElement(std::move(design));
     ParentDesign = parent;
     PanelDesign = nested;
+    TElementBinder::NestDesign(*this, *nested);
     updateDesignCaption();
     return *nested;
 }
@@ -175,6 +177,7 @@ void TMakro::TakeBackPanelDesign()
 {
     if (!ParentDesign || !PanelDesign || m_ownedDesign)
         return;
+    TElementBinder::UnnestDesign(*this, *PanelDesign);
     std::unique_ptr<TFP_Element> taken = ParentDesign->TakeElement(PanelDesign);
     ParentDesign = nullptr;
     if (!taken)

@@ -107,7 +107,7 @@ void TBTDisplayBase::DrawBoldText(QPainter& painter, const QString& text, int he
 TBTNumDisplay::TBTNumDisplay() : TBTNumDisplay("ND", "TNumDisplay", 18030, {QString()}) {}
 
 TBTNumDisplay::TBTNumDisplay(const char* prefix, const char* elementClass, int helpContext, QStringList inputs)
-    : TBTBoundDisplay(prefix, elementClass, helpContext, std::move(inputs))
+    : TElementBound(prefix, elementClass, helpContext, std::move(inputs))
 {
 }
 
@@ -214,7 +214,7 @@ void TBTLEDDisplay::Calculate()
 
 // ------------------------------------------------------------ TBTStrDisplay
 
-TBTStrDisplay::TBTStrDisplay() : TBTBoundDisplay("$DSP", "TTDisplay", 18042, {QStringLiteral("$")}) {}
+TBTStrDisplay::TBTStrDisplay() : TElementBound("$DSP", "TTDisplay", 18042, {QStringLiteral("$")}) {}
 
 QString TBTStrDisplay::GetTypeName() const
 {
@@ -247,7 +247,7 @@ void TBTStrDisplay::Paint(QPainter& painter)
 // ------------------------------------------------------------ TBTTextDisplay
 
 TBTTextDisplay::TBTTextDisplay()
-    : TBTBoundDisplay("TD", "TTDisplay", 18035, kit::BitNames(QStringLiteral("E"), 4, kit::BitOrder::LowestFirst))
+    : TElementBound("TD", "TTDisplay", 18035, kit::BitNames(QStringLiteral("E"), 4, kit::BitOrder::LowestFirst))
 {
     HasDialog = true;
 }
@@ -299,7 +299,7 @@ void TBTTextDisplay::ReadFromStream(StreamReader& r, int fileVersion)
 // ------------------------------------------------------------ TBT7Segment
 
 TBT7Segment::TBT7Segment()
-    : TBTBoundDisplay("7Seg", "T7Segment", 18045,
+    : TElementBound("7Seg", "T7Segment", 18045,
                      {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
                       QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g")})
 {
@@ -377,7 +377,7 @@ void TBT7Segment::DrawPinStates(QPainter& painter)
 // ------------------------------------------------------------ TBTHexDisplay
 
 TBTHexDisplay::TBTHexDisplay()
-    : TBTBoundDisplay("HD", "THexDisplay", 18040, kit::BitNames(QStringLiteral("E"), 4, kit::BitOrder::LowestFirst))
+    : TElementBound("HD", "THexDisplay", 18040, kit::BitNames(QStringLiteral("E"), 4, kit::BitOrder::LowestFirst))
 {
 }
 
@@ -431,7 +431,7 @@ void TBTHexDisplay::DrawPinStates(QPainter& painter)
 // ------------------------------------------------------------ TBTCounter
 
 TBTCounter::TBTCounter()
-    : TBTBoundDisplay("CO", "TCounter", 18050, {QStringLiteral("|UP"), QStringLiteral("|DN"), QStringLiteral("/RST")},
+    : TElementBound("CO", "TCounter", 18050, {QStringLiteral("|UP"), QStringLiteral("|DN"), QStringLiteral("/RST")},
                      {QStringLiteral("Z")})
 {
 }
@@ -513,7 +513,7 @@ void TBTCounter::DrawPinStates(QPainter& painter)
 // ------------------------------------------------------------ TBTASCII_Display
 
 TBTASCII_Display::TBTASCII_Display()
-    : TBTBoundDisplay("ASCII", "TASCII_Display", 18090,
+    : TElementBound("ASCII", "TASCII_Display", 18090,
                      kit::BitNames(QStringLiteral("D"), 8, kit::BitOrder::LowestFirst)
                          << QStringLiteral("CLK") << QStringLiteral("/CLR"))
 {

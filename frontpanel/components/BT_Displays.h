@@ -5,6 +5,7 @@
 // what the element shows, so an unchanged signal costs no display work.
 
 #include "core/Bt_Front.h"
+#include "core/ElementBinder.h"
 #include "frontpanel/components/DisplayElements.h"
 
 #include <QStringList>
@@ -46,18 +47,7 @@ private:
 // `I`, looked up once when the element is set (none: no element, or one
 // without that interface).
 template <class I, class Base = TBTDisplayBase>
-class TBTBoundDisplay : public Base {
-public:
-    void SetFPElement(TFP_Element* element) override
-    {
-        Base::SetFPElement(element);
-        m_element = dynamic_cast<I*>(element);
-    }
-
-protected:
-    using Base::Base;
-    I* m_element = nullptr;
-};
+using TBTBoundDisplay = TElementBound<I, Base>;
 
 class TBTNumDisplay : public TBTBoundDisplay<INumDisplayElement> {
     QX_CLASS(TBTNumDisplay)

@@ -16,16 +16,11 @@ constexpr TColor kLime = RGB(0, 255, 0);
 // ------------------------------------------------------------ TBTEntryBase
 
 TBTEntryBase::TBTEntryBase(const char* prefix, const char* elementClass, int helpContext, QStringList outputs)
-    : TBTDisplayBase(prefix, elementClass, helpContext, {}, std::move(outputs))
+    : TElementBound(prefix, elementClass, helpContext, {}, std::move(outputs))
 {
 }
 
 TBTEntryBase::~TBTEntryBase() = default;
-
-IEntryElement* TBTEntryBase::Entry() const
-{
-    return dynamic_cast<IEntryElement*>(FPElement());
-}
 
 void TBTEntryBase::SimStart()
 {
@@ -52,10 +47,16 @@ QString TBTNumEingabe::GetTypeName() const
     return Lang3("Numerisches\rEingabefeld", "Numeric\rinput", "Entr\u00e9e\rnum\u00e9rique");
 }
 
+void TBTNumEingabe::SetFPElement(TFP_Element* element)
+{
+    TBTEntryBase::SetFPElement(element);
+    m_num = dynamic_cast<INumEntryElement*>(element);
+}
+
 void TBTNumEingabe::ValueToOutput()
 {
-    if (auto* num = dynamic_cast<INumEntryElement*>(FPElement()))
-        SetOutputValue(0, num->EingabeWert());
+    if (m_num)
+        SetOutputValue(0, m_num->EingabeWert());
 }
 
 void TBTNumEingabe::drawFace(QPainter& painter) const
@@ -98,10 +99,16 @@ QString TBTStrEdit::GetTypeName() const
     return Lang3("$Eingabe", "$Edit", "$Entr\u00e9e");
 }
 
+void TBTStrEdit::SetFPElement(TFP_Element* element)
+{
+    TBTEntryBase::SetFPElement(element);
+    m_text = dynamic_cast<IStrEntryElement*>(element);
+}
+
 void TBTStrEdit::ValueToOutput()
 {
-    if (auto* text = dynamic_cast<IStrEntryElement*>(FPElement()))
-        SetOutputString(0, text->EingabeText());
+    if (m_text)
+        SetOutputString(0, m_text->EingabeText());
 }
 
 void TBTStrEdit::Paint(QPainter& painter)

@@ -35,14 +35,14 @@ public:
 
 // At a start the component asks its element to report to it and takes the
 // element's text over once, which puts the value out.
-class TBTEntryBase : public TBTDisplayBase {
+class TBTEntryBase : public TElementBound<IEntryElement, TBTDisplayBase> {
 public:
     ~TBTEntryBase() override;
     void SimStart() override;
 
 protected:
     TBTEntryBase(const char* prefix, const char* elementClass, int helpContext, QStringList outputs);
-    IEntryElement* Entry() const;
+    IEntryElement* Entry() const { return m_element; }
     // The element's value to the output.
     virtual void ValueToOutput() = 0;
 
@@ -60,6 +60,7 @@ public:
     void Paint(QPainter& painter) override;
     void DrawPinStates(QPainter& painter) override;
     QString GetTypeName() const override;
+    void SetFPElement(TFP_Element* element) override;
 
     // The element's text as last drawn on the symbol.
     const QString& SymbolText() const { return m_symbolText; }
@@ -70,6 +71,7 @@ protected:
 private:
     void drawFace(QPainter& painter) const;
     QString m_symbolText;
+    INumEntryElement* m_num = nullptr;
 };
 
 class TBTStrEdit final : public TBTEntryBase {
@@ -79,7 +81,11 @@ public:
     TBTStrEdit();
     void Paint(QPainter& painter) override;
     QString GetTypeName() const override;
+    void SetFPElement(TFP_Element* element) override;
 
 protected:
     void ValueToOutput() override;
+
+private:
+    IStrEntryElement* m_text = nullptr;
 };

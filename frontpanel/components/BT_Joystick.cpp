@@ -54,7 +54,7 @@ void TBTJoyst::NameOutputs()
 
 void TBTJoyst::Calculate()
 {
-    const auto* stick = dynamic_cast<const IJoystickElement*>(FPElement());
+    const IJoystickElement* stick = m_element;
     if (!stick)
         return;
     const QPoint v = stick->JoystickValue();

@@ -5,6 +5,7 @@
 // symbol declared here.
 
 #include "core/Bt_Front.h"
+#include "core/ElementBinder.h"
 
 #include <QPoint>
 
@@ -18,7 +19,7 @@ public:
     virtual bool KnobHeld() const = 0;
 };
 
-class TBTJoyst : public TBTFront {
+class TBTJoyst : public TElementBound<IJoystickElement, TBTFront> {
     QX_CLASS(TBTJoyst)
 
 public:

@@ -48,11 +48,6 @@ TBTAuswahlliste::~TBTAuswahlliste()
     m_alive.reset();
 }
 
-ISelectionListElement* TBTAuswahlliste::list() const
-{
-    return dynamic_cast<ISelectionListElement*>(FPElement());
-}
-
 QString TBTAuswahlliste::GetTypeName() const
 {
     return Lang3("Auswahlliste\rhexadezimal", "HEX selection", "Sélection HEX");
@@ -85,12 +80,12 @@ void TBTAuswahlliste::FitOutputCount()
 
 void TBTAuswahlliste::SetFPElement(TFP_Element* element)
 {
-    if (ISelectionListElement* old = list())
-        old->SetSettingsChanged(nullptr);
-    TBTFront::SetFPElement(element);
+    TElementBound::SetFPElement(element);
+    // The element's notice counts only while the component lives and is
+    // bound to it (an element the component left keeps a silent handler).
     if (ISelectionListElement* now = list()) {
-        now->SetSettingsChanged([token = std::weak_ptr<int>(m_alive), this] {
-            if (!token.expired())
+        now->SetSettingsChanged([token = std::weak_ptr<int>(m_alive), this, now] {
+            if (!token.expired() && list() == now)
                 FitOutputCount();
         });
     }
@@ -175,7 +170,7 @@ void TBTSetliste::NameOutputs()
 
 void TBTSetliste::Calculate()
 {
-    const ISetListElement* element = dynamic_cast<ISetListElement*>(FPElement());
+    const ISetListElement* element = m_element;
     if (!element)
         return;
     const int i = element->ListIndex();
@@ -186,8 +181,8 @@ void TBTSetliste::Calculate()
 void TBTSetliste::PrepareRun(TRunContext& run)
 {
     TBTFront::PrepareRun(run);
-    if (auto* element = dynamic_cast<ISetListElement*>(FPElement()))
-        element->RefreshFiles();
+    if (m_element)
+        m_element->RefreshFiles();
 }
 
 void TBTSetliste::ReadFromStream(StreamReader& reader, int fileVersion)

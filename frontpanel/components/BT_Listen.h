@@ -7,6 +7,7 @@
 // panel.
 
 #include "core/Bt_Front.h"
+#include "core/ElementBinder.h"
 
 #include <functional>
 #include <memory>
@@ -38,7 +39,7 @@ public:
     virtual void RefreshFiles() = 0;
 };
 
-class TBTAuswahlliste : public TBTFront {
+class TBTAuswahlliste : public TElementBound<ISelectionListElement, TBTFront> {
     QX_CLASS(TBTAuswahlliste)
 
 public:
@@ -67,13 +68,13 @@ public:
     static constexpr int kMaxOutputs = 33;
 
 private:
-    ISelectionListElement* list() const;
+    ISelectionListElement* list() const { return m_element; }
 
     int m_last = 0;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
-class TBTSetliste : public TBTFront {
+class TBTSetliste : public TElementBound<ISetListElement, TBTFront> {
     QX_CLASS(TBTSetliste)
 
 public:

@@ -1,5 +1,6 @@
 #include "frontpanel/components/BT_MediaPlayer.h"
 
+#include "core/ElementBinder.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
 
@@ -57,8 +58,13 @@ QString TBTMediaPlayer::GetMediaFile() const
 
 void TBTMediaPlayer::SimStart()
 {
+    // The element's reset acts only while the component lives and is bound
+    // to it.
     if (m_player)
-        m_player->SetResetHandler([this] { SeekToInput(); });
+        m_player->SetResetHandler([this, element = FPElement()] {
+            if (TElementBinder::BoundComponent(element) == this)
+                SeekToInput();
+        });
     m_lastPos -= 50;
     m_run = !m_run;
     m_stop = !m_stop;

@@ -13,11 +13,6 @@ namespace {
 
 constexpr int kDigitalOutputs = 8;
 
-IAdjustorElement* AdjustorOf(const TIOBauteil& c)
-{
-    return dynamic_cast<IAdjustorElement*>(c.FPElement());
-}
-
 // Inputs none, outputs n: what a damaged file gave is put back.
 void ImposePins(TIOBauteil& c, int outputs)
 {
@@ -77,7 +72,7 @@ TBTAnalogAdjustor::TBTAnalogAdjustor()
 
 void TBTAnalogAdjustor::Calculate()
 {
-    const IAdjustorElement* element = AdjustorOf(*this);
+    const IAdjustorElement* element = m_element;
     if (!element)
         return;
     const double value = element->AdjustorValue();
@@ -113,7 +108,7 @@ std::int32_t TBTDigitalAdjustor::ElementNumber(double value)
 
 void TBTDigitalAdjustor::Calculate()
 {
-    const IAdjustorElement* element = AdjustorOf(*this);
+    const IAdjustorElement* element = m_element;
     if (!element)
         return;
     const std::int32_t n = ElementNumber(element->AdjustorValue());

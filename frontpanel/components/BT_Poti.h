@@ -7,6 +7,7 @@
 // bases below; the knob and the slider elements implement IAdjustorElement.
 
 #include "core/Bt_Front.h"
+#include "core/ElementBinder.h"
 
 #include <cstdint>
 
@@ -21,7 +22,7 @@ public:
 };
 
 // One unnamed analog output that follows the element's value.
-class TBTAnalogAdjustor : public TBTFront {
+class TBTAnalogAdjustor : public TElementBound<IAdjustorElement, TBTFront> {
     QX_CLASS(TBTAnalogAdjustor)
 
 public:
@@ -40,7 +41,7 @@ private:
 
 // Eight logic outputs "D7" .. "D0" (output 0 is "D7") carrying the
 // element's value rounded to a whole number (halves to even).
-class TBTDigitalAdjustor : public TBTFront {
+class TBTDigitalAdjustor : public TElementBound<IAdjustorElement, TBTFront> {
     QX_CLASS(TBTDigitalAdjustor)
 
 public:

@@ -25,11 +25,6 @@ void TBTRaendel::NameOutputs()
         Output(i).SetName(QLatin1String(names[i]));
 }
 
-IThumbwheelElement* TBTRaendel::wheel() const
-{
-    return dynamic_cast<IThumbwheelElement*>(FPElement());
-}
-
 void TBTRaendel::SimStart()
 {
     TBTFront::SimStart();

@@ -6,6 +6,7 @@
 // fast it is turned.
 
 #include "core/Bt_Front.h"
+#include "core/ElementBinder.h"
 
 // What the thumbwheel component takes from its element: the queue of
 // steps not yet put out.
@@ -18,7 +19,7 @@ public:
     virtual void DropAllSteps() = 0;
 };
 
-class TBTRaendel : public TBTFront {
+class TBTRaendel : public TElementBound<IThumbwheelElement, TBTFront> {
     QX_CLASS(TBTRaendel)
 
 public:
@@ -37,7 +38,7 @@ public:
     static constexpr int kPulseSteps = 6;
 
 private:
-    IThumbwheelElement* wheel() const;
+    IThumbwheelElement* wheel() const { return m_element; }
 
     bool m_pulseHigh = false;
     int m_wait = 0;

@@ -141,11 +141,6 @@ void TBTStopUhr::NameOutputs()
     nameAll(Outputs(), {"T", "$T"});
 }
 
-IStopwatchElement* TBTStopUhr::watch() const
-{
-    return dynamic_cast<IStopwatchElement*>(FPElement());
-}
-
 void TBTStopUhr::SetUpElement(TFP_Element& element)
 {
     if (auto* w = dynamic_cast<IStopwatchElement*>(&element))
@@ -355,11 +350,6 @@ void TBTSchaltUhr::NameOutputs()
     nameAll(Outputs(), {"Q"});
 }
 
-IAlarmClockElement* TBTSchaltUhr::alarm() const
-{
-    return dynamic_cast<IAlarmClockElement*>(FPElement());
-}
-
 void TBTSchaltUhr::SetUpElement(TFP_Element& element)
 {
     if (auto* a = dynamic_cast<IAlarmClockElement*>(&element))
@@ -455,11 +445,6 @@ TBTTimerBase::TBTTimerBase()
 void TBTTimerBase::NameOutputs()
 {
     nameAll(Outputs(), {"Q"});
-}
-
-ITimerElement* TBTTimerBase::timer() const
-{
-    return dynamic_cast<ITimerElement*>(FPElement());
 }
 
 void TBTTimerBase::SimStart()

@@ -7,6 +7,7 @@
 // once a second, on every 20th 50 ms clock tick.
 
 #include "core/Bt_Front.h"
+#include "core/ElementBinder.h"
 
 #include <QDate>
 #include <QString>
@@ -65,7 +66,7 @@ public:
 // Starts, stops and resets its watch on falling edges of "|RUN", "|STP" and
 // "|RST" (in that order within a step); "T" is the elapsed time in seconds,
 // "$T" its text. The elapsed time is kept across runs in the state file.
-class TBTStopUhr : public TBTFront {
+class TBTStopUhr : public TElementBound<IStopwatchElement, TBTFront> {
     QX_CLASS(TBTStopUhr)
 
 public:
@@ -86,7 +87,7 @@ public:
     void Reset();
 
 private:
-    IStopwatchElement* watch() const;
+    IStopwatchElement* watch() const { return m_element; }
     void putOutText(IStopwatchElement& w);
     bool m_last[3] = {false, false, false};
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
@@ -108,7 +109,7 @@ public:
 // Sets "Q" once the alarm time has been passed since the last check (once
 // a second) and keeps it set until a falling "|RST", the element's reset
 // hotkey or a new run.
-class TBTSchaltUhr : public TBTFront {
+class TBTSchaltUhr : public TElementBound<IAlarmClockElement, TBTFront> {
     QX_CLASS(TBTSchaltUhr)
 
 public:
@@ -130,7 +131,7 @@ public:
     bool Triggered() const { return m_triggered; }
 
 private:
-    IAlarmClockElement* alarm() const;
+    IAlarmClockElement* alarm() const { return m_element; }
     int m_ticks = 0;
     bool m_last = false;
     int m_lastCheck = 0;  // second of the day
@@ -154,7 +155,7 @@ public:
 
 // The common part of the week and day timer components: "Q" follows the
 // element's switching state, evaluated once a second.
-class TBTTimerBase : public TBTFront {
+class TBTTimerBase : public TElementBound<ITimerElement, TBTFront> {
 public:
     void Paint(QPainter& painter) override;
     void ClockTick() override;
@@ -163,7 +164,7 @@ public:
 
 protected:
     TBTTimerBase();
-    ITimerElement* timer() const;
+    ITimerElement* timer() const { return m_element; }
 
 private:
     int m_ticks = 0;

@@ -43,11 +43,6 @@ void TBTZeiger::ReadFromStream(StreamReader& reader, int fileVersion)
         SetOutputCount(0);
 }
 
-IMeterElement* TBTZeiger::meter() const
-{
-    return dynamic_cast<IMeterElement*>(FPElement());
-}
-
 void TBTZeiger::SimStart()
 {
     m_last = kStartValue;

@@ -3,6 +3,7 @@
 // the instrument shows.
 
 #include "core/Bt_Front.h"
+#include "core/ElementBinder.h"
 #include "core/Extended.h"
 
 // What the component needs of its instrument element.
@@ -14,7 +15,7 @@ public:
     virtual double MWert() const = 0;
 };
 
-class TBTZeiger final : public TBTFront {
+class TBTZeiger final : public TElementBound<IMeterElement, TBTFront> {
     QX_CLASS(TBTZeiger)
 
 public:
@@ -37,6 +38,6 @@ public:
     Extended LastValue() const { return m_last; }
 
 private:
-    IMeterElement* meter() const;
+    IMeterElement* meter() const { return m_element; }
     Extended m_last = -1e8L;
 };

@@ -1,5 +1,6 @@
 #include "frontpanel/elements/FP_Element.h"
 
+#include "core/ElementBinder.h"
 #include "core/IniFile.h"
 #include "core/Stream.h"
 #include "frontpanel/dialogs/PanelDlg.h"
@@ -128,7 +129,11 @@ TPanelElement::TPanelElement(QWidget* parent) : QWidget(parent), HintergrundFarb
     setFocusPolicy(Qt::NoFocus);
 }
 
-TPanelElement::~TPanelElement() = default;
+TPanelElement::~TPanelElement()
+{
+    // The component lets go before the widget and its children go.
+    TElementBinder::ElementGone(*this);
+}
 
 void TPanelElement::SetHint(const QString& hint)
 {

@@ -66,11 +66,6 @@ QString TBTGraf::GetTypeName() const
     return Lang3("Y(t)-Schreiber", "Y(t)-plotter", "Plotteur Y(t)");
 }
 
-IYtRecorderElement* TBTGraf::element() const
-{
-    return dynamic_cast<IYtRecorderElement*>(FPElement());
-}
-
 void TBTGraf::SetAllowPlayback(bool allow)
 {
     m_allowPlayback = allow;

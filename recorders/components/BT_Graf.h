@@ -9,6 +9,7 @@
 // when a run starts.
 
 #include "core/Bt_Front.h"
+#include "core/ElementBinder.h"
 
 #include <QDateTime>
 #include <QString>
@@ -68,7 +69,7 @@ public:
     virtual bool LoadRecording(const QString& fileName, QString* error) = 0;
 };
 
-class TBTGraf final : public TBTFront {
+class TBTGraf final : public TElementBound<IYtRecorderElement, TBTFront> {
     QX_CLASS(TBTGraf)
 
 public:
@@ -112,7 +113,7 @@ public:
     static QString AutoSaveName(const QString& prefix, bool overwrite, const QDateTime& now);
 
 private:
-    IYtRecorderElement* element() const;
+    IYtRecorderElement* element() const { return m_element; }
     void saveRecording(IYtRecorderElement& e);
 
     bool m_allowPlayback = false;

@@ -73,11 +73,6 @@ void TBTStiftplotter::NameInputs()
         Input(i).SetName(QString::fromLatin1(names[i]));
 }
 
-IPlotterElement* TBTStiftplotter::element() const
-{
-    return dynamic_cast<IPlotterElement*>(FPElement());
-}
-
 void TBTStiftplotter::Paint(QPainter& painter)
 {
     TBTFront::Paint(painter);

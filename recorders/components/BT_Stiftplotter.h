@@ -6,6 +6,7 @@
 // "|RST" edge clears the drawing; every 50 ms tick of a run fades it.
 
 #include "core/Bt_Front.h"
+#include "core/ElementBinder.h"
 
 // What the component sets on its element in a step.
 struct TPenState {
@@ -44,7 +45,7 @@ public:
     virtual void Fade() = 0;
 };
 
-class TBTStiftplotter : public TBTFront {
+class TBTStiftplotter : public TElementBound<IPlotterElement, TBTFront> {
     QX_CLASS(TBTStiftplotter)
 
 public:
@@ -61,6 +62,6 @@ public:
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
 
 private:
-    IPlotterElement* element() const;
+    IPlotterElement* element() const { return m_element; }
     bool m_lastReset = true;
 };

@@ -34,11 +34,6 @@ TBTTabelle::TBTTabelle() : m_self(std::make_shared<TBTTabelle*>(this))
 
 TBTTabelle::~TBTTabelle() = default;
 
-ITableElement* TBTTabelle::Table() const
-{
-    return dynamic_cast<ITableElement*>(FPElement());
-}
-
 QString TBTTabelle::GetTypeName() const
 {
     return Lang3("Tabelle", "Table", "Table");

@@ -5,6 +5,7 @@
 // reaches the element only through ITableElement.
 
 #include "core/Bt_Front.h"
+#include "core/ElementBinder.h"
 
 #include <QStringList>
 
@@ -38,7 +39,7 @@ public:
     static constexpr int kMaxRows = 30000;
 };
 
-class TBTTabelle final : public TBTFront {
+class TBTTabelle final : public TElementBound<ITableElement, TBTFront> {
     QX_CLASS(TBTTabelle)
 
 public:
@@ -67,7 +68,7 @@ public:
     void AddRow();
 
 private:
-    ITableElement* Table() const;
+    ITableElement* Table() const { return m_element; }
 
     bool m_lastAdd = false;
     // The element's "= ADD" reaches the component only while it lives.

@@ -65,11 +65,6 @@ void TBTXY::NameInputs()
         Input(i).SetName(QString::fromLatin1(names[i]));
 }
 
-IXYElement* TBTXY::element() const
-{
-    return dynamic_cast<IXYElement*>(FPElement());
-}
-
 void TBTXY::Paint(QPainter& painter)
 {
     TBTFront::Paint(painter);

@@ -5,6 +5,7 @@
 // step with both falling edges clears first, then stores the point.
 
 #include "core/Bt_Front.h"
+#include "core/ElementBinder.h"
 
 #include <functional>
 #include <memory>
@@ -34,7 +35,7 @@ void DrawTitleAndAxisPen(const TIOBauteil& c, QPainter& painter, int x, int y);
 void KeepPinCounts(TIOBauteil& c, int inputs, int outputs);
 } // namespace recorderkit
 
-class TBTXY : public TBTFront {
+class TBTXY : public TElementBound<IXYElement, TBTFront> {
     QX_CLASS(TBTXY)
 
 public:
@@ -55,7 +56,7 @@ public:
     void AddCurrentPoint();
 
 private:
-    IXYElement* element() const;
+    IXYElement* element() const { return m_element; }
 
     bool m_lastAdd = false;
     bool m_lastReset = false;

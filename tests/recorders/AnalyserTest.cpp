@@ -337,19 +337,30 @@ TEST(AnalyserWindow, TracesAreHighAtTheTopAndFilledWhite)
 TEST(AnalyserCaption, FollowsTheRenumbering)
 {
     ScopedLanguage english(1);
-    TPlatine board;
-    TFP_Analyser first, second;
-    auto& a = board.Insert(std::make_unique<TBT_Analyser>());
-    auto& b = board.Insert(std::make_unique<TBT_Analyser>());
-    a.SetFPElement(&first);
-    a.SetUpElement(first);
-    b.SetFPElement(&second);
-    b.SetUpElement(second);
-    EXPECT_EQ(second.Window()->windowTitle(), QStringLiteral("Logic analyser [2]"));
-    board.SelectAll(false);
-    board.SelectObject(&a, true);
-    board.DeleteSelected();
-    EXPECT_EQ(second.Window()->windowTitle(), QStringLiteral("Logic analyser [1]"));
+    // The elements are freed before the board and after it.
+    for (const bool elementsFirst : {true, false}) {
+        auto board = std::make_unique<TPlatine>();
+        auto first = std::make_unique<TFP_Analyser>();
+        auto second = std::make_unique<TFP_Analyser>();
+        auto& a = board->Insert(std::make_unique<TBT_Analyser>());
+        auto& b = board->Insert(std::make_unique<TBT_Analyser>());
+        a.SetFPElement(first.get());
+        a.SetUpElement(*first);
+        b.SetFPElement(second.get());
+        b.SetUpElement(*second);
+        EXPECT_EQ(second->Window()->windowTitle(), QStringLiteral("Logic analyser [2]"));
+        board->SelectAll(false);
+        board->SelectObject(&a, true);
+        board->DeleteSelected();
+        EXPECT_EQ(second->Window()->windowTitle(), QStringLiteral("Logic analyser [1]"));
+        if (elementsFirst) {
+            first.reset();
+            second.reset();
+            EXPECT_EQ(b.FPElement(), nullptr);
+            EXPECT_EQ(b.Window(), nullptr);
+        }
+        board.reset();
+    }
 }
 
 } // namespace
