@@ -255,6 +255,9 @@ protected:
     void SetUp() override
     {
         registerTestPanelClasses();
+        // The designs are stand-ins, whatever design class an earlier test
+        // of the same program registered or installed.
+        SetDesignFactory([] { return std::make_unique<TDesignStandIn>(); });
         m_setup = ElementBinder().AddSetup([this](TIOBauteil& c, TFP_Element&) { setUp << c.TypePrefix(); });
         MacroPages::SetUp();
     }
@@ -262,6 +265,7 @@ protected:
     {
         MacroPages::TearDown();
         ElementBinder().RemoveSetup(m_setup);
+        SetDesignFactory({});
     }
     TDesignStandIn& rootDesign() const { return dynamic_cast<TDesignStandIn&>(*form->RootDesign()); }
     // A panel-bound component with its element in the root design, saved.
