@@ -1,7 +1,7 @@
 #pragma once
 // What every analog component shares: arithmetic, amplifiers, formulas,
 // mathematical functions, converters, comparators, controllers and the
-// rest of the analog family build on this file (and on AnalogDialog.h for
+// rest of the analog family build on this file (and on AnalogDlg.h for
 // dialogs), and through it on the component kit
 // (components/common/ComponentKit.h), whose conventions they follow.
 //
@@ -36,7 +36,7 @@
 //   so and leaves the flags as it found them.
 // - Simulation start: a member that overrides SimStart sets its outputs to 0
 //   and clears its run-time fields; SimStop runs SimStart again.
-// - Dialogs (AnalogDialog.h): caption = the type name (adder family, math
+// - Dialogs (AnalogDlg.h): caption = the type name (adder family, math
 //   block, polynomial) or the component's name; the member's own rows, then
 //   the standard rows (only outside a run and compiled programs); then,
 //   whatever the modal result, the member takes its settings back from the
@@ -146,7 +146,7 @@ public:
     enum class Storage { Tagged, Raw };
 
     QString GetHint() const override { return HintWithParameter(m_parameter); }
-    int EditProperties() override;  // AnalogDialog.cpp
+    int EditProperties() override;  // AnalogDlg.cpp
     void WriteToStream(StreamWriter& writer) override;
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
 

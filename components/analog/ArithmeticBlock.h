@@ -15,7 +15,7 @@ public:
     // The operator sign in Arial 80 units high, top left at (-20, -50) from
     // the body centre.
     void Paint(QPainter& painter) override;
-    int EditProperties() override;  // AnalogDialog.cpp
+    int EditProperties() override;  // AnalogDlg.cpp
     QString GetTypeName() const override { return m_typeName.Get(); }
 
 protected:

@@ -26,7 +26,7 @@ public:
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
     // Caption the component's name: the resolution (outside a run and
     // compiled programs), the range, the standard rows.
-    int EditProperties() override;  // BT_ADCDialog.cpp
+    int EditProperties() override;  // BT_ADCDlg.cpp
     // The inherited hint, then "min ... max" and "0000h ... " the highest
     // code in four hexadecimal digits and "h".
     QString GetHint() const override;

@@ -33,7 +33,7 @@ inline int SelectedChannel(const TIOBauteil& c, int first, int bits)
 // and the vertical caption of the type prefix.
 class AnalogChannelBlock : public AnalogComponent {
 public:
-    int EditProperties() override;  // BT_AnalogMuxDialog.cpp
+    int EditProperties() override;  // BT_AnalogMuxDlg.cpp
     void Paint(QPainter& painter) override;
 
     int Channels() const { return 1 << m_selectBits; }

@@ -36,7 +36,7 @@ public:
         m_lastClock = clock;
     }
     void SimStart() override { Clear(); }
-    int EditProperties() override;  // BT_Analog_DelayDialog.cpp
+    int EditProperties() override;  // BT_Analog_DelayDlg.cpp
     void WriteToStream(StreamWriter& writer) override;
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
     // The vertical caption "ADL".

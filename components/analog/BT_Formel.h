@@ -35,7 +35,7 @@ public:
     // Spin row "Eingänge" (outside a run and compiled programs), edit row
     // "Formel", the standard rows; whatever the result, the formula is taken
     // back in upper case with "," as "." and the input count applied.
-    int EditProperties() override;  // FormulaDialog.cpp
+    int EditProperties() override;  // FormulaDlg.cpp
     void SetInputCount(int n) override;
 
     const QString& Formula() const { return m_formula; }

@@ -78,7 +78,7 @@ public:
     void Paint(QPainter& painter) override;
     void WriteToStream(StreamWriter& writer) override;
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
-    int EditProperties() override;  // BT_MathDialog.cpp
+    int EditProperties() override;  // BT_MathDlg.cpp
     // The inherited hint, a carriage return and the function name.
     QString GetHint() const override;
     QString GetTypeName() const override { return QStringLiteral("Math"); }

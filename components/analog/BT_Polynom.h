@@ -21,7 +21,7 @@ public:
     // "Poly", Arial 30 units high, centred, its top 30 units above the body
     // centre.
     void Paint(QPainter& painter) override;
-    int EditProperties() override;  // BT_MathDialog.cpp
+    int EditProperties() override;  // BT_MathDlg.cpp
     QString GetTypeName() const override;
 
     int Degree() const { return InputCount() - 2; }

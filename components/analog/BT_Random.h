@@ -37,7 +37,7 @@ public:
     }
     // Seeds the generator from the clock; step count and outputs 0.
     void SimStart() override;
-    int EditProperties() override;  // BT_RandomDialog.cpp
+    int EditProperties() override;  // BT_RandomDlg.cpp
     QString GetHint() const override;
     void WriteToStream(StreamWriter& writer) override;
     void ReadFromStream(StreamReader& reader, int fileVersion) override;

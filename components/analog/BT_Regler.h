@@ -35,7 +35,7 @@ public:
 
     void WriteToStream(StreamWriter& writer) override;
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
-    int EditProperties() override;  // SampledDialog.cpp
+    int EditProperties() override;  // SampledDlg.cpp
     void SaveState(IniFile& ini, const QString& boardName) override;
     void LoadState(IniFile& ini, const QString& boardName) override;
     void SimStart() override;

@@ -21,7 +21,7 @@ struct CorrectionTableEdit {
 class CorrectionTableEditor {
 public:
     virtual ~CorrectionTableEditor() = default;
-    // Shows the editor modally; returns mrOk or mrCancel (core/PropertyDialog.h).
+    // Shows the editor modally; returns mrOk or mrCancel (core/PropertyDlg.h).
     virtual int Present(CorrectionTableEdit& edit) = 0;
 
     // The installed editor (nullptr: none). The caller keeps ownership and

@@ -163,7 +163,7 @@ protected:
     enum class OldIndex { Shifted, AsStored };
     explicit SampledComponent(OldIndex oldIndex = OldIndex::Shifted) : m_oldIndex(oldIndex) {}
 
-    // The shared dialog (SampledDialog.cpp): caption the component's name;
+    // The shared dialog (SampledDlg.cpp): caption the component's name;
     // the sample period, then the rows of `settings`, then the standard
     // rows; whatever the result, the settings are taken back.
     int EditSampled(const SampledSettings& settings);

@@ -20,7 +20,7 @@
 // - Drawing: inscriptions in InkColor (black in a black-and-white printout,
 //   red while selected); CaptionedComponent draws the standard body with a
 //   caption and the clock mark.
-// - Dialogs: through KitDialog (KitDialog.h) on the_Default_Dlg, in a file
+// - Dialogs: through KitDialog (KitDlg.h) on the_Default_Dlg, in a file
 //   of their own, so the simulation path never reaches dialog code.
 // - Calculate is the hot path: no allocation, no text, no lock, no virtual
 //   call beyond the one that reached it.

@@ -31,7 +31,7 @@ public:
     // Caption the user name; "Eingänge" (not during a run or in a compiled
     // program), "Adressbereich [hex]", the standard rows; whatever the
     // result, the width (when offered) and both addresses through HexToWord
-    // (BT_BusBlocksDialog.cpp).
+    // (BT_BusBlocksDlg.cpp).
     int EditProperties() override;
     void WriteToStream(StreamWriter& writer) override;
     // An address outside 0..65535 raises StreamError(BadValue): the dialog

@@ -33,7 +33,7 @@ public:
         else
             disable();
     }
-    // "Kanäle": 2, 4, 8, 16 (BT_BusBlocksDialog.cpp).
+    // "Kanäle": 2, 4, 8, 16 (BT_BusBlocksDlg.cpp).
     int EditProperties() override;
 
 protected:

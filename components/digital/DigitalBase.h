@@ -1,7 +1,7 @@
 #pragma once
 // What every digital component shares: gates, flip-flops, clocks, timers,
 // counters, registers, shift registers, multiplexers, adders, decoders and
-// memories all build on this file (and on DigitalDialog.h for dialogs), and
+// memories all build on this file (and on DigitalDlg.h for dialogs), and
 // through it on the component kit (components/common/ComponentKit.h), whose
 // conventions they follow.
 //
@@ -45,7 +45,7 @@
 //   prefix, type name and body caption in three languages, load, maximum),
 //   and each class is one set of traits; CaptionedComponent draws the body
 //   caption and the clock mark.
-// - Dialogs: through DigitalDialog (DigitalDialog.h), the kit's dialog with
+// - Dialogs: through DigitalDialog (DigitalDlg.h), the kit's dialog with
 //   the width row of the bus blocks.
 // - Time: fast timing reads Clock::instance().performanceCounter() against
 //   Clock::instance().performanceFrequency() (the same source, so a

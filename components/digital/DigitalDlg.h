@@ -1,6 +1,6 @@
 #pragma once
 // The properties dialog of the digital family: the kit's dialog
-// (components/common/KitDialog.h, which shows the pattern every component
+// (components/common/KitDlg.h, which shows the pattern every component
 // with settings follows) with the width row of the bus driver and the
 // address decoder.
 

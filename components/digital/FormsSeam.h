@@ -39,7 +39,7 @@ struct I2CProgramRequest {
 class DigitalFormsPresenter {
 public:
     virtual ~DigitalFormsPresenter() = default;
-    // Each returns mrOk or mrCancel (core/PropertyDialog.h).
+    // Each returns mrOk or mrCancel (core/PropertyDlg.h).
     virtual int EditMemory(MemoryEditRequest& request) = 0;
     virtual int EditI2CProgram(I2CProgramRequest& request) = 0;
 

@@ -11,7 +11,7 @@ public:
     static constexpr int kMinInputs = 2;
     static constexpr int kMaxInputs = 16;
 
-    // The input-count dialog (BT_GatesDialog.cpp).
+    // The input-count dialog (BT_GatesDlg.cpp).
     int EditProperties() override;
 
 protected:

@@ -1,6 +1,6 @@
 #pragma once
 // The window of the generic property dialog. Components fill the rows of
-// TDefault_Dlg (core/PropertyDialog.h) and call ShowModal(); this window is
+// TDefault_Dlg (core/PropertyDlg.h) and call ShowModal(); this window is
 // the presenter that shows those rows, lets the user edit them and answers
 // mrOk or mrCancel. It edits only the rows' Pending values (and a format
 // through its own dialog); TDefault_Dlg::ShowModal writes back on OK.
