@@ -8,6 +8,13 @@ ComponentBench::ComponentBench(TIOBauteil& component) : m_c(component) {}
 ComponentBench::~ComponentBench()
 {
     SimulationRunning = false;
+    // The component outlives the bench: leave none of its inputs on a source
+    // pin that goes away with the bench.
+    for (int i = 0; i < m_c.InputCount(); ++i) {
+        for (const TBauteilPin& p : m_pins)
+            if (m_c.Input(i).Source == &p)
+                m_c.Input(i).Source = nullptr;
+    }
 }
 
 TBauteilPin& ComponentBench::source(int i)

@@ -558,8 +558,12 @@ TEST_F(MainBoard, ATestAddedCommandFollowsMenusAndShortcutsWithoutTheMainWindow)
     QMenu* options = host.Menu(TMainMenu::Options);
     ASSERT_EQ(options, form->Option);
     options->addAction(item);
-    bool ready = false;
-    int runs = 0;
+    // The window (and its command table) is torn down after this frame
+    // ends, and may still ask the command whether it is enabled.
+    static bool ready;
+    static int runs;
+    ready = false;
+    runs = 0;
     ASSERT_TRUE(host.Commands().Add({.Id = QStringLiteral("test"),
                                      .Handler = [&] { ++runs; },
                                      .Widgets = {item},

@@ -304,6 +304,12 @@ W* placed(W* w, int left, int top, int width, int height)
 
 } // namespace
 
+THexEditor::~THexEditor()
+{
+    HexGrid->setModel(nullptr);
+    delete m_model;
+}
+
 THexEditor::THexEditor(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(Lang3("Speicher RAM/ROM", "Memory RAM/ROM", "Mémoire RAM/ROM"));

@@ -127,6 +127,8 @@ class THexEditor : public QDialog {
     Q_OBJECT
 public:
     explicit THexEditor(QWidget* parent = nullptr);
+    // The grid model reads Buffer: it goes before Buffer does.
+    ~THexEditor() override;
 
     QLabel* Label1;
     QComboBox* cb_Groesse;
