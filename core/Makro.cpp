@@ -68,9 +68,20 @@ void TMakro::SetNumber(int n)
 
 void TMakro::updateDesignCaption()
 {
-    if (PanelDesign)
-        PanelDesign->SetCaption(QStringLiteral("Makro ") + QString::number(Number()) + QStringLiteral(": ") +
-                                m_macroName);
+    if (!PanelDesign)
+        return;
+    // The design's name is the level of its elements' state sections and
+    // the panel window's title when the design is shown alone; the caption
+    // adds the number, which tells two macros of one name apart.
+    PanelDesign->SetElementName((QStringLiteral("Makro: ") + m_macroName).left(kMaxMacroDesignNameLength));
+    PanelDesign->SetCaption(QStringLiteral("Makro ") + QString::number(Number()) + QStringLiteral(": ") +
+                            m_macroName);
+}
+
+void TMakro::SetMacroName(const QString& name)
+{
+    m_macroName = name.left(kMaxMacroNameLength);
+    updateDesignCaption();
 }
 
 void TMakro::CopySettingsTo(TBauteil& target)
@@ -79,7 +90,6 @@ void TMakro::CopySettingsTo(TBauteil& target)
     if (!other || other == this)
         return;
     other->SetMacroName(m_macroName);
-    other->updateDesignCaption();
     if (other->OnRename)
         other->OnRename(*other);
 }

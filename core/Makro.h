@@ -29,6 +29,8 @@ class TReadContext;
 
 inline constexpr int kMaxMacroNameLength = 10;
 inline constexpr int kMaxMacroPinLabelLength = 5;
+// "Makro: " and the macro's name, as the macro's panel design is named.
+inline constexpr int kMaxMacroDesignNameLength = 17;
 
 // Macro pin components and jumps have a fixed number of pins: data read
 // with other counts is damaged (StreamError, at the offset where the
@@ -90,8 +92,8 @@ public:
     // ---- name
 
     const QString& MacroName() const { return m_macroName; }
-    // Cut to 10 characters.
-    void SetMacroName(const QString& name) { m_macroName = name.left(kMaxMacroNameLength); }
+    // Cut to 10 characters; the panel design is named "Makro: " and the name.
+    void SetMacroName(const QString& name);
 
     // ---- inner board and panel design
 

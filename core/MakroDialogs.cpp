@@ -16,7 +16,6 @@ int TMakro::EditProperties()
     dlg.PropScrollbox.AddEditRow(Translate(QStringLiteral("Bezeichnung")), name, kMaxMacroNameLength, 64);
     const int result = dlg.ShowModal();
     SetMacroName(name);
-    updateDesignCaption();
     if (OnRename)
         OnRename(*this);
     return result;

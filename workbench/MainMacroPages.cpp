@@ -56,8 +56,6 @@ void TForm1::MacroRenamed(TMakro& macro)
         if (m_boards[i] == macro.InnerBoard())
             TabSet->setTabText(int(i), macro.MacroName());
     }
-    if (macro.PanelDesign)
-        macro.PanelDesign->SetElementName((QStringLiteral("Makro: ") + macro.MacroName()).left(17));
 }
 
 // ---------------------------------------------------------------- pages

@@ -3,7 +3,9 @@
 #include "core/DesignRecord.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/Messages.h"
 #include "core/Stream.h"
+#include "core/Translation.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 bool RepaintOnMouseUp = false;
 
@@ -32,6 +35,19 @@ constexpr int FrameBand = 6;
 QWidget* widgetOf(TFP_Element& e)
 {
     return dynamic_cast<QWidget*>(&e);
+}
+
+// Every field of the source's element stream, read at the version of an
+// in-memory copy: the page, size, hint, frame and hotkeys too, not the
+// position.
+void CopyElementSettings(TFP_Element& source, TFP_Element& target)
+{
+    ByteStream buffer;
+    StreamWriter w(buffer);
+    source.WriteToStream(w);
+    buffer.setPosition(0);
+    StreamReader r(buffer);
+    target.ReadFromStream(r, 255);
 }
 
 } // namespace
@@ -767,15 +783,41 @@ void TPanelDesign::DuplicateSelection()
         TFP_Element& source = SelectedElement(0);
         DeselectElement(&source);
         TFP_Element& copy = AddElement(source.ClassName());
-        ByteStream buffer;
-        StreamWriter w(buffer);
-        source.WriteToStream(w);
-        buffer.setPosition(0);
-        StreamReader r(buffer);
-        copy.ReadFromStream(r, 255);
+        CopyElementSettings(source, copy);
         copy.SetElementBounds(source.ElementBounds().translated(4, 4));
         setElementVisible(copy, shownOnPage(copy));
     }
+}
+
+void TPanelDesign::EditSelectionProperties()
+{
+    if (m_selection.empty()) {
+        if (OnProperties)
+            OnProperties();
+        return;
+    }
+    auto* first = dynamic_cast<TPanelElement*>(&SelectedElement(0));
+    if (!first) {
+        ClearSelection(-1);
+        return;
+    }
+    first->ApplyAspectRatio();
+    const int result = first->EditProperties();
+    if (result == Msg::Ok && SelectionCount() > 1 &&
+        showMessage(Translate(QStringLiteral("Sämtliche Eigenschaften für gewählte Objekte übernehmen?")),
+                    Msg::Icon::Question, Msg::YesNo, Translate(QStringLiteral("Eigenschaften"))) == Msg::Yes) {
+        for (int k = 1; k < SelectionCount(); ++k) {
+            auto* target = dynamic_cast<TPanelElement*>(&SelectedElement(k));
+            if (!target || target->ClassName() != first->ClassName())
+                continue;
+            const QPoint at = target->ElementBounds().topLeft();
+            CopyElementSettings(*first, *target);
+            target->move(at);
+            target->ApplyAspectRatio();
+        }
+    }
+    ClearSelection(-1);
+    ShowPage(m_activePage);
 }
 
 void TPanelDesign::DeleteDecorations()
@@ -836,9 +878,26 @@ void TPanelDesign::ResetDisplay()
             pe->ResetDisplay();
 }
 
+QString TPanelDesign::StateName() const
+{
+    // Two macros of one name lie side by side: each names its level by its
+    // caption, which carries the macro's number, so that neither takes the
+    // other's values.
+    const QString name = ElementName();
+    const auto* owner = dynamic_cast<const TPanelDesign*>(OwnerDesign());
+    if (!owner || name.isEmpty() || Caption().isEmpty())
+        return name;
+    const bool shared = std::any_of(owner->m_elements.begin(), owner->m_elements.end(), [&](const auto& e) {
+        const auto* other = dynamic_cast<const TPanelDesign*>(e.get());
+        return other && other != this && other->ElementName() == name;
+    });
+    return shared ? Caption() : name;
+}
+
 QString TPanelDesign::statePrefix(const QString& section) const
 {
-    return ElementName().isEmpty() ? section : section + QLatin1Char('.') + ElementName();
+    const QString name = StateName();
+    return name.isEmpty() ? section : section + QLatin1Char('.') + name;
 }
 
 void TPanelDesign::SaveState(IniFile& ini, const QString& section)
@@ -900,8 +959,15 @@ void TPanelDesign::RefreshTransparency()
         }
     for (const auto& e : m_elements) {
         if (auto* pe = dynamic_cast<TPanelElement*>(e.get());
-            pe && std::find(transparent.begin(), transparent.end(), pe) != transparent.end())
+            pe && std::find(transparent.begin(), transparent.end(), pe) != transparent.end()) {
             grabBackground(*pe);
+            if (TSizer* frame = FrameOf(pe)) {
+                frame->show();
+                pe->show();
+            } else {
+                setElementVisible(*pe, shownOnPage(*pe));
+            }
+        }
         if (auto* nested = dynamic_cast<TPanelDesign*>(e.get()))
             nested->RefreshTransparency();
     }
@@ -909,18 +975,16 @@ void TPanelDesign::RefreshTransparency()
 
 void TPanelDesign::grabBackground(TPanelElement& e)
 {
-    // Neither the element nor its own frame belongs to what lies beneath.
+    // Neither the element nor its own frame belongs to what lies beneath:
+    // the frame goes above the element for the moment. It is not hidden,
+    // for a frame being dragged holds the mouse, which a hidden widget
+    // loses.
     TSizer* frame = FrameOf(&e);
     if (frame)
-        frame->hide();
-    e.hide();
+        frame->raise();
     e.GrabBackground();
-    if (frame) {
-        frame->show();
-        e.show();
-    } else {
-        setElementVisible(e, shownOnPage(e));
-    }
+    if (frame)
+        frame->stackUnder(&e);
     e.update();
 }
 
@@ -976,11 +1040,14 @@ void TPanelDesign::SurfacePress(QPoint p, bool shift)
 {
     if (ProjectModified)
         undoPoint();
+    m_pressedFrame = nullptr;
     const int hit = ElementAt(p);
     if (hit >= 0) {
         if (!shift)
             ClearSelection(-1);
         SelectElement(hit);
+        // The frame takes the mouse from here: a drag goes on as its move.
+        m_pressedFrame = FrameOf(&Element(hit));
         return;
     }
     if (!m_selection.empty() && !shift) {
@@ -1034,7 +1101,12 @@ void TPanelDesign::mousePressEvent(QMouseEvent* event)
 {
     if (!m_editing || event->button() == Qt::RightButton)
         return;
-    SurfacePress(event->position().toPoint(), event->modifiers() & Qt::ShiftModifier);
+    const QPoint p = event->position().toPoint();
+    SurfacePress(p, event->modifiers() & Qt::ShiftModifier);
+    // A drag from here moves the element just selected, counted from the
+    // press.
+    if (m_pressedFrame && event->button() == Qt::LeftButton)
+        m_pressedFrame->FrameMove(p - m_pressedFrame->pos(), Qt::LeftButton, event->modifiers());
 }
 
 void TPanelDesign::mouseMoveEvent(QMouseEvent* event)
@@ -1043,6 +1115,11 @@ void TPanelDesign::mouseMoveEvent(QMouseEvent* event)
         RefreshTransparency();
     if (!m_editing)
         return;
+    if ((event->buttons() & Qt::LeftButton) && m_pressedFrame) {
+        m_pressedFrame->FrameMove(event->position().toPoint() - m_pressedFrame->pos(), event->buttons(),
+                                  event->modifiers());
+        return;
+    }
     if (event->buttons() & Qt::LeftButton)
         SurfaceDrag(event->position().toPoint());
     else
@@ -1069,8 +1146,11 @@ void TPanelDesign::HoverAt(QPoint p)
 
 void TPanelDesign::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::RightButton)
-        SurfaceRelease();
+    if (event->button() == Qt::RightButton)
+        return;
+    if (QPointer<TSizer> frame = std::exchange(m_pressedFrame, nullptr))
+        frame->FrameRelease();
+    SurfaceRelease();
 }
 
 void TPanelDesign::paintEvent(QPaintEvent* event)
@@ -1121,18 +1201,7 @@ std::unique_ptr<QMenu> TPanelDesign::CreatePopupMenu()
 
     QAction* properties = menu->addAction(Lang3("Eigenschaften...", "Properties...", "Propriétés..."));
     properties->setEnabled(n == 0 || (oneClass && !firstIsDesign));
-    connect(properties, &QAction::triggered, this, [this] {
-        if (m_selection.empty()) {
-            if (OnProperties)
-                OnProperties();
-            return;
-        }
-        if (auto* pe = dynamic_cast<TPanelElement*>(&SelectedElement(0))) {
-            pe->ApplyAspectRatio();
-            pe->EditProperties();
-        }
-        ClearSelection(-1);
-    });
+    connect(properties, &QAction::triggered, this, &TPanelDesign::EditSelectionProperties);
     QAction* frame = menu->addAction(Lang3("Rahmen && Hintergrund...", "Frame && Background...", "Cadre && Fond..."));
     frame->setEnabled(n < 2);
     connect(frame, &QAction::triggered, this, [this] {

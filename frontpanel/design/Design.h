@@ -151,6 +151,11 @@ public:
     void AlignSelection(int kind);
     // Only decorations are deleted and duplicated.
     bool SelectionIsDecorations() const;
+    // Properties: nothing selected, the panel's own (OnProperties);
+    // otherwise the first selected element's dialog, and after OK, when
+    // more are selected and the user agrees, its settings copied to every
+    // other selected element of its class. The selection is cleared.
+    void EditSelectionProperties();
     void DeleteSelection();
     void DuplicateSelection();
     void MoveSelectionToPage(int page);
@@ -197,6 +202,9 @@ public:
     void SaveState(IniFile& ini, const QString& section) override;
     bool LoadState(IniFile& ini, const QString& section, bool checkOnly) override;
     bool NameMatches(const QString& section, const QString& name) const override;
+    // The design's level in its elements' state sections: its name, or,
+    // when a design beside it has the same name, its caption.
+    QString StateName() const;
     void HandleKeyDown(std::uint16_t key, std::uint8_t shiftMask) override;
     void HandleKeyUp(std::uint16_t key, std::uint8_t shiftMask) override;
     // A design is no element of a board component: the macro record
@@ -252,6 +260,9 @@ private:
     QRect m_band;
     QRect m_outline;
     TDesignOverlay* m_overlay = nullptr;  // a child widget
+    // The frame of the element a press on the surface selected: the rest of
+    // that press's drag goes to it.
+    QPointer<TSizer> m_pressedFrame;
     bool m_moved = false;
     int m_activePage = 0;
     bool m_editing = true;

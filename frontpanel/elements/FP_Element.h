@@ -130,9 +130,11 @@ public:
     const QPixmap& TransparentSnapshot() const { return m_snapshot; }
     // Clears or reopens a display; nothing here.
     virtual void ResetDisplay() {}
-    // The width and height may be changed in the designer.
-    virtual bool GetBisteHSkalierbar() const { return false; }
-    virtual bool GetBisteVSkalierbar() const { return false; }
+    // The width and height may be changed in the designer; a class with a
+    // rule of its own (a fixed height, a picture's size) says no here, one
+    // with a fixed shape keeps it through AspectRatio.
+    virtual bool GetBisteHSkalierbar() const { return true; }
+    virtual bool GetBisteVSkalierbar() const { return true; }
     // Run-time state under "<section>.<ElementName>". LoadState with
     // checkOnly changes nothing and tells whether the state is there.
     virtual void SaveState(IniFile& ini, const QString& section) {}

@@ -103,7 +103,7 @@ TFrontplatte::TFrontplatte(QWidget* parent) : QWidget(parent, Qt::Window)
 
     m_autoHide = new QTimer(this);
     m_autoHide->setInterval(1000);
-    connect(m_autoHide, &QTimer::timeout, this, [this] { autoHideTick(); });
+    connect(m_autoHide, &QTimer::timeout, this, [this] { AutoHideTick(); });
     m_autoHide->start();
 
     setWindowTitle(m_options.Titel);
@@ -705,6 +705,11 @@ void TFrontplatte::moveSelection(int tag)
 bool TFrontplatte::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Enter || type == QEvent::MouseMove) {
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == this)
+            expandBars(*w);
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ToolTip)
         return false;
     auto* w = qobject_cast<QWidget*>(watched);
@@ -793,7 +798,7 @@ void TFrontplatte::GridSettingsChanged()
         d->update();
 }
 
-void TFrontplatte::autoHideTick()
+void TFrontplatte::AutoHideTick()
 {
     const auto inside = [](QWidget* w) {
         return w->isVisible() && w->rect().adjusted(0, 0, 0, -5).contains(w->mapFromGlobal(QCursor::pos()));
@@ -808,6 +813,18 @@ void TFrontplatte::autoHideTick()
         ToolPanel->setFixedHeight(kToolPanelHeight);
         if (EditMode())
             StatusBar->setFixedHeight(kStatusBarHeight);
+    }
+}
+
+void TFrontplatte::expandBars(QWidget& w)
+{
+    // The mouse on the collapsed strip of a bar opens it again; the timer
+    // closes it once the mouse has left.
+    if (&w == ToolPanel || ToolPanel->isAncestorOf(&w)) {
+        if (!(m_options.ToolbarMode == 2 && !EditMode()))
+            ToolPanel->setFixedHeight(kToolPanelHeight);
+    } else if (&w == StatusBar || StatusBar->isAncestorOf(&w)) {
+        StatusBar->setFixedHeight(kStatusBarHeight);
     }
 }
 

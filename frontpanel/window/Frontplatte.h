@@ -147,6 +147,11 @@ public:
     void LoadDefaultSettings(IniFile& stateFile) override;
     bool LoadSettingsFile(const QString& path) override;
 
+    // The auto-hide timer's look at the mouse (every second): with the
+    // tool bar "Auto" or "Geschlossen" a bar the mouse is not on closes to
+    // a strip of 2 pixels; a bar reopens when the mouse reaches its strip.
+    void AutoHideTick();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -167,7 +172,7 @@ private:
     void applyPanelColour();
     void helpBtnClick();
     void hintBtnClick();
-    void autoHideTick();
+    void expandBars(QWidget& w);
     void giveBackDesign();
     void fillTabs(const QStringList& pages, int selected);
     TPanelDesign* root() const;
