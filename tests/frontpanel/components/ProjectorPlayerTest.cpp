@@ -18,6 +18,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QAudioDevice>
 #include <QFile>
 #include <QMediaDevices>
 #include <QMediaPlayer>
