@@ -889,7 +889,9 @@ void TFrontplatte::SetupBtnClick()
     rows.AddEditRow(T("Titel"), o.Titel, 0, 180);
     rows.AddEditRow(T("Name"), tab, 0, 180);
     rows.AddColorRow(T("Farbe"), o.PanelColour);
-    rows.AddFileRow(QStringLiteral("Icon"), o.IconFile, 0, 180, QStringLiteral("Icons (*.ico)|*.ico"), QStringLiteral(".ICO"));
+    // "Icon" in every language.
+    rows.AddFileRow(QStringLiteral("Icon"), o.IconFile, 0, 180, QStringLiteral("Icons (*.ico)|*.ico"),
+                    QStringLiteral(".ICO"));
     rows.AddCheckRow(T("Letzte Einstellung merken"), o.AutoSave);
     rows.AddCheckRow(T("Kleine Titelzeile"), o.ToolTitel);
     rows.AddCheckRow(T("Hinweistexte anzeigen"), o.ShowHint);
