@@ -26,7 +26,7 @@ TCompiler::TCompiler(QWidget* parent)
                                        "ohne Quendrix lauffähig ist..."));
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setWordWrap(true);
-    Label1 = new QLabel(QStringLiteral("Das Projekt wird in diesen Ordner compiliert. Der Ordner wird ggf. anglegt."));
+    Label1 = new QLabel(QStringLiteral("Das Projekt wird in diesen Ordner compiliert. Der Ordner wird ggf. angelegt."));
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     CompilePath = new QLineEdit;

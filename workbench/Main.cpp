@@ -21,6 +21,7 @@
 #include "core/ui/ObjektListe.h"
 #include "core/ui/Cursors.h"
 #include "core/ui/HintBox.h"
+#include "core/ui/WindowSupport.h"
 #include "workbench/ClassCatalogue.h"
 #include "core/PanelWindow.h"
 #include "workbench/CompileCommand.h"
@@ -319,7 +320,7 @@ void TForm1::applyOptions()
             w->setWindowState(Qt::WindowMaximized);
         } else {
             w->setWindowState(Qt::WindowNoState);
-            w->setGeometry(options.FPBounds);
+            SetWindowBounds(*w, options.FPBounds);
         }
     }
 }
@@ -348,7 +349,7 @@ TMainOptions TForm1::collectOptions() const
     if (m_frontPanel) {
         const QWidget* w = m_frontPanel->Window();
         o.FPMax = w->isMaximized();
-        o.FPBounds = w->isMaximized() ? w->normalGeometry() : w->geometry();
+        o.FPBounds = w->isMaximized() ? w->normalGeometry() : WindowBounds(*w);
     }
     o.Max = isMaximized();
     o.Bounds = isMaximized() || normalGeometry().isValid() ? normalGeometry() : geometry();

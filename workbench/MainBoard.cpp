@@ -165,6 +165,8 @@ void TForm1::Lschen1Click()
 {
     if (!isActiveWindow() || !m_currentBoard || SimulationRunning)
         return;
+    // The hint named what goes now.
+    HideHint();
     m_currentBoard->DeleteSelected();
 }
 
@@ -220,6 +222,7 @@ void TForm1::Ausschneiden1Click()
     if (!m_currentBoard || !m_currentBoard->HasSelection() || SimulationRunning)
         return;
     CopyBoardSelection(*m_currentBoard);
+    HideHint();
     m_currentBoard->DeleteSelected();
 }
 

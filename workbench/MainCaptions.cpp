@@ -98,7 +98,7 @@ void TForm1::TranslateWindow()
 
     title(Hilfe1, {"&?"});
     text(Index, {"&Hilfethemen...", "&Contents", "&Contenu"});
-    text(UntersttzeHardware1, {"Unterstütze Har&dware..."});
+    text(UntersttzeHardware1, {"Unterstützte Har&dware..."});
     text(InternetUpdate1, {"Internet &Update..."});
     text(InternetForum1, {"Internet &Forum..."});
     text(Info, {"I&nfo..."});

@@ -247,6 +247,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         if (!m_settings.Options().Hint)
             return true;
         break;
+    case QEvent::WindowDeactivate:
+        // A dialog or another window takes over: the hint would stay over
+        // the window until the mouse came back.
+        if (watched == this)
+            HideHint();
+        break;
     default:
         break;
     }

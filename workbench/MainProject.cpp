@@ -31,6 +31,8 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 // The hourglass while a file is read or written.
@@ -305,6 +307,15 @@ void TForm1::MoveWindowsOntoScreen()
     if (!screen)
         return;
     const QSize size = screen->size();
+    // The panel window whole on the screen, its title bar too.
+    if (m_frontPanel && !RunTimeMode) {
+        QWidget& panel = *m_frontPanel->Window();
+        const QRect frame = panel.frameGeometry();
+        const QPoint place(std::max(0, std::min(frame.left(), size.width() - frame.width())),
+                           std::max(0, std::min(frame.top(), size.height() - frame.height())));
+        if (place != frame.topLeft())
+            panel.move(place);
+    }
     // Windows stored for a larger screen come back in a cascade.
     int place = 50;
     for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -20,6 +20,7 @@
 #include "core/ui/HintBox.h"
 #include "core/ui/PlatineView.h"
 #include "core/PanelWindow.h"
+#include "workbench/Project.h"
 #include "workbench/ProjectCompiler.h"
 #include "workbench/RunController.h"
 #include "workbench/RunLoop.h"
@@ -183,7 +184,7 @@ void TForm1::StartSimulation()
     // The backup of the project; the project keeps its own name.
     if (!RunTimeMode) {
         const QString name = ProjectName();
-        SaveProject(ExeFolder + QStringLiteral("Backup.prj"));
+        m_project->SaveBackup(ExeFolder + QStringLiteral("Backup.prj"));
         SetProjectCaption(name);
     }
     m_startArmed = false;
@@ -216,8 +217,7 @@ void TForm1::runStarted()
     if (m_frontPanel) {
         showFrontPanel();
         if (m_frontPanel->AutoSave()) {
-            IniFile ini(StateFileName(ProjectName()));
-            m_frontPanel->LoadDefaultSettings(ini);
+            m_frontPanel->LoadDefaultSettings(*m_project->OpenStateFile(ProjectName()));
         } else {
             RootDesign()->ResetToDefault();
         }

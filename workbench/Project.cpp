@@ -228,6 +228,12 @@ void TProject::New()
     take(makeBoard(), TProjectReader::NewDesign());
     m_panelRecord = TPanelWindowRecord::ForNewProject();
     if (m_panel) {
+        // A new project leaves the panel window where it stands.
+        const TPanelWindowRecord shown = m_panel->ProjectRecord();
+        m_panelRecord.Left = shown.Left;
+        m_panelRecord.Top = shown.Top;
+        m_panelRecord.Width = shown.Width;
+        m_panelRecord.Height = shown.Height;
         m_panel->ClearPanels();
         m_panel->ApplyProjectRecord(m_panelRecord);
         m_panel->ShowDesign(RootDesign());
@@ -270,6 +276,9 @@ bool TProject::SaveBoard(const QString& fileName, TPlatine& board, TDesign& desi
     if (!thrown.isEmpty())
         error = thrown;
     if (!written) {
+        if (m_quietBackup && m_backupReported)
+            return false;
+        m_backupReported = m_backupReported || m_quietBackup;
         showError(Lang3("Das Projekt \"%1\" kann nicht gespeichert werden:\n%2",
                         "The project \"%1\" cannot be saved:\n%2", "Le projet \"%1\" ne peut pas être sauvegardé :\n%2")
                       .arg(QDir::toNativeSeparators(fileName), error));
@@ -289,28 +298,64 @@ QString TProject::StateFileName(const QString& projectFileName)
            QStringLiteral("_Default.set");
 }
 
+bool TProject::SaveBackup(const QString& fileName)
+{
+    m_quietBackup = true;
+    const bool written = Save(fileName);
+    m_quietBackup = false;
+    return written;
+}
+
+std::unique_ptr<IniFile> TProject::OpenStateFile(const QString& projectFileName) const
+{
+    const QString file = StateFileName(projectFileName);
+    if (file != m_heldStatesFile)
+        return std::make_unique<IniFile>(file);
+    // In memory: never written back over the file it stands for.
+    auto held = std::make_unique<IniFile>();
+    held->loadBytes(m_heldStates);
+    return held;
+}
+
 void TProject::SaveComponentStates(const QString& projectFileName)
 {
-    IniFile ini(StateFileName(projectFileName));
+    const QString file = StateFileName(projectFileName);
+    const std::unique_ptr<IniFile> ini = OpenStateFile(projectFileName);
     const QString error = failureOf([&] {
         if (m_panel && m_panel->AutoSave())
-            m_panel->SaveDefaultSettings(ini);
-        m_rootBoard->SaveStates(ini);
+            m_panel->SaveDefaultSettings(*ini);
+        m_rootBoard->SaveStates(*ini);
     });
     if (!error.isEmpty())
         showError(error);
+    // A copy under the file's own name writes the states.
+    IniFile target(file);
+    target.loadBytes(ini->toBytes());
     QString saveError;
-    if (!ini.save(&saveError))
+    if (target.save(&saveError, true)) {
+        if (file == m_heldStatesFile) {
+            m_heldStatesFile.clear();
+            m_heldStates.clear();
+        }
+        return;
+    }
+    m_heldStatesFile = file;
+    m_heldStates = target.toBytes();
+    // Not tried again when it goes.
+    target.loadBytes({});
+    if (!m_reportedStateFiles.contains(file)) {
+        m_reportedStateFiles.insert(file);
         showError(saveError);
+    }
 }
 
 void TProject::LoadComponentStates(const QString& projectFileName)
 {
     const QString file = StateFileName(projectFileName);
-    if (!QFileInfo(file).isFile())
+    if (file != m_heldStatesFile && !QFileInfo(file).isFile())
         return;  // no states: every component keeps its start values
-    IniFile ini(file);
-    const QString error = failureOf([&] { m_rootBoard->LoadStates(ini); });
+    const std::unique_ptr<IniFile> ini = OpenStateFile(projectFileName);
+    const QString error = failureOf([&] { m_rootBoard->LoadStates(*ini); });
     if (!error.isEmpty())
         showError(error);
 }

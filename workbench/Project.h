@@ -19,7 +19,9 @@
 
 #include "core/PanelRecord.h"
 
+#include <QByteArray>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -90,6 +92,10 @@ public:
     // The same for any board of the project with the design of its page
     // (a macro file of the board shown).
     bool SaveBoard(const QString& fileName, TPlatine& board, TDesign& design, bool libraryMode = false);
+    // Save() of the backup written at each start of a run. A folder that
+    // cannot be written (an installed program) is reported at the first
+    // failure only; the run starts all the same.
+    bool SaveBackup(const QString& fileName);
     // An empty, unnamed project with a new panel record.
     void New();
     // Frees the root board (its components leave through the remove
@@ -104,8 +110,15 @@ public:
     QString StateFileName() const { return StateFileName(m_projectName); }
     // The components' states and (automatic save on) the front panel's
     // part, into and out of the state file of the project named.
+    // A state file that cannot be written (a project in a folder that is
+    // not the user's, a shipped example) is reported once; its states are
+    // kept with the project, and the next run starts from them, not from
+    // the older file.
     void SaveComponentStates(const QString& projectFileName);
     void LoadComponentStates(const QString& projectFileName);
+    // The states to start a run of the project named with: those kept after
+    // a failed write, else the state file.
+    std::unique_ptr<IniFile> OpenStateFile(const QString& projectFileName) const;
 
 signals:
     // The root board and design are about to be replaced (a load or a new
@@ -153,6 +166,14 @@ private:
     TPanelWindowRecord m_panelRecord;
     QString m_projectName;
     bool m_compiledProject = false;
+    // The backup is being written; its failure was reported.
+    bool m_quietBackup = false;
+    bool m_backupReported = false;
+    // The states of the last run whose state file could not be written (in
+    // memory, under that file's name), and the files reported.
+    QString m_heldStatesFile;
+    QByteArray m_heldStates;
+    QSet<QString> m_reportedStateFiles;
     bool m_projectLoading = false;
     bool m_projectLoaded = false;
     bool m_replacing = false;

@@ -30,6 +30,8 @@ void BuildFlipFlopExample(ExampleBuilder& b)
     Wire(board, ff.Output(0), gate.Input(0), 2180);
     Wire(board, ff.Output(1), nand.Input(0), 2120);
 
-    Remark(board, 1000, 700, QStringLiteral("Clock -> JK flip-flop -> gates"));
+    Remark(board, 1000, 700,
+           b.Text("Taktgeber -> JK-Flipflop -> Gatter", "Clock -> JK flip-flop -> gates",
+                  "Horloge -> bascule JK -> portes"));
     b.Bind();
 }

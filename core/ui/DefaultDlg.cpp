@@ -4,6 +4,7 @@
 #include "core/Helpers.h"
 #include "core/Translation.h"
 #include "core/ui/PropEditors.h"
+#include "core/ui/WindowSupport.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -34,25 +35,6 @@ QIcon pinsIcon()
     p.setBrush(QColor(200, 200, 200));
     p.setPen(Qt::NoPen);
     p.drawEllipse(6, 2, 3, 3);
-    return QIcon(pm);
-}
-
-// The help button's picture: a white question mark on a blue disc.
-QIcon helpIcon()
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(40, 100, 190));
-    p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
-    QFont f;
-    f.setPixelSize(12);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("?"));
     return QIcon(pm);
 }
 
@@ -217,7 +199,7 @@ TDefault_DlgForm::TDefault_DlgForm(QWidget* parent)
 
     HelpBtn = new QToolButton(BottomPanel);
     HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
-    HelpBtn->setIcon(helpIcon());
+    HelpBtn->setIcon(HelpIcon());
     HelpBtn->setAutoRaise(true);
     HelpBtn->setToolTip(Translate(QStringLiteral("Hilfe")) + QStringLiteral(" (F1)"));
     HelpBtn->hide();
@@ -260,7 +242,7 @@ int TDefault_DlgForm::Present(TDefault_Dlg& dialog)
         return nested.Present(dialog);
     }
     Prepare(dialog);
-    return exec() == mrOk ? mrOk : mrCancel;
+    return ExecOverActiveWindow(*this, [this] { return exec(); }) == mrOk ? mrOk : mrCancel;
 }
 
 void TDefault_DlgForm::Prepare(TDefault_Dlg& dialog)

@@ -30,6 +30,20 @@
 
 namespace {
 
+// A row's caption as a label shows it: "&" marks the next letter as the
+// accelerator and is not shown itself; "&&" shows one "&".
+QString shownCaption(const QString& caption)
+{
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && ++i >= caption.size())
+            break;
+        shown += caption[i];
+    }
+    return shown;
+}
+
 constexpr int kControlHeight = 23;  // edits, drop-downs and spins at top 1 in a 25-pixel row
 constexpr int kNoWidthArgument = 64;
 // The font-name drop-down is wider than the other controls without a width
@@ -139,7 +153,7 @@ TPropEditor::TPropEditor(TProp& prop, QWidget* parent, int height) : QFrame(pare
     namePalette.setColor(QPalette::WindowText, sysColor(clInfoText));
     NamePanel->setPalette(namePalette);
 
-    NameLabel = new QLabel(prop.Caption, NamePanel);
+    NameLabel = new QLabel(shownCaption(prop.Caption), NamePanel);
     NameLabel->setObjectName(QStringLiteral("NameLabel"));
     NameLabel->setTextFormat(Qt::PlainText);
     NameLabel->move(2, 4);
@@ -175,7 +189,7 @@ void TPropEditor::SetNameWidth(int width)
 
 int TPropEditor::CaptionWidth() const
 {
-    return NameLabel->fontMetrics().horizontalAdvance(Prop.Caption);
+    return NameLabel->fontMetrics().horizontalAdvance(NameLabel->text());
 }
 
 int TPropEditor::ContentRight() const
@@ -490,7 +504,7 @@ TCaptionPropEditor::TCaptionPropEditor(TProp& prop, QWidget* parent) : TPropEdit
 
 void TCaptionPropEditor::UpdateCaption()
 {
-    CaptionLabel->setText(Prop.Caption);
+    CaptionLabel->setText(shownCaption(Prop.Caption));
     CaptionLabel->setGeometry(0, 0, PropPanel->width(), height());
 }
 
@@ -502,7 +516,7 @@ void TCaptionPropEditor::resizeEvent(QResizeEvent* event)
 
 int TCaptionPropEditor::ContentRight() const
 {
-    return CaptionLabel->fontMetrics().horizontalAdvance(Prop.Caption);
+    return CaptionLabel->fontMetrics().horizontalAdvance(CaptionLabel->text());
 }
 
 // ---------------------------------------------------------------- texts

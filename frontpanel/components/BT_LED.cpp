@@ -84,6 +84,12 @@ QString TBTLed::GetTypeName() const
     return Lang3("LED", "LED", "Led");
 }
 
+void TBTLed::NameInputs()
+{
+    for (TBauteilPin& p : Inputs())
+        p.SetName(QString());
+}
+
 void TBTLed::NameOutputs()
 {
     nameAll(Outputs(), {"S", "R", "L"});

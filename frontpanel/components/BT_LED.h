@@ -61,6 +61,8 @@ public:
 
     void Calculate() override;
     void SimStart() override;
+    // The input has no name; the sensor outputs are "S", "R" and "L".
+    void NameInputs() override;
     void NameOutputs() override;
     QString GetTypeName() const override;
     void DrawPinStates(QPainter& painter) override;

@@ -26,6 +26,12 @@ void TBTLevelBar::SetFPElement(TFP_Element* element)
     m_peak = dynamic_cast<IPeakHoldElement*>(element);
 }
 
+void TBTLevelBar::NameInputs()
+{
+    for (TBauteilPin& p : Inputs())
+        p.SetName(QString());
+}
+
 void TBTLevelBar::ReadFromStream(StreamReader& reader, int fileVersion)
 {
     TBTFront::ReadFromStream(reader, fileVersion);

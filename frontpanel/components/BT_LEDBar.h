@@ -38,6 +38,8 @@ public:
     // value goes to -1e8 (the bar empties at once), then put back.
     void SimStart() override;
     void Calculate() override;
+    // The input has no name.
+    void NameInputs() override;
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
     ILevelBarElement* Bar() const { return m_bar; }
 

@@ -60,11 +60,13 @@ void TBTMediaPlayer::SimStart()
 {
     // The element's reset acts only while the component lives and is bound
     // to it.
-    if (m_player)
+    if (m_player) {
+        m_player->BeginRun();
         m_player->SetResetHandler([this, element = FPElement()] {
             if (TElementBinder::BoundComponent(element) == this)
                 SeekToInput();
         });
+    }
     m_lastPos -= 50;
     m_run = !m_run;
     m_stop = !m_stop;

@@ -15,6 +15,8 @@
 class IMediaPlayerElement {
 public:
     virtual ~IMediaPlayerElement() = default;
+    // A run starts: what is reported once a run may be reported again.
+    virtual void BeginRun() = 0;
     // Plays from where the medium stands (once it has loaded).
     virtual void PlayMedium() = 0;
     // Stops where the medium stands.

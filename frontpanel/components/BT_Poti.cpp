@@ -83,6 +83,12 @@ void TBTAnalogAdjustor::Calculate()
     m_last = value;
 }
 
+void TBTAnalogAdjustor::NameOutputs()
+{
+    for (TBauteilPin& p : Outputs())
+        p.SetName(QString());
+}
+
 void TBTAnalogAdjustor::ReadFromStream(StreamReader& reader, int fileVersion)
 {
     TBTFront::ReadFromStream(reader, fileVersion);

@@ -29,6 +29,8 @@ public:
     // The first step after a start writes unless the value is exactly 1e-8.
     void SimStart() override { m_last = 1e-8; }
     void Calculate() override;
+    // The output has no name.
+    void NameOutputs() override;
     // A damaged file cannot give the component other pins.
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
 

@@ -1,12 +1,35 @@
 // The pointer instrument's properties dialog: the generic property dialog
 // with its colours, range, unit, characteristic, inertia, layout (a row of
-// pictures drawn by the meter painter), scale and options.
+// pictures drawn by the meter painter), scale and options. A range end
+// that is no number is refused with a message, and the meter stays as it
+// was.
 
+#include "core/Globals.h"
+#include "core/Messages.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
 #include "frontpanel/elements/FP_Meter.h"
 
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace {
+
+// The number of a range text (a comma counts as the point); none for a
+// text that is no finite number.
+std::optional<double> rangeEnd(const QString& text)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
 
 QString logarithmic(const char* direction)
 {
@@ -40,7 +63,9 @@ int TMeter::EditProperties()
     rows.AddRangeRow(Translate(QStringLiteral("Bereich")), low, high);
     rows.AddEditRow(Translate(QStringLiteral("Einheit")), unit, 255, 64);
     rows.AddComboRow(Translate(QStringLiteral("Charakteristik")), characteristic, curves, 120);
-    rows.AddSpinRow(Translate(QStringLiteral("Trägheit")), inertia, 0, 10, 64);
+    // A stored inertia beyond the spin's range stays as long as it is not
+    // touched.
+    rows.AddSpinRow(Translate(QStringLiteral("Trägheit")), inertia, 0, std::max(10, inertia), 64);
     rows.AddImageComboRow(Translate(QStringLiteral("Typ")), type, QStringList(kMeterTypes, QString()), 50,
                           TMesswerk::MeterBitmaps());
     rows.AddCaptionRow(Translate(QStringLiteral("Skale")));
@@ -55,6 +80,14 @@ int TMeter::EditProperties()
         rows.AddCheckRow(Translate(QStringLiteral("Zur Laufzeit einstellbar")), LaufzeitEinstellbar);
 
     const int result = dialog.ShowModal();
+    const std::optional<double> left = rangeEnd(low), right = rangeEnd(high);
+    if (!left || !right) {
+        showError(Lang3("\"%1\" ist keine Zahl.\rDie Einstellungen bleiben unverändert.",
+                        "\"%1\" is not a number.\rThe settings are left unchanged.",
+                        "\"%1\" n'est pas un nombre.\rLes réglages restent inchangés.")
+                      .arg(!left ? low : high));
+        return mrCancel;
+    }
 
     // Cancel wrote nothing back, so this applies the values as they were.
     m_painter.ScalePenColor = scalePen;
@@ -70,7 +103,7 @@ int TMeter::EditProperties()
     SetMeterType(type);
     SetCharacteristic(characteristic);
     // Both ends at once, so that a reversed range is taken as a whole.
-    SetRange(TextToFloat(low), TextToFloat(high));
+    SetRange(*left, *right);
     SetMEinheit(unit);
     SetMTraegheit(inertia);
     KeepAspect();

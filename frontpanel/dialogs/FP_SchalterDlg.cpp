@@ -5,6 +5,7 @@
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
 #include "core/ui/ColorChooser.h"
+#include "core/ui/WindowSupport.h"
 #include "frontpanel/elements/FP_Lampe.h"
 #include "frontpanel/elements/FP_Schalter.h"
 
@@ -24,6 +25,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The dialog's help page.
+constexpr int kHelpContext = 17900;
 
 // The lamp shapes in the order of the "Form" list.
 constexpr TLedClass kFormShapes[] = {ialcRect, ialcRound, ialcHalfCircle, ialcTriangle, ialcTrapezium, ialcRomb};
@@ -81,7 +85,7 @@ TSchalterDlg::TSchalterDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(Lang3("Schalter / Taster", "Switch / Push button", "Interrupteur / Bouton-poussoir"));
     setFixedSize(375, 394);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, !RunTimeMode);
+    InstallContextHelp(*this, [] { return kHelpContext; });
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(8, 8, 8, 8);
     main->setSpacing(6);

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/ui/ColorChooser.h"
+#include "core/ui/WindowSupport.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -153,7 +154,7 @@ TPanelDlg::TPanelDlg(QWidget* parent) : QDialog(parent)
 
     HelpBtn = new QToolButton(this);
     HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
-    HelpBtn->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    HelpBtn->setIcon(HelpIcon());
     HelpBtn->setAutoRaise(true);
     HelpBtn->setToolTip(Lang3("Hilfe", "Help", "Aide") + QStringLiteral(" (F1)"));
     connect(HelpBtn, &QToolButton::clicked, this, &TPanelDlg::Help);
@@ -267,6 +268,11 @@ void TPanelDlg::SwatchReleased(QRadioButton* own, TColorSwatch* swatch)
     own->setChecked(true);
     swatch->setColour(ChooseColor(swatch->colour(), this));
     UpdatePreview();
+}
+
+int TPanelDlg::exec()
+{
+    return ExecOverActiveWindow(*this, [this] { return QDialog::exec(); });
 }
 
 void TPanelDlg::Help()

@@ -67,6 +67,10 @@ public:
     void Load(const TFrameSettings& frame);
     TFrameSettings Values() const;
 
+    // Modal over the window the user works in (an element's frame is edited
+    // from the front panel), which is active again afterwards.
+    int exec() override;
+
     QGroupBox* FrameGroup;
     QGroupBox* FrameColourGroup;
     QGroupBox* PreviewGroup;

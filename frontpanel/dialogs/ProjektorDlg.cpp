@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/Messages.h"
+#include "core/ui/WindowSupport.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWhatsThis>
 
 #include <algorithm>
 
@@ -41,7 +41,7 @@ TProjektor_Dlg::TProjektor_Dlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(Lang3("Projektor", "Slide projector", "Projecteur images"));
     setFixedSize(445, 296);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, !RunTimeMode);
+    InstallContextHelp(*this, [] { return kHelpContext; });
     ChooseFile = [this] {
         return QFileDialog::getOpenFileName(
             this, QString(), QString(),
@@ -237,12 +237,3 @@ void TProjektor_Dlg::showEvent(QShowEvent* event)
         Preview(Files[0]);
 }
 
-bool TProjektor_Dlg::event(QEvent* event)
-{
-    if (event->type() == QEvent::EnterWhatsThisMode) {
-        QWhatsThis::leaveWhatsThisMode();
-        ShowHelpContext(kHelpContext);
-        return true;
-    }
-    return QDialog::event(event);
-}

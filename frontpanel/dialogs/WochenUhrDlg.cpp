@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/Translation.h"
 #include "core/ui/ColorChooser.h"
+#include "core/ui/WindowSupport.h"
 #include "frontpanel/components/BT_Uhren.h"
 
 #include <QCheckBox>
@@ -23,7 +24,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <QWhatsThis>
 
 namespace {
 
@@ -44,7 +44,7 @@ QString styleOf(TColor colour)
 
 TWochenUhr_Dlg::TWochenUhr_Dlg(bool weekly, QWidget* parent) : QDialog(parent), m_weekly(weekly)
 {
-    setWindowFlag(Qt::WindowContextHelpButtonHint, !RunTimeMode);
+    InstallContextHelp(*this, [this] { return HelpContext; });
     setWindowTitle(Lang3("Wochenschaltuhr", "Week timer", "Timer semaine"));
 
     GroupBox3 = new QGroupBox(Lang3("Schaltzeiten", "Alarm time", "Heure d´alarme"), this);
@@ -221,15 +221,6 @@ void TWochenUhr_Dlg::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-bool TWochenUhr_Dlg::event(QEvent* event)
-{
-    if (event->type() == QEvent::EnterWhatsThisMode) {
-        QWhatsThis::leaveWhatsThisMode();
-        ShowHelpContext(HelpContext);
-        return true;
-    }
-    return QDialog::event(event);
-}
 
 bool TWochenUhr_Dlg::eventFilter(QObject* watched, QEvent* event)
 {

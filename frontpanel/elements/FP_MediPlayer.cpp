@@ -2,12 +2,14 @@
 
 #include "core/Globals.h"
 #include "core/Helpers.h"
+#include "core/Messages.h"
 #include "core/PropertyDlg.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
@@ -95,10 +97,25 @@ qint64 TMediPlayer::Length() const
     return m_loaded ? std::max<qint64>(m_player->duration(), 0) : 0;
 }
 
+void TMediPlayer::BeginRun()
+{
+    m_silenceReported = false;
+}
+
 void TMediPlayer::PlayMedium()
 {
     if (!m_opened)
         return;
+    // Without an audio device the medium plays without sound: said once a
+    // run, as a missing device is.
+    if (!m_audio && !m_silenceReported) {
+        m_silenceReported = true;
+        showError(Lang3("Es ist kein Audiogerät vorhanden: \"%1\" wird ohne Ton wiedergegeben.",
+                        "There is no audio device: \"%1\" plays without sound.",
+                        "Aucun périphérique audio : \"%1\" est lu sans son.")
+                      .arg(QFileInfo(m_file).fileName()),
+                  HintText());
+    }
     if (!m_loaded)
         m_pendingPlay = true;
     else
@@ -167,6 +184,17 @@ void TMediPlayer::layoutVideo()
     m_video->setGeometry(e, e, std::max(width() - 2 * e, 0), std::max(height() - 2 * e, 0));
 }
 
+void TMediPlayer::changeEvent(QEvent* event)
+{
+    TPanelElement::changeEvent(event);
+    // The design makes its elements take the mouse at run time; the player
+    // never does (it has no control of its own), so that the elements
+    // beneath it can be used. The design's switch is done first.
+    if (event->type() == QEvent::EnabledChange)
+        QMetaObject::invokeMethod(
+            this, [this] { setAttribute(Qt::WA_TransparentForMouseEvents); }, Qt::QueuedConnection);
+}
+
 void TMediPlayer::resizeEvent(QResizeEvent* event)
 {
     TPanelElement::resizeEvent(event);
@@ -175,9 +203,13 @@ void TMediPlayer::resizeEvent(QResizeEvent* event)
 
 void TMediPlayer::paintEvent(QPaintEvent*)
 {
+    // At run time only the video shows: the elements beneath the player's
+    // rectangle stay in sight.
+    if (!userEdit)
+        return;
     QPainter p(this);
     PaintFrame(p);
-    // A dotted frame while the panel is designed; only the video at run time.
+    // A dotted frame while the panel is designed.
     const int e = BevelExtent();
     p.setPen(QPen(toQColor(userEdit ? clBlack : PanelColour), 0, Qt::DotLine));
     p.setBrush(Qt::NoBrush);

@@ -28,6 +28,7 @@ public:
     ~TMediPlayer() override;
 
     // IMediaPlayerElement
+    void BeginRun() override;
     void PlayMedium() override;
     void StopMedium() override;
     void SeekPercent(double percent) override;
@@ -65,6 +66,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void HotkeyPressed(THotkey& hotkey) override;
 
@@ -77,6 +79,8 @@ private:
     QVideoWidget* m_video;
     QString m_file;
     std::function<void()> m_onReset;
+    // The missing audio device was reported in this run.
+    bool m_silenceReported = false;
     // What waits for the medium to load: where to stand (from the length)
     // and whether to play.
     std::function<qint64(qint64)> m_pendingSeek;

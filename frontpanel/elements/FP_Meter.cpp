@@ -138,16 +138,20 @@ void TMeter::SetMWert(double v)
             v = m_links;
         if (!(v < m_rechts))
             v = m_rechts;
-        const double span = m_rechts - m_links;
+        // In extended precision, so that a range as wide as the doubles
+        // reach (-1e308 .. 1e308) has a finite span.
+        const long double span = static_cast<long double>(m_rechts) - m_links;
+        const double rising = double((static_cast<long double>(v) - m_links) / span);
+        const double falling = double((static_cast<long double>(m_rechts) - v) / span);
         switch (m_characteristic) {
         case 1:
-            angle = kMeterMinAngle - std::log10((v - m_links) * 9 / span + 1) * kPi / 2;
+            angle = kMeterMinAngle - std::log10(rising * 9 + 1) * kPi / 2;
             break;
         case 2:
-            angle = kMeterMaxAngle + std::log10((m_rechts - v) * 9 / span + 1) * kPi / 2;
+            angle = kMeterMaxAngle + std::log10(falling * 9 + 1) * kPi / 2;
             break;
         default:
-            angle = kMeterMinAngle - (v - m_links) * (kPi / 2) / span;
+            angle = kMeterMinAngle - rising * (kPi / 2);
             break;
         }
     } else {
@@ -156,7 +160,8 @@ void TMeter::SetMWert(double v)
             v = m_links;
         if (!(v > m_rechts))
             v = m_rechts;
-        angle = (v - m_rechts) / (m_links - m_rechts) * (kPi / 2) + kMeterMaxAngle;
+        const long double span = static_cast<long double>(m_links) - m_rechts;
+        angle = double((static_cast<long double>(v) - m_rechts) / span) * (kPi / 2) + kMeterMaxAngle;
     }
     m_wert = v;
     m_painter.TargetAngle = angle;

@@ -534,9 +534,9 @@ void TLEDDisplay::SetBisteTransparent(bool transparent)
 
 void TLEDDisplay::SetHintergrundFarbe(TColor color)
 {
-    if (m_label && (m_label->BackgroundColour != color || m_label->BorderColour != color)) {
+    // The label's bevel stays black around the background.
+    if (m_label && m_label->BackgroundColour != color) {
         m_label->BackgroundColour = color;
-        m_label->BorderColour = color;
         m_label->update();
     }
     TNumDisplay::SetHintergrundFarbe(color);

@@ -10,6 +10,7 @@
 #include "core/ui/ColorChooser.h"
 #include "core/ui/HintBox.h"
 #include "core/ui/ScrollBoxEx.h"
+#include "core/ui/WindowSupport.h"
 #include "frontpanel/design/Design.h"
 
 #include <QAction>
@@ -100,6 +101,7 @@ TFrontplatte::TFrontplatte(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(StatusBar);
     HintBox = new THintBox(this);
     HintBox->setObjectName(QStringLiteral("HintBox"));
+    HintBox->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_autoHide = new QTimer(this);
     m_autoHide->setInterval(1000);
@@ -108,7 +110,7 @@ TFrontplatte::TFrontplatte(QWidget* parent) : QWidget(parent, Qt::Window)
 
     setWindowTitle(m_options.Titel);
     resize(m_options.Width, m_options.Height);
-    NormalBounds = geometry();
+    NormalBounds = WindowBounds(*this);
     fillTabs(m_options.Pages, 0);
     m_runMode = true;
     SetRunMode(false);
@@ -120,8 +122,10 @@ TFrontplatte::~TFrontplatte()
     qApp->removeEventFilter(this);
     // The designs belong to the project: none goes with the window.
     giveBackDesign();
-    if (m_root)
+    if (m_root) {
         m_root->TabControl = nullptr;
+        m_root->OnHint = nullptr;
+    }
 }
 
 void TFrontplatte::createToolPanel()
@@ -315,8 +319,10 @@ TDesign* TFrontplatte::ShownDesign()
 void TFrontplatte::SetRootDesign(TDesign* design)
 {
     giveBackDesign();
-    if (m_root)
+    if (m_root) {
         m_root->TabControl = nullptr;
+        m_root->OnHint = nullptr;
+    }
     m_root = dynamic_cast<TPanelDesign*>(design);
     if (!m_root)
         return;
@@ -333,6 +339,7 @@ void TFrontplatte::giveBackDesign()
     m_shown = nullptr;
     if (!d || ScrollBox->widget() != d)
         return;
+    d->OnHint = nullptr;
     d->ClearSelection(-1);
     d->NumberZOrder();
     d->RestoreZOrder();
@@ -362,6 +369,10 @@ void TFrontplatte::ShowDesign(TDesign* design)
         ScrollBox->setWidget(d);
         m_shown = d;
     }
+    // The designer's hint: the element under the resting mouse.
+    d->OnHint = [this](const QString& text) {
+        ShowPanelHint(m_options.ShowHint ? text : QString(), mapFromGlobal(QCursor::pos()));
+    };
     const bool fullRoot = FullScreen && d == m_root && !EditMode();
     ScrollBox->setWidgetResizable(!fullRoot);
     if (fullRoot) {
@@ -543,6 +554,8 @@ void TFrontplatte::SetRunMode(bool running)
     if (!running)
         RepaintOnMouseUp = true;
     m_runMode = running;
+    // A hint of the other mode names what the mouse rested on before.
+    ShowPanelHint(QString(), {});
     updateLook();
     if (TPanelDesign* d = shown())
         d->RefreshTransparency();
@@ -598,7 +611,7 @@ void TFrontplatte::applyBorder()
     }
     if (wasBorderless && !borderless) {
         showNormal();
-        setGeometry(NormalBounds);
+        SetWindowBounds(*this, NormalBounds);
     }
     if (sizeable || borderless) {
         setMinimumSize(0, 0);
@@ -608,7 +621,7 @@ void TFrontplatte::applyBorder()
     }
     if (borderless) {
         if (!wasBorderless)
-            NormalBounds = geometry();
+            NormalBounds = WindowBounds(*this);
         // Without a window manager to maximise it, the screen is taken.
         if (const QScreen* s = screen())
             setGeometry(s->geometry());
@@ -710,17 +723,26 @@ bool TFrontplatte::eventFilter(QObject* watched, QEvent* event)
             expandBars(*w);
         return false;
     }
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ToolTip)
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ToolTip &&
+        type != QEvent::Leave && type != QEvent::MouseButtonPress)
         return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != this)
         return false;
+    if (type == QEvent::Leave || type == QEvent::MouseButtonPress) {
+        // A hint goes when the mouse leaves the control it names or the
+        // window, and at a click, as a tool tip does.
+        if (w == this || w == m_hintOwner || type == QEvent::MouseButtonPress)
+            ShowPanelHint(QString(), {});
+        return false;
+    }
     if (type == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         // Hints of the panel's elements show in the hint box.
         if (!m_root || m_root.data() == w || !m_root->isAncestorOf(w))
             return false;
         ShowPanelHint(m_options.ShowHint ? w->toolTip() : QString(), mapFromGlobal(help->globalPos()));
+        m_hintOwner = w;
         return true;
     }
     auto* key = static_cast<QKeyEvent*>(event);
@@ -746,6 +768,7 @@ bool TFrontplatte::eventFilter(QObject* watched, QEvent* event)
 
 void TFrontplatte::ShowPanelHint(const QString& text, QPoint at)
 {
+    m_hintOwner = nullptr;
     if (text.isEmpty()) {
         HintBox->hide();
         return;
@@ -883,7 +906,9 @@ void TFrontplatte::SetupBtnClick()
     rows.AddEditRow(T("Titel"), o.Titel, 0, 180);
     rows.AddEditRow(T("Name"), tab, 0, 180);
     rows.AddColorRow(T("Farbe"), o.PanelColour);
-    rows.AddFileRow(T("Icon"), o.IconFile, 0, 180, QStringLiteral("Icons (*.ico)|*.ico"), QStringLiteral(".ICO"));
+    // "Icon" in every language.
+    rows.AddFileRow(QStringLiteral("Icon"), o.IconFile, 0, 180, QStringLiteral("Icons (*.ico)|*.ico"),
+                    QStringLiteral(".ICO"));
     rows.AddCheckRow(T("Letzte Einstellung merken"), o.AutoSave);
     rows.AddCheckRow(T("Kleine Titelzeile"), o.ToolTitel);
     rows.AddCheckRow(T("Hinweistexte anzeigen"), o.ShowHint);
@@ -938,7 +963,7 @@ void TFrontplatte::SetupBtnClick()
 TPanelWindowRecord TFrontplatte::ProjectRecord()
 {
     TPanelWindowRecord r = m_options;
-    const QRect bounds = FullScreen && windowFlags().testFlag(Qt::FramelessWindowHint) ? NormalBounds : geometry();
+    const QRect bounds = FullScreen && windowFlags().testFlag(Qt::FramelessWindowHint) ? NormalBounds : WindowBounds(*this);
     r.Left = bounds.left();
     r.Top = bounds.top();
     r.Width = bounds.width();
@@ -957,8 +982,8 @@ void TFrontplatte::ApplyProjectRecord(const TPanelWindowRecord& record)
     if (record.Width > 0 && record.Height > 0) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        setGeometry(record.Left, record.Top, record.Width, record.Height);
-        NormalBounds = geometry();
+        SetWindowBounds(*this, QRect(record.Left, record.Top, record.Width, record.Height));
+        NormalBounds = WindowBounds(*this);
     }
     setWindowTitle(m_options.Titel);
     if (m_root)
@@ -1002,8 +1027,24 @@ void TFrontplatte::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     RepaintOnMouseUp = true;
-    if (RunTimeMode && m_firstShow && shown()) {
+    TPanelDesign* d = shown();
+    if (!d)
+        return;
+    // Transparent elements show what lay beneath them before the resize
+    // until the design grabs it anew, at the next mouse move over it.
+    d->RefreshOnMove = true;
+    if (RunTimeMode && m_firstShow) {
         m_firstShow = false;
-        shown()->RefreshTransparency();
+        d->RefreshTransparency();
     }
+}
+
+void TFrontplatte::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Another window may have covered the panel: its transparent elements
+    // grab what lies beneath them again.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        if (TPanelDesign* d = shown())
+            d->RefreshTransparency();
 }

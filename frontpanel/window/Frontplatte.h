@@ -157,6 +157,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void createToolPanel();
@@ -183,6 +184,8 @@ private:
     // The design taken into the window, its former parent and bounds.
     QPointer<TPanelDesign> m_shown;
     QPointer<QWidget> m_shownParent;
+    // The control whose tool tip the hint box shows.
+    QPointer<QWidget> m_hintOwner;
     QRect m_shownBounds;
     QTimer* m_autoHide = nullptr;
     bool m_runMode = false;

@@ -8,6 +8,7 @@
 #include "core/Messages.h"
 #include "core/ui/PreviewDlg.h"
 #include "core/ui/ScrollBoxEx.h"
+#include "core/ui/WindowSupport.h"
 #include "frontpanel/design/Design.h"
 
 #include <QApplication>
@@ -66,7 +67,7 @@ void TFrontplatte::WriteWindowSettings(IniFile& ini)
     ini.writeBool(kSection, QStringLiteral("FullScreen"), FullScreen);
     const int state = isMinimized() ? 1 : (isMaximized() ? 2 : 0);
     ini.writeInteger(kSection, QStringLiteral("Window state"), state);
-    const QRect bounds = state != 0 || windowFlags().testFlag(Qt::FramelessWindowHint) ? NormalBounds : geometry();
+    const QRect bounds = state != 0 || windowFlags().testFlag(Qt::FramelessWindowHint) ? NormalBounds : WindowBounds(*this);
     ini.writeInteger(kSection, QStringLiteral("Left"), bounds.left());
     ini.writeInteger(kSection, QStringLiteral("Top"), bounds.top());
     ini.writeInteger(kSection, QStringLiteral("Width"), bounds.width());
@@ -107,7 +108,7 @@ void TFrontplatte::ReadWindowSettings(IniFile& ini)
         if (bounds.width() > 0 && bounds.height() > 0) {
             setMinimumSize(0, 0);
             setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            setGeometry(bounds);
+            SetWindowBounds(*this, bounds);
             NormalBounds = bounds;
         }
         const int state = ini.readInteger(kSection, QStringLiteral("Window state"), 0);

@@ -13,6 +13,7 @@
 #include "core/IniFile.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
+#include "core/Text.h"
 #include "frontpanel/design/Design.h"
 #include "frontpanel/window/Frontplatte.h"
 #include "tests/support/TestSupport.h"
@@ -35,6 +36,7 @@
 #include <cctype>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,16 @@ void describeBoard(const TPlatine& board, const QString& indent, QStringList& ou
         out << line;
         if (component && component->InnerBoard())
             describeBoard(*component->InnerBoard(), indent + QStringLiteral("  "), out);
+    }
+}
+
+void boardTexts(const TPlatine& board, QStringList& out)
+{
+    for (const auto& object : board.Objects()) {
+        if (const auto* text = dynamic_cast<const TText*>(object.get()))
+            out << text->Text();
+        if (const auto* component = dynamic_cast<const TIOBauteil*>(object.get()); component && component->InnerBoard())
+            boardTexts(*component->InnerBoard(), out);
     }
 }
 
@@ -215,6 +227,14 @@ public:
         return out;
     }
 
+    // The texts of the text labels on the boards, macros' boards too.
+    QStringList BoardTexts() const
+    {
+        QStringList out;
+        boardTexts(*m_project.RootBoard(), out);
+        return out;
+    }
+
     QStringList Faults;
 
 private:
@@ -234,6 +254,27 @@ TEST(ExampleFolders, EveryLanguageHasItsExamples)
     // Every folder offers the same examples, each under its own name.
     EXPECT_EQ(projectFiles(0).size(), projectFiles(1).size());
     EXPECT_EQ(projectFiles(1).size(), projectFiles(2).size());
+}
+
+TEST(ExampleFolders, TheTextsOnTheBoardsAreInTheFoldersLanguage)
+{
+    RegisterProgramClasses();
+    RecordingMessages messages;
+    // Every German text on a board, and every English one.
+    std::set<QString> texts[2];
+    for (int language : {0, 1}) {
+        ::Language = std::uint8_t(language);
+        for (const QString& name : projectFiles(language)) {
+            OpenProject project;
+            ASSERT_TRUE(project.Load(folderPath(language) + QLatin1Char('/') + name)) << name.toStdString();
+            for (const QString& text : project.BoardTexts())
+                texts[language].insert(text);
+        }
+    }
+    ::Language = 0;
+    ASSERT_FALSE(texts[0].empty());
+    for (const QString& text : texts[0])
+        EXPECT_EQ(texts[1].count(text), 0u) << "in German and English: " << text.toStdString();
 }
 
 class ShippedExampleTest : public ::testing::TestWithParam<ShippedExample> {

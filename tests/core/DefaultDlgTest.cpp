@@ -490,6 +490,33 @@ TEST_F(DefaultDlgTest, NameColumnFitsTheWidestCaption)
     }
 }
 
+TEST_F(DefaultDlgTest, AnAmpersandInACaptionMarksItsAcceleratorAndIsNotShown)
+{
+    const struct {
+        const char* caption;
+        const char* shown;
+    } cases[] = {
+        {"Hints o&n/off", "Hints on/off"},
+        {"Rahmen && Hintergrund", "Rahmen & Hintergrund"},
+        {"Ende&", "Ende"},
+        {"Ohne", "Ohne"},
+    };
+    for (const auto& c : cases) {
+        bool flag = false;
+        dialog.PropScrollbox.AddCaptionRow(QString::fromUtf8(c.caption));
+        dialog.PropScrollbox.AddCheckRow(QString::fromUtf8(c.caption), flag);
+        open();
+        const auto& editors = form.PropScrollbox->Editors();
+        ASSERT_EQ(editors.size(), 2u);
+        auto* header = dynamic_cast<TCaptionPropEditor*>(editors[0]);
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->CaptionLabel->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(editors[1]->NameLabel->text(), QString::fromUtf8(c.shown));
+        QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+        dialog.Finish(form.result());
+    }
+}
+
 TEST_F(DefaultDlgTest, NarrowRowsWidenTheNameColumnTo180)
 {
     bool flag = false;

@@ -177,6 +177,20 @@ TEST(LEDDisplay, GlyphsAreDrawnOncePerColour)
     EXPECT_EQ(d.LedActiveColour(), RGB(255, 0, 0));
 }
 
+TEST(LEDDisplay, ABlackBevelFramesTheDigitsOnAnyBackground)
+{
+    for (TColor background : {clSilver, clNavy, clWhite}) {
+        TLEDDisplay d;
+        d.resize(200, 40);
+        d.SetHintergrundFarbe(background);
+        const QImage look = d.grab().toImage();
+        // The label's border, three pixels wide, along each edge.
+        for (QPoint p : {QPoint(1, 20), QPoint(198, 20), QPoint(100, 1), QPoint(100, 38)})
+            EXPECT_EQ(look.pixelColor(p), QColor(Qt::black)) << background << " at " << p.x() << "," << p.y();
+        EXPECT_EQ(look.pixelColor(5, 5), toQColor(background)) << background;
+    }
+}
+
 TEST(LEDDisplay, DigitsHaveTheirSegments)
 {
     EXPECT_EQ(TLedDigitLabel::GlyphOf(QLatin1Char('8')), 0x7Fu);

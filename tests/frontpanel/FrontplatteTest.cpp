@@ -6,7 +6,11 @@
 #include "core/Hotkey.h"
 #include "core/HotkeyReceivers.h"
 #include "core/IniFile.h"
+#include "core/ui/DefaultDlg.h"
+#include "core/ui/HintBox.h"
 #include "frontpanel/design/Design.h"
+#include "frontpanel/dialogs/PanelDlg.h"
+#include "frontpanel/elements/FP_Meter.h"
 #include "frontpanel/FrontPanel.h"
 #include "frontpanel/window/Frontplatte.h"
 #include "tests/frontpanel/ElementTestSupport.h"
@@ -14,16 +18,21 @@
 #include "workbench/Project.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 #include <QFile>
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -608,3 +617,148 @@ TEST_F(FrontplatteTest, HelpOpensTheProgramsHelpInEditModeAndThePanelsDocumentIn
 } // namespace
 
 #include "FrontplatteTest.moc"
+
+// ---------------------------------------------------------------- hints, transparency, dialogs
+
+namespace {
+
+void sendTo(QWidget& w, QEvent::Type type)
+{
+    QEvent event(type);
+    QApplication::sendEvent(&w, &event);
+}
+
+void hoverOver(TPanelDesign& design, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, design.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&design, &move);
+}
+
+void restOn(QWidget& w)
+{
+    const QPoint at = w.rect().center();
+    QHelpEvent tip(QEvent::ToolTip, at, w.mapToGlobal(at));
+    QApplication::sendEvent(&w, &tip);
+}
+
+} // namespace
+
+TEST_F(FrontplatteTest, TheHintBoxNamesWhatTheMouseRestsOnAndGoesWithIt)
+{
+    TValueElement& e = add(QStringLiteral("S1"));
+    e.setGeometry(40, 40, 60, 30);
+    e.SetHint(QStringLiteral("Pumpe"));
+    panel.resize(400, 300);
+    panel.show();
+    const auto shown = [this] { return panel.HintBox->isVisible() ? panel.HintBox->Text() : QString(); };
+
+    // The designer: the element under the mouse, nothing beside it.
+    ASSERT_FALSE(panel.IsRunMode());
+    hoverOver(design, e.geometry().center());
+    EXPECT_EQ(shown(), QStringLiteral("Pumpe S1"));
+    hoverOver(design, {300, 200});
+    EXPECT_EQ(shown(), QString());
+    // A hint of the designer goes when the run starts, ...
+    hoverOver(design, e.geometry().center());
+    panel.SetRunMode(true);
+    EXPECT_EQ(shown(), QString());
+    // ... a hint of the run when it stops.
+    restOn(e);
+    EXPECT_EQ(shown(), QStringLiteral("Pumpe"));
+    panel.SetRunMode(false);
+    EXPECT_EQ(shown(), QString());
+
+    // The mouse leaves the control the hint names, or the window, or clicks.
+    panel.SetRunMode(true);
+    const std::function<void()> ends[] = {
+        [&] { sendTo(e, QEvent::Leave); },
+        [&] { sendTo(panel, QEvent::Leave); },
+        [&] {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), panel.mapToGlobal(QPointF(5, 5)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&e, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), panel.mapToGlobal(QPointF(5, 5)),
+                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&e, &release);
+        },
+    };
+    for (const auto& end : ends) {
+        restOn(e);
+        ASSERT_EQ(shown(), QStringLiteral("Pumpe"));
+        end();
+        EXPECT_EQ(shown(), QString());
+    }
+    // With hints switched off nothing shows.
+    panel.Options().ShowHint = false;
+    restOn(e);
+    EXPECT_EQ(shown(), QString());
+    panel.SetRunMode(false);
+    hoverOver(design, e.geometry().center());
+    EXPECT_EQ(shown(), QString());
+}
+
+TEST_F(FrontplatteTest, ActivationAndResizingRefreshWhatTransparentElementsShow)
+{
+    auto& below = add<TTestElement>(QStringLiteral("B"));
+    below.setGeometry(10, 10, 100, 60);
+    below.FrameFollowsPanel = false;
+    below.BackgroundFollowsPanel = false;
+    below.HintergrundFarbe = clRed;
+    auto& glass = add<TTestElement>(QStringLiteral("G"));
+    glass.setGeometry(30, 30, 20, 10);
+    glass.SetBisteTransparent(true);
+    panel.resize(400, 300);
+    panel.show();
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    design.RefreshTransparency();
+    ASSERT_EQ(glass.TransparentSnapshot().toImage().pixelColor(5, 5), QColor(Qt::red));
+
+    below.HintergrundFarbe = clBlue;
+    QApplication::setActiveWindow(&panel);
+    EXPECT_EQ(glass.TransparentSnapshot().toImage().pixelColor(5, 5), QColor(Qt::blue));
+
+    // A resize has the design grab anew at the next mouse move.
+    ASSERT_FALSE(design.RefreshOnMove);
+    panel.resize(500, 320);
+    EXPECT_TRUE(design.RefreshOnMove);
+    below.HintergrundFarbe = clLime;
+    hoverOver(design, {300, 200});
+    EXPECT_FALSE(design.RefreshOnMove);
+    EXPECT_EQ(glass.TransparentSnapshot().toImage().pixelColor(5, 5), QColor(Qt::green));
+}
+
+TEST_F(FrontplatteTest, AnElementsDialogIsOwnedByThePanelAndGivesItBackTheActivation)
+{
+    QWidget mainWindow;
+    mainWindow.show();
+    TDefault_DlgForm form(&mainWindow);
+    TDefault_Dlg::SetPresenter(&form);
+    TPanelDlg frameDialog(&mainWindow);
+    const auto unset = qScopeGuard([] { TDefault_Dlg::SetPresenter(nullptr); });
+    auto& meter = dynamic_cast<TMeter&>(design.AddElement(QStringLiteral("TMeter")));
+    panel.resize(400, 300);
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+
+    struct Opened {
+        QDialog* dialog;
+        std::function<void()> open;
+    } dialogs[] = {
+        {&form, [&] { meter.EditProperties(); }},
+        {&frameDialog, [&] { frameDialog.exec(); }},
+    };
+    for (const Opened& d : dialogs) {
+        QWidget* ownerWhileOpen = nullptr;
+        QTimer::singleShot(0, d.dialog, [&] {
+            ownerWhileOpen = d.dialog->parentWidget();
+            d.dialog->reject();
+        });
+        d.open();
+        EXPECT_EQ(ownerWhileOpen, &panel);
+        EXPECT_EQ(d.dialog->parentWidget(), &mainWindow);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &panel);
+    }
+}

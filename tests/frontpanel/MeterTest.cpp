@@ -9,6 +9,7 @@
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementBytes.h"
 #include "tests/frontpanel/ElementTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,11 @@ TEST_F(MeterTest, ValueToAngle)
         {"reversed is linear", 100, 0, 1, 25, 25, 3 * kPi / 4 + 0.25 * kPi / 2},
         {"reversed, below", 100, 0, 0, -3, 0, 3 * kPi / 4},
         {"reversed, NaN at the left end", 100, 0, 0, nan, 100, 5 * kPi / 4},
+        // A span beyond the doubles still has its middle.
+        {"widest range, middle", -1e308, 1e308, 0, 0, 0, kPi},
+        {"widest range, quarter", -1e308, 1e308, 0, -5e307, -5e307, 5 * kPi / 4 - kPi / 8},
+        {"widest range, logarithmic", -1e308, 1e308, 1, 1e308, 1e308, 3 * kPi / 4},
+        {"widest range, reversed", 1e308, -1e308, 0, 0, 0, kPi},
     };
     for (const Case& c : cases) {
         TMeter m;
@@ -210,6 +216,71 @@ TEST_F(MeterTest, DialogRowsDependOnModeAndBackground)
         EXPECT_EQ(presenter.rows.contains(QStringLiteral("Hintergrund")), c.backgroundRow);
         EXPECT_EQ(presenter.rows.contains(QStringLiteral("Zur Laufzeit einstellbar")), c.runTimeRow);
     }
+}
+
+TEST_F(MeterTest, OkKeepsAnInertiaBeyondTheSpinsRange)
+{
+    meter.SetMTraegheit(20);
+    ScriptedPresenter presenter;
+    int offered = -1;
+    presenter.edit = [&offered](TDefault_Dlg& d) {
+        const TProp* row = d.PropScrollbox.FindRow(Translate(QStringLiteral("Trägheit")));
+        ASSERT_NE(row, nullptr);
+        offered = row->Pending.toInt();
+        EXPECT_GE(row->Max, 20);
+    };
+    EXPECT_EQ(meter.EditProperties(), mrOk);
+    EXPECT_EQ(offered, 20);
+    EXPECT_EQ(meter.MTraegheit(), 20);
+}
+
+TEST_F(MeterTest, ARangeThatIsNoNumberIsRefusedWithAMessageAndNothingApplied)
+{
+    struct Case {
+        const char* low;
+        const char* high;
+        const char* named;
+    } cases[] = {
+        {"abc", "100", "abc"},
+        {"0", "1e400", "1e400"},
+        {"", "5", ""},
+        {"0", "12 V", "12 V"},
+    };
+    for (const Case& c : cases) {
+        for (std::uint8_t language : {0, 1, 2}) {
+            ScopedLanguage scoped(language);
+            RecordingMessages messages;
+            TMeter m;
+            m.userEdit = true;
+            const QByteArray before = ElementBytes(m);
+            ScriptedPresenter presenter;
+            presenter.edit = [&c](TDefault_Dlg& d) {
+                for (const auto& row : d.PropScrollbox.Rows())
+                    if (row->Kind == PropKind::Range)
+                        row->Pending = QStringList{QString::fromUtf8(c.low), QString::fromUtf8(c.high)};
+                setRow(d, "Einheit", QStringLiteral("mV"));
+            };
+            EXPECT_EQ(m.EditProperties(), mrCancel) << c.low << " .. " << c.high;
+            ASSERT_EQ(messages.entries().size(), 1u) << c.low << " .. " << c.high;
+            const QString text = messages.entries()[0].text;
+            EXPECT_TRUE(text.startsWith(QLatin1Char('"') + QString::fromUtf8(c.named) + QLatin1Char('"')))
+                << text.toStdString();
+            const char* unchanged[] = {"Die Einstellungen bleiben unverändert.", "The settings are left unchanged.",
+                                       "Les réglages restent inchangés."};
+            EXPECT_TRUE(text.endsWith(QString::fromUtf8(unchanged[language]))) << text.toStdString();
+            EXPECT_EQ(ElementBytes(m), before) << c.low << " .. " << c.high;
+        }
+    }
+    // A comma counts as the point.
+    RecordingMessages messages;
+    ScriptedPresenter presenter;
+    presenter.edit = [](TDefault_Dlg& d) {
+        setRow(d, "Bereich", QStringList{QStringLiteral("-2,5"), QStringLiteral("7.5")});
+    };
+    EXPECT_EQ(meter.EditProperties(), mrOk);
+    EXPECT_TRUE(messages.entries().empty());
+    EXPECT_EQ(meter.MLinks(), -2.5);
+    EXPECT_EQ(meter.MRechts(), 7.5);
 }
 
 TEST_F(MeterTest, CancelChangesNothing)

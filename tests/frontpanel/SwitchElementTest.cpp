@@ -10,6 +10,7 @@
 #include "tests/frontpanel/ElementBytes.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QtEndian>
 #include <QWheelEvent>
@@ -223,6 +224,35 @@ TEST_F(SwitchTest, MouseTogglesASwitchAndHoldsAPushButton)
     EXPECT_FALSE(push.GetEingeschaltet());
     window.setParent(nullptr);
     push.setParent(nullptr);
+}
+
+TEST_F(SwitchTest, OnlyTheSwitchWithTheFocusShowsTheFocusMark)
+{
+    QWidget window;
+    window.resize(300, 100);
+    TSchalter buttons[3];
+    for (int i = 0; i < 3; ++i) {
+        buttons[i].setParent(&window);
+        buttons[i].SetTaster(true);
+        buttons[i].SetDarstellung(dsFace);
+        buttons[i].move(10 + 90 * i, 10);
+    }
+    window.show();
+    QApplication::setActiveWindow(&window);
+    // What each face shows on the screen: the red mark in its corner.
+    const auto marked = [&window](TSchalter& b) {
+        QCoreApplication::processEvents();
+        const QImage screen = window.grab().toImage();
+        return screen.pixelColor(b.mapTo(&window, b.ButtonFace().pos() + QPoint(3, 1))) == QColor(Qt::red);
+    };
+    for (int pressed : {0, 1, 2, 0}) {
+        QTest::mouseClick(&buttons[pressed].ButtonFace(), Qt::LeftButton, {}, QPoint(8, 8));
+        ASSERT_TRUE(buttons[pressed].hasFocus()) << pressed;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(marked(buttons[i]), i == pressed) << "pressed " << pressed << ", button " << i;
+    }
+    for (TSchalter& b : buttons)
+        b.setParent(nullptr);
 }
 
 TEST_F(SwitchTest, HotkeysActByTheirActionIndex)

@@ -16,6 +16,7 @@
 #include "core/Segment.h"
 #include "core/Stream.h"
 #include "core/Text.h"
+#include "core/ui/HintBox.h"
 #include "core/ui/ObjektListe.h"
 #include "core/ui/PlatineView.h"
 #include "core/ui/ScrollBoxEx.h"
@@ -125,6 +126,46 @@ TEST_F(MainBoard, DeleteOnlyWhileTheMainWindowIsActive)
 
     QTest::keyClick(form.get(), Qt::Key_Delete);
     EXPECT_FALSE(onBoard(gate));
+}
+
+TEST_F(MainBoard, TheHintBoxGoesWhenAnotherWindowTakesOverOrItsObjectGoes)
+{
+    TTestAnd& gate = addGate(400, 400);
+    TTestAnd& other = addGate(1200, 400);
+    form->show();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"a dialog or another window is activated",
+         [] {
+             QWidget dialog;
+             dialog.show();
+             QApplication::setActiveWindow(&dialog);
+         }},
+        {"the part it names is deleted",
+         [&] {
+             board->SelectObject(&gate, true);
+             form->Lschen1Click();
+             EXPECT_FALSE(onBoard(gate));
+         }},
+        {"the part it names is cut",
+         [&] {
+             board->SelectObject(&other, true);
+             form->UpdateTools();
+             form->Ausschneiden1Click();
+             EXPECT_FALSE(onBoard(other));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(form->isActiveWindow());
+        form->ShowHintAt(QStringLiteral("AND1"), QPoint(300, 300));
+        ASSERT_TRUE(form->HintBox->isVisible());
+        c.act();
+        EXPECT_FALSE(form->HintBox->isVisible());
+    }
 }
 
 TEST_F(MainBoard, HelpForTheOneSelectedComponent)

@@ -306,7 +306,8 @@ TEST_F(MainWindow, FrontPanelSettingsAndCommands)
     EXPECT_EQ(GridSize, 8);
     EXPECT_GE(panel.gridChanges, 1);
     EXPECT_TRUE(panel.window.isVisible());
-    EXPECT_EQ(panel.window.geometry(), QRect(20, 30, 400, 250));
+    // The frame stands where the settings put it; the client area has the size.
+    EXPECT_EQ(QRect(panel.window.pos(), panel.window.size()), QRect(20, 30, 400, 250));
 
     emit form.Frontplatte1->aboutToShow();
     EXPECT_TRUE(form.Eigenschaften1->isEnabled());
@@ -318,7 +319,8 @@ TEST_F(MainWindow, FrontPanelSettingsAndCommands)
     form.tb_Frontplatte->trigger();
     EXPECT_EQ(panel.setups, 1);
 
-    panel.window.setGeometry(60, 70, 500, 300);
+    panel.window.move(60, 70);
+    panel.window.resize(500, 300);
     GridSize = 32;
     closeWindow(form);
     EXPECT_EQ(iniValue(settingsFile(), "OPTIONS", "FPX"), QStringLiteral("60"));

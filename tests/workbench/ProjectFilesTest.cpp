@@ -259,11 +259,14 @@ TEST_F(ProjectFiles, WindowsBeyondTheScreenComeBackInACascadeAfterALoad)
     onScreen.setGeometry(300, 200, 200, 100);
     panel.window.setGeometry(screen.width() + 40, screen.height() + 40, 300, 200);
     ASSERT_TRUE(form->LoadProject(file));
-    const QList<QPoint> moved = {right.pos(), below.pos(), panel.window.pos()};
-    EXPECT_EQ(std::set<int>({moved[0].x(), moved[1].x(), moved[2].x()}), std::set<int>({50, 70, 90}));
+    const QList<QPoint> moved = {right.pos(), below.pos()};
+    EXPECT_EQ(std::set<int>({moved[0].x(), moved[1].x()}), std::set<int>({50, 70}));
     for (const QPoint& p : moved)
         EXPECT_EQ(p.x(), p.y());
     EXPECT_EQ(onScreen.pos(), QPoint(300, 200));
+    // The panel window first comes back whole onto the screen, in its
+    // corner, and so is not in the cascade (hidden, it has no frame yet).
+    EXPECT_EQ(panel.window.pos(), QPoint(screen.width() - 300, screen.height() - 200));
     form->SetFrontPanel(nullptr);
 }
 

@@ -182,6 +182,63 @@ TEST_F(Project, NewResetsEveryPartOfTheProject)
     project.SetPanel(nullptr);
 }
 
+TEST_F(Project, ANewProjectLeavesThePanelWindowWhereItStands)
+{
+    TestPanelWindow panel;
+    panel.record.Left = 300;
+    panel.record.Top = 200;
+    panel.record.Width = 500;
+    panel.record.Height = 350;
+    TProject project;
+    project.SetPanel(&panel);
+    project.New();
+    EXPECT_EQ(QRect(panel.record.Left, panel.record.Top, panel.record.Width, panel.record.Height),
+              QRect(300, 200, 500, 350));
+    EXPECT_EQ(panel.record.Titel, TPanelWindowRecord::ForNewProject().Titel);
+    project.SetPanel(nullptr);
+}
+
+TEST_F(Project, AFolderThatCannotBeWrittenIsReportedOnceAndTheRunsStatesAreKept)
+{
+    // A file where the folder would be: nothing can be written below it,
+    // whoever runs the test.
+    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("Beispiele")), "no folder"));
+    const QString locked = exe.file(QStringLiteral("Beispiele/Demo.prj"));
+    TestPanelWindow panel;
+    TProject project;
+    project.SetPanel(&panel);
+    auto constant = std::make_unique<TTestConst>();
+    TTestConst& c = project.RootBoard()->Insert(std::move(constant));
+
+    // Two runs: the state file fails once, said once; each start finds the
+    // states the run before left.
+    for (Extended value : {7.0L, 9.0L}) {
+        c.Value = value;
+        project.SaveComponentStates(locked);
+        c.Value = 5;
+        project.LoadComponentStates(locked);
+        EXPECT_EQ(c.Value, value);
+    }
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("DEMO_Default.set"))) << messages.texts().first().toStdString();
+    // Another project's states are not these.
+    c.Value = 5;
+    project.LoadComponentStates(exe.file(QStringLiteral("Anders.prj")));
+    EXPECT_EQ(c.Value, 5);
+
+    // The backup at each start: reported the first time only.
+    messages.clear();
+    const QString backup = exe.file(QStringLiteral("Beispiele/Backup.prj"));
+    EXPECT_FALSE(project.SaveBackup(backup));
+    EXPECT_FALSE(project.SaveBackup(backup));
+    EXPECT_EQ(messages.entries().size(), 1u);
+    // A project the user saves there is reported every time.
+    EXPECT_FALSE(project.Save(locked));
+    EXPECT_FALSE(project.Save(locked));
+    EXPECT_EQ(messages.entries().size(), 3u);
+    project.SetPanel(nullptr);
+}
+
 TEST_F(Project, CompModIsWrittenAndReadOnlyWithTheCompiledFlag)
 {
     TProject project;

@@ -10,12 +10,17 @@
 #include "frontpanel/elements/FP_Projektor.h"
 #include "frontpanel/components/BT_MediaPlayer.h"
 #include "frontpanel/components/BT_Projektor.h"
+#include "frontpanel/design/Design.h"
+#include "frontpanel/FrontPanel.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementBytes.h"
 #include "tests/support/ComponentBench.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
+#include <QAudioDevice>
 #include <QFile>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -364,6 +369,48 @@ TEST_F(MediaPlayerTest, StreamDialogAndLook)
         dots += look.pixelColor(x, 0) == QColor(Qt::black) ? 1 : 0;
     EXPECT_GT(dots, 20);
     EXPECT_NE(look.pixelColor(60, 40), QColor(Qt::black));
+}
+
+TEST_F(MediaPlayerTest, WithoutAnAudioDeviceTheFirstPlayOfEachRunSaysSo)
+{
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "this machine has an audio device";
+    RecordingMessages messages;
+    open();
+    const struct {
+        bool newRun;
+        size_t messages;
+    } plays[] = {{true, 1}, {false, 1}, {false, 1}, {true, 2}, {false, 2}};
+    for (const auto& play : plays) {
+        if (play.newRun)
+            component.SimStart();
+        element.PlayMedium();
+        EXPECT_EQ(messages.entries().size(), play.messages);
+    }
+    EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("klang.wav")));
+}
+
+TEST(MediaPlayerLook, AtRunTimeTheElementsBeneathThePlayerShowAndTakeTheMouse)
+{
+    registerFrontPanel();
+    TPanelDesign design;
+    design.resize(300, 200);
+    auto& below = dynamic_cast<TPanelElement&>(design.AddElement(QStringLiteral("TPLampe")));
+    below.setGeometry(10, 10, 200, 150);
+    auto& player = dynamic_cast<TMediPlayer&>(design.AddElement(QStringLiteral("TMediPlayer")));
+    player.setGeometry(20, 20, 128, 96);
+    design.show();
+    for (bool editing : {true, false, true, false}) {
+        design.SetEditing(editing);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(player.testAttribute(Qt::WA_TransparentForMouseEvents)) << editing;
+        const QPoint inside = player.geometry().center();
+        EXPECT_EQ(design.childAt(inside), editing ? nullptr : &below) << editing;
+        const QImage look = design.grab().toImage();
+        const QImage alone = below.grab().toImage();
+        if (!editing)
+            EXPECT_EQ(look.pixelColor(inside), alone.pixelColor(inside - below.pos()));
+    }
 }
 
 } // namespace

@@ -1,0 +1,104 @@
+#include "core/ui/WindowSupport.h"
+
+#include "core/Globals.h"
+#include "core/Helpers.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QFont>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QShortcut>
+#include <QWhatsThis>
+
+#include <utility>
+
+namespace {
+
+// The title bar's help button asks for the "What's This?" mode; the dialog
+// shows its help page instead.
+class ContextHelpFilter : public QObject {
+public:
+    ContextHelpFilter(QDialog& dialog, std::function<int()> context)
+        : QObject(&dialog), m_context(std::move(context))
+    {
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::EnterWhatsThisMode)
+            return false;
+        QWhatsThis::leaveWhatsThisMode();
+        ShowHelpContext(m_context());
+        return true;
+    }
+
+private:
+    std::function<int()> m_context;
+};
+
+} // namespace
+
+QRect WindowBounds(const QWidget& window)
+{
+    return {window.pos(), window.size()};
+}
+
+void SetWindowBounds(QWidget& window, const QRect& bounds)
+{
+    window.move(bounds.topLeft());
+    window.resize(bounds.size());
+}
+
+int ExecOverActiveWindow(QDialog& dialog, const std::function<int()>& exec)
+{
+    QPointer<QWidget> owner = QApplication::activeWindow();
+    if (owner && (owner == &dialog || dialog.isAncestorOf(owner)))
+        owner = nullptr;
+    const QPointer<QWidget> former = dialog.parentWidget();
+    const bool moved = owner && owner != former;
+    if (moved)
+        dialog.setParent(owner, dialog.windowFlags());
+    const int result = exec();
+    // The parent may have gone while the dialog was open; the dialog then
+    // stands alone, as it would have without a parent.
+    if (moved)
+        dialog.setParent(former, dialog.windowFlags());
+    if (owner) {
+        owner->raise();
+        owner->activateWindow();
+    }
+    return result;
+}
+
+void InstallContextHelp(QDialog& dialog, std::function<int()> context)
+{
+    dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, !RunTimeMode);
+    if (RunTimeMode)
+        return;
+    auto* filter = new ContextHelpFilter(dialog, context);
+    dialog.installEventFilter(filter);
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &dialog);
+    f1->setContext(Qt::WindowShortcut);
+    QObject::connect(f1, &QShortcut::activated, &dialog, [context] { ShowHelpContext(context()); });
+}
+
+QIcon HelpIcon()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 100, 190));
+    p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+    QFont f;
+    f.setPixelSize(12);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("?"));
+    return QIcon(pm);
+}
