@@ -97,7 +97,7 @@ public:
 
 class SilentSound final : public SoundService {
 public:
-    void PlayFile(const QString&) override {}
+    QString PlayFile(const QString&) override { return {}; }
 };
 
 DesktopFileSystem g_desktopFileSystem;

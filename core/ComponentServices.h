@@ -111,8 +111,10 @@ public:
     virtual ~SoundService() = default;
 
     // Starts playing a wave file and returns at once; a sound still playing
-    // stops. A file that cannot be played gives a short warning sound.
-    virtual void PlayFile(const QString& path) = 0;
+    // stops. A file that cannot be played (missing, damaged, holding no
+    // sound, no audio output) gives a short warning sound instead, and the
+    // result says why, in the current language; empty when it plays.
+    virtual QString PlayFile(const QString& path) = 0;
 };
 
 FileSystemService& FileSystem();

@@ -365,6 +365,9 @@ QLocale LanguageLocale(std::uint8_t language, const QLocale& system)
 
 bool LoadQtTranslations(std::uint8_t language)
 {
+    // Qt's dates, sizes and names (file dialogs, calendars, document types)
+    // speak the language too.
+    QLocale::setDefault(LanguageLocale(language));
     static std::unique_ptr<QTranslator> installed;
     if (installed) {
         QCoreApplication::removeTranslator(installed.get());

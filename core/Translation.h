@@ -63,8 +63,11 @@ std::uint8_t LoadLanguage();
 // Qt's own texts - file dialogs, standard buttons, key names such as
 // "Strg+N" - in the language: Qt's German or French catalogue from Qt's
 // translations folder, none for English (Qt's own language). Replaces the
-// catalogue an earlier call installed. False when the catalogue cannot be
-// loaded (Qt's texts then stay English) or there is no application object.
+// catalogue an earlier call installed. Qt's default locale becomes the
+// language's (LanguageLocale), so that what Qt formats itself (dates and
+// sizes in file dialogs, document type names, calendars) speaks it too.
+// False when the catalogue cannot be loaded (Qt's texts then stay English)
+// or there is no application object.
 bool LoadQtTranslations(std::uint8_t language);
 
 // The locale in which dates are shown to a user of the language: the

@@ -83,6 +83,8 @@ void TBT_I2C_Master::SimStart()
     m_head = 0;
     SetOutputBool(OutERR, false);
     SetOutputBool(OutBSY, false);
+    // The text of an earlier run goes with it.
+    SetOutputString(OutRD, QString());
     m_ackTimer = 0;
     g_busy = m_ownsBusy = false;
     m_loopCounter = 0;

@@ -93,10 +93,21 @@ void MemoryComponent::SimStart()
 
 void MemoryComponent::autoLoad()
 {
-    if (hexfile::LoadHexFile(FileName, m_memory.data(), Size()) || m_loadWarned)
+    QString refusal;
+    if (hexfile::LoadHexFile(FileName, m_memory.data(), Size(), &refusal) || m_loadWarned)
         return;
     m_loadWarned = true;
     const QString file = FileName.isEmpty() ? QStringLiteral("-") : FileName;
+    if (!refusal.isEmpty()) {
+        showMessage(Lang3("%1: die Datei \"%2\" ist keine lesbare Intel-HEX-Datei (%3). Der Speicher behält seinen "
+                          "Inhalt.",
+                          "%1: the file \"%2\" is no readable Intel HEX file (%3). The memory keeps its contents.",
+                          "%1 : le fichier « %2 » n'est pas un fichier Intel HEX lisible (%3). La mémoire garde son "
+                          "contenu.")
+                        .arg(GetName(), file, refusal),
+                    Msg::Icon::Warning);
+        return;
+    }
     showMessage(Lang3("%1: die Datei \"%2\" kann nicht gelesen werden. Der Speicher behält seinen Inhalt.",
                       "%1: the file \"%2\" cannot be read. The memory keeps its contents.",
                       "%1 : le fichier « %2 » ne peut pas être lu. La mémoire garde son contenu.")

@@ -8,9 +8,10 @@
 //
 // Automatic load: with AutoLoad on, every simulation start reads FileName
 // (a hex text file, HexFile.h) into the memory; a short file leaves the rest
-// 0. A file that cannot be read keeps the contents as they are and is
-// reported once per run, naming the file, so that a lost file never turns
-// into zeros that are then saved with the project.
+// 0. A file that cannot be read, or an Intel HEX file that is refused,
+// keeps the contents as they are and is reported once per run, naming the
+// file, so that a lost file never turns into zeros or wrong bytes that are
+// then saved with the project.
 //
 // The contents are edited in the hex editor (FormsSeam.h).
 

@@ -3,6 +3,7 @@
 #include "components/misc/BT_FileBytes.h"
 
 #include "core/Clock.h"
+#include "core/DateTime.h"
 #include "core/ComponentServices.h"
 #include "core/Cp1252.h"
 #include "core/Globals.h"
@@ -102,9 +103,9 @@ QString TBTMesswertRecorder::Line() const
     }
     const QDateTime now = Clock::instance().now();
     if (RecordTime)
-        fields << now.toString(QStringLiteral("hh:mm:ss"));
+        fields << DesktopTimeText(now.time());
     if (RecordDate)
-        fields << now.toString(QStringLiteral("dd.MM.yyyy"));
+        fields << DesktopDateText(now.date());
     return fields.join(QLatin1Char(';'));
 }
 

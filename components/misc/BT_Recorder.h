@@ -2,9 +2,10 @@
 // The text data recorder: at every falling edge of "|Add" (while "/RST" is
 // high) one line with the values of its 1..16 channel inputs, each in its
 // own number format (an unformatted channel takes the input's text),
-// separated by ";", optionally followed by the time (hh:mm:ss) and the date
-// (dd.MM.yyyy), ended by CR LF. The time and date texts are fixed, as
-// everywhere in this program, and do not follow the desktop's locale.
+// separated by ";", optionally followed by the time and the date, ended by
+// CR LF. Time and date follow the desktop's regional formats (LC_TIME: its
+// long time and short date, DesktopTimeText and DesktopDateText), not the
+// program's language.
 //
 // The file lies in the Data folder beside the program (created when
 // missing): prefix + ".TXT" with overwrite on, else prefix + k + ".TXT" with

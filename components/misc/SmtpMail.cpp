@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
+
+#include <algorithm>
 
 #include <curl/curl.h>
 
@@ -20,15 +23,107 @@ QString OneLine(const QString& text)
     return line;
 }
 
-QByteArray HeaderText(const QString& text)
+namespace {
+
+// Whether every character is printable ASCII.
+bool isPrintableAscii(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+}
+
+// Joins words by blanks, replacing a blank by a line break and a blank
+// wherever the line would grow past kMaxHeaderLine (a word longer than a
+// line stays whole). The first line starts at column `used`.
+QByteArray foldWords(const QList<QByteArray>& words, int used)
+{
+    QByteArray out;
+    qsizetype column = used;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (i > 0) {
+            const bool fits = column + 1 + words[i].size() <= kMaxHeaderLine;
+            out += fits ? " " : "\r\n ";
+            column = fits ? column + 1 : 1;
+        }
+        out += words[i];
+        column += words[i].size();
+    }
+    return out;
+}
+
+// UTF-8 encoded words of whole characters, the first at most
+// kMaxHeaderLine - used characters long, every one at most 75 (the limit of
+// an encoded word).
+QList<QByteArray> encodedWords(const QString& text, int used)
+{
+    static constexpr int kMaxWord = 75;
+    static constexpr int kFrame = 12;  // "=?UTF-8?B?" and "?="
+    const auto bytesFor = [](int length) { return (length - kFrame) / 4 * 3; };
+    QList<QByteArray> words;
+    QByteArray chunk;
+    int room = bytesFor(std::min(kMaxWord, kMaxHeaderLine - used));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QByteArray character = text.mid(i, length).toUtf8();
+        i += length - 1;
+        if (!chunk.isEmpty() && chunk.size() + character.size() > room) {
+            words << "=?UTF-8?B?" + chunk.toBase64() + "?=";
+            chunk.clear();
+            room = bytesFor(kMaxWord);
+        }
+        chunk += character;
+    }
+    if (!chunk.isEmpty())
+        words << "=?UTF-8?B?" + chunk.toBase64() + "?=";
+    return words;
+}
+
+} // namespace
+
+QByteArray HeaderText(const QString& text, int used)
 {
     const QString line = OneLine(text);
-    bool plain = true;
-    for (QChar c : line)
-        plain = plain && c.unicode() >= 0x20 && c.unicode() < 0x7F;
-    if (plain)
-        return line.toLatin1();
-    return "=?UTF-8?B?" + line.toUtf8().toBase64() + "?=";
+    if (isPrintableAscii(line))
+        return foldWords(line.toLatin1().split(' '), used);
+    return foldWords(encodedWords(line, used), used);
+}
+
+QByteArray MessageId(const QString& sender)
+{
+    const QString address = OneLine(sender).trimmed();
+    QString domain = address.mid(address.lastIndexOf(QLatin1Char('@')) + 1);
+    domain.remove(QLatin1Char('>'));
+    const bool usable = address.contains(QLatin1Char('@')) && !domain.isEmpty() && isPrintableAscii(domain) &&
+                        !domain.contains(QLatin1Char(' ')) && !domain.contains(QLatin1Char('<'));
+    return "<" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "@" +
+           (usable ? domain.toLatin1() : QByteArray("localhost")) + ">";
+}
+
+QByteArray AttachmentDisposition(const QString& fileName)
+{
+    const QByteArray head = "Content-Disposition: attachment;";
+    const QString name = OneLine(fileName);
+    if (isPrintableAscii(name) && !name.contains(QLatin1Char('"')) && !name.contains(QLatin1Char('\\'))) {
+        const QByteArray line = head + " filename=\"" + name.toLatin1() + "\"";
+        if (line.size() <= kMaxHeaderLine)
+            return line;
+    }
+    // RFC 2231: the UTF-8 bytes, all but the attribute characters written
+    // as %XX.
+    QByteArray value = "UTF-8''" + name.toUtf8().toPercentEncoding("!#$&+^`|");
+    if (head.size() + 11 + value.size() <= kMaxHeaderLine)
+        return head + " filename*=" + value;
+    // Numbered sections, one a line, never splitting a %XX.
+    QByteArray out = head;
+    for (int section = 0; !value.isEmpty(); ++section) {
+        const QByteArray key = " filename*" + QByteArray::number(section) + "*=";
+        qsizetype take = std::min<qsizetype>(value.size(), kMaxHeaderLine - key.size() - 1);
+        const qsizetype percent = value.lastIndexOf('%', take - 1);
+        if (take < value.size() && percent >= 0 && percent >= take - 2)
+            take = percent;
+        out += "\r\n" + key + value.left(take) + (take < value.size() ? ";" : "");
+        value.remove(0, take);
+    }
+    return out;
 }
 
 namespace {
@@ -56,7 +151,7 @@ QByteArray envelope(const QString& address)
 // The sender as the From header shows it: "name" <address>.
 QByteArray fromHeader(const QString& name, const QString& address)
 {
-    QByteArray shown = HeaderText(name);
+    QByteArray shown = HeaderText(name, 7);
     if (!shown.startsWith("=?")) {
         shown.replace('\\', "\\\\");
         shown.replace('"', "\\\"");
@@ -118,7 +213,7 @@ bool SmtpTransport::Send(const SmtpAccount& account, const SmtpMail& mail)
     for (const QByteArray& h :
          {"Date: " + Clock::instance().now().toString(Qt::RFC2822Date).toLatin1(),
           fromHeader(mail.SenderName, account.Sender), "To: " + shownRecipients.join(QStringLiteral(", ")).toUtf8(),
-          "Subject: " + HeaderText(mail.Subject)})
+          "Subject: " + HeaderText(mail.Subject, 9), "Message-ID: " + MessageId(account.Sender)})
         headers.reset(append(headers.release(), h));
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
@@ -133,7 +228,12 @@ bool SmtpTransport::Send(const SmtpAccount& account, const SmtpMail& mail)
         const QByteArray local = QFile::encodeName(path);
         const QByteArray name = QFileInfo(path).fileName().toUtf8();
         curl_mime_filedata(part, local.constData());
+        // The name only chooses the content type; the disposition header
+        // carries it encoded for mail readers.
         curl_mime_filename(part, name.constData());
+        curl_slist* disposition = append(nullptr, AttachmentDisposition(QFileInfo(path).fileName()));
+        if (disposition)
+            curl_mime_headers(part, disposition, 1);
         curl_mime_encoder(part, "base64");
     }
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());

@@ -47,8 +47,25 @@ namespace smtp {
 // from the circuit can never start a header line of its own.
 QString OneLine(const QString& text);
 
-// A header value: as it stands when it is printable ASCII, else one UTF-8
-// encoded word.
-QByteArray HeaderText(const QString& text);
+// Header lines are at most this long (line end not counted); longer ones
+// are folded onto continuation lines that start with a blank.
+inline constexpr int kMaxHeaderLine = 78;
+
+// A header value that follows `used` characters already on its first line
+// (the field name, its colon and blank): as it stands when it is printable
+// ASCII, else UTF-8 encoded words of at most 75 characters, each holding
+// whole characters. Folded between words so that no line passes
+// kMaxHeaderLine where a break is possible.
+QByteArray HeaderText(const QString& text, int used);
+
+// The value of a Message-ID header: a unique local part and the domain of
+// the sender's address ("localhost" when it has none), in angle brackets.
+QByteArray MessageId(const QString& sender);
+
+// The Content-Disposition header of an attachment named fileName: the name
+// quoted when it is printable ASCII, else encoded as RFC 2231 gives
+// (filename*=UTF-8''%C3%84..., split into numbered sections on lines of at
+// most kMaxHeaderLine characters).
+QByteArray AttachmentDisposition(const QString& fileName);
 
 } // namespace smtp

@@ -1,27 +1,26 @@
 #include "components/misc/SystemComponents.h"
 
-#include "core/BoardPaint.h"
 #include "core/Clock.h"
 #include "core/ComponentServices.h"
+#include "core/DateTime.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
+#include "core/Messages.h"
 #include "core/Stream.h"
 #include "core/PanelWindow.h"
 #include "core/RunHold.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QWidget>
 
 namespace {
-
-// The program's fixed time and date formats, whatever the desktop's locale.
-const QString kTimeFormat = QStringLiteral("hh:mm:ss");
-const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
 QString withFileName(const QString& hint, const QString& file)
 {
@@ -51,9 +50,10 @@ LabelledMiscComponent::LabelledMiscComponent(const misc::Texts& typeName, const 
 void LabelledMiscComponent::Paint(QPainter& painter)
 {
     TGrundBT::Paint(painter);
-    const QString label = QString::fromLatin1(BodyLabel());
-    const int width = TextWidth(BoardFont(m_height), label);
-    DrawGlyphText(painter, label, m_height, CentreX() - m_left - width / 2, CentreY() - m_above, clBlack);
+    // The offset gives the label's left edge, as for the family's other
+    // labels placed off the centre.
+    DrawGlyphText(painter, QString::fromLatin1(BodyLabel()), m_height, CentreX() - m_left, CentreY() - m_above,
+                  clBlack);
 }
 
 // ---------------------------------------------------------------- time, date
@@ -93,14 +93,14 @@ void TBTSysTime::Calculate()
     const int second = t.msecsSinceStartOfDay() / 1000;
     if (second != m_shownSecond) {
         m_shownSecond = second;
-        SetOutputString(4, t.toString(kTimeFormat));
+        SetOutputString(4, DesktopTimeText(t));
     }
 }
 
 QString TBTSysTime::GetHint() const
 {
     return MiscComponent::GetHint() + QLatin1Char('\r') +
-           Clock::instance().now().time().toString(kTimeFormat);
+           DesktopTimeText(Clock::instance().now().time());
 }
 
 TBTSysDate::TBTSysDate()
@@ -129,14 +129,14 @@ void TBTSysDate::Calculate()
         return;
     if (d != m_shownDay) {
         m_shownDay = d;
-        SetOutputString(4, d.toString(kDateFormat));
+        SetOutputString(4, DesktopDateText(d));
     }
 }
 
 QString TBTSysDate::GetHint() const
 {
     return MiscComponent::GetHint() + QLatin1Char('\r') +
-           Clock::instance().now().date().toString(kDateFormat);
+           DesktopDateText(Clock::instance().now().date());
 }
 
 // ---------------------------------------------------------------- sound
@@ -168,12 +168,22 @@ void TBTSound::SimStart()
 {
     m_last = false;
     m_playing = m_fileName;
+    m_reported = false;
 }
 
 void TBTSound::Calculate()
 {
-    if (fell(m_last, GetInputBool(0)))
-        Sound().PlayFile(m_playing);
+    if (!fell(m_last, GetInputBool(0)))
+        return;
+    const QString why = Sound().PlayFile(m_playing);
+    if (why.isEmpty() || m_reported)
+        return;
+    m_reported = true;
+    showMessage(Lang3("%1: die Datei \"%2\" kann nicht abgespielt werden: %3.",
+                      "%1: the file \"%2\" cannot be played: %3.",
+                      "%1 : le fichier « %2 » ne peut pas être joué : %3.")
+                    .arg(GetName(), QDir::toNativeSeparators(m_playing), why),
+                Msg::Icon::Warning);
 }
 
 QString TBTSound::GetHint() const
@@ -214,32 +224,60 @@ TBTEXE::TBTEXE() : LabelledMiscComponent(misc::Texts{"Programm starten", "Execut
 void TBTEXE::SimStart()
 {
     m_last = false;
+    m_reported = false;
 }
 
 void TBTEXE::Calculate()
 {
-    if (fell(m_last, GetInputBool(0)))
-        Execute();
+    if (fell(m_last, GetInputBool(0)) && !Execute() && !m_reported) {
+        m_reported = true;
+        showMessage(Lang3("%1: \"%2\" kann nicht gestartet oder geöffnet werden.",
+                          "%1: \"%2\" cannot be started or opened.",
+                          "%1 : « %2 » ne peut être ni démarré ni ouvert.")
+                        .arg(GetName(), QDir::toNativeSeparators(File)),
+                    Msg::Icon::Warning);
+    }
 }
 
-void TBTEXE::Execute() const
+QString TBTEXE::ProgramPath(const QString& file)
+{
+    const QFileInfo info(file);
+    if (info.isFile())
+        return info.isExecutable() ? file : QString();
+    if (info.exists())
+        return {};
+    // A name without a folder is looked up on PATH, as a desktop does; so is
+    // one that reading a project placed in the Data folder, where it is not.
+    if (!file.contains(QLatin1Char('/')) && !file.contains(QLatin1Char('\\')))
+        return QStandardPaths::findExecutable(file);
+    if (QDir(info.absolutePath()) == QDir(ExeFolder + QStringLiteral("Data")))
+        return QStandardPaths::findExecutable(info.fileName());
+    return {};
+}
+
+bool TBTEXE::Execute() const
 {
     if (Mode < 0 || Mode > 2 || File.isEmpty())
-        return;
+        return true;
     const QString verb = Action.trimmed().toUpper();
     const QFileInfo info(File);
     if (verb.isEmpty() || verb == QLatin1String("OPEN")) {
-        if (info.isFile() && info.isExecutable())
-            Processes().StartDetached(File, QProcess::splitCommand(Parameters));
-        else
-            Processes().OpenWithDesktop(File);
-    } else if (verb == QLatin1String("EXPLORE")) {
-        Processes().OpenWithDesktop(info.isDir() ? File : info.absolutePath());
-    } else if (verb == QLatin1String("PRINT")) {
-        const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
-        if (!lp.isEmpty())
-            Processes().StartDetached(lp, {File});
+        const QString program = ProgramPath(File);
+        if (!program.isEmpty())
+            return Processes().StartDetached(program, QProcess::splitCommand(Parameters));
+        // A document or folder that exists, or an address ("https://...").
+        const QUrl url(File);
+        const bool isAddress = url.isValid() && url.scheme().size() > 1;
+        return (info.exists() || isAddress) && Processes().OpenWithDesktop(File);
     }
+    if (verb == QLatin1String("EXPLORE"))
+        return Processes().OpenWithDesktop(info.isDir() ? File : info.absolutePath());
+    if (verb == QLatin1String("PRINT")) {
+        const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
+        return !lp.isEmpty() && Processes().StartDetached(lp, {File});
+    }
+    // A verb nobody serves starts nothing, as the shell does.
+    return true;
 }
 
 QString TBTEXE::GetHint() const

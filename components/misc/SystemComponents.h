@@ -13,8 +13,9 @@
 #include <QDate>
 #include <QString>
 
-// A misc component whose body carries one label of its own height, drawn
-// `left` units left of the centre with its top `above` units above it.
+// A misc component whose body carries one label of its own height, its
+// left edge `left` units left of the centre and its top `above` units above
+// it.
 class LabelledMiscComponent : public MiscComponent {
 public:
     void Paint(QPainter& painter) override;
@@ -37,8 +38,8 @@ protected:
 };
 
 // "ms", "S", "M", "H" := the time of day; "$" (only with five outputs;
-// projects with four keep four) := it as "hh:mm:ss", formatted only when
-// the second changed.
+// projects with four keep four) := it in the desktop's long time format
+// (DesktopTimeText), formatted only when the second changed.
 class TBTSysTime : public ClockOutputsComponent {
     QX_CLASS(TBTSysTime)
 
@@ -53,8 +54,8 @@ private:
 };
 
 // "DOW" (1 Sunday .. 7 Saturday), "D", "M", "Y" := the date; "$" (only
-// with five outputs) := it as "dd.MM.yyyy", formatted only when the day
-// changed.
+// with five outputs) := it in the desktop's short date format
+// (DesktopDateText), formatted only when the day changed.
 class TBTSysDate : public ClockOutputsComponent {
     QX_CLASS(TBTSysDate)
 
@@ -71,9 +72,10 @@ private:
 // The loudspeaker drawn on the sound and audio input bodies.
 void DrawLoudspeaker(const KitComponent& c, QPainter& painter);
 
-// Plays its wave file on a falling edge of "|E" (a missing file gives the
-// player's warning sound). The name is kept as a short string of up to
-// 255 characters.
+// Plays its wave file on a falling edge of "|E". A file that cannot be
+// played gives the player's warning sound and is reported once per run,
+// with the reason. The name is kept as a short string of up to 255
+// characters.
 class TBTSound : public LabelledMiscComponent {
     QX_CLASS(TBTSound)
 
@@ -95,15 +97,18 @@ private:
     QString m_fileName;
     QString m_playing;  // the name taken at the run's start
     bool m_last = false;
+    bool m_reported = false;
 };
 
 // On a falling edge of "|E": the program File started detached with
 // Parameters split into arguments as a command line splits them (never
-// through a shell); the action "OPEN" or none opens File with the
+// through a shell); a program named without a folder is looked up on PATH.
+// The action "OPEN" or none opens any other existing File with the
 // desktop's program for it, "EXPLORE" opens its folder, "PRINT" prints it
 // through lp. The window mode (0 normal, 1 minimised, 2 maximised) is kept
 // for the file; the desktop decides how a window shows. Another mode value
-// starts nothing.
+// starts nothing. What cannot be found, started or opened is reported
+// once per run.
 class TBTEXE : public LabelledMiscComponent {
     QX_CLASS(TBTEXE)
 
@@ -121,11 +126,18 @@ public:
     QString Action;
     int Mode = 0;
 
-    // Does what a falling edge does, now.
-    void Execute() const;
+    // Does what a falling edge does, now; false when nothing could be
+    // started or opened.
+    bool Execute() const;
+    // The program a file names: the file itself when it is an executable
+    // file, a name without a folder found on PATH (also after reading a
+    // project turned it into a path in the Data folder that does not
+    // exist); empty when it names no program.
+    static QString ProgramPath(const QString& file);
 
 private:
     bool m_last = false;
+    bool m_reported = false;
 };
 
 // On a falling edge of "|Stp" the run ends after the step in progress: in

@@ -12,6 +12,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -393,6 +394,50 @@ void put32(QByteArray& b, int at, qint64 v) { qToLittleEndian<quint32>(quint32(v
 quint32 get32(const char* p) { return qFromLittleEndian<quint32>(p); }
 quint16 get16(const char* p) { return qFromLittleEndian<quint16>(p); }
 
+// What reading needs of a bitmap's info header, in either layout: the
+// Windows header of 40 bytes or more (32-bit sizes, four-byte palette
+// entries) or the old 12-byte one (16-bit sizes, no compression, three-byte
+// palette entries).
+struct InfoHeader {
+    quint32 Size = 0;  // the header's own length
+    qint32 Width = 0;
+    qint32 Height = 0;  // negative: rows top-down
+    int BitsPerPixel = 0;
+    quint32 Compression = 0;
+    int Colours = 0;  // palette entries
+    int EntrySize = 4;  // bytes per palette entry
+};
+
+constexpr int kOldInfoHeader = 12;
+
+// The info header at `info`, of which `available` bytes exist; nullopt for
+// another length or too few bytes.
+std::optional<InfoHeader> readInfoHeader(const char* info, qint64 available)
+{
+    if (available < 4)
+        return std::nullopt;
+    InfoHeader h;
+    h.Size = get32(info);
+    if (h.Size == kOldInfoHeader && available >= kOldInfoHeader) {
+        h.Width = get16(info + 4);
+        h.Height = get16(info + 6);
+        h.BitsPerPixel = get16(info + 10);
+        h.EntrySize = 3;
+        h.Colours = h.BitsPerPixel <= 8 ? 1 << h.BitsPerPixel : 0;
+        return h;
+    }
+    if (h.Size < quint32(kInfoHeader) || available < kInfoHeader)
+        return std::nullopt;
+    h.Width = qint32(get32(info + 4));
+    h.Height = qint32(get32(info + 8));
+    h.BitsPerPixel = get16(info + 14);
+    h.Compression = get32(info + 16);
+    const quint32 used = get32(info + 32);
+    if (h.BitsPerPixel <= 8)
+        h.Colours = used ? int(std::min<quint32>(used, 1u << 16)) : 1 << h.BitsPerPixel;
+    return h;
+}
+
 int depthFor(const TBitmap& bitmap)
 {
     const QImage& im = bitmap.Image;
@@ -458,25 +503,25 @@ QByteArray BitmapFileImage(const TBitmap& bitmap)
 TBitmap BitmapFromFileImage(const QByteArray& bytes)
 {
     TBitmap out;
-    if (bytes.size() < kFileHeader + kInfoHeader || bytes[0] != 'B' || bytes[1] != 'M')
+    if (bytes.size() < kFileHeader + kOldInfoHeader || bytes[0] != 'B' || bytes[1] != 'M')
         return out;
-    const char* info = bytes.constData() + kFileHeader;
-    const auto w = qint32(get32(info + 4)), h = qint32(get32(info + 8));
-    const int bpp = get16(info + 14);
-    if (w == 0 || h == 0)
+    const std::optional<InfoHeader> header =
+        readInfoHeader(bytes.constData() + kFileHeader, bytes.size() - kFileHeader);
+    if (!header || header->Width == 0 || header->Height == 0)
         return out;
+    const int bpp = header->BitsPerPixel;
     QImage image;
     if (!image.loadFromData(bytes, "BMP"))
         return out;
     // The reader may reorder a palette (two-colour pictures): the file's
     // own order is put back, so that the picture is written as it came.
-    const quint32 infoSize = get32(info);
-    const int colours = bpp <= 8 ? int(get32(info + 32) ? get32(info + 32) : (1u << bpp)) : 0;
-    const qint64 paletteAt = kFileHeader + qint64(infoSize);
-    if (indexed(image) && colours > 0 && colours <= 256 && paletteAt + 4 * colours <= bytes.size()) {
+    const int colours = header->Colours;
+    const int entry = header->EntrySize;
+    const qint64 paletteAt = kFileHeader + qint64(header->Size);
+    if (indexed(image) && colours > 0 && colours <= 256 && paletteAt + entry * colours <= bytes.size()) {
         QList<QRgb> table;
         for (int i = 0; i < colours; ++i) {
-            const auto* p = reinterpret_cast<const uchar*>(bytes.constData() + paletteAt + 4 * i);
+            const auto* p = reinterpret_cast<const uchar*>(bytes.constData() + paletteAt + entry * i);
             table << qRgb(p[2], p[1], p[0]);
         }
         if (image.colorTable() != table && image.colorCount() <= colours) {
@@ -502,28 +547,29 @@ TBitmap ReadBitmapFileImage(StreamReader& r)
 {
     ByteStream& s = r.stream();
     const qint64 at = s.position();
-    if (s.bytesLeft() < kFileHeader + kInfoHeader)
+    if (s.bytesLeft() < kFileHeader + kOldInfoHeader)
         throw StreamError(StreamError::Kind::Truncated, at, QStringLiteral("bitmap header"));
     char head[kFileHeader + kInfoHeader];
-    r.readRaw(head, sizeof head);
+    const qint64 headSize = std::min<qint64>(sizeof head, s.bytesLeft());
+    r.readRaw(head, headSize);
     s.setPosition(at);
     const quint32 length = get32(head + 2);
     const quint32 offset = get32(head + 10);
-    const char* info = head + kFileHeader;
-    const quint32 infoSize = get32(info);
-    const auto w = qint32(get32(info + 4)), h = qint32(get32(info + 8));
-    const int bpp = get16(info + 14);
-    const quint32 compression = get32(info + 16);
     auto bad = [&](const QString& what) { return StreamError(StreamError::Kind::BadValue, at, what); };
     if (head[0] != 'B' || head[1] != 'M')
         throw bad(QStringLiteral("no bitmap"));
-    if (length < quint32(kFileHeader + kInfoHeader) || infoSize < quint32(kInfoHeader))
+    const std::optional<InfoHeader> header = readInfoHeader(head + kFileHeader, headSize - kFileHeader);
+    if (!header && headSize < qint64(sizeof head))
+        throw StreamError(StreamError::Kind::Truncated, at, QStringLiteral("bitmap header"));
+    if (!header || length < kFileHeader + std::min<quint32>(header->Size, kInfoHeader))
         throw bad(QStringLiteral("bitmap length %1").arg(length));
+    const qint32 w = header->Width, h = header->Height;
+    const int bpp = header->BitsPerPixel;
     if (qint64(length) > s.bytesLeft())
         throw StreamError(StreamError::Kind::Truncated, at, QStringLiteral("bitmap of %1 bytes").arg(length));
     if (w < 0 || w > kMaxSide || h < -kMaxSide || h > kMaxSide || offset > length)
         throw bad(QStringLiteral("bitmap %1 x %2").arg(w).arg(h));
-    if (compression == 0 && w > 0 && h != 0) {
+    if (header->Compression == 0 && w > 0 && h != 0) {
         const qint64 stride = ((qint64(w) * bpp + 31) / 32) * 4;
         if (stride * std::abs(h) > qint64(length) - offset)
             throw bad(QStringLiteral("bitmap pixels beyond its length"));

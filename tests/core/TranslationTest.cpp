@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeySequence>
+#include <QMimeDatabase>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -285,18 +286,24 @@ TEST_F(TranslationTest, StoredValuesOutsideTheLanguagesMeanGerman)
 TEST_F(TranslationTest, QtsOwnTextsFollowTheChosenLanguage)
 {
     TempExeFolder dir;
-    const auto english = qScopeGuard([] { LoadQtTranslations(1); });
+    const auto english = qScopeGuard([locale = QLocale()] {
+        LoadQtTranslations(1);
+        QLocale::setDefault(locale);
+    });
     struct Case {
         const char* stored;
         const char* cancel;
         const char* lookIn;
         const char* ctrlN;
         const char* del;
+        const char* bytes;
+        const char* date;
+        const char* type;
     };
     static const Case kCases[] = {
-        {"0", "Abbrechen", "Suchen in:", "Strg+N", "Entf"},
-        {"2", "Annuler", "Voir dans :", "Ctrl+N", "Suppr"},
-        {"1", "Cancel", "Look in:", "Ctrl+N", "Del"},
+        {"0", "Abbrechen", "Suchen in:", "Strg+N", "Entf", "5 Bytes", "14.12.26", "Einfaches Textdokument"},
+        {"2", "Annuler", "Voir dans :", "Ctrl+N", "Suppr", "5 octets", "14/12/2026", "document texte brut"},
+        {"1", "Cancel", "Look in:", "Ctrl+N", "Del", "5 bytes", "14/12/2026", "plain text document"},
     };
     for (const Case& c : kCases) {
         writeAll(dir.file(QStringLiteral("SPRACHE.INI")), QByteArray("[Sprache]\r\nSprache=") + c.stored + "\r\n");
@@ -306,6 +313,12 @@ TEST_F(TranslationTest, QtsOwnTextsFollowTheChosenLanguage)
         EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText), QString::fromUtf8(c.ctrlN))
             << c.stored;
         EXPECT_EQ(QKeySequence(Qt::Key_Delete).toString(QKeySequence::NativeText), QString::fromUtf8(c.del))
+            << c.stored;
+        // What Qt formats itself: sizes, dates and document types as the
+        // file dialog shows them.
+        EXPECT_EQ(QLocale().formattedDataSize(5), QString::fromUtf8(c.bytes)) << c.stored;
+        EXPECT_EQ(QLocale().toString(QDate(2026, 12, 14), QLocale::ShortFormat), QString::fromUtf8(c.date)) << c.stored;
+        EXPECT_EQ(QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment(), QString::fromUtf8(c.type))
             << c.stored;
     }
 }

@@ -144,6 +144,79 @@ TEST(BitmapFile, ImagesKeepDepthPaletteAndPixels)
     }
 }
 
+// A bitmap file in the old layout with the 12-byte info header (16-bit
+// sizes, three-byte palette entries) holding pattern(w, h, bits).
+QByteArray oldLayoutImage(int w, int h, int bits)
+{
+    const TBitmap picture = pattern(w, h, bits);
+    const int colours = bits <= 8 ? 1 << bits : 0;
+    const int stride = ((w * bits + 31) / 32) * 4;
+    const int offset = 14 + 12 + 3 * colours;
+    QByteArray b(offset + stride * h, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    qToLittleEndian<quint32>(quint32(b.size()), b.data() + 2);
+    qToLittleEndian<quint32>(quint32(offset), b.data() + 10);
+    qToLittleEndian<quint32>(12, b.data() + 14);
+    qToLittleEndian<quint16>(quint16(w), b.data() + 18);
+    qToLittleEndian<quint16>(quint16(h), b.data() + 20);
+    qToLittleEndian<quint16>(1, b.data() + 22);
+    qToLittleEndian<quint16>(quint16(bits), b.data() + 24);
+    for (int i = 0; i < colours; ++i) {
+        const QRgb c = picture.Image.color(i);
+        b[26 + 3 * i] = char(qBlue(c));
+        b[27 + 3 * i] = char(qGreen(c));
+        b[28 + 3 * i] = char(qRed(c));
+    }
+    for (int y = 0; y < h; ++y) {
+        char* row = b.data() + offset + (h - 1 - y) * stride;
+        for (int x = 0; x < w; ++x) {
+            if (bits <= 8) {
+                const int bit = x * bits;
+                row[bit / 8] = char(row[bit / 8] | picture.Image.pixelIndex(x, y) << (8 - bits - bit % 8));
+            } else {
+                const QRgb c = picture.Image.pixel(x, y);
+                row[3 * x] = char(qBlue(c));
+                row[3 * x + 1] = char(qGreen(c));
+                row[3 * x + 2] = char(qRed(c));
+            }
+        }
+    }
+    return b;
+}
+
+TEST(BitmapFile, TheOldTwelveByteHeaderGivesItsOwnDepth)
+{
+    for (int bits : {1, 4, 8, 24}) {
+        SCOPED_TRACE(bits);
+        const TBitmap source = pattern(13, 7, bits);
+        const QByteArray old = oldLayoutImage(13, 7, bits);
+        const TBitmap fromFile = BitmapFromFileImage(old);
+        ByteStream s(old, false);
+        StreamReader r(s);
+        const TBitmap fromStream = ReadBitmapFileImage(r);
+        EXPECT_EQ(s.bytesLeft(), 0);
+        for (const TBitmap& back : {fromFile, fromStream}) {
+            ASSERT_FALSE(back.IsEmpty());
+            EXPECT_EQ(back.BitsPerPixel, bits);
+            if (bits <= 8)
+                EXPECT_EQ(back.Image.colorTable().mid(0, 1 << bits), source.Image.colorTable());
+            for (int y = 0; y < 7; ++y)
+                for (int x = 0; x < 13; ++x)
+                    ASSERT_EQ(at(back, x, y) & 0xFFFFFF, at(source, x, y) & 0xFFFFFF) << x << "," << y;
+            // Written again: the current layout at the same depth.
+            EXPECT_EQ(BitmapFileImage(back), BitmapFileImage(source));
+        }
+    }
+    // A picture of one pixel is shorter than the current headers alone.
+    const QByteArray tiny = oldLayoutImage(1, 1, 1);
+    ASSERT_LT(tiny.size(), 14 + 40);
+    ByteStream s(tiny + QByteArray(3, 'x'), false);
+    StreamReader r(s);
+    EXPECT_EQ(ReadBitmapFileImage(r).BitsPerPixel, 1);
+    EXPECT_EQ(s.bytesLeft(), 3);
+}
+
 TEST(BitmapFile, AnEmptyPictureIsAValidImageThatReadsBackEmpty)
 {
     ByteStream s;

@@ -86,7 +86,13 @@ public:
     RecordingSound(const RecordingSound&) = delete;
     RecordingSound& operator=(const RecordingSound&) = delete;
 
-    void PlayFile(const QString& path) override { Played << path; }
+    QString PlayFile(const QString& path) override
+    {
+        Played << path;
+        return Refusal;
+    }
 
     QStringList Played;
+    // The answer to every call: empty, or why the file cannot be played.
+    QString Refusal;
 };

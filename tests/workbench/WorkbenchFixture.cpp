@@ -23,6 +23,7 @@ WorkbenchTest::~WorkbenchTest()
 {
     // The globals the main window sets for the whole program.
     Language = 0;
+    QLocale::setDefault(m_locale);
     RunTimeMode = false;
     SimulationRunning = false;
     ComponentHintsOn = true;

@@ -7,6 +7,7 @@
 #include "workbench/Main.h"
 #include "core/PanelWindow.h"
 
+#include <QLocale>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -32,6 +33,9 @@ protected:
 
     TempExeFolder exe;
     RecordingMessages messages;
+
+private:
+    QLocale m_locale;  // Qt's default locale, which the language sets
 };
 
 // A front panel window as the main window sees it: it shows the root design

@@ -426,10 +426,20 @@ void THexEditor::Fill()
 int THexEditor::LoadFile(const QString& name)
 {
     int n = 0;
-    if (const std::optional<int> read = hexfile::LoadHexFile(name, Buffer.data(), MemorySize))
+    QString refusal;
+    if (const std::optional<int> read = hexfile::LoadHexFile(name, Buffer.data(), MemorySize, &refusal)) {
         n = *read;
-    else
+    } else if (!refusal.isEmpty()) {
+        // Refused Intel HEX: the contents stay as they are.
+        showMessage(Lang3("Die Datei \"%1\" ist keine lesbare Intel-HEX-Datei (%2). Der Inhalt bleibt, wie er ist.",
+                          "The file \"%1\" is no readable Intel HEX file (%2). The contents stay as they are.",
+                          "Le fichier « %1 » n'est pas un fichier Intel HEX lisible (%2). Le contenu reste inchangé.")
+                        .arg(name, refusal),
+                    Msg::Icon::Warning, Msg::OkOnly, QStringLiteral("Quendrix"));
+        return 0;
+    } else {
         std::fill_n(Buffer.begin(), MemorySize, std::uint8_t(0));
+    }
     FirstShownByte = 0;
     FillGrid();
     showMessage(Lang3("Es wurden %1 Bytes eingelesen.", "%1 bytes imported.", "%1 octets importés.").arg(n),

@@ -166,7 +166,8 @@ public:
     // Fills with SE_Fill after the confirmation.
     void Fill();
     // Loads a hex file into the buffer; the count of bytes read (0 when it
-    // cannot be read), then reports it.
+    // cannot be read), then reports it. A refused Intel HEX file leaves the
+    // buffer as it is and is reported with the reason instead (0).
     int LoadFile(const QString& name);
     // Writes the buffer's memory size bytes; a failure is reported.
     bool SaveFile(const QString& name);

@@ -1,7 +1,9 @@
 #pragma once
 // Helpers of the component tests of every family: a scripted properties
-// dialog, the language for a scope, stream data with chosen pin counts.
+// dialog, the language and the desktop's locale for a scope, stream data
+// with chosen pin counts.
 
+#include "core/DateTime.h"
 #include "core/Globals.h"
 #include "core/Iobt.h"
 #include "core/PropertyDlg.h"
@@ -45,6 +47,16 @@ public:
 
 private:
     std::uint8_t m_saved;
+};
+
+// Stands a locale in for the desktop's (DesktopTimeText, DesktopDateText)
+// for a scope.
+class ScopedDesktopLocale {
+public:
+    explicit ScopedDesktopLocale(const QLocale& locale) { SetDesktopLocale(&locale); }
+    ~ScopedDesktopLocale() { SetDesktopLocale(nullptr); }
+    ScopedDesktopLocale(const ScopedDesktopLocale&) = delete;
+    ScopedDesktopLocale& operator=(const ScopedDesktopLocale&) = delete;
 };
 
 // A component's stream data with the given pin counts (file version 41): the

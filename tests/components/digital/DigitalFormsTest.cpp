@@ -176,6 +176,20 @@ TEST(HexEditor, FillLoadAndSave)
     ASSERT_EQ(messages.entries().size(), 1u);
     EXPECT_EQ(messages.entries()[0].caption, QStringLiteral("Quendrix"));
 
+    // Intel HEX is read at its addresses; a broken one changes nothing and
+    // says why instead of a count.
+    ASSERT_TRUE(writeTestFile(file, ":02000200ABCD84\n:00000001FF\n"));
+    EXPECT_EQ(e.LoadFile(file), 2);
+    EXPECT_EQ(e.Buffer[0], 0);
+    EXPECT_EQ(e.Buffer[2], 0xAB);
+    ASSERT_TRUE(writeTestFile(file, ":02000200ABCD84\n"));
+    messages.clear();
+    EXPECT_EQ(e.LoadFile(file), 0);
+    EXPECT_EQ(e.Buffer[2], 0xAB);
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].icon, Msg::Icon::Warning);
+    EXPECT_TRUE(messages.entries()[0].text.contains(file));
+
     messages.clear();
     EXPECT_FALSE(e.SaveFile(exe.file(QStringLiteral("no/such/folder/")) ));
     EXPECT_EQ(messages.entries().size(), 1u);

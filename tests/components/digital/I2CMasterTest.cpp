@@ -132,6 +132,15 @@ TEST_F(I2CMaster, ALoopOfThreeReceivesThreeBytesOf255WithSdaHigh)
     EXPECT_EQ(b.OutputText(M::OutRD), QString(3, cp1252Char(255)));
     EXPECT_FALSE(b.OutputHigh(M::OutBSY));
     EXPECT_FALSE(m.AnyBusy());
+
+    // Stop and a new start clear the text at once, before any program ran
+    // (with the external clock standing still nothing is processed).
+    b.Stop();
+    m.InternalClock = false;
+    b.Start();
+    EXPECT_EQ(b.OutputText(M::OutRD), QString());
+    b.Step(3);
+    EXPECT_EQ(b.OutputText(M::OutRD), QString());
 }
 
 TEST_F(I2CMaster, AnUnansweredWaitTimesOutAfterMoreThanASecond)

@@ -14,9 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace {
@@ -26,7 +29,9 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes parse(const QByteArray& text, int size)
 {
     Bytes buffer(std::size_t(size), 0xEE);
-    buffer.resize(std::size_t(hexfile::ParseHex(text, buffer.data(), size)));
+    const hexfile::HexRead read = hexfile::ParseHex(text, buffer.data(), size);
+    EXPECT_EQ(read.Refusal, QString()) << text.constData();
+    buffer.resize(std::size_t(read.Count));
     return buffer;
 }
 
@@ -57,7 +62,7 @@ public:
 
 } // namespace
 
-TEST(HexFile, ReaderTakesAdjacentUpperCasePairsOnly)
+TEST(HexFile, ReaderTakesAdjacentPairsOfEitherCase)
 {
     struct Case {
         const char* text;
@@ -65,7 +70,9 @@ TEST(HexFile, ReaderTakesAdjacentUpperCasePairsOnly)
         Bytes expected;
     };
     const Case cases[] = {
-        {"0a\r\nFF\r\n", 256, {0xFF}},  // lower case is no digit; the 0 has no partner
+        {"0a\r\nFF\r\n", 256, {0x0A, 0xFF}},
+        {"ab Cd eF\n", 256, {0xAB, 0xCD, 0xEF}},
+        {"0g7", 256, {}},                // g is no digit: neither 0 nor 7 has a partner
         {"12 34", 256, {0x12, 0x34}},
         {"1234", 256, {0x12, 0x34}},
         {"123", 256, {0x12}},
@@ -84,6 +91,88 @@ TEST(HexFile, ReaderTakesAdjacentUpperCasePairsOnly)
     reader.Feed("2\r\n");
     EXPECT_EQ(reader.Count(), 2);
     EXPECT_EQ(buffer[1], 0x12);
+}
+
+TEST(HexFile, IntelHexRecordsGoToTheirAddresses)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        std::map<int, int> bytes;  // address: byte; every other byte stays as it was
+        int count;
+        int size = 256;
+    };
+    const Case cases[] = {
+        {"data at 0 and 0x10", ":0300000001020AF0\n:02001000ABCD76\n:00000001FF\n",
+         {{0, 0x01}, {1, 0x02}, {2, 0x0A}, {0x10, 0xAB}, {0x11, 0xCD}}, 5},
+        {"lower case, CR LF, blanks, empty lines and a start address",
+         "  \r\n:0200200012ab21\r\n\r\n:0400000500000000F7\r\n\t:00000001ff  \r\n", {{0x20, 0x12}, {0x21, 0xAB}}, 2},
+        {"an extended segment address: 0x0010 is 0x100 on", ":020000020010EC\n:010005007783\n:00000001FF", {{0x105, 0x77}}, 1, 512},
+        {"an extended linear address beyond the memory", ":020000040001F9\n:010000007788\n:00000001FF\n", {}, 0},
+        {"a record crossing the memory's end", ":0300FF00010203F8\n:00000001FF\n", {{0xFF, 0x01}}, 1},
+        {"nothing after the end record counts", ":00000001FF\n:0100000055AA\nxyz\n", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int size = c.size;
+        Bytes buffer(std::size_t(size), 0xEE);
+        const hexfile::HexRead read = hexfile::ParseHex(c.text, buffer.data(), size);
+        EXPECT_EQ(read.Refusal, QString());
+        EXPECT_EQ(read.Count, c.count);
+        for (int a = 0; a < size; ++a)
+            ASSERT_EQ(buffer[std::size_t(a)], c.bytes.count(a) ? c.bytes.at(a) : 0xEE) << a;
+    }
+}
+
+TEST(HexFile, BrokenIntelHexIsRefusedAndChangesNothing)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a wrong checksum", ":0300000001020AF0\n:0100000055AB\n:00000001FF\n", "wrong checksum in line 2"},
+        {"no end record", ":0300000001020AF0\n", "the end record is missing"},
+        {"cut off in a record", ":0300000001020AF0\n:02001000AB", "line 2 is no Intel HEX record"},
+        {"a count that does not match", ":0400000001020AEF\n:00000001FF\n", "line 1 is no Intel HEX record"},
+        {"a line without a colon", ":0300000001020AF0\n0100000055AA\n:00000001FF\n", "line 2 is no Intel HEX record"},
+        {"no hexadecimal digits", ":03000000010Z0AF0\n:00000001FF\n", "line 1 is no Intel HEX record"},
+        {"an unknown record type", ":00000006FA\n:00000001FF\n", "unknown record type 06 in line 1"},
+    };
+    ScopedLanguage english(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes buffer(256, 0xEE);
+        const hexfile::HexRead read = hexfile::ParseHex(c.text, buffer.data(), 256);
+        EXPECT_EQ(read.Refusal, QString::fromLatin1(c.reason));
+        EXPECT_EQ(buffer, Bytes(256, 0xEE));
+    }
+}
+
+TEST(HexFile, DumpsOfCommonToolsLoadTheirBytes)
+{
+    QFile bin(testDataFile(QStringLiteral("hex/pattern.bin")));
+    ASSERT_TRUE(bin.open(QIODevice::ReadOnly));
+    const QByteArray pattern = bin.readAll();
+    ASSERT_EQ(pattern.size(), 1024);
+    const Bytes expected(pattern.begin(), pattern.end());
+    // objcopy -I binary -O ihex; xxd -p; od -An -tx1 -v; hexdump -ve '1/1 "%.2x\n"'.
+    for (const char* name : {"objcopy.hex", "xxd-p.txt", "od.txt", "hexdump.txt"}) {
+        SCOPED_TRACE(name);
+        Bytes memory(1024, 0x55);
+        QString refusal;
+        EXPECT_EQ(hexfile::LoadHexFile(testDataFile(QStringLiteral("hex/") + QLatin1String(name)), memory.data(), 1024,
+                                       &refusal),
+                  1024);
+        EXPECT_EQ(refusal, QString());
+        EXPECT_EQ(memory, expected);
+    }
+    // Placed at 0x100 by objcopy: the first 256 bytes stay 0, the end is cut.
+    Bytes memory(1024, 0x55);
+    EXPECT_EQ(hexfile::LoadHexFile(testDataFile(QStringLiteral("hex/objcopy-at-100.hex")), memory.data(), 1024), 768);
+    EXPECT_EQ(Bytes(memory.begin(), memory.begin() + 256), Bytes(256, 0));
+    EXPECT_EQ(Bytes(memory.begin() + 256, memory.end()), Bytes(expected.begin(), expected.begin() + 768));
 }
 
 TEST(HexFile, SaveLoadSaveGivesTheSameFile)
@@ -115,6 +204,17 @@ TEST(HexFile, SaveLoadSaveGivesTheSameFile)
     loaded[1] = 7;
     EXPECT_FALSE(hexfile::LoadHexFile(exe.file(QStringLiteral("none.hex")), loaded.data(), 256));
     EXPECT_EQ(loaded[1], 7);
+
+    // Other programs read the saved file as the same bytes.
+    const QString xxd = QStandardPaths::findExecutable(QStringLiteral("xxd"));
+    if (!xxd.isEmpty()) {
+        QProcess p;
+        p.setStandardInputFile(first);
+        p.start(xxd, {QStringLiteral("-r"), QStringLiteral("-p")});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        const QByteArray bytes = p.readAllStandardOutput();
+        EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), memory);
+    }
 }
 
 TEST(Memories, PinsFollowTheAddressWidth)
@@ -225,6 +325,21 @@ TEST(Memories, AutoLoadFillsTheMemoryAndKeepsItWhenTheFileIsMissing)
     EXPECT_TRUE(messages.entries()[0].text.contains(file)) << messages.entries()[0].text.toStdString();
     b.Start();
     EXPECT_EQ(messages.entries().size(), 2u);
+
+    // Broken Intel HEX: the contents stay, the warning names file and line.
+    b.Stop();
+    ASSERT_TRUE(writeTestFile(file, ":0300000001020AF0\r\n:0100000055AB\r\n:00000001FF\r\n"));
+    messages.clear();
+    {
+        ScopedLanguage english(1);
+        b.Start();
+    }
+    EXPECT_EQ(rom.At(0), 0);
+    EXPECT_EQ(rom.At(1), 7);
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_TRUE(messages.entries()[0].text.contains(file));
+    EXPECT_TRUE(messages.entries()[0].text.contains(QStringLiteral("wrong checksum in line 2")))
+        << messages.entries()[0].text.toStdString();
 }
 
 TEST(Memories, HintAndDataFilesNameTheAutoLoadedFile)

@@ -22,6 +22,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -40,6 +41,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -183,9 +186,9 @@ private:
 
 // An SMTP server on loopback, in a thread of its own, that answers in the
 // ordinary way until the client says `silentAt` ("greeting": before its
-// greeting; "." the end of the mail) and from then on says nothing. It
-// serves one connection after another and stops by itself after ten
-// seconds at the latest.
+// greeting; "." the end of the mail; "never") and from then on says nothing.
+// It keeps the text of each mail as it came, serves one connection after
+// another and stops by itself after ten seconds at the latest.
 class QuietSmtpServer {
 public:
     explicit QuietSmtpServer(const QByteArray& silentAt) : m_silentAt(silentAt)
@@ -213,6 +216,21 @@ public:
     QuietSmtpServer& operator=(const QuietSmtpServer&) = delete;
 
     int port() const { return m_port; }
+    // The text of the first mail (between DATA and the closing dot, lines
+    // ending in CR LF), once it has come or five seconds have passed.
+    QByteArray mail() const
+    {
+        const QDeadlineTimer patience(5000);
+        while (!patience.hasExpired()) {
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                if (!m_mails.empty())
+                    return m_mails.front();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return {};
+    }
     // The connections taken so far, once there are `count` of them or a
     // second has passed.
     int connections(int count) const
@@ -256,6 +274,7 @@ private:
         reply("220 localhost ready\r\n");
         bool inBody = false;
         QByteArray received;
+        QByteArray mail;
         while (!m_stop && !end.hasExpired()) {
             if (!readable(client))
                 continue;
@@ -267,8 +286,15 @@ private:
             for (qsizetype eol; (eol = received.indexOf("\r\n")) >= 0;) {
                 const QByteArray line = received.left(eol);
                 received.remove(0, eol + 2);
-                if (inBody && line != ".")
+                if (inBody && line != ".") {
+                    mail += line + "\r\n";
                     continue;
+                }
+                if (inBody) {
+                    const std::lock_guard<std::mutex> lock(m_mutex);
+                    m_mails.push_back(mail);
+                    mail.clear();
+                }
                 const QByteArray verb = inBody ? line : line.left(4).toUpper();
                 inBody = verb == "DATA";
                 silent = silent || verb == m_silentAt;
@@ -282,6 +308,8 @@ private:
     int m_port = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_connections{0};
+    mutable std::mutex m_mutex;
+    std::vector<QByteArray> m_mails;
     std::thread m_thread;
 };
 
@@ -468,13 +496,18 @@ TEST(SmtpTransport, DeliversToALocalServer)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("1;2;3\n");
     f.close();
+    const QString umlauts = folder.filePath(S("Äpfel.csv"));
+    QFile u(umlauts);
+    ASSERT_TRUE(u.open(QIODevice::WriteOnly));
+    u.write("4\n");
+    u.close();
     const SmtpAccount account{S("127.0.0.1"), server.port(), S("ich"), S("geheim"), S(" anlage@example.org")};
     SmtpMail mail;
     mail.SenderName = S("Kessel \"1\"");
     mail.Recipients = {S("a@example.org"), S(" b@example.org\r\n")};
     mail.Subject = S("Grüße\r\nBcc: x@y");
     mail.BodyLines = {S("Temp: 21,5 °C"), S("Ende")};
-    mail.Attachments = {file};
+    mail.Attachments = {file, umlauts};
     SmtpTransport transport;
     RecordingMessages messages;
 
@@ -491,8 +524,9 @@ TEST(SmtpTransport, DeliversToALocalServer)
     EXPECT_TRUE(got[S("sender")].toString().contains(S("Kessel"))) << qPrintable(got[S("sender")].toString());
     EXPECT_EQ(got[S("body")].toString(), S("Temp: 21,5 °C\r\nEnde\r\n"));
     const QJsonObject files = got[S("files")].toObject();
-    EXPECT_EQ(files.keys(), QStringList{S("werte.csv")});
+    EXPECT_EQ(files.keys(), (QStringList{S("werte.csv"), S("Äpfel.csv")}));
     EXPECT_EQ(files[S("werte.csv")].toString(), S("1;2;3\n"));
+    EXPECT_EQ(files[S("Äpfel.csv")].toString(), S("4\n"));
     EXPECT_TRUE(server.quiet());
 
     // A wrong password, and a mail without recipients: nothing goes.
@@ -578,6 +612,107 @@ TEST(SmtpTransport, AServerFallingSilentLaterHoldsTheMailNoLonger)
         EXPECT_EQ(transport.Send({S("127.0.0.1"), server.port(), {}, {}, S("anlage@example.org")}, mail), c.went);
         EXPECT_LT(took.elapsed(), bound + kMargin);
     }
+}
+
+// The header block of a mail with its folded lines joined.
+QByteArray unfoldedHeaders(const QByteArray& mail)
+{
+    QByteArray headers = mail.left(mail.indexOf("\r\n\r\n") + 2);
+    headers.replace("\r\n ", " ");
+    headers.replace("\r\n\t", "\t");
+    return headers;
+}
+
+// The value of the first header `name` in unfolded headers; empty when none.
+QByteArray headerValue(const QByteArray& headers, const QByteArray& name)
+{
+    for (const QByteArray& line : headers.split('\n'))
+        if (line.startsWith(name + ": "))
+            return line.mid(name.size() + 2).trimmed();
+    return {};
+}
+
+// A header value made of UTF-8 encoded words, decoded; only blanks may
+// stand between them.
+QString decodedWords(const QByteArray& value)
+{
+    static const QRegularExpression word(S("^\\s*=\\?UTF-8\\?B\\?([A-Za-z0-9+/=]*)\\?="));
+    QByteArray bytes;
+    QString rest = QString::fromLatin1(value);
+    for (QRegularExpressionMatch m; (m = word.match(rest)).hasMatch(); rest = rest.mid(m.capturedLength()))
+        bytes += QByteArray::fromBase64(m.captured(1).toLatin1());
+    return rest.trimmed().isEmpty() ? QString::fromUtf8(bytes) : S("not only encoded words: ") + rest;
+}
+
+// The file name of an attachment's Content-Disposition value: a quoted
+// name, or the RFC 2231 sections put together and decoded.
+QString dispositionFileName(const QByteArray& value)
+{
+    static const QRegularExpression quoted(S("filename=\"([^\"]*)\""));
+    if (const QRegularExpressionMatch m = quoted.match(QString::fromLatin1(value)); m.hasMatch())
+        return m.captured(1);
+    static const QRegularExpression section(S("filename\\*(\\d*)\\*?=([^;\\s]+)"));
+    std::map<int, QString> sections;
+    for (QRegularExpressionMatchIterator i = section.globalMatch(QString::fromLatin1(value)); i.hasNext();) {
+        const QRegularExpressionMatch m = i.next();
+        sections[m.captured(1).toInt()] = m.captured(2);
+    }
+    QString joined;
+    for (const auto& [number, text] : sections)
+        joined += text;
+    if (!joined.startsWith(S("UTF-8''")))
+        return S("no UTF-8 name: ") + joined;
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(joined.mid(7).toLatin1()));
+}
+
+TEST(SmtpTransport, HeadersAreTheOnesMailReadersExpect)
+{
+    QuietSmtpServer server("never");
+    ASSERT_GT(server.port(), 0);
+    QTemporaryDir folder;
+    const QStringList names = {S("werte.csv"), S("Äpfel.csv"),
+                               S("Übersicht der Messwerte aus dem Kesselhaus für März und April 2026 (ganz).csv")};
+    SmtpMail mail;
+    mail.SenderName = S("Kessel Süd");
+    mail.Recipients = {S("a@example.org")};
+    mail.Subject = QString(300, QChar(0xC4)) + S(" 😀 Ende");
+    mail.BodyLines = {S("Hallo")};
+    for (const QString& name : names) {
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name.toUtf8());
+        mail.Attachments << f.fileName();
+    }
+    SmtpTransport transport(kShortLimits);
+    ASSERT_TRUE(transport.Send({S("127.0.0.1"), server.port(), {}, {}, S("anlage@example.org")}, mail));
+    const QByteArray text = server.mail();
+    ASSERT_FALSE(text.isEmpty());
+
+    // No line is longer than 78 characters (but libcurl's own content
+    // types with their boundaries).
+    for (const QByteArray& line : text.split('\n'))
+        if (!line.startsWith("Content-Type:"))
+            EXPECT_LE(line.chopped(line.endsWith('\r') ? 1 : 0).size(), 78) << line.constData();
+    const QByteArray headers = unfoldedHeaders(text);
+    EXPECT_EQ(decodedWords(headerValue(headers, "Subject")), mail.Subject);
+    EXPECT_TRUE(headerValue(headers, "From").startsWith("=?UTF-8?B?")) << headers.constData();
+    EXPECT_TRUE(QRegularExpression(S("^<[^@<> ]+@example\\.org>$"))
+                    .match(QString::fromLatin1(headerValue(headers, "Message-ID")))
+                    .hasMatch())
+        << headers.constData();
+
+    // Each attachment's header names its file as it is called.
+    QStringList shown;
+    for (qsizetype at = 0; (at = text.indexOf("Content-Disposition: attachment", at)) >= 0;) {
+        QByteArray block = text.mid(at, text.indexOf("\r\n\r\n", at) - at);
+        at += block.size();
+        block.replace("\r\n ", " ");
+        shown << dispositionFileName(block);
+    }
+    EXPECT_EQ(shown, names);
+    // Every mail has its own identity.
+    EXPECT_NE(smtp::MessageId(S("a@example.org")), smtp::MessageId(S("a@example.org")));
+    EXPECT_EQ(smtp::MessageId(S("kein Absender")).split('@').last(), QByteArray("localhost>"));
 }
 
 TEST(EmailSettings, StreamAndDialog)

@@ -45,6 +45,7 @@ protected:
 
 TEST_F(Recorder, WritesFormattedLinesWithTimeAndDateIntoDataFolder)
 {
+    const ScopedDesktopLocale german(QLocale(QLocale::German, QLocale::Germany));
     rec.SetChannels(2);
     rec.RecordDate = true;
     bench.SetInput(0, 1.5L);
@@ -60,6 +61,28 @@ TEST_F(Recorder, WritesFormattedLinesWithTimeAndDateIntoDataFolder)
     bench.Stop();
     bench.Start();
     EXPECT_EQ(readAll(rec.FilePath()), QByteArray());
+}
+
+TEST_F(Recorder, TimeAndDateFollowTheDesktopNotTheLanguage)
+{
+    rec.RecordDate = true;
+    bench.SetInput(0, 2);
+    const struct {
+        QLocale desktop;
+        const char* line;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), " 0002,00;2:07:09 PM;3/5/2024\r\n"},
+        {QLocale(QLocale::French, QLocale::France), " 0002,00;14:07:09;05/03/2024\r\n"},
+        {QLocale::c(), " 0002,00;14:07:09;05.03.2024\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.desktop.name()));
+        ScopedDesktopLocale desktop(c.desktop);
+        bench.Start();
+        record(1);
+        EXPECT_EQ(readAll(rec.FilePath()), QByteArray(c.line));
+        bench.Stop();
+    }
 }
 
 TEST_F(Recorder, NumberedFilesTakeTheNextFreeNumberAtStartAndReset)

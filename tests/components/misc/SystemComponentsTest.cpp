@@ -3,6 +3,7 @@
 // nested macros.
 
 #include "components/misc/SystemComponents.h"
+#include "core/BoardPaint.h"
 #include "core/Clock.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
@@ -11,6 +12,7 @@
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/core/EngineTestSupport.h"
 #include "tests/support/ComponentBench.h"
+#include "tests/support/RecordingPainter.h"
 #include "tests/support/ServiceDoubles.h"
 #include "tests/support/TestComponents.h"
 #include "tests/support/TestSupport.h"
@@ -21,10 +23,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPainter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +46,19 @@ struct ClockOutputs {
     QString text;
 };
 
+// A run started with "|E" high, then three falling edges.
+void threeFallingEdges(ComponentBench& bench)
+{
+    bench.SetInputBool(0, true);
+    bench.Start();
+    for (int edge = 0; edge < 3; ++edge) {
+        bench.Step();
+        bench.SetInputBool(0, false);
+        bench.Step();
+        bench.SetInputBool(0, true);
+    }
+}
+
 ClockOutputs clockStep(ComponentBench& bench)
 {
     bench.Step();
@@ -49,6 +67,7 @@ ClockOutputs clockStep(ComponentBench& bench)
 
 TEST(SystemClock, TimeAndDateOfASunday)
 {
+    const ScopedDesktopLocale german(QLocale(QLocale::German, QLocale::Germany));
     ManualClock clock(kSunday);
     ScopedClock scoped(clock);
     TBTSysDate date;
@@ -89,6 +108,38 @@ TEST(SystemClock, TimeAndDateOfASunday)
     EXPECT_EQ(times.Output(3), 0.0L);
 }
 
+TEST(SystemClock, TextsFollowTheDesktopsRegionalFormats)
+{
+    ManualClock clock(kSunday);
+    ScopedClock scoped(clock);
+    ScopedLanguage german(0);  // the program's language does not matter
+    const struct {
+        QLocale desktop;
+        const char* time;
+        const char* date;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "1:05:07 PM", "1/7/2024"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "13:05:07", "07/01/2024"},
+        {QLocale(QLocale::French, QLocale::France), "13:05:07", "07/01/2024"},
+        {QLocale(QLocale::German, QLocale::Germany), "13:05:07", "07.01.2024"},
+        {QLocale::c(), "13:05:07", "07.01.2024"},  // no regional formats: the fixed ones
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.desktop.name()));
+        const ScopedDesktopLocale desktop(c.desktop);
+        TBTSysTime time;
+        TBTSysDate date;
+        ComponentBench times(time);
+        ComponentBench dates(date);
+        times.Start();
+        dates.Start();
+        EXPECT_EQ(clockStep(times).text, S(c.time));
+        EXPECT_EQ(clockStep(dates).text, S(c.date));
+        EXPECT_TRUE(time.GetHint().endsWith(S("\r") + S(c.time)));
+        EXPECT_TRUE(date.GetHint().endsWith(S("\r") + S(c.date)));
+    }
+}
+
 TEST(SystemClock, ProjectsWithFourOutputsKeepFour)
 {
     ManualClock clock(kSunday);
@@ -106,6 +157,46 @@ TEST(SystemClock, ProjectsWithFourOutputsKeepFour)
         ASSERT_EQ(ComponentBench::Read(*c, withPinCounts(*c, 2, 9), 41), 0);
         EXPECT_EQ(c->OutputCount(), 5);
         EXPECT_EQ(c->InputCount(), 0);
+    }
+}
+
+TEST(SystemComponents, LabelsStartAtTheirOffsetLeftOfTheCentre)
+{
+    TBTEXE exe;
+    TBTStop stop;
+    TBTSysTime time;
+    TBTSysDate date;
+    struct Case {
+        LabelledMiscComponent* component;
+        const char* label;
+        int height;
+        int left;
+        int above;
+    };
+    const Case cases[] = {
+        {&exe, "X", 40, 10, 34},
+        {&stop, "STOP", 35, 40, 34},
+        {&time, "T", 80, 22, 38},
+        {&date, "D", 80, 22, 38},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        RecordingDevice dev;
+        {
+            QPainter p(&dev);
+            c.component->Paint(p);
+        }
+        // The label, not a pin name of the same text.
+        const QFont font = BoardFont(c.height);
+        const auto texts = dev.texts();
+        const auto text = std::find_if(texts.begin(), texts.end(), [&](const DrawOp& op) {
+            return op.text == S(c.label) && op.font.pixelSize() == font.pixelSize();
+        });
+        ASSERT_NE(text, texts.end());
+        const QPointF at = text->transform.map(text->points[0]);
+        EXPECT_EQ(qRound(at.x()), c.component->CentreX() - c.left);
+        // The baseline lies one ascent below the label's top.
+        EXPECT_NEAR(at.y(), c.component->CentreY() - c.above + QFontMetricsF(text->font).ascent(), 1.0);
     }
 }
 
@@ -133,6 +224,34 @@ TEST(Sound, PlaysOnAFallingEdgeOnly)
     bench.Start();
     bench.Step();
     EXPECT_EQ(sound.Played.size(), 2);
+}
+
+TEST(Sound, AFileThatCannotBePlayedIsReportedOncePerRun)
+{
+    RecordingSound sound;
+    sound.Refusal = S("the file holds no sound");
+    RecordingMessages messages;
+    TBTSound snd;
+    snd.SetFileName(S("/tmp/leer.wav"));
+    ComponentBench bench(snd);
+    for (int run = 1; run <= 2; ++run) {
+        threeFallingEdges(bench);
+        EXPECT_EQ(sound.Played.size(), 3 * run);  // each edge tries again
+        ASSERT_EQ(int(messages.entries().size()), run);
+    }
+    const auto& shown = messages.entries()[0];
+    EXPECT_EQ(shown.icon, Msg::Icon::Warning);
+    EXPECT_TRUE(shown.text.contains(S("/tmp/leer.wav"))) << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains(S("the file holds no sound"))) << shown.text.toStdString();
+
+    // A file that plays says nothing.
+    messages.clear();
+    sound.Refusal.clear();
+    bench.Start();
+    bench.Step();
+    bench.SetInputBool(0, false);
+    bench.Step();
+    EXPECT_TRUE(messages.entries().empty());
 }
 
 TEST(Sound, StreamHintAndDialog)
@@ -195,6 +314,7 @@ protected:
     QString program;
     QString document;
     RecordingProcesses processes;
+    RecordingMessages messages;
 };
 
 TEST_F(ProgramStart, AFallingEdgeStartsTheProgramWithSplitParameters)
@@ -250,6 +370,73 @@ TEST_F(ProgramStart, ActionsAndModes)
             started << s.Program << s.Arguments;
         EXPECT_EQ(started, c.started) << c.action << c.mode;
     }
+}
+
+TEST_F(ProgramStart, ANameWithoutFolderIsLookedUpOnPath)
+{
+    TempExeFolder exe;
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(folder.path()) + ":" + savedPath);
+
+    TBTEXE byName;
+    byName.File = S("tool.sh");
+    byName.Parameters = S("-v");
+    fall(byName);
+    // A project stores the bare name; reading it makes a path in the Data
+    // folder, where there is no such file.
+    TBTEXE read;
+    EXPECT_EQ(ComponentBench::Read(read, ComponentBench::Write(byName), 41), 0);
+    EXPECT_EQ(read.File, ExeFolder + S("Data/tool.sh"));
+    fall(read);
+    qputenv("PATH", savedPath);
+    ASSERT_EQ(processes.Started.size(), 2u);
+    for (const auto& started : processes.Started) {
+        EXPECT_EQ(started.Program, program);
+        EXPECT_EQ(started.Arguments, QStringList{S("-v")});
+    }
+    EXPECT_TRUE(processes.Opened.isEmpty());
+    EXPECT_TRUE(messages.entries().empty());
+}
+
+TEST_F(ProgramStart, WhatCannotBeStartedIsReportedOncePerRun)
+{
+    struct Case {
+        QString file;
+        bool succeed;  // the desktop's answer
+        int reports;
+        int opened;  // handed to the desktop on each of three edges
+    };
+    const Case cases[] = {
+        {S("no-such-program-anywhere"), true, 1, 0},
+        {folder.filePath(S("missing.txt")), true, 1, 0},
+        {program, false, 1, 0},  // found, but it does not start
+        {document, false, 1, 3},
+        {S("https://example.org/"), true, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.file));
+        messages.clear();
+        processes.Opened.clear();
+        processes.Succeed = c.succeed;
+        TBTEXE exe;
+        exe.File = c.file;
+        ComponentBench bench(exe);
+        threeFallingEdges(bench);
+        EXPECT_EQ(processes.Opened, QStringList(c.opened, c.file));
+        ASSERT_EQ(int(messages.entries().size()), c.reports);
+        if (c.reports == 0)
+            continue;
+        EXPECT_EQ(messages.entries()[0].icon, Msg::Icon::Warning);
+        EXPECT_TRUE(messages.entries()[0].text.contains(c.file)) << messages.entries()[0].text.toStdString();
+        EXPECT_TRUE(messages.entries()[0].text.startsWith(exe.GetName()));
+        // A new run reports again.
+        bench.Start();
+        bench.Step();
+        bench.SetInputBool(0, false);
+        bench.Step();
+        EXPECT_EQ(messages.entries().size(), 2u);
+    }
+    processes.Succeed = true;
 }
 
 TEST_F(ProgramStart, StreamOfEveryVersion)
