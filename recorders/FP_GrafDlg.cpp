@@ -1,5 +1,6 @@
 // The properties dialog of the Y(t) recorder element.
 
+#include "core/Globals.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
 #include "recorders/FP_Graf.h"
@@ -10,14 +11,15 @@ using namespace recorder;
 
 namespace {
 
-QString tr(const char* german)
+// Named apart from QObject::tr, which would hide it inside the element.
+QString translated(const char* german)
 {
     return Translate(QString::fromUtf8(german));
 }
 
 QString channel(int k)
 {
-    return tr("Kanal") + QStringLiteral(" %1").arg(k + 1);
+    return translated("Kanal") + QStringLiteral(" %1").arg(k + 1);
 }
 
 } // namespace
@@ -53,36 +55,37 @@ int TFPGraf::EditProperties()
     for (int i = 0; i < kTimebaseCount; ++i)
         timebases << TimebaseName(i);
 
-    rows.AddCaptionRow(tr("Bereich"));
-    rows.AddRangeRow(tr("Bereich"), low, high);
-    rows.AddEditRow(tr("Einheit"), unit, 10, 64);
-    rows.AddCaptionRow(tr("Zeitbasis"));
-    rows.AddComboRow(tr("Abtastrate"), timebase, timebases, 120);
-    rows.AddComboRow(tr("Anzeige"), display, {tr("Relativ"), tr("Absolut")}, 120);
-    rows.AddEditRow(tr("Zeitfenster") + QStringLiteral(" [s]"), window, 10, 64);
-    rows.AddCaptionRow(tr("Farbe"));
+    rows.AddCaptionRow(translated("Bereich"));
+    rows.AddRangeRow(translated("Bereich"), low, high);
+    rows.AddEditRow(translated("Einheit"), unit, 10, 64);
+    rows.AddCaptionRow(translated("Zeitbasis"));
+    rows.AddComboRow(translated("Abtastrate"), timebase, timebases, 120);
+    rows.AddComboRow(translated("Anzeige"), display,
+                     {Lang3("Relativ", "Relative", "Relatif"), Lang3("Absolut", "Absolute", "Absolu")}, 120);
+    rows.AddEditRow(translated("Zeitfenster") + QStringLiteral(" [s]"), window, 10, 64);
+    rows.AddCaptionRow(translated("Farbe"));
     for (int k = 0; k < kChannelCount; ++k)
         rows.AddColorRow(channel(k), colours[k]);
-    rows.AddCaptionRow(tr("Stiftbreite"));
+    rows.AddCaptionRow(translated("Stiftbreite"));
     for (int k = 0; k < kChannelCount; ++k)
         rows.AddSpinRow(channel(k), pens[k], 0, 10, 64);
-    rows.AddCaptionRow(tr("Farbe"));
-    rows.AddColorRow(tr("Hintergrund"), back);
-    rows.AddColorRow(tr("Raster"), grid);
-    rows.AddColorRow(tr("Nulllinien"), zero);
-    rows.AddColorRow(tr("Text"), text);
-    rows.AddCaptionRow(tr("Export"));
-    rows.AddEditRow(tr("Dateipräfix"), prefix, 0, 120);
-    rows.AddCheckRow(tr("Datei überschreiben"), overwrite);
-    rows.AddCaptionRow(tr("Import"));
-    rows.AddFileRow(tr("Datei"), import, 0, 200, QStringLiteral("Graph (*.GRF)|*.GRF"), QStringLiteral("GRF"));
-    rows.AddCaptionRow(tr("Hotkeys"));
+    rows.AddCaptionRow(translated("Farbe"));
+    rows.AddColorRow(translated("Hintergrund"), back);
+    rows.AddColorRow(translated("Raster"), grid);
+    rows.AddColorRow(translated("Nulllinien"), zero);
+    rows.AddColorRow(translated("Text"), text);
+    rows.AddCaptionRow(translated("Export"));
+    rows.AddEditRow(translated("Dateipräfix"), prefix, 0, 120);
+    rows.AddCheckRow(translated("Datei überschreiben"), overwrite);
+    rows.AddCaptionRow(translated("Import"));
+    rows.AddFileRow(translated("Datei"), import, 0, 200, QStringLiteral("Graph (*.GRF)|*.GRF"), QStringLiteral("GRF"));
+    rows.AddCaptionRow(translated("Hotkeys"));
     for (int i = 0; i < int(Hotkeys.size()); ++i)
-        rows.AddHotkeyRow(tr("Hotkey") + QStringLiteral(" %1").arg(i + 1), *Hotkeys[size_t(i)], &HotkeyActions);
-    rows.AddCaptionRow(tr("Optionen"));
+        rows.AddHotkeyRow(translated("Hotkey") + QStringLiteral(" %1").arg(i + 1), *Hotkeys[size_t(i)], &HotkeyActions);
+    rows.AddCaptionRow(translated("Optionen"));
     rows.AddCheckRow(QStringLiteral("Soft-Scrolling"), softScroll);
     rows.AddCheckRow(QStringLiteral("Auto-Zoom"), autoZoom);
-    rows.AddEditRow(tr("Hinweistext"), hint, 0, 200);
+    rows.AddEditRow(translated("Hinweistext"), hint, 0, 200);
 
     dlg.Caption = HintText();
     dlg.HelpContext = 0;
