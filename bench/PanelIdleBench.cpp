@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -53,15 +54,21 @@ struct Phase {
     double stepRate;
 };
 
-Phase measure(TForm1& form, int ms)
+// The processor share over `ms` milliseconds, and the mean of the step
+// rates the run loop measured in each second of them (0 without a run).
+Phase measure(int ms)
 {
     const double cpu0 = processorSeconds();
-    const auto steps0 = form.RunLoop().StepsDone();
     QElapsedTimer clock;
     clock.start();
-    runFor(ms);
+    double rates = 0;
+    const int seconds = std::max(1, ms / 1000);
+    for (int i = 0; i < seconds; ++i) {
+        runFor(1000);
+        rates += MeasuredStepRate;
+    }
     const double wall = double(clock.nsecsElapsed()) / 1e9;
-    return {(processorSeconds() - cpu0) / wall, double(form.RunLoop().StepsDone() - steps0) / wall};
+    return {(processorSeconds() - cpu0) / wall, rates / seconds};
 }
 
 } // namespace
@@ -94,17 +101,17 @@ int main(int argc, char** argv)
     panel.raise();
     runFor(1000);  // the first paints
 
-    const Phase idle = measure(form, ms);
+    const Phase idle = measure(ms);
     form.StartByKey();
-    runFor(500);
-    const Phase shown = measure(form, ms);
+    runFor(1500);
+    const Phase shown = measure(ms);
     panel.showMinimized();
-    runFor(500);
-    const Phase minimised = measure(form, ms);
+    runFor(1500);
+    const Phase minimised = measure(ms);
     form.StopByKey();
     panel.showNormal();
     runFor(500);
-    const Phase idleAfter = measure(form, ms);
+    const Phase idleAfter = measure(ms);
 
     std::printf("project: %s\n", qPrintable(QFileInfo(project).fileName()));
     std::printf("idle, panel shown:          %6.2f %% of a core\n", 100 * idle.cpuShare);

@@ -765,6 +765,7 @@ void scopeSheet()
     freshScope.SetFPElement(&fresh);
     freshScope.SetUpElement(fresh);
     fresh.Window()->ApplyScopeSettings(TScopeSettings{});
+    fresh.Window()->CB_TimeBase->setCurrentIndex(0);
     fresh.Window()->RangeACombo->setCurrentIndex(19);
     fresh.Window()->RangeBCombo->setCurrentIndex(20);
     sweep(freshScope);
