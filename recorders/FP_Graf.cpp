@@ -162,6 +162,8 @@ TYT_Control::TYT_Control(QWidget* parent) : QFrame(parent)
     TB_Combo->setPalette(pal);
     for (int i = 0; i < kTimebaseCount; ++i)
         TB_Combo->addItem(TimebaseName(i));
+    // Wide enough for every time base ("100 ms", "30 min").
+    TB_Combo->resize(std::max(65, TB_Combo->sizeHint().width()), 21);
     connect(TB_Combo, &QComboBox::activated, this, [this] {
         if (OnTimebase)
             OnTimebase();
@@ -172,10 +174,13 @@ TYT_Control::TYT_Control(QWidget* parent) : QFrame(parent)
 void TYT_Control::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    // The read-out keeps to the right end of the bar.
-    const int left = width() - 115;
-    for (QLabel* l : {StatusLabel, xPosLabel, yPosLabel})
-        l->move(left + (l == StatusLabel ? 2 : 4), l->y());
+    // The read-out keeps to the right end of the bar, right of the
+    // time-base box.
+    const int left = std::max(width() - 115, TB_Combo->geometry().right() - 1);
+    for (QLabel* l : {StatusLabel, xPosLabel, yPosLabel}) {
+        const int x = left + (l == StatusLabel ? 2 : 4);
+        l->setGeometry(x, l->y(), std::min(111, width() - x - 2), l->height());
+    }
 }
 
 QToolButton* TYT_Control::Button(int tag) const
@@ -677,6 +682,10 @@ bool TFPGraf::LoadGraph(const QString& fileName, QString* error)
     for (TKurve* c : Graf->Curves)
         c->CurvePoints.clear();
     Graf->Raster->ClearComments();
+    // A file before version 40 holds no time mode and start time: the
+    // chart's own stay.
+    m_model.TimeMode = Graf->TimeMode();
+    m_model.StartZeit = toDateTimeValue(Graf->StartZeit());
     const bool ok = recorder::LoadGraph(m_model, fileName, error);
     ButtonBar->TB_Combo->setCurrentIndex(std::clamp(m_model.TimebaseIndex, 0, kTimebaseCount - 1));
     chartFromModel();
@@ -694,8 +703,10 @@ void TFPGraf::SetHintergrundFarbe(TColor color)
 {
     TPanelElement::SetHintergrundFarbe(color);
     Graf->SetPlotColour(color);
-    Graf->YScale->Color = color;
-    Graf->YScale->update();
+    if (Graf->YScale->Color != color) {
+        Graf->YScale->Color = color;
+        Graf->YScale->update();
+    }
 }
 
 void TFPGraf::applyRange()

@@ -1,5 +1,6 @@
 // The properties dialog of the Y(t) recorder element.
 
+#include "core/Globals.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
 #include "recorders/FP_Graf.h"
@@ -10,8 +11,7 @@ using namespace recorder;
 
 namespace {
 
-// Not named tr: in the element's own functions QObject::tr would be found
-// first and leave the German text as it is.
+// Named apart from QObject::tr, which would hide it inside the element.
 QString translated(const char* german)
 {
     return Translate(QString::fromUtf8(german));
@@ -60,7 +60,8 @@ int TFPGraf::EditProperties()
     rows.AddEditRow(translated("Einheit"), unit, 10, 64);
     rows.AddCaptionRow(translated("Zeitbasis"));
     rows.AddComboRow(translated("Abtastrate"), timebase, timebases, 120);
-    rows.AddComboRow(translated("Anzeige"), display, {QStringLiteral("Relativ"), QStringLiteral("Absolut")}, 120);
+    rows.AddComboRow(translated("Anzeige"), display,
+                     {Lang3("Relativ", "Relative", "Relatif"), Lang3("Absolut", "Absolute", "Absolu")}, 120);
     rows.AddEditRow(translated("Zeitfenster") + QStringLiteral(" [s]"), window, 10, 64);
     rows.AddCaptionRow(translated("Farbe"));
     for (int k = 0; k < kChannelCount; ++k)

@@ -94,6 +94,7 @@ TStiftplotter::TStiftplotter(QWidget* parent) : TPanelElement(parent)
     m_menu->addAction(Translate(QStringLiteral("Drucken")) + QStringLiteral("..."), this,
                       [this] { ShowPrintPreview(); });
     updateLabels();
+    m_storedLabels = {LabelLeft, LabelRight, LabelBottom, LabelTop};
     resize(192, 192);
     fitBitmap();
 }
@@ -174,36 +175,41 @@ void TStiftplotter::DrawLabels()
     p.setBackgroundMode(Qt::OpaqueMode);
     const int W = m_bitmap.width(), H = m_bitmap.height();
     const int th = TextHeight(p);
+    m_drawnLabels = ShownLabels();
+    const auto& [left, right, bottom, top] = m_drawnLabels;
     if (ShowLeft)
-        DrawTextAt(p, 3, H / 2 + 3, LabelLeft);
+        DrawTextAt(p, 3, H / 2 + 3, left);
     if (ShowRight)
-        DrawTextAt(p, W - 3 - TextWidth(p, LabelRight), H / 2 + 3, LabelRight);
+        DrawTextAt(p, W - 3 - TextWidth(p, right), H / 2 + 3, right);
     if (ShowTop)
-        DrawTextAt(p, W / 2 + 3, 3, LabelTop);
+        DrawTextAt(p, W / 2 + 3, 3, top);
     if (ShowBottom)
-        DrawTextAt(p, W / 2 + 3, H - th - 3, LabelBottom);
+        DrawTextAt(p, W / 2 + 3, H - th - 3, bottom);
+}
+
+std::array<QString, 4> TStiftplotter::ShownLabels() const
+{
+    if (userEdit)
+        return m_storedLabels;
+    return {LabelLeft, LabelRight, LabelBottom, LabelTop};
 }
 
 void TStiftplotter::updateLabels()
 {
     // The texts are made again only when a range end or a unit changed.
     const std::array<double, 4> range{m_pen.XMin, m_pen.XMax, m_pen.YMin, m_pen.YMax};
-    if (range == m_labelRange && XUnit == m_labelUnits[0] && YUnit == m_labelUnits[1])
-        return;
-    m_labelRange = range;
-    m_labelUnits = {XUnit, YUnit};
-    const QString left = GeneralText(m_pen.XMin) + XUnit;
-    const QString right = GeneralText(m_pen.XMax) + XUnit;
-    const QString bottom = GeneralText(m_pen.YMin) + YUnit;
-    const QString top = GeneralText(m_pen.YMax) + YUnit;
-    if (left == LabelLeft && right == LabelRight && bottom == LabelBottom && top == LabelTop)
-        return;
-    LabelLeft = left;
-    LabelRight = right;
-    LabelBottom = bottom;
-    LabelTop = top;
-    // A new range or offset erases the drawing unless it fades anyway.
-    if (m_pen.Fade == 0 && !m_bitmap.isNull())
+    if (range != m_labelRange || XUnit != m_labelUnits[0] || YUnit != m_labelUnits[1]) {
+        m_labelRange = range;
+        m_labelUnits = {XUnit, YUnit};
+        LabelLeft = GeneralText(m_pen.XMin) + XUnit;
+        LabelRight = GeneralText(m_pen.XMax) + XUnit;
+        LabelBottom = GeneralText(m_pen.YMin) + YUnit;
+        LabelTop = GeneralText(m_pen.YMax) + YUnit;
+    }
+    // Labels other than those on the picture (a new range or offset, or the
+    // run's instead of the stored ones) erase the drawing unless it fades
+    // anyway.
+    if (ShownLabels() != m_drawnLabels && m_pen.Fade == 0 && !m_bitmap.isNull())
         Clear();
 }
 
@@ -428,8 +434,10 @@ void TStiftplotter::WriteToStream(StreamWriter& w)
     w.writeRawInt32(std::int32_t(TextColour));
     w.writeRawInt32(std::int32_t(HintergrundFarbe));
     w.writeRawInt32(std::int32_t(GridColour));
-    for (const QString* s : {&LabelLeft, &LabelRight, &LabelBottom, &LabelTop, &XUnit, &YUnit})
-        w.writeString(*s);
+    for (const QString& s : m_storedLabels)
+        w.writeString(s);
+    w.writeString(XUnit);
+    w.writeString(YUnit);
     w.writeInteger(Grid);
     w.writeInteger(Format);
     for (bool b : {ShowTop, ShowBottom, ShowRight, ShowLeft})
@@ -467,10 +475,7 @@ void TStiftplotter::ReadFromStream(StreamReader& r, int fileVersion)
     TextColour = text;
     HintergrundFarbe = background;
     GridColour = grid;
-    LabelLeft = strings[0];
-    LabelRight = strings[1];
-    LabelBottom = strings[2];
-    LabelTop = strings[3];
+    m_storedLabels = {strings[0], strings[1], strings[2], strings[3]};
     XUnit = strings[4];
     YUnit = strings[5];
     Grid = kind;

@@ -42,9 +42,15 @@ public:
     int Format = ExportJpeg;
     QString XUnit = QStringLiteral("V");
     QString YUnit = QStringLiteral("V");
-    // The range labels shown: x minimum, x maximum, y minimum, y maximum,
-    // each with its unit.
+    // The range labels of the pen's range: x minimum, x maximum, y minimum,
+    // y maximum, each with its unit. A run shows these.
     QString LabelLeft, LabelRight, LabelBottom, LabelTop;
+    // The labels the project stores and the designer shows (left, right,
+    // bottom, top): the element's own range, or what was read; a run does
+    // not change them.
+    const std::array<QString, 4>& StoredLabels() const { return m_storedLabels; }
+    // The labels drawn now: the stored ones in edit mode, else the pen's.
+    std::array<QString, 4> ShownLabels() const;
     // Scale 0.5 at size position 120, centred, in colour.
     TPrintSettings PrintSettings;
 
@@ -118,4 +124,7 @@ private:
     // What the labels were last made from.
     std::array<double, 4> m_labelRange{};
     std::array<QString, 2> m_labelUnits;
+    std::array<QString, 4> m_storedLabels;
+    // The labels on the picture.
+    std::array<QString, 4> m_drawnLabels;
 };

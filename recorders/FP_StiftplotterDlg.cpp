@@ -58,6 +58,15 @@ int TStiftplotter::EditProperties()
         rows.AddCheckRow(tr3("Zur Laufzeit einstellbar"), runTime);
     const int result = dlg.ShowModal();
     if (result == 1) {
+        // The stored labels take the new units after their numbers.
+        const auto relabel = [](QString& label, const QString& oldUnit, const QString& newUnit) {
+            if (label.endsWith(oldUnit))
+                label = label.left(label.size() - oldUnit.size()) + newUnit;
+        };
+        relabel(m_storedLabels[0], XUnit, xUnit);
+        relabel(m_storedLabels[1], XUnit, xUnit);
+        relabel(m_storedLabels[2], YUnit, yUnit);
+        relabel(m_storedLabels[3], YUnit, yUnit);
         XUnit = xUnit;
         YUnit = yUnit;
         ShowTop = top;

@@ -191,8 +191,10 @@ void TFPXY::SetHintergrundFarbe(TColor color)
 {
     TPanelElement::SetHintergrundFarbe(color);
     m_graf->SetPlotColour(color);
-    m_graf->YScale->Color = color;
-    m_graf->YScale->update();
+    if (m_graf->YScale->Color != color) {
+        m_graf->YScale->Color = color;
+        m_graf->YScale->update();
+    }
 }
 
 void TFPXY::HotkeyPressed(THotkey& hotkey)

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -109,8 +110,12 @@ QColor TOscillograph::Background(int style)
     }
 }
 
-QColor TOscillograph::Trace(int style)
+QColor TOscillograph::Trace(int style, int channel)
 {
+    // Channel A in the style's trace colour; channel B in a colour of its
+    // own that stands out on the same background.
+    if (channel == 1)
+        return style == fsYellow ? QColor(255, 128, 255) : QColor(255, 255, 0);
     switch (style) {
     case fsGreen: return QColor(0, 255, 0);
     case fsYellow: return QColor(255, 255, 0);
@@ -118,10 +123,12 @@ QColor TOscillograph::Trace(int style)
     }
 }
 
-QColor TOscillograph::PrintedTrace(int style, bool background)
+QColor TOscillograph::PrintedTrace(int style, bool background, int channel)
 {
     if (background)
-        return Trace(style);
+        return Trace(style, channel);
+    if (channel == 1)
+        return style == fsYellow ? QColor(128, 0, 128) : QColor(192, 0, 0);
     switch (style) {
     case fsGreen: return QColor(0, 128, 0);
     case fsYellow: return QColor(128, 128, 0);
@@ -145,35 +152,41 @@ TOscillograph::TOscillograph(QWidget* dockSite)
     displayLayout->setContentsMargins(0, 0, 0, 0);
     displayLayout->addWidget(PB_Display);
 
-    P_Color->setGeometry(8, 22, 14, 14);
+    // Every control fits the element's default size (320 x 192).
+    P_Color->setGeometry(8, 19, 14, 14);
     SchwelleBtn = FlatButton(TriggerGroup, QStringLiteral("Trigger Volt"), Glyph([](QPainter& p) {
                                  p.setPen(QPen(Qt::black, 1, Qt::DashLine));
                                  p.drawLine(0, 8, 16, 8);
                                  p.setPen(QPen(Qt::black, 2));
                                  p.drawPolyline(QPolygon({{3, 2}, {8, 14}, {13, 2}}));
                              }));
-    SchwelleBtn->setGeometry(28, 17, 24, 24);
+    SchwelleBtn->setGeometry(28, 15, 22, 22);
     connect(SchwelleBtn, &QToolButton::clicked, this, [this] { SchwelleBtnClick(); });
-    TriggerBtn->setGeometry(56, 17, 24, 24);
+    TriggerBtn->setGeometry(52, 15, 22, 22);
     {
         const QSignalBlocker quiet(TriggerCombo);
         TriggerCombo->addItems({"OFF", "MAN", "A", "B", "TRG"});
     }
-    TriggerCombo->setGeometry(6, 44, 96, 22);
+    TriggerCombo->setGeometry(6, 38, 96, 20);
+    connect(TriggerCombo, &QComboBox::activated, this, [this] { m_unlistedTrigger = kNoUnlistedTrigger; });
 
     CB_TimeBase = BlackCombo(TimebaseGroup,
                              {"1 ms", "2 ms", "5 ms", "10 ms", "20 ms", "50 ms", "100 ms", "200 ms", "500 ms", "1 s",
                               "2 s", "5 s", "10 s"},
                              QStringLiteral("Timebase"));
-    CB_TimeBase->setGeometry(6, 20, 96, 22);
+    CB_TimeBase->setGeometry(6, 16, 96, 20);
     connect(CB_TimeBase, &QComboBox::currentIndexChanged, this, [this] { CB_TimeBaseChange(); });
 
     RangeGroup = new QGroupBox(QStringLiteral("V/Div"), Panel2);
+    RangeALabel = new QLabel(QStringLiteral("A"), RangeGroup);
+    RangeALabel->setGeometry(6, 16, 14, 20);
     RangeACombo = BlackCombo(RangeGroup, rangeItems(), QStringLiteral("Channel A"));
-    RangeACombo->setGeometry(6, 20, 96, 22);
+    RangeACombo->setGeometry(20, 16, 82, 20);
     connect(RangeACombo, &QComboBox::currentIndexChanged, this, [this] { RangeAComboChange(); });
+    RangeBLabel = new QLabel(QStringLiteral("B"), RangeGroup);
+    RangeBLabel->setGeometry(6, 38, 14, 20);
     RangeBCombo = BlackCombo(RangeGroup, rangeItems(), QStringLiteral("Channel B"));
-    RangeBCombo->setGeometry(6, 46, 96, 22);
+    RangeBCombo->setGeometry(20, 38, 82, 20);
     connect(RangeBCombo, &QComboBox::currentIndexChanged, this, [this] { RangeBComboChange(); });
 
     SetComboIndex(TriggerCombo, 0);
@@ -191,9 +204,9 @@ TOscillograph::~TOscillograph() = default;
 
 void TOscillograph::LayoutGroups(int w)
 {
-    TriggerGroup->setGeometry(2, 27, w - 4, 72);
-    TimebaseGroup->setGeometry(2, 101, w - 4, 48);
-    RangeGroup->setGeometry(2, 151, w - 4, 74);
+    TriggerGroup->setGeometry(2, 26, w - 4, 61);
+    TimebaseGroup->setGeometry(2, 88, w - 4, 40);
+    RangeGroup->setGeometry(2, 129, w - 4, 61);
 }
 
 void TOscillograph::SetRangeA(double volts)
@@ -233,7 +246,9 @@ TScopeSettings TOscillograph::ScopeSettings() const
     TScopeSettings s;
     s.Bounds = geometry();
     s.TimeBaseIndex = CB_TimeBase->currentIndex();
-    s.TriggerIndex = TriggerCombo->currentIndex();
+    s.TriggerIndex = m_unlistedTrigger != kNoUnlistedTrigger && TriggerCombo->currentIndex() == 0
+                         ? m_unlistedTrigger
+                         : TriggerCombo->currentIndex();
     s.TriggerPositiv = TriggerPositiv();
     s.Triggervoltage = m_triggervoltage;
     s.RangeAIndex = RangeACombo->currentIndex();
@@ -250,7 +265,12 @@ void TOscillograph::ApplyScopeSettings(const TScopeSettings& s)
     else
         setGeometry(s.Bounds.normalized().intersected(QRect(-32768, -32768, 65535, 65535)));
     SetComboIndex(CB_TimeBase, s.TimeBaseIndex);
-    SetTriggerIndex(s.TriggerIndex);
+    // A new scope's source lies one past the list and runs as "OFF": it
+    // shows "OFF", and is stored as it came until another source is chosen.
+    // Any other index outside the list leaves the list without a selection.
+    const bool fresh = s.TriggerIndex == TScopeSettings{}.TriggerIndex;
+    SetTriggerIndex(fresh ? 0 : s.TriggerIndex);
+    m_unlistedTrigger = fresh ? s.TriggerIndex : kNoUnlistedTrigger;
     SetTriggerPositiv(s.TriggerPositiv);
     m_triggervoltage = double(s.Triggervoltage);
     SetComboIndex(RangeACombo, s.RangeAIndex);
@@ -334,14 +354,15 @@ void TOscillograph::drawGrid(QPainter& p, const QRect& r, int from, int to) cons
     }
 }
 
-void TOscillograph::drawTraces(QPainter& p, const QRect& r, const QRect& clip, int last, const QPen& pen) const
+void TOscillograph::drawTraces(QPainter& p, const QRect& r, const QRect& clip, int last,
+                              const std::function<QColor(int)>& colour) const
 {
     const int w = r.width();
     const int h = r.height();
-    p.setPen(pen);
     for (int c = 0; c < 2; ++c) {
         if (!m_show[c])
             continue;
+        p.setPen(QPen(colour(c), 0));
         auto at = [&](int j) {
             return QPoint(r.left() + rnd(j * w / 100.0), r.top() + RowOf(m_samples[c][j], m_range[c], h));
         };
@@ -363,7 +384,7 @@ void TOscillograph::DrawDisplay(QPainter& p, const QRect& r, bool withGrid) cons
     p.fillRect(r, Background(m_farbStil));
     if (withGrid)
         drawGrid(p, r, r.left(), r.right());
-    drawTraces(p, r, r, 100, QPen(Trace(m_farbStil), 0));
+    drawTraces(p, r, r, 100, [this](int c) { return Trace(m_farbStil, c); });
     p.restore();
 }
 
@@ -372,7 +393,7 @@ void TOscillograph::paintDisplay(QPainter& p, const QRect& clip) const
     const QRect r = PB_Display->rect();
     p.fillRect(clip, Background(m_farbStil));
     drawGrid(p, r, clip.left() - 1, clip.right() + 1);
-    drawTraces(p, r, clip, 100, QPen(Trace(m_farbStil), 0));
+    drawTraces(p, r, clip, 100, [this](int c) { return Trace(m_farbStil, c); });
 }
 
 // ---------------------------------------------------------------- print
@@ -407,7 +428,9 @@ void TOscillograph::PlotPage(QPainter& p, const TPrintSettings& settings, int dw
         if (x > 1 && x <= dw - 1)
             p.drawLine(x, 0, x, dh);
     }
-    drawTraces(p, r, r, 99, QPen(blackWhite ? QColor(Qt::black) : PrintedTrace(m_farbStil, background), 0));
+    drawTraces(p, r, r, 99, [&](int c) {
+        return blackWhite ? QColor(Qt::black) : PrintedTrace(m_farbStil, background, c);
+    });
     p.setPen(QPen(Qt::black, 0));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r);

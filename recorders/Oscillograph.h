@@ -12,6 +12,11 @@
 #include "recorders/InstrumentWindow.h"
 #include "recorders/components/BT_Scope.h"
 
+#include <functional>
+#include <limits>
+
+class QLabel;
+
 enum TFarbStil : int { fsBlue = 0, fsGreen = 1, fsYellow = 2 };
 
 class TOscillograph : public TInstrumentWindow, public IScopeWindow {
@@ -73,14 +78,17 @@ public:
     // The colours of a style: display, trace, printed trace with and
     // without background.
     static QColor Background(int style);
-    static QColor Trace(int style);
-    static QColor PrintedTrace(int style, bool background);
+    // Channel 0 is A, 1 is B.
+    static QColor Trace(int style, int channel = 0);
+    static QColor PrintedTrace(int style, bool background, int channel = 0);
 
     QToolButton* SchwelleBtn = nullptr;
     QComboBox* CB_TimeBase = nullptr;
     QGroupBox* RangeGroup = nullptr;
     QComboBox* RangeACombo = nullptr;
     QComboBox* RangeBCombo = nullptr;
+    QLabel* RangeALabel = nullptr;
+    QLabel* RangeBLabel = nullptr;
 
 protected:
     // The headline, the time base and ranges line and the remarks, then the
@@ -92,7 +100,9 @@ private:
     friend class TScopeDisplay;
     void paintDisplay(QPainter& p, const QRect& clip) const;
     void drawGrid(QPainter& p, const QRect& r, int from, int to) const;
-    void drawTraces(QPainter& p, const QRect& r, const QRect& clip, int last, const QPen& pen) const;
+    // Each shown channel in the colour given for it.
+    void drawTraces(QPainter& p, const QRect& r, const QRect& clip, int last,
+                    const std::function<QColor(int)>& colour) const;
 
     float m_samples[2][kSamples] = {};
     int m_lastIndex = 0;
@@ -100,5 +110,9 @@ private:
     double m_triggervoltage = 0.0001;
     double m_range[2] = {10, 10};
     int m_farbStil = fsGreen;
+    // The stored trigger source when it lies outside the list, kept for the
+    // project until a source is chosen.
+    static constexpr int kNoUnlistedTrigger = std::numeric_limits<int>::min();
+    int m_unlistedTrigger = kNoUnlistedTrigger;
     QRect m_lastStrip;
 };

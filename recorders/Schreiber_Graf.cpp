@@ -529,9 +529,13 @@ void TGraf::SetStartZeit(const QDateTime& start)
 
 void TGraf::SetPlotColour(TColor colour)
 {
+    // The same colour asks for no repaint.
+    const QColor wanted = toQColor(colour);
+    if (colour == m_plotColour && ClientPanel->palette().color(QPalette::Window) == wanted)
+        return;
     m_plotColour = colour;
     QPalette pal = ClientPanel->palette();
-    pal.setColor(QPalette::Window, toQColor(colour));
+    pal.setColor(QPalette::Window, wanted);
     ClientPanel->setPalette(pal);
     ClientPanel->update();
 }

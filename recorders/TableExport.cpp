@@ -26,6 +26,17 @@ QString Line(QString text)
     return text + QStringLiteral("\r\n");
 }
 
+// A field as spreadsheet programs read it: one that holds the separator, a
+// double quote or a line end goes in double quotes, its quotes doubled.
+QString Field(QString text, const QString& separator)
+{
+    if (!text.contains(separator) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\r')) &&
+        !text.contains(QLatin1Char('\n')))
+        return text;
+    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 // "\", "{", "}" escaped, characters beyond ASCII as \uN? (N signed 16 bit).
 QString RtfEscaped(const QString& text)
 {
@@ -90,16 +101,16 @@ QString TableText(const TTableModel& table, const QString& separator, const QStr
     QString text;
     QString header;
     for (int c = 0; c < channels; ++c)
-        header += table.Cell(c, 0) + separator;
+        header += Field(table.Cell(c, 0), separator) + separator;
     text += Line(header + TableTimeWord() + separator + TableDateWord());
     const bool replace = decimalSeparator != QStringLiteral(".");
     for (int r = 1; r < table.RowCountWithHeader(); ++r) {
         QString line;
         for (int c = 0; c <= channels; ++c)
-            line += table.Cell(c, r) + separator;
+            line += Field(table.Cell(c, r), separator) + separator;
         if (replace)
             line.replace(QLatin1Char('.'), decimalSeparator);
-        text += Line(line + table.Cell(channels + 1, r));
+        text += Line(line + Field(table.Cell(channels + 1, r), separator));
     }
     return text;
 }

@@ -324,7 +324,9 @@ TPreviewDlg::TPreviewDlg(QWidget* parent)
     pvPaintBox = new TPreviewPaintBox(*this, Paper);
 
     auto* column = new QWidget;
-    column->setFixedWidth(97);
+    // 97 pixels, or as wide as its widest control's text needs.
+    column->setMinimumWidth(97);
+    column->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* buttons = new QVBoxLayout(column);
     buttons->setContentsMargins(4, 4, 4, 4);
 
@@ -468,7 +470,12 @@ void TPreviewDlg::LayoutSheet()
 
 void TPreviewDlg::ShowPrinterCaption()
 {
-    setWindowTitle(SelectedPrinterName());
+    // The printer's name; without a printer the printout goes to a PDF
+    // file, and the caption says so after the dialog's own.
+    const QPrinter& p = Printer();
+    setWindowTitle(p.outputFormat() == QPrinter::NativeFormat
+                       ? p.printerName()
+                       : Lang3("Schreiber-Druckvorschau", "Preview", "Vue préliminaire") + QStringLiteral(" - PDF"));
 }
 
 void TPreviewDlg::SetupPrinter()

@@ -390,8 +390,12 @@ void TPanelElement::PaintFrame(QPainter& p)
     if (FrameFollowsPanel)
         Color = PanelColour;
     PaintPanelFrame(p, rect(), Color, BevelOuter, BevelInner, BevelWidth, BorderWidth);
-    // A following element keeps the panel colour as its own.
-    SetHintergrundFarbe(BackgroundFollowsPanel ? PanelColour : HintergrundFarbe);
+    // A following element keeps the panel colour as its own. Only a new
+    // colour is handed on: an element repaints for it, and handing on the
+    // colour it has would have every paint ask for the next.
+    const TColor background = BackgroundFollowsPanel ? PanelColour : HintergrundFarbe;
+    if (background != HintergrundFarbe)
+        SetHintergrundFarbe(background);
     const int e = BevelExtent();
     const QRect inside(e, e, width() - 2 * e, height() - 2 * e);
     if (inside.isValid())

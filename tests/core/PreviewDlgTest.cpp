@@ -89,7 +89,11 @@ TEST_F(Preview, LoadsTheStoredSettingsAndPaintsWithThem)
         EXPECT_EQ(d.ZoomScroller->value(), 100);
         EXPECT_TRUE(d.CB_Mitte->isChecked());
         EXPECT_FALSE(d.CB_SW->isChecked());
-        EXPECT_EQ(d.windowTitle(), SelectedPrinterName());
+        // The printer's name; without a printer (PDF output) the dialog's
+        // caption and the output.
+        EXPECT_EQ(d.windowTitle(), SelectedPrinterName() == QStringLiteral("PDF")
+                                       ? QStringLiteral("Schreiber-Druckvorschau - PDF")
+                                       : SelectedPrinterName());
         d.grab();
         d.CancelBtn->click();
     });
@@ -224,6 +228,29 @@ TEST(PreviewSheet, HasThePageAspectAndFitsThePanel)
         EXPECT_EQ(dialog.pvPaintBox->size(), paper.size());
     }
     SelectPrinter(-1, 0);
+}
+
+// Every text of the right-hand column shows whole in each language: the
+// column is as wide as its widest control needs, at least 97 pixels.
+TEST(PreviewCaptions, TheRightHandColumnShowsEveryTextWhole)
+{
+    BuildTranslations();
+    for (std::uint8_t language : {0, 1, 2}) {
+        Language = language;
+        TPreviewDlg dialog;
+        dialog.setWindowState(Qt::WindowNoState);
+        dialog.resize(700, 500);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const QWidget* column = dialog.CB_SW->parentWidget();
+        EXPECT_GE(column->width(), 97) << int(language);
+        for (const QWidget* w : std::initializer_list<const QWidget*>{
+                 dialog.BitBtn1, dialog.TextBtn, dialog.CB_SW, dialog.CB_Mitte, dialog.cb_Hintergrund,
+                 dialog.CancelBtn, dialog.BitBtn2, dialog.OK})
+            EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString() << " " << int(language);
+    }
+    Language = 0;
+    FreeTranslations();
 }
 
 TEST(PreviewCaptions, FollowTheLanguage)

@@ -346,3 +346,40 @@ TEST(YtRecorderElement, RecordingSavedAndLoadedThroughTheElement)
     EXPECT_TRUE(copy.Graf->Curves[0]->CurvePoints.empty());
     EXPECT_TRUE(copy.Graf->Raster->Comments.empty());
 }
+
+namespace {
+
+// A file before version 40 holds no time mode and no start time: loading
+// it through the element keeps the chart's own, whatever they are.
+TEST(YtRecorderElement, AnOldFileKeepsTheChartsTimeModeAndStartTime)
+{
+    const QDateTime start(QDate(2026, 3, 1), QTime(8, 30));
+    for (TTimeMode mode : {tmNone, tmZeit, tmUhrzeit}) {
+        TFPGraf e;
+        e.Graf->SetTimeMode(mode);
+        e.Graf->SetStartZeit(start);
+        QString error;
+        ASSERT_TRUE(e.LoadGraph(testDataFile(QStringLiteral("recorders/old-layout.GRF")), &error))
+            << error.toStdString();
+        EXPECT_EQ(e.SampleCount(0), 2u);
+        EXPECT_EQ(e.Graf->TimeMode(), mode);
+        EXPECT_EQ(e.Graf->StartZeit(), start);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The time-base box shows every time base whole ("100 ms", "30 min") and
+// leaves the read-out beside it free.
+TEST(YtRecorderElement, TheTimeBaseBoxShowsItsTextsWhole)
+{
+    TFPGraf e;
+    e.show();
+    const QComboBox* box = e.ButtonBar->TB_Combo;
+    EXPECT_GE(box->width(), box->sizeHint().width());
+    EXPECT_LE(box->geometry().right(), e.ButtonBar->StatusLabel->geometry().left());
+}
+
+} // namespace

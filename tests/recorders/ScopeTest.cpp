@@ -15,7 +15,9 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QToolButton>
 
@@ -490,6 +492,82 @@ TEST_F(Scope, PrintsWithoutBackgroundInDarkTraces)
         }
     EXPECT_TRUE(dark);
     EXPECT_FALSE(light);
+}
+
+} // namespace
+
+namespace {
+
+// At the element's default size every control of the tool column lies
+// inside the window and inside its group: both ranges, labelled A and B,
+// the time base and the trigger source.
+TEST(ScopeWindow, TheDefaultSizeShowsEveryControl)
+{
+    TFP_Scope element;
+    element.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&element));
+    EXPECT_EQ(element.size(), QSize(320, 192));
+    TOscillograph& w = *element.Window();
+    EXPECT_EQ(w.RangeALabel->text(), QStringLiteral("A"));
+    EXPECT_EQ(w.RangeBLabel->text(), QStringLiteral("B"));
+    const QWidget* controls[] = {w.ToolBtn,     w.PrintBtn,     w.P_Color,     w.SchwelleBtn, w.TriggerBtn,
+                                 w.TriggerCombo, w.CB_TimeBase, w.RangeALabel, w.RangeACombo, w.RangeBLabel,
+                                 w.RangeBCombo};
+    for (const QWidget* c : controls) {
+        EXPECT_TRUE(c->isVisibleTo(&w)) << c->toolTip().toStdString();
+        const QRect inWindow(c->mapTo(&w, QPoint(0, 0)), c->size());
+        EXPECT_TRUE(w.rect().contains(inWindow)) << c->toolTip().toStdString();
+        EXPECT_TRUE(c->parentWidget()->rect().contains(c->geometry())) << c->toolTip().toStdString();
+    }
+    // The labels stand beside their lists, the lists one above the other.
+    EXPECT_LT(w.RangeALabel->geometry().right(), w.RangeACombo->geometry().left());
+    EXPECT_LT(w.RangeACombo->geometry().bottom(), w.RangeBCombo->geometry().top());
+}
+
+// A new scope (stored without a window: one past the list) runs as "OFF"
+// and shows it; it keeps its stored source until another is chosen.
+TEST_F(Scope, ANewScopeShowsOffAndKeepsItsStoredSource)
+{
+    window().ApplyScopeSettings(TScopeSettings{});
+    EXPECT_EQ(window().TriggerCombo->currentText(), QStringLiteral("OFF"));
+    EXPECT_EQ(window().TriggerIndex(), 0);
+    EXPECT_EQ(window().ScopeSettings().TriggerIndex, 5);
+    window().TriggerCombo->setCurrentIndex(2);
+    emit window().TriggerCombo->activated(2);
+    EXPECT_EQ(window().ScopeSettings().TriggerIndex, 2);
+    window().TriggerCombo->setCurrentIndex(0);
+    emit window().TriggerCombo->activated(0);
+    EXPECT_EQ(window().ScopeSettings().TriggerIndex, 0);
+}
+
+// Channel A takes the style's trace colour, channel B one of its own, on
+// screen and on paper, in every style.
+TEST_F(Scope, TheTwoChannelsAreDrawnInTwoColours)
+{
+    for (int style : {fsBlue, fsGreen, fsYellow}) {
+        const QColor a = TOscillograph::Trace(style, 0);
+        const QColor b = TOscillograph::Trace(style, 1);
+        EXPECT_NE(a, b) << style;
+        EXPECT_NE(b, TOscillograph::Background(style)) << style;
+        EXPECT_NE(TOscillograph::PrintedTrace(style, false, 0), TOscillograph::PrintedTrace(style, false, 1));
+        EXPECT_NE(TOscillograph::PrintedTrace(style, false, 1), QColor(Qt::white));
+
+        window().SetFarbStil(style);
+        window().SetShownChannels(true, true);
+        window().RangeACombo->setCurrentIndex(21);
+        window().RangeBCombo->setCurrentIndex(21);
+        for (int i = 0; i <= 100; ++i) {
+            window().PlotSample(i, 0, false, 5);
+            window().PlotSample(i, 1, false, -5);
+        }
+        QImage image(200, 100, QImage::Format_RGB32);
+        QPainter p(&image);
+        window().DrawDisplay(p, image.rect(), false);
+        p.end();
+        // Half a division above and below the centre line.
+        EXPECT_EQ(image.pixelColor(10, 45), a) << style;
+        EXPECT_EQ(image.pixelColor(10, 55), b) << style;
+    }
 }
 
 } // namespace

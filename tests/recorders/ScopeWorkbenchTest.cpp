@@ -16,6 +16,7 @@
 #include "tests/workbench/ProjectFixture.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -83,8 +84,9 @@ TEST_F(ScopeInMainWindow, PlacedPastedAndReadScopesHaveDockedWindowsThatGoWithTh
     ASSERT_EQ(scopes().size(), 1u);
     TOscillograph* placed = dockedWindow(*scopes()[0]);
     ASSERT_NE(placed, nullptr);
-    // A library sample's settings: trigger index 5 shows no source.
-    EXPECT_EQ(placed->TriggerIndex(), -1);
+    // A library sample's settings: trigger index 5 runs and shows as "OFF".
+    EXPECT_EQ(placed->TriggerIndex(), 0);
+    EXPECT_EQ(placed->TriggerCombo->currentText(), QStringLiteral("OFF"));
     placed->SetFarbStil(fsYellow);
 
     root().SelectAll(true);

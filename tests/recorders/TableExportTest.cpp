@@ -66,6 +66,26 @@ TEST(TableText, DecimalSeparatorReplacesPointsExceptInTheDateAndHeader)
             << c.separator << c.decimal;
 }
 
+// A field that holds the separator, a double quote or a line end is quoted
+// as spreadsheet programs read it, so no later column moves; the other
+// separator needs no quotes.
+TEST(TableText, FieldsWithTheSeparatorAQuoteOrALineEndAreQuoted)
+{
+    ScopedLanguage german(0);
+    TTabelle t;
+    t.SetKanal(3);
+    t.SetHeader(0, QStringLiteral("U;1"));
+    t.SetHeader(1, QStringLiteral("Zoll \"x\""));
+    t.SetHeader(2, QStringLiteral("a\tb"));
+    t.AppendTableRow({"1;5", "zwei\r\nZeilen", "ok", "10:00:00", "12.12.2026"});
+    EXPECT_EQ(TableText(t.Model(), ";", "."),
+              QStringLiteral("\"U;1\";\"Zoll \"\"x\"\"\";a\tb;Zeit;Datum\r\n"
+                             "\"1;5\";\"zwei\r\nZeilen\";ok;10:00:00;12.12.2026\r\n"));
+    EXPECT_EQ(TableText(t.Model(), "\t", "."),
+              QStringLiteral("U;1\t\"Zoll \"\"x\"\"\"\t\"a\tb\"\tZeit\tDatum\r\n"
+                             "1;5\t\"zwei\r\nZeilen\"\tok\t10:00:00\t12.12.2026\r\n"));
+}
+
 TEST(TableTextFile, IsWrittenInCodePage1252AndAFailureIsReported)
 {
     ScopedLanguage german(0);
@@ -118,7 +138,34 @@ TEST(TableClipboard, HoldsTheTabText)
 
 class TableAppTest : public ::testing::Test {
 protected:
-    void SetUp() override { QDir(exe.path()).mkpath(QStringLiteral("Data")); }
+    // The program's temporary folder for the exported files lies in the
+    // test's folder and goes with it; the system's temporary folder gets
+    // nothing.
+    void SetUp() override
+    {
+        QDir(exe.path()).mkpath(QStringLiteral("Data"));
+        QDir(exe.path()).mkpath(QStringLiteral("tmp"));
+        m_hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+        m_savedTemp = qgetenv("TMPDIR");
+        m_outside = ownFolders();
+        qputenv("TMPDIR", exe.file(QStringLiteral("tmp")).toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        if (m_hadTemp)
+            qputenv("TMPDIR", m_savedTemp);
+        else
+            qunsetenv("TMPDIR");
+        EXPECT_EQ(ownFolders(), m_outside);
+    }
+    // The program's folders in the system's temporary folder.
+    static QStringList ownFolders()
+    {
+        return QDir(QDir::tempPath()).entryList({QStringLiteral("quendrix-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+    bool m_hadTemp = false;
+    QByteArray m_savedTemp;
+    QStringList m_outside;
     void configure(const QString& key, const QString& command)
     {
         ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("Settings/QXCONF.INI")),

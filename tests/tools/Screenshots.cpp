@@ -739,18 +739,39 @@ void scopeSheet()
     TBauteilPin square;
     TBTCNT4 counter;
     counter.Input(0).Source = &square;
-    scope.Input(0).Source = &square;
-    scope.Input(1).Source = &counter.Output(3);
-    counter.SimStart();
-    scope.SimStart();
-    for (int step = 0; step < 130; ++step) {
-        square.Value = (step / 10) % 2 ? 5.0L : 0.0L;
-        counter.Calculate();
-        clock.advanceMicroseconds(100);
-        scope.Calculate();
-    }
+    // The clock on A, the counter's Q1 on B, 130 steps of 100 us.
+    const auto sweep = [&](TBT_Scope& s) {
+        s.Input(0).Source = &square;
+        s.Input(1).Source = &counter.Output(3);
+        counter.SimStart();
+        s.SimStart();
+        for (int step = 0; step < 130; ++step) {
+            square.Value = (step / 10) % 2 ? 5.0L : 0.0L;
+            counter.Calculate();
+            clock.advanceMicroseconds(100);
+            s.Calculate();
+        }
+    };
+    sweep(scope);
     sheet.show();
     save(sheet, QStringLiteral("recorder-scope-docked.png"));
+
+    // A new scope at the element's default size (320 x 192) with the
+    // library's settings, both channels running: both ranges with their
+    // labels, two trace colours, the trigger source "OFF".
+    TFP_Scope fresh;
+    TBT_Scope freshScope;
+    freshScope.SetNumber(2);
+    freshScope.SetFPElement(&fresh);
+    freshScope.SetUpElement(fresh);
+    fresh.Window()->ApplyScopeSettings(TScopeSettings{});
+    fresh.Window()->CB_TimeBase->setCurrentIndex(0);
+    fresh.Window()->RangeACombo->setCurrentIndex(19);
+    fresh.Window()->RangeBCombo->setCurrentIndex(20);
+    sweep(freshScope);
+    fresh.show();
+    save(fresh, QStringLiteral("recorder-scope-default-size.png"));
+    freshScope.SetFPElement(nullptr);
 
     TFP_Scope other;
     other.resize(400, 260);

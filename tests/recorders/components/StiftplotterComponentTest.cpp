@@ -3,6 +3,7 @@
 #include "recorders/FP_Stiftplotter.h"
 #include "recorders/components/BT_Stiftplotter.h"
 #include "tests/components/common/KitTestSupport.h"
+#include "tests/frontpanel/ElementBytes.h"
 #include "tests/support/ComponentBench.h"
 
 #include <QImage>
@@ -106,3 +107,37 @@ TEST(PenPlotterComponent, PinsNamesAndSymbol)
     QPainter p(&image);
     PaintInEveryState(c, p);
 }
+
+namespace {
+
+// The designer shows and the project stores the element's own range labels
+// (-5 .. 5); a run shows its range (RX open: -10 .. 10) and changes neither,
+// so a project that was only run is stored as it was.
+TEST(PenPlotterComponent, ARunLeavesTheStoredLabelsAndTheBytesAlone)
+{
+    Rig r;
+    r.bench.Stop();
+    r.e.userEdit = true;
+    const std::array<QString, 4> designed{"-5V", "5V", "-5V", "5V"};
+    EXPECT_EQ(r.e.StoredLabels(), designed);
+    EXPECT_EQ(r.e.ShownLabels(), designed);
+    const QByteArray before = ElementBytes(r.e);
+
+    r.bench.Start();
+    r.e.userEdit = false;
+    r.drawLine();
+    EXPECT_EQ(r.e.ShownLabels(), (std::array<QString, 4>{"-10V", "10V", "-10V", "10V"}));
+    EXPECT_EQ(r.e.StoredLabels(), designed);
+    r.e.userEdit = true;
+    r.bench.Stop();
+    EXPECT_EQ(r.e.ShownLabels(), designed);
+    EXPECT_EQ(ElementBytes(r.e), before);
+
+    // A second run with the same range shows the run's labels again.
+    r.bench.Start();
+    r.e.userEdit = false;
+    r.drawLine();
+    EXPECT_EQ(r.e.ShownLabels()[1], QStringLiteral("10V"));
+}
+
+} // namespace
