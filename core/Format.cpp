@@ -1,9 +1,8 @@
 #include "core/Format.h"
 
+#include "core/NumberConventions.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
-
-#include <QLocale>
 
 #include <cfenv>
 #include <clocale>
@@ -148,7 +147,7 @@ QString floatText(int digits, Extended value)
 
 QString decimalSeparator()
 {
-    return QLocale().decimalPoint();
+    return DesktopDecimalSeparator();
 }
 
 QString expoText(int digits, Extended value)

@@ -43,7 +43,8 @@ std::uint8_t FormatKind(std::uint8_t flags);
 //    ">" for negative values and values too wide.
 //  Unformatted: the shortest text of up to 15 significant digits.
 // Fixed and Float always write a decimal comma; Expo and Unformatted use the
-// decimal separator of the user's locale (QLocale()). Values are rounded
+// desktop's decimal separator (DesktopDecimalSeparator(), which the
+// interface language does not change). Values are rounded
 // from their exact binary value, halves away from zero (0.125 -> "0,13").
 // Not-a-number writes "NAN" and infinities "INF"/"-INF" in Expo and
 // Unformatted; Fixed and Float right-align "NAN" in their field (with at

@@ -1,6 +1,7 @@
 #include "core/IniFile.h"
 
 #include "core/Cp1252.h"
+#include "core/NumberConventions.h"
 #include "core/Globals.h"
 
 #define SI_NO_CONVERSION
@@ -11,8 +12,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <list>
 
 struct IniFile::Impl {
@@ -119,27 +119,15 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value)
 
 Extended IniFile::readFloat(const QString& section, const QString& key, Extended def) const
 {
-    QString s = readString(section, key).trimmed();
-    if (s.isEmpty())
+    const char* v = d->ini.GetValue(enc(section).c_str(), enc(key).c_str(), nullptr);
+    if (!v)
         return def;
-    s.replace(QLatin1Char(','), QLatin1Char('.'));
-    const QByteArray b = s.toLatin1();
-    char* end = nullptr;
-    const Extended v = std::strtold(b.constData(), &end);
-    if (end == b.constData() || *end != '\0')
-        return def;
-    return v;
+    return ParseFileNumber(std::string_view(v)).value_or(def);
 }
 
 void IniFile::writeFloat(const QString& section, const QString& key, Extended value)
 {
-    char buf[64];
-    for (int digits = 15; digits <= 21; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*Lg", digits, value);
-        if (std::strtold(buf, nullptr) == value)
-            break;
-    }
-    writeString(section, key, QString::fromLatin1(buf));
+    writeString(section, key, FileNumberText(value));
 }
 
 bool IniFile::sectionExists(const QString& section) const

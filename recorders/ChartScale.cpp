@@ -1,8 +1,7 @@
 #include "recorders/ChartScale.h"
 
 #include "core/Helpers.h"
-
-#include <QLocale>
+#include "core/NumberConventions.h"
 
 #include <array>
 #include <cmath>
@@ -206,7 +205,7 @@ std::vector<double> Ticks(double lo, double hi, double step, bool untilIncluded)
 
 QString FourDigits(double value, int minExponentDigits)
 {
-    return FormatGeneral(value, 4, minExponentDigits, QLocale().decimalPoint());
+    return FormatGeneral(value, 4, minExponentDigits, DesktopDecimalSeparator());
 }
 
 QString XTickLabel(double value, TTimeMode mode, double lo, double hi, const QDateTime& start)

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Messages.h"
+#include "core/NumberConventions.h"
 #include "recorders/ChartScale.h"
 
 #include <QFontDialog>
@@ -24,7 +25,7 @@ std::optional<double> number(const QString& text)
 {
     bool ok = false;
     const QString t = text.trimmed();
-    double v = QLocale().toDouble(t, &ok);
+    double v = DesktopLocale().toDouble(t, &ok);
     if (!ok)
         v = QLocale::c().toDouble(t, &ok);
     if (!ok)

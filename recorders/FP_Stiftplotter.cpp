@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/Messages.h"
+#include "core/NumberConventions.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
 #include "core/ui/PreviewDlg.h"
@@ -15,7 +16,6 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
-#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QSaveFile>
@@ -40,7 +40,7 @@ void ReportSaveFailure(const QString& file)
 // The system's general number format.
 QString GeneralText(double v)
 {
-    return FormatGeneral(v, 15, 1, QLocale().decimalPoint());
+    return FormatGeneral(v, 15, 1, DesktopDecimalSeparator());
 }
 
 } // namespace

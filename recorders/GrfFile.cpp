@@ -1,6 +1,7 @@
 #include "recorders/GrfFile.h"
 
 #include "core/Cp1252.h"
+#include "core/NumberConventions.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
 
@@ -11,7 +12,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -142,23 +143,19 @@ public:
         return v;
     }
 
+    // A real with a decimal point, or a comma as files written on a comma
+    // desktop hold it.
     std::optional<double> real()
     {
         const auto t = token();
         if (!t)
             return std::nullopt;
-        QByteArrayView s = *t;
-        if (s.startsWith('+'))
-            s = s.sliced(1);
-        double v = 0;
-        const char* b = s.data();
-        const char* e = b + s.size();
-        const auto [p, ec] = std::from_chars(b, e, v);
-        if (s.isEmpty() || p != e || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+        const auto v = ParseFileNumber(std::string_view(t->data(), std::size_t(t->size())));
+        if (!v || t->isEmpty()) {
             noNumber();
             return std::nullopt;
         }
-        return v;
+        return double(*v);
     }
 
     void fail(const QString& why)
@@ -359,15 +356,14 @@ QByteArray GrfReal(double value)
         return QByteArray(20, ' ') + "Nan";
     if (std::isinf(value))
         return QByteArray(19, ' ') + (value > 0 ? "+Inf" : "-Inf");
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14E", value);
-    // "d.ddddddddddddddE±xx[x]" with an optional leading "-".
-    const char* s = buf;
+    const std::string text = FileScientificText(value, 14);
+    // "d.ddddddddddddddesxx[x]" with an optional leading "-".
+    const char* s = text.c_str();
     QByteArray out;
     out += (*s == '-') ? '-' : ' ';
     if (*s == '-')
         ++s;
-    const char* e = std::strchr(s, 'E');
+    const char* e = std::strchr(s, 'e');
     out.append(s, e - s);
     out += 'E';
     out += e[1];

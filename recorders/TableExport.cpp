@@ -5,11 +5,11 @@
 #include "core/FileNames.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/NumberConventions.h"
 #include "recorders/TableModel.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -87,7 +87,7 @@ QString TableDateWord()
 
 QString TableDecimalSeparator()
 {
-    return g_decimalSeparator.isEmpty() ? QLocale().decimalPoint() : g_decimalSeparator;
+    return g_decimalSeparator.isEmpty() ? DesktopDecimalSeparator() : g_decimalSeparator;
 }
 
 void SetTableDecimalSeparator(const QString& separator)

@@ -2,9 +2,9 @@
 
 #include "core/BoardPaint.h"
 #include "core/Helpers.h"
+#include "core/NumberConventions.h"
 #include "core/Stream.h"
 
-#include <QLocale>
 #include <QPainter>
 
 namespace analog {
@@ -16,7 +16,7 @@ QStringList IndexedNames(const QString& stem, int count)
 
 QString ShortNumber(Extended value)
 {
-    return FormatGeneral(value, 3, 0, QLocale().decimalPoint());
+    return FormatGeneral(value, 3, 0, DesktopDecimalSeparator());
 }
 
 } // namespace analog

@@ -17,7 +17,7 @@ using std::string_view;
 
 constexpr std::size_t npos = string::npos;
 const string kError(1, '#');
-constexpr Extended kDoubleMax = std::numeric_limits<double>::max();
+constexpr Extended kExtendedMax = std::numeric_limits<Extended>::max();
 // Up to this exponent a power of a negative base is a chain of products;
 // beyond it powl gives the magnitude.
 constexpr Extended kLongestProductChain = 4096;
@@ -32,12 +32,12 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// A result must fit a double: beyond its range the calculation overflowed.
+// A result must fit the 80-bit range: beyond it the calculation overflowed.
 Extended checked(Extended y)
 {
     if (std::isnan(y))
         throw FloatFault(FE_INVALID);
-    if (std::fabs(y) > kDoubleMax)
+    if (std::fabs(y) > kExtendedMax)
         throw FloatFault(FE_OVERFLOW);
     return y;
 }
@@ -139,7 +139,7 @@ string rightOperand(char op, string_view text, std::size_t from)
 // times (1 for e = 0), the reciprocal for e < 0. A chain whose product
 // leaves the extended range stops there: an overflow for e > 0, a result
 // of 0 for e < 0.
-Extended negativeBasePower(double b, double e)
+Extended negativeBasePower(Extended b, Extended e)
 {
     const Extended n = std::fabs(Extended(e));
     if (n > kLongestProductChain) {
@@ -193,7 +193,7 @@ string maskedNumberText(Extended y)
 // masked, as they stand in the working text) and their values.
 struct Operation {
     string l, r;
-    double a = 0, b = 0;
+    Extended a = 0, b = 0;
 };
 
 class Evaluation {
@@ -294,8 +294,8 @@ bool Evaluation::binaryStage(char op)
         Operation o;
         if (!operation(op, 0, o))
             return false;
-        const double a = o.a;
-        const double b = o.b;
+        const Extended a = o.a;
+        const Extended b = o.b;
         string result;
         if (op == '^') {
             if (a == 0)
@@ -399,11 +399,11 @@ string Evaluation::run(string_view text)
 
 // Mantissa digits of a text that is no complete number, taken as a whole
 // number.
-double wholeNumberOfDigits(const string& digits)
+Extended wholeNumberOfDigits(const string& digits)
 {
     if (digits.empty())
         return 0;
-    double value = 0;
+    Extended value = 0;
     const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (res.ec == std::errc::result_out_of_range)
         throw FloatFault(FE_OVERFLOW);
@@ -489,7 +489,7 @@ void RestoreExponentSigns(std::string& text)
     swapSecond(text, 'M', '-');
 }
 
-double NumberValue(std::string_view text)
+Extended NumberValue(std::string_view text)
 {
     const std::size_t n = text.size();
     std::size_t i = 0;
@@ -527,16 +527,16 @@ double NumberValue(std::string_view text)
     if (!complete || i != n)
         return wholeNumberOfDigits(digits);
 
-    double value = 0;
+    Extended value = 0;
     const auto res = std::from_chars(text.data() + start, text.data() + n, value);
     if (res.ec == std::errc::result_out_of_range) {
-        // Beyond the range of a double on the one side an overflow, on the
+        // Beyond the 80-bit range on the one side an overflow, on the
         // other 0.
         const std::size_t first = digits.find_first_not_of('0');
         const long long order = exponent + (long long)integerDigits - (long long)first - 1;
         if (order > 0)
             throw FloatFault(FE_OVERFLOW);
-        return negative ? -0.0 : 0.0;
+        return negative ? -0.0L : 0.0L;
     }
     return negative ? -value : value;
 }
@@ -573,11 +573,11 @@ std::string NumberText(Extended value)
     return string(buffer, WriteNumberText(value, buffer));
 }
 
-double FormulaValue(std::string text)
+Extended FormulaValue(std::string text)
 {
     CompactSigns(text);
     const string result = EvaluateExpression(text);
-    return isError(result) ? 0.0 : NumberValue(result);
+    return isError(result) ? 0.0L : NumberValue(result);
 }
 
 } // namespace formula

@@ -24,10 +24,12 @@
 //   working text unchanged (after its sign folding) gives "#", and so does
 //   nesting deeper than kMaxDepth.
 //
-// Numbers: every operand is read (NumberValue) into a 64-bit double; the
-// operation runs in 80-bit extended precision and its result is written back
-// with 15 significant digits. A result beyond the range of a double is an
-// overflow: FloatFault (core/FloatGuard.h) leaves the evaluation.
+// Numbers: every operand is read (NumberValue) into an 80-bit extended
+// real, the type the nets carry, so the whole range up to about 1.19E+4932
+// is open to a formula (1E300/1E-300 gives 1E+0600); the operation runs in
+// 80-bit precision and its result is written back with 15 significant
+// digits. A result beyond the 80-bit range is an overflow: FloatFault
+// (core/FloatGuard.h) leaves the evaluation.
 //
 // Precedence that follows from the stage order: functions, "^" (grouping
 // from the right: 2^3^2 = 512), "/", "*" (all divisions before any product:
@@ -77,13 +79,13 @@ std::string RightOperand(char op, std::string_view text);
 void ProtectExponentSigns(std::string& text);
 void RestoreExponentSigns(std::string& text);
 
-// The value of a text as a double: optional blanks, an optional sign,
+// The value of a text as an 80-bit real: optional blanks, an optional sign,
 // digits with an optional "." and digits, an optional "E"/"e" with optional
 // sign and digits. A text that is not such a number gives the digits of its
 // mantissa read up to the first character that does not fit, taken as a
 // whole number (sign, point and exponent ignored), 0 when there are none:
-// "2)" gives 2. A number beyond the range of a double throws FloatFault.
-double NumberValue(std::string_view text);
+// "2)" gives 2. A number beyond the 80-bit range throws FloatFault.
+Extended NumberValue(std::string_view text);
 
 // The 23-character number text of a value; "NAN", "INF", "-INF" for values
 // that are not finite. Writes into out (at least kNumberTextLength chars)
@@ -93,6 +95,6 @@ std::string NumberText(Extended value);
 
 // What the formula component makes of a formula: CompactSigns, then
 // EvaluateExpression; an error gives 0, else the value of the result.
-double FormulaValue(std::string text);
+Extended FormulaValue(std::string text);
 
 } // namespace formula

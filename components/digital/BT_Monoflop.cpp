@@ -2,9 +2,8 @@
 
 #include "core/Globals.h"
 #include "core/Helpers.h"
+#include "core/NumberConventions.h"
 #include "core/Stream.h"
-
-#include <QLocale>
 
 TBTMonoFlop::TBTMonoFlop()
     : MonoFlopBase({QStringLiteral("|E"), QStringLiteral("/RST")}, QStringLiteral("MF"), 18280)
@@ -44,7 +43,7 @@ void TBTMonoFlop::ReadFromStream(StreamReader& reader, int fileVersion)
 
 QString TBTMonoFlop::GetHint() const
 {
-    return MonoFlopBase::GetHint() + QLatin1Char('\r') + FormatGeneral(Duration, 15, 0, QLocale().decimalPoint()) +
+    return MonoFlopBase::GetHint() + QLatin1Char('\r') + FormatGeneral(Duration, 15, 0, DesktopDecimalSeparator()) +
            QStringLiteral(" s");
 }
 

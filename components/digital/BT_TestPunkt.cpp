@@ -3,8 +3,8 @@
 #include "core/BoardPaint.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
+#include "core/NumberConventions.h"
 
-#include <QLocale>
 #include <QPainter>
 
 TBTTestpunkt::TBTTestpunkt()
@@ -16,7 +16,7 @@ TBTTestpunkt::TBTTestpunkt()
 
 QString TBTTestpunkt::ValueText() const
 {
-    return FormatGeneral(m_value, 3, 3, QLocale().decimalPoint());
+    return FormatGeneral(m_value, 3, 3, DesktopDecimalSeparator());
 }
 
 TRect TBTTestpunkt::GetBounds() const

@@ -1,9 +1,10 @@
 #include "frontpanel/elements/FP_Meter.h"
 
 #include "core/Globals.h"
+#include "core/Helpers.h"
+#include "core/NumberConventions.h"
 #include "core/Stream.h"
 
-#include <QLocale>
 #include <QPainter>
 #include <QtEndian>
 
@@ -57,11 +58,11 @@ int readIntIn(StreamReader& r, int lo, int hi, const char* what)
     return checked(r.readInteger(), lo, hi, at, what);
 }
 
-// The range ends as the platform writes a number: shortest form, the
-// system's decimal separator.
+// The range ends as the platform writes a number: the general form with up
+// to 15 significant digits, the desktop's decimal separator, no grouping.
 QString numberText(double v)
 {
-    return QLocale::system().toString(v, 'g', QLocale::FloatingPointShortest);
+    return FormatGeneral(v, 15, 0, DesktopDecimalSeparator());
 }
 
 struct StyleColours {

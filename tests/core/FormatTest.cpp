@@ -1,8 +1,10 @@
 #include "core/Format.h"
 
 #include "core/Globals.h"
+#include "core/Helpers.h"
 #include "core/Stream.h"
 
+#include "tests/support/DesktopScope.h"
 #include "tests/support/TestSupport.h"
 
 #include <QLocale>
@@ -159,9 +161,35 @@ TEST(Format, FixedAndFloatWriteACommaWhateverTheLocale)
                 const QString s = FormatNumber(flags, digits, 3, v);
                 EXPECT_FALSE(s.contains(QLatin1Char('.'))) << s.toStdString();
             }
-    // Exponential and unformatted texts follow the locale.
-    EXPECT_EQ(FormatNumber(F::Expo, 3, 0, 1234), QStringLiteral(" 1.23E+03"));
-    EXPECT_EQ(FormatNumber(F::Unformatted, 0, 0, 1.5L), QStringLiteral("1.5"));
+}
+
+// Each shown number keeps its own rule on every desktop and in every
+// interface language: the fixed and float kinds and NumberToText a decimal
+// comma; the exponential and unformatted kinds the desktop's separator,
+// which the interface language (Qt's default locale) does not change.
+TEST(Format, ShownNumbersFollowTheirRuleWhateverTheInterfaceLanguage)
+{
+    const QLocale interfaces[] = {QLocale(QLocale::German, QLocale::Germany),
+                                  QLocale(QLocale::English, QLocale::UnitedKingdom),
+                                  QLocale(QLocale::French, QLocale::France)};
+    const struct {
+        const char* desktop;
+        const char* separator;
+    } desktops[] = {{"de_DE.UTF-8", ","}, {"fr_FR.UTF-8", ","}, {"C", "."}};
+    for (const auto& d : desktops) {
+        const DesktopScope desktop(d.desktop);
+        ASSERT_TRUE(desktop.ok()) << desktop.why();
+        const QString p = QLatin1String(d.separator);
+        for (const QLocale& language : interfaces) {
+            const LocaleScope interface(language);
+            SCOPED_TRACE(std::string(d.desktop) + " / " + language.name().toStdString());
+            EXPECT_EQ(FormatNumber(F::Expo, 3, 0, 1234), QStringLiteral(" 1") + p + QStringLiteral("23E+03"));
+            EXPECT_EQ(FormatNumber(F::Unformatted, 0, 0, 1.5L), QStringLiteral("1") + p + QStringLiteral("5"));
+            EXPECT_EQ(FormatNumber(F::Float, 3, 2, 3.84L), QStringLiteral(" 3,84"));
+            EXPECT_EQ(FormatNumber(F::Fixed, 1, 2, 4.7L), QStringLiteral(" 4,70"));
+            EXPECT_EQ(NumberToText(0.5L), QStringLiteral("0,5"));
+        }
+    }
 }
 
 TEST(Format, OutOfRangeDigitsStayBounded)

@@ -1,5 +1,6 @@
 #include "core/IniFile.h"
 
+#include "tests/support/DesktopScope.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -79,6 +80,36 @@ TEST(IniFile, FloatsRoundTripExactly)
     }
     ini.writeFloat(QStringLiteral("S"), QStringLiteral("V"), 0.5L);
     EXPECT_EQ(ini.readString(QStringLiteral("S"), QStringLiteral("V")), QStringLiteral("0.5"));
+}
+
+// A desktop's locale changes neither the written text nor what is read:
+// the file has a decimal point on every desktop, and a file written on a
+// comma desktop still loads there and elsewhere.
+TEST(IniFile, FloatsIgnoreTheDesktopsLocale)
+{
+    struct Case {
+        Extended value;
+        const char* text;
+    };
+    static const Case kCases[] = {
+        {1.25L, "1.25"}, {-0.001L, "-0.001"}, {1e300L, "1e+300"}, {100000.0L, "100000"},
+    };
+    for (const char* desktop : {"de_DE.UTF-8", "fr_FR.UTF-8", "C"}) {
+        const DesktopScope locale(desktop);
+        ASSERT_TRUE(locale.ok()) << locale.why();
+        IniFile ini;
+        for (const Case& c : kCases) {
+            ini.writeFloat(QStringLiteral("S"), QStringLiteral("V"), c.value);
+            EXPECT_EQ(ini.readString(QStringLiteral("S"), QStringLiteral("V")), QLatin1String(c.text)) << desktop;
+            EXPECT_EQ(ini.readFloat(QStringLiteral("S"), QStringLiteral("V"), 7), c.value) << desktop << " " << c.text;
+        }
+        ini.loadBytes("[S]\r\nComma=1,25\r\nPoint=-2.5E-3\r\nPlus=+3\r\nBad=1,2,3\r\nUnit=4 V\r\n");
+        EXPECT_EQ(ini.readFloat(QStringLiteral("S"), QStringLiteral("Comma"), 7), 1.25L) << desktop;
+        EXPECT_EQ(ini.readFloat(QStringLiteral("S"), QStringLiteral("Point"), 7), -0.0025L) << desktop;
+        EXPECT_EQ(ini.readFloat(QStringLiteral("S"), QStringLiteral("Plus"), 7), 3.0L) << desktop;
+        EXPECT_EQ(ini.readFloat(QStringLiteral("S"), QStringLiteral("Bad"), 7), 7.0L) << desktop;
+        EXPECT_EQ(ini.readFloat(QStringLiteral("S"), QStringLiteral("Unit"), 7), 7.0L) << desktop;
+    }
 }
 
 TEST(IniFile, SectionsListEraseAndKeepFileOrder)

@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "recorders/GrfFile.h"
+#include "tests/support/DesktopScope.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -133,6 +134,41 @@ TEST_F(GrfFileTest, LoadAndSaveReproduceTheRecording)
     EXPECT_EQ(m.DisplayList(0).size(), 3u);
 
     EXPECT_EQ(GrfBytes(m), golden(QStringLiteral("recording-v40.GRF")));
+}
+
+// On German and French desktops the file keeps its decimal points, so the
+// recorder loads its own files; a file written with decimal commas (as a
+// comma desktop's printf writes them) loads as the same recording.
+TEST_F(GrfFileTest, CommaDesktopsWriteAndReadTheSameFile)
+{
+    const QByteArray expected = golden(QStringLiteral("recording-v40.GRF"));
+    ASSERT_FALSE(expected.isEmpty());
+    QList<QByteArray> commaLines = linesOf(expected);
+    for (QByteArray& line : commaLines)
+        if (line.size() == 23 && line.contains('E'))
+            line.replace('.', ',');
+    const QByteArray commaFile = joinLines(commaLines);
+    ASSERT_NE(commaFile, expected);
+    for (const char* desktop : {"de_DE.UTF-8", "fr_FR.UTF-8"}) {
+        const DesktopScope locale(desktop);
+        ASSERT_TRUE(locale.ok()) << locale.why();
+        EXPECT_EQ(GrfReal(-55.9), QByteArray("-5.59000000000000E+0001")) << desktop;
+        TGrafModel m;
+        buildRecording(m);
+        ASSERT_TRUE(SaveGraph(m, file("de.GRF")));
+        EXPECT_EQ(readTestFile(file("de.GRF")), expected) << desktop;
+        for (const QByteArray& bytes : {expected, commaFile}) {
+            TGrafModel back;
+            QString error;
+            ASSERT_TRUE(LoadGraphBytes(back, bytes, QStringLiteral("de.GRF"), &error)) << desktop << error.toStdString();
+            EXPECT_EQ(back.View, (chart::TView{0, 30, -10, 10})) << desktop;
+            EXPECT_EQ(back.StartZeit, 46368.75) << desktop;
+            ASSERT_EQ(back.Channel(0).size(), 3u) << desktop;
+            EXPECT_EQ(back.Channel(0)[1].t, 0.1) << desktop;
+            EXPECT_EQ(back.Channel(0)[1].y, -2.5) << desktop;
+            EXPECT_EQ(GrfBytes(back), expected) << desktop;
+        }
+    }
 }
 
 TEST_F(GrfFileTest, OlderLayouts)

@@ -2,6 +2,7 @@
 // painting work everywhere.
 
 #include "core/Globals.h"
+#include "core/NumberConventions.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -14,7 +15,10 @@ int main(int argc, char** argv)
     // Qt Multimedia through its FFmpeg backend, as the program uses it.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    // A German desktop: Qt's default locale and the desktop's locale for
+    // shown numbers.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    SetDesktopLocale(QLocale(QLocale::German, QLocale::Germany));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -73,13 +73,13 @@ TEST(Formula, EvaluatesAsTheComponentDoes)
         {"E0-E1", {-2, -3}, 1},
         {"E1+E10", {}, 11, Outcome::Value, 16},
         {"E1+E10", {0, 1}, 2},  // "E10" on two inputs is E1 followed by a 0
-        // Beyond the range of a double: the step fault.
-        {"E0*E0", {1e200L}, 0, Outcome::Fault},
-        {"10^400", {}, 0, Outcome::Fault},
-        {"1E400-1", {}, 0, Outcome::Fault},
-        {"(-10)^401", {}, 0, Outcome::Fault},
-        {"(-10)^-401", {}, 0},  // far below the range: 0
-        {"0.5^-2000", {}, 0, Outcome::Fault},
+        // Beyond the 80-bit range (about 1.19E+4932): the step fault.
+        {"E0*E0", {1e2500L}, 0, Outcome::Fault},
+        {"10^5000", {}, 0, Outcome::Fault},
+        {"1E5000-1", {}, 0, Outcome::Fault},
+        {"(-10)^4933", {}, 0, Outcome::Fault},
+        {"(-10)^-5001", {}, 0},  // far below the range: 0
+        {"0.5^-20000", {}, 0, Outcome::Fault},
     };
     for (const FormulaCase& k : cases) {
         SCOPED_TRACE(k.formula);
@@ -140,8 +140,46 @@ TEST(Formula, TextOperations)
     EXPECT_EQ(NumberValue(" -1.5e2"), -150);
     EXPECT_EQ(NumberValue("1.5X"), 15);  // not a number: its digits as a whole
     EXPECT_EQ(NumberValue("ABC"), 0);
-    EXPECT_EQ(NumberValue("1E-400"), 0);
-    EXPECT_THROW(NumberValue("1E400"), FloatFault);
+    EXPECT_EQ(NumberValue("1E-5000"), 0);
+    EXPECT_THROW(NumberValue("1E5000"), FloatFault);
+}
+
+// Values travel as 80-bit reals, and so do a formula's operands and
+// results: what leaves the range of a 64-bit double is no overflow.
+TEST(Formula, KeepsTheRangeOfTheNets)
+{
+    using namespace formula;
+    EXPECT_EQ(EvaluateExpression("1E300/1E-300"), " 1.00000000000000E+0600");
+    EXPECT_EQ(EvaluateExpression("1E-300/1E300"), " 1.00000000000000E-0600");
+    EXPECT_EQ(EvaluateExpression("(-10)^401"), "-1.00000000000000E+0401");
+    EXPECT_EQ(NumberValue("1.5E4000"), 1.5e4000L);
+    EXPECT_EQ(NumberValue("1E-400"), 1e-400L);
+    const struct {
+        const char* formula;
+        std::vector<Extended> inputs;
+        Extended expected;
+    } cases[] = {
+        {"1E300/1E-300", {}, 1e600L},
+        {"E0*E0", {1e200L}, 1e400L},
+        {"E0/1E-300", {1e300L}, 1e600L},
+        {"10^400", {}, 1e400L},
+        {"0.5^-2000", {}, 1.14813069527425e602L},
+        {"(E0*1E300)/1E300", {1e-300L}, 1e-300L},
+        {"SIN(0)+E0*1E-4000", {1e3L}, 1e-3997L},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.formula);
+        TBTFormel f;
+        f.SetInputCount(std::max<int>(1, int(k.inputs.size())));
+        f.SetFormula(QString::fromLatin1(k.formula));
+        ComponentBench bench(f);
+        for (std::size_t i = 0; i < k.inputs.size(); ++i)
+            bench.SetInput(int(i), k.inputs[i]);
+        bench.Start();
+        ASSERT_NO_THROW(bench.Step());
+        // Each intermediate result carries 15 significant digits.
+        EXPECT_NEAR(double(bench.Output(0) / k.expected), 1.0, 1e-14);
+    }
 }
 
 // Formulas made at random from the evaluator's tokens: every one ends,

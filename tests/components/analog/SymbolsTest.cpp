@@ -5,6 +5,7 @@
 #include "components/analog/BT_Offset.h"
 #include "components/analog/BT_Subtraktion.h"
 #include "components/analog/BT_Verstaerker.h"
+#include "tests/support/DesktopScope.h"
 #include "tests/support/RecordingPainter.h"
 
 #include <QLocale>
@@ -46,6 +47,32 @@ TEST(AnalogSymbols, NumbersShowWithThreeSignificantDigits)
     TBTSub sub;
     paint(sub, dev);
     EXPECT_NE(dev.findText(QStringLiteral("-")), nullptr);
+}
+
+// The symbols' numbers use the desktop's decimal separator, also when the
+// interface language is another one (Qt's default locale follows it).
+TEST(AnalogSymbols, NumbersUseTheDesktopsSeparatorInEveryLanguage)
+{
+    const struct {
+        const char* desktop;
+        QLocale interface;
+        const char* text;
+    } cases[] = {
+        {"de_DE.UTF-8", QLocale(QLocale::English, QLocale::UnitedKingdom), "0,5"},
+        {"fr_FR.UTF-8", QLocale(QLocale::English, QLocale::UnitedKingdom), "0,5"},
+        {"C", QLocale(QLocale::German, QLocale::Germany), "0.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        const DesktopScope desktop(c.desktop);
+        ASSERT_TRUE(desktop.ok()) << desktop.why();
+        QLocale::setDefault(c.interface);  // undone with the desktop
+        RecordingDevice dev;
+        TBTFest fest;
+        fest.SetValue(0.5L);
+        paint(fest, dev);
+        EXPECT_NE(dev.findText(QString::fromLatin1(c.text)), nullptr);
+    }
 }
 
 TEST(AnalogSymbols, MirroredTrianglePointsLeft)

@@ -5,6 +5,7 @@
 // steps the servers and prints "ok"; "quit" or the end of its input ends it.
 
 #include "components/misc/DdeComponents.h"
+#include "core/NumberConventions.h"
 #include "tests/core/EngineTestSupport.h"
 
 #include <QApplication>
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
             return;
         }
         if (line.rfind("set ", 0) == 0) {
-            source.Value = std::stold(line.substr(4));
+            source.Value = ParseFileNumber(std::string_view(line).substr(4)).value_or(0);  // any desktop
             for (TBT_DDE_Server* s : servers)
                 s->Calculate();
         }
