@@ -16,8 +16,8 @@
 //  items_per_second is steps per second, components_per_second N times
 //  that (its inverse is the time per component). Boards are built once per
 //  size and kept for the repetitions.
-//  - WiredNet/N: one step of a board of N inverters whose outputs all lie
-//    on one wire (one net that all of them drive), beside WiredNetFloor/N,
+//  - WiredNet/N: one step of a board of N inverters whose outputs are all
+//    wired together (one net that all of them drive), beside WiredNetFloor/N,
 //    the same inverters each on a net of its own; "prepare_bytes" is what
 //    the preparation keeps allocated.
 //  - Prepare/S: TPlatine::PrepareSimulation of such a board with about S
@@ -291,7 +291,7 @@ BENCHMARK(StepRandomFloor)->Arg(100)->Arg(1000)->Arg(10000);
 // ------------------------------------------------------------ wired net
 
 // n inverters in one column 40 units apart, their inputs open; `wired`:
-// one wire through all their outputs.
+// a wire from each output to the next.
 void stepInverters(benchmark::State& state, bool wired)
 {
     ensureApplication();
@@ -306,9 +306,11 @@ void stepInverters(benchmark::State& state, bool wired)
         gates.push_back(&board.Insert(std::move(g)));
     }
     if (wired) {
-        const TBauteilPin& top = gates.front()->Output(0);
-        const TBauteilPin& bottom = gates.back()->Output(0);
-        board.AddWire(QPoint(top.X, top.Y), QPoint(bottom.X, bottom.Y));
+        for (size_t i = 1; i < gates.size(); ++i) {
+            const TBauteilPin& from = gates[i - 1]->Output(0);
+            const TBauteilPin& to = gates[i]->Output(0);
+            board.AddWire(QPoint(from.X, from.Y), QPoint(to.X, to.Y));
+        }
     }
     const size_t before = mallinfo2().uordblks;
     board.PrepareSimulation();

@@ -203,7 +203,7 @@ TEST_F(Run, OutputsWiredTogetherFormAWiredOr)
     EXPECT_EQ(inv.Output(0).Value, kLow);
 }
 
-// Thousands of outputs on one wire: one list for the net, which every one
+// Thousands of outputs on one net: one list for the net, which every one
 // of them refers to, and a write that every output reads back at once.
 TEST_F(Run, AWiredNetOfThousandsOfOutputsHasOneList)
 {
@@ -211,9 +211,12 @@ TEST_F(Run, AWiredNetOfThousandsOfOutputsHasOneList)
     std::vector<TBTInverter*> inverters;
     for (int i = 0; i < kOutputs; ++i)
         inverters.push_back(&place<TBTInverter>(board, 100, 100 + 40 * i));
-    const TBauteilPin& top = inverters.front()->Output(0);
-    const TBauteilPin& bottom = inverters.back()->Output(0);
-    board.AddWire(QPoint(top.X, top.Y), QPoint(bottom.X, bottom.Y));
+    // From each output down to the next: wires join at their ends.
+    for (size_t i = 1; i < inverters.size(); ++i) {
+        const TBauteilPin& from = inverters[i - 1]->Output(0);
+        const TBauteilPin& to = inverters[i]->Output(0);
+        board.AddWire(QPoint(from.X, from.Y), QPoint(to.X, to.Y));
+    }
     auto& vcc = place<TBTVcc>(board, 600, 100);
     connect(board, vcc.Output(0), inverters.front()->Output(0));
     start();
