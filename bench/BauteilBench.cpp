@@ -190,8 +190,7 @@ BENCHMARK(WriteValueAndLevelAlone);
 void WriteWired(benchmark::State& state)
 {
     Block a, b, c;
-    for (Block* x : {&a, &b, &c})
-        x->Output(0).Wired = {&a.Output(0), &b.Output(0), &c.Output(0)};
+    TWiredNet::Join({&a.Output(0), &b.Output(0), &c.Output(0)});
     bool high = false;
     for (auto _ : state) {
         a.SetOutputBool(0, high);

@@ -12,9 +12,54 @@
 
 #include <QString>
 
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
+class TBauteilPin;
 class TSegment;
+
+// The outputs that share one net (two or more), held once for the whole
+// net: each of its outputs refers to it. A write changes the writer's drive
+// and gives every output the net's value: the sum of the drives (an
+// analogue write) or high when any drive is above the threshold (a logic
+// write). The sum and the count of high drives are kept as the drives
+// change, so that a write costs the same on a net of two outputs as on one
+// of thousands; a net of few outputs adds its drives afresh on each write
+// (in list order, exactly), a larger one every so many writes, and
+// whenever a value is not finite.
+class TWiredNet {
+public:
+    // Makes the outputs one net (each refers to it) and counts their
+    // current drives.
+    static void Join(std::initializer_list<TBauteilPin*> outputs);
+    static void Join(std::vector<TBauteilPin*> outputs);
+
+    const std::vector<TBauteilPin*>& Outputs() const { return m_outputs; }
+    int Size() const { return int(m_outputs.size()); }
+
+    // The output's drive := v; returns the net's value for an analogue
+    // (sum) or a logic (any high) write.
+    Extended WriteSum(TBauteilPin& output, Extended v);
+    Extended WriteAny(TBauteilPin& output, Extended v);
+    // Every output's value := v (once when they share one value).
+    void Publish(Extended v);
+    // The outputs' values lie in one place from now on (the run plan put
+    // them there): a write stores the net's value once.
+    void SetShared() { m_shared = true; }
+    // The output leaves the net (its component went during a run).
+    void Remove(const TBauteilPin* output);
+
+private:
+    void drive(TBauteilPin& output, Extended v);
+    void recount();
+
+    std::vector<TBauteilPin*> m_outputs;
+    Extended m_sum = 0.0L;
+    int m_high = 0;
+    int m_sinceExact = 0;
+    bool m_shared = false;
+};
 
 // A pin's numeric value. It lives in the pin, or from a run's preparation
 // on in the run plan's value block, where the outputs of every component
@@ -36,6 +81,9 @@ public:
     }
     // Where the value is (for the run plan's step table).
     Extended* Slot() const { return m_at; }
+    // From now on the value is the one at `slot`, which another pin's
+    // value already lives at (the outputs of a wired net share one).
+    void ShareSlot(Extended* slot) { m_at = slot; }
     // From now on the value lives at `slot` (which takes the current value).
     void MoveTo(Extended* slot)
     {
@@ -90,9 +138,9 @@ public:
 
     // Outputs: this output's own contribution when several outputs share a net.
     Extended Drive = 0.0L;
-    // Outputs: every output pin on the same net, this one included; filled by
-    // the run preparation. Fewer than two entries: the output drives its net alone.
-    std::vector<TBauteilPin*> Wired;
+    // Outputs: the wired net the output shares with other outputs, made by
+    // the run preparation; none when the output drives its net alone.
+    std::shared_ptr<TWiredNet> Wired;
 
     // ---- layout and wires
 

@@ -29,6 +29,8 @@ void TBoardIndex::Build(std::span<const std::unique_ptr<TBauteil>> objects, int 
     m_entries.reserve(objects.size());
     m_positions.clear();
     m_positions.reserve(objects.size());
+    m_gaps = 0;
+    ++m_builds;
     for (const auto& o : objects) {
         const int position = int(m_entries.size());
         m_entries.push_back({o.get(), o->GetBounds(), false});
@@ -92,6 +94,29 @@ void TBoardIndex::Update(const TBauteil* object)
     enter(it->second);
 }
 
+void TBoardIndex::Append(TBauteil* object)
+{
+    if (m_cells.empty())
+        return;
+    const int position = int(m_entries.size());
+    m_entries.push_back({object, object->GetBounds(), false});
+    m_positions[object] = position;
+    enter(position);
+}
+
+void TBoardIndex::Remove(const TBauteil* object)
+{
+    const auto it = m_positions.find(object);
+    if (it == m_positions.end())
+        return;
+    const int position = it->second;
+    leave(position);
+    m_positions.erase(it);
+    // A gap: found by no query.
+    m_entries[size_t(position)].Object = nullptr;
+    ++m_gaps;
+}
+
 void TBoardIndex::Query(const TRect& rect, std::vector<TBauteil*>& found) const
 {
     found.clear();
@@ -107,7 +132,7 @@ void TBoardIndex::Query(const TRect& rect, std::vector<TBauteil*>& found) const
     if ((c.X1 - c.X0 + 1) * (c.Y1 - c.Y0 + 1) * 4 > m_columns * m_rows) {
         // Much of the board: every object in list order.
         for (const Entry& e : m_entries)
-            if (meets(e.Bounds, rect))
+            if (e.Object && meets(e.Bounds, rect))
                 found.push_back(e.Object);
         return;
     }

@@ -7,8 +7,11 @@
 // cell its bounds meet (bounds beyond the board fall into the edge cells).
 // An object that spans very many cells is kept in one list that every
 // query looks at. The index knows the bounds each object had when it was
-// entered: the board rebuilds it after changes to its list and updates an
-// object after that object changed.
+// entered: the board rebuilds it after its list was reordered, enters an
+// object appended to the list and drops one taken out of it, and updates
+// an object after that object changed. A dropped object leaves a gap, so
+// that the others keep their order; the board rebuilds the index when the
+// gaps grow many.
 
 #include "core/Geometry.h"
 
@@ -26,10 +29,19 @@ public:
     // The object's bounds changed; it keeps its place in the list. Objects
     // not in the index are ignored.
     void Update(const TBauteil* object);
+    // The object was appended to the end of the list.
+    void Append(TBauteil* object);
+    // The object left the list (the others keep their order). Objects not
+    // in the index are ignored.
+    void Remove(const TBauteil* object);
+    // Gaps left by Remove, and the objects in the index.
+    int Gaps() const { return m_gaps; }
+    // How often the index was built from a whole list.
+    long long Builds() const { return m_builds; }
     // The objects whose bounds meet the rectangle (edges included), in
     // list order.
     void Query(const TRect& rect, std::vector<TBauteil*>& found) const;
-    int Size() const { return int(m_entries.size()); }
+    int Size() const { return int(m_entries.size()) - m_gaps; }
 
 private:
     struct Entry {
@@ -48,6 +60,8 @@ private:
     std::unordered_map<const TBauteil*, int> m_positions;
     std::vector<std::vector<int>> m_cells;  // list positions, row by row
     std::vector<int> m_wide;                // list positions
+    int m_gaps = 0;
+    long long m_builds = 0;
     int m_columns = 0;
     int m_rows = 0;
     mutable std::vector<int> m_scratch;

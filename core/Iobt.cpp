@@ -106,7 +106,23 @@ void TIOBauteil::ForgetPins(const std::function<bool(const TBauteilPin*)>& gone)
         for (TBauteilPin& p : pins) {
             if (p.Source && gone(p.Source))
                 p.Source = nullptr;
-            std::erase_if(p.Wired, [&gone](const TBauteilPin* q) { return gone(q); });
+            if (p.Wired) {
+                // The net is looked through by its first output (or by any
+                // when that one goes), not by each of its outputs.
+                TWiredNet& net = *p.Wired;
+                const bool lead =
+                    !net.Outputs().empty() && (net.Outputs().front() == &p || gone(net.Outputs().front()));
+                if (lead) {
+                    const std::vector<TBauteilPin*> outputs = net.Outputs();  // Remove changes the list
+                    for (const TBauteilPin* q : outputs)
+                        if (q != &p && gone(q))
+                            net.Remove(q);
+                }
+                if (gone(&p)) {
+                    net.Remove(&p);
+                    p.Wired.reset();
+                }
+            }
         }
     };
     forget(m_in);

@@ -336,37 +336,22 @@ inline Extended TIOBauteil::GetInputLevel(int i) const
 
 inline void TIOBauteil::WriteValue(TBauteilPin& p, Extended v)
 {
-    if (p.Wired.size() < 2) {
+    if (!p.Wired) {
         p.Value = v;
         return;
     }
-    p.Drive = v;
-    Extended sum = 0.0L;
-    for (const TBauteilPin* q : p.Wired)
-        sum += q->Drive;
-    for (TBauteilPin* q : p.Wired)
-        q->Value = sum;
+    p.Wired->Publish(p.Wired->WriteSum(p, v));
 }
 
 inline void TIOBauteil::SetOutputBool(int i, bool high)
 {
     TBauteilPin& p = m_out[size_t(i)];
     const Extended v = (high != p.Inverted) ? kHigh : kLow;
-    if (p.Wired.size() < 2) {
+    if (!p.Wired) {
         p.Value = v;
         return;
     }
-    p.Drive = v;
-    bool any = false;
-    for (const TBauteilPin* q : p.Wired) {
-        if (q->Drive > kThreshold) {
-            any = true;
-            break;
-        }
-    }
-    const Extended net = any ? kHigh : kLow;
-    for (TBauteilPin* q : p.Wired)
-        q->Value = net;
+    p.Wired->Publish(p.Wired->WriteAny(p, v));
 }
 
 inline void TIOBauteil::SetOutputValue(int i, Extended value)

@@ -16,6 +16,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 #include <unordered_set>
@@ -65,7 +66,7 @@ TBauteil& TPlatine::InsertObject(std::unique_ptr<TBauteil> object)
     if (!o.PositionStorable())
         moveOntoBoard(o);
     m_objects.push_back(std::move(object));
-    indexChanged();
+    indexAppended(o);
     if (auto* label = dynamic_cast<TText*>(&o))
         label->UpdateSize();
     if (auto* c = dynamic_cast<TIOBauteil*>(&o)) {
@@ -99,7 +100,59 @@ void TPlatine::moveOntoBoard(TBauteil& o)
             return -low;
         return high > size ? std::max(size - high, -low) : 0;
     };
-    o.MoveBy(into(b.Left, b.Right, BoardWidth), into(b.Top, b.Bottom, BoardHeight));
+    const int dx = into(b.Left, b.Right, BoardWidth);
+    const int dy = into(b.Top, b.Bottom, BoardHeight);
+    o.MoveBy(dx, dy);
+    if (!liesOnWiring(o))
+        return;
+    // It joins no net there: it goes on in the direction it came, a grid
+    // step at a time, until it touches no wire and no pin; when the board
+    // has no such place, back from the edge it reached outwards, up to the
+    // end of the stored range.
+    const QPoint in(dy != 0 ? 0 : (dx > 0) - (dx < 0), (dy > 0) - (dy < 0));
+    if (in.isNull())
+        return;
+    const int steps = (in.x() != 0 ? BoardWidth : BoardHeight) / kGridSize;
+    for (int k = 1; k <= steps; ++k) {
+        o.MoveBy(in.x() * kGridSize, in.y() * kGridSize);
+        if (!liesOnWiring(o))
+            return;
+    }
+    o.MoveBy(-in.x() * kGridSize * steps, -in.y() * kGridSize * steps);
+    while (true) {
+        o.MoveBy(-in.x() * kGridSize, -in.y() * kGridSize);
+        if (!o.PositionStorable() || !liesOnWiring(o))
+            return;
+    }
+}
+
+bool TPlatine::liesOnWiring(const TBauteil& o) const
+{
+    // Wires join where an end of one lies on the other (a pin is its stub,
+    // a wire of length 0).
+    const auto touched = [this](const TRect& area, const auto& touches) {
+        for (TBauteil* found : ObjectsIn(area))
+            if (auto* s = dynamic_cast<const TSegment*>(found); s && touches(*s))
+                return true;
+        return false;
+    };
+    if (const auto* wire = dynamic_cast<const TSegment*>(&o)) {
+        const TRect area{std::min(wire->End1.x(), wire->End2.x()), std::min(wire->End1.y(), wire->End2.y()),
+                         std::max(wire->End1.x(), wire->End2.x()), std::max(wire->End1.y(), wire->End2.y())};
+        return touched(area, [wire](const TSegment& s) { return s.Touches(*wire); });
+    }
+    const auto* c = dynamic_cast<const TIOBauteil*>(&o);
+    if (!c)
+        return false;
+    const auto pinTouches = [&](const TBauteilPin& pin) {
+        const QPoint p(pin.X, pin.Y);
+        return touched({p.x(), p.y(), p.x(), p.y()},
+                       [p](const TSegment& s) { return s.HasEndAt(p) || s.ContainsStrictly(p); });
+    };
+    const auto inputs = c->Inputs();
+    const auto outputs = c->Outputs();
+    return std::any_of(inputs.begin(), inputs.end(), pinTouches) ||
+           std::any_of(outputs.begin(), outputs.end(), pinTouches);
 }
 
 TPlatine::BulkInsert::BulkInsert(TPlatine& board) : m_board(board), m_outer(board.m_bulk)
@@ -209,7 +262,8 @@ void TPlatine::takeOut(const std::unordered_set<TBauteil*>& doomed)
             kept.push_back(std::move(o));
             continue;
         }
-        InvalidateRect(o->GetBounds());
+        indexRemoved(*o);
+        invalidateView(o->GetBounds());
         components = components || dynamic_cast<TIOBauteil*>(o.get());
         forgetRunReferences(*o);
         if (SimulationRunning && !m_destroying) {
@@ -231,7 +285,6 @@ void TPlatine::takeOut(const std::unordered_set<TBauteil*>& doomed)
     }
     // The objects left behind in the old list are freed here.
     m_objects = std::move(kept);
-    indexChanged();
 }
 
 namespace {
@@ -409,6 +462,22 @@ void TPlatine::InvalidateObject(const TBauteil& object)
             indexChanged();
     }
     invalidateView(object.GetBounds());
+}
+
+void TPlatine::indexAppended(TBauteil& object)
+{
+    if (!m_indexStale)
+        m_index.Append(&object);
+}
+
+void TPlatine::indexRemoved(const TBauteil& object)
+{
+    if (m_indexStale)
+        return;
+    m_index.Remove(&object);
+    // Many gaps: made anew at the next query.
+    if (m_index.Gaps() > 1024 && m_index.Gaps() > m_index.Size())
+        indexChanged();
 }
 
 void TPlatine::InvalidateRect(const TRect& boardRect)

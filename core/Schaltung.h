@@ -119,6 +119,10 @@ public:
     std::vector<TBauteil*> ObjectsAtPixel(QPoint pixel) const;
     // From this many objects on, ObjectsIn uses the index.
     static constexpr int kIndexedFrom = 1000;
+    // How often the index was built from the whole list: after a reorder
+    // or a change of unknown extent, never for an object appended, taken
+    // out or changed.
+    long long IndexBuilds() const { return m_index.Builds(); }
 
     // Takes an object onto the end of the list: the board becomes its owner
     // and installs its callbacks; an object whose position could not be
@@ -508,7 +512,11 @@ private:
     void forgetPins(std::span<TIOBauteil* const> gone);
     void forgetRunReferences(TBauteil& object);
     void renumberPrefix(const QString& prefix, bool force);
+    // An object whose position could not be stored comes onto the board
+    // where it touches no wiring: it keeps only its own connections.
     void moveOntoBoard(TBauteil& object);
+    // A pin of the component, or the wire, would join a wire of the board.
+    bool liesOnWiring(const TBauteil& object) const;
     // Numbers a component just appended; false when its whole prefix had to
     // be renumbered.
     bool numberAppended(TIOBauteil& component);
@@ -558,6 +566,10 @@ private:
     mutable bool m_indexStale = true;
     mutable std::vector<const TBauteil*> m_indexDirty;
     void indexChanged() { m_indexStale = true; }
+    // The object was appended to the list, or is about to leave it: the
+    // index follows without being made anew.
+    void indexAppended(TBauteil& object);
+    void indexRemoved(const TBauteil& object);
     void invalidateView(const TRect& boardRect);
 
     std::vector<TGummibandPoint> m_bandPoints;

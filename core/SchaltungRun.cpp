@@ -100,7 +100,8 @@ void TPlatine::PrepareSimulation()
     }
     resolveDrivers(drivers);
 
-    // Wired outputs: every output's list holds the outputs of its net.
+    // Wired outputs: one list per net of two or more outputs, which each of
+    // them refers to.
     std::partial_sum(outputsPerNet.begin(), outputsPerNet.end(), outputsPerNet.begin());
     std::vector<TBauteilPin*> byNet(size_t(outputsPerNet.back()));
     std::vector<int> fill(outputsPerNet.begin(), outputsPerNet.end() - 1);
@@ -108,12 +109,11 @@ void TPlatine::PrepareSimulation()
         for (TBauteilPin& out : c->Outputs())
             if (const int net = netOf(out))
                 byNet[size_t(fill[size_t(net)]++)] = &out;
-    for (TIOBauteil* c : flat) {
-        for (TBauteilPin& out : c->Outputs()) {
-            if (const int net = netOf(out))
-                out.Wired.assign(byNet.begin() + outputsPerNet[size_t(net)],
-                                 byNet.begin() + outputsPerNet[size_t(net) + 1]);
-        }
+    for (int net = 1; net <= m_netCount; ++net) {
+        const auto first = byNet.begin() + outputsPerNet[size_t(net)];
+        const auto last = byNet.begin() + outputsPerNet[size_t(net) + 1];
+        if (last - first > 1)
+            TWiredNet::Join(std::vector<TBauteilPin*>(first, last));
     }
 
     m_plan->Compile(*this);
@@ -150,7 +150,7 @@ void TPlatine::buildRunLists(TRunContext& run)
             for (TBauteilPin& p : c->Inputs())
                 p.Source = nullptr;
             for (TBauteilPin& p : c->Outputs())
-                p.Wired.clear();
+                p.Wired.reset();
             c->ReleaseRetiredPins();
             if (auto* macro = dynamic_cast<TMakro*>(c)) {
                 m_macroList.push_back(macro);

@@ -146,6 +146,46 @@ private:
     std::unordered_map<std::uint64_t, Bucket> m_endX, m_endY;
 };
 
+// The segments of a board near a stretch, found through the board's index
+// of bounds (which follows every change), less those leaving the board.
+class BoardSegments {
+public:
+    explicit BoardSegments(const TPlatine& board, const std::unordered_set<TSegment*>* leaving = nullptr)
+        : m_board(board), m_leaving(leaving)
+    {
+    }
+
+    // Every segment whose bounds meet the stretch from a to b, each once,
+    // in list order: all that may touch it, and more.
+    template <class F>
+    void forEachNear(QPoint a, QPoint b, F&& f) const
+    {
+        std::vector<TBauteil*> found;
+        m_board.ObjectsIn(TRect{std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
+                                std::max(a.y(), b.y())},
+                          found);
+        for (TBauteil* o : found)
+            if (auto* s = dynamic_cast<TSegment*>(o); s && !(m_leaving && m_leaving->count(s)))
+                f(s);
+    }
+
+    // The segments touching s that `take` accepts, in list order.
+    template <class F>
+    std::vector<TSegment*> touching(const TSegment& s, F&& take) const
+    {
+        std::vector<TSegment*> segs;
+        forEachNear(s.End1, s.End2, [&](TSegment* t) {
+            if (t != &s && take(t) && t->Touches(s))
+                segs.push_back(t);
+        });
+        return segs;
+    }
+
+private:
+    const TPlatine& m_board;
+    const std::unordered_set<TSegment*>* m_leaving;
+};
+
 bool exactlyOneDiffers(QPoint a, QPoint b)
 {
     return (a.x() != b.x()) != (a.y() != b.y());
@@ -166,10 +206,10 @@ bool exactlyOneDiffers(QPoint a, QPoint b)
 // pairs in the same order as scanning from the start each time.
 class WireNormalizer {
 public:
-    // `all` indexes every segment of the board (those leaving it aside) when
+    // `all` finds the segments of the board (those leaving it aside) when
     // the work list holds only some: a merge then also sees the segments
     // around it that the passes leave alone.
-    explicit WireNormalizer(TPlatine& board, const WireIndex* all = nullptr) : m_board(board), m_all(all) {}
+    explicit WireNormalizer(TPlatine& board, const BoardSegments* all = nullptr) : m_board(board), m_all(all) {}
     // The merged-away segments leave the board together at the end.
     ~WireNormalizer() { m_board.takeOut(m_removed); }
     WireNormalizer(const WireNormalizer&) = delete;
@@ -230,7 +270,7 @@ private:
     void recheckNear(const TSegment& s);
 
     TPlatine& m_board;
-    const WireIndex* m_all;
+    const BoardSegments* m_all;
     // The work list; a merged-away segment leaves an empty place.
     std::vector<TSegment*> m_work;
     std::unordered_map<TSegment*, int> m_pos;
@@ -294,8 +334,7 @@ int WireNormalizer::boardEndCount(QPoint p) const
 {
     int n = endCount(p);
     if (m_all)
-        for (const WireIndex::Entry& e : m_all->at(p))
-            n += outside(e.Seg);
+        m_all->forEachNear(p, p, [&](const TSegment* s) { n += s->HasEndAt(p) && outside(s); });
     return n;
 }
 
@@ -305,9 +344,9 @@ bool WireNormalizer::crossedAt(QPoint p, bool vertical) const
     auto check = [&](const TSegment& s) { crossed = crossed || (s.IsVertical() != vertical && s.ContainsStrictly(p)); };
     m_index.forEachNear(p, p, [&](const WireIndex::Entry& e) { check(*e.Seg); });
     if (m_all)
-        m_all->forEachNear(p, p, [&](const WireIndex::Entry& e) {
-            if (outside(e.Seg))
-                check(*e.Seg);
+        m_all->forEachNear(p, p, [&](const TSegment* s) {
+            if (outside(s))
+                check(*s);
         });
     return crossed;
 }
@@ -360,9 +399,9 @@ bool WireNormalizer::selectedTouchesInside(QPoint first, QPoint last, const TSeg
     // Those with an end on the joined stretch, and those through its ends.
     m_index.forEachNear(first, last, [&](const WireIndex::Entry& e) { check(e.Seg); });
     if (m_all)
-        m_all->forEachNear(first, last, [&](const WireIndex::Entry& e) {
-            if (outside(e.Seg))
-                check(e.Seg);
+        m_all->forEachNear(first, last, [&](const TSegment* s) {
+            if (outside(s))
+                check(s);
         });
     return found;
 }
@@ -477,6 +516,7 @@ void WireNormalizer::splitAt(TSegment* s, QPoint at)
         s->End2.setX(at.x());
     s->Junction2 = false;
     m_index.add(s, m_pos.at(s));
+    m_board.InvalidateObject(*s);
     TSegment& rest = m_board.AddWire(at, oldEnd);
     rest.Junction2 = oldMark;
     add(&rest);
@@ -524,37 +564,6 @@ void WireNormalizer::pinMarks(bool connected)
 
 // ================================================================== board
 
-namespace {
-
-// Every segment of a board with its list position, and an index over them
-// to find the ones touching a segment.
-struct BoardWires {
-    explicit BoardWires(const std::vector<TSegment*>& segs)
-    {
-        for (size_t i = 0; i < segs.size(); ++i)
-            index.add(segs[i], int(i));
-    }
-    // The segments touching s that `take` accepts, in list order.
-    template <class F>
-    std::vector<TSegment*> touching(const TSegment& s, F&& take) const
-    {
-        std::vector<WireIndex::Entry> found;
-        index.forEachNear(s, [&](const WireIndex::Entry& e) {
-            if (e.Seg != &s && take(e.Seg) && e.Seg->Touches(s))
-                found.push_back(e);
-        });
-        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.Pos < b.Pos; });
-        std::vector<TSegment*> segs;
-        for (const WireIndex::Entry& e : found)
-            if (segs.empty() || segs.back() != e.Seg)
-                segs.push_back(e.Seg);
-        return segs;
-    }
-    WireIndex index;
-};
-
-} // namespace
-
 std::vector<TSegment*> TPlatine::segments() const
 {
     std::vector<TSegment*> segs;
@@ -588,7 +597,7 @@ TSegment& TPlatine::AddWire(QPoint a, QPoint b)
     TSegment& s = *segment;
     s.Owner = this;
     m_objects.push_back(std::move(segment));
-    indexChanged();
+    indexAppended(s);
     InvalidateObject(s);
     return s;
 }
@@ -596,8 +605,8 @@ TSegment& TPlatine::AddWire(QPoint a, QPoint b)
 void TPlatine::AddDrawnWire(QPoint a, QPoint b)
 {
     TSegment& added = AddWire(a, b);
-    const BoardWires wires(segments());
-    WireNormalizer n(*this, &wires.index);
+    const BoardSegments wires(*this);
+    WireNormalizer n(*this, &wires);
     for (TSegment* t : wires.touching(added, [](TSegment* t) { return !t->GetSelected(); }))
         n.add(t);
     n.add(&added);
@@ -669,11 +678,8 @@ void TPlatine::normalizeSeeds(const std::vector<TSegment*>& seeds, bool detach)
     // the seed itself (joining), or not (leaving: they are left behind).
     const std::unordered_set<TSegment*> seedSet(seeds.begin(), seeds.end());
     // Leaving seeds count as gone.
-    std::vector<TSegment*> segs = segments();
-    if (detach)
-        std::erase_if(segs, [&](TSegment* s) { return seedSet.count(s) > 0; });
-    const BoardWires wires(segs);
-    WireNormalizer n(*this, &wires.index);
+    const BoardSegments wires(*this, detach ? &seedSet : nullptr);
+    WireNormalizer n(*this, &wires);
     for (TSegment* s : seeds) {
         for (TSegment* t : wires.touching(*s, [&](TSegment* t) { return !seedSet.count(t); }))
             n.add(t);

@@ -58,6 +58,16 @@ void TRunPlan::Compile(TPlatine& root)
             p.Value.MoveTo(&m_values[next++]);
         c->m_valueBlock = m_values;
     }
+    // The outputs of a wired net share the value of its first output, so
+    // that a write stores the net's value once.
+    for (TIOBauteil* c : m_order) {
+        for (TBauteilPin& p : c->m_out) {
+            if (!p.Wired || p.Wired->Outputs().front() == &p)
+                continue;
+            p.Value.ShareSlot(p.Wired->Outputs().front()->Value.Slot());
+            p.Wired->SetShared();
+        }
+    }
     compileTable();
 }
 
@@ -91,7 +101,7 @@ bool TRunPlan::compileKernel(TIOBauteil& c, Entry& e)
     const TStepKernel kernel = c.StepKernel();
     // A wired output combines with its net, and a text source converts its
     // string: left to Calculate.
-    if (kernel == TStepKernel::None || c.OutputCount() == 0 || c.InputCount() > 255 || c.Output(0).Wired.size() > 1)
+    if (kernel == TStepKernel::None || c.OutputCount() == 0 || c.InputCount() > 255 || c.Output(0).Wired)
         return false;
     const size_t first = m_sources.size();
     for (const TBauteilPin& p : c.Inputs()) {

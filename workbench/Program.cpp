@@ -4,6 +4,7 @@
 
 #include "core/Messages.h"
 #include "core/ui/FileDialogSizing.h"
+#include "core/ui/PasteGuard.h"
 #include "core/ui/MessageBoxService.h"
 #include "core/PanelWindow.h"
 
@@ -81,6 +82,7 @@ int RunProgram(QApplication& app, TWorkbenchSetup setup, TProgramWindows windows
     if (InteractiveDisplay())
         MessageService::install(&boxes);
     FileDialogSizing fileDialogs;
+    PasteGuard pasteGuard;
 
     int rc = 0;
     {

@@ -5,7 +5,9 @@
 #include "core/Stream.h"
 #include "frontpanel/dialogs/PanelDlg.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QLocale>
 #include <QPainter>
 
@@ -133,6 +135,71 @@ TPanelElement::~TPanelElement()
 {
     // The component lets go before the widget and its children go.
     TElementBinder::ElementGone(*this);
+    if (m_refreshDue)
+        std::erase(dueElements(), this);
+}
+
+// ------------------------------------------------------ the display rate
+
+std::vector<TPanelElement*>& TPanelElement::dueElements()
+{
+    static std::vector<TPanelElement*> due;
+    return due;
+}
+
+void TPanelElement::RefreshAll()
+{
+    // An element refreshed may make another due: those wait for the next
+    // tick.
+    std::vector<TPanelElement*> due;
+    due.swap(dueElements());
+    for (TPanelElement* e : due)
+        e->RefreshNow();
+}
+
+void TPanelElement::RefreshNow()
+{
+    if (!m_refreshDue)
+        return;
+    m_refreshDue = false;
+    std::erase(dueElements(), this);
+    m_refreshing = true;
+    Refresh();
+    m_refreshing = false;
+    if (m_dueRect.isValid()) {
+        update(m_dueRect);
+        m_dueRect = QRect();
+    }
+}
+
+void TPanelElement::RefreshLater()
+{
+    // During its refresh the element shows everything anyway.
+    if (m_refreshDue || m_refreshing)
+        return;
+    m_refreshDue = true;
+    std::vector<TPanelElement*>& due = dueElements();
+    due.push_back(this);
+    if (due.size() > 1)
+        return;
+    // The first element due starts the tick; without an event loop the
+    // element shows its value at once.
+    if (!QCoreApplication::instance()) {
+        RefreshAll();
+        return;
+    }
+    QTimer::singleShot(kRefreshMs, QCoreApplication::instance(), [] { RefreshAll(); });
+}
+
+void TPanelElement::UpdateLater(const QRect& rect)
+{
+    m_dueRect = m_dueRect.united(rect);
+    RefreshLater();
+}
+
+void TPanelElement::UpdateLater()
+{
+    UpdateLater(rect());
 }
 
 void TPanelElement::SetHint(const QString& hint)

@@ -166,7 +166,31 @@ public:
     static QString FloatToText(double value);
     static double TextToFloat(const QString& text);
 
+    // Values reach an element in the simulation step, thousands of times a
+    // second; the screen shows a few dozen a second. An element therefore
+    // only takes a value in the step (a store and a flag) and shows it at
+    // the display rate: every kRefreshMs the elements that took one since
+    // are refreshed (each once, however many values came) and repaint what
+    // changed.
+    static constexpr int kRefreshMs = 20;
+    // Refreshes every element that is due now (tests, and before anything
+    // reads what an element shows).
+    static void RefreshAll();
+    // Refreshes this element now when it is due.
+    void RefreshNow();
+
 protected:
+    // The element took a new value: Refresh comes at the display rate.
+    void RefreshLater();
+    // The rectangle (the whole element without one) is repainted at the
+    // display rate, with whatever else is due by then.
+    void UpdateLater(const QRect& rect);
+    void UpdateLater();
+    // Shows what the element took since the last refresh (formatting,
+    // working out what changed and calling UpdateLater for it). Nothing
+    // here.
+    virtual void Refresh() {}
+
     // A new hotkey at the end of Hotkeys, its press bound to HotkeyPressed
     // and its release to HotkeyReleased.
     THotkey& AddHotkey();
@@ -193,4 +217,8 @@ private:
     int m_page = 0;
     bool m_transparent = false;
     bool m_showHint = true;
+    static std::vector<TPanelElement*>& dueElements();
+    bool m_refreshDue = false;
+    bool m_refreshing = false;
+    QRect m_dueRect;
 };

@@ -100,7 +100,7 @@ TRGBLED::TRGBLED(QWidget* parent) : TPLED(parent, false, true) {}
 void TPLED::repaint()
 {
     ++m_repaints;
-    update();
+    UpdateLater();
 }
 
 void TPLED::SetLEDShape(int shape)

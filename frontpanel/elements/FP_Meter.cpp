@@ -352,7 +352,7 @@ void TMeter::MovePointer()
         (m_painter.PointerRect(m_drawnTip) | m_painter.PointerRect(tip)).translated(offset) & PainterArea();
     m_drawnTip = tip;
     m_lastPointerUpdate = changed;
-    update(changed);
+    UpdateLater(changed);
 }
 
 bool TMeter::InertiaTick()

@@ -51,8 +51,26 @@ QFont TNumDisplay::widgetFont() const
 
 void TNumDisplay::SetDisplayValue(double value)
 {
+    // Formatted at the display rate.
     m_value = value;
+    RefreshLater();
+}
+
+void TNumDisplay::Refresh()
+{
     UpdateDisplay();
+}
+
+const QString& TNumDisplay::ShownText() const
+{
+    const_cast<TNumDisplay*>(this)->RefreshNow();
+    return m_shownText;
+}
+
+long long TNumDisplay::Invalidations() const
+{
+    const_cast<TNumDisplay*>(this)->RefreshNow();
+    return m_invalidations;
 }
 
 void TNumDisplay::SetUserText(const QString& text)

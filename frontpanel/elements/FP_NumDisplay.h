@@ -3,7 +3,9 @@
 // cells, optionally with an SI prefix), the LED display (the same number in
 // seven-segment LED digits) and the text display (one line of text).
 //
-// A new value never paints at once: UpdateDisplay invalidates only the
+// A new value is taken in the step and shown at the display rate (see
+// TPanelElement::RefreshLater). It never paints at once: UpdateDisplay
+// invalidates only the
 // character cells whose character changed and the unit area only when the
 // unit changed. Fixed cell widths keep every character in its place, which
 // is what makes that correct.
@@ -35,7 +37,8 @@ public:
     bool DisplayOn() const override { return m_on; }
     void SetDisplayOn(bool on) override;
     bool ShowsText() const override { return NumberFormat.Flags & TFormatOptions::Unformatted; }
-    const QString& ShownText() const override { return m_shownText; }
+    // What the display shows (the latest value formatted).
+    const QString& ShownText() const override;
 
     const QString& Unit() const { return m_unit; }
     void SetUnit(const QString& unit);
@@ -68,7 +71,7 @@ public:
     // Every rectangle UpdateDisplay invalidated, for a look from outside
     // (tests, the bench); null: none kept. Counted either way.
     void SetInvalidationLog(std::vector<QRect>* log) { m_log = log; }
-    long long Invalidations() const { return m_invalidations; }
+    long long Invalidations() const;
 
     void WriteToStream(StreamWriter& writer) override;
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
@@ -76,6 +79,8 @@ public:
     void SetHintergrundFarbe(TColor color) override;
 
 protected:
+    // Formats the value taken last.
+    void Refresh() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // After every change of the text, the unit or the switch.

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -208,6 +209,7 @@ void TBTGraf::StartRecording()
     e->ApplyTimebase();
     m_timer->setInterval(timerInterval(e->SamplePeriod()));
     m_longTickCount = 0;
+    m_startCount = Clock::instance().performanceCounter();
     m_timer->start();
     m_active = true;
     m_playback = false;
@@ -317,27 +319,42 @@ void TBTGraf::TimerTick()
             StopRecording();
         return;
     }
-    bool took = false;
-    const double t = m_sampleCounter * e->SamplePeriod();
+    // Sample i is stamped i periods after the start, so the tick takes every
+    // sample the time since the start holds: a tick that comes late (the
+    // system's timer does not keep a millisecond) takes the ones it missed,
+    // with the inputs as they are now; at least one. Minute ticks count
+    // themselves (above).
+    long long samples = 1;
+    const double period = e->SamplePeriod();
+    if (m_periodCopy <= kLongPeriod && period > 0) {
+        const Clock& clock = Clock::instance();
+        const double elapsed =
+            double(clock.performanceCounter() - m_startCount) / double(std::max<std::int64_t>(1, clock.performanceFrequency()));
+        samples = std::max(1LL, std::llround(elapsed / period) - m_sampleCounter);
+    }
     m_inTick = true;
     m_stopPending = false;
-    for (int k = 0; k < kChannels; ++k) {
-        if (!m_connected[k])
-            continue;
-        const double v = double(GetInputValue(k + 2));
-        if (m_allowPlayback && OutputCount() > outputOfChannel(k))
-            SetOutputValue(outputOfChannel(k), v);
-        e->AddSample(k, t, v);
-        took = true;
-        m_longTickCount = 0;
+    for (long long n = 0; n < samples && !m_stopPending; ++n) {
+        bool took = false;
+        const double t = m_sampleCounter * period;
+        for (int k = 0; k < kChannels; ++k) {
+            if (!m_connected[k])
+                continue;
+            const double v = double(GetInputValue(k + 2));
+            if (m_allowPlayback && OutputCount() > outputOfChannel(k))
+                SetOutputValue(outputOfChannel(k), v);
+            e->AddSample(k, t, v);
+            took = true;
+            m_longTickCount = 0;
+        }
+        ++m_sampleCounter;
+        if (++m_refreshCounter >= m_samplesPerRefresh) {
+            if (took)
+                e->FollowRecording(m_samplesPerRefresh);
+            m_refreshCounter = 0;
+        }
     }
     m_inTick = false;
-    ++m_sampleCounter;
-    if (++m_refreshCounter >= m_samplesPerRefresh) {
-        if (took)
-            e->FollowRecording(m_samplesPerRefresh);
-        m_refreshCounter = 0;
-    }
     if (m_stopPending) {
         m_stopPending = false;
         StopRecording();

@@ -95,8 +95,9 @@ public:
     void StartRecording();
     void StartPlayback();
     void StopRecording();
-    // One tick of the sample timer: a sample of every connected input, or
-    // one record played back.
+    // One tick of the sample timer: a sample of every connected input (and
+    // the samples a late tick missed, so that the time axis keeps to the
+    // clock), or one record played back.
     void TimerTick();
     // The element's period changed: samples per display update follow it.
     void SampleRateChanged();
@@ -118,6 +119,8 @@ private:
 
     bool m_allowPlayback = false;
     int m_sampleCounter = 0;
+    // The performance counter when the recording started.
+    std::int64_t m_startCount = 0;
     double m_periodCopy = 0.1;
     int m_longTickCount = 0;
     int m_refreshCounter = 0;

@@ -181,8 +181,7 @@ struct WiredNet {
     Plain a{0, 1}, b{0, 1}, c{0, 1};
     WiredNet()
     {
-        for (Plain* p : {&a, &b, &c})
-            p->Output(0).Wired = {&a.Output(0), &b.Output(0), &c.Output(0)};
+        TWiredNet::Join({&a.Output(0), &b.Output(0), &c.Output(0)});
     }
     std::vector<Extended> values() const { return {a.Output(0).Value, b.Output(0).Value, c.Output(0).Value}; }
 };
@@ -296,8 +295,7 @@ TEST(ComponentPins, CountChangeDuringRunLeavesNoDanglingPointers)
 {
     Plain driver(0, 1), other(0, 1), reader(1, 0);
     TBauteilPin& old = driver.Output(0);
-    driver.Output(0).Wired = {&driver.Output(0), &other.Output(0)};
-    other.Output(0).Wired = driver.Output(0).Wired;
+    TWiredNet::Join({&driver.Output(0), &other.Output(0)});
     reader.Input(0).Source = &driver.Output(0);
 
     SimulationRunning = true;
@@ -305,7 +303,7 @@ TEST(ComponentPins, CountChangeDuringRunLeavesNoDanglingPointers)
     driver.SetOutputCount(3);  // as a run-time dialog would
     ASSERT_TRUE(driver.HasRetiredPins());
     EXPECT_NE(&driver.Output(0), &old);
-    EXPECT_TRUE(driver.Output(0).Wired.empty());  // new pins join nets at the next start
+    EXPECT_FALSE(driver.Output(0).Wired);  // new pins join nets at the next start
 
     // The others keep working on the old pin until the run ends.
     EXPECT_TRUE(reader.GetInputBool(0));
@@ -317,7 +315,7 @@ TEST(ComponentPins, CountChangeDuringRunLeavesNoDanglingPointers)
 
     // The next preparation binds afresh and frees the old pins.
     reader.Input(0).Source = &driver.Output(0);
-    other.Output(0).Wired.clear();
+    other.Output(0).Wired.reset();
     driver.ReleaseRetiredPins();
     EXPECT_FALSE(driver.HasRetiredPins());
     driver.SetOutputBool(0, false);

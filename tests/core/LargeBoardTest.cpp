@@ -17,7 +17,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -141,6 +143,39 @@ TEST_F(LargeBoard, TheIndexFollowsMovesDeletionsAndInsertions)
     board.SetView(nullptr);
 }
 
+// Drawing wires on a large board: each drawn wire is found through the
+// board's index, which takes the wire in (and lets merged-away pieces go)
+// without being made anew from the whole board, and still finds what a
+// scan finds. The wires join what they touch as ever.
+TEST_F(LargeBoard, DrawingWiresKeepsTheIndexWithoutMakingItAnew)
+{
+    TPlatine board;
+    buildGates(board, kGates);
+    expectIndexAgrees(board);
+    const long long builds = board.IndexBuilds();
+    std::vector<TBTAnd*> gates;
+    for (int n = 1; n <= 40; ++n)
+        gates.push_back(findComponent<TBTAnd>(board, n));
+    // From each gate's output to the right, then on in two pieces (the
+    // second merges with the first) to the input of the gate beside it.
+    for (size_t i = 0; i + 1 < gates.size(); i += 2) {
+        const TBauteilPin& out = gates[i]->Output(0);
+        const TBauteilPin& in = gates[i + 1]->Input(1);
+        const int mid = (out.X + in.X) / 2;
+        board.AddDrawnWire(QPoint(out.X, out.Y), QPoint(mid, out.Y));
+        board.AddDrawnWire(QPoint(mid, out.Y), QPoint(mid, (out.Y + in.Y) / 2));
+        board.AddDrawnWire(QPoint(mid, (out.Y + in.Y) / 2), QPoint(mid, in.Y));
+        board.AddDrawnWire(QPoint(mid, in.Y), QPoint(in.X, in.Y));
+    }
+    EXPECT_EQ(board.IndexBuilds(), builds);
+    expectIndexAgrees(board);
+    expectNoStaleReferences(board);
+    board.PrepareSimulation();
+    for (size_t i = 0; i + 1 < gates.size(); i += 2)
+        EXPECT_EQ(gates[i + 1]->Input(1).Source, &gates[i]->Output(0)) << i;
+    board.StopAll();
+}
+
 // ------------------------------------------------------------- writing
 
 TEST_F(LargeBoard, AnObjectInsertedBeyondWhatAFileHoldsComesOntoTheBoard)
@@ -152,6 +187,62 @@ TEST_F(LargeBoard, AnObjectInsertedBeyondWhatAFileHoldsComesOntoTheBoard)
     EXPECT_EQ(b.Left, place<TBTAnd>(board, 100, 100).GetBounds().Left);
     const TRect left = place<TBTAnd>(board, -300000, 500).GetBounds();
     EXPECT_EQ(left.Left, 0);
+}
+
+// Objects inserted where a file cannot hold them, each where another lies
+// already: a component where the pins of one inserted before would meet
+// its own, a wire on another wire, a component whose input would land on
+// the end of a wired net. After the preparation every net holds the pins
+// and wires of one owner only.
+TEST_F(LargeBoard, AnObjectInsertedBeyondWhatAFileHoldsJoinsNoNet)
+{
+    TPlatine board;
+    const auto wireAt = [&board](QPoint a, QPoint b) -> TSegment& {
+        return board.Insert(std::make_unique<TSegment>(a, b));
+    };
+    // Where a gate inserted at (6000, 260000) comes by the least distance.
+    TPlatine scratch;
+    const TBauteilPin& landing = place<TBTAnd>(scratch, 6000, 260000).Input(0);
+    // A gate on the board whose output net ends there.
+    auto& driver = place<TBTAnd>(board, 6000, 1000);
+    const TBauteilPin& out = driver.Output(0);
+    board.AddWire(QPoint(out.X, out.Y), QPoint(out.X + 100, out.Y));
+    board.AddWire(QPoint(out.X + 100, out.Y), QPoint(out.X + 100, landing.Y));
+    board.AddWire(QPoint(landing.X, landing.Y), QPoint(out.X + 100, landing.Y));
+
+    auto& first = place<TBTAnd>(board, 1000, 260000);
+    auto& second = place<TBTAnd>(board, 1000, 260000);
+    TSegment& w1 = wireAt(QPoint(3000, 300000), QPoint(3400, 300000));
+    TSegment& w2 = wireAt(QPoint(3000, 300000), QPoint(3400, 300000));
+    auto& third = place<TBTAnd>(board, 6000, 260000);
+    for (const TIOBauteil* c : {&first, &second, &third}) {
+        const TRect b = c->GetBounds();
+        EXPECT_GE(b.Top, 0);
+        EXPECT_LE(b.Bottom, kBoardSize);
+    }
+    // Each came where the least distance takes it, or on from there.
+    EXPECT_EQ(first.X, second.X);
+    EXPECT_NE(first.Y, second.Y);
+    EXPECT_EQ(w1.End1.x(), w2.End1.x());
+    EXPECT_NE(w1.End1.y(), w2.End1.y());
+
+    board.PrepareSimulation();
+    std::map<int, std::set<std::string>> owners;
+    for (const auto& o : board.Objects()) {
+        const auto* s = dynamic_cast<const TSegment*>(o.get());
+        if (!s)
+            continue;
+        std::string owner = "wires of " + driver.GetName().toStdString();
+        if (s->IsStub() && s->Component != &driver)
+            owner = s->Component->GetName().toStdString() + (s->IsInputStub ? " input " : " output ") +
+                    std::to_string(s->PinIndex);
+        else if (s == &w1 || s == &w2)
+            owner = s == &w1 ? "w1" : "w2";
+        owners[s->NetNumber].insert(owner);
+    }
+    for (const auto& [net, members] : owners)
+        EXPECT_EQ(members.size(), 1u) << "net " << net << " joins " << testing::PrintToString(members);
+    board.StopAll();
 }
 
 TEST_F(LargeBoard, ABoardWithObjectsAtItsEdgesReadsBack)

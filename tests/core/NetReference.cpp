@@ -203,6 +203,9 @@ PreparedNets ReferencePreparation(TPlatine& root)
                     if (out.Stub && other.Stub && out.Stub->NetNumber == other.Stub->NetNumber &&
                         std::find(wired.begin(), wired.end(), &other) == wired.end())
                         wired.push_back(&other);
+            // An output alone on its net drives it alone: no wired list.
+            if (wired.size() < 2)
+                result.Wired.erase(&out);
         }
     }
     return result;
@@ -232,7 +235,8 @@ void collectState(const TPlatine& board, PreparedNets& result)
         for (const TBauteilPin& p : c->Inputs())
             result.Sources[&p] = p.Source;
         for (const TBauteilPin& p : c->Outputs())
-            result.Wired[&p].assign(p.Wired.begin(), p.Wired.end());
+            if (p.Wired)
+                result.Wired[&p].assign(p.Wired->Outputs().begin(), p.Wired->Outputs().end());
     }
 }
 

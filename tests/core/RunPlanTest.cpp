@@ -193,7 +193,7 @@ TEST_F(RunPlan, StepsLikeTheListWalkAtEveryStep)
         for (TIOBauteil* c : a) {
             macros += c->IsMacro();
             for (const TBauteilPin& p : c->Outputs())
-                wired += p.Wired.size() > 1;
+                wired += p.Wired != nullptr;
         }
         for (int step = 1; step <= kSteps; ++step) {
             if (step == kSteps / 2) {

@@ -193,13 +193,48 @@ TEST_F(Run, OutputsWiredTogetherFormAWiredOr)
     connect(board, vcc.Output(0), gnd.Output(0));
     connect(board, gnd.Output(0), inv.Input(0));
     start();
-    EXPECT_EQ(vcc.Output(0).Wired.size(), 2u);
+    ASSERT_TRUE(vcc.Output(0).Wired);
+    EXPECT_EQ(vcc.Output(0).Wired->Size(), 2);
     EXPECT_EQ(gnd.Output(0).Wired, vcc.Output(0).Wired);
     EXPECT_EQ(inv.Input(0).Source, &vcc.Output(0));  // the first output in list order
     EXPECT_EQ(vcc.Output(0).Value, kHigh);
     EXPECT_EQ(gnd.Output(0).Value, kHigh);
     board.SimulationStep();
     EXPECT_EQ(inv.Output(0).Value, kLow);
+}
+
+// Thousands of outputs on one net: one list for the net, which every one
+// of them refers to, and a write that every output reads back at once.
+TEST_F(Run, AWiredNetOfThousandsOfOutputsHasOneList)
+{
+    constexpr int kOutputs = 2000;
+    std::vector<TBTInverter*> inverters;
+    for (int i = 0; i < kOutputs; ++i)
+        inverters.push_back(&place<TBTInverter>(board, 100, 100 + 40 * i));
+    // From each output down to the next: wires join at their ends.
+    for (size_t i = 1; i < inverters.size(); ++i) {
+        const TBauteilPin& from = inverters[i - 1]->Output(0);
+        const TBauteilPin& to = inverters[i]->Output(0);
+        board.AddWire(QPoint(from.X, from.Y), QPoint(to.X, to.Y));
+    }
+    auto& vcc = place<TBTVcc>(board, 600, 100);
+    connect(board, vcc.Output(0), inverters.front()->Output(0));
+    start();
+    const TWiredNet* net = vcc.Output(0).Wired.get();
+    ASSERT_TRUE(net);
+    EXPECT_EQ(net->Size(), kOutputs + 1);
+    for (TBTInverter* inv : inverters)
+        ASSERT_EQ(inv->Output(0).Wired.get(), net);
+    // Every inverter drives low, the source high: the net is high.
+    board.SimulationStep();
+    for (TBTInverter* inv : inverters)
+        ASSERT_EQ(inv->Output(0).Value, kHigh);
+    // The drives summed: each write leaves the net's exact sum.
+    for (int i = 0; i < kOutputs; ++i)
+        inverters[size_t(i)]->SetOutputValue(0, 0.5L);
+    EXPECT_EQ(Extended(inverters.front()->Output(0).Value), kHigh + kOutputs * 0.5L);
+    vcc.SetOutputValue(0, 0.0L);
+    EXPECT_EQ(Extended(inverters.back()->Output(0).Value), kOutputs * 0.5L);
 }
 
 TEST_F(Run, AWireWithOnlyInputsHasNoDriverAndReadsHigh)

@@ -366,8 +366,7 @@ TEST_F(Board, DeletingAComponentLeavesNoPinPointingAtIt)
     // As a run leaves them: the reader's input bound to the source, the two
     // sources wired together, the wire driven by the source.
     reader.Input(0).Source = &source.Output(0);
-    source.Output(0).Wired = {&source.Output(0), &other.Output(0)};
-    other.Output(0).Wired = {&source.Output(0), &other.Output(0)};
+    TWiredNet::Join({&source.Output(0), &other.Output(0)});
     net.Driver = &source.Output(0);
     // A retired pin of the source is still reachable too.
     TBauteilPin* retired = &source.Output(0);
@@ -381,7 +380,8 @@ TEST_F(Board, DeletingAComponentLeavesNoPinPointingAtIt)
     board.OnEntferneBauteil = nullptr;
     EXPECT_EQ(removed, std::vector<TIOBauteil*>{&source});
     EXPECT_EQ(reader.Input(0).Source, nullptr);
-    EXPECT_EQ(other.Output(0).Wired, std::vector<TBauteilPin*>{&other.Output(0)});
+    ASSERT_TRUE(other.Output(0).Wired);
+    EXPECT_EQ(other.Output(0).Wired->Outputs(), std::vector<TBauteilPin*>{&other.Output(0)});
     EXPECT_EQ(net.Driver, nullptr);
     EXPECT_EQ(drive.Stubs().size(), 3u);  // the reader's two and the other source's one
     EXPECT_EQ(other.Number(), 1);         // renumbered

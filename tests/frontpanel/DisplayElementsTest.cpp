@@ -30,6 +30,14 @@
 
 namespace {
 
+// A value handed to a display, shown as at the next display tick.
+void shows(TNumDisplay& d, double value)
+{
+    d.SetDisplayValue(value);
+    d.RefreshNow();
+}
+
+
 void readInto(TPanelElement& e, const QByteArray& bytes, int version)
 {
     ByteStream s(bytes, false);
@@ -54,12 +62,12 @@ TEST(NumDisplay, AutoRangeScalesWithSiPrefixes)
     TNumDisplay d;
     d.AutoRange = true;
     for (const Case& c : cases) {
-        d.SetDisplayValue(c.value);
+        shows(d, c.value);
         EXPECT_NEAR(d.ScaledValue(), c.scaled, 1e-9 * std::max(1.0, std::fabs(c.scaled))) << c.value;
         EXPECT_EQ(d.RangeUnit(), QString::fromUtf8(c.unit)) << c.value;
         EXPECT_EQ(d.ShownUnit(), QString::fromUtf8(c.unit)) << c.value;
     }
-    d.SetDisplayValue(1000);
+    shows(d, 1000);
     EXPECT_EQ(d.ShownText(), QStringLiteral(" 1,00000"));
     d.AutoRange = false;
     d.UpdateDisplay();
@@ -72,7 +80,7 @@ class NumDisplayInvalidation : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        d.SetDisplayValue(1.5);
+        shows(d, 1.5);
         d.SetInvalidationLog(&rects);
         rects.clear();
     }
@@ -82,16 +90,16 @@ protected:
 
 TEST_F(NumDisplayInvalidation, TheSameValueTwiceInvalidatesNothingTheSecondTime)
 {
-    d.SetDisplayValue(2.5);
+    shows(d, 2.5);
     EXPECT_EQ(rects.size(), 1u);  // one changed cell: "1" -> "2"
     rects.clear();
-    d.SetDisplayValue(2.5);
+    shows(d, 2.5);
     EXPECT_TRUE(rects.empty());
 }
 
 TEST_F(NumDisplayInvalidation, EachChangedCellIsOneRectangleInItsPlace)
 {
-    d.SetDisplayValue(2.75);  // " 1,50000" -> " 2,75000": three cells
+    shows(d, 2.75);  // " 1,50000" -> " 2,75000": three cells
     ASSERT_EQ(rects.size(), 3u);
     const int b = d.BevelExtent(), cw = d.CellWidth();
     EXPECT_EQ(rects[0].left(), b - cw / 2 + 2 * cw);
@@ -105,7 +113,7 @@ TEST_F(NumDisplayInvalidation, ALongerTextInvalidatesTheInsideOnce)
     // Float texts keep their length; the shortest text does not.
     d.SetFormatFlags(TFormatOptions::Unformatted);
     rects.clear();
-    d.SetDisplayValue(15.5);  // one character longer than 1.5
+    shows(d, 15.5);  // one character longer than 1.5
     ASSERT_EQ(rects.size(), 1u);
     const int b = d.BevelExtent();
     EXPECT_EQ(rects[0], QRect(QPoint(b, b), QPoint(d.width() - b - 2, d.height() - b - 2)));
@@ -114,7 +122,7 @@ TEST_F(NumDisplayInvalidation, ALongerTextInvalidatesTheInsideOnce)
 TEST_F(NumDisplayInvalidation, ANewUserTextRepaintsEverythingAtTheNextUpdate)
 {
     d.SetUserText(QStringLiteral("abc"));
-    d.SetDisplayValue(1.5);
+    shows(d, 1.5);
     // The whole inside (no last text) and the unit (no last unit).
     EXPECT_EQ(rects.size(), 2u);
 }
@@ -143,16 +151,16 @@ TEST(LEDDisplay, CaptionHasPointsAndKeepsItsLengthWhenOff)
 {
     TLEDDisplay d;
     d.NumberFormat = TFormat{TFormatOptions::Fixed, 2, 1, {}, {}, false};
-    d.SetDisplayValue(12.5);
+    shows(d, 12.5);
     EXPECT_EQ(d.ShownText(), QStringLiteral(" 12,5"));
     EXPECT_EQ(d.Label().Caption(), QStringLiteral(" 12.5 V"));
     d.SetDisplayOn(false);
     EXPECT_EQ(d.Label().Caption(), QString(7, QLatin1Char(' ')));
     d.SetDisplayOn(true);
     d.AutoRange = true;
-    d.SetDisplayValue(5);  // no prefix: one more blank
+    shows(d, 5);  // no prefix: one more blank
     EXPECT_EQ(d.Label().Caption(), QStringLiteral(" 05.0 V "));
-    d.SetDisplayValue(5000);
+    shows(d, 5000);
     EXPECT_EQ(d.Label().Caption(), QStringLiteral(" 05.0 kV"));
 }
 
@@ -160,13 +168,13 @@ TEST(LEDDisplay, GlyphsAreDrawnOncePerColour)
 {
     TLEDDisplay d;
     d.resize(200, 40);
-    d.SetDisplayValue(1.25);
+    shows(d, 1.25);
     d.grab();
     const int built = d.Label().GlyphsBuilt();
     EXPECT_GT(built, 0);
-    d.SetDisplayValue(2.5);
+    shows(d, 2.5);
     d.grab();
-    d.SetDisplayValue(1.25);
+    shows(d, 1.25);
     d.grab();
     const int afterValues = d.Label().GlyphsBuilt();
     d.grab();

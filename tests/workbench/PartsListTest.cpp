@@ -12,8 +12,13 @@
 #include "core/ProjectFile.h"
 #include "workbench/LibraryCategories.h"
 #include "workbench/PartsList.h"
+#include "core/ui/PasteGuard.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTest>
 #include <QToolButton>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -161,3 +166,18 @@ TEST_F(PartsListTest, TheListIsSavedAndLoadedAsText)
 }
 
 } // namespace
+
+// Options > parts list, a click into the list, Ctrl+V with a clipboard
+// that holds data without a format: the list stays as it was.
+TEST_F(PartsListTest, PastingDataWithoutAFormatIntoTheListChangesNothing)
+{
+    PasteGuard guard;
+    add(QStringLiteral("TBTAnd"), 2);
+    const QStringList built = build();
+    form->SList->show();
+    form->SList->Memo->setFocus();
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);
+    QTest::keyClick(form->SList->Memo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form->SList->Lines(), built);
+    QGuiApplication::clipboard()->clear();
+}

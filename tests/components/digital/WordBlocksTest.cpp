@@ -276,9 +276,8 @@ TEST(BusDriver, DisabledItPutsZeroVoltsOnEveryOutputEvenAnInvertedOne)
 
     // A disabled driver adds nothing to a net another output drives.
     TBauteilPin other;
-    other.Wired = {&bus.Output(6), &other};
-    bus.Output(6).Wired = other.Wired;
     other.Drive = kHigh;
+    TWiredNet::Join({&bus.Output(6), &other});
     b.SetInputBool(8, false);
     b.Step();
     EXPECT_EQ(bus.Output(6).Value, kHigh);

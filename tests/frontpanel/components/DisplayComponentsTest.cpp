@@ -24,6 +24,11 @@
 
 namespace {
 
+QString NumberFormatted(const TNumDisplay& display, double value)
+{
+    return display.NumberFormat.FormatValue(value);
+}
+
 // A component bound to an element of its own class, on a bench.
 template <class C, class E>
 struct Bound {
@@ -54,6 +59,32 @@ TEST(NumDisplayComponent, HandsOverOnlyChangedValues)
     const long long nan = b.e.Invalidations();
     b.bench.Step(3);
     EXPECT_EQ(b.e.Invalidations(), nan);
+}
+
+// A value that changes in every step is only taken in the step: the
+// display formats it and invalidates what changed at the display rate,
+// once for all the values that came since, and shows the last of them.
+TEST(NumDisplayComponent, FormatsAtTheDisplayRateNotInTheStep)
+{
+    Bound<TBTNumDisplay, TNumDisplay> b;
+    std::vector<QRect> rects;
+    b.e.resize(200, 32);
+    b.bench.Start();
+    TPanelElement::RefreshAll();
+    b.e.SetInvalidationLog(&rects);
+    for (int i = 1; i <= 500; ++i) {
+        b.bench.SetInput(0, Extended(i) * 0.25L);
+        b.bench.Step();
+    }
+    EXPECT_TRUE(rects.empty());
+    EXPECT_EQ(b.e.DisplayValue(), 125.0);
+    TPanelElement::RefreshAll();
+    EXPECT_FALSE(rects.empty());
+    const size_t once = rects.size();
+    EXPECT_EQ(b.e.ShownText(), NumberFormatted(b.e, 125.0));
+    TPanelElement::RefreshAll();
+    EXPECT_EQ(rects.size(), once);
+    b.e.SetInvalidationLog(nullptr);
 }
 
 TEST(NumDisplayComponent, UnformattedFormatShowsTheInputText)

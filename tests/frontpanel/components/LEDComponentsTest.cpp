@@ -8,10 +8,13 @@
 #include "frontpanel/FrontPanel.h"
 #include "frontpanel/components/BT_LED.h"
 #include "frontpanel/components/BT_Leuchtbalken.h"
+#include "frontpanel/components/BT_Zeiger.h"
+#include "frontpanel/elements/FP_Meter.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QMouseEvent>
 
@@ -278,3 +281,67 @@ TEST(BarComponents, ValuesReachTheElementOnlyWhenTheyChange)
 }
 
 } // namespace
+
+// LEDs and pointer meters on a shown panel whose signals change in every
+// step, stepped as the fast run loop steps (the event loop turns every 17
+// steps): they paint at the display rate, not at every turn. Ten turns
+// take far less than the display rate's period; the refresh then paints
+// each element once.
+namespace {
+
+class PaintCount : public QObject {
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        Paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(PanelRate, ChangingElementsPaintAtTheDisplayRate)
+{
+    QWidget panel;
+    panel.resize(400, 200);
+    TPLED led(&panel);
+    TMeter meter(&panel);
+    led.setGeometry(4, 4, 30, 30);
+    meter.setGeometry(40, 4, 150, 120);
+    TBTLed ledComponent;
+    TBTZeiger meterComponent;
+    ledComponent.SetFPElement(&led);
+    meterComponent.SetFPElement(&meter);
+    ComponentBench ledBench(ledComponent), meterBench(meterComponent);
+    ledBench.Start();
+    meterBench.Start();
+    panel.show();
+    TPanelElement::RefreshAll();
+    QCoreApplication::processEvents();
+    PaintCount ledPaints, meterPaints;
+    led.installEventFilter(&ledPaints);
+    meter.installEventFilter(&meterPaints);
+    int step = 0;
+    for (int turn = 0; turn < 10; ++turn) {
+        for (int k = 0; k < 17; ++k, ++step) {
+            ledBench.SetInputBool(0, step % 2 == 0);
+            meterBench.SetInput(0, Extended(step % 100) * 0.1L);
+            ledBench.Step();
+            meterBench.Step();
+        }
+        QCoreApplication::processEvents();
+    }
+    EXPECT_LE(ledPaints.Paints, 2);
+    EXPECT_LE(meterPaints.Paints, 2);
+    // The refresh shows the last values.
+    TPanelElement::RefreshAll();
+    QCoreApplication::processEvents();
+    EXPECT_GE(ledPaints.Paints, 1);
+    EXPECT_GE(meterPaints.Paints, 1);
+    EXPECT_EQ(led.Eingeschaltet(), (step - 1) % 2 == 0);
+    ledComponent.SetFPElement(nullptr);
+    meterComponent.SetFPElement(nullptr);
+}

@@ -117,6 +117,35 @@ TEST_F(YtRecorder, LongTimebaseTakesASampleOnEveryFifthMinuteTick)
     EXPECT_EQ(element.SampleTime(0, 1), 300.0);
 }
 
+// The system's 1 ms timer fires late, here every 2 ms: each tick takes the
+// samples the time since the start holds, so that 80 ms into the recording
+// the chart shows 80 ms, not 40.
+TEST_F(YtRecorder, LateTicksTakeTheSamplesTheyMissed)
+{
+    timebase(0);  // 1 ms
+    bench.Start();
+    fall({REC});
+    for (int i = 0; i < 40; ++i) {
+        clock.advanceMilliseconds(2);
+        component.TimerTick();
+    }
+    ASSERT_EQ(element.SampleCount(0), 80u);
+    EXPECT_NEAR(element.SampleTime(0, 79), 0.079, 1e-12);
+    EXPECT_EQ(element.SampleValue(1, 79), -2.0);
+    // A tick with less than a period since the last takes its one sample.
+    clock.advanceMicroseconds(300);
+    component.TimerTick();
+    EXPECT_EQ(element.SampleCount(0), 81u);
+    // A stall of a second at 100 ms: ten samples at once.
+    timebase(6);
+    fall({STP});
+    fall({REC});
+    clock.advanceSeconds(1.0);
+    component.TimerTick();
+    EXPECT_EQ(element.SampleCount(0), 10u);
+    EXPECT_NEAR(element.SampleTime(0, 9), 0.9, 1e-12);
+}
+
 TEST_F(YtRecorder, OneMillisecondFollowsTheDisplayEveryHundredSamples)
 {
     timebase(0);
