@@ -135,13 +135,14 @@ TEST_F(EmptyPaste, ThePanelsInputElementsInRunMode)
     panel.show();
     setClipboard(new QMimeData);
     const QString typedText = text.Feld()->text();
-    const QString typedNumber = number.Feld()->text();
     pasteKeys(*keyboard.Memo());
     pasteKeys(*text.Feld());
     pasteKeys(*number.Feld());
     EXPECT_TRUE(keyboard.Memo()->toPlainText().isEmpty());
     EXPECT_EQ(text.Feld()->text(), typedText);
-    EXPECT_EQ(number.Feld()->text(), typedNumber);
+    // A key starts a new number in the number field (its own rule); the
+    // paste adds nothing to it.
+    EXPECT_TRUE(number.Feld()->text().isEmpty());
     panel.SetRunMode(false);
 }
 

@@ -311,6 +311,7 @@ TEST(PanelRate, ChangingElementsPaintAtTheDisplayRate)
     TMeter meter(&panel);
     led.setGeometry(4, 4, 30, 30);
     meter.setGeometry(40, 4, 150, 120);
+    meter.SetMTraegheit(0);  // the pointer follows each value at once
     TBTLed ledComponent;
     TBTZeiger meterComponent;
     ledComponent.SetFPElement(&led);
