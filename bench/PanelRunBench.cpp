@@ -5,9 +5,11 @@
 // 300 ms per repetition:
 //  - PanelRun/200: the signals and the 200 components in each step.
 //  - PanelRunBare: the same loop with the same signals and no panel: the
-//    circuit without it, the floor.
-// items_per_second is steps per second; the goal is PanelRun within 2x of
-// PanelRunBare's time per step. "paints" counts the paint events of the
+//    circuit without it.
+//  - PanelRunFloor/200: the least the 200 components can do by hand: each
+//    compares its signal with the last one and, when it changed, stores
+//    it and a flag (what an element takes in the step), in flat arrays.
+// items_per_second is steps per second; PanelRun is compared with both. "paints" counts the paint events of the
 // elements per second.
 
 #include "frontpanel/components/BT_Displays.h"
@@ -129,10 +131,54 @@ void run(benchmark::State& state, int count)
     state.counters["paints"] = benchmark::Counter(double(panel.paints.Paints) / seconds);
 }
 
+// The hand-written floor of the components' work in a step.
+struct Floor {
+    explicit Floor(int count) : last(size_t(count), -1.0L), shown(size_t(count)), due(size_t(count)) {}
+    void step(long long n)
+    {
+        level = (n & 1) ? 5.0L : 0.0L;
+        value = Extended(n % 1000) * 0.01L;
+        for (size_t i = 0; i < last.size(); ++i) {
+            const Extended v = i % 3 == 0 ? level : value;
+            if (v == last[i])
+                continue;
+            last[i] = v;
+            shown[i] = double(v);
+            due[i] = 1;
+        }
+    }
+    Extended level = 0, value = 0;
+    std::vector<Extended> last;
+    std::vector<double> shown;
+    std::vector<unsigned char> due;
+};
+
+void PanelRunFloor(benchmark::State& state)
+{
+    ensureApplication();
+    Floor floor(int(state.range(0)));
+    long long steps = 0;
+    long long n = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.nsecsElapsed() < 300'000'000) {
+            for (int k = 0; k < kStepsPerTurn; ++k)
+                floor.step(++n);
+            steps += kStepsPerTurn;
+            benchmark::DoNotOptimize(floor.due.data());
+            QCoreApplication::processEvents();
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
+    }
+    state.SetItemsProcessed(steps);
+}
+
 void PanelRun(benchmark::State& state) { run(state, int(state.range(0))); }
 void PanelRunBare(benchmark::State& state) { run(state, 0); }
 BENCHMARK(PanelRun)->Arg(kElements)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PanelRunBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(PanelRunFloor)->Arg(kElements)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -147,14 +147,41 @@ std::vector<TPanelElement*>& TPanelElement::dueElements()
     return due;
 }
 
+namespace {
+// Counts the refresh passes; an element due since the running pass waits
+// for the next one.
+unsigned refreshPass = 0;
+bool inRefreshPass = false;
+bool refreshTickPending = false;
+}
+
 void TPanelElement::RefreshAll()
 {
-    // An element refreshed may make another due: those wait for the next
+    // Works on the shared list itself: an element freed by another's
+    // refresh has already left it. Elements that become due during the
+    // pass are appended behind those due before it and wait for the next
     // tick.
-    std::vector<TPanelElement*> due;
-    due.swap(dueElements());
-    for (TPanelElement* e : due)
-        e->RefreshNow();
+    std::vector<TPanelElement*>& due = dueElements();
+    const unsigned pass = ++refreshPass;
+    const bool outer = !inRefreshPass;
+    inRefreshPass = true;
+    while (!due.empty() && due.front()->m_duePass != pass)
+        due.front()->RefreshNow();
+    if (outer)
+        inRefreshPass = false;
+    if (!due.empty() && !inRefreshPass)
+        StartRefreshTick();
+}
+
+void TPanelElement::StartRefreshTick()
+{
+    if (refreshTickPending || !QCoreApplication::instance())
+        return;
+    refreshTickPending = true;
+    QTimer::singleShot(kRefreshMs, QCoreApplication::instance(), [] {
+        refreshTickPending = false;
+        RefreshAll();
+    });
 }
 
 void TPanelElement::RefreshNow()
@@ -178,17 +205,17 @@ void TPanelElement::RefreshLater()
     if (m_refreshDue || m_refreshing)
         return;
     m_refreshDue = true;
-    std::vector<TPanelElement*>& due = dueElements();
-    due.push_back(this);
-    if (due.size() > 1)
+    m_duePass = refreshPass;
+    dueElements().push_back(this);
+    // A pass running now starts the next tick when it ends.
+    if (inRefreshPass)
         return;
-    // The first element due starts the tick; without an event loop the
-    // element shows its value at once.
+    // Without an event loop the element shows its value at once.
     if (!QCoreApplication::instance()) {
         RefreshAll();
         return;
     }
-    QTimer::singleShot(kRefreshMs, QCoreApplication::instance(), [] { RefreshAll(); });
+    StartRefreshTick();
 }
 
 void TPanelElement::UpdateLater(const QRect& rect)

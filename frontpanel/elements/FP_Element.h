@@ -218,6 +218,9 @@ private:
     bool m_transparent = false;
     bool m_showHint = true;
     static std::vector<TPanelElement*>& dueElements();
+    static void StartRefreshTick();
+    // The refresh pass that was running when the element became due.
+    unsigned m_duePass = 0;
     bool m_refreshDue = false;
     bool m_refreshing = false;
     QRect m_dueRect;

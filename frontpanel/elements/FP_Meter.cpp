@@ -128,17 +128,44 @@ void TMeter::SetRange(double links, double rechts)
 
 void TMeter::SetMWert(double v)
 {
-    UpdateSkipBackground();
+    // The step only takes the value; the pointer follows at the display
+    // rate (Refresh).
     m_wert = v;
     if (std::abs(m_links - m_rechts) < 1e-6)
         return;
+    // Written so that NaN ends at the left end.
+    const double low = std::min(m_links, m_rechts), high = std::max(m_links, m_rechts);
+    if (m_rechts > m_links) {
+        if (!(v > low))
+            v = low;
+        if (!(v < high))
+            v = high;
+    } else {
+        // A reversed range: MLinks stays at the left end.
+        if (!(v < high))
+            v = high;
+        if (!(v > low))
+            v = low;
+    }
+    m_wert = v;
+    m_valueDue = true;
+    RefreshLater();
+}
+
+void TMeter::Refresh()
+{
+    if (m_valueDue) {
+        m_valueDue = false;
+        AimPointer();
+    }
+}
+
+void TMeter::AimPointer()
+{
+    UpdateSkipBackground();
+    const double v = m_wert;
     double angle;
     if (m_rechts > m_links) {
-        // Written so that NaN ends at the left end.
-        if (!(v > m_links))
-            v = m_links;
-        if (!(v < m_rechts))
-            v = m_rechts;
         // In extended precision, so that a range as wide as the doubles
         // reach (-1e308 .. 1e308) has a finite span.
         const long double span = static_cast<long double>(m_rechts) - m_links;
@@ -156,15 +183,10 @@ void TMeter::SetMWert(double v)
             break;
         }
     } else {
-        // A reversed range is always linear; MLinks stays at the left end.
-        if (!(v < m_links))
-            v = m_links;
-        if (!(v > m_rechts))
-            v = m_rechts;
+        // A reversed range is always linear.
         const long double span = static_cast<long double>(m_links) - m_rechts;
         angle = double((static_cast<long double>(v) - m_rechts) / span) * (kPi / 2) + kMeterMaxAngle;
     }
-    m_wert = v;
     m_painter.TargetAngle = angle;
     if (m_painter.Traegheit == 0) {
         // The pointer stands at its target, also for inertia switched on

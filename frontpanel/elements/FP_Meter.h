@@ -100,6 +100,9 @@ private:
     // The pointer is to stand at the shown angle: repaints the old and the
     // new pointer's pixels when they differ.
     void MovePointer();
+    // The pointer's target from the value taken last.
+    void AimPointer();
+    void Refresh() override;
     // After a dialog or a read: the width follows the height when wider
     // than high, else the height follows the width.
     void KeepAspect();
@@ -117,6 +120,7 @@ private:
     double m_links = 0;
     double m_rechts = 100;
     double m_wert = 0;
+    bool m_valueDue = false;
     int m_characteristic = 0;
     int m_facePaints = 0;
     TFarbStil m_farbStil = weiss;

@@ -233,6 +233,18 @@ void TSchalter::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------- input
 
+void TSchalter::focusInEvent(QFocusEvent* event)
+{
+    TPanelElement::focusInEvent(event);
+    m_face->update();
+}
+
+void TSchalter::focusOutEvent(QFocusEvent* event)
+{
+    TPanelElement::focusOutEvent(event);
+    m_face->update();
+}
+
 void TSchalter::pushOn()
 {
     m_holding = true;

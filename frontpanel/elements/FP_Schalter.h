@@ -114,6 +114,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // The face draws the focus mark of the switch: it is repainted with it.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void HotkeyPressed(THotkey& hotkey) override;
     void HotkeyReleased(THotkey& hotkey) override;
 

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -219,3 +221,53 @@ TEST(Element, EveryStoredClassIsKnownAndTheMissingOnesAreUnavailable)
 }
 
 } // namespace
+
+namespace {
+
+// An element whose refresh runs a hook, to change other elements from it.
+class TRefreshingElement final : public TPanelElement {
+    QX_CLASS(TRefreshingElement)
+
+public:
+    void TakeValue() { RefreshLater(); }
+    std::function<void()> OnRefresh;
+    int Refreshes = 0;
+
+protected:
+    void Refresh() override
+    {
+        ++Refreshes;
+        if (OnRefresh)
+            OnRefresh();
+    }
+};
+
+TEST(ElementRefresh, AnElementFreedByAnothersRefreshIsNotRefreshed)
+{
+    auto first = std::make_unique<TRefreshingElement>();
+    auto second = std::make_unique<TRefreshingElement>();
+    auto third = std::make_unique<TRefreshingElement>();
+    first->OnRefresh = [&] { second.reset(); };
+    first->TakeValue();
+    second->TakeValue();
+    third->TakeValue();
+    TPanelElement::RefreshAll();
+    EXPECT_EQ(first->Refreshes, 1);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(third->Refreshes, 1);
+}
+
+TEST(ElementRefresh, AnElementMadeDueDuringAPassWaitsForTheNextTick)
+{
+    TRefreshingElement first, second;
+    first.OnRefresh = [&] { second.TakeValue(); };
+    first.TakeValue();
+    TPanelElement::RefreshAll();
+    EXPECT_EQ(first.Refreshes, 1);
+    EXPECT_EQ(second.Refreshes, 0);
+    // The pass left an element due, so the display rate goes on by itself.
+    QTRY_COMPARE_WITH_TIMEOUT(second.Refreshes, 1, 2000);
+    EXPECT_EQ(first.Refreshes, 1);
+}
+
+}  // namespace

@@ -90,6 +90,7 @@ TEST_F(MeterTest, ValueToAngle)
         m.SetRange(c.links, c.rechts);
         m.SetCharacteristic(c.characteristic);
         m.SetMWert(c.value);
+        m.RefreshNow();
         EXPECT_EQ(m.MWert(), c.stored) << c.what;
         EXPECT_NEAR(m.Painter().TargetAngle, c.angle, 1e-12) << c.what;
         EXPECT_EQ(m.DrawnTip(), m.Painter().PointerTip(c.angle)) << c.what;
@@ -113,6 +114,7 @@ TEST_F(MeterTest, AnEmptyRangeFromAFileKeepsThePointer)
 {
     meter.SetMTraegheit(0);
     meter.SetMWert(50);
+    meter.RefreshNow();
     const QPoint tip = meter.DrawnTip();
     // A range of one point can come only from a file.
     QByteArray bytes = ElementBytes(meter);
@@ -121,6 +123,7 @@ TEST_F(MeterTest, AnEmptyRangeFromAFileKeepsThePointer)
     bytes.replace(BasePartSize(meter), 16, fiveBytes + fiveBytes);
     ReadElementBytes(meter, bytes, 40);
     meter.SetMWert(80);
+    meter.RefreshNow();
     EXPECT_EQ(meter.MWert(), 80);
     EXPECT_EQ(meter.DrawnTip(), tip);
 }
@@ -339,6 +342,7 @@ TEST_F(MeterTest, AValueChangeRedrawsOnlyThePointer)
     meter.grab();
     EXPECT_EQ(meter.FacePaints(), 1);
     meter.SetMWert(50);
+    meter.RefreshNow();
     const QRect changed = meter.LastPointerUpdate();
     EXPECT_FALSE(changed.isEmpty());
     EXPECT_LT(changed.width(), meter.width() / 2);
@@ -352,6 +356,7 @@ TEST_F(MeterTest, AValueChangeRedrawsOnlyThePointer)
     EXPECT_EQ(meter.FacePaints(), 2);
     // The same value again moves nothing.
     meter.SetMWert(50);
+    meter.RefreshNow();
     EXPECT_EQ(meter.LastPointerUpdate(), changed);
 }
 
@@ -360,6 +365,7 @@ TEST_F(MeterTest, InertiaTimerRunsOnlyWhileThePointerMoves)
     meter.SetMTraegheit(5);
     EXPECT_FALSE(meter.InertiaRunning());
     meter.SetMWert(60);
+    meter.RefreshNow();
     EXPECT_TRUE(meter.InertiaRunning());
     const QPoint start = meter.DrawnTip();
     EXPECT_TRUE(meter.InertiaTick());
@@ -371,10 +377,12 @@ TEST_F(MeterTest, InertiaTimerRunsOnlyWhileThePointerMoves)
     EXPECT_EQ(meter.DrawnTip(), meter.Painter().PointerTip(meter.Painter().TargetAngle));
     // A value that keeps the target starts nothing.
     meter.SetMWert(60);
+    meter.RefreshNow();
     EXPECT_FALSE(meter.InertiaRunning());
     // Without inertia the pointer jumps and no timer runs.
     meter.SetMTraegheit(0);
     meter.SetMWert(10);
+    meter.RefreshNow();
     EXPECT_FALSE(meter.InertiaRunning());
     EXPECT_EQ(meter.DrawnTip(), meter.Painter().PointerTip(meter.Painter().TargetAngle));
     // Inertia switched on again starts from where the pointer stands.

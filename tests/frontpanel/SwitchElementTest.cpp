@@ -245,9 +245,29 @@ TEST_F(SwitchTest, OnlyTheSwitchWithTheFocusShowsTheFocusMark)
         const QImage screen = window.grab().toImage();
         return screen.pixelColor(b.mapTo(&window, b.ButtonFace().pos() + QPoint(3, 1))) == QColor(Qt::red);
     };
+    // A grab paints every face anew, so the screen needs its own check: a
+    // face whose mark comes or goes is repainted.
+    struct PaintCounter : QObject {
+        int Paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            Paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counters[3];
+    for (int i = 0; i < 3; ++i)
+        buttons[i].ButtonFace().installEventFilter(&counters[i]);
+    int last = -1;
     for (int pressed : {0, 1, 2, 0}) {
+        QCoreApplication::processEvents();
+        for (PaintCounter& c : counters)
+            c.Paints = 0;
         QTest::mouseClick(&buttons[pressed].ButtonFace(), Qt::LeftButton, {}, QPoint(8, 8));
         ASSERT_TRUE(buttons[pressed].hasFocus()) << pressed;
+        QCoreApplication::processEvents();
+        if (last >= 0)
+            EXPECT_GT(counters[last].Paints, 0) << "the mark stays on " << last;
+        last = pressed;
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(marked(buttons[i]), i == pressed) << "pressed " << pressed << ", button " << i;
     }

@@ -1088,6 +1088,7 @@ void meterSheets()
         m->SetMEinheit(QStringLiteral("bar"));
         m->SetCaption(QStringLiteral("Kessel"));
         m->SetMWert(value);
+        m->RefreshNow();
         m->move(at);
         meters.push_back(m);
         return m;
@@ -1135,6 +1136,7 @@ void meterSheets()
     m = add(4, 8, QPoint(520, y));
     m->SetMTraegheit(5);
     m->SetMWert(2);
+    m->RefreshNow();
     for (int i = 0; i < 4; ++i)
         m->InertiaTick();
     m->SetCaption(QStringLiteral("moving"));
