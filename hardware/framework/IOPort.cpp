@@ -93,9 +93,13 @@ Extended TPin::RawStep() const
 
 std::uint16_t TPin::ValueToRaw() const
 {
-    if (RawMax == RawMin || std::isnan(Value))
+    // (Value - Min) / RawStep + RawMin, with the step's quotient unfolded:
+    // a value that lies exactly between two raw values gives an exact half,
+    // which rounds to even (2.5 over 0..5 is 127.5 of 0..255, so 128),
+    // where the rounded step would tip it to either side.
+    if (RawMax == RawMin || Max == Min || std::isnan(Value))
         return RawMin;
-    const Extended d = (Value - Min) / RawStep() + Extended(RawMin);
+    const Extended d = (Value - Min) * (Extended(RawMax) - Extended(RawMin)) / (Max - Min) + Extended(RawMin);
     if (d > Extended(RawMax))
         return RawMax;
     if (d < Extended(RawMin))
@@ -251,7 +255,7 @@ void TIOPort::writeToStream(StreamWriter& w)
     w.writeString(Name + QLatin1Char('^') + QString::number(DataVersion));
     w.writeInteger(BaseAddress);
     w.writeBoolean(IsInput);
-    w.writeInteger(PinCount());
+    w.writeInteger(std::int32_t(Pins.size()));
     for (const auto& p : Pins)
         p->WriteToStream(w);
 }
@@ -268,7 +272,7 @@ void TIOPort::readFromStream(StreamReader& r)
     const std::int32_t n = r.readInteger();
     if (n < 0 || n > kMaxPortPins || n > r.stream().bytesLeft() / kSmallestPinRecord)
         throw StreamError(StreamError::Kind::BadLength, countAt, QStringLiteral("pin count %1").arg(n));
-    if (n == PinCount() && libraryBeingRead(r)) {
+    if (n == std::int32_t(Pins.size()) && libraryBeingRead(r)) {
         for (const auto& p : Pins)
             p->ReadFromStream(r, false);
     } else {

@@ -55,8 +55,8 @@ public:
     Extended RawStep() const;
     // (Value - Min) / RawStep + RawMin in 80-bit arithmetic, limited to
     // RawMin..RawMax, rounded to the nearest integer (halves to even). A
-    // pin whose raw range is empty (RawMax = RawMin) or whose value is not
-    // a number gives RawMin.
+    // pin whose raw or value range is empty or whose value is not a number
+    // gives RawMin.
     std::uint16_t ValueToRaw() const;
     // Stamp, then Value := RawStep x (raw - RawMin) + Min (Min alone for an
     // empty raw range).

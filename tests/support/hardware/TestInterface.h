@@ -6,12 +6,16 @@
 //
 // Inputs are named A, B, C ... (beyond 26: I26, I27 ...), outputs O0, O1 ...
 //
+// RecordOf and ReadRecord write and read a port's or interface's record.
+//
 // TSteppingClock moves on by itself at every reading of the performance
 // counter or the tick count, so a busy wait ends without real time passing.
 
 #include "hardware/framework/IOInterface.h"
 
 #include "core/Clock.h"
+#include "core/ReadContext.h"
+#include "core/Stream.h"
 
 #include <functional>
 #include <vector>
@@ -124,3 +128,24 @@ private:
     std::int64_t m_step;
     std::int64_t m_frequency;
 };
+
+// The record a port or interface writes.
+inline QByteArray RecordOf(TIOPort& port)
+{
+    ByteStream s;
+    StreamWriter w(s);
+    port.writeToStream(w);
+    return s.data();
+}
+
+// Reads a record into the port, as a library file is read when asked;
+// returns the bytes left unread.
+inline qint64 ReadRecord(TIOPort& port, const QByteArray& data, bool library = false)
+{
+    ByteStream s(data, false);
+    StreamReader r(s);
+    TReadContext context(41, library);
+    TReaderContextScope scope(r, context);
+    port.readFromStream(r);
+    return s.bytesLeft();
+}
