@@ -15,9 +15,11 @@
 #include "core/Stream.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"
+#include "tests/support/RecordingPainter.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +206,28 @@ TEST_F(HardwareTest, TheHintEndsWithThePort)
         const QStringList lines = hw.GetHint().split(QLatin1Char('\r'));
         EXPECT_EQ(lines.last(), QLatin1String(c.line));
         EXPECT_EQ(lines.first(), QStringLiteral("TST 0"));
+    }
+}
+
+TEST_F(HardwareTest, TheCaptionIsWhiteOnTheDarkBodyBlackInAPrintout)
+{
+    const struct {
+        bool blackWhite;
+        bool selected;
+        TColor colour;
+    } cases[] = {{false, false, clWhite}, {true, false, clBlack}, {false, true, clRed}};
+    for (const auto& c : cases) {
+        TBTHardware hw(std::make_unique<TTestInterface>(4, 4));
+        hw.BlackWhite = c.blackWhite;
+        hw.SetSelected(c.selected);
+        RecordingDevice device;
+        {
+            QPainter painter(&device);
+            hw.Paint(painter);
+        }
+        const DrawOp* caption = device.findText(QStringLiteral("Test"));
+        ASSERT_NE(caption, nullptr) << c.blackWhite << c.selected;
+        EXPECT_EQ(caption->pen.color(), toQColor(c.colour)) << c.blackWhite << c.selected;
     }
 }
 
