@@ -120,6 +120,10 @@ bool TRunLoop::DisplayTimerActive() const
 
 void TRunLoop::FastBatch()
 {
+    // Fired while a driver waits inside a step: that step goes on; the timer
+    // stays on for the batches after it.
+    if (m_inStep)
+        return;
     for (int i = 0; i < kStepsPerBatch; ++i) {
         if (!m_started || !m_fast || m_faulted || RunStepsHeld()) {
             m_fastTimer->stop();
@@ -132,6 +136,8 @@ void TRunLoop::FastBatch()
 
 void TRunLoop::SlowTick()
 {
+    if (m_inStep)
+        return;
     if (!m_started || m_fast || m_faulted || RunStepsHeld())
         return;
     // The steps owed since slow stepping began, one per millisecond (at
@@ -171,10 +177,13 @@ void TRunLoop::DisplayTick()
 
 bool TRunLoop::stepOnce()
 {
-    if (const std::optional<QString> f = faultOf([this] {
-            if (Step)
-                Step();
-        })) {
+    m_inStep = true;
+    const std::optional<QString> f = faultOf([this] {
+        if (Step)
+            Step();
+    });
+    m_inStep = false;
+    if (f) {
         fault(*f);
         return false;
     }

@@ -12,6 +12,11 @@
 // per tick), so the rate stays at 1000 steps per second. Time comes from
 // Clock::instance().
 //
+// A driver that waits for its device runs the circuit's step itself and
+// lets the event loop turn inside the step; a batch or slow tick that fires
+// meanwhile returns at once, so steps never nest through the loop (the
+// display tick still runs: it keeps the panel alive while a driver waits).
+//
 // A step that throws (a component's arithmetic fault, a damaged string, any
 // exception) ends stepping: the run stays started and shows its last state
 // until it is stopped, and the fault is reported once. No exception leaves
@@ -73,6 +78,9 @@ public:
     bool SlowTimerActive() const;
     bool DisplayTimerActive() const;
     std::uint32_t StepsDone() const { return m_steps; }
+    // A step of the loop is in progress (the timers fired inside it are
+    // turned away).
+    bool InStep() const { return m_inStep; }
 
     // What the timers run (tests call them directly).
     void FastBatch();
@@ -93,6 +101,7 @@ private:
     bool m_started = false;
     bool m_fast = true;
     bool m_faulted = false;
+    bool m_inStep = false;
     int m_ticks = 0;
     std::uint32_t m_steps = 0;
     // Slow mode: the tick count at which slow stepping began and the steps

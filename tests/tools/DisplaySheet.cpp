@@ -16,6 +16,8 @@
 #include "frontpanel/elements/FP_NumDisplay.h"
 #include "frontpanel/components/BT_Displays.h"
 
+#include "tests/tools/SheetSupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -26,33 +28,6 @@
 #include <deque>
 
 namespace {
-
-QString g_folder;
-
-void save(const QImage& image, const QString& name)
-{
-    const QString path = g_folder + QLatin1Char('/') + name;
-    if (!image.save(path))
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    else
-        std::printf("%s\n", qPrintable(path));
-}
-
-// Shows each dialog, grabs it and cancels it.
-class GrabPresenter final : public PropertyDialogPresenter {
-public:
-    QString Name;
-    int Present(TDefault_Dlg& d) override
-    {
-        TDefault_DlgForm form;
-        form.Prepare(d);
-        form.show();
-        QApplication::processEvents();
-        save(form.grab().toImage(), Name);
-        form.hide();
-        return mrCancel;
-    }
-};
 
 // The seven segments of a decimal digit, a = bit 0.
 constexpr unsigned kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
@@ -66,8 +41,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: display_sheet <folder>\n");
         return 2;
     }
-    g_folder = app.arguments()[1];
-    QDir().mkpath(g_folder);
+    SheetFolder() = app.arguments()[1];
+    QDir().mkpath(SheetFolder());
 
     QWidget panel;
     panel.setAutoFillBackground(true);
@@ -181,10 +156,10 @@ int main(int argc, char** argv)
     SimulationRunning = false;
     panel.show();
     QApplication::processEvents();
-    save(panel.grab().toImage(), QStringLiteral("displays-run.png"));
+    SaveSheetImage(panel.grab().toImage(), QStringLiteral("displays-run.png"));
     // The LED digits three times as large, to look at the segments.
     const QImage leds = panel.grab(QRect(10, 10, 360, 270)).toImage();
-    save(leds.scaled(leds.size() * 2), QStringLiteral("displays-led-zoom.png"));
+    SaveSheetImage(leds.scaled(leds.size() * 2), QStringLiteral("displays-led-zoom.png"));
     std::printf("count %d, shown %s\n", counter->Count(), qPrintable(num->ShownText()));
 
     GrabPresenter presenter;

@@ -158,6 +158,43 @@ TEST_F(RunLoopTest, AFaultEndsSteppingAndIsReportedOnce)
     EXPECT_EQ(counter, 22u);
 }
 
+TEST_F(RunLoopTest, AStepThatLetsTheEventLoopTurnNestsNoStep)
+{
+    // A driver that waits inside a step lets the event loop turn; the
+    // timers that fire meanwhile (and direct calls of their handlers) run
+    // no step of their own.
+    int display = 0;
+    loop.DisplayWork = [&] { ++display; };
+    std::vector<bool> seenInStep;
+    loop.Step = [&] {
+        ++counter;
+        seenInStep.push_back(loop.InStep());
+        if (counter == 1) {
+            loop.FastBatch();
+            loop.SlowTick();
+            QCoreApplication::processEvents();
+            loop.DisplayTick();
+        }
+    };
+    for (const bool fast : {true, false}) {
+        counter = 0;
+        seenInStep.clear();
+        loop.Start(fast);
+        clock.advanceMilliseconds(1);
+        if (fast)
+            loop.FastBatch();
+        else
+            loop.SlowTick();
+        EXPECT_EQ(counter, fast ? std::uint32_t(TRunLoop::kStepsPerBatch) : 1u) << fast;
+        EXPECT_EQ(seenInStep, std::vector<bool>(counter, true)) << fast;
+        EXPECT_FALSE(loop.InStep());
+        // The timer keeps stepping after the step that waited.
+        EXPECT_EQ(fast ? loop.FastTimerActive() : loop.SlowTimerActive(), true) << fast;
+        loop.Stop();
+    }
+    EXPECT_EQ(display, 2);  // the display tick still runs during the wait
+}
+
 // A component that logs its start and stop and counts its steps; its start
 // may fail as a missing device's does.
 class TLogged : public TGrundBT {

@@ -1,0 +1,515 @@
+// Pins and ports: scaling, bits, index rules, the generic ports, the port
+// and pin records (versions, names, damaged data) and Wait on a clock that
+// moves by itself.
+
+#include "tests/support/hardware/TestInterface.h"
+
+#include "core/Clock.h"
+#include "core/Globals.h"
+#include "core/ReadContext.h"
+#include "core/Stream.h"
+#include "tests/components/common/KitTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+// The first string of a record.
+QString firstString(const QByteArray& data)
+{
+    ByteStream s(data, false);
+    StreamReader r(s);
+    return r.readString();
+}
+
+// A port of the class whose stored name is the user's.
+class TDMMInterface : public TIOPort {
+    QX_CLASS(TDMMInterface)
+public:
+    TDMMInterface()
+    {
+        Name = QStringLiteral("Multimeter");
+        AddPin(QStringLiteral("Wert"), QStringLiteral("V"), 0.0L, 5.0L, true);
+        SetIsInput(true);
+    }
+};
+
+TEST(Pin, ValueToRawRoundsHalvesToEvenAndKeepsToTheRawRange)
+{
+    const struct {
+        Extended min, max;
+        std::uint16_t rawMin, rawMax;
+        Extended value;
+        std::uint16_t raw;
+    } cases[] = {
+        {0, 5, 0, 255, 2.5L, 128},      // 127.5: the even neighbour
+        {0, 5, 0, 255, 6.0L, 255},      // above the range
+        {0, 5, 0, 255, -1.0L, 0},       // below it
+        {0, 5, 0, 255, 5.0L, 255},
+        {0, 5, 0, 255, 0.0L, 0},
+        {0, 10, 0, 4095, 5.0L, 2048},   // 2047.5
+        {-10, 10, 0, 255, 0.0L, 128},   // 127.5
+        {0, 5, 0, 3, 2.5L, 2},          // 1.5
+        {0, 5, 0, 5, 2.5L, 2},          // 2.5: the even neighbour below
+        {0, 5, 100, 200, 2.5L, 150},
+        {0, 5, 100, 200, -3.0L, 100},
+        {0, 5, 7, 7, 3.0L, 7},          // an empty raw range gives RawMin
+        {2, 2, 0, 255, 3.0L, 0},        // an empty value range too
+        {0, 5, 0, 255, std::numeric_limits<Extended>::quiet_NaN(), 0},
+        {0, 5, 0, 255, std::numeric_limits<Extended>::infinity(), 255},
+    };
+    for (const auto& c : cases) {
+        TPin p;
+        p.Min = c.min;
+        p.Max = c.max;
+        p.RawMin = c.rawMin;
+        p.RawMax = c.rawMax;
+        p.Value = c.value;
+        EXPECT_EQ(p.ValueToRaw(), c.raw) << double(c.value) << " over " << double(c.min) << ".." << double(c.max)
+                                         << " raw " << c.rawMin << ".." << c.rawMax;
+    }
+}
+
+TEST(Pin, RawToValueScalesAndStamps)
+{
+    ManualClock clock;
+    ScopedClock scoped(clock);
+    TPin p;
+    p.Min = -10;
+    p.Max = 10;
+    p.RawMin = 0;
+    p.RawMax = 4000;
+    clock.advanceMicroseconds(42);
+    p.RawToValue(3000);
+    EXPECT_EQ(p.Value, 5.0L);
+    EXPECT_EQ(p.Stamp, 42);
+    p.RawToValue(0);
+    EXPECT_EQ(p.Value, -10.0L);
+    EXPECT_EQ(p.RawStep(), 20.0L / 4000.0L);
+    p.RawMax = 0;  // an empty raw range: the minimum
+    p.RawToValue(7);
+    EXPECT_EQ(p.Value, -10.0L);
+    // 2.5 is low.
+    p.SetValue(2.5L);
+    EXPECT_FALSE(p.IsHigh());
+    p.SetBool(true);
+    EXPECT_EQ(p.Value, 5.0L);
+    EXPECT_TRUE(p.IsHigh());
+}
+
+TEST(Pin, AssignCopiesTheSettingsButNotTheValueOrItsPlace)
+{
+    TPin a;
+    a.Description = QStringLiteral("Kanal 1");
+    a.ShortName = QStringLiteral("$K1");
+    a.Min = -1;
+    a.Max = 1;
+    a.Scalable = true;
+    a.RawMin = 10;
+    a.RawMax = 20;
+    a.Gain = 3;
+    a.Offset = 4;
+    a.IsOutput = true;
+    a.Spare1 = 1;
+    a.Spare2 = 2;
+    a.Spare3 = 3;
+    a.Config[10] = 77;
+    a.Value = 9;
+    a.StringValue = QStringLiteral("x");
+    a.Stamp = 5;
+    a.PortIndex = 2;
+    a.PinIndex = 3;
+    a.Version = 0;
+    TPin b;
+    b.Assign(a);
+    EXPECT_EQ(b.Description, a.Description);
+    EXPECT_EQ(b.ShortName, a.ShortName);
+    EXPECT_EQ(b.Min, a.Min);
+    EXPECT_EQ(b.Max, a.Max);
+    EXPECT_TRUE(b.Scalable);
+    EXPECT_EQ(b.RawMin, 10);
+    EXPECT_EQ(b.RawMax, 20);
+    EXPECT_EQ(b.Gain, 3.0L);
+    EXPECT_EQ(b.Offset, 4.0L);
+    EXPECT_TRUE(b.IsOutput);
+    EXPECT_EQ(b.Spare1 + b.Spare2 + b.Spare3, 6);
+    EXPECT_EQ(b.Config, a.Config);
+    EXPECT_EQ(b.Value, 0.0L);
+    EXPECT_TRUE(b.StringValue.isEmpty());
+    EXPECT_EQ(b.Stamp, 0);
+    EXPECT_EQ(b.PortIndex, 0);
+    EXPECT_EQ(b.PinIndex, 0);
+    EXPECT_EQ(b.Version, 1);
+}
+
+TEST(Port, BitsSetEveryPinWithOneStampAndReadTheFirstPins)
+{
+    ManualClock clock;
+    ScopedClock scoped(clock);
+    TAInPort port;
+    for (int i = 0; i < 20; ++i)
+        port.AddPin(QString(), QString(), 0, 5, false);
+    clock.advanceMicroseconds(7);
+    port.SetBits16(0xFFFF);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(port.Pin(i).Value, i < 16 ? 5.0L : 0.0L) << i;
+        EXPECT_EQ(port.Pin(i).Stamp, 7) << i;
+    }
+    EXPECT_EQ(port.GetBits16(), 0xFFFF);
+    EXPECT_EQ(port.GetBits32(), 0xFFFFu);
+    port.SetBits32(0x000A0005u);
+    EXPECT_EQ(port.GetBits32(), 0x000A0005u);
+    EXPECT_EQ(port.GetBits16(), 0x0005);
+    // Above 2.5 only is high.
+    port.SetPinValue(0, 2.5L);
+    port.SetPinValue(1, 2.6L);
+    EXPECT_EQ(port.GetBits16() & 3, 2);
+}
+
+TEST(Port, IndexesOutsideTheListAnswerNothingOrRaise)
+{
+    TDInPort port;
+    port.SetPinValue(7, 5.0L);
+    port.SetPinString(7, QStringLiteral("t"));
+    for (const int i : {-1, 8, 100}) {
+        EXPECT_EQ(port.GetInputValue(i), 0.0L) << i;
+        EXPECT_TRUE(port.GetInputString(i).isEmpty()) << i;
+        EXPECT_EQ(port.GetInputTime(i), 0) << i;
+        EXPECT_THROW(port.SetPinValue(i, 1.0L), std::out_of_range) << i;
+        EXPECT_THROW(port.SetPinString(i, QString()), std::out_of_range) << i;
+        EXPECT_THROW(port.GetPinValue(i), std::out_of_range) << i;
+    }
+    EXPECT_EQ(port.GetInputValue(7), 5.0L);
+    EXPECT_EQ(port.GetInputString(7), QStringLiteral("t"));
+    port.ResetPins();
+    EXPECT_EQ(port.GetInputValue(7), 0.0L);
+}
+
+TEST(Port, GenericPortsNameThemselvesInTheLanguageOfTheirMaking)
+{
+    const struct {
+        std::uint8_t language;
+        const char* dout;
+        const char* din;
+        const char* aout;
+        const char* ain;
+    } cases[] = {
+        {0, "Digitalausgänge", "Digitaleingänge", "Analogausgänge", "Analogeingänge"},
+        {1, "Digital outputs", "Digital inputs", "Analogue outputs", "Analogue inputs"},
+        {2, "Sorties digitales", "Entrées digitales", "Sorties analogiques", "Entrées analogiques"},
+    };
+    for (const auto& c : cases) {
+        ScopedLanguage language(c.language);
+        TDOutPort dout;
+        TDInPort din;
+        TAOutPort aout;
+        TAInPort ain;
+        EXPECT_EQ(dout.Name, QString::fromUtf8(c.dout));
+        EXPECT_EQ(din.Name, QString::fromUtf8(c.din));
+        EXPECT_EQ(aout.Name, QString::fromUtf8(c.aout));
+        EXPECT_EQ(ain.Name, QString::fromUtf8(c.ain));
+        EXPECT_EQ(aout.PinCount() + ain.PinCount(), 0);
+        EXPECT_FALSE(dout.IsInput);
+        EXPECT_TRUE(din.IsInput && ain.IsInput);
+    }
+    TDOutPort dout;
+    TDInPort din;
+    ASSERT_EQ(dout.PinCount(), 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(dout.Pin(i).ShortName, QStringLiteral("DO%1").arg(i));
+        EXPECT_EQ(din.Pin(i).ShortName, QStringLiteral("DI%1").arg(i));
+        EXPECT_EQ(din.Pin(i).Description, QStringLiteral("Bit %1").arg(i));
+        EXPECT_TRUE(dout.Pin(i).IsOutput);
+        EXPECT_FALSE(din.Pin(i).IsOutput);
+        EXPECT_FALSE(din.Pin(i).Scalable);
+        EXPECT_EQ(din.Pin(i).Max, 5.0L);
+        EXPECT_EQ(din.Pin(i).RawMax, 255);
+    }
+}
+
+TEST(Port, InfoLineShowsTheBaseAddressFrom255On)
+{
+    const struct {
+        std::uint16_t base;
+        const char* line;
+    } cases[] = {{0x378, "Port: 0378"}, {255, "Port: 00FF"}, {254, "Port: keine"}, {0, "Port: keine"},
+                 {0xABCD, "Port: ABCD"}};
+    for (const auto& c : cases) {
+        TIOPort port;
+        port.Name = QStringLiteral("Port");
+        port.BaseAddress = c.base;
+        port.setKonfigData();
+        EXPECT_EQ(port.InfoLines, QStringList{QString::fromLatin1(c.line)});
+    }
+}
+
+// ------------------------------------------------------------------ records
+
+TEST(PortRecord, RoundTripsByteForByte)
+{
+    TAOutPort a;
+    a.BaseAddress = 0x378;
+    TPin& p = a.AddPin(QStringLiteral("Kanal 1"), QStringLiteral("$K1"), -10, 10, true);
+    p.Gain = 2.5L;
+    p.Offset = -1;
+    p.RawMax = 4095;
+    p.Spare2 = 9;
+    p.Config = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -11};
+    p.Value = 3.25L;
+    a.AddPin(QStringLiteral("Kanal 2"), QStringLiteral("K2"), 0, 1, false);
+    a.SetIsInput(false);
+    const QByteArray data = RecordOf(a);
+
+    TAOutPort b;
+    EXPECT_EQ(ReadRecord(b, data), 0);
+    EXPECT_EQ(RecordOf(b), data);
+    ASSERT_EQ(b.PinCount(), 2);
+    EXPECT_EQ(b.Pin(0).ShortName, QStringLiteral("$K1"));
+    EXPECT_EQ(b.Pin(0).Config[10], -11);
+    EXPECT_EQ(b.Pin(0).Gain, 2.5L);
+    EXPECT_EQ(b.Pin(0).Value, 3.25L);
+    EXPECT_EQ(b.BaseAddress, 0x378);
+    EXPECT_EQ(b.StreamVersion, 1);
+}
+
+TEST(PortRecord, ACaretInANameBecomesABlank)
+{
+    TAOutPort port;
+    port.Name = QStringLiteral("A^B^C");
+    port.AddPin(QStringLiteral("x^y"), QStringLiteral("P"), 0, 5, false);
+    const QByteArray data = RecordOf(port);
+    EXPECT_EQ(firstString(data), QStringLiteral("A B^C^1"));
+    EXPECT_EQ(port.Name, QStringLiteral("A B^C"));
+    EXPECT_EQ(port.Pin(0).Description, QStringLiteral("x y"));
+}
+
+TEST(PortRecord, OnlyUserNamedClassesTakeTheStoredName)
+{
+    ScopedLanguage english(1);
+    TDInPort stored;
+    stored.Name = QStringLiteral("Meine Eingänge");
+    TDMMInterface meter;
+    meter.Name = QStringLiteral("Mein Meter");
+    const QByteArray inputs = RecordOf(stored);
+    const QByteArray meterData = RecordOf(meter);
+
+    TDInPort din;
+    EXPECT_EQ(ReadRecord(din, inputs), 0);
+    EXPECT_EQ(din.Name, QStringLiteral("Digital inputs"));
+    TDMMInterface dmm;
+    EXPECT_EQ(ReadRecord(dmm, meterData), 0);
+    EXPECT_EQ(dmm.Name, QStringLiteral("Mein Meter"));
+}
+
+TEST(PortRecord, ALibraryEntryOfMatchingPinCountKeepsTheConstructorsNames)
+{
+    TDInPort stored;
+    for (int i = 0; i < 8; ++i) {
+        stored.Pin(i).ShortName = QStringLiteral("S%1").arg(i);
+        stored.Pin(i).Description = QStringLiteral("Stored %1").arg(i);
+        stored.Pin(i).Max = 10;
+    }
+    const QByteArray eight = RecordOf(stored);
+    stored.AddPin(QStringLiteral("Stored 8"), QStringLiteral("S8"), 0, 5, false);
+    const QByteArray nine = RecordOf(stored);
+
+    const struct {
+        const QByteArray* data;
+        bool library;
+        const char* name0;
+    } cases[] = {
+        {&eight, true, "DI0"},   // library, same count: the constructor's names
+        {&eight, false, "S0"},   // a project: the stored names
+        {&nine, true, "S0"},     // library, another count: the stored pins
+    };
+    for (const auto& c : cases) {
+        TDInPort port;
+        EXPECT_EQ(ReadRecord(port, *c.data, c.library), 0);
+        EXPECT_EQ(port.Pin(0).ShortName, QLatin1String(c.name0)) << c.library;
+        EXPECT_EQ(port.Pin(0).Max, 10.0L) << c.library;  // the settings are read in every case
+    }
+}
+
+// A version-0 record: no "^" in the first strings, 10 values a pin.
+QByteArray versionZeroRecord(bool input)
+{
+    ByteStream s;
+    StreamWriter w(s);
+    w.writeString(QStringLiteral("Alt"));
+    w.writeInteger(0x300);
+    w.writeBoolean(input);
+    w.writeInteger(1);
+    w.writeString(QStringLiteral("Altes Bit"));
+    w.writeString(QStringLiteral("B0"));
+    w.writeInteger(0);
+    w.writeInteger(0);
+    w.writeFloat(0);
+    w.writeFloat(5);
+    w.writeBoolean(false);
+    w.writeFloat(5);
+    w.writeInteger(0);
+    w.writeInteger(255);
+    return s.data();
+}
+
+TEST(PortRecord, ARecordWithoutVersionTakesDefaultsAndTheDirectionOfItsPort)
+{
+    for (const bool input : {true, false}) {
+        TAInPort port;
+        EXPECT_EQ(ReadRecord(port, versionZeroRecord(input)), 0);
+        ASSERT_EQ(port.PinCount(), 1);
+        const TPin& p = port.Pin(0);
+        EXPECT_EQ(port.StreamVersion, 0);
+        EXPECT_EQ(p.Description, QStringLiteral("Altes Bit"));
+        EXPECT_EQ(p.Gain, 1.0L);
+        EXPECT_EQ(p.Offset, 0.0L);
+        EXPECT_EQ(p.Config, (std::array<std::int32_t, kPinConfigWords>{}));
+        EXPECT_EQ(p.IsOutput, !input);
+        EXPECT_EQ(p.Value, 5.0L);
+        EXPECT_EQ(port.BaseAddress, 0x300);
+    }
+}
+
+TEST(PortRecord, DamagedRecordsFailTheLoadCleanly)
+{
+    TAOutPort good;
+    good.AddPin(QStringLiteral("Kanal"), QStringLiteral("K"), 0, 5, true);
+    const QByteArray data = RecordOf(good);
+
+    // Every cut inside the record.
+    for (qsizetype n = 0; n < data.size(); ++n) {
+        TAOutPort port;
+        EXPECT_THROW(ReadRecord(port, data.left(n)), StreamError) << n;
+    }
+
+    // Garbled fields.
+    const auto record = [](const QString& name, std::int32_t base, std::int32_t count, const QString& pin,
+                           std::int32_t pinIndex, std::int32_t rawMax) {
+        ByteStream s;
+        StreamWriter w(s);
+        w.writeString(name);
+        w.writeInteger(base);
+        w.writeBoolean(false);
+        w.writeInteger(count);
+        for (int i = 0; i < std::min(count, 1); ++i) {
+            w.writeString(pin);
+            w.writeString(QStringLiteral("K"));
+            w.writeInteger(0);
+            w.writeInteger(pinIndex);
+            w.writeFloat(0);
+            w.writeFloat(5);
+            w.writeBoolean(false);
+            w.writeFloat(0);
+            w.writeInteger(0);
+            w.writeInteger(rawMax);
+            w.writeFloat(1);
+            w.writeFloat(0);
+            for (int k = 0; k < 4 + kPinConfigWords; ++k)
+                w.writeInteger(0);
+        }
+        return s.data();
+    };
+    const QString ok = QStringLiteral("K^1");
+    const struct {
+        QByteArray data;
+        StreamError::Kind kind;
+        const char* what;
+    } cases[] = {
+        {record(QStringLiteral("P^x"), 0, 1, ok, 0, 255), StreamError::Kind::BadValue, "port version"},
+        {record(QStringLiteral("P^"), 0, 1, ok, 0, 255), StreamError::Kind::BadValue, "empty version"},
+        {record(QStringLiteral("P^1"), 0, 1, QStringLiteral("K^1a"), 0, 255), StreamError::Kind::BadValue,
+         "pin version"},
+        {record(QStringLiteral("P^1"), 70000, 1, ok, 0, 255), StreamError::Kind::BadValue, "base address"},
+        {record(QStringLiteral("P^1"), 0, -1, ok, 0, 255), StreamError::Kind::BadLength, "negative count"},
+        {record(QStringLiteral("P^1"), 0, 5, ok, 0, 255), StreamError::Kind::BadLength, "count beyond the data"},
+        {record(QStringLiteral("P^1"), 0, 100000, ok, 0, 255), StreamError::Kind::BadLength, "huge count"},
+        {record(QStringLiteral("P^1"), 0, 1, ok, -1, 255), StreamError::Kind::BadValue, "negative pin index"},
+        {record(QStringLiteral("P^1"), 0, 1, ok, 0, 65536), StreamError::Kind::BadValue, "raw maximum"},
+    };
+    for (const auto& c : cases) {
+        TAOutPort port;
+        try {
+            ReadRecord(port, c.data);
+            ADD_FAILURE() << c.what;
+        } catch (const StreamError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << c.what;
+        }
+    }
+}
+
+// -------------------------------------------------------------------- Wait
+
+TEST(PortWait, APositiveWaitKeepsTheCircuitRunningANegativeOneDoesNot)
+{
+    const struct {
+        double ms;
+        bool idleCalled;
+        std::int64_t atLeastMicros;
+    } cases[] = {{10, true, 10'000}, {-1, false, 1'000}, {-5, false, 5'000}, {0, false, 0}};
+    for (const auto& c : cases) {
+        TSteppingClock clock(100);
+        ScopedClock scoped(clock);
+        TDOutPort port;
+        port.SimStart();
+        int idle = 0;
+        bool busyInIdle = false;
+        port.OnIdle = [&] {
+            ++idle;
+            busyInIdle = port.Busy;
+        };
+        port.Wait(c.ms);
+        EXPECT_EQ(idle > 0, c.idleCalled) << c.ms;
+        EXPECT_GE(clock.Micros(), c.atLeastMicros) << c.ms;
+        EXPECT_LT(clock.Micros(), c.atLeastMicros + 1'000) << c.ms;
+        EXPECT_FALSE(port.Busy);
+        if (c.idleCalled) {
+            // One idle step in every round of the wait: a round reads the
+            // counter once.
+            EXPECT_GE(idle, int(c.atLeastMicros / 100) - 2) << c.ms;
+            EXPECT_TRUE(busyInIdle);
+        }
+    }
+}
+
+TEST(PortWait, StoppingTheRunEndsAWait)
+{
+    TSteppingClock clock(100);
+    ScopedClock scoped(clock);
+    TDOutPort port;
+    port.SimStart();
+    int idle = 0;
+    port.OnIdle = [&] {
+        if (++idle == 3)
+            port.SimStop();
+    };
+    port.Wait(60'000);
+    EXPECT_EQ(idle, 3);
+    EXPECT_LT(clock.Micros(), 10'000);
+    // An inactive port does not wait at all.
+    idle = 0;
+    port.Wait(60'000);
+    EXPECT_EQ(idle, 0);
+}
+
+TEST(PortWait, WithoutACounterFrequencyTheTickCountTimesTheWait)
+{
+    for (const double ms : {3.0, -3.0}) {
+        TSteppingClock clock(500, 0);
+        ScopedClock scoped(clock);
+        TDOutPort port;
+        port.SimStart();
+        int idle = 0;
+        port.OnIdle = [&] { ++idle; };
+        port.Wait(ms);
+        EXPECT_GE(clock.Micros(), 3'000) << ms;
+        // Here every round calls the idle step, whatever the sign.
+        EXPECT_GT(idle, 0) << ms;
+    }
+}
+
+} // namespace
