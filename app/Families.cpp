@@ -4,6 +4,7 @@
 #include "components/digital/DigitalComponents.h"
 #include "components/misc/MiscComponents.h"
 #include "core/CoreClasses.h"
+#include "core/HardwareSeam.h"
 #include "frontpanel/FrontPanel.h"
 #include "frontpanel/components/PanelComponents.h"
 #include "recorders/Recorders.h"
@@ -38,7 +39,7 @@ const std::vector<const TComponentFamily*>& AllFamilies()
 void RegisterFamilies(TBauteilRegistry& registry, const std::vector<const TComponentFamily*>& families)
 {
     for (const TComponentFamily* family : families)
-        family->Register(registry);
+        family->RegisterAll(registry, HardwareInterfaceClasses());
 }
 
 void RegisterProgramClasses(FamilyInstaller installFamilies)

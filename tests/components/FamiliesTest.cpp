@@ -6,6 +6,7 @@
 #include "app/Families.h"
 #include "components/common/ComponentKit.h"
 #include "core/ClassRegistry.h"
+#include "core/HardwareSeam.h"
 #include "core/Iobt.h"
 #include "tools/make_library/LibraryContent.h"
 #include "workbench/Bibo.h"
@@ -23,20 +24,32 @@ namespace {
 TEST(Families, EveryRegisteredClassIsCataloguedAndHasALibrarySample)
 {
     // Placed otherwise than from the library strip: the bases, wires and
-    // labels (drawn on the board) and macros (from the macro library).
+    // labels (drawn on the board), macros (from the macro library) and the
+    // hardware component (through the samples of its interfaces).
     QSet<QString> noSample = {QStringLiteral("TText"), QStringLiteral("TSegment"), QStringLiteral("TMakro")};
-    for (const QString& base : BaseClassNames())
-        noSample.insert(base);
-    QSet<QString> sampled;
-    for (const TLibrarySample& s : LibraryContent())
+    for (const QStringList* names : {&BaseClassNames(), &HardwareComponentClassNames()})
+        for (const QString& name : *names)
+            noSample.insert(name);
+    QSet<QString> sampled, sampledInterfaces;
+    for (const TLibrarySample& s : LibraryContent()) {
         sampled.insert(s.ClassName.toUpper());
+        if (!s.InterfaceClass.isEmpty())
+            sampledInterfaces.insert(s.InterfaceClass.toUpper());
+    }
+    const QSet<QString> storedInterfaces = [] {
+        QSet<QString> names;
+        for (const QString& name : InterfaceClassNames())
+            names.insert(name.toUpper());
+        return names;
+    }();
 
-    QSet<QString> seen;
+    QSet<QString> seen, seenInterfaces;
     for (const TComponentFamily* family : AllFamilies()) {
         SCOPED_TRACE(family->Name);
         TBauteilRegistry own;
-        family->Register(own);
-        EXPECT_GT(own.Count(), 0);
+        TClassRegistry<TIOInterface> ownInterfaces;
+        family->RegisterAll(own, ownInterfaces);
+        EXPECT_GT(own.Count() + ownInterfaces.Count(), 0);
         for (const QString& name : own.AvailableNames()) {
             EXPECT_TRUE(IsCatalogued(name)) << qPrintable(name) << " is no stored class name";
             EXPECT_FALSE(seen.contains(name.toUpper())) << qPrintable(name) << " comes from two families";
@@ -44,9 +57,19 @@ TEST(Families, EveryRegisteredClassIsCataloguedAndHasALibrarySample)
             if (!noSample.contains(name))
                 EXPECT_TRUE(sampled.contains(name.toUpper())) << qPrintable(name) << " has no library sample";
         }
+        for (const QString& name : ownInterfaces.AvailableNames()) {
+            EXPECT_TRUE(storedInterfaces.contains(name.toUpper())) << qPrintable(name) << " is no stored interface name";
+            EXPECT_FALSE(seenInterfaces.contains(name.toUpper())) << qPrintable(name) << " comes from two families";
+            seenInterfaces.insert(name.toUpper());
+            EXPECT_TRUE(sampledInterfaces.contains(name.toUpper())) << qPrintable(name) << " has no library sample";
+        }
         // A family's samples are of its own classes.
-        for (const TLibrarySample& s : family->Samples())
-            EXPECT_TRUE(own.IsAvailable(s.ClassName)) << qPrintable(s.ClassName);
+        for (const TLibrarySample& s : family->Samples()) {
+            if (s.InterfaceClass.isEmpty())
+                EXPECT_TRUE(own.IsAvailable(s.ClassName)) << qPrintable(s.ClassName);
+            else
+                EXPECT_TRUE(ownInterfaces.IsAvailable(s.InterfaceClass)) << qPrintable(s.InterfaceClass);
+        }
     }
 }
 

@@ -63,8 +63,10 @@ TEST(LibraryContentTest, EveryClassOfTheTableCanBeCreated)
 {
     RegisterProgramClasses();
     for (const TLibrarySample& e : LibraryContent()) {
-        SCOPED_TRACE(e.ClassName.toStdString());
-        EXPECT_TRUE(BoardObjectClasses().IsAvailable(e.ClassName));
+        SCOPED_TRACE((e.ClassName + QLatin1Char(' ') + e.InterfaceClass).toStdString());
+        const std::unique_ptr<TIOBauteil> sample = CreateLibrarySample(e);
+        ASSERT_NE(sample, nullptr);
+        EXPECT_EQ(sample->ClassName(), e.ClassName);
         EXPECT_GE(int(e.Category), 0);
         EXPECT_LT(int(e.Category), kCategoryCount);
     }
@@ -76,9 +78,10 @@ TEST(LibraryContentTest, EveryComponentClassHasASample)
     QSet<QString> inTable;
     for (const TLibrarySample& e : LibraryContent())
         inTable.insert(e.ClassName);
-    // Bases, and macros, which come from the macro library.
+    // Bases, macros, which come from the macro library, and the hardware
+    // component, which comes with the samples of its interfaces.
     const QSet<QString> notInLibrary = {QStringLiteral("TIOBauteil"), QStringLiteral("TGrundBT"),
-                                        QStringLiteral("TMakro")};
+                                        QStringLiteral("TMakro"), QStringLiteral("TBTHardware")};
     for (const QString& name : BoardObjectClasses().AvailableNames()) {
         auto object = BoardObjectClasses().Create(name);
         if (dynamic_cast<TIOBauteil*>(object.get()) && !notInLibrary.contains(name))
@@ -111,11 +114,9 @@ TEST(LibraryContentTest, TheGeneratedFilesLoadBackWithTheTablesSamplesAndSetting
         ASSERT_EQ(bibo.SampleCount(), int(want.size()));
         for (int i = 0; i < bibo.SampleCount(); ++i) {
             EXPECT_EQ(bibo.Sample(i).ClassName(), want[size_t(i)]->ClassName);
-            auto fresh = BoardObjectClasses().Create(want[size_t(i)]->ClassName);
-            auto& component = dynamic_cast<TIOBauteil&>(*fresh);
-            if (want[size_t(i)]->Settings)
-                want[size_t(i)]->Settings(component);
-            EXPECT_EQ(dataOf(bibo.Sample(i)), dataOf(component)) << "settings of sample " << i;
+            const std::unique_ptr<TIOBauteil> fresh = CreateLibrarySample(*want[size_t(i)]);
+            ASSERT_NE(fresh, nullptr);
+            EXPECT_EQ(dataOf(bibo.Sample(i)), dataOf(*fresh)) << "settings of sample " << i;
         }
     }
     // The categories without classes yet are files without samples.
