@@ -1,5 +1,7 @@
 #include "app/Families.h"
 
+#include "app/HardwareFamily.h"
+
 #include "components/analog/AnalogComponents.h"
 #include "components/digital/DigitalComponents.h"
 #include "components/misc/MiscComponents.h"
@@ -21,6 +23,8 @@ const std::vector<TSubsystem>& ProgramSubsystems()
         {&PanelFamily, registerFrontPanel},
         // The recorders and instruments.
         {&RecorderFamily, registerRecorders},
+        // The hardware component and the legacy class map.
+        {&HardwareFamily},
     };
     return subsystems;
 }

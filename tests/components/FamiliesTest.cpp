@@ -8,6 +8,7 @@
 #include "core/ClassRegistry.h"
 #include "core/HardwareSeam.h"
 #include "core/Iobt.h"
+#include "tests/support/hardware/TestInterface.h"
 #include "tools/make_library/LibraryContent.h"
 #include "workbench/Bibo.h"
 #include "workbench/ClassCatalogue.h"
@@ -109,12 +110,30 @@ std::vector<TLibrarySample> testFamilySamples()
 
 const TComponentFamily TestFamily{"test", registerTestFamily, testFamilySamples};
 
-TEST(Families, AFamilyOfItsOwnPlugsInThroughItsDescriptor)
+// A family of interfaces only, as the meters are: no board class, one
+// interface, sampled in "Multimeter" at a base address of its own.
+void registerTestInterfaces(TClassRegistry<TIOInterface>& registry)
+{
+    registry.Register<TTestInterface>();
+}
+
+std::vector<TLibrarySample> testInterfaceSamples()
+{
+    TLibrarySample s = HardwareSample(LibraryCategory::Multimeters, "TTestInterface");
+    s.Settings = [](TIOBauteil& c) { dynamic_cast<THardwareHost&>(c).Interface()->BaseAddress = 0x378; };
+    return {s};
+}
+
+const TComponentFamily TestInterfaceFamily{"test interfaces", nullptr, testInterfaceSamples, registerTestInterfaces};
+
+TEST(Families, FamiliesOfTheirOwnPlugInThroughTheirDescriptors)
 {
     std::vector<const TComponentFamily*> families = AllFamilies();
     families.push_back(&TestFamily);
+    families.push_back(&TestInterfaceFamily);
     const QStringList names = {QStringLiteral("TTestBeeper"), QStringLiteral("TTestDial")};
-    for (const QString& name : names)
+    const QString interfaceName = QStringLiteral("TTestInterface");
+    for (const QString& name : names + QStringList{interfaceName})
         ASSERT_FALSE(IsCatalogued(name));
 
     // As the main window does: the stored names, then the program's families.
@@ -127,14 +146,23 @@ TEST(Families, AFamilyOfItsOwnPlugsInThroughItsDescriptor)
         EXPECT_TRUE(IsCatalogued(name));
         EXPECT_TRUE(creatable.contains(name));
     }
-    EXPECT_EQ(creatable.size(), 332 + 2);
+    EXPECT_TRUE(HardwareInterfaceClasses().IsAvailable(interfaceName));
+    EXPECT_FALSE(BoardObjectClasses().Contains(interfaceName));
+    EXPECT_TRUE(IsCatalogued(interfaceName));
+    EXPECT_TRUE(creatable.contains(interfaceName));
+    EXPECT_EQ(creatable.size(), 332 + 3);
+    // Declared again (as the main window does at its next start), the
+    // interface stays an interface.
+    DeclareStoredClasses();
+    EXPECT_FALSE(BoardObjectClasses().Contains(interfaceName));
 
-    // The library: the family's samples come last, and its category's file
-    // holds them with their settings.
+    // The library: the families' samples come last, in their order, and
+    // their categories' files hold them with their settings.
     const std::vector<TLibrarySample> content = LibraryContent(families);
-    ASSERT_GE(content.size(), 2u);
-    EXPECT_EQ(content[content.size() - 2].ClassName, names[0]);
-    EXPECT_EQ(content.back().ClassName, names[1]);
+    ASSERT_GE(content.size(), 3u);
+    EXPECT_EQ(content[content.size() - 3].ClassName, names[0]);
+    EXPECT_EQ(content[content.size() - 2].ClassName, names[1]);
+    EXPECT_EQ(content.back().InterfaceClass, interfaceName);
     QTemporaryDir dir;
     QString error;
     ASSERT_TRUE(MakeLibrary(dir.path(), &error, families)) << error.toStdString();
@@ -148,6 +176,20 @@ TEST(Families, AFamilyOfItsOwnPlugsInThroughItsDescriptor)
     EXPECT_EQ(bibo.Sample(n - 2).ClassName(), names[0]);
     EXPECT_EQ(bibo.Sample(n - 1).ClassName(), names[1]);
     EXPECT_EQ(bibo.Sample(n - 1).InputCount(), 3);
+
+    // The interface's sample: the hardware component hosting a fresh
+    // interface, with the sample's settings.
+    ASSERT_TRUE(bibo.LoadBiboFile(QDir(dir.path()).filePath(CategoryFile(LibraryCategory::Multimeters)), &error))
+        << error.toStdString();
+    ASSERT_GE(bibo.SampleCount(), 1);
+    const TIOBauteil& meter = bibo.Sample(bibo.SampleCount() - 1);
+    const auto* host = dynamic_cast<const THardwareHost*>(&meter);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(meter.ClassName(), QStringLiteral("TBTHardware"));
+    EXPECT_EQ(host->InterfaceClassName(), interfaceName);
+    ASSERT_NE(host->Interface(), nullptr);
+    EXPECT_EQ(host->Interface()->BaseAddress, 0x378);
+    EXPECT_EQ(meter.InputCount(), 3);
 }
 
 } // namespace
