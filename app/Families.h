@@ -37,6 +37,7 @@ void RegisterFamilies(TBauteilRegistry& registry,
 using FamilyInstaller = void (*)(const std::vector<const TComponentFamily*>& families);
 
 // Every class of the program: the board object classes and hardware
-// interfaces of every family, then the element classes of the front panel and the recorders (with the
-// front panel's design factory). Calling it again changes nothing.
+// interfaces of every family, then the element classes of the front panel
+// and the recorders (with the front panel's design factory). Calling it
+// again changes nothing.
 void RegisterProgramClasses(FamilyInstaller installFamilies = nullptr);

@@ -4,9 +4,9 @@
 // stored with. Every family brings its own samples (its descriptor,
 // core/ComponentFamily.h); make_library writes the library files from them,
 // creating every sample through the class registry (a hardware sample
-// through CreateHardwareComponent), so the library always
-// matches the classes of the build. Categories without samples get library
-// files without samples.
+// through CreateHardwareComponent), so the library always matches the
+// classes of the build. Categories without samples get library files
+// without samples.
 
 #include "app/Families.h"
 
@@ -20,7 +20,7 @@ std::vector<TLibrarySample> LibraryContent(const std::vector<const TComponentFam
 // Writes the library file of every category into the folder (created when
 // missing) from the samples of the families, whose classes must be
 // registered (RegisterProgramClasses, app/Families.h). Categories that
-// share a file name share one file. False with
-// a message when a class cannot be created or a file cannot be written.
+// share a file name share one file. False with a message when a class
+// cannot be created or a file cannot be written.
 bool MakeLibrary(const QString& folder, QString* error,
                  const std::vector<const TComponentFamily*>& families = AllFamilies());
