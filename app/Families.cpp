@@ -1,9 +1,12 @@
 #include "app/Families.h"
 
+#include "app/HardwareFamily.h"
+
 #include "components/analog/AnalogComponents.h"
 #include "components/digital/DigitalComponents.h"
 #include "components/misc/MiscComponents.h"
 #include "core/CoreClasses.h"
+#include "core/HardwareSeam.h"
 #include "frontpanel/FrontPanel.h"
 #include "frontpanel/components/PanelComponents.h"
 #include "recorders/Recorders.h"
@@ -20,6 +23,8 @@ const std::vector<TSubsystem>& ProgramSubsystems()
         {&PanelFamily, registerFrontPanel},
         // The recorders and instruments.
         {&RecorderFamily, registerRecorders},
+        // The hardware component and the legacy class map.
+        {&HardwareFamily},
     };
     return subsystems;
 }
@@ -38,7 +43,7 @@ const std::vector<const TComponentFamily*>& AllFamilies()
 void RegisterFamilies(TBauteilRegistry& registry, const std::vector<const TComponentFamily*>& families)
 {
     for (const TComponentFamily* family : families)
-        family->Register(registry);
+        family->RegisterAll(registry, HardwareInterfaceClasses());
 }
 
 void RegisterProgramClasses(FamilyInstaller installFamilies)

@@ -26,7 +26,8 @@ const std::vector<TSubsystem>& ProgramSubsystems();
 // samples of one category in this order of the families.
 const std::vector<const TComponentFamily*>& AllFamilies();
 
-// Registers the classes of the families in a board object registry.
+// Registers the board object classes of the families in a board object
+// registry and their hardware interfaces in HardwareInterfaceClasses().
 void RegisterFamilies(TBauteilRegistry& registry,
                       const std::vector<const TComponentFamily*>& families = AllFamilies());
 
@@ -35,7 +36,8 @@ void RegisterFamilies(TBauteilRegistry& registry,
 // (workbench/ClassCatalogue.h), which catalogues them as well.
 using FamilyInstaller = void (*)(const std::vector<const TComponentFamily*>& families);
 
-// Every class of the program: the board object classes of every family,
-// then the element classes of the front panel and the recorders (with the
-// front panel's design factory). Calling it again changes nothing.
+// Every class of the program: the board object classes and hardware
+// interfaces of every family, then the element classes of the front panel
+// and the recorders (with the front panel's design factory). Calling it
+// again changes nothing.
 void RegisterProgramClasses(FamilyInstaller installFamilies = nullptr);

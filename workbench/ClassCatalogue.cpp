@@ -85,8 +85,15 @@ QStringList toList(const char* const (&names)[N])
     return out;
 }
 
-// The classes families brought that the stored names lack.
+// The classes families brought that the stored names lack: board objects
+// and hardware interfaces.
 QStringList& familyClassNames()
+{
+    static QStringList names;
+    return names;
+}
+
+QStringList& familyInterfaceNames()
 {
     static QStringList names;
     return names;
@@ -97,7 +104,8 @@ const QSet<QString>& storedKeys()
 {
     static const QSet<QString> keys = [] {
         QSet<QString> k;
-        for (const QStringList* family : {&BaseClassNames(), &PanelComponentClassNames(), &ComponentClassNames(),
+        for (const QStringList* family : {&BaseClassNames(), &HardwareComponentClassNames(),
+                                          &PanelComponentClassNames(), &ComponentClassNames(),
                                           &OtherBoardObjectClassNames(), &InterfaceClassNames()})
             for (const QString& name : *family)
                 k.insert(name.toUpper());
@@ -112,6 +120,12 @@ const QStringList& BaseClassNames()
 {
     static const QStringList names{QStringLiteral("TBauteil"), QStringLiteral("TIOBauteil"),
                                    QStringLiteral("TSegment"), QStringLiteral("TGrundBT")};
+    return names;
+}
+
+const QStringList& HardwareComponentClassNames()
+{
+    static const QStringList names{QStringLiteral("TBTHardware")};
     return names;
 }
 
@@ -142,26 +156,31 @@ const QStringList& InterfaceClassNames()
 void DeclareStoredClasses()
 {
     TBauteilRegistry& board = BoardObjectClasses();
-    for (const QStringList* family :
-         {&BaseClassNames(), &PanelComponentClassNames(), &ComponentClassNames(), &OtherBoardObjectClassNames()})
+    const QStringList& fromFamilies = familyClassNames();
+    for (const QStringList* family : {&BaseClassNames(), &HardwareComponentClassNames(), &PanelComponentClassNames(),
+                                      &ComponentClassNames(), &OtherBoardObjectClassNames(), &fromFamilies})
         for (const QString& name : *family)
             board.Declare(name);
-    for (const QString& name : InterfaceClassNames())
-        HardwareInterfaceClasses().Declare(name);
-    for (const QString& name : familyClassNames())
-        board.Declare(name);
+    const QStringList& interfacesFromFamilies = familyInterfaceNames();
+    for (const QStringList* family : {&InterfaceClassNames(), &interfacesFromFamilies})
+        for (const QString& name : *family)
+            HardwareInterfaceClasses().Declare(name);
 }
 
 void InstallFamilies(const std::vector<const TComponentFamily*>& families)
 {
     for (const TComponentFamily* family : families) {
-        family->Register(BoardObjectClasses());
+        family->RegisterAll(BoardObjectClasses(), HardwareInterfaceClasses());
         // What this family registers, whatever else is registered already.
         TBauteilRegistry own;
-        family->Register(own);
+        TClassRegistry<TIOInterface> ownInterfaces;
+        family->RegisterAll(own, ownInterfaces);
         for (const QString& name : own.AvailableNames())
             if (!IsCatalogued(name))
                 familyClassNames() << name;
+        for (const QString& name : ownInterfaces.AvailableNames())
+            if (!IsCatalogued(name))
+                familyInterfaceNames() << name;
     }
 }
 
@@ -169,16 +188,14 @@ bool IsCatalogued(const QString& name)
 {
     if (storedKeys().contains(name.toUpper()))
         return true;
-    for (const QString& n : familyClassNames())
-        if (n.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return familyClassNames().contains(name, Qt::CaseInsensitive) ||
+           familyInterfaceNames().contains(name, Qt::CaseInsensitive);
 }
 
 QStringList CreatableClassNames()
 {
     QStringList names = PanelComponentClassNames() + ComponentClassNames() + OtherBoardObjectClassNames() +
-                        InterfaceClassNames() + familyClassNames();
+                        InterfaceClassNames() + familyClassNames() + familyInterfaceNames();
     names.removeAll(QStringLiteral("TLTC2400"));
     names.sort(Qt::CaseInsensitive);
     return names;

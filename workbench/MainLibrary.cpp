@@ -284,7 +284,7 @@ void TForm1::AddQuickFindComponent(const QString& className)
         return;
     std::unique_ptr<TBauteil> object;
     try {
-        object = BoardObjectClasses().CreateOrThrow(className, 0);
+        object = CreateQuickFindComponent(className);
     } catch (const StreamError& e) {
         showError(e.message());
         return;

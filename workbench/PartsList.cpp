@@ -5,6 +5,7 @@
 
 #include "core/Cp1252.h"
 #include "core/Globals.h"
+#include "core/HardwareSeam.h"
 #include "core/Helpers.h"
 #include "core/IniFile.h"
 #include "core/Iobt.h"
@@ -256,6 +257,13 @@ bool splitsByOutputs(const QString& className)
     return className == QLatin1String("TBTADC");
 }
 
+// The class of a hardware component's interface; empty for other objects.
+QString hostedInterface(const TBauteil& object)
+{
+    const auto* host = dynamic_cast<const THardwareHost*>(&object);
+    return host ? host->InterfaceClassName() : QString();
+}
+
 } // namespace
 
 void TForm1::SB_SListClick()
@@ -303,9 +311,12 @@ void TForm1::BuildPartsList(TPlatine& board, int indent)
         for (int i = 0; i < Bibo->SampleCount(); ++i) {
             const TIOBauteil& s = Bibo->Sample(i);
             const QString className = s.ClassName();
+            // A hardware sample counts only the components hosting its
+            // interface class.
+            const QString interfaceClass = hostedInterface(s);
             std::vector<const TIOBauteil*> same;
             for (const auto& o : board.Objects())
-                if (o->ClassName() == className)
+                if (o->ClassName() == className && hostedInterface(*o) == interfaceClass)
                     if (auto* c2 = dynamic_cast<const TIOBauteil*>(o.get()))
                         same.push_back(c2);
             const int n = int(same.size());

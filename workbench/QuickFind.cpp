@@ -3,7 +3,9 @@
 
 #include "workbench/QuickFind.h"
 
+#include "core/ClassRegistry.h"
 #include "core/Globals.h"
+#include "core/HardwareSeam.h"
 #include "core/Iobt.h"
 #include "workbench/Bibo.h"
 #include "workbench/LibraryCategories.h"
@@ -44,6 +46,33 @@ QStringList QuickFindMatches(const QStringList& captions, const QString& text)
             found << caption;
     }
     return found;
+}
+
+namespace {
+
+const QString kHardwareKey = QStringLiteral("Hardware");
+
+} // namespace
+
+QString QuickFindKey(const TIOBauteil& sample)
+{
+    if (const auto* host = dynamic_cast<const THardwareHost*>(&sample))
+        return kHardwareKey + host->InterfaceClassName();
+    return sample.ClassName();
+}
+
+std::unique_ptr<TBauteil> CreateQuickFindComponent(const QString& key)
+{
+    if (key.startsWith(kHardwareKey)) {
+        const QString interfaceClass = key.mid(kHardwareKey.size());
+        if (std::unique_ptr<TIOBauteil> component = CreateHardwareComponent(interfaceClass))
+            return component;
+        const TClassRegistry<TIOInterface>& interfaces = HardwareInterfaceClasses();
+        if (!interfaces.Contains(interfaceClass))
+            throwUnknownClass(interfaceClass, 0);
+        throwUnavailableClass(interfaces.RegisteredName(interfaceClass), 0);
+    }
+    return BoardObjectClasses().CreateOrThrow(key, 0);
 }
 
 TQuickFind::TQuickFind(QWidget* panel) : QObject(panel), Panel(panel)
@@ -92,7 +121,7 @@ void TQuickFind::BuildLists(TBibo& strip, const QString& libraryFolder,
             if (m_captions.contains(caption, Qt::CaseInsensitive))
                 continue;
             m_captions << caption;
-            m_classes << s.ClassName();
+            m_classes << QuickFindKey(s);
         }
     }
     strip.show();

@@ -11,6 +11,19 @@
 QStringList QuickFindWords(const QString& text);
 QStringList QuickFindMatches(const QStringList& captions, const QString& text);
 
+#include <memory>
+
+class TBauteil;
+class TIOBauteil;
+
+// The class key quick find keeps for a sample: its class name, for a
+// hardware component "Hardware" followed by its interface's class name.
+QString QuickFindKey(const TIOBauteil& sample);
+// A fresh object for a class key, with its defaults: the hardware
+// component with a fresh interface (CreateHardwareComponent) for a hardware
+// key. Raises StreamError when the class is unknown or not available.
+std::unique_ptr<TBauteil> CreateQuickFindComponent(const QString& key);
+
 #include <QObject>
 
 #include <functional>
@@ -46,11 +59,11 @@ public:
     void EditChanged();
     // The menu opens: its item is offered for a selected result.
     void PopupShowing();
-    // The chosen result's class to AddChosen.
+    // The chosen result's class key to AddChosen.
     void AddChosenClass();
 
-    // Places a component of the class on the board shown.
-    std::function<void(const QString& className)> AddChosen;
+    // Places a component of the class key (QuickFindKey) on the board shown.
+    std::function<void(const QString& classKey)> AddChosen;
 
     QWidget* Panel;
     QListWidget* ResultList;  // SearchResultListbox
@@ -63,6 +76,6 @@ protected:
 
 private:
     QStringList m_captions;
-    QStringList m_classes;
+    QStringList m_classes;  // the class keys
     bool m_addOnRelease = false;  // a double click waits for the release
 };

@@ -358,8 +358,14 @@ void TBoardEditor::MoveEnded(Qt::MouseButton button)
         m_board.UpdateNow();
         if (ConfigureAfterPlacing && button == Qt::LeftButton) {
             ConfineCursor(false);
-            const auto& objects = m_board.Objects();
-            auto* placed = objects.empty() ? nullptr : dynamic_cast<TIOBauteil*>(objects.back().get());
+            // The placed component is the selected object whose settings
+            // EditSelection opens (its pin stubs follow it in the list).
+            TIOBauteil* placed = nullptr;
+            for (const auto& o : m_board.Objects())
+                if (o->GetSelected() && o->HasDialog) {
+                    placed = dynamic_cast<TIOBauteil*>(o.get());
+                    break;
+                }
             if (placed && placed->EditAfterPlacing())
                 m_board.EditSelection();
         }

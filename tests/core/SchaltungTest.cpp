@@ -524,34 +524,36 @@ TEST_F(Board, PlacingFollowsTheMouseLeftPlacesRightDeletes)
 
 TEST_F(Board, PlacedFromTheLibraryAComponentMayOpenItsPropertiesAtOnce)
 {
-    // Without pins, so that no stub follows it in the list.
-    struct Pinless : TEditable {
-        Pinless()
-        {
-            SetInputCount(0);
-            SetOutputCount(0);
-        }
+    // The placed component is asked, not the last object of the list: with
+    // pins, its stubs follow it there.
+    struct Case {
+        int inputs, outputs;
+        bool wants;
     };
+    const Case cases[] = {{0, 0, false}, {0, 0, true}, {2, 1, false}, {2, 1, true}};
     TestBoardView view;
     board.SetView(&view);
-    int opened = 0;
-    for (const bool wants : {false, true}) {
-        SCOPED_TRACE(wants);
-        opened = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.inputs << " inputs, wants " << k.wants);
+        int opened = 0;
         board.EnterPlacingMode();
-        auto c = std::make_unique<Pinless>();
-        c->EditWhenPlaced = wants;
+        auto c = std::make_unique<TEditable>();
+        c->SetInputCount(k.inputs);
+        c->SetOutputCount(k.outputs);
+        c->EditWhenPlaced = k.wants;
         c->Dialog = [&opened](TEditable&) {
             ++opened;
             return int(mrCancel);
         };
         c->SetSelected(true);
-        board.Insert(std::move(c));
+        TBauteil& placed = board.Insert(std::move(c));
+        if (k.inputs > 0)
+            ASSERT_NE(board.Objects().back().get(), &placed);
         board.Editor().ConfigureAfterPlacing = true;
         board.BeginPlacingDrag();
         board.MouseMove({}, QPoint(401, 301));
         board.MouseUp(Qt::LeftButton, {}, QPoint(401, 301));
-        EXPECT_EQ(opened, wants ? 1 : 0);
+        EXPECT_EQ(opened, k.wants ? 1 : 0);
         EXPECT_FALSE(board.Editor().ConfigureAfterPlacing);
         board.SelectAll(false);
     }

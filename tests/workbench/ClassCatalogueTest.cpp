@@ -15,16 +15,17 @@ namespace {
 TEST(ClassCatalogue, FamiliesAndDeclarations)
 {
     EXPECT_EQ(BaseClassNames().size(), 4);
+    EXPECT_EQ(HardwareComponentClassNames(), QStringList{QStringLiteral("TBTHardware")});
     EXPECT_EQ(PanelComponentClassNames().size(), 45);
     EXPECT_EQ(ComponentClassNames().size(), 148);
     EXPECT_EQ(OtherBoardObjectClassNames().size(), 5);
     EXPECT_EQ(InterfaceClassNames().size(), 135);
-    const QStringList all = BaseClassNames() + PanelComponentClassNames() + ComponentClassNames() +
-                            OtherBoardObjectClassNames() + InterfaceClassNames();
+    const QStringList all = BaseClassNames() + HardwareComponentClassNames() + PanelComponentClassNames() +
+                            ComponentClassNames() + OtherBoardObjectClassNames() + InterfaceClassNames();
     QSet<QString> folded;
     for (const QString& n : all)
         folded.insert(n.toUpper());
-    EXPECT_EQ(folded.size(), 337);  // no two names differ in letter case only
+    EXPECT_EQ(folded.size(), 338);  // no two names differ in letter case only
 
     DeclareStoredClasses();
     for (const QString& n : all) {
@@ -33,6 +34,9 @@ TEST(ClassCatalogue, FamiliesAndDeclarations)
     }
     EXPECT_TRUE(HardwareInterfaceClasses().Contains(QStringLiteral("TME4600")));
     EXPECT_FALSE(BoardObjectClasses().Contains(QStringLiteral("TME4600")));
+    // Every hardware component is stored under its name.
+    EXPECT_TRUE(BoardObjectClasses().Contains(QStringLiteral("TBTHARDWARE")));
+    EXPECT_TRUE(IsCatalogued(QStringLiteral("TBTHardware")));
     EXPECT_EQ(BoardObjectClasses().RegisteredName(QStringLiteral("TBTLED")), QStringLiteral("TBTLed"));
 }
 
@@ -42,6 +46,8 @@ TEST(ClassCatalogue, CreateComboNames)
     EXPECT_EQ(names.size(), 332);
     EXPECT_FALSE(names.contains(QStringLiteral("TLTC2400")));
     EXPECT_FALSE(names.contains(QStringLiteral("TGrundBT")));
+    // Made with its interface, never on its own.
+    EXPECT_FALSE(names.contains(QStringLiteral("TBTHardware")));
     for (qsizetype i = 1; i < names.size(); ++i)
         EXPECT_LE(names[i - 1].compare(names[i], Qt::CaseInsensitive), 0) << qPrintable(names[i]);
 }

@@ -2,6 +2,7 @@
 
 #include "core/ClassRegistry.h"
 #include "core/FrontPanelSeam.h"
+#include "core/HardwareSeam.h"
 #include "core/Makro.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
@@ -42,6 +43,17 @@ void LibraryWindowTest::writeMacroFile(const QString& path, const QStringList& p
     TDesignStandIn design;
     design.SaveDecorations(w);
     ASSERT_TRUE(writeTestFile(path, stream.data()));
+}
+
+void LibraryWindowTest::writeHardwareLibrary(const QString& path, const QStringList& interfaceClasses)
+{
+    TPlatine board;
+    for (const QString& name : interfaceClasses) {
+        std::unique_ptr<TIOBauteil> sample = CreateHardwareComponent(name);
+        ASSERT_NE(sample, nullptr) << name.toStdString();
+        board.InsertObject(std::move(sample));
+    }
+    ASSERT_TRUE(WriteLibraryFile(path, board));
 }
 
 void LibraryWindowTest::closeWithoutSaving(TForm1& form)

@@ -15,4 +15,7 @@ protected:
     QString libraryFile(const QString& name) const { return exe.file(QStringLiteral("QXE_BIBO/") + name); }
     // A macro file: one macro pin component per label, an AND gate.
     static void writeMacroFile(const QString& path, const QStringList& pinLabels);
+    // A library file of hardware samples, one per interface class (each
+    // registered in HardwareInterfaceClasses()).
+    static void writeHardwareLibrary(const QString& path, const QStringList& interfaceClasses);
 };

@@ -9,10 +9,13 @@
 #include "core/ClassRegistry.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
+#include "core/HardwareSeam.h"
 #include "core/Iobt.h"
 #include "core/Makro.h"
 #include "core/Schaltung.h"
 #include "core/ui/PlatineView.h"
+#include "tests/components/common/KitTestSupport.h"
+#include "tests/support/hardware/TestInterface.h"
 #include "tools/make_library/LibraryContent.h"
 #include "workbench/Bibo.h"
 #include "core/ProjectFile.h"
@@ -63,8 +66,10 @@ TEST(LibraryContentTest, EveryClassOfTheTableCanBeCreated)
 {
     RegisterProgramClasses();
     for (const TLibrarySample& e : LibraryContent()) {
-        SCOPED_TRACE(e.ClassName.toStdString());
-        EXPECT_TRUE(BoardObjectClasses().IsAvailable(e.ClassName));
+        SCOPED_TRACE((e.ClassName + QLatin1Char(' ') + e.InterfaceClass).toStdString());
+        const std::unique_ptr<TIOBauteil> sample = CreateLibrarySample(e);
+        ASSERT_NE(sample, nullptr);
+        EXPECT_EQ(sample->ClassName(), e.ClassName);
         EXPECT_GE(int(e.Category), 0);
         EXPECT_LT(int(e.Category), kCategoryCount);
     }
@@ -76,13 +81,15 @@ TEST(LibraryContentTest, EveryComponentClassHasASample)
     QSet<QString> inTable;
     for (const TLibrarySample& e : LibraryContent())
         inTable.insert(e.ClassName);
-    // Bases, and macros, which come from the macro library.
+    // Bases, macros, which come from the macro library, and the hardware
+    // component, which comes with the samples of its interfaces.
     const QSet<QString> notInLibrary = {QStringLiteral("TIOBauteil"), QStringLiteral("TGrundBT"),
-                                        QStringLiteral("TMakro")};
+                                        QStringLiteral("TMakro"), QStringLiteral("TBTHardware")};
     for (const QString& name : BoardObjectClasses().AvailableNames()) {
         auto object = BoardObjectClasses().Create(name);
-        if (dynamic_cast<TIOBauteil*>(object.get()) && !notInLibrary.contains(name))
+        if (dynamic_cast<TIOBauteil*>(object.get()) && !notInLibrary.contains(name)) {
             EXPECT_TRUE(inTable.contains(name)) << name.toStdString() << " has no sample in the library table";
+        }
     }
 }
 
@@ -111,11 +118,9 @@ TEST(LibraryContentTest, TheGeneratedFilesLoadBackWithTheTablesSamplesAndSetting
         ASSERT_EQ(bibo.SampleCount(), int(want.size()));
         for (int i = 0; i < bibo.SampleCount(); ++i) {
             EXPECT_EQ(bibo.Sample(i).ClassName(), want[size_t(i)]->ClassName);
-            auto fresh = BoardObjectClasses().Create(want[size_t(i)]->ClassName);
-            auto& component = dynamic_cast<TIOBauteil&>(*fresh);
-            if (want[size_t(i)]->Settings)
-                want[size_t(i)]->Settings(component);
-            EXPECT_EQ(dataOf(bibo.Sample(i)), dataOf(component)) << "settings of sample " << i;
+            const std::unique_ptr<TIOBauteil> fresh = CreateLibrarySample(*want[size_t(i)]);
+            ASSERT_NE(fresh, nullptr);
+            EXPECT_EQ(dataOf(bibo.Sample(i)), dataOf(*fresh)) << "settings of sample " << i;
         }
     }
     // The categories without classes yet are files without samples.
@@ -432,6 +437,95 @@ void doubleClickRow(QListWidget& list, int row)
     for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
                            QEvent::MouseButtonRelease})
         sendMouse(viewport, t, Qt::LeftButton, at);
+}
+
+TEST_F(LibraryWindowTest, AHardwareSampleOpensItsSettingsWhenPlacedFromTheStripButNotFromQuickFind)
+{
+    HardwareInterfaceClasses().Register<TTestInterface>();
+    writeHardwareLibrary(libraryFile(CategoryFile(LibraryCategory::Multimeters)), {QStringLiteral("TTestInterface")});
+    auto form = startWithLibrary();
+    ScriptedPresenter dialogs;
+    dialogs.result = mrCancel;
+    int opened = 0;
+    dialogs.edit = [&opened](TDefault_Dlg&) { ++opened; };
+    TPlatine& board = *form->CurrentBoard();
+    // The component just placed: the last component of the board.
+    const auto placed = [&]() -> const THardwareHost* {
+        for (auto o = board.Objects().rbegin(); o != board.Objects().rend(); ++o)
+            if (auto* c = dynamic_cast<TIOBauteil*>(o->get()))
+                return dynamic_cast<const THardwareHost*>(c);
+        return nullptr;
+    };
+    const auto letGo = [&] {
+        ASSERT_EQ(board.Mode(), TBoardMode::Placing);
+        const QPoint target = board.Anchor() + QPoint(200, 150);
+        board.MouseMove({}, target);
+        board.MouseUp(Qt::LeftButton, {}, target);
+        EXPECT_EQ(board.Mode(), TBoardMode::Select);
+    };
+
+    // From the strip: its pins' stubs follow it in the board's list, and
+    // its settings open once it is placed.
+    form->ShowCategoryNumber(int(LibraryCategory::Multimeters));
+    ASSERT_EQ(form->Bibo->SampleCount(), 1);
+    form->Bibo->MouseDown(Qt::LeftButton, QPoint(TBibo::ToDevice(form->Bibo->StripWidth() / 2),
+                                                 TBibo::ToDevice(form->Bibo->Boundaries()[0] - 60)));
+    letGo();
+    ASSERT_NE(placed(), nullptr);
+    EXPECT_EQ(placed()->InterfaceClassName(), QStringLiteral("TTestInterface"));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(dialogs.caption, QStringLiteral("Test interface"));
+
+    // Quick find keys it by its interface and places it without settings.
+    const QString caption = QStringLiteral("Testgerät");
+    EXPECT_TRUE(form->QuickFind().Captions().contains(caption));
+    form->QuickFind().Edit->setText(caption);
+    ASSERT_EQ(form->QuickFind().ResultList->count(), 1);
+    form->QuickFind().ResultList->setCurrentRow(0);
+    form->QuickFind().AddChosenClass();
+    letGo();
+    ASSERT_NE(placed(), nullptr);
+    EXPECT_EQ(placed()->InterfaceClassName(), QStringLiteral("TTestInterface"));
+    EXPECT_EQ(opened, 1);
+    closeWithoutSaving(*form);
+}
+
+TEST(QuickFindKeys, HardwareKeysCreateTheirInterfacesAndUnknownOnesSayWhichClass)
+{
+    RegisterProgramClasses();
+    HardwareInterfaceClasses().Register<TTestInterface>();
+    HardwareInterfaceClasses().Declare(QStringLiteral("TK8055"));
+    const std::unique_ptr<TIOBauteil> sample = CreateHardwareComponent(QStringLiteral("TTestInterface"));
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(QuickFindKey(*sample), QStringLiteral("HardwareTTestInterface"));
+    const auto made = CreateQuickFindComponent(QuickFindKey(*sample));
+    const auto* host = dynamic_cast<const THardwareHost*>(made.get());
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->InterfaceClassName(), QStringLiteral("TTestInterface"));
+    EXPECT_EQ(made->ClassName(), QStringLiteral("TBTHardware"));
+
+    auto gate = CreateQuickFindComponent(QStringLiteral("TBTAnd"));
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(QuickFindKey(dynamic_cast<TIOBauteil&>(*gate)), QStringLiteral("TBTAnd"));
+
+    struct Case {
+        const char* key;
+        StreamError::Kind kind;
+        const char* named;
+    };
+    const Case cases[] = {{"HardwareTK8055", StreamError::Kind::UnavailableClass, "TK8055"},
+                          {"HardwareTNoSuchCard", StreamError::Kind::UnknownClass, "TNoSuchCard"},
+                          {"TBTNoSuchGate", StreamError::Kind::UnknownClass, "TBTNoSuchGate"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        try {
+            CreateQuickFindComponent(QString::fromLatin1(c.key));
+            ADD_FAILURE() << "created";
+        } catch (const StreamError& e) {
+            EXPECT_EQ(e.kind(), c.kind);
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.named))) << e.message().toStdString();
+        }
+    }
 }
 
 TEST_F(LibraryWindowTest, QuickFindHangsTheComponentAtTheMouseUntilAClickPlacesIt)

@@ -5,6 +5,7 @@
 #include "tests/workbench/LibraryFixture.h"
 
 #include "core/ClassRegistry.h"
+#include "core/HardwareSeam.h"
 #include "core/Iobt.h"
 #include "core/Makro.h"
 #include "core/Schaltung.h"
@@ -13,6 +14,7 @@
 #include "workbench/LibraryCategories.h"
 #include "workbench/PartsList.h"
 #include "core/ui/PasteGuard.h"
+#include "tests/support/hardware/TestInterface.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -24,6 +26,19 @@
 #include <QPrinter>
 
 namespace {
+
+// Two more interfaces, with library names of their own.
+class TOtherTestInterface : public TTestInterface {
+    QX_CLASS(TOtherTestInterface)
+public:
+    QString BiboName() const override { return QStringLiteral("Zweitgerät"); }
+};
+
+class TUnsampledTestInterface : public TTestInterface {
+    QX_CLASS(TUnsampledTestInterface)
+public:
+    QString BiboName() const override { return QStringLiteral("Drittgerät"); }
+};
 
 class PartsListTest : public LibraryWindowTest {
 protected:
@@ -135,6 +150,20 @@ TEST_F(PartsListTest, CategoriesSharingAFileAreListedOnce)
     // Once from digital.bib, once from Masse.bib: a class with samples in
     // two different files is listed under both.
     EXPECT_EQ(build().count(line), 2);
+}
+
+TEST_F(PartsListTest, HardwareComponentsAreCountedByTheirInterfaceClass)
+{
+    HardwareInterfaceClasses().Register<TTestInterface>();
+    HardwareInterfaceClasses().Register<TOtherTestInterface>();
+    HardwareInterfaceClasses().Register<TUnsampledTestInterface>();
+    writeHardwareLibrary(libraryFile(CategoryFile(LibraryCategory::Multimeters)),
+                         {QStringLiteral("TTestInterface"), QStringLiteral("TOtherTestInterface")});
+    // All of one class, TBTHardware; the one without a sample is not listed.
+    for (const char* name : {"TTestInterface", "TOtherTestInterface", "TTestInterface", "TUnsampledTestInterface"})
+        board->InsertObject(CreateHardwareComponent(QString::fromLatin1(name)));
+    EXPECT_EQ(build(), (QStringList{QStringLiteral("Stückliste"), QString(), QStringLiteral("2x Testgerät"),
+                                    QStringLiteral("1x Zweitgerät")}));
 }
 
 TEST_F(PartsListTest, TheListIsSavedAndLoadedAsText)

@@ -39,16 +39,15 @@ bool MakeLibrary(const QString& folder, QString* error, const std::vector<const 
         }
     }
     for (const TLibrarySample& e : LibraryContent(families)) {
-        std::unique_ptr<TBauteil> object = BoardObjectClasses().Create(e.ClassName);
-        auto* component = dynamic_cast<TIOBauteil*>(object.get());
+        std::unique_ptr<TIOBauteil> component = CreateLibrarySample(e);
         if (!component) {
             if (error)
-                *error = QStringLiteral("category %1: class %2 cannot be created").arg(int(e.Category)).arg(e.ClassName);
+                *error = QStringLiteral("category %1: class %2 cannot be created")
+                             .arg(int(e.Category))
+                             .arg(e.InterfaceClass.isEmpty() ? e.ClassName : e.InterfaceClass);
             return false;
         }
-        if (e.Settings)
-            e.Settings(*component);
-        boards[CategoryFile(e.Category).toLower()]->InsertObject(std::move(object));
+        boards[CategoryFile(e.Category).toLower()]->InsertObject(std::move(component));
     }
     for (const QString& file : files) {
         if (!WriteLibraryFile(QDir(folder).filePath(file), *boards[file.toLower()], error))
