@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/PropertyDlg.h"
 #include "core/Stream.h"
+#include "hardware/framework/NT40.h"
 
 #include <optional>
 #include <stdexcept>
@@ -148,7 +149,10 @@ void TIOInterface::readFromStream(StreamReader& r)
 
 void TIOInterface::SimStart()
 {
+    // The results are the driver's business (RequestPortAccess tells it).
+    NT40().OpenDevice();
     RequestPortAccess();
+    NT40().ActivateIOPM();
     Active = true;
     for (const auto& s : SubPorts)
         s->SimStart();
@@ -156,6 +160,7 @@ void TIOInterface::SimStart()
 
 void TIOInterface::SimStop()
 {
+    NT40().CloseDevice();
     Active = false;
     for (const auto& s : SubPorts)
         s->SimStop();
