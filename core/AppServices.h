@@ -2,6 +2,9 @@
 // Services the main window sets up at start-up for the subsystems built on
 // it (hardware framework and device drivers), and takes down at close.
 
+#include <QtGlobal>
+
+#include <bitset>
 #include <memory>
 
 class IniFile;
@@ -15,28 +18,81 @@ extern IniFile* LinksIniFile;
 // the HID device drivers; false when its initialisation failed.
 extern bool HidLibraryLoaded;
 
-// Direct processor port I/O (printer-port and ISA cards). On Linux a process
-// may use the IN and OUT instructions after ioperm(), which needs root on
-// x86. Start() finds out whether that is possible by granting and at once
-// releasing one port; no port stays open. Drivers that use a port ask for it
-// when they need it and give it back when they are done.
+// Direct processor port I/O (printer-port, ISA and PCI cards): the port
+// layer every port-card driver goes through.
+//
+// Start() finds the way to the ports: on x86 the IN and OUT instructions
+// after ioperm() (root or CAP_SYS_RAWIO; iopl() for ports above 0x3FF, which
+// ioperm() cannot reach on every kernel), else reads and writes of
+// /dev/port, else none. Nothing is granted by Start(): ports become usable
+// only through SetGrants(), and an access to a port outside the granted
+// set is refused: a read gives 0 and a write is dropped, so a driver whose
+// range was not granted can never end the process. Stop() gives every
+// grant back.
+//
+// All calls come from the GUI thread (the start and end of the program and
+// of a run, and the simulation step).
 class PortIoService {
 public:
-    virtual ~PortIoService() = default;
+    static constexpr int kPortCount = 65536;
+    using PortSet = std::bitset<kPortCount>;
+    enum class Backend { None, Instructions, DevPort, Other };
 
-    // Finds out whether direct port access is possible; the answer stays
-    // until Stop().
+    PortIoService();
+    virtual ~PortIoService();
+    PortIoService(const PortIoService&) = delete;
+    PortIoService& operator=(const PortIoService&) = delete;
+
+    // Finds out whether and how the ports can be reached; the answer stays
+    // until Stop(). Nothing is granted.
     void Start();
-    // Access is no longer offered.
+    // Every grant is given back; access is no longer offered.
     void Stop();
     bool Available() const { return m_available; }
+    Backend CurrentBackend() const { return m_backend; }
+
+    // Makes exactly the ports in `ports` usable: grants what is new, takes
+    // back what is no longer in the set. Returns 0, or the system's error
+    // number when the ports cannot be granted (then nothing new is usable;
+    // ports taken back stay taken back). Without access: ENODEV.
+    int SetGrants(const PortSet& ports);
+    bool Granted(quint16 port) const { return m_granted[port]; }
+    const PortSet& Grants() const { return m_granted; }
+    // Accesses refused since Start() because their port was not granted.
+    quint64 RefusedAccesses() const { return m_refused; }
+
+    // A word covers the port and the next one; both must be granted.
+    quint8 InByte(quint16 port);
+    void OutByte(quint16 port, quint8 value);
+    quint16 InWord(quint16 port);
+    void OutWord(quint16 port, quint16 value);
 
 protected:
-    // Grants and releases one port; true when the grant succeeded.
-    virtual bool ProbeAccess();
+    // The way to the ports, found by Start(); Backend::None when there is
+    // none. The process's own way tries the instructions, then /dev/port.
+    virtual Backend ProbeAccess();
+    // Gives up what ProbeAccess took (an open /dev/port, a raised I/O
+    // privilege level). Every grant is taken back before.
+    virtual void ReleaseAccess();
+    // Grants (on) or takes back the ports first..last; 0 or an error number.
+    virtual int GrantRange(quint16 first, quint16 last, bool on);
+    // The accesses themselves; only called for granted ports.
+    virtual quint8 ReadByte(quint16 port);
+    virtual void WriteByte(quint16 port, quint8 value);
+    virtual quint16 ReadWord(quint16 port);
+    virtual void WriteWord(quint16 port, quint16 value);
 
 private:
+    bool WordGranted(quint16 port) const { return port != 0xFFFF && m_granted[port] && m_granted[port + 1]; }
+    void TakeBackAll();
+
     bool m_available = false;
+    Backend m_backend = Backend::None;
+    PortSet m_granted;
+    quint64 m_refused = 0;
+    // Process-wide way: /dev/port when open, and whether iopl() was raised.
+    int m_devPort = -1;
+    bool m_iopl = false;
 };
 
 // The process-wide port-I/O service; tests may install another (nullptr: the

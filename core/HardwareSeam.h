@@ -9,8 +9,8 @@
 // another component's settings are copied in; EditAfterPlacing opens the
 // settings of a component just placed. The workbench knows a hardware
 // component by THardwareHost (its connection settings, its manufacturer
-// links). Besides, stored class names of older hardware components are
-// created through the framework's legacy class map.
+// links, the interface it hosts). Besides, stored class names of older
+// hardware components are created through the framework's legacy class map.
 //
 // The hardware framework implements THardwareHost in TBTHardware and
 // installs the creators at start-up. Until it does, no object is a
@@ -38,6 +38,11 @@ public:
     // connections dialog's temporary file).
     virtual void SaveToIni(IniFile& ini, const QString& section) { }
     virtual void LoadFromIni(const IniFile& ini, const QString& section) { }
+    // The class name of the hosted interface (quick find, the parts list);
+    // empty while none is hosted.
+    virtual QString InterfaceClassName() const { return {}; }
+    // The hosted interface, none while there is none.
+    virtual TIOInterface* Interface() const { return nullptr; }
 };
 
 // Creates the component for a stored class name of an older hardware

@@ -27,7 +27,12 @@ private:
     bool m_started = false;
 };
 
-// Direct port I/O: whether the process may use the ports at all.
+// Direct port I/O. Where a kernel driver must be installed and started for
+// the port instructions, this is where it would be; here the start only
+// finds the way to the ports (the instructions, /dev/port or none) and
+// tells nobody when there is none: a port-card driver learns it when its
+// range is refused at the start of a run. The close gives every granted
+// port back.
 class TPortIoAccessService final : public TWorkbenchService {
 public:
     void Start() override { PortIo().Start(); }

@@ -32,7 +32,7 @@ namespace {
 // A port-I/O service whose answer the test chooses.
 class GrantedPortIo final : public PortIoService {
 protected:
-    bool ProbeAccess() override { return true; }
+    Backend ProbeAccess() override { return Backend::Other; }
 };
 
 QString iniValue(const QString& file, const char* section, const char* key)

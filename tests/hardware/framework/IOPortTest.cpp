@@ -1,0 +1,3 @@
+#include "tests/support/hardware/TestInterface.h"
+
+#include <gtest/gtest.h>
