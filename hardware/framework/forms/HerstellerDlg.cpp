@@ -11,10 +11,20 @@
 
 namespace {
 
-constexpr int kBoxHeight = 81;
 constexpr int kButtonWidth = 75;
 
 } // namespace
+
+// The group box's caption line, then the three links one under the other.
+int THerstellerDlg::RowTop() const
+{
+    return fontMetrics().height() + 6;
+}
+
+int THerstellerDlg::RowHeight() const
+{
+    return std::max(20, fontMetrics().height() + 6);
+}
 
 THerstellerDlg::THerstellerDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
@@ -43,8 +53,13 @@ THerstellerDlg::THerstellerDlg(QWidget* parent)
                 m_info->OpenLink(i);
         });
     }
-    // No browser below the links: the window is as high as its links.
-    resize(677, kBoxHeight + 8);
+    // No browser below the links: the window is as high as its links and
+    // only its width changes.
+    const int boxHeight = RowTop() + TManufacturerInfo::kLinks * (RowHeight() + 1) + 6;
+    setFixedHeight(boxHeight + 8);
+    setMinimumWidth(300);
+    setMaximumWidth(QWIDGETSIZE_MAX);
+    resize(677, boxHeight + 8);
 }
 
 int THerstellerDlg::Execute(TManufacturerInfo& info)
@@ -85,10 +100,10 @@ void THerstellerDlg::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     // The edit fields widen with the window; the buttons stay at the right.
     const int w = width();
-    LinkBox->setGeometry(4, 4, w - 8, kBoxHeight);
-    const int rowHeight = 20;
+    LinkBox->setGeometry(4, 4, w - 8, height() - 8);
+    const int rowHeight = RowHeight();
     for (int i = 0; i < TManufacturerInfo::kLinks; ++i) {
-        const int y = 16 + i * (rowHeight + 1);
+        const int y = RowTop() + i * (rowHeight + 1);
         LinkBtn[size_t(i)]->setGeometry(LinkBox->width() - kButtonWidth - 8, y, kButtonWidth, rowHeight);
         LinkEdit[size_t(i)]->setGeometry(8, y, LinkBox->width() - kButtonWidth - 24, rowHeight);
     }

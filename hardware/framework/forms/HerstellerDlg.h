@@ -35,6 +35,8 @@ protected:
 
 private:
     void takeEdits();
+    int RowTop() const;
+    int RowHeight() const;
 
     TManufacturerInfo* m_info = nullptr;
 };

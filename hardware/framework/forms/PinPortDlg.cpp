@@ -36,8 +36,12 @@ TPinEditView::TPinEditView(QWidget* parent) : QWidget(parent)
     Grid->verticalHeader()->setMinimumSectionSize(16);
     Grid->horizontalHeader()->setDefaultSectionSize(60);
     Grid->horizontalHeader()->setHighlightSections(false);
+    // Column 1 takes the rest of the grid's width, so the short names never
+    // scroll out of sight.
     Grid->setColumnWidth(0, 60);
-    Grid->setColumnWidth(1, 150);
+    Grid->horizontalHeader()->setMinimumSectionSize(20);
+    Grid->horizontalHeader()->setStretchLastSection(true);
+    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     connect(Grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
