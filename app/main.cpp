@@ -15,6 +15,7 @@
 #include "recorders/Recorders.h"
 #include "frontpanel/window/Frontplatte.h"
 #include "frontpanel/dialogs/PanelDlg.h"
+#include "hardware/framework/forms/HardwareForms.h"
 #include "workbench/ClassCatalogue.h"
 #include "workbench/CompileProgress.h"
 #include "workbench/InfoBox.h"
@@ -81,8 +82,16 @@ int main(int argc, char** argv)
     windows.CreateWindows.push_back([](TMainWindowHost& mainWindow) -> std::unique_ptr<QObject> {
         return std::make_unique<TKorrekturtabellePresenter>(mainWindow.DialogParent());
     });
-    // TPinPortDlg, TOPCclientDlg, TObjektliste, TPreviewDlg and TI2C_Dlg come
-    // with their subsystems; TFormatDlg is made where a format is edited.
+    // TPinPortDlg, made once, and the manufacturer window of the hardware
+    // framework; the library strip's information box and the component
+    // popup open the manufacturer window.
+    windows.CreateWindows.push_back([](TMainWindowHost& mainWindow) -> std::unique_ptr<QObject> {
+        auto forms = std::make_unique<HardwareForms>(mainWindow.DialogParent());
+        ConnectManufacturerInfo(mainWindow, [](TIOBauteil& c) { ShowManufacturerInfo(c); });
+        return forms;
+    });
+    // TOPCclientDlg, TObjektliste, TPreviewDlg and TI2C_Dlg come with their
+    // subsystems; TFormatDlg is made where a format is edited.
 
     // Sound components play through Qt Multimedia.
     MultimediaSound sound;

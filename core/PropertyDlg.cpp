@@ -12,6 +12,14 @@ namespace {
 
 PropertyDialogPresenter* g_presenter = nullptr;
 
+// Never freed: dialogs that are static objects are freed at exit, in no
+// order with the statics of this file.
+std::function<void()>& freeHook()
+{
+    static auto* hook = new std::function<void()>;
+    return *hook;
+}
+
 QVariantList timeOfDay(TDateTime value)
 {
     double fraction = value - std::floor(value);
@@ -21,6 +29,27 @@ QVariantList timeOfDay(TDateTime value)
 }
 
 } // namespace
+
+void TProp::Change(const QVariant& value)
+{
+    Pending = value;
+    if (OnChange)
+        OnChange(Pending);
+}
+
+void TProp::SetEnabled(bool enabled)
+{
+    Enabled = enabled;
+    if (OnStateChanged)
+        OnStateChanged(*this);
+}
+
+void TProp::SetVisible(bool visible)
+{
+    Visible = visible;
+    if (OnStateChanged)
+        OnStateChanged(*this);
+}
 
 TProp& TPropScrollbox::add(PropKind kind, const QString& caption)
 {
@@ -278,9 +307,32 @@ void TPropScrollbox::WriteBack()
     }
 }
 
+TDefault_Dlg::~TDefault_Dlg()
+{
+    if (freeHook())
+        freeHook()();
+}
+
 int TDefault_Dlg::ShowModal()
 {
-    return Finish(g_presenter ? g_presenter->Present(*this) : mrCancel);
+    int result = mrCancel;
+    if (g_presenter) {
+        m_open = true;
+        result = g_presenter->Present(*this);
+        m_open = false;
+    }
+    return Finish(result);
+}
+
+void TDefault_Dlg::AutoSize()
+{
+    if (m_open && g_presenter)
+        g_presenter->AutoSize(*this);
+}
+
+void TDefault_Dlg::SetFreeHook(std::function<void()> hook)
+{
+    freeHook() = std::move(hook);
 }
 
 int TDefault_Dlg::Finish(int result)

@@ -77,6 +77,18 @@ struct TProp {
     // Set by the caller on the row added last (LastRow) when it needs to.
     bool Enabled = true;
     QString Hint;
+
+    // While the dialog is open: the user changed the row's value, which
+    // Pending already holds (a driver reads any row's Pending there, and
+    // may enable, disable, show or hide rows, then call AutoSize).
+    std::function<void(const QVariant& value)> OnChange;
+    // The user's change: Pending := value, then OnChange.
+    void Change(const QVariant& value);
+    // Enables or shows the row; an open window follows at once.
+    void SetEnabled(bool enabled);
+    void SetVisible(bool visible);
+    // Set by the window while it shows the row: follows Enabled and Visible.
+    std::function<void(TProp&)> OnStateChanged;
 };
 
 // The rows of one dialog, in display order.
@@ -131,10 +143,19 @@ class PropertyDialogPresenter {
 public:
     virtual ~PropertyDialogPresenter() = default;
     virtual int Present(TDefault_Dlg& dialog) = 0;
+    // The open dialog's rows were shown or hidden: lay them out again and
+    // size the window to them.
+    virtual void AutoSize(TDefault_Dlg& dialog) {}
 };
 
 class TDefault_Dlg {
 public:
+    TDefault_Dlg() = default;
+    // Runs the hook of SetFreeHook (the global pin editor drops its events).
+    ~TDefault_Dlg();
+    TDefault_Dlg(const TDefault_Dlg&) = delete;
+    TDefault_Dlg& operator=(const TDefault_Dlg&) = delete;
+
     QString Caption;
     int HelpContext = 0;
     bool PinButtonVisible = false;
@@ -153,6 +174,18 @@ public:
 
     static void SetPresenter(PropertyDialogPresenter* presenter);  // nullptr: none
     static PropertyDialogPresenter* Presenter();
+
+    // While the dialog is shown: the presenter lays out and sizes it again
+    // (after rows were shown or hidden); nothing otherwise.
+    void AutoSize();
+    bool IsOpen() const { return m_open; }
+
+    // What freeing any dialog does besides (the hardware framework clears
+    // the events of its pin editor); an empty function: nothing.
+    static void SetFreeHook(std::function<void()> hook);
+
+private:
+    bool m_open = false;
 };
 
 // The one dialog every component uses.

@@ -181,6 +181,8 @@ public:
     QWidget* DialogParent() override { return this; }
     QMenu* Menu(TMainMenu menu) const override;
     std::vector<QObject*> Controls(const QString& commandId) const override;
+    TBibo* LibraryStrip() const override { return Bibo; }
+    TIOBauteil* SelectedComponent() const override;
     // Every control follows its command's rule: the board's tool event, and
     // after every change of the board shown (menus and shortcuts update the
     // table themselves).

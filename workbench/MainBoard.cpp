@@ -387,6 +387,11 @@ void TForm1::Hilfe2Click()
 
 // ---------------------------------------------------------------- the component popup
 
+TIOBauteil* TForm1::SelectedComponent() const
+{
+    return m_currentBoard ? oneSelectedComponent(*m_currentBoard) : nullptr;
+}
+
 void TForm1::BoardPopupRequest()
 {
     if (!m_currentBoard)

@@ -22,7 +22,9 @@
 class QMenu;
 class QObject;
 class QWidget;
+class TBibo;
 class TCommandTable;
+class TIOBauteil;
 
 // The menus of the main window's menu bar.
 enum class TMainMenu {
@@ -47,6 +49,11 @@ public:
     // leaves to a subsystem (kHardwareCommand and the others of
     // workbench/Commands.h marked so); empty for any other id.
     virtual std::vector<QObject*> Controls(const QString& commandId) const = 0;
+    // The library strip (a subsystem sets the events of its samples' boxes).
+    virtual TBibo* LibraryStrip() const = 0;
+    // The one component selected on the board shown (the component popup's
+    // component), none otherwise.
+    virtual TIOBauteil* SelectedComponent() const = 0;
 
 protected:
     ~TMainWindowHost() = default;

@@ -1,6 +1,10 @@
 #include "workbench/Program.h"
 
 #include "workbench/Main.h"
+#include "workbench/Bibo.h"
+#include "workbench/Commands.h"
+#include "core/HardwareSeam.h"
+#include "core/Iobt.h"
 
 #include "core/Messages.h"
 #include "core/ui/FileDialogSizing.h"
@@ -71,6 +75,24 @@ private:
 };
 
 } // namespace
+
+void ConnectManufacturerInfo(TMainWindowHost& host, std::function<void(TIOBauteil&)> show)
+{
+    if (TBibo* bibo = host.LibraryStrip())
+        bibo->OnManufacturerInfo = [show](TBibo&, TIOBauteil& sample) { show(sample); };
+    const auto selectedHardware = [&host] {
+        TIOBauteil* c = host.SelectedComponent();
+        return dynamic_cast<THardwareHost*>(c) ? c : nullptr;
+    };
+    host.Commands().Add({.Id = kComponentInfoCommand,
+                         .Handler =
+                             [selectedHardware, show] {
+                                 if (TIOBauteil* c = selectedHardware())
+                                     show(*c);
+                             },
+                         .Widgets = host.Controls(kComponentInfoCommand),
+                         .Enabled = [selectedHardware] { return selectedHardware() != nullptr; }});
+}
 
 int RunProgram(QApplication& app, TWorkbenchSetup setup, TProgramWindows windows)
 {

@@ -13,6 +13,7 @@
 
 class QApplication;
 class TFrontPanelWindow;
+class TIOBauteil;
 
 // The windows the program creates after the main window, each by the
 // subsystem that owns it, through the main window's handle for subsystems
@@ -28,6 +29,12 @@ struct TProgramWindows {
     // nothing); they are freed in reverse order after the message loop.
     std::vector<std::function<std::unique_ptr<QObject>(TMainWindowHost&)>> CreateWindows;
 };
+
+// The hardware framework's entry hands the manufacturer window over: the
+// library strip's information box of a hardware sample and the component
+// popup's "more information" (kComponentInfoCommand, usable while one
+// hardware component is selected) call `show` with that component.
+void ConnectManufacturerInfo(TMainWindowHost& host, std::function<void(TIOBauteil&)> show);
 
 // Titles the application, installs the message boxes (only on a display
 // someone can answer; a headless program prints its messages to stderr),

@@ -6,7 +6,12 @@
 #include "core/ui/PropEditors.h"
 #include "core/ui/WindowSupport.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPushButton>
@@ -76,10 +81,50 @@ void TPropScrollboxView::Fill(TPropScrollbox& rows)
     m_content->resize(width, m_runningTop);
 }
 
+void TPropScrollboxView::WatchRows()
+{
+    for (TPropEditor* editor : m_editors) {
+        if (editor->property("watched").toBool())
+            continue;
+        editor->setProperty("watched", true);
+        const auto edited = [this, editor] { rowEdited(editor); };
+        for (QWidget* control : editor->PropPanel->findChildren<QWidget*>()) {
+            if (auto* combo = qobject_cast<QComboBox*>(control)) {
+                connect(combo, &QComboBox::activated, editor, edited);
+            } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+                connect(spin, &QSpinBox::valueChanged, editor, edited);
+            } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+                connect(button, &QAbstractButton::clicked, editor, edited);
+            } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+                connect(memo, &QPlainTextEdit::textChanged, editor, edited);
+            } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
+                // A spin box's own text reaches the row through its value,
+                // a drop-down's chosen item through the drop-down.
+                if (qobject_cast<QComboBox*>(line->parentWidget()))
+                    connect(line, &QLineEdit::textEdited, editor, edited);
+                else if (!qobject_cast<QAbstractSpinBox*>(line->parentWidget()))
+                    connect(line, &QLineEdit::textChanged, editor, edited);
+            }
+        }
+        editor->Prop.OnStateChanged = [editor](TProp& row) {
+            editor->PropPanel->setEnabled(row.Enabled);
+            editor->setVisible(row.Visible);
+        };
+    }
+}
+
+void TPropScrollboxView::rowEdited(TPropEditor* editor)
+{
+    editor->Store();
+    if (editor->Prop.OnChange)
+        editor->Prop.OnChange(editor->Prop.Pending);
+}
+
 void TPropScrollboxView::Clear()
 {
     // Deferred: a close may come from inside an event of one of the rows.
     for (TPropEditor* editor : m_editors) {
+        editor->Prop.OnStateChanged = nullptr;
         editor->hide();
         editor->disconnect(this);
         editor->deleteLater();
@@ -239,10 +284,21 @@ int TDefault_DlgForm::Present(TDefault_Dlg& dialog)
         // A dialog opened from within another one (a hardware interface's
         // own settings): a second window of the same kind serves it.
         TDefault_DlgForm nested(this);
-        return nested.Present(dialog);
+        m_nested = &nested;
+        const int result = nested.Present(dialog);
+        m_nested = nullptr;
+        return result;
     }
     Prepare(dialog);
     return ExecOverActiveWindow(*this, [this] { return exec(); }) == mrOk ? mrOk : mrCancel;
+}
+
+void TDefault_DlgForm::AutoSize(TDefault_Dlg& dialog)
+{
+    if (&dialog == m_dialog)
+        AutoSize();
+    else if (m_nested)
+        m_nested->AutoSize(dialog);
 }
 
 void TDefault_DlgForm::Prepare(TDefault_Dlg& dialog)
@@ -281,6 +337,7 @@ void TDefault_DlgForm::showEvent(QShowEvent* event)
     AutoSize();
     for (TPropEditor* editor : PropScrollbox->Editors())
         editor->ShowValues();
+    PropScrollbox->WatchRows();
     FocusFirstRow();
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen)

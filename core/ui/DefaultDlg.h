@@ -47,6 +47,11 @@ public:
     // that is 96 or more, else 100); the name column is widened where the
     // row would stay below 180.
     void FitWidth();
+    // From the moment the rows are shown: every edit of a row's controls
+    // puts their value into the row's Pending at once and raises its
+    // OnChange; the rows' Enabled and Visible are followed as they change.
+    void WatchRows();
+
     // Collapses or expands the group of a header row, re-stacks the rows and
     // raises OnChange; the last group also scrolls the view back to the top.
     void ToggleGroup(TPropEditor* header);
@@ -62,6 +67,7 @@ public:
 
 private:
     void rowClicked(TPropEditor* editor);
+    void rowEdited(TPropEditor* editor);
 
     TPropScrollbox* m_model = nullptr;
     QWidget* m_content = nullptr;
@@ -85,6 +91,8 @@ public:
     // PropertyDialogPresenter: Prepare(), then modal; 1 for OK, 2 for Cancel.
     // While this window shows a dialog, a further one gets a window of its own.
     int Present(TDefault_Dlg& dialog) override;
+    // The window that shows the dialog fits itself to its rows (AutoSize()).
+    void AutoSize(TDefault_Dlg& dialog) override;
 
     // Builds the window for a filled dialog without showing it (Present
     // shows it modally; tests may show() it and click).
@@ -124,4 +132,5 @@ private:
     void help();
 
     TDefault_Dlg* m_dialog = nullptr;
+    TDefault_DlgForm* m_nested = nullptr;  // the window of a dialog opened from this one
 };

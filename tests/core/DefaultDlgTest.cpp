@@ -6,6 +6,7 @@
 #include "core/ui/FormatDlg.h"
 #include "core/ui/PropEditors.h"
 
+#include "tests/core/ModeDependentRows.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
@@ -27,6 +28,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -706,6 +709,61 @@ TEST_F(DefaultDlgTest, ADialogOpenedFromAnotherGetsItsOwnWindow)
     QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
     EXPECT_EQ(dialog.Finish(form.result()), mrCancel);
     EXPECT_FALSE(outer);
+}
+
+TEST_F(DefaultDlgTest, EveryEditRaisesItsRowsChangeEventWithItsValue)
+{
+    Settings s;
+    s.addRows(dialog.PropScrollbox);
+    std::map<QString, QVariant> last;
+    for (const auto& r : dialog.PropScrollbox.Rows()) {
+        TProp* row = r.get();
+        row->OnChange = [&last, row](const QVariant& value) { last[row->Caption] = value; };
+    }
+    open();
+    editAll();
+    for (const auto& r : dialog.PropScrollbox.Rows()) {
+        if (r->Kind == PropKind::Caption || r->Kind == PropKind::Format)
+            continue;
+        ASSERT_TRUE(last.count(r->Caption)) << r->Caption.toStdString();
+        // What the event carried is what the row shows and OK writes back.
+        EXPECT_EQ(last[r->Caption], r->Pending) << r->Caption.toStdString();
+    }
+    EXPECT_EQ(last[QStringLiteral("Spin")], 10);
+    EXPECT_EQ(last[QStringLiteral("Bereich")], (QStringList{QStringLiteral("-5"), QStringLiteral("5")}));
+    QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+    dialog.Finish(form.result());
+    EXPECT_EQ(s.spin, 5);
+}
+
+TEST_F(DefaultDlgTest, ADriverShowsHidesAndDisablesRowsWhileOpen)
+{
+    TDefault_Dlg::SetPresenter(&form);
+    ModeDependentRows rows(dialog);
+    whenModalShows<TDefault_DlgForm>([&](TDefault_DlgForm& f) {
+        const int closed = f.height();
+        EXPECT_EQ(closed, 2 * 25 + TDefault_DlgForm::BottomPanelHeight);
+        auto* combo = dynamic_cast<TComboPropEditor*>(f.PropScrollbox->Editor(QStringLiteral("Modus")));
+        ASSERT_NE(combo, nullptr);
+        QTest::keyClick(combo->ComboBox, Qt::Key_Down);
+        auto* addressEditor = f.PropScrollbox->Editor(QStringLiteral("Adresse"));
+        auto* flagEditor = f.PropScrollbox->Editor(QStringLiteral("Flag"));
+        EXPECT_FALSE(addressEditor->isHidden());
+        EXPECT_FALSE(flagEditor->PropPanel->isEnabled());
+        EXPECT_EQ(f.height(), closed + 25);
+        EXPECT_EQ(flagEditor->y(), 2 * 25);
+        QTest::keyClick(combo->ComboBox, Qt::Key_Up);
+        EXPECT_TRUE(addressEditor->isHidden());
+        EXPECT_TRUE(flagEditor->PropPanel->isEnabled());
+        EXPECT_EQ(f.height(), closed);
+        EXPECT_EQ(flagEditor->y(), 25);
+        QTest::keyClick(combo->ComboBox, Qt::Key_Down);
+        QTest::mouseClick(f.OKBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_EQ(rows.mode, 1);
+    EXPECT_EQ(rows.changes, (std::vector<QVariant>{1, 0, 1}));
+    TDefault_Dlg::SetPresenter(nullptr);
 }
 
 #include "DefaultDlgTest.moc"

@@ -3,6 +3,8 @@
 #include "core/Globals.h"
 #include "core/Hotkey.h"
 
+#include "tests/core/ModeDependentRows.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,6 +14,7 @@ class ScriptedPresenter final : public PropertyDialogPresenter {
 public:
     std::function<void(TDefault_Dlg&)> edit;
     int result = mrOk;
+    int autoSizes = 0;
     ScriptedPresenter() { TDefault_Dlg::SetPresenter(this); }
     ~ScriptedPresenter() override { TDefault_Dlg::SetPresenter(nullptr); }
     int Present(TDefault_Dlg& d) override
@@ -20,6 +23,7 @@ public:
             edit(d);
         return result;
     }
+    void AutoSize(TDefault_Dlg&) override { ++autoSizes; }
 };
 
 struct Settings {
@@ -146,4 +150,49 @@ TEST(PropertyDialog, StandardRowsOnlyWhenEditing)
     }
     SimulationRunning = false;
     RunTimeMode = false;
+}
+
+TEST(PropertyDialog, RowsReactWhileTheDialogIsOpen)
+{
+    ScriptedPresenter presenter;
+    TDefault_Dlg dialog;
+    ModeDependentRows rows(dialog);
+    int stateChanges = 0;
+    rows.flagRow->OnStateChanged = [&](TProp&) { ++stateChanges; };
+
+    presenter.result = mrCancel;
+    presenter.edit = [&](TDefault_Dlg& d) {
+        EXPECT_TRUE(d.IsOpen());
+        rows.modeRow->Change(1);
+        EXPECT_TRUE(rows.addressRow->Visible);
+        EXPECT_FALSE(rows.flagRow->Enabled);
+        rows.modeRow->Change(0);
+        EXPECT_FALSE(rows.addressRow->Visible);
+        EXPECT_TRUE(rows.flagRow->Enabled);
+    };
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_EQ(rows.changes, (std::vector<QVariant>{1, 0}));
+    EXPECT_EQ(presenter.autoSizes, 2);
+    EXPECT_EQ(stateChanges, 2);
+    EXPECT_EQ(rows.mode, 0);  // Cancel: the changes stay in the dialog
+    EXPECT_FALSE(dialog.IsOpen());
+
+    // Outside a showing there is nothing to size.
+    dialog.AutoSize();
+    EXPECT_EQ(presenter.autoSizes, 2);
+}
+
+TEST(PropertyDialog, FreeingAnyDialogRunsTheFreeHook)
+{
+    int freed = 0;
+    TDefault_Dlg::SetFreeHook([&] { ++freed; });
+    {
+        TDefault_Dlg perPin;
+        EXPECT_EQ(perPin.ShowModal(), mrCancel);  // closing frees only the rows
+        EXPECT_EQ(freed, 0);
+    }
+    EXPECT_EQ(freed, 1);
+    TDefault_Dlg::SetFreeHook(nullptr);
+    { TDefault_Dlg other; }
+    EXPECT_EQ(freed, 1);
 }

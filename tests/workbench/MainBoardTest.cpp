@@ -21,6 +21,11 @@
 #include "core/ui/PlatineView.h"
 #include "core/ui/ScrollBoxEx.h"
 #include "workbench/BoardClipboard.h"
+#include "workbench/Bibo.h"
+#include "workbench/Program.h"
+#include "core/GrundBT.h"
+#include "core/HardwareSeam.h"
+#include "core/ProjectFile.h"
 #include "tests/support/TestComponents.h"
 
 #include <QAction>
@@ -33,6 +38,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -682,6 +688,53 @@ TEST_F(MainBoard, ASubsystemServesTheHardwareCommandWithTheWindowsControls)
 
     ASSERT_TRUE(host.Commands().Remove(kHardwareCommand));
     EXPECT_FALSE(form->Hardware2->isEnabled());
+}
+
+// A hardware component for the manufacturer window's entries.
+class TInfoHardware : public TGrundBT, public THardwareHost {
+    QX_CLASS(TInfoHardware)
+public:
+    TInfoHardware() { SetTypePrefix(QStringLiteral("HW")); }
+};
+
+TEST_F(MainBoard, TheStripsInformationBoxAndThePopupItemShowAHardwareComponentsManufacturer)
+{
+    BoardObjectClasses().Register<TInfoHardware>();
+    std::vector<TIOBauteil*> shown;
+    ConnectManufacturerInfo(*form, [&](TIOBauteil& c) { shown.push_back(&c); });
+
+    // The popup item: offered and usable only while one hardware component
+    // is selected.
+    TTestAnd& gate = addGate(100, 100);
+    auto& hardware = board->Insert(std::make_unique<TInfoHardware>());
+    hardware.X = 300;
+    hardware.Y = 100;
+    for (auto [selected, offered] : {std::pair<TIOBauteil*, bool>{&gate, false}, {&hardware, true}}) {
+        board->SelectAll(false);
+        board->SelectObject(selected, true);
+        form->BoardPopupRequest();
+        EXPECT_EQ(form->HerstellerDatenblattVertrieb1->isVisible(), offered);
+        EXPECT_EQ(form->HerstellerDatenblattVertrieb1->isEnabled(), offered);
+        EXPECT_EQ(form->Commands().IsEnabled(kComponentInfoCommand), offered);
+        form->BauteilMenu->hide();
+    }
+    form->HerstellerDatenblattVertrieb1->trigger();
+    EXPECT_EQ(shown, std::vector<TIOBauteil*>{&hardware});
+
+    // The information box of a hardware sample in the library strip.
+    QTemporaryDir dir;
+    TPlatine samples;
+    samples.InsertObject(BoardObjectClasses().Create(QStringLiteral("TInfoHardware")));
+    const QString file = dir.filePath(QStringLiteral("hw.bib"));
+    ASSERT_TRUE(WriteLibraryFile(file, samples));
+    TBibo& strip = *form->LibraryStrip();
+    ASSERT_TRUE(strip.LoadBiboFile(file));
+    ASSERT_EQ(strip.SampleCount(), 1);
+    const QPoint infoBox(TBibo::ToDevice(20), TBibo::ToDevice(strip.Boundaries()[0] - 60));
+    ASSERT_EQ(strip.InfoBoxHit(infoBox), 0);
+    strip.MouseDown(Qt::LeftButton, infoBox);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], &strip.Sample(0));
 }
 
 TEST_F(MainBoard, EditingStaysOffDuringARunWhateverUpdatesTheTable)

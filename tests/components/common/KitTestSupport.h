@@ -13,9 +13,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
-// Edits the dialog's rows as a user would and answers with a fixed result;
-// remembers the caption and the row captions it was shown.
+// Edits the dialog's rows as a user would (TProp::Change raises the row's
+// change event, as the window does) and answers with a fixed result;
+// remembers the caption and the row captions it was shown, and the
+// captions of the rows visible at each AutoSize of the open dialog.
 class ScriptedPresenter final : public PropertyDialogPresenter {
 public:
     std::function<void(TDefault_Dlg&)> edit;
@@ -23,6 +26,16 @@ public:
     QString caption;
     QStringList rows;
     int help = 0;
+    std::vector<QStringList> autoSized;
+
+    void AutoSize(TDefault_Dlg& d) override
+    {
+        QStringList visible;
+        for (const auto& r : d.PropScrollbox.Rows())
+            if (r->Visible)
+                visible << r->Caption;
+        autoSized.push_back(visible);
+    }
 
     ScriptedPresenter() { TDefault_Dlg::SetPresenter(this); }
     ~ScriptedPresenter() override { TDefault_Dlg::SetPresenter(nullptr); }

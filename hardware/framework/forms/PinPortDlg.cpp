@@ -1,0 +1,184 @@
+#include "hardware/framework/forms/PinPortDlg.h"
+
+#include "core/Globals.h"
+#include "core/PropertyDlg.h"
+#include "core/ui/WindowSupport.h"
+#include "hardware/framework/PinEdit.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+
+// ---------------------------------------------------------------- the editor's panel
+
+TPinEditView::TPinEditView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PinEdit"));
+    resize(210, 274);
+
+    PortList = new QListWidget(this);
+    PortList->setObjectName(QStringLiteral("PortList"));
+    connect(PortList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_filling && m_editor && row >= 0)
+            m_editor->PortClick(row);
+    });
+
+    Grid = new QTableWidget(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setColumnCount(2);
+    Grid->verticalHeader()->hide();
+    Grid->verticalHeader()->setDefaultSectionSize(16);
+    Grid->verticalHeader()->setMinimumSectionSize(16);
+    Grid->horizontalHeader()->setDefaultSectionSize(60);
+    Grid->horizontalHeader()->setHighlightSections(false);
+    // Column 1 takes the rest of the grid's width, so the short names never
+    // scroll out of sight.
+    Grid->setColumnWidth(0, 60);
+    Grid->horizontalHeader()->setMinimumSectionSize(20);
+    Grid->horizontalHeader()->setStretchLastSection(true);
+    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    connect(Grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!m_filling && m_editor && item->column() == 1)
+            m_editor->EditDescription(item->row() + 1, item->text());
+    });
+    connect(Grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
+        if (!m_filling && m_editor && row >= 0 && row != previousRow)
+            m_editor->GridClick(row + 1);
+    });
+
+    RangeBox = new QGroupBox(this);
+    RangeBox->setObjectName(QStringLiteral("RangeBox"));
+    ConfigureBtn = new QPushButton(TPinEdit::ButtonCaption(), RangeBox);
+    ConfigureBtn->setObjectName(QStringLiteral("ConfigureBtn"));
+    ConfigureBtn->setAutoDefault(false);
+    ConfigureBtn->setGeometry(40, 20, 120, 25);
+    connect(ConfigureBtn, &QPushButton::clicked, this, [this] {
+        if (m_editor)
+            m_editor->ConfigureClick();
+    });
+    RangeLabel = new QLabel(RangeBox);
+    RangeLabel->setObjectName(QStringLiteral("RangeLabel"));
+    RangeLabel->setAlignment(Qt::AlignCenter);
+    QPalette grey = RangeLabel->palette();
+    grey.setColor(QPalette::WindowText, Qt::gray);
+    RangeLabel->setPalette(grey);
+}
+
+TPinEditView::~TPinEditView()
+{
+    SetEditor(nullptr);
+}
+
+void TPinEditView::SetEditor(TPinEdit* editor)
+{
+    if (m_editor)
+        m_editor->OnRefresh = nullptr;
+    m_editor = editor;
+    if (m_editor) {
+        m_editor->OnRefresh = [this] { Refresh(); };
+        Refresh();
+    }
+}
+
+void TPinEditView::Refresh()
+{
+    if (!m_editor)
+        return;
+    m_filling = true;
+    const QStringList names = m_editor->PortNames();
+    bool same = PortList->count() == names.size();
+    for (int i = 0; same && i < names.size(); ++i)
+        same = PortList->item(i)->text() == names[i];
+    if (!same) {
+        PortList->clear();
+        PortList->addItems(names);
+    }
+    PortList->setCurrentRow(m_editor->PortIndex());
+
+    Grid->setHorizontalHeaderLabels({TPinEdit::HeaderText(0), TPinEdit::HeaderText(1)});
+    const int pins = m_editor->RowCount() - 1;
+    Grid->setRowCount(pins);
+    for (int r = 0; r < pins; ++r)
+        for (int c = 0; c < 2; ++c) {
+            QTableWidgetItem* item = Grid->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                Grid->setItem(r, c, item);
+            }
+            item->setText(m_editor->Cell(c, r + 1));
+            item->setFlags(c == 1 ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                                  : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        }
+    Grid->setEnabled(m_editor->GridEnabled());
+    if (m_editor->SelectedRow() > 0)
+        Grid->setCurrentCell(m_editor->SelectedRow() - 1, 1);
+
+    RangeBox->setVisible(m_editor->RangeBoxVisible());
+    RangeBox->setTitle(m_editor->RangeBoxCaption());
+    ConfigureBtn->setEnabled(m_editor->ConfigureEnabled());
+    RangeLabel->setText(m_editor->RangeText());
+    m_filling = false;
+}
+
+void TPinEditView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Port list aligned to the top, range box to the bottom, grid between.
+    const int w = width(), h = height();
+    PortList->setGeometry(5, 5, w - 10, 65);
+    RangeBox->setGeometry(4, h - 70, w - 9, 65);
+    Grid->setGeometry(5, 80, w - 10, std::max(0, h - 80 - 74));
+    RangeLabel->setGeometry(2, RangeBox->height() - 18, RangeBox->width() - 4, 16);
+}
+
+// ---------------------------------------------------------------- the dialog
+
+TPinPortDlg::TPinPortDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("PinPortDlg"));
+    setWindowTitle(QStringLiteral("Pins & Ports"));
+    setFixedSize(225, 344);
+    PinEdit1 = new TPinEditView(this);
+    PinEdit1->setObjectName(QStringLiteral("PinEdit1"));
+    PinEdit1->setGeometry(7, 8, 210, 293);
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    OKBtn->setGeometry(61, 310, 75, 25);
+    connect(OKBtn, &QPushButton::clicked, this, [this] { done(mrOk); });
+    CancelBtn = new QPushButton(Lang3("&Abbrechen", "&Cancel", "&Annuler"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setAutoDefault(false);
+    CancelBtn->setGeometry(142, 310, 75, 25);
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
+
+int TPinPortDlg::Execute(const QString& caption)
+{
+    setWindowTitle(caption);
+    CancelBtn->setText(Lang3("&Abbrechen", "&Cancel", "&Annuler"));
+    PinEdit1->ConfigureBtn->setText(TPinEdit::ButtonCaption());
+    PinEdit1->SetEditor(&ThePinEdit());
+    const int result = ExecOverActiveWindow(*this, [this] { return exec(); });
+    PinEdit1->SetEditor(nullptr);
+    return result == mrOk ? mrOk : mrCancel;
+}
+
+void TPinPortDlg::showEvent(QShowEvent* event)
+{
+    if (TPinEdit* editor = PinEdit1->Editor())
+        editor->DialogShown();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    QDialog::showEvent(event);
+}

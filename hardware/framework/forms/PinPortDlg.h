@@ -1,0 +1,60 @@
+#pragma once
+// The pins-and-ports dialog and the widget of its pin editor. The widget
+// shows a TPinEdit (hardware/framework/PinEdit.h) and hands the user's
+// clicks and typing to it; the editor holds every rule.
+
+#include <QDialog>
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+class TPinEdit;
+
+// TPinEdit's panel, 210 x 274: the port list at the top, the pin grid
+// filling the middle, the range box at the bottom.
+class TPinEditView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPinEditView(QWidget* parent = nullptr);
+    ~TPinEditView() override;
+
+    // The editor shown (not owned); its OnRefresh is this view's while shown.
+    void SetEditor(TPinEdit* editor);
+    TPinEdit* Editor() const { return m_editor; }
+    // Fills the controls from the editor.
+    void Refresh();
+
+    QListWidget* PortList = nullptr;
+    QTableWidget* Grid = nullptr;
+    QGroupBox* RangeBox = nullptr;
+    QPushButton* ConfigureBtn = nullptr;
+    QLabel* RangeLabel = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    TPinEdit* m_editor = nullptr;
+    bool m_filling = false;
+};
+
+// "Pins & Ports": client 225 x 344, centred on the screen; the editor of the
+// one dialog (ThePinEdit()), OK and Cancel.
+class TPinPortDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPinPortDlg(QWidget* parent = nullptr);
+
+    // Shows ThePinEdit() modally with the caption; mrOk or mrCancel.
+    int Execute(const QString& caption);
+
+    TPinEditView* PinEdit1 = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};

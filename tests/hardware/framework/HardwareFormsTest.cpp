@@ -1,0 +1,252 @@
+#include "hardware/framework/forms/HardwareForms.h"
+
+#include "core/AppServices.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/PropertyDlg.h"
+#include "hardware/framework/BT_Hardware.h"
+#include "hardware/framework/forms/HerstellerDlg.h"
+#include "hardware/framework/forms/PinPortDlg.h"
+
+#include "tests/components/common/KitTestSupport.h"
+#include "tests/support/ServiceDoubles.h"
+#include "tests/support/TestComponents.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/hardware/TestInterface.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The links file for a test's lifetime: LinksIniFile, or none.
+class ScopedLinksFile {
+public:
+    explicit ScopedLinksFile(bool open)
+    {
+        if (open) {
+            m_file = std::make_unique<IniFile>(m_dir.filePath(QStringLiteral("HardwareLinks.ini")));
+            LinksIniFile = m_file.get();
+        }
+    }
+    ~ScopedLinksFile() { LinksIniFile = nullptr; }
+    IniFile* File() const { return m_file.get(); }
+    // The file as written on disk.
+    QString OnDisk(const QString& section, const QString& key) const
+    {
+        return IniFile(m_file->fileName()).readString(section, key);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<IniFile> m_file;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- links
+
+TEST(ManufacturerLinks, OnlyHttpAndHttpsAddressesOpen)
+{
+    RecordingProcesses processes;
+    struct Case {
+        const char* link;
+        bool opens;
+    } cases[] = {
+        {"https://www.example.com/k8056", true},
+        {"http://example.com", true},
+        {"  HTTPS://example.com/a?b=c  ", true},
+        {"ftp://example.com/file", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"www.example.com", false},
+        {"/usr/bin/xterm", false},
+        {"http:", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        processes.Opened.clear();
+        EXPECT_EQ(OpenManufacturerLink(QString::fromLatin1(c.link)), c.opens) << c.link;
+        EXPECT_EQ(processes.Opened.size(), c.opens ? 1 : 0) << c.link;
+    }
+}
+
+TEST(ManufacturerLinks, TheWindowOpensTheFirstLinkThatIsSetAndStoresTheEdits)
+{
+    RecordingMessages messages;
+    RecordingProcesses processes;
+    HardwareForms forms;
+    struct Case {
+        std::array<const char*, 3> links;
+        QStringList openedOnShow;
+    } cases[] = {
+        {{"", "", "https://c.example/3"}, {QStringLiteral("https://c.example/3")}},
+        {{"https://a.example/1", "https://b.example/2", ""}, {QStringLiteral("https://a.example/1")}},
+        {{"", "", ""}, {}},
+        {{"ftp://a.example/1", "", ""}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.links[0] + std::string("|") + c.links[1] + "|" + c.links[2]);
+        ScopedLinksFile links(true);
+        for (int i = 0; i < 3; ++i)
+            links.File()->writeString(QStringLiteral("TK8056"), QStringLiteral("Link%1").arg(i + 1),
+                                      QString::fromLatin1(c.links[size_t(i)]));
+        processes.Opened.clear();
+        QStringList onShow;
+        whenModalShows<THerstellerDlg>([&](THerstellerDlg& window) {
+            onShow = processes.Opened;
+            EXPECT_EQ(window.windowTitle(), QStringLiteral("K8056 Relaiskarte"));
+            EXPECT_EQ(window.LinkBox->title(), QStringLiteral("Internet aufrufen..."));
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(window.LinkEdit[size_t(i)]->text(), QString::fromLatin1(c.links[size_t(i)]));
+            window.LinkEdit[1]->setText(QStringLiteral("https://neu.example"));
+            processes.Opened.clear();
+            QTest::mouseClick(window.LinkBtn[1], Qt::LeftButton);
+            EXPECT_EQ(processes.Opened, QStringList{QStringLiteral("https://neu.example")});
+            window.close();  // closing answers OK
+        });
+        ShowManufacturerInfo(QStringLiteral("TK8056"), QStringLiteral("K8056\rRelaiskarte"));
+        EXPECT_EQ(onShow, c.openedOnShow);
+        EXPECT_EQ(links.OnDisk(QStringLiteral("TK8056"), QStringLiteral("Link2")), QStringLiteral("https://neu.example"));
+        EXPECT_EQ(links.OnDisk(QStringLiteral("TK8056"), QStringLiteral("Link3")), QString::fromLatin1(c.links[2]));
+    }
+}
+
+TEST(ManufacturerLinks, WithoutTheLinksFileNothingIsShownOrStored)
+{
+    RecordingProcesses processes;
+    HardwareForms forms;
+    ScopedLinksFile none(false);
+    whenModalShows<THerstellerDlg>([&](THerstellerDlg& window) {
+        for (QLineEdit* edit : window.LinkEdit)
+            EXPECT_TRUE(edit->text().isEmpty());
+        window.LinkEdit[0]->setText(QStringLiteral("https://a.example"));
+        window.close();
+    });
+    ShowManufacturerInfo(QStringLiteral("TK8056"), QStringLiteral("K8056"));
+    EXPECT_TRUE(processes.Opened.isEmpty());
+    EXPECT_EQ(LinksIniFile, nullptr);
+}
+
+TEST(ManufacturerLinks, TheWindowsTextsFollowTheLanguage)
+{
+    HardwareForms forms;
+    ScopedLinksFile links(true);
+    for (const auto& [language, title] : {std::pair{0, "Internet aufrufen..."}, {1, "Retrieve information from..."},
+                                          {2, "Recherchez l´information de..."}}) {
+        ScopedLanguage scoped{std::uint8_t(language)};
+        QString shown;
+        whenModalShows<THerstellerDlg>([&](THerstellerDlg& window) {
+            shown = window.LinkBox->title();
+            window.close();
+        });
+        ShowManufacturerInfo(QStringLiteral("TK8056"), QStringLiteral("K8056"));
+        EXPECT_EQ(shown, QString::fromUtf8(title));
+    }
+}
+
+TEST(ManufacturerLinks, AHardwareComponentShowsItsInterfacesLinks)
+{
+    struct Recorder final : ManufacturerPresenter {
+        std::vector<TManufacturerInfo> shown;
+        Recorder() { Install(this); }
+        ~Recorder() override { Install(nullptr); }
+        int ShowManufacturer(TManufacturerInfo& info) override
+        {
+            shown.push_back(info);
+            return mrOk;
+        }
+    } window;
+    ScopedLinksFile links(true);
+    links.File()->writeString(QStringLiteral("TTestInterface"), QStringLiteral("Link2"), QStringLiteral("https://b.example"));
+    TBTHardware hardware(std::make_unique<TTestInterface>());
+    ShowManufacturerInfo(hardware);
+    TTestAnd gate;
+    ShowManufacturerInfo(gate);  // no hardware component: nothing
+    ASSERT_EQ(window.shown.size(), 1u);
+    EXPECT_EQ(window.shown[0].Caption, QStringLiteral("Test interface"));
+    EXPECT_EQ(window.shown[0].Links, (std::array<QString, 3>{QString(), QStringLiteral("https://b.example"), QString()}));
+}
+
+// ---------------------------------------------------------------- pins and ports
+
+TEST(PinPortDlg, ShowsTheInterfacesPortsAndStoresWhatIsTyped)
+{
+    RecordingMessages messages;
+    HardwareForms forms;
+    TTestInterface iface(3, 2);
+    iface.In->Pin(0).Scalable = true;
+    iface.In->Pin(0).Max = 10;
+    TDefault_Dlg settings;
+    settings.Caption = QStringLiteral("Testgerät");
+    settings.OnPinButton = [&](TDefault_Dlg& d) { ShowPinPortDialog(iface, d); };
+
+    TPinPortDlg& dialog = forms.PinPortDlg();
+    EXPECT_EQ(dialog.size(), QSize(225, 344));
+    whenModalShows<TPinPortDlg>([&](TPinPortDlg& d) {
+        TPinEditView& view = *d.PinEdit1;
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Testgerät"));
+        EXPECT_EQ(d.CancelBtn->text(), QStringLiteral("&Abbrechen"));
+        ASSERT_EQ(view.PortList->count(), 2);
+        EXPECT_EQ(view.PortList->currentRow(), 0);
+        ASSERT_EQ(view.Grid->rowCount(), 3);
+        EXPECT_EQ(view.Grid->horizontalHeaderItem(1)->text(), QStringLiteral("Beschreibung"));
+        EXPECT_EQ(view.Grid->item(1, 0)->text(), QStringLiteral("O1"));
+        EXPECT_EQ(view.RangeBox->title(), QStringLiteral("Output 0 [O0]"));
+        EXPECT_EQ(view.RangeLabel->text(), QStringLiteral("0 ... 10 (Ausgang)"));
+        EXPECT_TRUE(view.ConfigureBtn->isEnabled());
+
+        // Typing into a description, then picking another pin.
+        view.Grid->item(1, 1)->setText(QStringLiteral("Motor"));
+        EXPECT_EQ(iface.Out->Pin(1).Description, QStringLiteral("Output 1"));
+        view.Grid->setCurrentCell(2, 1);
+        EXPECT_EQ(iface.Out->Pin(1).Description, QStringLiteral("Motor"));
+        EXPECT_EQ(view.RangeBox->title(), QStringLiteral("Output 2 [O2]"));
+
+        // The other port: an input with a range, one without.
+        view.PortList->setCurrentRow(1);
+        EXPECT_EQ(view.Grid->rowCount(), 2);
+        EXPECT_EQ(view.RangeLabel->text(), QStringLiteral("0 ... 10 (Eingang)"));
+        view.Grid->setCurrentCell(1, 1);
+        EXPECT_FALSE(view.ConfigureBtn->isEnabled());
+        EXPECT_TRUE(view.RangeLabel->text().isEmpty());
+        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+    });
+    settings.OnPinButton(settings);
+    EXPECT_TRUE(ThePinEdit().Portliste().empty());  // the ports may go now
+}
+
+TEST(PinPortDlg, TheConfigureButtonEditsTheRangeInTheGenericDialog)
+{
+    RecordingMessages messages;
+    HardwareForms forms;
+    ScriptedPresenter rangeDialog;
+    rangeDialog.edit = [](TDefault_Dlg& d) {
+        d.PropScrollbox.FindRow(QStringLiteral("Bereich [min/max]"))->Pending =
+            QStringList{QStringLiteral("abc"), QStringLiteral("20")};
+    };
+    TTestInterface iface(2, 1);
+    iface.Out->Pin(0).Min = -1;
+    TDefault_Dlg settings;
+    settings.Caption = iface.Name;
+    QString label;
+    whenModalShows<TPinPortDlg>([&](TPinPortDlg& d) {
+        QTest::mouseClick(d.PinEdit1->ConfigureBtn, Qt::LeftButton);
+        label = d.PinEdit1->RangeLabel->text();
+        QTest::mouseClick(d.CancelBtn, Qt::LeftButton);
+    });
+    ShowPinPortDialog(iface, settings);
+    EXPECT_EQ(rangeDialog.caption, QStringLiteral("Output 0"));
+    // Letters as the minimum: 0 .. 5.
+    EXPECT_EQ(iface.Out->Pin(0).Min, 0);
+    EXPECT_EQ(iface.Out->Pin(0).Max, 5);
+    EXPECT_EQ(label, QStringLiteral("0 ... 5 (Ausgang)"));
+}
