@@ -1,5 +1,5 @@
 // Pictures of the hardware component's dialogs, for looking at (not a
-// test): hardware_sheet <folder> <language 0..2>. Run under a window manager:
+// test): hardware_forms_sheet <folder> <language 0..2>. Run under a window manager:
 // the settings dialog of a hardware component hosting the test interface,
 // its pins-and-ports dialog, the range dialog and the manufacturer window,
 // each grabbed from the whole screen while it is open.
