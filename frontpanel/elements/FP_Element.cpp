@@ -193,10 +193,13 @@ void TPanelElement::RefreshNow()
     m_refreshing = true;
     Refresh();
     m_refreshing = false;
-    if (m_dueRect.isValid()) {
+    if (m_dueWhole) {
+        update();
+    } else if (m_dueRect.isValid()) {
         update(m_dueRect);
-        m_dueRect = QRect();
     }
+    m_dueWhole = false;
+    m_dueRect = QRect();
 }
 
 void TPanelElement::RefreshLater()
@@ -220,13 +223,16 @@ void TPanelElement::RefreshLater()
 
 void TPanelElement::UpdateLater(const QRect& rect)
 {
-    m_dueRect = m_dueRect.united(rect);
+    if (!m_dueWhole)
+        m_dueRect = m_dueRect.united(rect);
     RefreshLater();
 }
 
 void TPanelElement::UpdateLater()
 {
-    UpdateLater(rect());
+    // A flag only: this comes in the step.
+    m_dueWhole = true;
+    RefreshLater();
 }
 
 void TPanelElement::SetHint(const QString& hint)

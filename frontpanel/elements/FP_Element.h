@@ -224,4 +224,5 @@ private:
     bool m_refreshDue = false;
     bool m_refreshing = false;
     QRect m_dueRect;
+    bool m_dueWhole = false;
 };
