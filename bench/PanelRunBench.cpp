@@ -108,9 +108,11 @@ struct Panel {
     std::vector<std::unique_ptr<TIOBauteil>> components;
 };
 
-void run(benchmark::State& state, int count)
+// Steps as the fast run loop steps, for 300 ms per repetition; the
+// seconds timed.
+template <class Step>
+double turns(benchmark::State& state, Step&& step)
 {
-    Panel panel(count);
     long long steps = 0;
     long long n = 0;
     double seconds = 0;
@@ -119,7 +121,7 @@ void run(benchmark::State& state, int count)
         clock.start();
         while (clock.nsecsElapsed() < 300'000'000) {
             for (int k = 0; k < kStepsPerTurn; ++k)
-                panel.step(++n);
+                step(++n);
             steps += kStepsPerTurn;
             QCoreApplication::processEvents();
         }
@@ -128,6 +130,13 @@ void run(benchmark::State& state, int count)
         state.SetIterationTime(s);
     }
     state.SetItemsProcessed(steps);
+    return seconds;
+}
+
+void run(benchmark::State& state, int count)
+{
+    Panel panel(count);
+    const double seconds = turns(state, [&panel](long long n) { panel.step(n); });
     state.counters["paints"] = benchmark::Counter(double(panel.paints.Paints) / seconds);
 }
 
@@ -157,21 +166,10 @@ void PanelRunFloor(benchmark::State& state)
 {
     ensureApplication();
     Floor floor(int(state.range(0)));
-    long long steps = 0;
-    long long n = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.nsecsElapsed() < 300'000'000) {
-            for (int k = 0; k < kStepsPerTurn; ++k)
-                floor.step(++n);
-            steps += kStepsPerTurn;
-            benchmark::DoNotOptimize(floor.due.data());
-            QCoreApplication::processEvents();
-        }
-        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
-    }
-    state.SetItemsProcessed(steps);
+    turns(state, [&floor](long long n) {
+        floor.step(n);
+        benchmark::DoNotOptimize(floor.due.data());
+    });
 }
 
 void PanelRun(benchmark::State& state) { run(state, int(state.range(0))); }
