@@ -1,0 +1,553 @@
+#include "hardware/framework/Comm.h"
+
+#include <QObject>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+
+namespace {
+
+// How often the event thread looks at lines it cannot wait for (modem
+// lines, line counters, the transmit queue, unread bytes).
+constexpr int kLookMs = 10;
+
+const QString kDcbError = QStringLiteral("Error updating DataControlBlock");
+
+// The platform mask bit of each event type, in set order.
+constexpr quint32 kTypeMask[] = {CommMask::kBreak, CommMask::kCts, CommMask::kDsr, CommMask::kError,
+    CommMask::kRing, CommMask::kRlsd, CommMask::kRxChar, CommMask::kRxFlag, CommMask::kTxEmpty};
+
+quint32 maskOf(TCommEvents events)
+{
+    quint32 mask = 0;
+    for (int t = evBreak; t <= evTxEmpty; ++t)
+        if (events & CommEvent(TCommEventType(t)))
+            mask |= kTypeMask[t];
+    return mask;
+}
+
+// Errors of lines without modem lines (pseudo terminals) that applying the
+// line mode passes over.
+bool noModemLines(int rc)
+{
+    return rc == -ENOTTY || rc == -EINVAL;
+}
+
+}  // namespace
+
+// What the event thread watches, and the line's state when it started.
+struct CommWatch {
+    SerialDevices* Devices = nullptr;
+    int Fd = -1;
+    int WakeFd = -1;
+    quint64 Generation = 0;
+    quint32 Wanted = 0;
+    bool HaveLines = false;
+    bool HaveCounts = false;
+    unsigned Lines = 0;
+    SerialLineCounts Counts;
+    int LastIn = 0;
+};
+
+int BaudRateValue(TBaudRate index)
+{
+    static constexpr int rates[] = {
+        110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
+    return index >= 0 && index < int(std::size(rates)) ? rates[index] : 0;
+}
+
+ECommError::ECommError(const QString& message, int code)
+    : std::runtime_error(QStringLiteral("%1 (Error: %2) ").arg(message).arg(code).toStdString())
+    , m_code(code)
+{
+}
+
+void TCommEventChars::Assign(const TCommEventChars& other)
+{
+    m_xon = other.m_xon;
+    m_xoff = other.m_xoff;
+    m_error = other.m_error;
+    m_eof = other.m_eof;
+    m_evt = other.m_evt;
+    changed();
+}
+
+void TCommEventChars::set(quint8& field, quint8 c)
+{
+    field = c;
+    changed();
+}
+
+void TCommEventChars::changed()
+{
+    if (m_owner)
+        m_owner->ApplyLineSettings();
+}
+
+TCustomComm::TCustomComm()
+    : m_receiver(std::make_unique<QObject>())
+{
+}
+
+TCustomComm::~TCustomComm()
+{
+    Close();
+}
+
+SerialDevices& TCustomComm::Devices() const
+{
+    return m_devices ? *m_devices : SerialDeviceLayer();
+}
+
+void TCustomComm::Open()
+{
+    if (IsOpen() || m_port == NoPort)
+        return;
+    SerialDevices& devices = SerialDeviceLayer();
+    const int fd = devices.Open(m_port);
+    if (fd == -ENOTTY)
+        throw ECommError(QStringLiteral("Invalid device handle, access denied"), -1);
+    if (fd < 0)
+        return;
+    m_fd = fd;
+    m_devices = &devices;
+    ++m_generation;
+    m_errors = 0;
+    startEventThread();
+    ApplyLineSettings();
+}
+
+void TCustomComm::Close()
+{
+    if (!IsOpen())
+        return;
+    stopEventThread();
+    std::lock_guard lock(m_transfer);
+    m_devices->Purge(m_fd, true, true);
+    m_devices->Close(m_fd);
+    m_fd = -1;
+    m_devices = nullptr;
+    ++m_generation;
+}
+
+int TCustomComm::Write(const void* buffer, int count)
+{
+    if (!IsOpen() || count <= 0)
+        return 0;
+    using Clock = std::chrono::steady_clock;
+    std::lock_guard lock(m_transfer);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(m_writeTimeout, 0));
+    const auto* bytes = static_cast<const char*>(buffer);
+    int done = 0;
+    for (;;) {
+        const int n = m_devices->Write(m_fd, bytes + done, count - done);
+        if (n < 0)
+            throw ECommError(QStringLiteral("Write error"), -n);
+        done += n;
+        if (done == count)
+            break;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return -1;
+        const int w = m_devices->Wait(m_fd, false, true, -1, int(left));
+        if (w < 0)
+            throw ECommError(QStringLiteral("Write error"), -w);
+    }
+    if (m_events & CommEvent(evTxEmpty)) {
+        m_txPending = true;
+        wake();
+    }
+    return done;
+}
+
+int TCustomComm::Read(void* buffer, int count)
+{
+    if (!IsOpen() || count <= 0)
+        return 0;
+    std::lock_guard lock(m_transfer);
+    const int n = m_devices->Read(m_fd, buffer, count);
+    if (n < 0)
+        throw ECommError(QStringLiteral("Read error"), -n);
+    return n;
+}
+
+int TCustomComm::InQueCount()
+{
+    if (!IsOpen())
+        return -1;
+    m_errors = 0;
+    const int n = m_devices->InQueue(m_fd);
+    return n < 0 ? -1 : n;
+}
+
+int TCustomComm::OutQueCount()
+{
+    if (!IsOpen())
+        return -1;
+    m_errors = 0;
+    const int n = m_devices->OutQueue(m_fd);
+    return n < 0 ? -1 : n;
+}
+
+void TCustomComm::PurgeIn()
+{
+    if (IsOpen())
+        m_devices->Purge(m_fd, true, false);
+}
+
+void TCustomComm::PurgeOut()
+{
+    if (IsOpen())
+        m_devices->Purge(m_fd, false, true);
+}
+
+void TCustomComm::SetPort(TPort p)
+{
+    if (p < 0 || p > kMaxComPort)
+        p = NoPort;
+    if (IsOpen()) {
+        PurgeIn();
+        PurgeOut();
+        Close();
+    }
+    m_port = p;
+    if (p != NoPort)
+        Open();
+}
+
+namespace {
+
+template <typename T>
+void setUnlessOpen(bool open, T& field, T value)
+{
+    if (open && value != field)
+        throw ECommError(QStringLiteral("Port already assigned (open)"), -1);
+    field = value;
+}
+
+}  // namespace
+
+void TCustomComm::SetReadBufferSize(int size)
+{
+    setUnlessOpen(IsOpen(), m_readBufferSize, size);
+}
+
+void TCustomComm::SetWriteBufferSize(int size)
+{
+    setUnlessOpen(IsOpen(), m_writeBufferSize, size);
+}
+
+void TCustomComm::SetEvents(TCommEvents events)
+{
+    setUnlessOpen(IsOpen(), m_events, TCommEvents(events & kAllCommEvents));
+}
+
+void TCustomComm::SetBaudRate(TBaudRate rate)
+{
+    m_baudRate = rate;
+    ApplyLineSettings();
+}
+
+void TCustomComm::SetParity(TParity parity)
+{
+    m_parity = parity;
+    ApplyLineSettings();
+}
+
+void TCustomComm::SetStopbits(TStopBits bits)
+{
+    m_stopBits = bits;
+    ApplyLineSettings();
+}
+
+void TCustomComm::SetDatabits(TDataBits bits)
+{
+    m_dataBits = bits;
+    ApplyLineSettings();
+}
+
+void TCustomComm::SetOptions(TCommOptions options)
+{
+    m_options = options;
+    ApplyLineSettings();
+}
+
+void TCustomComm::SetFlowControl(TFlowControl flow)
+{
+    m_flowControl = flow;
+    ApplyLineSettings();
+}
+
+void TCustomComm::SetMultimeter(bool on)
+{
+    m_multimeter = on;
+    ApplyLineSettings();
+}
+
+void TCustomComm::SetBisteGDM(bool on)
+{
+    m_bisteGDM = on;
+    ApplyLineSettings();
+}
+
+SerialLineSettings TCustomComm::LineSettings() const
+{
+    SerialLineSettings s;
+    s.BaudRate = BaudRateValue(m_baudRate);
+    s.DataBits = m_dataBits + 4;
+    s.Parity = int(m_parity);
+    s.StopBits = m_stopBits;
+    s.XonChar = m_eventChars.XonChar();
+    s.XoffChar = m_eventChars.XoffChar();
+    s.ErrorChar = m_eventChars.ErrorChar();
+    s.EofChar = m_eventChars.EofChar();
+    s.EvtChar = m_eventChars.EvtChar();
+    s.XonLimit = s.XoffLimit = m_readBufferSize / 4;
+    return s;
+}
+
+void TCustomComm::ApplyLineSettings()
+{
+    if (!IsOpen())
+        return;
+    const int rc = m_devices->Configure(m_fd, LineSettings());
+    if (rc < 0)
+        throw ECommError(kDcbError, -rc);
+    // The line mode: meters powered from DTR get DTR on and RTS off; the
+    // BisteGDM mode then turns it round. Neither leaves the lines as they are.
+    const auto drive = [this](unsigned on, unsigned off) {
+        for (const auto& [lines, state] : {std::pair{on, true}, std::pair{off, false}}) {
+            const int r = m_devices->SetModemLines(m_fd, lines, state);
+            if (r < 0 && !noModemLines(r))
+                throw ECommError(kDcbError, -r);
+        }
+    };
+    if (m_multimeter)
+        drive(SerialLine::kDTR, SerialLine::kRTS);
+    if (m_bisteGDM)
+        drive(SerialLine::kRTS, SerialLine::kDTR);
+}
+
+void TCustomComm::HandleEvents(quint32)
+{
+}
+
+quint32 TCustomComm::TakeErrors()
+{
+    return m_errors.exchange(0);
+}
+
+void TCustomComm::startEventThread()
+{
+    m_stop = false;
+    m_txPending = false;
+    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    // The state of the line at the open: changes after it are reported.
+    CommWatch w;
+    w.Devices = m_devices;
+    w.Fd = m_fd;
+    w.WakeFd = m_wakeFd;
+    w.Generation = m_generation;
+    w.Wanted = maskOf(m_events);
+    const quint32 lineMask = CommMask::kCts | CommMask::kDsr | CommMask::kRing | CommMask::kRlsd;
+    w.HaveLines = (w.Wanted & lineMask) && m_devices->ModemLines(m_fd, w.Lines) == 0;
+    w.HaveCounts = (w.Wanted & (lineMask | CommMask::kBreak | CommMask::kError)) && m_devices->LineCounts(m_fd, w.Counts) == 0;
+    w.LastIn = std::max(m_devices->InQueue(m_fd), 0);
+    m_thread = std::thread(&TCustomComm::eventLoop, this, w);
+}
+
+void TCustomComm::stopEventThread()
+{
+    m_stop = true;
+    wake();
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+    m_wakeFd = -1;
+}
+
+void TCustomComm::wake()
+{
+    if (m_wakeFd < 0)
+        return;
+    const quint64 one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(m_wakeFd, &one, sizeof one);
+}
+
+void TCustomComm::post(quint64 generation, quint32 mask)
+{
+    QMetaObject::invokeMethod(
+        m_receiver.get(),
+        [this, generation, mask] {
+            if (generation == m_generation && IsOpen())
+                HandleEvents(mask);
+        },
+        Qt::QueuedConnection);
+}
+
+// The event thread: waits on the line and the wake-up descriptor and hands
+// every change it sees to the GUI thread as one mask of the asked events.
+// Bytes arriving give "character received" when the receive queue grew;
+// modem lines and the driver's line counters are looked at every kLookMs
+// where the line has them, as is the transmit queue after a write.
+void TCustomComm::eventLoop(CommWatch w)
+{
+    SerialDevices& dev = *w.Devices;
+    const int fd = w.Fd;
+    const int wakeFd = w.WakeFd;
+    const quint32 wanted = w.Wanted;
+    const bool wantRx = wanted & CommMask::kRxChar;
+    const bool haveLines = w.HaveLines;
+    const bool haveCounts = w.HaveCounts;
+    unsigned lines = w.Lines;
+    SerialLineCounts counts = w.Counts;
+    int lastIn = w.LastIn;
+    bool waitIn = lastIn == 0;
+    while (!m_stop) {
+        const bool txWatch = (wanted & CommMask::kTxEmpty) && m_txPending;
+        const bool look = haveLines || haveCounts || txWatch || (wantRx && !waitIn);
+        const int r = dev.Wait(fd, wantRx && waitIn, false, wakeFd, look ? kLookMs : -1);
+        if (m_stop)
+            break;
+        if (r < 0)
+            break;  // the line is gone; Close cleans up
+        if (r & SerialDevices::kWoken) {
+            quint64 value = 0;
+            [[maybe_unused]] const ssize_t n = ::read(wakeFd, &value, sizeof value);
+        }
+        quint32 mask = 0;
+        if (wantRx) {
+            const int n = std::max(dev.InQueue(fd), 0);
+            if (n > lastIn)
+                mask |= CommMask::kRxChar;
+            // Unread bytes, or a line that reports readable without bytes
+            // (hung up): look again later instead of waiting for more.
+            waitIn = n == 0 && !(r & SerialDevices::kReadable);
+            lastIn = n;
+        }
+        if (haveLines) {
+            unsigned now = 0;
+            if (dev.ModemLines(fd, now) == 0) {
+                const unsigned changed = now ^ lines;
+                lines = now;
+                mask |= (changed & SerialLine::kCTS ? CommMask::kCts : 0) | (changed & SerialLine::kDSR ? CommMask::kDsr : 0)
+                    | (changed & SerialLine::kRI ? CommMask::kRing : 0) | (changed & SerialLine::kDCD ? CommMask::kRlsd : 0);
+            }
+        }
+        if (haveCounts) {
+            SerialLineCounts now;
+            if (dev.LineCounts(fd, now) == 0) {
+                quint32 errors = 0;
+                errors |= now.BufferOverrun != counts.BufferOverrun ? CommError::kRxOver : 0;
+                errors |= now.Overrun != counts.Overrun ? CommError::kOverrun : 0;
+                errors |= now.Parity != counts.Parity ? CommError::kParity : 0;
+                errors |= now.Frame != counts.Frame ? CommError::kFrame : 0;
+                if (now.Break != counts.Break) {
+                    errors |= CommError::kBreak;
+                    mask |= CommMask::kBreak;
+                }
+                if (errors & ~CommError::kBreak)
+                    mask |= CommMask::kError;
+                mask |= (now.Cts != counts.Cts ? CommMask::kCts : 0) | (now.Dsr != counts.Dsr ? CommMask::kDsr : 0)
+                    | (now.Ring != counts.Ring ? CommMask::kRing : 0) | (now.Dcd != counts.Dcd ? CommMask::kRlsd : 0);
+                m_errors |= errors;
+                counts = now;
+            }
+        }
+        if (txWatch && dev.OutQueue(fd) == 0) {
+            m_txPending = false;
+            mask |= CommMask::kTxEmpty;
+        }
+        mask &= wanted;
+        if (mask)
+            post(w.Generation, mask);
+    }
+}
+
+void TKavo::HandleEvents(quint32 mask)
+{
+    DispatchEvents(mask);
+}
+
+void TKavo::DispatchEvents(quint32 mask)
+{
+    const quint32 errors = TakeErrors();
+    const int inQueue = std::max(InQueCount(), 0);
+    if ((mask & CommMask::kBreak) && OnBreak)
+        OnBreak(this);
+    if ((mask & CommMask::kCts) && OnCts)
+        OnCts(this);
+    if ((mask & CommMask::kDsr) && OnDsr)
+        OnDsr(this);
+    if ((mask & CommMask::kError) && OnErr)
+        OnErr(this, errors);
+    if ((mask & CommMask::kRing) && OnRing)
+        OnRing(this);
+    if ((mask & CommMask::kRlsd) && OnRlsd)
+        OnRlsd(this);
+    if ((mask & CommMask::kRxChar) && inQueue != 0 && OnRxChar)
+        OnRxChar(this, inQueue);
+    if (mask & CommMask::kRxFlag) {
+        if (OnReceive)
+            OnReceive(this);
+        if (OnRxFlag)
+            OnRxFlag(this);
+    }
+    if ((mask & CommMask::kTxEmpty) && OnTxEmpty)
+        OnTxEmpty(this);
+}
+
+bool CommModemLine(TCustomComm* port, int line)
+{
+    if (!port || !port->IsOpen() || line < 1 || line > 4)
+        return false;
+    unsigned lines = 0;
+    if (port->Devices().ModemLines(port->Handle(), lines) != 0)
+        return false;
+    static constexpr unsigned bits[] = {SerialLine::kCTS, SerialLine::kDSR, SerialLine::kRI, SerialLine::kDCD};
+    return lines & bits[line - 1];
+}
+
+namespace {
+
+void escape(TCustomComm* port, unsigned line, bool on)
+{
+    if (!port || !port->IsOpen())
+        return;
+    const int rc = port->Devices().SetModemLines(port->Handle(), line, on);
+    if (rc < 0)
+        throw ECommError(QStringLiteral("EscapeCommFunction failure"), -rc);
+}
+
+}  // namespace
+
+void CommSetDTR(TCustomComm* port, bool on)
+{
+    escape(port, SerialLine::kDTR, on);
+}
+
+void CommSetRTS(TCustomComm* port, bool on)
+{
+    escape(port, SerialLine::kRTS, on);
+}
+
+void CommSetBreak(TCustomComm* port, bool on)
+{
+    if (!port || !port->IsOpen())
+        return;
+    const int rc = port->Devices().SetBreak(port->Handle(), on);
+    if (rc < 0)
+        throw ECommError(QStringLiteral("EscapeCommFunction failure"), -rc);
+    port->PurgeIn();
+    port->PurgeOut();
+}
+
+QString CommPortName(int number)
+{
+    return number == 0 ? QStringLiteral("NoPort") : QStringLiteral("Com%1").arg(number);
+}

@@ -1,0 +1,258 @@
+#pragma once
+// The serial port object: TCustomComm opens COM n through the serial device
+// layer (SerialDevice.h), applies the line settings, reads and writes
+// without blocking the caller longer than a transfer's time-out, reports
+// line and receive events from an event thread to the GUI thread, and
+// drives and senses the modem lines. TKavo is the published form the
+// drivers use; it dispatches the events to its handlers.
+//
+// A port that cannot be opened is no error: it stays closed; reads and
+// writes give 0, the queue counts -1. Failures that raise use ECommError,
+// "message (Error: code) ".
+//
+// All calls come from the GUI thread; the event handlers run there too.
+
+#include "hardware/framework/SerialDevice.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+class QObject;
+class TCustomComm;
+struct CommWatch;
+
+// A port number: NoPort (0) or COM 1..31.
+using TPort = int;
+inline constexpr TPort NoPort = 0;
+inline constexpr TPort kMaxComPort = 31;
+
+enum TCommEventType { evBreak, evCts, evDsr, evError, evRing, evRlsd, evRxChar, evRxFlag, evTxEmpty };
+// A set of event types, bit (1 << type).
+using TCommEvents = quint16;
+inline constexpr TCommEvents CommEvent(TCommEventType t) { return TCommEvents(1u << t); }
+inline constexpr TCommEvents kAllCommEvents = 0x1FF;
+
+// The line event mask an event thread hands over, with the platform's bits.
+namespace CommMask {
+inline constexpr quint32 kRxChar = 0x01;
+inline constexpr quint32 kRxFlag = 0x02;
+inline constexpr quint32 kTxEmpty = 0x04;
+inline constexpr quint32 kCts = 0x08;
+inline constexpr quint32 kDsr = 0x10;
+inline constexpr quint32 kRlsd = 0x20;
+inline constexpr quint32 kBreak = 0x40;
+inline constexpr quint32 kError = 0x80;
+inline constexpr quint32 kRing = 0x100;
+}  // namespace CommMask
+
+// The line error flags OnErr reports.
+namespace CommError {
+inline constexpr quint32 kRxOver = 0x01;
+inline constexpr quint32 kOverrun = 0x02;
+inline constexpr quint32 kParity = 0x04;
+inline constexpr quint32 kFrame = 0x08;
+inline constexpr quint32 kBreak = 0x10;
+}  // namespace CommError
+
+// Baud rate index 0..14: 110, 300, 600, 1200, 2400, 4800, 9600, 14400,
+// 19200, 38400, 56000, 57600, 115200, 128000, 256000.
+using TBaudRate = int;
+int BaudRateValue(TBaudRate index);
+enum class TParity { None, Odd, Even, Mark, Space };
+using TStopBits = int;  // 0: 1, 1: 1.5, 2: 2
+using TDataBits = int;  // 0..4: 4, 5, 6, 7, 8
+enum TCommOption { coParityCheck = 1, coDsrSensitivity = 2, coIgnoreXOff = 4, coErrorChar = 8, coNullStrip = 16 };
+using TCommOptions = quint8;
+enum class TFlowControl { fcNone, fcCTS, fcDTR, fcSoftware, fcDefault };
+
+class ECommError : public std::runtime_error {
+public:
+    ECommError(const QString& message, int code);
+    int ErrorCode() const { return m_code; }
+    QString Message() const { return QString::fromUtf8(what()); }
+
+private:
+    int m_code;
+};
+
+// The special characters of a line. Changing one re-applies the line
+// settings of its port; Assign copies the five characters.
+class TCommEventChars {
+public:
+    explicit TCommEventChars(TCustomComm* owner = nullptr) : m_owner(owner) {}
+    TCommEventChars(const TCommEventChars&) = delete;
+    TCommEventChars& operator=(const TCommEventChars&) = delete;
+
+    quint8 XonChar() const { return m_xon; }
+    quint8 XoffChar() const { return m_xoff; }
+    quint8 ErrorChar() const { return m_error; }
+    quint8 EofChar() const { return m_eof; }
+    quint8 EvtChar() const { return m_evt; }
+    void SetXonChar(quint8 c) { set(m_xon, c); }
+    void SetXoffChar(quint8 c) { set(m_xoff, c); }
+    void SetErrorChar(quint8 c) { set(m_error, c); }
+    void SetEofChar(quint8 c) { set(m_eof, c); }
+    void SetEvtChar(quint8 c) { set(m_evt, c); }
+    void Assign(const TCommEventChars& other);
+
+private:
+    void set(quint8& field, quint8 c);
+    void changed();
+
+    TCustomComm* m_owner;
+    quint8 m_xon = 17, m_xoff = 19, m_error = 0, m_eof = 0, m_evt = 0;
+};
+
+class TCustomComm {
+public:
+    TCustomComm();
+    virtual ~TCustomComm();
+    TCustomComm(const TCustomComm&) = delete;
+    TCustomComm& operator=(const TCustomComm&) = delete;
+
+    void Open();
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+
+    // Bytes written; -1 when the write did not end within WriteTimeout;
+    // 0 when closed.
+    int Write(const void* buffer, int count);
+    // Bytes read at once (possibly 0); 0 when closed or count is 0.
+    int Read(void* buffer, int count);
+    // Bytes in the receive / transmit queue; -1 when closed. Clears the
+    // line's error state.
+    int InQueCount();
+    int OutQueCount();
+    void PurgeIn();
+    void PurgeOut();
+
+    TPort Port() const { return m_port; }
+    // Purges and closes an open port, stores p (a number outside 0..31 is
+    // NoPort) and opens unless it is NoPort.
+    void SetPort(TPort p);
+    int ReadTimeout() const { return m_readTimeout; }
+    void SetReadTimeout(int ms) { m_readTimeout = ms; }
+    int WriteTimeout() const { return m_writeTimeout; }
+    void SetWriteTimeout(int ms) { m_writeTimeout = ms; }
+    // Events, ReadBufferSize and WriteBufferSize cannot change while the
+    // port is open: "Port already assigned (open)".
+    int ReadBufferSize() const { return m_readBufferSize; }
+    void SetReadBufferSize(int size);
+    int WriteBufferSize() const { return m_writeBufferSize; }
+    void SetWriteBufferSize(int size);
+    TCommEvents Events() const { return m_events; }
+    void SetEvents(TCommEvents events);
+    // The line settings: stored, and applied at once when open.
+    TBaudRate BaudRate() const { return m_baudRate; }
+    void SetBaudRate(TBaudRate rate);
+    TParity Parity() const { return m_parity; }
+    void SetParity(TParity parity);
+    TStopBits Stopbits() const { return m_stopBits; }
+    void SetStopbits(TStopBits bits);
+    TDataBits Databits() const { return m_dataBits; }
+    void SetDatabits(TDataBits bits);
+    TCommOptions Options() const { return m_options; }
+    void SetOptions(TCommOptions options);
+    TFlowControl FlowControl() const { return m_flowControl; }
+    void SetFlowControl(TFlowControl flow);
+    // Meters powered from DTR: DTR on, RTS off. BisteGDM: RTS on, DTR off.
+    bool Multimeter() const { return m_multimeter; }
+    void SetMultimeter(bool on);
+    bool BisteGDM() const { return m_bisteGDM; }
+    void SetBisteGDM(bool on);
+    TCommEventChars& EventChars() { return m_eventChars; }
+    const TCommEventChars& EventChars() const { return m_eventChars; }
+
+    // The settings as they are (or would be) applied to the line.
+    SerialLineSettings LineSettings() const;
+    // Applies the line settings when open; "Error updating DataControlBlock"
+    // when the line cannot take them (it keeps its old ones).
+    void ApplyLineSettings();
+
+    // The descriptor of the open line (-1 when closed), for the line
+    // functions below.
+    int Handle() const { return m_fd; }
+    // The device layer the line was opened on (the installed one while
+    // closed).
+    SerialDevices& Devices() const;
+
+protected:
+    // One event mask from the event thread, in the GUI thread; skipped after
+    // Close. The base class does nothing.
+    virtual void HandleEvents(quint32 mask);
+    // Reads and clears the error flags the event thread has gathered.
+    quint32 TakeErrors();
+
+private:
+    friend class TCommEventChars;
+    void startEventThread();
+    void stopEventThread();
+    void eventLoop(CommWatch watch);
+    void post(quint64 generation, quint32 mask);
+    void wake();
+
+    TPort m_port = NoPort;
+    int m_readTimeout = 1000;
+    int m_writeTimeout = 1000;
+    int m_readBufferSize = 4096;
+    int m_writeBufferSize = 2048;
+    TCommEvents m_events = kAllCommEvents;
+    TBaudRate m_baudRate = 6;
+    TParity m_parity = TParity::None;
+    TStopBits m_stopBits = 0;
+    TDataBits m_dataBits = 4;
+    TCommOptions m_options = 0;
+    TFlowControl m_flowControl = TFlowControl::fcDefault;
+    bool m_multimeter = true;
+    bool m_bisteGDM = false;
+    TCommEventChars m_eventChars{this};
+
+    int m_fd = -1;
+    SerialDevices* m_devices = nullptr;  // the layer the line was opened on
+    std::mutex m_transfer;               // serialises Read and Write
+    // Event thread: its wake-up descriptor, stop flag and the generation of
+    // the open line, so masks of an earlier open are dropped.
+    std::thread m_thread;
+    int m_wakeFd = -1;
+    std::atomic<bool> m_stop{false};
+    quint64 m_generation = 0;
+    std::atomic<quint32> m_errors{0};
+    std::atomic<bool> m_txPending{false};
+    std::unique_ptr<QObject> m_receiver;  // lives in the GUI thread
+};
+
+using TCommEvent = std::function<void(TCustomComm* sender)>;
+
+class TKavo : public TCustomComm {
+public:
+    TCommEvent OnBreak, OnCts, OnDsr, OnRing, OnRlsd, OnRxFlag, OnTxEmpty, OnReceive;
+    std::function<void(TCustomComm* sender, quint32 errors)> OnErr;
+    std::function<void(TCustomComm* sender, int count)> OnRxChar;
+
+    // Dispatches one event mask (see HandleEvents); public for callers that
+    // feed masks of their own.
+    void DispatchEvents(quint32 mask);
+
+protected:
+    void HandleEvents(quint32 mask) override;
+};
+
+// The state of an input line of an open port: 1 CTS, 2 DSR, 3 ring
+// indicator, 4 carrier detect; false when closed, unreadable or another
+// number.
+bool CommModemLine(TCustomComm* port, int line);
+// Set or clear DTR / RTS; nothing when closed. "EscapeCommFunction failure"
+// when the line refuses.
+void CommSetDTR(TCustomComm* port, bool on);
+void CommSetRTS(TCustomComm* port, bool on);
+// Sets or clears the break state, then empties both queues; nothing when
+// closed.
+void CommSetBreak(TCustomComm* port, bool on);
+// "Com" + number, or "NoPort" for 0.
+QString CommPortName(int number);
