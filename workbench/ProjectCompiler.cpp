@@ -234,7 +234,7 @@ void TProjectCompiler::CompileProject(const QString& programPath)
     // The program and the files beside it.
     take(programPath);
     CopyProjectFile(m_programFile, programPath);
-    for (const char* name : {"SPRACHE.INI", "Settings/Colors.dat", "Settings/SPEED.INI"}) {
+    for (const char* name : {"SPRACHE.INI", "Settings/Colors.dat", "Settings/SPEED.INI", "Settings/PORTS.INI"}) {
         const QString source = resolveFileName(QString::fromLatin1(name), ExeFolder);
         if (!QFileInfo(source).isFile())
             continue;

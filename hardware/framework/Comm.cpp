@@ -394,7 +394,9 @@ void TCustomComm::post(quint64 generation, quint32 mask)
 // every change it sees to the GUI thread as one mask of the asked events.
 // Bytes arriving give "character received" when the receive queue grew;
 // modem lines and the driver's line counters are looked at every kLookMs
-// where the line has them, as is the transmit queue after a write.
+// where the line has them, as is the transmit queue after a write. The
+// event character is not sensed: a line cannot be looked into without
+// taking its bytes.
 void TCustomComm::eventLoop(CommWatch w)
 {
     SerialDevices& dev = *w.Devices;

@@ -211,6 +211,18 @@ TEST_F(ProjectCompile, AnUnnamedProjectCompilesIntoCompilationUnderscore)
     EXPECT_FALSE(project.CompiledProject());
 }
 
+// The COM port mapping goes beside the program when the workbench has one.
+TEST_F(ProjectCompile, ThePortMappingIsCopiedWhenThereIsOne)
+{
+    ASSERT_TRUE(compile());
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("Settings/PORTS.INI")));
+    const QByteArray ports = "[COM]\r\nCOM1=/dev/ttyUSB0\r\n";
+    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("Settings/PORTS.INI")), ports));
+    target = projects + QStringLiteral("with ports/");
+    ASSERT_TRUE(compile());
+    EXPECT_EQ(readTestFile(target + QStringLiteral("Settings/PORTS.INI")), ports);
+}
+
 TEST_F(ProjectCompile, AnExistingFolderIsOnlyUsedWhenTheUserAgrees)
 {
     ASSERT_TRUE(compile());

@@ -383,6 +383,42 @@ TEST_F(CommTest, PurgeInDiscardsReceivedBytes)
     EXPECT_EQ(readAll(port), QByteArray("new"));
 }
 
+TEST_F(CommTest, WriteEndsAfterWriteTimeoutWhenTheDeviceTakesNothing)
+{
+    TKavo port;
+    port.SetWriteTimeout(50);
+    port.SetPort(kPeerCom);
+    ASSERT_TRUE(port.IsOpen());
+    peer.SetListening(false);
+    const QByteArray block(1 << 20, 'x');
+    EXPECT_EQ(port.Write(block.constData(), int(block.size())), -1);
+    port.PurgeOut();
+    peer.SetListening(true);
+    EXPECT_TRUE(peer.WaitHeard(1));
+    peer.Take(1, 0);
+    EXPECT_EQ(port.Write("ok", 2), 2);
+    EXPECT_TRUE(peer.Take(2).endsWith("ok"));
+}
+
+TEST_F(CommTest, PeerAnswersRequestsByteForByte)
+{
+    peer.Answer("ID?\r", "V1.0\r\n");
+    peer.Answer("M\r", QByteArray("\x00+1.5\r\n", 7), true);
+    TKavo port;
+    port.SetPort(kPeerCom);
+    const auto ask = [&](const char* request, int answer) {
+        port.Write(request, int(qstrlen(request)));
+        EXPECT_TRUE(waitForQueue(port, answer)) << request;
+        return readAll(port);
+    };
+    EXPECT_EQ(ask("ID?\r", 6), QByteArray("V1.0\r\n"));
+    EXPECT_EQ(ask("M\r", 7), QByteArray("\x00+1.5\r\n", 7));
+    EXPECT_EQ(ask("M\r", 7), QByteArray("\x00+1.5\r\n", 7));
+    // Answered once only: behind the next answer nothing else comes.
+    port.Write("ID?\r", 4);
+    EXPECT_EQ(ask("M\r", 7), QByteArray("\x00+1.5\r\n", 7));
+}
+
 // Handlers that write down their calls.
 struct EventLog {
     std::vector<std::string> calls;
@@ -451,6 +487,27 @@ TEST_F(CommTest, EventThreadWaitsOnlyForTheChosenEvents)
     devices.SetInputs(SerialLine::kCTS | SerialLine::kDSR);
     EXPECT_TRUE(QTest::qWaitFor([&] { return log.has("Dsr"); }, kPatienceMs));
     EXPECT_EQ(log.calls, std::vector<std::string>{"Dsr"});
+}
+
+TEST_F(CommTest, CountedLineEventsReachTheirHandlers)
+{
+    TKavo port;
+    EventLog log;
+    log.attach(port);
+    port.SetPort(kPeerCom);
+    ASSERT_TRUE(port.IsOpen());
+    SerialLineCounts errors;
+    errors.Frame = 1;
+    errors.Parity = 2;
+    devices.CountLineEvents(errors);
+    const std::string err = "Err " + std::to_string(CommError::kFrame | CommError::kParity);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.has(err); }, kPatienceMs));
+    SerialLineCounts lineBreak;
+    lineBreak.Break = 1;
+    lineBreak.Dcd = 2;  // a carrier pulse too short to be seen on the line itself
+    devices.CountLineEvents(lineBreak);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.has("Break") && log.has("Rlsd"); }, kPatienceMs));
+    EXPECT_FALSE(log.has("Cts"));
 }
 
 // A layer that tells when the event thread has looked at the receive queue

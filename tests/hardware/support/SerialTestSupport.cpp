@@ -38,13 +38,25 @@ PtyPeer::PtyPeer()
 PtyPeer::~PtyPeer()
 {
     if (m_thread.joinable()) {
-        const quint64 one = 1;
-        [[maybe_unused]] const ssize_t n = ::write(m_wake, &one, sizeof one);
+        m_exit = true;
+        wake();
         m_thread.join();
     }
     for (int fd : {m_wake, m_slave, m_master})
         if (fd >= 0)
             ::close(fd);
+}
+
+void PtyPeer::wake()
+{
+    const quint64 one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(m_wake, &one, sizeof one);
+}
+
+void PtyPeer::SetListening(bool on)
+{
+    m_listening = on;
+    wake();
 }
 
 void PtyPeer::Send(const QByteArray& bytes)
@@ -88,19 +100,25 @@ void PtyPeer::Answer(const QByteArray& request, const QByteArray& reply, bool re
 void PtyPeer::listen()
 {
     for (;;) {
-        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wake, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+        pollfd fds[2] = {{m_wake, POLLIN, 0}, {m_master, POLLIN, 0}};
+        if (::poll(fds, m_listening ? 2 : 1, -1) < 0 && errno != EINTR)
             return;
-        if (fds[1].revents & POLLIN)
+        if (fds[0].revents & POLLIN) {
+            quint64 value = 0;
+            [[maybe_unused]] const ssize_t n = ::read(m_wake, &value, sizeof value);
+        }
+        if (m_exit)
             return;
+        if (!m_listening || !(fds[1].revents & (POLLIN | POLLHUP | POLLERR)))
+            continue;
         char buffer[4096];
         const ssize_t n = ::read(m_master, buffer, sizeof buffer);
         if (n <= 0) {
             // No slave open at the moment (the master hangs up): look again
             // a little later.
-            pollfd wake {m_wake, POLLIN, 0};
-            if (n < 0 && errno != EAGAIN && ::poll(&wake, 1, 5) > 0)
-                return;
+            pollfd woken {m_wake, POLLIN, 0};
+            if (n < 0 && errno != EAGAIN)
+                ::poll(&woken, 1, 5);
             continue;
         }
         QByteArray replies;
@@ -122,9 +140,9 @@ void PtyPeer::listen()
                 }
             }
         }
-        m_changed.notify_all();
         if (!replies.isEmpty())
             Send(replies);
+        m_changed.notify_all();
     }
 }
 
@@ -163,6 +181,27 @@ int FakeLineDriver::Configure(int fd, const SerialLineSettings& settings)
         m_configured = settings;
     }
     return rc;
+}
+
+void FakeLineDriver::CountLineEvents(const SerialLineCounts& more)
+{
+    std::lock_guard lock(m_lock);
+    m_counts.Cts += more.Cts;
+    m_counts.Dsr += more.Dsr;
+    m_counts.Ring += more.Ring;
+    m_counts.Dcd += more.Dcd;
+    m_counts.Frame += more.Frame;
+    m_counts.Overrun += more.Overrun;
+    m_counts.Parity += more.Parity;
+    m_counts.Break += more.Break;
+    m_counts.BufferOverrun += more.BufferOverrun;
+}
+
+int FakeLineDriver::LineCounts(int, SerialLineCounts& counts)
+{
+    std::lock_guard lock(m_lock);
+    counts = m_counts;
+    return 0;
 }
 
 SerialLineSettings FakeLineDriver::Configured() const

@@ -28,6 +28,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -71,15 +72,21 @@ public:
     // used), the peer sends `reply`. A rule that is not repeating answers
     // once. Rules are tried in the order they were given.
     void Answer(const QByteArray& request, const QByteArray& reply, bool repeat = false);
+    // A device that stops taking bytes (paused): what the port writes fills
+    // the line's queues until it listens again.
+    void SetListening(bool on);
 
 private:
     void listen();
+    void wake();
 
     int m_master = -1;
     int m_slave = -1;
     int m_wake = -1;
     QString m_slavePath;
     std::thread m_thread;
+    std::atomic<bool> m_exit{false};
+    std::atomic<bool> m_listening{true};
     std::mutex m_lock;
     std::condition_variable m_changed;
     QByteArray m_heard;    // everything heard
@@ -118,6 +125,10 @@ public:
     // RTS bits) and the clock's time; replaces SetInputs.
     void SetInputFunction(std::function<unsigned(unsigned outputs, qint64 micros)> inputs);
 
+    // Counts line events as a driver that counts them (break, errors, input
+    // line changes): the event thread reports what is added.
+    void CountLineEvents(const SerialLineCounts& more);
+    int LineCounts(int fd, SerialLineCounts& counts) override;
     // The settings of the last successful Configure.
     SerialLineSettings Configured() const;
     unsigned Outputs() const;
@@ -135,6 +146,7 @@ private:
 
     mutable std::mutex m_lock;
     SerialLineSettings m_configured;
+    SerialLineCounts m_counts;
     unsigned m_outputs = 0;
     bool m_break = false;
     unsigned m_inputs = 0;
