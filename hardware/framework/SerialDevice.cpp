@@ -250,7 +250,10 @@ int SerialDevices::LineCounts(int fd, SerialLineCounts& counts)
 
 int SerialDevices::Wait(int fd, bool wantIn, bool wantOut, int wakeFd, int timeoutMs)
 {
-    pollfd fds[2] = {{fd, short((wantIn ? POLLIN : 0) | (wantOut ? POLLOUT : 0)), 0}, {wakeFd, POLLIN, 0}};
+    // A line asked for nothing is left out: a hung-up line would report
+    // its hang-up at once, again and again.
+    pollfd fds[2] = {{wantIn || wantOut ? fd : -1, short((wantIn ? POLLIN : 0) | (wantOut ? POLLOUT : 0)), 0},
+        {wakeFd, POLLIN, 0}};
     const int rc = ::poll(fds, wakeFd >= 0 ? 2 : 1, timeoutMs);
     if (rc < 0)
         return errno == EINTR ? 0 : -errno;
