@@ -9,6 +9,7 @@
 #include "core/IniFile.h"
 #include "core/PropertyDlg.h"
 #include "hardware/framework/Comm.h"
+#include "hardware/framework/PinEdit.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/hardware/support/SerialTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -165,6 +166,34 @@ TEST_F(SerialSettings, DialogOkMovesThePortCancelKeepsIt)
         EXPECT_EQ(d.PinCount(), 16) << ok;
         EXPECT_EQ(d.Out->Comm, Table.At(d.COM)) << ok;
     }
+}
+
+TEST_F(SerialSettings, PinsButtonOfTheSettingsShowsTheSubPorts)
+{
+    struct Window final : PinPortPresenter {
+        int ShowPinPorts(const QString& caption) override
+        {
+            Caption = caption;
+            for (const TIOPort* p : ThePinEdit().Portliste())
+                Ports << p->Name;
+            return mrOk;
+        }
+        QString Caption;
+        QStringList Ports;
+    } window;
+    PinPortPresenter::Install(&window);
+    ScopedLanguage german(0);
+    TLineDriver d;
+    const std::unique_ptr<TDefault_Dlg> dialog = d.CreateDialog();
+    d.Dialog = dialog.get();
+    d.getKonfigData();
+    ASSERT_TRUE(dialog->PinButtonVisible);
+    dialog->OnPinButton(*dialog);
+    PinPortPresenter::Install(nullptr);
+    d.setKonfigData();
+    d.Dialog = nullptr;
+    EXPECT_EQ(window.Caption, QStringLiteral("Serielle Schnittstelle"));
+    EXPECT_EQ(window.Ports, (QStringList{QStringLiteral("8-Bit Digital Ausgang"), QStringLiteral("8-Bit Digitaleingang")}));
 }
 
 TEST_F(SerialSettings, InfoLineNamesThePort)
