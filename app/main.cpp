@@ -3,6 +3,7 @@
 // hands each one's registration and start-up calls to the program block.
 
 #include "app/Families.h"
+#include "app/HardwareServices.h"
 #include "components/analog/forms/KorrekturtabelleDlg.h"
 #include "components/digital/forms/DigitalForms.h"
 #include "components/misc/SmtpMail.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
     // The workbench's own services first (HID library, port I/O); each
     // subsystem's services after them.
     AddWorkbenchServices(setup.Services);
+    // The hardware subsystem: the table of shared serial port objects.
+    AddHardwareServices(setup.Services);
     // The splash is the title picture; without the picture there is none.
     setup.CreateSplash = []() -> std::unique_ptr<QWidget> {
         const QString picture = resolveFileName(QStringLiteral("TITEL.BMP"), ExeFolder);
