@@ -441,7 +441,7 @@ TComDlg::TComDlg(QWidget* parent) : QDialog(parent, kDialogFlags)
     portLayout->addWidget(PortCombo);
     portLayout->addStretch(1);
 
-    ParamGroup = new QGroupBox(QStringLiteral("Parameter"), m_left);
+    ParamGroup = new QGroupBox(text("ParamGroup"), m_left);
     ParamGroup->setObjectName(QStringLiteral("ParamGroup"));
     auto* params = new QGridLayout(ParamGroup);
     auto combo = [this, params](QLabel*& l, QComboBox*& c, const char* name, const QStringList& items, int row,

@@ -100,8 +100,10 @@ public:
     // the byte lists of the selection values 0..255.
     QStringList Sequences;
     TNumberFormatModel Format;
-    // The run-time check box (TIOInterface::RuntimeEditVisible and
-    // RuntimeEditChecked).
+    // The run-time check box: the block copies its interface's
+    // RuntimeEditVisible and RuntimeEditChecked here before it shows the
+    // form (the hardware component sets them after getKonfigData), and
+    // RuntimeEditChecked back after OK.
     bool RuntimeEditVisible = false;
     bool RuntimeEditChecked = false;
 

@@ -8,19 +8,23 @@
 #include "core/Globals.h"
 #include "hardware/framework/forms/ComDlg.h"
 #include "hardware/framework/forms/HardwareForms.h"
-#include "tests/hardware/framework/SheetSupport.h"
+#include "tests/support/hardware/FormsSheet.h"
 #include "tests/support/hardware/TestInterface.h"
 
 #include <QApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableWidget>
-#include <QTimer>
 
-#include <cstdio>
 #include <functional>
 
 namespace {
+
+TFormsSheet g_sheet;
+
+void shoot(const QString& name)
+{
+    g_sheet.Shoot(name);
+}
 
 // Opens the form of a block in `mode`, runs `inside` while it shows and
 // cancels it.
@@ -41,7 +45,7 @@ void showForm(int mode, const QString& caption, const QString& name, std::functi
     model.Format.Flags = 1 | 2;
     model.RuntimeEditVisible = true;
     model.SetPinPorts(device);
-    whenShown<TComDlg>([name, inside](TComDlg& form) {
+    WhenShown<TComDlg>([name, inside](TComDlg& form) {
         shoot(name);
         inside(form);
         form.CancelBtn->click();
@@ -54,11 +58,8 @@ void showForm(int mode, const QString& caption, const QString& name, std::functi
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 3)
+    if (!g_sheet.Start(argc, argv))
         return 2;
-    g_folder = QString::fromLocal8Bit(argv[1]);
-    Language = std::uint8_t(QString::fromLocal8Bit(argv[2]).toInt());
-    g_suffix = Language == 0 ? QStringLiteral("_de") : Language == 1 ? QStringLiteral("_en") : QStringLiteral("_fr");
     HardwareForms forms;
 
     showForm(1, Lang3("Serielle Schnittstelle - Bytefolge senden", "Serial interface - Send sequence",
@@ -67,12 +68,12 @@ int main(int argc, char** argv)
                  form.FoldBtn->click();
                  shoot(QStringLiteral("com_sequence_unfolded"));
                  form.FoldBtn->click();
-                 whenShown<TFrame_Dlg>([](TFrame_Dlg& frame) {
+                 WhenShown<TFrame_Dlg>([](TFrame_Dlg& frame) {
                      shoot(QStringLiteral("com_frame"));
                      frame.CancelBtn->click();
                  });
                  form.FrameBtn->click();
-                 whenShown<TByte_Dlg>([](TByte_Dlg& bytes) {
+                 WhenShown<TByte_Dlg>([](TByte_Dlg& bytes) {
                      bytes.Grid->setCurrentCell(2, 1);
                      shoot(QStringLiteral("com_bytes"));
                      bytes.CancelBtn->click();
@@ -82,7 +83,7 @@ int main(int argc, char** argv)
     showForm(2, Lang3("Serielle Schnittstelle - Zahlenwert senden", "Serial interface - Send value",
                       "Interface série - Envoyer valeur"),
              QStringLiteral("com_value"), [](TComDlg& form) {
-                 whenShown<TFormat_Dlg>([](TFormat_Dlg& format) {
+                 WhenShown<TFormat_Dlg>([](TFormat_Dlg& format) {
                      shoot(QStringLiteral("com_format"));
                      format.CancelBtn->click();
                  });
@@ -91,7 +92,7 @@ int main(int argc, char** argv)
     showForm(4, Lang3("Serielle Schnittstelle - Zahlenwert empfangen", "Serial interface - Receive value",
                       "Interface série - Recevoir valeur"),
              QStringLiteral("com_receive"), [](TComDlg& form) {
-                 whenShown<TSync_Dlg>([](TSync_Dlg& sync) {
+                 WhenShown<TSync_Dlg>([](TSync_Dlg& sync) {
                      shoot(QStringLiteral("com_sync"));
                      sync.CancelBtn->click();
                  });

@@ -61,7 +61,7 @@ TComDlgModel* filledModel(TComDlgModel& m, int mode)
     return &m;
 }
 
-TEST(ComDlg, FilledFromTheModelAndReadBackOnOkInThreeLanguages)
+TEST(ComDlg, FilledFromTheModelReadBackOnOkKeptOnCancelInThreeLanguages)
 {
     struct Case {
         std::uint8_t language;
@@ -76,39 +76,43 @@ TEST(ComDlg, FilledFromTheModelAndReadBackOnOkInThreeLanguages)
         {2, "Aucun", "&Annuler", "&Information broche >>>", "&Paramètres trame..."},
     };
     for (const Case& c : cases) {
-        ScopedLanguage language(c.language);
-        TComDlgModel model;
-        filledModel(model, 0);
-        TComDlg form;
-        whenShown<TComDlg>([&](TComDlg& f) {
-            EXPECT_EQ(f.windowTitle(), model.Caption);
-            EXPECT_EQ(f.PortCombo->count(), 31);
-            EXPECT_EQ(f.PortCombo->itemText(0), QString::fromUtf8(c.none));
-            EXPECT_EQ(f.CancelBtn->text(), QString::fromUtf8(c.cancel));
-            EXPECT_EQ(f.FoldBtn->text(), QString::fromUtf8(c.fold));
-            EXPECT_EQ(f.FrameBtn->text(), QString::fromUtf8(c.frame));
-            EXPECT_EQ(f.ExplanationMemo->toPlainText(), ComDlgText::Explanation(0));
-            EXPECT_EQ(f.PortCombo->currentIndex(), 4);
-            EXPECT_EQ(f.BaudCombo->currentText(), QStringLiteral("9600"));
-            EXPECT_EQ(f.DataBitsCombo->currentText(), QStringLiteral("8"));
-            EXPECT_EQ(f.ParityCombo->currentText(), QStringLiteral("Even"));
-            EXPECT_EQ(f.StopBitsCombo->currentText(), QStringLiteral("1,5"));
-            f.PortCombo->setCurrentIndex(30);
-            f.BaudCombo->setCurrentIndex(14);
-            f.DataBitsCombo->setCurrentIndex(0);
-            f.ParityCombo->setCurrentIndex(4);
-            f.StopBitsCombo->setCurrentIndex(2);
-            f.OKBtn->click();
-        });
-        EXPECT_EQ(form.Execute(model), mrOk) << int(c.language);
-        EXPECT_EQ(model.Com, 30);
-        EXPECT_EQ(model.BaudIndex, 14);
-        EXPECT_EQ(model.DataBitsIndex, 0);
-        EXPECT_EQ(model.ParityIndex, 4);
-        EXPECT_EQ(model.StopBitsIndex, 2);
-        // What no control changed comes back unchanged.
-        EXPECT_EQ(model.Prefix, QStringLiteral("$02"));
-        EXPECT_EQ(model.Sequences.size(), 257);
+        for (const int answer : {int(mrOk), int(mrCancel)}) {
+            ScopedLanguage language(c.language);
+            TComDlgModel model;
+            filledModel(model, 0);
+            TComDlg form;
+            whenShown<TComDlg>([&](TComDlg& f) {
+                EXPECT_EQ(f.windowTitle(), model.Caption);
+                EXPECT_EQ(f.PortCombo->count(), 31);
+                EXPECT_EQ(f.PortCombo->itemText(0), QString::fromUtf8(c.none));
+                EXPECT_EQ(f.CancelBtn->text(), QString::fromUtf8(c.cancel));
+                EXPECT_EQ(f.FoldBtn->text(), QString::fromUtf8(c.fold));
+                EXPECT_EQ(f.FrameBtn->text(), QString::fromUtf8(c.frame));
+                EXPECT_EQ(f.ExplanationMemo->toPlainText(), ComDlgText::Explanation(0));
+                EXPECT_EQ(f.PortCombo->currentIndex(), 4);
+                EXPECT_EQ(f.BaudCombo->currentText(), QStringLiteral("9600"));
+                EXPECT_EQ(f.DataBitsCombo->currentText(), QStringLiteral("8"));
+                EXPECT_EQ(f.ParityCombo->currentText(), QStringLiteral("Even"));
+                EXPECT_EQ(f.StopBitsCombo->currentText(), QStringLiteral("1,5"));
+                EXPECT_FALSE(f.cb_RuntimeEdit->isVisible());
+                f.PortCombo->setCurrentIndex(30);
+                f.BaudCombo->setCurrentIndex(14);
+                f.DataBitsCombo->setCurrentIndex(0);
+                f.ParityCombo->setCurrentIndex(4);
+                f.StopBitsCombo->setCurrentIndex(2);
+                (answer == mrOk ? f.OKBtn : f.CancelBtn)->click();
+            });
+            EXPECT_EQ(form.Execute(model), answer) << int(c.language);
+            const bool ok = answer == mrOk;
+            EXPECT_EQ(model.Com, ok ? 30 : 4);
+            EXPECT_EQ(model.BaudIndex, ok ? 14 : 6);
+            EXPECT_EQ(model.DataBitsIndex, ok ? 0 : 4);
+            EXPECT_EQ(model.ParityIndex, ok ? 4 : 2);
+            EXPECT_EQ(model.StopBitsIndex, ok ? 2 : 1);
+            // What no control changed comes back unchanged.
+            EXPECT_EQ(model.Prefix, QStringLiteral("$02"));
+            EXPECT_EQ(model.Sequences.size(), 257);
+        }
     }
 }
 

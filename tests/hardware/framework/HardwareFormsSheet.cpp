@@ -12,7 +12,6 @@
 #include "hardware/framework/forms/HardwareForms.h"
 #include "hardware/framework/forms/HerstellerDlg.h"
 #include "hardware/framework/forms/PinPortDlg.h"
-#include "tests/hardware/framework/SheetSupport.h"
 #include "tests/support/ServiceDoubles.h"
 #include "tests/support/hardware/TestInterface.h"
 
@@ -27,6 +26,37 @@
 
 #include <cstdio>
 #include <functional>
+
+namespace {
+
+QString g_folder;
+QString g_suffix;
+
+void shoot(const QString& name)
+{
+    QApplication::processEvents();
+    const QString path = g_folder + QLatin1Char('/') + name + g_suffix + QStringLiteral(".png");
+    QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+    std::printf("%s\n", qPrintable(path));
+}
+
+// Runs `act` on the next modal window of class T once it shows.
+template <class T>
+void whenShown(std::function<void(T&)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(300);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(*w);
+        }
+    });
+    timer->start();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
