@@ -1,5 +1,6 @@
 #include "hardware/framework/forms/HardwareForms.h"
 
+#include "hardware/framework/forms/ComDlg.h"
 #include "hardware/framework/forms/HerstellerDlg.h"
 #include "hardware/framework/forms/PinPortDlg.h"
 
@@ -8,6 +9,11 @@ HardwareForms::HardwareForms(QWidget* dialogParent)
 {
     PinPortPresenter::Install(this);
     ManufacturerPresenter::Install(this);
+    // The serial blocks' settings form, made for each showing.
+    SetComDlgWindow([this](TComDlgModel& model) {
+        TComDlg form(m_parent);
+        return form.Execute(model);
+    });
 }
 
 HardwareForms::~HardwareForms()
@@ -16,6 +22,7 @@ HardwareForms::~HardwareForms()
         PinPortPresenter::Install(nullptr);
     if (ManufacturerPresenter::Installed() == this)
         ManufacturerPresenter::Install(nullptr);
+    SetComDlgWindow({});
 }
 
 int HardwareForms::ShowPinPorts(const QString& caption)
