@@ -18,7 +18,11 @@ int TBTHardware::EditProperties()
     std::unique_ptr<TDefault_Dlg> dialog = iface.CreateDialog();
     iface.Dialog = dialog.get();
     iface.getKonfigData();
-    if (!SimulationRunning && !RunTimeMode)
+    const bool runTimeBox = !SimulationRunning && !RunTimeMode;
+    const bool ownForm = iface.HasOwnForm();
+    iface.RuntimeEditVisible = runTimeBox && ownForm;
+    iface.RuntimeEditChecked = RunTimeAdjustable;
+    if (runTimeBox && !ownForm)
         dialog->PropScrollbox.AddCheckRow(Translate(QStringLiteral("Zur Laufzeit einstellbar")), RunTimeAdjustable);
     if (!RunTimeMode)
         dialog->HelpContext = iface.HelpContext;
@@ -27,10 +31,13 @@ int TBTHardware::EditProperties()
         iface.setKonfigData();
         SetInputCount(iface.OutputCount);
         SetOutputCount(iface.GetInputCount());
+        if (iface.RuntimeEditVisible)
+            RunTimeAdjustable = iface.RuntimeEditChecked;
     } else {
         iface.RestoreConfig();
     }
     iface.Dialog = nullptr;
+    iface.RuntimeEditVisible = false;
     dialog.reset();
     NameInputs();
     NameOutputs();

@@ -89,6 +89,11 @@ public:
     virtual void BuildPinList();
     // Shows Dialog modally; any answer but OK (1) calls RestoreConfig.
     virtual int Configure();
+    // True for an interface whose Configure shows a settings form of its
+    // own instead of Dialog's rows: the hardware component then puts its
+    // run-time flag into the form's check box (RuntimeEditVisible,
+    // RuntimeEditChecked) instead of adding a row to Dialog.
+    virtual bool HasOwnForm() const { return false; }
     // A property dialog captioned Name, help context 0, with the pins button
     // (it shows the pins-and-ports dialog, ShowPinPortDialog).
     virtual std::unique_ptr<TDefault_Dlg> CreateDialog();
@@ -132,6 +137,14 @@ public:
     // Device-output pins at the head of the merged list.
     std::int32_t OutputCount = 8;
     std::int32_t HelpContext = 35500;
+    // The run-time check box of an own settings form (HasOwnForm): the
+    // hardware component shows it only while no run is active and the
+    // program is not in run-time mode, ticked from its run-time flag, and
+    // after OK takes the flag back from RuntimeEditChecked. The form shows
+    // the box when RuntimeEditVisible is set and writes its state back into
+    // RuntimeEditChecked when it closes with OK.
+    bool RuntimeEditVisible = false;
+    bool RuntimeEditChecked = false;
 };
 
 // The warning box of a device whose maker's driver is missing: captioned

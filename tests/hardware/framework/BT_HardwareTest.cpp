@@ -407,4 +407,68 @@ TEST_F(HardwareTest, DuringARunTheDialogOffersNoRunTimeRow)
     EXPECT_TRUE(hw.Interface()->Running == true);
 }
 
+// An interface with a settings form of its own: its Configure plays the
+// form, which sees the run-time box and may tick or clear it.
+class TOwnFormInterface : public TTestInterface {
+public:
+    bool HasOwnForm() const override { return true; }
+    int Configure() override
+    {
+        shownVisible = RuntimeEditVisible;
+        shownChecked = RuntimeEditChecked;
+        rowAdded = Dialog && Dialog->PropScrollbox.FindRow(QStringLiteral("Zur Laufzeit einstellbar"));
+        ++shown;
+        if (answer == mrOk)
+            RuntimeEditChecked = tick;
+        else
+            RestoreConfig();
+        return answer;
+    }
+    int answer = mrOk;
+    bool tick = false;
+    int shown = 0;
+    bool shownVisible = false;
+    bool shownChecked = false;
+    bool rowAdded = false;
+};
+
+TEST_F(HardwareTest, AnOwnFormShowsTheRunTimeBoxInsteadOfARow)
+{
+    struct Case {
+        const char* what;
+        bool running, runTimeMode, flag;
+        int answer;
+        bool tick;
+        bool boxShown, flagAfter;
+    };
+    const Case cases[] = {
+        {"OK ticks the box", false, false, false, mrOk, true, true, true},
+        {"OK clears the box", false, false, true, mrOk, false, true, false},
+        {"Cancel keeps the flag", false, false, false, mrCancel, true, true, false},
+        {"a run hides the box", true, false, true, mrOk, false, false, true},
+        {"run-time mode hides the box", false, true, false, mrOk, true, false, false},
+    };
+    for (const Case& c : cases) {
+        auto owned = std::make_unique<TOwnFormInterface>();
+        TOwnFormInterface& device = *owned;
+        TBTHardware hw(std::move(owned));
+        hw.RunTimeAdjustable = c.flag;
+        device.answer = c.answer;
+        device.tick = c.tick;
+        SimulationRunning = c.running;
+        RunTimeMode = c.runTimeMode;
+        EXPECT_EQ(hw.EditProperties(), c.answer) << c.what;
+        SimulationRunning = false;
+        RunTimeMode = false;
+        EXPECT_EQ(device.shown, 1) << c.what;
+        EXPECT_EQ(device.shownVisible, c.boxShown) << c.what;
+        EXPECT_EQ(device.shownChecked, c.flag) << c.what;
+        EXPECT_EQ(hw.RunTimeAdjustable, c.flagAfter) << c.what;
+        // The box is the form's: no row is added, and it is hidden again
+        // for whatever shows the interface next.
+        EXPECT_FALSE(device.rowAdded) << c.what;
+        EXPECT_FALSE(device.RuntimeEditVisible) << c.what;
+    }
+}
+
 } // namespace
