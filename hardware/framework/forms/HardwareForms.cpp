@@ -1,13 +1,20 @@
 #include "hardware/framework/forms/HardwareForms.h"
 
 #include "hardware/framework/forms/HerstellerDlg.h"
+#include "hardware/framework/forms/LCDDlg.h"
 #include "hardware/framework/forms/PinPortDlg.h"
+#include "hardware/framework/links/LCD.h"
 
 HardwareForms::HardwareForms(QWidget* dialogParent)
     : m_parent(dialogParent), m_pinPortDlg(std::make_unique<TPinPortDlg>(dialogParent))
 {
     PinPortPresenter::Install(this);
     ManufacturerPresenter::Install(this);
+    // The character LCD's settings dialog, made for each showing.
+    SetLCDDialog([parent = m_parent](TLCD& lcd) {
+        TLCDDlg dialog(parent);
+        return dialog.Execute(lcd);
+    });
 }
 
 HardwareForms::~HardwareForms()
@@ -16,6 +23,7 @@ HardwareForms::~HardwareForms()
         PinPortPresenter::Install(nullptr);
     if (ManufacturerPresenter::Installed() == this)
         ManufacturerPresenter::Install(nullptr);
+    SetLCDDialog({});
 }
 
 int HardwareForms::ShowPinPorts(const QString& caption)

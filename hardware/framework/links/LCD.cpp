@@ -371,6 +371,12 @@ int TLCD::Configure()
     return result;
 }
 
+void TLCD::RestoreConfig()
+{
+    TIOInterface::RestoreConfig();
+    Settings = {};
+}
+
 QString TLCD::Praefix() const
 {
     return QStringLiteral("LCD");

@@ -129,9 +129,6 @@ struct TLCDSettings {
     std::uint8_t DisplayType = kLcdDefaultType;
     std::int32_t DialogScreen = 0;
     bool ClearOnStop = false;
-    // The run-time check box, shown only when the component offers it.
-    bool RuntimeEditVisible = false;
-    bool RuntimeEdit = false;
 };
 
 class TLCD : public TIOInterface {
@@ -155,6 +152,9 @@ public:
     int RequestPortAccess() override;
     // The LCD's own dialog (ShowLCDDialog) over Settings.
     int Configure() override;
+    bool HasOwnForm() const override { return true; }
+    // The snapshot back, the dialog's copies dropped.
+    void RestoreConfig() override;
     QString Praefix() const override;
     QString BiboName() const override;
     QString Beschriftung() const override;
