@@ -320,7 +320,11 @@ void TLCD::writeToStream(StreamWriter& w)
 
 void TLCD::readFromStream(StreamReader& r)
 {
+    const qint64 start = r.stream().position();
     TIOInterface::readFromStream(r);
+    // The bus and the circuit's inputs are reached by pin index.
+    if (ControlPort->PinCount() != TLCDControlPort::kPins || SelectPort->PinCount() < 8 || AnalogPort->PinCount() <= TLCDAnalogPort::kBacklightPin)
+        throw StreamError(StreamError::Kind::BadLength, start, QStringLiteral("LCD pins"));
     const qint64 at = r.stream().position();
     const std::int32_t type = r.readInteger();
     if (type < 0 || type > 255)
@@ -415,6 +419,8 @@ std::vector<TLCDGlyph> LcdPreviewGlyphs(TLCDScreen& screen, int displayType)
     const int columns = DisplayColumns(displayType);
     for (size_t n = 0; n < screen.Inserts.size(); ++n) {
         TInsert& in = screen.Inserts[n];
+        if (in.Row < 1 || in.Row > kLcdRows)
+            continue;
         const QString text = FormatInsert(in);
         for (qsizetype i = 0; i < text.size(); ++i) {
             const qint64 column = qint64(in.Column) - 1 + i;

@@ -61,6 +61,7 @@ public:
     static constexpr int kRSPin = 8;
     static constexpr int kRWPin = 9;
     static constexpr int kEPin = 10;
+    static constexpr int kPins = 11;
 
     TLCDControlPort();
 
@@ -142,6 +143,8 @@ public:
     void getKonfigData() override;
     void setKonfigData() override;
     void writeToStream(StreamWriter& writer) override;
+    // A record whose ports lack the pins the LCD drives or reads raises
+    // StreamError.
     void readFromStream(StreamReader& reader) override;
     void SimStart() override;
     // With ClearOnStop the initialisation is queued and the backlight
@@ -181,7 +184,7 @@ int ShowLCDDialog(TLCD& lcd);
 // The dialog's preview: the display panel's size in pixels (8 per column
 // plus 8, 16 per row plus 4) and where each character of a screen's inserts
 // is drawn (x = 8 x (Column - 1 + i), y = 16 x (Row - 1)); characters beyond
-// the display's columns or rows are left out.
+// the display's columns, and inserts outside rows 1..4, are left out.
 struct TLCDGlyph {
     int X = 0;
     int Y = 0;

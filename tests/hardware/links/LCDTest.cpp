@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -440,6 +441,17 @@ TEST(LCD, RecordRoundTripAndCuts)
     EXPECT_EQ(read.Screens[7].Inserts.size(), 2u);
     EXPECT_TRUE(read.Screens[9].Inserts.empty());
     EXPECT_EQ(RecordOf(read), record);
+    // A record whose ports lack pins the LCD drives or reads.
+    for (TIOPort* port : {static_cast<TIOPort*>(lcd.ControlPort), static_cast<TIOPort*>(lcd.SelectPort),
+                          static_cast<TIOPort*>(lcd.AnalogPort)}) {
+        TLCD fewer;
+        TIOPort& same = fewer.SubPort(port == lcd.ControlPort ? 0 : port == lcd.SelectPort ? 1 : 2);
+        same.Pins.pop_back();
+        same.Pins.pop_back();
+        fewer.BuildPinList();
+        TLCD target;
+        EXPECT_THROW(ReadRecord(target, RecordOf(fewer)), StreamError) << port->Name.toStdString();
+    }
     // Cut anywhere, the record fails with a stream error.
     for (qsizetype cut = 0; cut < record.size(); cut += cut < 64 || cut > record.size() - 64 ? 1 : 37) {
         TLCD target;
@@ -480,6 +492,9 @@ TEST(LCD, PreviewPositions)
     second.Column = 2;
     second.Text = QStringLiteral("x");
     screen.Inserts.push_back(second);
+    TInsert outside;
+    outside.Row = std::numeric_limits<std::int32_t>::max();
+    screen.Inserts.push_back(outside);
     EXPECT_EQ(LcdPanelSize(0), QSize(72, 20));
     EXPECT_EQ(LcdPanelSize(12), QSize(168, 68));
     const std::vector<TLCDGlyph> glyphs = LcdPreviewGlyphs(screen, 0);  // 1x8
