@@ -56,7 +56,8 @@ void TLCDPreview::Show(TLCDScreen* screen, int displayType, int selectedInsert)
 void TLCDPreview::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(194, 253, 130));
+    const QColor green(194, 253, 130);
+    p.fillRect(rect(), green);
     if (!m_screen)
         return;
     QFont font(QStringLiteral("Courier New"));
@@ -66,10 +67,14 @@ void TLCDPreview::paintEvent(QPaintEvent*)
     bold.setBold(true);
     p.setPen(Qt::black);
     // A margin of 4 pixels left and 2 on top around the character cells.
+    // Each character clears its cell first, so a later insert covers an
+    // earlier one as on the display.
     for (const TLCDGlyph& g : LcdPreviewGlyphs(*m_screen, m_type)) {
+        const QRect cell(g.X + 4, g.Y + 2, 8, 16);
+        p.fillRect(cell, green);
         p.setFont(g.Insert == m_selected ? bold : font);
         const QChar ch = g.Char.unicode() == 0xFF ? QChar(kBlock) : g.Char;
-        p.drawText(QRect(g.X + 4, g.Y + 2, 8, 16), Qt::AlignCenter, QString(ch));
+        p.drawText(cell, Qt::AlignCenter, QString(ch));
     }
 }
 
