@@ -1,6 +1,7 @@
 #include "app/HardwareFamily.h"
 
 #include "hardware/framework/BT_Hardware.h"
+#include "hardware/framework/links/LCD.h"
 
 namespace {
 
@@ -12,9 +13,19 @@ void registerHardwareFramework(TBauteilRegistry& registry)
 
 std::vector<TLibrarySample> hardwareSamples()
 {
-    return {};
+    return {
+        // The character LCD.
+        HardwareSample(LibraryCategory::HardwareGeneral, "TLCD"),
+    };
+}
+
+void registerHardwareInterfaces(TClassRegistry<TIOInterface>& registry)
+{
+    // The character LCD.
+    registry.Register<TLCD>();
 }
 
 } // namespace
 
-const TComponentFamily HardwareFamily{"hardware", registerHardwareFramework, hardwareSamples};
+const TComponentFamily HardwareFamily{"hardware", registerHardwareFramework, hardwareSamples,
+                                      registerHardwareInterfaces};

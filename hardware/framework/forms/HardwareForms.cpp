@@ -2,7 +2,9 @@
 
 #include "hardware/framework/forms/ComDlg.h"
 #include "hardware/framework/forms/HerstellerDlg.h"
+#include "hardware/framework/forms/LCDDlg.h"
 #include "hardware/framework/forms/PinPortDlg.h"
+#include "hardware/framework/links/LCD.h"
 
 HardwareForms::HardwareForms(QWidget* dialogParent)
     : m_parent(dialogParent), m_pinPortDlg(std::make_unique<TPinPortDlg>(dialogParent))
@@ -14,6 +16,11 @@ HardwareForms::HardwareForms(QWidget* dialogParent)
         TComDlg form(m_parent);
         return form.Execute(model);
     });
+    // The character LCD's settings dialog, made for each showing.
+    SetLCDDialog([parent = m_parent](TLCD& lcd) {
+        TLCDDlg dialog(parent);
+        return dialog.Execute(lcd);
+    });
 }
 
 HardwareForms::~HardwareForms()
@@ -23,6 +30,7 @@ HardwareForms::~HardwareForms()
     if (ManufacturerPresenter::Installed() == this)
         ManufacturerPresenter::Install(nullptr);
     SetComDlgWindow({});
+    SetLCDDialog({});
 }
 
 int HardwareForms::ShowPinPorts(const QString& caption)

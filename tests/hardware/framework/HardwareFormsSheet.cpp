@@ -13,6 +13,7 @@
 #include "hardware/framework/forms/HerstellerDlg.h"
 #include "hardware/framework/forms/PinPortDlg.h"
 #include "tests/support/ServiceDoubles.h"
+#include "tests/support/hardware/FormsSheet.h"
 #include "tests/support/hardware/TestInterface.h"
 
 #include <QApplication>
@@ -29,31 +30,11 @@
 
 namespace {
 
-QString g_folder;
-QString g_suffix;
+TFormsSheet g_sheet;
 
 void shoot(const QString& name)
 {
-    QApplication::processEvents();
-    const QString path = g_folder + QLatin1Char('/') + name + g_suffix + QStringLiteral(".png");
-    QGuiApplication::primaryScreen()->grabWindow(0).save(path);
-    std::printf("%s\n", qPrintable(path));
-}
-
-// Runs `act` on the next modal window of class T once it shows.
-template <class T>
-void whenShown(std::function<void(T&)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(300);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(*w);
-        }
-    });
-    timer->start();
+    g_sheet.Shoot(name);
 }
 
 } // namespace
@@ -61,11 +42,8 @@ void whenShown(std::function<void(T&)> act)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 3)
+    if (!g_sheet.Start(argc, argv))
         return 2;
-    g_folder = QString::fromLocal8Bit(argv[1]);
-    Language = std::uint8_t(QString::fromLocal8Bit(argv[2]).toInt());
-    g_suffix = Language == 0 ? QStringLiteral("_de") : QStringLiteral("_en");
 
     RecordingProcesses browser;  // links are recorded, not opened
     TDefault_DlgForm form;
@@ -81,14 +59,14 @@ int main(int argc, char** argv)
     hardware->Interface()->SubPorts[1]->Pins[0]->Scalable = true;
     hardware->Interface()->SubPorts[1]->Pins[0]->Max = 10;
 
-    whenShown<TDefault_DlgForm>([](TDefault_DlgForm& settings) {
+    WhenShown<TDefault_DlgForm>([](TDefault_DlgForm& settings) {
         shoot(QStringLiteral("hardware_settings"));
-        whenShown<TPinPortDlg>([](TPinPortDlg& pins) {
+        WhenShown<TPinPortDlg>([](TPinPortDlg& pins) {
             shoot(QStringLiteral("pins_ports"));
             pins.PinEdit1->PortList->setCurrentRow(1);
             shoot(QStringLiteral("pins_ports_input"));
             pins.PinEdit1->PortList->setCurrentRow(0);
-            whenShown<TDefault_DlgForm>([](TDefault_DlgForm& range) {
+            WhenShown<TDefault_DlgForm>([](TDefault_DlgForm& range) {
                 shoot(QStringLiteral("pin_range"));
                 range.done(mrCancel);
             });
@@ -100,7 +78,7 @@ int main(int argc, char** argv)
     });
     hardware->EditProperties();
 
-    whenShown<THerstellerDlg>([](THerstellerDlg& window) {
+    WhenShown<THerstellerDlg>([](THerstellerDlg& window) {
         shoot(QStringLiteral("manufacturer"));
         window.close();
     });
