@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -218,6 +219,16 @@ void TOPCclientDlg::done(int result)
         m_edit->UpdateRate = seUpdateRate->value();
     }
     QDialog::done(result);
+}
+
+void TOPCclientDlg::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && cbServers->lineEdit()->hasFocus()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TOPCclientDlg::ChooseServer(const QString& server)

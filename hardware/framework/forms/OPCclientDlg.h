@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -54,6 +55,11 @@ public:
     void ChooseHost(const QString& computer);
 
     void done(int result) override;
+
+protected:
+    // Return in the server box chooses the server typed there; it does not
+    // close the dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void browse();

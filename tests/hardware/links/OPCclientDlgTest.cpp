@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,25 @@ TEST_F(OpcClientDlgTest, ShowsTheEditInTheLanguageAndFollowsTheUser)
     EXPECT_EQ(edit.Host, QStringLiteral("plant-7"));
     EXPECT_EQ(edit.Server, QStringLiteral("Local.B"));
     EXPECT_EQ(edit.UpdateRate, 1000);
+}
+
+TEST_F(OpcClientDlgTest, ReturnInTheServerBoxChoosesTheServerAndKeepsTheDialogOpen)
+{
+    dlg.Load(edit);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    QLineEdit& typed = *dlg.cbServers->lineEdit();
+    typed.setFocus();
+    typed.setText(QStringLiteral("Local.B"));
+    QTest::keyClick(&typed, Qt::Key_Return);
+    EXPECT_EQ(edit.Server, QStringLiteral("Local.B"));
+    EXPECT_EQ(dlg.lbItems->count(), 1);
+    EXPECT_TRUE(dlg.isVisible());
+    // Elsewhere Return is the dialog's OK.
+    dlg.HostEdit->setFocus();
+    QTest::keyClick(dlg.HostEdit, Qt::Key_Return);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
 TEST_F(OpcClientDlgTest, AServerThatCannotBeReachedIsReported)
