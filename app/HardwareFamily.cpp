@@ -13,20 +13,21 @@ void registerHardwareFramework(TBauteilRegistry& registry)
 
 std::vector<TLibrarySample> hardwareSamples()
 {
-    std::vector<TLibrarySample> samples;
-    // OPC DA clients.
-    samples.push_back(HardwareSample(LibraryCategory::Opc, "TOPC_DA2_ReadClient"));
-    samples.push_back(HardwareSample(LibraryCategory::Opc, "TOPC_DA2_WriteClient"));
-    return samples;
+    return {
+        // The OPC DA clients.
+        HardwareSample(LibraryCategory::Opc, "TOPC_DA2_ReadClient"),
+        HardwareSample(LibraryCategory::Opc, "TOPC_DA2_WriteClient"),
+    };
 }
 
 void registerHardwareInterfaces(TClassRegistry<TIOInterface>& registry)
 {
-    // OPC DA clients.
+    // The OPC DA clients.
     registry.Register<TOPC_DA2_ReadClient>();
     registry.Register<TOPC_DA2_WriteClient>();
 }
 
 } // namespace
 
-const TComponentFamily HardwareFamily{"hardware", registerHardwareFramework, hardwareSamples, registerHardwareInterfaces};
+const TComponentFamily HardwareFamily{"hardware", registerHardwareFramework, hardwareSamples,
+                                      registerHardwareInterfaces};
