@@ -2,6 +2,7 @@
 
 #include "hardware/framework/BT_Hardware.h"
 #include "hardware/framework/links/LCD.h"
+#include "hardware/framework/links/OPC_DA2_Client.h"
 
 namespace {
 
@@ -16,6 +17,9 @@ std::vector<TLibrarySample> hardwareSamples()
     return {
         // The character LCD.
         HardwareSample(LibraryCategory::HardwareGeneral, "TLCD"),
+        // The OPC DA clients.
+        HardwareSample(LibraryCategory::Opc, "TOPC_DA2_ReadClient"),
+        HardwareSample(LibraryCategory::Opc, "TOPC_DA2_WriteClient"),
     };
 }
 
@@ -23,6 +27,9 @@ void registerHardwareInterfaces(TClassRegistry<TIOInterface>& registry)
 {
     // The character LCD.
     registry.Register<TLCD>();
+    // The OPC DA clients.
+    registry.Register<TOPC_DA2_ReadClient>();
+    registry.Register<TOPC_DA2_WriteClient>();
 }
 
 } // namespace

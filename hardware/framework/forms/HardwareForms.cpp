@@ -3,8 +3,10 @@
 #include "hardware/framework/forms/ComDlg.h"
 #include "hardware/framework/forms/HerstellerDlg.h"
 #include "hardware/framework/forms/LCDDlg.h"
+#include "hardware/framework/forms/OPCclientDlg.h"
 #include "hardware/framework/forms/PinPortDlg.h"
 #include "hardware/framework/links/LCD.h"
+#include "hardware/framework/links/OPCclientEdit.h"
 
 HardwareForms::HardwareForms(QWidget* dialogParent)
     : m_parent(dialogParent), m_pinPortDlg(std::make_unique<TPinPortDlg>(dialogParent))
@@ -21,6 +23,11 @@ HardwareForms::HardwareForms(QWidget* dialogParent)
         TLCDDlg dialog(parent);
         return dialog.Execute(lcd);
     });
+    // The OPC client dialog, made for each showing.
+    SetOPCclientDialog([this](TOPCclientEdit& edit) {
+        TOPCclientDlg window(m_parent);
+        return window.Execute(edit);
+    });
 }
 
 HardwareForms::~HardwareForms()
@@ -31,6 +38,7 @@ HardwareForms::~HardwareForms()
         ManufacturerPresenter::Install(nullptr);
     SetComDlgWindow({});
     SetLCDDialog({});
+    SetOPCclientDialog({});
 }
 
 int HardwareForms::ShowPinPorts(const QString& caption)
