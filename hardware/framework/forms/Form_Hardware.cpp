@@ -20,6 +20,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // A label whose text runs upwards, as the function boxes' captions do.
@@ -83,30 +85,36 @@ TForm_Hardware::TForm_Hardware(int language, bool maintenance, QWidget* parent)
     top->addWidget(PrintGroup);
 
     FilterGroup = new QGroupBox(this);
-    auto* filter = new QGridLayout(FilterGroup);
+    auto* filter = new QHBoxLayout(FilterGroup);
+    auto* choices = new QVBoxLayout;
     ManuLabel = new QLabel(FilterGroup);
     ManuCombo = new QComboBox(FilterGroup);
     ManuCombo->setObjectName(QStringLiteral("ManuCombo"));
     AtLabel = new QLabel(FilterGroup);
     AtCombo = new QComboBox(FilterGroup);
     AtCombo->setObjectName(QStringLiteral("AtCombo"));
-    ManuCombo->setMinimumWidth(140);
-    filter->addWidget(ManuLabel, 0, 0);
-    filter->addWidget(ManuCombo, 1, 0);
-    filter->addWidget(AtLabel, 2, 0);
-    filter->addWidget(AtCombo, 3, 0);
     ResetBtn = new QPushButton(FilterGroup);
-    filter->addWidget(ResetBtn, 4, 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{ManuLabel, ManuCombo, AtLabel, AtCombo})
+        choices->addWidget(w);
+    choices->addStretch();
+    choices->addWidget(ResetBtn);
+    ManuCombo->setMinimumWidth(150);
+    filter->addLayout(choices);
+    auto* functions = new QVBoxLayout;
     FunctionsLabel = new QLabel(FilterGroup);
-    filter->addWidget(FunctionsLabel, 0, 1, 1, kHardwareFunctionCount);
+    FunctionsLabel->setWordWrap(true);
+    functions->addWidget(FunctionsLabel);
+    auto* boxes = new QGridLayout;
     static const char* const names[] = {"cb_DI", "cb_DO", "cb_PIO", "cb_AI", "cb_AO", "cb_REL", "cb_CNT"};
     for (int i = 0; i < kHardwareFunctionCount; ++i) {
         FunctionLabels[size_t(i)] = new VerticalLabel(FilterGroup);
         FunctionBoxes[size_t(i)] = new QCheckBox(FilterGroup);
         FunctionBoxes[size_t(i)]->setObjectName(QString::fromLatin1(names[i]));
-        filter->addWidget(FunctionLabels[size_t(i)], 1, 1 + i, 3, 1, Qt::AlignHCenter | Qt::AlignBottom);
-        filter->addWidget(FunctionBoxes[size_t(i)], 4, 1 + i, Qt::AlignHCenter);
+        boxes->addWidget(FunctionLabels[size_t(i)], 0, i, Qt::AlignHCenter | Qt::AlignBottom);
+        boxes->addWidget(FunctionBoxes[size_t(i)], 1, i, Qt::AlignHCenter);
     }
+    functions->addLayout(boxes);
+    filter->addLayout(functions);
     top->addWidget(FilterGroup);
 
     auto* right = new QVBoxLayout;
@@ -254,6 +262,11 @@ void TForm_Hardware::fillGrid()
                 item->setTextAlignment(Qt::AlignCenter);
             Grid->setItem(row, column, item);
         }
+    }
+    // The columns keep their widths unless their texts need more.
+    for (int column = 0; column + 1 < int(columns.size()); ++column) {
+        Grid->resizeColumnToContents(column);
+        Grid->setColumnWidth(column, std::max(columns[size_t(column)].Width, Grid->columnWidth(column)));
     }
 }
 
