@@ -17,6 +17,10 @@
 #include "frontpanel/window/Frontplatte.h"
 #include "frontpanel/dialogs/PanelDlg.h"
 #include "hardware/framework/forms/HardwareForms.h"
+#include "hardware/framework/forms/Form_Hardware.h"
+#include "core/IniFile.h"
+#include "workbench/HelpCommands.h"
+#include "workbench/MainSettings.h"
 #include "workbench/ClassCatalogue.h"
 #include "workbench/CompileProgress.h"
 #include "workbench/InfoBox.h"
@@ -91,6 +95,12 @@ int main(int argc, char** argv)
     windows.CreateWindows.push_back([](TMainWindowHost& mainWindow) -> std::unique_ptr<QObject> {
         auto forms = std::make_unique<HardwareForms>(mainWindow.DialogParent());
         ConnectManufacturerInfo(mainWindow, [](TIOBauteil& c) { ShowManufacturerInfo(c); });
+        // The help menu's supported-hardware list and the forum, whose
+        // address is [FORUM] Address= of QXCONF.INI.
+        AddSupportedHardwareCommand(mainWindow, [&mainWindow] {
+            ShowSupportedHardware(mainWindow.DialogParent(), QCoreApplication::applicationFilePath());
+        });
+        AddForumCommand(mainWindow, [] { return ReadForumAddress(IniFile(MainSettingsFileName())); });
         return forms;
     });
     // TOPCclientDlg, TObjektliste, TPreviewDlg and TI2C_Dlg come with their

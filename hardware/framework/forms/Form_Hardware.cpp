@@ -1,0 +1,313 @@
+#include "hardware/framework/forms/Form_Hardware.h"
+
+#include "core/Messages.h"
+#include "core/Translation.h"
+#include "core/ui/LanguageDlg.h"
+#include "core/ui/PreviewDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// A label whose text runs upwards, as the function boxes' captions do.
+class VerticalLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        const QSize size = QLabel::sizeHint();
+        return {size.height(), size.width()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.translate(0, height());
+        painter.rotate(-90);
+        painter.drawText(QRect(0, 0, height(), width()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+};
+
+// The tints of the channel column groups DI/DO/PIO, AI/AO and REL/COUNT.
+QColor tint(int group)
+{
+    switch (group) {
+    case 1:
+        return {0xE0, 0xF0, 0xFF};
+    case 2:
+        return {0xE8, 0xFF, 0xE0};
+    case 3:
+        return {0xFF, 0xF4, 0xD8};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+TForm_Hardware::TForm_Hardware(int language, bool maintenance, QWidget* parent)
+    : QDialog(parent), m_texts(HardwareListTexts(language)), m_maintenance(maintenance)
+{
+    setObjectName(QStringLiteral("Form_Hardware"));
+    resize(777, 568);
+    setMinimumSize(777, 350);
+    m_list.SetLanguage(language);
+
+    auto* top = new QHBoxLayout;
+    PrintGroup = new QGroupBox(this);
+    auto* printLayout = new QVBoxLayout(PrintGroup);
+    PrintBtn = new QPushButton(PrintGroup);
+    SortLabel = new QLabel(PrintGroup);
+    SortCombo = new QComboBox(PrintGroup);
+    SortCombo->setObjectName(QStringLiteral("SortCombo"));
+    printLayout->addWidget(PrintBtn);
+    printLayout->addWidget(SortLabel);
+    printLayout->addWidget(SortCombo);
+    printLayout->addStretch();
+    top->addWidget(PrintGroup);
+
+    FilterGroup = new QGroupBox(this);
+    auto* filter = new QHBoxLayout(FilterGroup);
+    auto* choices = new QVBoxLayout;
+    ManuLabel = new QLabel(FilterGroup);
+    ManuCombo = new QComboBox(FilterGroup);
+    ManuCombo->setObjectName(QStringLiteral("ManuCombo"));
+    AtLabel = new QLabel(FilterGroup);
+    AtCombo = new QComboBox(FilterGroup);
+    AtCombo->setObjectName(QStringLiteral("AtCombo"));
+    ResetBtn = new QPushButton(FilterGroup);
+    for (QWidget* w : std::initializer_list<QWidget*>{ManuLabel, ManuCombo, AtLabel, AtCombo})
+        choices->addWidget(w);
+    choices->addStretch();
+    choices->addWidget(ResetBtn);
+    ManuCombo->setMinimumWidth(150);
+    filter->addLayout(choices);
+    auto* functions = new QVBoxLayout;
+    FunctionsLabel = new QLabel(FilterGroup);
+    FunctionsLabel->setWordWrap(true);
+    functions->addWidget(FunctionsLabel);
+    auto* boxes = new QGridLayout;
+    static const char* const names[] = {"cb_DI", "cb_DO", "cb_PIO", "cb_AI", "cb_AO", "cb_REL", "cb_CNT"};
+    for (int i = 0; i < kHardwareFunctionCount; ++i) {
+        FunctionLabels[size_t(i)] = new VerticalLabel(FilterGroup);
+        FunctionBoxes[size_t(i)] = new QCheckBox(FilterGroup);
+        FunctionBoxes[size_t(i)]->setObjectName(QString::fromLatin1(names[i]));
+        boxes->addWidget(FunctionLabels[size_t(i)], 0, i, Qt::AlignHCenter | Qt::AlignBottom);
+        boxes->addWidget(FunctionBoxes[size_t(i)], 1, i, Qt::AlignHCenter);
+    }
+    functions->addLayout(boxes);
+    filter->addLayout(functions);
+    top->addWidget(FilterGroup);
+
+    auto* right = new QVBoxLayout;
+    LegendLabel = new QLabel(this);
+    right->addWidget(LegendLabel);
+    for (QLabel*& line : LegendLines) {
+        line = new QLabel(this);
+        right->addWidget(line);
+    }
+    right->addStretch();
+    CloseBtn = new QPushButton(this);
+    right->addWidget(CloseBtn);
+    top->addLayout(right);
+    top->addStretch();
+
+    Grid = new QTableWidget(this);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->verticalHeader()->setDefaultSectionSize(18);
+    Grid->verticalHeader()->hide();
+    const std::vector<THardwareColumn>& columns = HardwareColumns();
+    Grid->setColumnCount(int(columns.size()));
+    QStringList titles;
+    for (const THardwareColumn& c : columns)
+        titles << c.Title;
+    Grid->setHorizontalHeaderLabels(titles);
+    for (size_t i = 0; i < columns.size(); ++i)
+        Grid->setColumnWidth(int(i), columns[i].Width);
+    Grid->horizontalHeader()->setStretchLastSection(true);
+    Grid->setEditTriggers(m_maintenance ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                        : QAbstractItemView::NoEditTriggers);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(Grid, 1);
+
+    setTexts();
+    connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ResetBtn, &QPushButton::clicked, this, [this] {
+        m_list.Reset();
+        fillCombos();
+        applyFilter();
+    });
+    connect(SortCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_list.SetSort(index == 1 ? THardwareSort::Connection : THardwareSort::Manufacturer);
+        fillGrid();
+    });
+    connect(ManuCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_filling)
+            return;
+        m_list.SetManufacturer(index);
+        applyFilter();
+    });
+    connect(AtCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_filling)
+            return;
+        m_list.SetConnection(index);
+        applyFilter();
+    });
+    for (int i = 0; i < kHardwareFunctionCount; ++i)
+        connect(FunctionBoxes[size_t(i)], &QCheckBox::toggled, this, [this, i](bool checked) {
+            if (m_filling)
+                return;
+            m_list.SetFunction(THardwareFunction(i), checked);
+            applyFilter();
+        });
+    connect(Grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { gridEdited(item); });
+    applyFilter();
+}
+
+TForm_Hardware::~TForm_Hardware() = default;
+
+void TForm_Hardware::setTexts()
+{
+    setWindowTitle(m_texts.Caption);
+    PrintGroup->setTitle(m_texts.PrintGroup);
+    PrintBtn->setText(m_texts.PrintButton);
+    SortLabel->setText(m_texts.SortLabel);
+    {
+        const QSignalBlocker block(SortCombo);
+        SortCombo->clear();
+        SortCombo->addItems(m_texts.SortItems);
+        SortCombo->setCurrentIndex(0);
+    }
+    FilterGroup->setTitle(m_texts.FilterGroup);
+    ResetBtn->setText(m_texts.ResetButton);
+    FunctionsLabel->setText(m_texts.FunctionsLabel);
+    ManuLabel->setText(m_texts.ManufacturerLabel);
+    AtLabel->setText(m_texts.ConnectionLabel);
+    for (size_t i = 0; i < FunctionLabels.size(); ++i)
+        FunctionLabels[i]->setText(m_texts.FunctionLabels.value(qsizetype(i)));
+    LegendLabel->setText(m_texts.Legend);
+    for (size_t i = 0; i < LegendLines.size(); ++i)
+        LegendLines[i]->setText(m_texts.LegendLines.value(qsizetype(i)));
+    CloseBtn->setText(m_texts.CloseButton);
+}
+
+bool TForm_Hardware::OpenTable(const QString& fileName)
+{
+    QString error;
+    const bool opened = m_list.Open(fileName, &error);
+    fillCombos();
+    setTexts();
+    m_list.SetSort(THardwareSort::Manufacturer);
+    applyFilter();
+    if (!opened)
+        showError(error, m_texts.Caption);
+    return opened;
+}
+
+void TForm_Hardware::fillCombos()
+{
+    m_filling = true;
+    ManuCombo->clear();
+    ManuCombo->addItems(m_list.ManufacturerItems());
+    ManuCombo->setCurrentIndex(m_list.Manufacturer());
+    AtCombo->clear();
+    AtCombo->addItems(m_list.ConnectionItems());
+    AtCombo->setCurrentIndex(m_list.Connection());
+    for (size_t i = 0; i < FunctionBoxes.size(); ++i)
+        FunctionBoxes[i]->setChecked(m_list.Function(THardwareFunction(i)));
+    m_filling = false;
+}
+
+void TForm_Hardware::applyFilter()
+{
+    ResetBtn->setEnabled(m_list.Filtered());
+    fillGrid();
+}
+
+void TForm_Hardware::fillGrid()
+{
+    const QSignalBlocker block(Grid);
+    const std::vector<THardwareColumn>& columns = HardwareColumns();
+    const std::vector<int> shown = m_list.Shown();
+    Grid->setRowCount(int(shown.size()));
+    for (int row = 0; row < int(shown.size()); ++row) {
+        const TDeviceRecord& record = m_list.Records()[size_t(shown[size_t(row)])];
+        for (int column = 0; column < int(columns.size()); ++column) {
+            auto* item = new QTableWidgetItem(record[columns[size_t(column)].Field]);
+            item->setData(Qt::UserRole, shown[size_t(row)]);
+            if (const QColor colour = tint(columns[size_t(column)].Tint); colour.isValid())
+                item->setBackground(colour);
+            if (columns[size_t(column)].Tint != 0)
+                item->setTextAlignment(Qt::AlignCenter);
+            Grid->setItem(row, column, item);
+        }
+    }
+    // The columns keep their widths unless their texts need more.
+    for (int column = 0; column + 1 < int(columns.size()); ++column) {
+        Grid->resizeColumnToContents(column);
+        Grid->setColumnWidth(column, std::max(columns[size_t(column)].Width, Grid->columnWidth(column)));
+    }
+}
+
+void TForm_Hardware::gridEdited(QTableWidgetItem* item)
+{
+    if (!m_maintenance || !item)
+        return;
+    const TDeviceField field = HardwareColumns()[size_t(item->column())].Field;
+    QString error;
+    if (!m_list.SetField(item->data(Qt::UserRole).toInt(), field, item->text(), &error))
+        showError(error, m_texts.Caption);
+}
+
+std::unique_ptr<QTextDocument> TForm_Hardware::ReportDocument() const
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setHtml(m_list.ReportHtml(m_texts));
+    document->setMetaInformation(QTextDocument::DocumentTitle, m_texts.Caption);
+    return document;
+}
+
+bool TForm_Hardware::PrintReport(QPrinter& printer) const
+{
+    printer.setDocName(m_texts.Caption);
+    ReportDocument()->print(&printer);
+    return printer.printerState() != QPrinter::Error;
+}
+
+void TForm_Hardware::PrintBtnClick()
+{
+    QPrintPreviewDialog preview(&Printer(), this);
+    preview.setWindowTitle(m_texts.Caption);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { PrintReport(*printer); });
+    preview.exec();
+}
+
+void ShowSupportedHardware(QWidget* parent, const QString& programFile)
+{
+    const bool maintenance = IsMaintenanceProgram(programFile);
+    const int language = maintenance ? ChooseLanguage(parent) : LanguageFromStored(ReadLanguage());
+    TForm_Hardware form(language, maintenance, parent);
+    form.OpenTable(DeviceTableFileName());
+    form.exec();
+}

@@ -1,0 +1,255 @@
+// The supported-hardware window over a table, its report on a PDF printer,
+// and the help menu's entries for the list and the forum.
+
+#include "hardware/framework/forms/Form_Hardware.h"
+
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "tests/support/ServiceDoubles.h"
+#include "tests/support/TestSupport.h"
+#include "workbench/Commands.h"
+#include "workbench/HelpCommands.h"
+#include "workbench/MainWindowHost.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QPrinter>
+
+namespace {
+
+TDeviceRecord device(const char* manufact, const char* name, const char* connection, TDeviceField field,
+                     const char* count)
+{
+    TDeviceRecord r;
+    r[TDeviceField::Manufact] = QString::fromUtf8(manufact);
+    r[TDeviceField::Device] = QString::fromUtf8(name);
+    r[TDeviceField::Connection] = QString::fromUtf8(connection);
+    r[field] = QString::fromUtf8(count);
+    return r;
+}
+
+class FormHardwareTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        const std::vector<TDeviceRecord> devices = {
+            device("Y", "PIO only", "USB", TDeviceField::PIO, "24"),
+            device("X", "Inputs", "USB", TDeviceField::DI, "8"),
+            device("Z", "Analog", "PCI", TDeviceField::AI, "8"),
+            device("X", "Relays", "COM", TDeviceField::REL, "8"),
+        };
+        ASSERT_TRUE(WriteDeviceTable(file(), devices));
+    }
+    QString file() const { return m_dir.filePath(QStringLiteral("DEVICES.DBF")); }
+
+    static QStringList gridNames(const TForm_Hardware& form)
+    {
+        QStringList names;
+        for (int row = 0; row < form.Grid->rowCount(); ++row)
+            names << form.Grid->item(row, 1)->text();
+        return names;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(FormHardwareTest, FiltersFollowTheBoxesAndDropDowns)
+{
+    TForm_Hardware form(0, false, nullptr);
+    ASSERT_TRUE(form.OpenTable(file()));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Hardwareunterstützung von Vorlik-Software-Produkten"));
+    EXPECT_EQ(form.SortCombo->currentText(), QStringLiteral("Hersteller"));
+    EXPECT_EQ(gridNames(form), (QStringList{"Inputs", "Relays", "PIO only", "Analog"}));
+    // Without a filter the reset button is disabled.
+    EXPECT_FALSE(form.ResetBtn->isEnabled());
+    EXPECT_EQ(form.Grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    // "Digital IN" also lists the device with only programmable lines.
+    form.FunctionBoxes[0]->setChecked(true);
+    EXPECT_EQ(gridNames(form), (QStringList{"Inputs", "PIO only"}));
+    EXPECT_TRUE(form.ResetBtn->isEnabled());
+
+    // Connection USB and manufacturer X filter on both.
+    form.AtCombo->setCurrentIndex(form.AtCombo->findText(QStringLiteral("USB")));
+    form.ManuCombo->setCurrentIndex(form.ManuCombo->findText(QStringLiteral("X")));
+    EXPECT_EQ(form.List().FilterText(), QStringLiteral("Connection='USB' and Manufact='X' and (not DI='' or not PIO='')"));
+    EXPECT_EQ(gridNames(form), (QStringList{"Inputs"}));
+
+    form.SortCombo->setCurrentIndex(1);
+    EXPECT_EQ(form.List().GroupExpression(), QStringLiteral("[CONNECTION]"));
+
+    form.ResetBtn->click();
+    EXPECT_FALSE(form.ResetBtn->isEnabled());
+    EXPECT_FALSE(form.FunctionBoxes[0]->isChecked());
+    EXPECT_EQ(form.AtCombo->currentIndex(), 0);
+    EXPECT_EQ(form.ManuCombo->currentIndex(), 0);
+    EXPECT_EQ(gridNames(form), (QStringList{"Relays", "Analog", "PIO only", "Inputs"}));
+}
+
+TEST_F(FormHardwareTest, FrenchBlankFirstItemMeansNoFilter)
+{
+    TForm_Hardware form(2, false, nullptr);
+    ASSERT_TRUE(form.OpenTable(file()));
+    EXPECT_EQ(form.ResetBtn->text(), QStringLiteral("Désactiver"));
+    EXPECT_EQ(form.ManuCombo->itemText(0), QStringLiteral(" "));
+    EXPECT_EQ(form.AtCombo->itemText(0), QStringLiteral(" "));
+    form.ManuCombo->setCurrentIndex(1);
+    form.ManuCombo->setCurrentIndex(0);
+    EXPECT_FALSE(form.ResetBtn->isEnabled());
+    EXPECT_EQ(form.Grid->rowCount(), 4);
+}
+
+TEST_F(FormHardwareTest, MissingTableSaysSoAndLeavesTheWindowEmpty)
+{
+    const std::uint8_t saved = Language;
+    Language = 1;
+    RecordingMessages messages;
+    TForm_Hardware form(1, false, nullptr);
+    EXPECT_FALSE(form.OpenTable(m_dir.filePath(QStringLiteral("NONE.DBF"))));
+    Language = saved;
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_TRUE(messages.entries()[0].text.contains(QStringLiteral("is missing")));
+    EXPECT_EQ(form.Grid->rowCount(), 0);
+    EXPECT_EQ(form.ManuCombo->count(), 1);
+    EXPECT_EQ(form.ManuCombo->itemText(0), QStringLiteral("All"));
+    // The report of an empty list still prints its title.
+    EXPECT_TRUE(form.ReportDocument()->toPlainText().contains(QStringLiteral("Hardware support")));
+}
+
+TEST_F(FormHardwareTest, MaintenanceGridEditsTheTable)
+{
+    TForm_Hardware form(1, true, nullptr);
+    ASSERT_TRUE(form.OpenTable(file()));
+    ASSERT_NE(form.Grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    // Row 0 sorted by manufacturer is X's "Inputs", table record 1; column 3 is DI.
+    form.Grid->item(0, 3)->setText(QStringLiteral("16"));
+    THardwareList reread;
+    ASSERT_TRUE(reread.Open(file()));
+    EXPECT_EQ(reread.Records()[1][TDeviceField::DI], QStringLiteral("16"));
+}
+
+TEST_F(FormHardwareTest, ReportPrintsToPdf)
+{
+    const QString all = m_dir.filePath(QStringLiteral("ALL.DBF"));
+    const std::vector<TDeviceRecord> devices = SupportedDevices();
+    ASSERT_TRUE(WriteDeviceTable(all, devices));
+    TForm_Hardware form(0, false, nullptr);
+    ASSERT_TRUE(form.OpenTable(all));
+    const QString pdf = qEnvironmentVariable("QX_KEEP_REPORT", m_dir.filePath(QStringLiteral("report.pdf")));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    ASSERT_TRUE(form.PrintReport(printer));
+    const QByteArray bytes = readTestFile(pdf);
+    ASSERT_TRUE(bytes.startsWith("%PDF"));
+    // The whole table takes several pages; each group's heading is on them.
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QProcess text;
+    text.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString content = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(content.contains(QStringLiteral("Hardwareunterstützung von Vorlik-Software-Produkten")));
+    EXPECT_TRUE(content.contains(QStringLiteral("Velleman")));
+    EXPECT_TRUE(content.contains(QStringLiteral("K8055")));
+    EXPECT_GE(content.count(QLatin1Char('\f')), 2);
+}
+
+// ---------------------------------------------------------------- help menu
+
+namespace {
+
+class HelpHost final : public TMainWindowHost {
+public:
+    QWidget* DialogParent() override { return nullptr; }
+    TCommandTable& Commands() const override { return const_cast<TCommandTable&>(m_table); }
+    QMenu* Menu(TMainMenu) const override { return nullptr; }
+    std::vector<QObject*> Controls(const QString& id) const override
+    {
+        if (id == kSupportedHardwareCommand)
+            return {m_hardware.get()};
+        if (id == kForumCommand)
+            return {m_forum.get()};
+        return {};
+    }
+    TBibo* LibraryStrip() const override { return nullptr; }
+    TIOBauteil* SelectedComponent() const override { return nullptr; }
+
+    std::unique_ptr<QAction> m_hardware = std::make_unique<QAction>();
+    std::unique_ptr<QAction> m_forum = std::make_unique<QAction>();
+    TCommandTable m_table;
+};
+
+} // namespace
+
+TEST(HelpCommandsTest, ForumOpensOnlyWebAddresses)
+{
+    struct Case {
+        const char* setting;
+        const char* opened;  // null: the item is disabled
+    };
+    const Case cases[] = {
+        {"", nullptr},
+        {"https://forum.example.org/quendrix", "https://forum.example.org/quendrix"},
+        {"  http://forum.example.org/  ", "http://forum.example.org/"},
+        {"HTTPS://Forum.Example.org/", "https://forum.example.org/"},
+        {"ftp://forum.example.org/", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"mailto:forum@example.org", nullptr},
+        {"forum.example.org", nullptr},
+        {"https://", nullptr},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        const QString ini = dir.filePath(QStringLiteral("QXCONF.INI"));
+        {
+            IniFile settings(ini);
+            settings.writeString(QStringLiteral("UPDATE"), QStringLiteral("Server"), QStringLiteral("ftp://u.example/"));
+            settings.writeString(QStringLiteral("FORUM"), QStringLiteral("Address"), QString::fromLatin1(c.setting));
+            ASSERT_TRUE(settings.save());
+        }
+        RecordingProcesses processes;
+        HelpHost host;
+        AddForumCommand(host, [ini] { return ReadForumAddress(IniFile(ini)); });
+        host.m_table.Update();
+        EXPECT_EQ(host.m_forum->isEnabled(), c.opened != nullptr);
+        EXPECT_EQ(host.m_table.IsEnabled(kForumCommand), c.opened != nullptr);
+        host.m_forum->trigger();
+        EXPECT_EQ(processes.Opened, c.opened ? QStringList{QString::fromLatin1(c.opened)} : QStringList());
+    }
+}
+
+TEST(HelpCommandsTest, NeitherItemInACompiledProgram)
+{
+    RecordingProcesses processes;
+    for (const bool runTime : {false, true}) {
+        SCOPED_TRACE(runTime);
+        RunTimeMode = runTime;
+        HelpHost host;
+        int shown = 0;
+        AddSupportedHardwareCommand(host, [&shown] { ++shown; });
+        AddForumCommand(host, [] { return QStringLiteral("https://forum.example.org/"); });
+        host.m_table.Update();
+        EXPECT_EQ(host.m_hardware->isEnabled(), !runTime);
+        EXPECT_EQ(host.m_forum->isEnabled(), !runTime);
+        host.m_hardware->trigger();
+        host.m_forum->trigger();
+        EXPECT_EQ(shown, runTime ? 0 : 1);
+    }
+    RunTimeMode = false;
+    EXPECT_EQ(processes.Opened.size(), 1);
+}
