@@ -119,11 +119,15 @@ protected:
     }
 
     // Events (and, in a run, steps and display ticks) until nothing is
-    // left to do, then the same again with the paints counted.
+    // left to do, then the same again with the paints counted. What the
+    // first steps changed shows at the display rate, on a timer that a fast
+    // machine may not have reached yet: it is shown before counting.
     std::map<QString, int> paintsOnceSettled(const std::function<void()>& round)
     {
         for (int i = 0; i < 30; ++i)
             round();
+        TPanelElement::RefreshAll();
+        round();
         PaintLog log;
         for (int i = 0; i < 30; ++i)
             round();
