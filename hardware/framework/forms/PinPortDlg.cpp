@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QTableWidget>
 
+#include <algorithm>
+
 // ---------------------------------------------------------------- the editor's panel
 
 TPinEditView::TPinEditView(QWidget* parent) : QWidget(parent)
@@ -103,6 +105,8 @@ void TPinEditView::Refresh()
     PortList->setCurrentRow(m_editor->PortIndex());
 
     Grid->setHorizontalHeaderLabels({TPinEdit::HeaderText(0), TPinEdit::HeaderText(1)});
+    // The short names' column is as wide as its caption in every language.
+    Grid->setColumnWidth(0, std::max(60, Grid->horizontalHeader()->sectionSizeHint(0)));
     const int pins = m_editor->RowCount() - 1;
     Grid->setRowCount(pins);
     for (int r = 0; r < pins; ++r)
