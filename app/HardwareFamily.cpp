@@ -1,6 +1,7 @@
 #include "app/HardwareFamily.h"
 
 #include "hardware/framework/BT_Hardware.h"
+#include "hardware/framework/links/ComInterface.h"
 #include "hardware/framework/links/LCD.h"
 #include "hardware/framework/links/OPC_DA2_Client.h"
 
@@ -20,6 +21,15 @@ std::vector<TLibrarySample> hardwareSamples()
         // The OPC DA clients.
         HardwareSample(LibraryCategory::Opc, "TOPC_DA2_ReadClient"),
         HardwareSample(LibraryCategory::Opc, "TOPC_DA2_WriteClient"),
+        // The serial send and receive blocks.
+        HardwareSample(LibraryCategory::Rs232, "TComByteSenden"),
+        HardwareSample(LibraryCategory::Rs232, "TComBytefolgeSenden"),
+        HardwareSample(LibraryCategory::Rs232, "TComZahlSenden"),
+        HardwareSample(LibraryCategory::Rs232, "TComByteEmpfangen"),
+        HardwareSample(LibraryCategory::Rs232, "TComZahlEmpfangen"),
+        HardwareSample(LibraryCategory::Rs232, "TComControl"),
+        HardwareSample(LibraryCategory::Rs232, "TComStringSenden"),
+        HardwareSample(LibraryCategory::Rs232, "TComStringEmpfangen"),
     };
 }
 
@@ -30,6 +40,15 @@ void registerHardwareInterfaces(TClassRegistry<TIOInterface>& registry)
     // The OPC DA clients.
     registry.Register<TOPC_DA2_ReadClient>();
     registry.Register<TOPC_DA2_WriteClient>();
+    // The serial send and receive blocks.
+    registry.Register<TComByteSenden>();
+    registry.Register<TComBytefolgeSenden>();
+    registry.Register<TComZahlSenden>();
+    registry.Register<TComByteEmpfangen>();
+    registry.Register<TComZahlEmpfangen>();
+    registry.Register<TComControl>();
+    registry.Register<TComStringSenden>();
+    registry.Register<TComStringEmpfangen>();
 }
 
 } // namespace
