@@ -233,7 +233,7 @@ TEST_F(ComBlocks, OnlyTheLineBlockLeavesASharedOpenPortAloneForItsLineDefaults)
 TEST_F(ComBlocks, ReceiveValueArmsOnTheClockFallAndLeavesLaterBytesQueued)
 {
     auto b = started(4);
-    // Outputs from the top: BSY, Z.
+    // Outputs by index (the interface's inputs reversed): BSY, Z.
     ASSERT_EQ(b->hw.Output(0).Name(), QStringLiteral("BSY"));
     sendAndWait(b->iface(), QByteArray("12,5\rXY"));
     b->bench.SetInputBool(0, true);
@@ -307,7 +307,7 @@ TEST_F(ComBlocks, ReceiveStringEndsAtItsSyncBytesOrKeepsTheLast250Characters)
         }
         sendAndWait(b->iface(), c.received);
         b->bench.Step();
-        // Outputs from the top: BSY, $.
+        // Outputs by index (the interface's inputs reversed): BSY, $.
         EXPECT_EQ(b->bench.OutputText(1), c.text) << c.what;
         EXPECT_EQ(b->bench.OutputHigh(0), c.busy) << c.what;
         EXPECT_EQ(port.Buffer, c.buffer) << c.what;
@@ -319,7 +319,7 @@ TEST_F(ComBlocks, ReceiveByteDeliversOneQueuedByteForEachArming)
 {
     auto b = started(3);
     sendAndWait(b->iface(), QByteArray("\x05\xA0", 2));
-    // Outputs from the top: BSY, DI7 .. DI0.
+    // Outputs by index (the interface's inputs reversed): BSY, DI7 .. DI0.
     auto byteShown = [&] {
         int v = 0;
         for (int bit = 0; bit < 8; ++bit)
@@ -374,7 +374,7 @@ TEST_F(ComBlocks, EachBlockShowsItsPinsAndNames)
         const char* praefix;
         const char* caption;
         QStringList inputs;
-        QStringList outputs;  // from the top
+        QStringList outputs;  // by index: the interface's inputs reversed
     } cases[] = {
         {0, "CBS", "COM\rByte senden", {"DO0", "DO1", "DO2", "DO3", "DO4", "DO5", "DO6", "DO7", "|SND"}, {}},
         {1, "CTS", "COM\rBytefolge senden", {"DS0", "DS1", "DS2", "DS3", "DS4", "DS5", "DS6", "DS7", "|SND"}, {}},
