@@ -138,14 +138,22 @@ bool JoystickReader::Poll()
     }
 }
 
-std::vector<JoystickChoice> JoystickChoices()
+std::vector<int> ReadableJoysticks()
 {
-    std::vector<JoystickChoice> choices{{Translate(QStringLiteral("Kein")), 0}};
+    std::vector<int> indices;
     const int count = JoystickDeviceLayer().Count();
     for (int i = 0; i < count; ++i) {
         JoystickReader reader;
         if (reader.Open(i))
-            choices.push_back({QStringLiteral("Joystick #%1").arg(i + 1), i + 1});
+            indices.push_back(i);
     }
+    return indices;
+}
+
+std::vector<JoystickChoice> JoystickChoices()
+{
+    std::vector<JoystickChoice> choices{{Translate(QStringLiteral("Kein")), 0}};
+    for (const int i : ReadableJoysticks())
+        choices.push_back({QStringLiteral("Joystick #%1").arg(i + 1), i + 1});
     return choices;
 }

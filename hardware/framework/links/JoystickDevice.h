@@ -84,6 +84,10 @@ private:
     JoystickState m_state;
 };
 
+// The indices (0-based) of the system's joysticks (0 .. Count() - 1) whose
+// position can be read now, in order.
+std::vector<int> ReadableJoysticks();
+
 // One item of a joystick choice: its text and the joystick number it
 // stands for.
 struct JoystickChoice {

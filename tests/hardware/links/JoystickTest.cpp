@@ -70,6 +70,7 @@ TEST(JoystickDeviceTest, ChoicesListTheReadableJoysticksWithTheirNumbers)
     EXPECT_EQ(choices[1].Number, 1);
     EXPECT_EQ(choices[2].Text, QStringLiteral("Joystick #3"));
     EXPECT_EQ(choices[2].Number, 3);
+    EXPECT_EQ(ReadableJoysticks(), (std::vector<int>{0, 2}));
     EXPECT_EQ(pipes.OpenCount(), 0) << "the look closes what it opened";
 }
 
