@@ -1,8 +1,10 @@
 #include "app/HardwareFamily.h"
 
 #include "hardware/framework/BT_Hardware.h"
+#include "hardware/framework/links/Joystick.h"
 #include "hardware/framework/links/LCD.h"
 #include "hardware/framework/links/OPC_DA2_Client.h"
+#include "hardware/framework/links/Tcp.h"
 
 namespace {
 
@@ -20,6 +22,9 @@ std::vector<TLibrarySample> hardwareSamples()
         // The OPC DA clients.
         HardwareSample(LibraryCategory::Opc, "TOPC_DA2_ReadClient"),
         HardwareSample(LibraryCategory::Opc, "TOPC_DA2_WriteClient"),
+        // The TCP data link and the joystick.
+        HardwareSample(LibraryCategory::HardwareGeneral, "TTCP"),
+        HardwareSample(LibraryCategory::HardwareGeneral, "TJoystick"),
     };
 }
 
@@ -30,6 +35,9 @@ void registerHardwareInterfaces(TClassRegistry<TIOInterface>& registry)
     // The OPC DA clients.
     registry.Register<TOPC_DA2_ReadClient>();
     registry.Register<TOPC_DA2_WriteClient>();
+    // The TCP data link and the joystick.
+    registry.Register<TTCP>();
+    registry.Register<TJoystick>();
 }
 
 } // namespace
