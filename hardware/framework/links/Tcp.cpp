@@ -54,19 +54,6 @@ std::uint16_t TcpBits(double value)
     return std::uint16_t(std::uint64_t(std::int64_t(rounded)) & 0xFFFFu);
 }
 
-void TTcpPacketReader::takeIn(const QByteArray& bytes)
-{
-    const std::uint32_t now = Clock::instance().tickCount();
-    if (!m_partial.isEmpty() && now - m_partialSince > std::uint32_t(kTcpReadTimeoutMs))
-        m_partial.clear();
-    if (m_partial.isEmpty())
-        m_partialSince = now;
-    m_partial.append(bytes);
-    // The bytes after the last whole packet start the next partial one.
-    if (m_partial.size() % kTcpPacketSize != 0 && bytes.size() >= kTcpPacketSize)
-        m_partialSince = now;
-}
-
 // ------------------------------------------------------------ server
 
 TQXServer::TQXServer(int port) : m_port(port), m_server(new QTcpServer(this))
@@ -160,7 +147,11 @@ TQXClient::TQXClient(const QString& host, int port) : m_host(host), m_port(port)
     connect(m_socket, &QTcpSocket::readyRead, this, &TQXClient::read);
 }
 
-TQXClient::~TQXClient() = default;
+TQXClient::~TQXClient()
+{
+    m_socket->disconnect(this);
+    m_socket->abort();
+}
 
 bool TQXClient::IsOpen() const
 {

@@ -41,10 +41,6 @@ inline constexpr int kTcpPacketSize = 16;
 inline constexpr int kTcpChannels = 256;
 inline constexpr int kTcpDefaultPort = 30000;
 inline constexpr int kTcpConnectTimeoutMs = 20000;
-// The rest of a packet whose first bytes came must follow within this
-// time; older partial bytes are dropped, so the stream finds its packets
-// again.
-inline constexpr int kTcpReadTimeoutMs = 1000;
 // The pause after a client's value request, so the answer can come in.
 inline constexpr int kTcpRequestPauseMs = 100;
 
@@ -67,18 +63,18 @@ struct TTcpPacket {
 // number, infinite or outside the 64-bit integer range.
 std::uint16_t TcpBits(double value);
 
-// Cuts a byte stream into packets. A partial packet waits for its rest at
-// most kTcpReadTimeoutMs (tick count of Clock::instance()).
+// Cuts a byte stream into packets. The sockets are read when the event
+// loop reports bytes, so no read waits (a reader thread's read time-out of
+// 1000 ms has nothing to bound here); a partial packet waits for its rest,
+// which the stream always brings, so the packets stay in step.
 class TTcpPacketReader {
 public:
-    // Takes bytes in and returns the whole packets they complete.
+    // Takes bytes in and hands every packet they complete to sink.
     template <class Sink>
     void Feed(const QByteArray& bytes, Sink&& sink);
 
 private:
     QByteArray m_partial;
-    std::uint32_t m_partialSince = 0;
-    void takeIn(const QByteArray& bytes);
 };
 
 // One listening server per TCP port, with the connections it accepted, the
@@ -279,7 +275,7 @@ private:
 template <class Sink>
 void TTcpPacketReader::Feed(const QByteArray& bytes, Sink&& sink)
 {
-    takeIn(bytes);
+    m_partial.append(bytes);
     qsizetype at = 0;
     while (m_partial.size() - at >= kTcpPacketSize) {
         sink(TTcpPacket::Decode(m_partial.constData() + at));

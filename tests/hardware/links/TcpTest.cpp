@@ -44,13 +44,6 @@ bool waitUntil(const std::function<bool()>& done)
     return done();
 }
 
-// Lets the event loop deliver what is already on its way.
-void deliver()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
 // A port nobody listens on.
 int freePort()
 {
@@ -91,6 +84,25 @@ TEST(TcpPacket, DigitalLinesFromAReceivedValue)
     };
     for (const Case& c : cases)
         EXPECT_EQ(TcpBits(c.Value), c.Bits) << c.Value;
+}
+
+TEST(TcpPacket, PacketsComeWholeHoweverTheStreamIsCut)
+{
+    QByteArray stream;
+    for (int channel = 0; channel < 4; ++channel) {
+        const auto bytes = TTcpPacket{Extended(channel) + 0.5L, TTcpPacket::kValue, std::uint8_t(channel)}.Encode();
+        stream.append(bytes.data(), kTcpPacketSize);
+    }
+    for (const int piece : {1, 3, 10, 15, 16, 17, 33, 64}) {
+        TTcpPacketReader reader;
+        std::vector<int> channels;
+        for (qsizetype at = 0; at < stream.size(); at += piece)
+            reader.Feed(stream.mid(at, piece), [&](const TTcpPacket& p) {
+                EXPECT_EQ(p.Value, Extended(p.Channel) + 0.5L);
+                channels.push_back(p.Channel);
+            });
+        EXPECT_EQ(channels, (std::vector<int>{0, 1, 2, 3})) << piece;
+    }
 }
 
 // A run of TCP components: each is started, the lists are switched on as
@@ -231,8 +243,7 @@ TEST_F(TcpRun, AValueThatIsNoIntegerClearsTheDigitalLines)
         peer.write(bytes.data(), kTcpPacketSize);
         ASSERT_TRUE(stepUntil([&] { return rx(server, 3) == c.Bit3; })) << double(c.Value);
         for (int bit = 0; bit < 16; ++bit)
-            if (bit != 3)
-                EXPECT_EQ(rx(server, bit), 0.0) << bit;
+            EXPECT_EQ(rx(server, bit), bit == 3 ? c.Bit3 : 0.0) << bit;
     }
 }
 
@@ -398,6 +409,31 @@ TEST_F(TcpRun, ServersListenOnlyWhileTheListsAreActive)
     EXPECT_TRUE(s.IsListening());
     // A server made while the lists are active listens at once.
     EXPECT_TRUE(lists().GetServer(freePort()).IsListening());
+}
+
+TEST(TcpService, TheHardwareServicesMakeTheListsAtStartAndSwitchThemWithTheRun)
+{
+    TTcpLists* process = &TcpLists();
+    {
+        TServiceList services;
+        AddHardwareServices(services);
+        EXPECT_EQ(&TcpLists(), process) << "made at the start, not before";
+        services.StartAll();
+        TTcpLists& lists = TcpLists();
+        ASSERT_NE(&lists, process);
+        TQXServer& server = lists.GetServer(0);
+        lists.GetClient(30000, QStringLiteral("127.0.0.1"));
+        EXPECT_FALSE(server.IsListening());
+        services.RunStarting();
+        EXPECT_TRUE(server.IsListening());
+        services.RunStopped();
+        EXPECT_FALSE(lists.Active());
+        EXPECT_TRUE(lists.Servers().empty());
+        EXPECT_TRUE(lists.Clients().empty());
+        services.StopAll();
+        EXPECT_EQ(&TcpLists(), process);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // ------------------------------------------------------------ settings
