@@ -2,8 +2,10 @@
 
 #include "hardware/framework/BT_Hardware.h"
 #include "hardware/framework/links/ComInterface.h"
+#include "hardware/framework/links/Joystick.h"
 #include "hardware/framework/links/LCD.h"
 #include "hardware/framework/links/OPC_DA2_Client.h"
+#include "hardware/framework/links/Tcp.h"
 
 namespace {
 
@@ -30,6 +32,9 @@ std::vector<TLibrarySample> hardwareSamples()
         HardwareSample(LibraryCategory::Rs232, "TComControl"),
         HardwareSample(LibraryCategory::Rs232, "TComStringSenden"),
         HardwareSample(LibraryCategory::Rs232, "TComStringEmpfangen"),
+        // The TCP data link and the joystick.
+        HardwareSample(LibraryCategory::HardwareGeneral, "TTCP"),
+        HardwareSample(LibraryCategory::HardwareGeneral, "TJoystick"),
     };
 }
 
@@ -49,6 +54,9 @@ void registerHardwareInterfaces(TClassRegistry<TIOInterface>& registry)
     registry.Register<TComControl>();
     registry.Register<TComStringSenden>();
     registry.Register<TComStringEmpfangen>();
+    // The TCP data link and the joystick.
+    registry.Register<TTCP>();
+    registry.Register<TJoystick>();
 }
 
 } // namespace

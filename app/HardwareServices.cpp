@@ -18,7 +18,38 @@ void TSerialPortService::Stop()
     m_table.ReleaseAll();
 }
 
+TTcpService::TTcpService() = default;
+
+// The lists uninstall themselves when they go.
+TTcpService::~TTcpService() = default;
+
+void TTcpService::Start()
+{
+    m_lists = std::make_unique<TTcpLists>();
+    InstallTcpLists(m_lists.get());
+}
+
+void TTcpService::Stop()
+{
+    m_lists.reset();
+}
+
+void TTcpService::RunStarting()
+{
+    if (m_lists)
+        m_lists->SetActive(true);
+}
+
+void TTcpService::RunStopped()
+{
+    if (!m_lists)
+        return;
+    m_lists->SetActive(false);
+    m_lists->Clear();
+}
+
 void AddHardwareServices(TServiceList& services)
 {
     services.Add(std::make_unique<TSerialPortService>());
+    services.Add(std::make_unique<TTcpService>());
 }

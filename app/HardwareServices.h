@@ -3,7 +3,10 @@
 // the workbench's own (AddWorkbenchServices).
 
 #include "hardware/framework/SerialInterface.h"
+#include "hardware/framework/links/Tcp.h"
 #include "workbench/Services.h"
+
+#include <memory>
 
 // The table of shared serial port objects (SerialPorts()). It lives as long
 // as the service and is the process's table from construction on; Start
@@ -22,6 +25,28 @@ public:
 
 private:
     TSerialPortTable m_table;
+};
+
+// The TCP data link's lists of servers and clients (TcpLists()), made and
+// installed at Start as the main window's creation does, dropped at Stop.
+// When every component of a run has started (RunStarting) the servers
+// listen; at the end of the run (RunStopped) they stop and both lists are
+// emptied.
+class TTcpService final : public TWorkbenchService {
+public:
+    TTcpService();
+    ~TTcpService() override;
+
+    void Start() override;
+    void Stop() override;
+    void RunStarting() override;
+    void RunStopped() override;
+
+    // The lists between Start and Stop, else null.
+    TTcpLists* Lists() { return m_lists.get(); }
+
+private:
+    std::unique_ptr<TTcpLists> m_lists;
 };
 
 void AddHardwareServices(TServiceList& services);

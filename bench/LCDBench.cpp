@@ -13,6 +13,8 @@
 #include "hardware/framework/PortIoFake.h"
 #include "hardware/framework/links/LCD.h"
 
+#include "bench/AllocationCount.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -20,36 +22,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_realloc(void* p, std::size_t size);
-void* __libc_calloc(std::size_t n, std::size_t size);
-}
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-} // namespace
-
-extern "C" void* malloc(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-
-extern "C" void* realloc(void* p, std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
-}
-
-extern "C" void* calloc(std::size_t n, std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(n, size);
-}
 
 namespace {
 

@@ -1,0 +1,543 @@
+#include "hardware/framework/links/Tcp.h"
+
+#include "core/Clock.h"
+#include "core/Globals.h"
+#include "core/PropertyDlg.h"
+#include "core/Stream.h"
+#include "core/Translation.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+static_assert(std::endian::native == std::endian::little, "the packet's value is the host's 80-bit layout");
+
+// ------------------------------------------------------------ packets
+
+std::array<char, kTcpPacketSize> TTcpPacket::Encode() const
+{
+    std::array<char, kTcpPacketSize> bytes{};
+    std::memcpy(bytes.data(), &Value, 10);
+    bytes[10] = char(Kind);
+    bytes[11] = char(Channel);
+    return bytes;
+}
+
+TTcpPacket TTcpPacket::Decode(const char* bytes)
+{
+    TTcpPacket p;
+    Extended value = 0.0L;  // the padding beyond the 10 bytes stays 0
+    std::memcpy(&value, bytes, 10);
+    p.Value = value;
+    p.Kind = std::uint8_t(bytes[10]);
+    p.Channel = std::uint8_t(bytes[11]);
+    return p;
+}
+
+std::uint16_t TcpBits(double value)
+{
+    // 2^63 is the first value beyond the 64-bit range.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (!std::isfinite(value))
+        return 0;
+    const double rounded = std::nearbyint(value);
+    if (rounded >= kLimit || rounded < -kLimit)
+        return 0;
+    return std::uint16_t(std::uint64_t(std::int64_t(rounded)) & 0xFFFFu);
+}
+
+// ------------------------------------------------------------ server
+
+TQXServer::TQXServer(int port) : m_port(port), m_server(new QTcpServer(this))
+{
+    connect(m_server, &QTcpServer::newConnection, this, &TQXServer::accept);
+}
+
+TQXServer::~TQXServer() = default;
+
+int TQXServer::ListeningPort() const
+{
+    return m_server->isListening() ? int(m_server->serverPort()) : 0;
+}
+
+bool TQXServer::IsListening() const
+{
+    return m_server->isListening();
+}
+
+void TQXServer::SetActive(bool on)
+{
+    if (on) {
+        if (!m_server->isListening())
+            m_server->listen(QHostAddress::Any, quint16(m_port));
+        return;
+    }
+    m_server->close();
+    for (const Connection& c : m_connections) {
+        c.Socket->disconnect(this);
+        c.Socket->abort();
+        c.Socket->deleteLater();
+    }
+    m_connections.clear();
+}
+
+void TQXServer::accept()
+{
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        socket->setParent(this);
+        m_connections.push_back({socket, std::make_unique<TTcpPacketReader>()});
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); });
+    }
+}
+
+void TQXServer::read(QTcpSocket* socket)
+{
+    const auto it = std::find_if(m_connections.begin(), m_connections.end(),
+                                 [socket](const Connection& c) { return c.Socket == socket; });
+    if (it == m_connections.end())
+        return;
+    it->Reader->Feed(socket->readAll(), [this](const TTcpPacket& p) {
+        if (p.Kind == TTcpPacket::kValue)
+            Table[p.Channel] = double(p.Value);
+        else if (p.Kind == TTcpPacket::kRequest)
+            RequestedChannel = p.Channel;
+    });
+}
+
+void TQXServer::drop(QTcpSocket* socket)
+{
+    const auto it = std::find_if(m_connections.begin(), m_connections.end(),
+                                 [socket](const Connection& c) { return c.Socket == socket; });
+    if (it == m_connections.end())
+        return;
+    m_connections.erase(it);
+    socket->disconnect(this);
+    socket->deleteLater();
+}
+
+void TQXServer::Send(const TTcpPacket& packet)
+{
+    const auto bytes = packet.Encode();
+    for (const Connection& c : m_connections) {
+        c.Socket->write(bytes.data(), kTcpPacketSize);
+        c.Socket->flush();
+    }
+}
+
+// ------------------------------------------------------------ client
+
+TQXClient::TQXClient(const QString& host, int port) : m_host(host), m_port(port), m_socket(new QTcpSocket(this))
+{
+    m_giveUp.setSingleShot(true);
+    m_giveUp.setInterval(kTcpConnectTimeoutMs);
+    connect(&m_giveUp, &QTimer::timeout, this, [this] {
+        if (m_socket->state() != QAbstractSocket::ConnectedState)
+            m_socket->abort();
+    });
+    connect(m_socket, &QTcpSocket::connected, &m_giveUp, &QTimer::stop);
+    connect(m_socket, &QTcpSocket::readyRead, this, &TQXClient::read);
+}
+
+TQXClient::~TQXClient()
+{
+    m_socket->disconnect(this);
+    m_socket->abort();
+}
+
+bool TQXClient::IsOpen() const
+{
+    return m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+bool TQXClient::IsConnecting() const
+{
+    const auto s = m_socket->state();
+    return s == QAbstractSocket::HostLookupState || s == QAbstractSocket::ConnectingState;
+}
+
+void TQXClient::Connect()
+{
+    if (m_socket->state() != QAbstractSocket::UnconnectedState)
+        return;
+    ++ConnectAttempts;
+    m_socket->connectToHost(m_host, quint16(std::clamp(m_port, 0, 65535)));
+    m_giveUp.start();
+}
+
+void TQXClient::Disconnect()
+{
+    m_giveUp.stop();
+    m_socket->abort();
+}
+
+void TQXClient::Send(const TTcpPacket& packet)
+{
+    const auto bytes = packet.Encode();
+    m_socket->write(bytes.data(), kTcpPacketSize);
+    m_socket->flush();
+}
+
+void TQXClient::read()
+{
+    m_reader.Feed(m_socket->readAll(), [this](const TTcpPacket& p) {
+        if (p.Kind == TTcpPacket::kValue)
+            Table[p.Channel] = double(p.Value);
+    });
+}
+
+// ------------------------------------------------------------ lists
+
+namespace {
+TTcpLists*& installedLists()
+{
+    static TTcpLists* lists = nullptr;
+    return lists;
+}
+}
+
+TTcpLists::TTcpLists() = default;
+
+TTcpLists::~TTcpLists()
+{
+    Clear();
+    for (const QPointer<QObject>& o : m_dying)
+        delete o.data();
+    if (installedLists() == this)
+        installedLists() = nullptr;
+}
+
+TQXServer& TTcpLists::GetServer(int port)
+{
+    for (TQXServer* s : m_servers)
+        if (s->Port() == port)
+            return *s;
+    m_servers.push_back(new TQXServer(port));
+    if (m_active)
+        m_servers.back()->SetActive(true);
+    return *m_servers.back();
+}
+
+TQXClient& TTcpLists::GetClient(int port, const QString& host)
+{
+    for (TQXClient* c : m_clients)
+        if (c->Port() == port && c->Host() == host)
+            return *c;
+    m_clients.push_back(new TQXClient(host, port));
+    return *m_clients.back();
+}
+
+void TTcpLists::SetActive(bool on)
+{
+    m_active = on;
+    for (TQXServer* s : m_servers)
+        s->SetActive(on);
+}
+
+void TTcpLists::Clear()
+{
+    std::erase_if(m_dying, [](const QPointer<QObject>& o) { return o.isNull(); });
+    for (TQXServer* s : m_servers) {
+        s->SetActive(false);
+        m_dying.emplace_back(s);
+        s->deleteLater();
+    }
+    for (TQXClient* c : m_clients) {
+        c->Disconnect();
+        m_dying.emplace_back(c);
+        c->deleteLater();
+    }
+    m_servers.clear();
+    m_clients.clear();
+}
+
+TTcpLists& TcpLists()
+{
+    if (installedLists())
+        return *installedLists();
+    static TTcpLists process;
+    return process;
+}
+
+void InstallTcpLists(TTcpLists* lists)
+{
+    installedLists() = lists;
+}
+
+// ------------------------------------------------------------ ports
+
+namespace {
+void addSignalPins(TIOPort& port, int signal, const QString& name, const QString& description)
+{
+    port.ClearPins();
+    if (signal == TTCP::kDigital) {
+        for (int bit = 0; bit < 16; ++bit)
+            port.AddPin(description + QStringLiteral(" %1").arg(bit), name + QString::number(bit), 0.0L, 5.0L,
+                        false);
+    } else {
+        port.AddPin(description, name, 0.0L, 5.0L, false);
+    }
+}
+}
+
+TTCPOutPort::TTCPOutPort()
+{
+    Name = QStringLiteral("Tranmit");
+    SetSignal(TTCP::kAnalog);
+}
+
+void TTCPOutPort::SetSignal(int signal)
+{
+    addSignalPins(*this, signal, QStringLiteral("TX"), QStringLiteral("Transmit"));
+    AddPin(QStringLiteral("Transmit Enable"), QStringLiteral("EN"), 0.0L, 5.0L, false);
+    SetIsInput(false);
+}
+
+Extended TTCPOutPort::Value() const
+{
+    if (Pins.size() == 2)
+        return Pins.front()->Value;
+    return Extended(GetBits16()) + 0.1L;
+}
+
+TTCPInPort::TTCPInPort()
+{
+    Name = QStringLiteral("Receive");
+    SetSignal(TTCP::kAnalog);
+}
+
+void TTCPInPort::SetSignal(int signal)
+{
+    addSignalPins(*this, signal, QStringLiteral("RX"), QStringLiteral("Receive"));
+    AddPin(QStringLiteral("Connected"), QStringLiteral("CN"), 0.0L, 5.0L, false);
+    SetIsInput(true);
+}
+
+void TTCPInPort::Receive(double value, bool digital)
+{
+    if (digital) {
+        // RX0..RX15 only (CN follows them), all with one stamp.
+        const std::uint16_t bits = TcpBits(value);
+        const std::int64_t stamp = Clock::instance().performanceCounter();
+        for (int bit = 0; bit < 16; ++bit) {
+            TPin& pin = *Pins[size_t(bit)];
+            pin.Value = (bits >> bit) & 1u ? kHigh : kLow;
+            pin.Stamp = stamp;
+        }
+    } else
+        Pins.front()->SetValue(value);
+}
+
+// ------------------------------------------------------------ the interface
+
+TTCP::TTCP()
+{
+    Name = QStringLiteral("TCP");
+    HelpContext = 35990;
+    BaseAddress = 3389;
+    Out = &AddSubPort(std::make_unique<TTCPOutPort>());
+    In = &AddSubPort(std::make_unique<TTCPInPort>());
+    UpdateSubPorts();
+    BuildPinList();
+}
+
+TTCP::~TTCP() = default;
+
+void TTCP::SetSignalType(int signal)
+{
+    if (signal == Signal)
+        return;
+    Signal = signal;
+    Out->SetSignal(signal);
+    In->SetSignal(signal);
+    BuildPinList();
+}
+
+void TTCP::SimStart()
+{
+    if (Type == kClient) {
+        m_lastMinute = Clock::instance().now().time().minute();
+        m_client = &TcpLists().GetClient(Port, Host);
+        reconnect();
+    } else {
+        m_server = &TcpLists().GetServer(Port);
+    }
+    TIOInterface::SimStart();
+}
+
+void TTCP::reconnect()
+{
+    Out->LastSent += Out->LastSent >= 2.5L ? -5.0L : 5.0L;
+    m_sendRequest = true;
+    m_client = &TcpLists().GetClient(Port, Host);
+    if (!m_client->IsOpen())
+        m_client->Connect();
+}
+
+void TTCP::SimStop()
+{
+    if (Active && m_client)
+        m_client->Disconnect();
+    m_client = nullptr;
+    m_server = nullptr;
+    TIOInterface::SimStop();
+}
+
+void TTCP::MachEsJetzt()
+{
+    if (Type == kClient)
+        clientCycle();
+    else
+        serverCycle();
+}
+
+void TTCP::clientCycle()
+{
+    TPin& connected = In->Connected();
+    if (!m_client || !m_client->IsOpen()) {
+        if (connected.Value != kLow)
+            connected.SetValue(kLow);
+        const int minute = Clock::instance().now().time().minute();
+        if (minute != m_lastMinute) {
+            m_lastMinute = minute;
+            reconnect();
+        }
+        return;
+    }
+    if (connected.Value != kHigh)
+        connected.SetValue(kHigh);
+    if (Out->Enabled()) {
+        const Extended v = Out->Value();
+        const auto channel = std::uint8_t(Channel);
+        if (v != Out->LastSent || m_sendRequest)
+            m_client->Send({v, TTcpPacket::kValue, channel});
+        if (m_sendRequest) {
+            m_client->Send({0.0L, TTcpPacket::kRequest, channel});
+            // A plain pause after the request went out: nothing else runs
+            // meanwhile, and the answer waits in the socket until the next
+            // round of the event loop.
+            std::this_thread::sleep_for(std::chrono::milliseconds(kTcpRequestPauseMs));
+            m_sendRequest = false;
+        }
+        Out->LastSent = v;
+    }
+    In->Receive(m_client->Table[size_t(Channel & 0xFF)], Signal == kDigital);
+}
+
+void TTCP::serverCycle()
+{
+    if (!m_server)
+        return;
+    TPin& connected = In->Connected();
+    const Extended cn = m_server->ConnectionCount() > 0 ? kHigh : kLow;
+    if (connected.Value != cn)
+        connected.SetValue(cn);
+    In->Receive(m_server->Table[size_t(Channel & 0xFF)], Signal == kDigital);
+    if (!Out->Enabled())
+        return;
+    // While a peer's request for another channel is pending, a change
+    // waits (the last value sent stays) until the request was answered.
+    const Extended v = Out->Value();
+    const bool requested = m_server->RequestedChannel == Channel;
+    if ((v != Out->LastSent && m_server->RequestedChannel < 0) || requested) {
+        if (requested)
+            m_server->RequestedChannel = -1;
+        m_server->Send({v, TTcpPacket::kValue, std::uint8_t(Channel)});
+        Out->LastSent = v;
+    }
+}
+
+void TTCP::getKonfigData()
+{
+    TIOInterface::getKonfigData();
+    TypeEdit = Type;
+    PortText = QString::number(Port);
+    ChannelEdit = Channel;
+    SignalEdit = Signal;
+    if (!Dialog)
+        return;
+    TPropScrollbox& rows = Dialog->PropScrollbox;
+    const bool settable = !Running && !RunTimeMode;
+    TProp* hostRow = nullptr;
+    if (settable) {
+        rows.AddComboRow(Translate(QStringLiteral("Typ")), TypeEdit,
+                         {QStringLiteral("Client"), QStringLiteral("Server")}, 120);
+        rows.LastRow().OnChange = [this, &rows](const QVariant& value) {
+            Type = value.toInt();
+            if (TProp* host = rows.FindRow(QStringLiteral("Host")))
+                host->SetEnabled(Type == kClient);
+        };
+    }
+    rows.AddEditRow(QStringLiteral("Port [TCP]"), PortText, 6, 60);
+    rows.AddEditRow(QStringLiteral("Host"), Host, 0, 120);
+    hostRow = &rows.LastRow();
+    hostRow->Enabled = Type == kClient;
+    rows.AddCaptionRow(Translate(QStringLiteral("Übertragung")));
+    rows.AddSpinRow(Translate(QStringLiteral("Kanal")), ChannelEdit, 0, kTcpChannels - 1, 60);
+    if (settable) {
+        rows.AddComboRow(Translate(QStringLiteral("Signal")), SignalEdit,
+                         {Translate(QStringLiteral("Analog")), Translate(QStringLiteral("Digital"))}, 120);
+        rows.LastRow().OnChange = [this](const QVariant& value) { SetSignalType(value.toInt()); };
+    }
+}
+
+void TTCP::setKonfigData()
+{
+    TIOInterface::setKonfigData();
+    const bool settable = !Running && !RunTimeMode;
+    if (settable)
+        Type = TypeEdit;
+    Channel = std::clamp(ChannelEdit, 0, kTcpChannels - 1);
+    // A text that is no integer keeps the port.
+    bool ok = false;
+    const int port = PortText.trimmed().toInt(&ok);
+    if (ok)
+        Port = port;
+    if (settable)
+        SetSignalType(SignalEdit);
+    UpdateSubPorts();
+}
+
+void TTCP::writeToStream(StreamWriter& w)
+{
+    TIOInterface::writeToStream(w);
+    w.writeInteger(Type);
+    w.writeString(Host);
+    w.writeInteger(Port);
+    w.writeInteger(Channel);
+    w.writeInteger(Signal);
+}
+
+void TTCP::readFromStream(StreamReader& r)
+{
+    TIOInterface::readFromStream(r);
+    Type = r.readInteger();
+    Host = r.readString();
+    Port = r.readInteger();
+    Channel = r.readInteger();
+    // The ports' pins came with their records.
+    Signal = r.readInteger();
+}
+
+QString TTCP::Praefix() const
+{
+    return QStringLiteral("TCP");
+}
+
+QString TTCP::BiboName() const
+{
+    return Name;
+}
+
+QString TTCP::Beschriftung() const
+{
+    return QStringLiteral("TCP");
+}
