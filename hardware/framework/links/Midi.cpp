@@ -15,7 +15,7 @@ int clampRounded(Extended value, int max)
         return 0;
     if (value > max)
         return max;
-    return int(std::nearbyint(value));
+    return int(std::lrint(value));
 }
 
 QStringList& outputList()
@@ -358,12 +358,6 @@ void TMidiPort::enqueue(std::uint32_t message)
     ++m_count;
 }
 
-int TMidiPort::filterValue(int pin, bool channel) const
-{
-    const Extended v = Pin(pin).Value;
-    return channel ? ClampMidi4(v) : ClampMidi7(v);
-}
-
 // -------------------------------------------------------------- send ports
 
 TMidiSendNotePort::TMidiSendNotePort()
@@ -492,11 +486,31 @@ void TMidiReceivePort::PutMessage(std::uint32_t message)
     if (!takes(s))
         return;
     const std::lock_guard lock(m_lock);
-    if (m_channelPin >= 0 && ChannelFilter && (s & 0x0F) != filterValue(m_channelPin, true))
+    if (m_channelPin >= 0 && ChannelFilter && (s & 0x0F) != m_channelValue)
         return;
-    if (m_dataPin >= 0 && DataFilter && data1(message) != filterValue(m_dataPin, false))
+    if (m_dataPin >= 0 && DataFilter && data1(message) != m_dataValue)
         return;
     enqueue(message);
+}
+
+void TMidiReceivePort::keepFilterValues()
+{
+    m_channelValue = m_channelPin >= 0 ? ClampMidi4(Pin(m_channelPin).Value) : 0;
+    m_dataValue = m_dataPin >= 0 ? ClampMidi7(Pin(m_dataPin).Value) : 0;
+}
+
+void TMidiReceivePort::SetPinValue(int i, Extended value)
+{
+    const std::lock_guard lock(m_lock);
+    TIOPort::SetPinValue(i, value);
+    keepFilterValues();
+}
+
+void TMidiReceivePort::SimStart()
+{
+    TMidiPort::SimStart();
+    const std::lock_guard lock(m_lock);
+    keepFilterValues();
 }
 
 void TMidiReceivePort::ApplyMessage(std::uint32_t message)
@@ -526,6 +540,7 @@ void TMidiReceivePort::SetChannelFilter(bool on)
     ChannelFilter = on;
     if (m_channelPin >= 0)
         Pin(m_channelPin).IsOutput = on;
+    keepFilterValues();
 }
 
 void TMidiReceivePort::SetDataFilter(bool on)
@@ -534,6 +549,7 @@ void TMidiReceivePort::SetDataFilter(bool on)
     DataFilter = on;
     if (m_dataPin >= 0)
         Pin(m_dataPin).IsOutput = on;
+    keepFilterValues();
 }
 
 TMidiReceiveNotePort::TMidiReceiveNotePort() : TMidiReceivePort(9, 1, 2, 3, Value::Data2)

@@ -154,8 +154,6 @@ protected:
     void send(std::uint32_t message) const;
     // With the lock held: appends when there is room.
     void enqueue(std::uint32_t message);
-    // With the lock held: the filter pin's value.
-    int filterValue(int pin, bool channel) const;
 
     std::mutex m_lock;
 
@@ -249,12 +247,16 @@ public:
 // (-1: none) with where the value comes from.
 class TMidiReceivePort : public TMidiPort {
 public:
+    // Compares with the filter pins' values as integers, kept whenever a
+    // pin or filter is set and at the start.
     void PutMessage(std::uint32_t message) override;
     // Channel and data pins from the message, unless filtered, then the
     // value pin.
     void ApplyMessage(std::uint32_t message) override;
     void SetChannelFilter(bool on) override;
     void SetDataFilter(bool on) override;
+    void SetPinValue(int i, Extended value) override;
+    void SimStart() override;
 
 protected:
     enum class Value { None, Data1, Data2, Fourteen };
@@ -267,6 +269,12 @@ protected:
     int m_dataPin;
     int m_valuePin;
     Value m_value;
+
+private:
+    // With the lock held.
+    void keepFilterValues();
+    int m_channelValue = 0;
+    int m_dataValue = 0;
 };
 
 class TMidiReceiveNotePort : public TMidiReceivePort {
