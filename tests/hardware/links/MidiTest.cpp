@@ -452,3 +452,21 @@ TEST(MidiAdministrator, OutputsAreSharedAndNoneOpensNothing)
     midi.Administrator.CloseOutput(&z);
     EXPECT_EQ(midi.Backend.OutputCloses, std::vector<int>{1});
 }
+
+// ------------------------------------------------------------ system layer
+
+TEST(MidiSystemLayer, RefusesWhatItDidNotListAndNeverRaises)
+{
+    // The ALSA sequencer: on a machine without one every list is empty.
+    const std::unique_ptr<MidiBackend> layer = CreateAlsaMidiBackend();
+    const QStringList inputs = layer->InputNames();
+    const QStringList outputs = layer->OutputNames();
+    for (const QString& name : inputs + outputs)
+        EXPECT_LE(name.size(), 32);
+    EXPECT_FALSE(layer->OpenInput(int(inputs.size())));
+    EXPECT_FALSE(layer->OpenOutput(int(outputs.size())));
+    EXPECT_FALSE(layer->OpenInput(-1));
+    EXPECT_FALSE(layer->Send(int(outputs.size()), MidiShortMsg(0x90, 60, 100)));
+    EXPECT_FALSE(layer->Connect(int(inputs.size()), 0));
+    layer->CloseInput(int(inputs.size()));
+}
