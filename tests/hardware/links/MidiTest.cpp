@@ -10,10 +10,36 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <limits>
 #include <memory>
 #include <thread>
+
+// Counts the allocations of each thread, so a test can tell that the
+// receive path allocates nothing.
+namespace {
+thread_local int t_allocations = 0;
+}
+
+void* operator new(std::size_t n)
+{
+    ++t_allocations;
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -436,6 +462,28 @@ TEST(MidiAdministrator, MessagesFromTheLayerThreadMeetTheStepping)
     EXPECT_EQ(applied + int(waiting.size()), 100);
     for (const std::uint32_t m : waiting)
         EXPECT_EQ(m & 0xFF, 0xB0u);
+}
+
+TEST(MidiAdministrator, TheReceivePathAllocatesNothing)
+{
+    ScopedFakeMidi midi;
+    TMidiReceiveNotePort note;
+    TMidiReceivePrgChangePort program;
+    program.SetDataFilter(true);
+    const int a = 0, b = 0;
+    for (TMidiPort* p : {static_cast<TMidiPort*>(&note), static_cast<TMidiPort*>(&program)})
+        p->SimStart();
+    midi.Administrator.OpenInput(&a, 0, &note);
+    midi.Administrator.OpenInput(&b, 0, &program);
+    const int before = t_allocations;
+    // Past a full queue: the rest is dropped, still without allocating.
+    for (int i = 0; i < 2 * kMidiQueueSize; ++i) {
+        midi.Administrator.Dispatch(0, MidiShortMsg(0x90, 60, 1));
+        midi.Administrator.Dispatch(0, MidiShortMsg(0xC0, unsigned(i % 2), 0));
+    }
+    EXPECT_EQ(t_allocations, before);
+    EXPECT_EQ(note.QueuedMessages().size(), size_t(kMidiQueueSize));
+    EXPECT_EQ(program.QueuedMessages().size(), size_t(kMidiQueueSize));
 }
 
 TEST(MidiAdministrator, OutputsAreSharedAndNoneOpensNothing)
