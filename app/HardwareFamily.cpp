@@ -4,6 +4,7 @@
 #include "hardware/framework/links/ComInterface.h"
 #include "hardware/framework/links/Joystick.h"
 #include "hardware/framework/links/LCD.h"
+#include "hardware/framework/links/MidiInterface.h"
 #include "hardware/framework/links/OPC_DA2_Client.h"
 #include "hardware/framework/links/Tcp.h"
 
@@ -35,6 +36,10 @@ std::vector<TLibrarySample> hardwareSamples()
         // The TCP data link and the joystick.
         HardwareSample(LibraryCategory::HardwareGeneral, "TTCP"),
         HardwareSample(LibraryCategory::HardwareGeneral, "TJoystick"),
+        // MIDI OUT, IN and THRU.
+        HardwareSample(LibraryCategory::Midi, "TMIDIInterface"),
+        HardwareSample(LibraryCategory::Midi, "TMIDIReceiveInterface"),
+        HardwareSample(LibraryCategory::Midi, "TMIDIThruInterface"),
     };
 }
 
@@ -57,6 +62,10 @@ void registerHardwareInterfaces(TClassRegistry<TIOInterface>& registry)
     // The TCP data link and the joystick.
     registry.Register<TTCP>();
     registry.Register<TJoystick>();
+    // MIDI OUT, IN and THRU.
+    registry.Register<TMIDIInterface>();
+    registry.Register<TMIDIReceiveInterface>();
+    registry.Register<TMIDIThruInterface>();
 }
 
 } // namespace

@@ -107,6 +107,7 @@ void TPropScrollboxView::WatchRows()
             }
         }
         editor->Prop.OnStateChanged = [editor](TProp& row) {
+            editor->UpdateName();
             editor->PropPanel->setEnabled(row.Enabled);
             editor->setVisible(row.Visible);
         };

@@ -187,6 +187,12 @@ void TPropEditor::SetNameWidth(int width)
     layoutColumns();
 }
 
+void TPropEditor::UpdateName()
+{
+    NameLabel->setText(shownCaption(Prop.Caption));
+    NameLabel->adjustSize();
+}
+
 int TPropEditor::CaptionWidth() const
 {
     return NameLabel->fontMetrics().horizontalAdvance(NameLabel->text());

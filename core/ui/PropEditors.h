@@ -37,6 +37,9 @@ public:
     int NameWidth() const { return m_nameWidth; }
     void SetNameWidth(int width);
 
+    // Shows the row's caption again (a driver changed it while the dialog
+    // is open).
+    virtual void UpdateName();
     // The caption width FitNameColumn counts (0 for a group header).
     virtual int CaptionWidth() const;
     // The content width FitWidth counts: the largest right edge of the
@@ -173,6 +176,7 @@ public:
     int ContentRight() const override;
     // Shows the header's caption again (after a toggle added or removed "...").
     void UpdateCaption();
+    void UpdateName() override { UpdateCaption(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
