@@ -291,12 +291,17 @@ void TPlatine::StartAll()
         inner->StartAll();
 }
 
-void TPlatine::StopAll()
+void TPlatine::StopComponents()
 {
     for (TIOBauteil* c : m_runComponents)
         c->SimStop();
     for (TPlatine* inner : m_macroBoards)
-        inner->StopAll();
+        inner->StopComponents();
+}
+
+void TPlatine::StopAll()
+{
+    StopComponents();
     if (m_plan)
         m_plan->EndContext();
 }

@@ -67,6 +67,16 @@ TBauteilPin* pinAt(const TPlatine& board, QPoint pixel)
     return nullptr;
 }
 
+// Configuring during a run: the components stop around the command; the
+// run itself goes on with its context and the resources its components
+// share.
+void runWithComponentsStopped(TPlatine& board, TCommandTable& commands, const QString& command)
+{
+    board.StopComponents();
+    commands.Trigger(command);
+    board.StartAll();
+}
+
 } // namespace
 
 QString TForm1::PinValueText(const TBauteilPin& pin)
@@ -319,15 +329,10 @@ void TForm1::SetEditEnabled(bool running)
 
 void TForm1::ConfigureHardwareWhileRunning()
 {
-    // The components stop around the dialog; the run itself goes on.
-    RootBoard()->StopAll();
-    m_commands->Trigger(kHardwareCommand);
-    RootBoard()->StartAll();
+    runWithComponentsStopped(*RootBoard(), *m_commands, kHardwareCommand);
 }
 
 void TForm1::ConfigureApplicationWhileRunning()
 {
-    RootBoard()->StopAll();
-    m_commands->Trigger(kConfigurationCommand);
-    RootBoard()->StartAll();
+    runWithComponentsStopped(*RootBoard(), *m_commands, kConfigurationCommand);
 }
