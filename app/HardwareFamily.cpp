@@ -2,6 +2,7 @@
 
 #include "hardware/framework/BT_Hardware.h"
 #include "hardware/framework/links/LCD.h"
+#include "hardware/framework/links/MidiInterface.h"
 #include "hardware/framework/links/OPC_DA2_Client.h"
 
 namespace {
@@ -20,6 +21,10 @@ std::vector<TLibrarySample> hardwareSamples()
         // The OPC DA clients.
         HardwareSample(LibraryCategory::Opc, "TOPC_DA2_ReadClient"),
         HardwareSample(LibraryCategory::Opc, "TOPC_DA2_WriteClient"),
+        // MIDI OUT, IN and THRU.
+        HardwareSample(LibraryCategory::Midi, "TMIDIInterface"),
+        HardwareSample(LibraryCategory::Midi, "TMIDIReceiveInterface"),
+        HardwareSample(LibraryCategory::Midi, "TMIDIThruInterface"),
     };
 }
 
@@ -30,6 +35,10 @@ void registerHardwareInterfaces(TClassRegistry<TIOInterface>& registry)
     // The OPC DA clients.
     registry.Register<TOPC_DA2_ReadClient>();
     registry.Register<TOPC_DA2_WriteClient>();
+    // MIDI OUT, IN and THRU.
+    registry.Register<TMIDIInterface>();
+    registry.Register<TMIDIReceiveInterface>();
+    registry.Register<TMIDIThruInterface>();
 }
 
 } // namespace

@@ -24,4 +24,19 @@ private:
     TSerialPortTable m_table;
 };
 
+// The MIDI administrator (MidiAdministrator()), made at Start on the
+// process's MIDI layer and freed with the service, after the boards: it
+// lives until the program ends.
+class TMidiAdministrator;
+class TMidiService final : public TWorkbenchService {
+public:
+    TMidiService();
+    ~TMidiService() override;
+
+    void Start() override;
+
+private:
+    std::unique_ptr<TMidiAdministrator> m_administrator;
+};
+
 void AddHardwareServices(TServiceList& services);

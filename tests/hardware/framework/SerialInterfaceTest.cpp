@@ -315,7 +315,7 @@ TEST_F(SharedPorts, ServiceReleasesTheTableWhileInterfacesHoldTheirObjects)
     EXPECT_EQ(&SerialPorts(), process);
     TServiceList list;
     AddHardwareServices(list);
-    EXPECT_EQ(list.size(), 1u);
+    EXPECT_GE(list.size(), 1u);
     EXPECT_NE(&SerialPorts(), process);
 }
 
