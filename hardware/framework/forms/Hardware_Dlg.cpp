@@ -6,6 +6,8 @@
 #include "core/Messages.h"
 #include "core/PropertyDlg.h"
 #include "core/ui/WindowSupport.h"
+#include "hardware/framework/links/JoystickDevice.h"
+#include "hardware/framework/links/Midi.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -73,6 +75,11 @@ THardware_Dlg::THardware_Dlg(QWidget* parent) : QDialog(parent)
     all->addLayout(buttons);
     resize(581, 291);
 
+    // The system's joysticks that can be read now, the MIDI devices by index.
+    m_connections.Joysticks = [] { return ReadableJoysticks(); };
+    m_connections.MidiInputNames = [] { return MidiInputDevices(); };
+    m_connections.MidiOutputNames = [] { return MidiOutputDevices(); };
+
     connect(NewGrid, &QTreeWidget::itemSelectionChanged, this, &THardware_Dlg::takeSelection);
     connect(NewGrid, &QTreeWidget::itemDoubleClicked, this, [this] { ChangeSelected(); });
     connect(ChangeBtn, &QPushButton::clicked, this, &THardware_Dlg::ChangeSelected);
@@ -94,6 +101,7 @@ void THardware_Dlg::translate()
 
 bool THardware_Dlg::Execute(const QString& fileName)
 {
+    ListMidiDevices();
     IniFile ini(fileName);
     m_connections.LoadFromIni(ini);
     translate();

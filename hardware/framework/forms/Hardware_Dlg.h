@@ -24,12 +24,13 @@ public:
     explicit THardware_Dlg(QWidget* parent = nullptr);
     ~THardware_Dlg() override;
 
-    // The rows and their device lists (the MIDI and joystick lists are set
-    // by the program).
+    // The rows; their device lists are the system's joysticks that can be
+    // read now and the MIDI device lists.
     THardwareConnections& Connections() { return m_connections; }
 
-    // Fills the list from the file and shows the dialog modally; on OK the
-    // rows are written into the file (saved). True for OK.
+    // Lists the MIDI devices anew, fills the list from the file and shows
+    // the dialog modally; on OK the rows are written into the file (saved).
+    // True for OK.
     bool Execute(const QString& fileName);
 
     // The list lines as shown: the rows and the button's state follow the

@@ -7,6 +7,8 @@
 #include "core/IniFile.h"
 #include "core/PropertyDlg.h"
 #include "tests/components/common/KitTestSupport.h"
+#include "tests/hardware/links/MidiFakeBackend.h"
+#include "tests/hardware/support/JoystickPipe.h"
 #include "tests/support/TestSupport.h"
 
 #include <QHeaderView>
@@ -150,4 +152,40 @@ TEST(HardwareDlg, SpeaksEachLanguageAndHidesHelpInACompiledProgram)
         EXPECT_EQ(help, !c.runTime);
         EXPECT_FALSE(changeEnabled);  // the message row of a project without hardware
     }
+}
+
+TEST(HardwareDlg, MidiRowsShowTheDevicesNamesAndJoysticksOfferTheReadableOnes)
+{
+    ScopedLanguage german(0);
+    // MIDI inputs "Keyboard" and "Drum pad", outputs "Synth" and "Sampler";
+    // three joysticks, the second of which cannot be read.
+    ScopedFakeMidi midi;
+    PipeJoysticks sticks(3);
+    sticks.At(1).Broken = true;
+    ScopedJoysticks useSticks(sticks);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("TEMP.INI"));
+    ASSERT_TRUE(writeTestFile(file, "[1.JOY1]\r\nName=Stick\r\nJoystick#=1\r\n"
+                                    "[1.MID1]\r\nName=Thru\r\nMIDIIN=2\r\nMIDIOUT=5\r\n"));
+    THardware_Dlg dialog;
+    QStringList lines;
+    ScriptedPresenter change;
+    QStringList offered;
+    change.edit = [&](TDefault_Dlg& d) {
+        offered = d.PropScrollbox.Rows()[0]->Items;
+        d.PropScrollbox.Rows()[0]->Change(2);
+    };
+    whenShown(dialog, [&] {
+        lines = shownLines(*dialog.NewGrid);
+        selectRows(*dialog.NewGrid, {0});
+        dialog.ChangeSelected();
+        lines << shownLines(*dialog.NewGrid).first();
+        dialog.OK_Btn->click();
+    });
+    ASSERT_TRUE(dialog.Execute(file));
+    // An index beyond the list shows as it is stored.
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("1.JOY1;Stick;JOYST;1"), QStringLiteral("1.MID1;Thru;MIDI IN;Drum pad"),
+                                  QStringLiteral("1.MID1;Thru;MIDI OUT;5"), QStringLiteral("1.JOY1;Stick;JOYST;3")}));
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Kein"), QStringLiteral("Joystick #1"), QStringLiteral("Joystick #3")}));
+    EXPECT_EQ(IniFile(file).readString(QStringLiteral("1.JOY1"), QStringLiteral("Joystick#")), QStringLiteral("3"));
 }
