@@ -415,10 +415,6 @@ public:
     // StopAll then ends the run context, which frees the run's resources.
     void StartAll();
     void StopAll();
-    // SimStop of every component, macros' boards included, keeping the run
-    // context: the components stop around configuring during a run and
-    // StartAll starts them again with the run's resources as they were.
-    void StopComponents();
     // Switch the live display on every object here and in every macro (and
     // the switches PinLevelsShown / StatesShown of every board).
     void ShowPinLevels(bool on);

@@ -291,17 +291,12 @@ void TPlatine::StartAll()
         inner->StartAll();
 }
 
-void TPlatine::StopComponents()
+void TPlatine::StopAll()
 {
     for (TIOBauteil* c : m_runComponents)
         c->SimStop();
     for (TPlatine* inner : m_macroBoards)
-        inner->StopComponents();
-}
-
-void TPlatine::StopAll()
-{
-    StopComponents();
+        inner->StopAll();
     if (m_plan)
         m_plan->EndContext();
 }

@@ -20,6 +20,7 @@
 #include "core/ui/HintBox.h"
 #include "core/ui/PlatineView.h"
 #include "core/PanelWindow.h"
+#include "core/RunPause.h"
 #include "workbench/Project.h"
 #include "workbench/ProjectCompiler.h"
 #include "workbench/RunController.h"
@@ -72,7 +73,7 @@ TBauteilPin* pinAt(const TPlatine& board, QPoint pixel)
 // share.
 void runWithComponentsStopped(TPlatine& board, TCommandTable& commands, const QString& command)
 {
-    board.StopComponents();
+    StopRunComponents(board);
     commands.Trigger(command);
     board.StartAll();
 }

@@ -13,6 +13,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/RunContext.h"
+#include "core/RunPause.h"
 #include "tests/core/EngineTestSupport.h"
 #include "tests/core/NetReference.h"
 #include "tests/support/BoardTestSupport.h"
@@ -425,7 +426,7 @@ TEST_F(Run, ComponentsStopAndStartAgainWithTheRunsResourcesKept)
     TDdeConversation* const shared = a.Conversation;
     ASSERT_EQ(b->Conversation, shared);
 
-    board.StopComponents();
+    StopRunComponents(board);
     for (const TProbe* p : {static_cast<TProbe*>(&a), static_cast<TProbe*>(b)})
         EXPECT_EQ(p->Stops, 1);
     EXPECT_EQ(board.RunContext(), context);

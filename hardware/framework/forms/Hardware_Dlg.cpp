@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The list's rows are 16 pixels high.
@@ -46,9 +48,10 @@ THardware_Dlg::THardware_Dlg(QWidget* parent) : QDialog(parent)
     NewGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     NewGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     NewGrid->setItemDelegate(new RowHeight(NewGrid));
-    for (int i = 0; i < 4; ++i)
-        NewGrid->header()->resizeSection(i, kColumnWidths[i]);
-    NewGrid->header()->setStretchLastSection(true);
+    // The name takes what the other columns leave, so no row needs
+    // scrolling sideways.
+    NewGrid->header()->setStretchLastSection(false);
+    NewGrid->header()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     HelpBtn = new QToolButton(this);
     HelpBtn->setIcon(HelpIcon());
@@ -94,6 +97,9 @@ THardware_Dlg::~THardware_Dlg() = default;
 void THardware_Dlg::translate()
 {
     NewGrid->setHeaderLabels(THardwareConnections::Headers());
+    // Each column at least as wide as its caption.
+    for (int i = 0; i < 4; ++i)
+        NewGrid->header()->resizeSection(i, std::max(kColumnWidths[i], NewGrid->header()->sectionSizeHint(i)));
     ChangeBtn->setText(Lang3("&Ändern...", "&Modify...", "&Modifier..."));
     OK_Btn->setText(QStringLiteral("&OK"));
     CancelBtn->setText(Lang3("&Abbrechen", "&Cancel", "&Annuler"));

@@ -4,8 +4,16 @@
 // serial interfaces (one inside a macro); the list, two COM rows selected
 // with their change dialog open, a COM and a PORT row selected together,
 // and the list after OK.
+// hardware_connections_sheet --project <file> writes a project of the
+// program's own hardware classes (LCD, MIDI thru and MIDI in) to look at the
+// dialog in the program, during a run as well.
 
+#include "app/Families.h"
+#include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
+#include "core/HardwareSeam.h"
+#include "core/PanelWindow.h"
+#include "core/ProjectFile.h"
 #include "core/Makro.h"
 #include "core/Schaltung.h"
 #include "core/ui/DefaultDlg.h"
@@ -45,11 +53,34 @@ void select(QTreeWidget& list, std::initializer_list<int> rows)
         list.topLevelItem(r)->setSelected(true);
 }
 
+// A project of the program's hardware classes side by side.
+int writeProject(const QString& file)
+{
+    RegisterProgramClasses();
+    TPlatine board;
+    int x = 1000;
+    for (const char* name : {"TLCD", "TMIDIThruInterface", "TMIDIReceiveInterface"}) {
+        std::unique_ptr<TIOBauteil> made = CreateHardwareComponent(QString::fromLatin1(name));
+        if (!made)
+            return 1;
+        made->X = x;
+        made->Y = 1000;
+        made->LayoutPins();
+        board.Insert(std::move(made));
+        x += 1500;
+    }
+    TDesignStandIn design;
+    const TPanelWindowRecord record = TPanelWindowRecord::ForNewProject();
+    return SaveProjectFile(file, {board, design, record}) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--project")
+        return writeProject(QString::fromLocal8Bit(argv[2]));
     if (!g_sheet.Start(argc, argv))
         return 2;
     TDefault_DlgForm form;

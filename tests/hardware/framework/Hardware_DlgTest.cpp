@@ -11,7 +11,6 @@
 #include "tests/hardware/support/JoystickPipe.h"
 #include "tests/support/TestSupport.h"
 
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -61,7 +60,6 @@ TEST(HardwareDlg, TheChangeButtonFollowsTheSelectionAndOkWritesTheChangedRows)
     ASSERT_TRUE(writeTestFile(file, kFile));
     THardware_Dlg dialog;
     EXPECT_EQ(dialog.NewGrid->selectionMode(), QAbstractItemView::ExtendedSelection);
-    EXPECT_EQ(dialog.NewGrid->header()->sectionSize(1), 230);
 
     QStringList lines;
     std::vector<std::pair<std::vector<int>, bool>> enabled;
