@@ -70,9 +70,14 @@ TBauteilPin* pinAt(const TPlatine& board, QPoint pixel)
 
 // Configuring during a run: the components stop around the command; the
 // run itself goes on with its context and the resources its components
-// share.
+// share. Outside a run (the front panel's buttons while editing) the
+// command only runs.
 void runWithComponentsStopped(TPlatine& board, TCommandTable& commands, const QString& command)
 {
+    if (!SimulationRunning) {
+        commands.Trigger(command);
+        return;
+    }
     StopRunComponents(board);
     commands.Trigger(command);
     board.StartAll();

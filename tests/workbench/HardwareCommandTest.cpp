@@ -143,6 +143,14 @@ TEST_F(HardwareCommand, OpenedDuringARunTheComponentsStopAndStartAndTheRunGoesOn
     EXPECT_FALSE(SimulationRunning);
     EXPECT_EQ(TSharedLine::Alive, 0);
     EXPECT_EQ(line.Stops, 2);
+
+    // After the run the front panel's button only opens the dialog: the
+    // components of the last run stay stopped.
+    line.Com = 1;
+    form->ConfigureHardwareWhileRunning();
+    EXPECT_EQ(line.Com, 3);
+    EXPECT_EQ(line.Starts, 2);
+    EXPECT_EQ(line.Stops, 2);
 }
 
 // ------------------------------------------------------------ compiled program
