@@ -18,7 +18,9 @@
 #include "frontpanel/dialogs/PanelDlg.h"
 #include "hardware/framework/forms/HardwareForms.h"
 #include "hardware/framework/forms/Form_Hardware.h"
+#include "hardware/framework/forms/Hardware_Dlg.h"
 #include "core/IniFile.h"
+#include "workbench/HardwareCommand.h"
 #include "workbench/HelpCommands.h"
 #include "workbench/MainSettings.h"
 #include "workbench/ClassCatalogue.h"
@@ -30,6 +32,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
 
 int main(int argc, char** argv)
 {
@@ -69,8 +72,17 @@ int main(int argc, char** argv)
         return std::make_unique<TFrontplatte>();
     };
     // TSList is made by the main window with its library panel; the main
-    // window makes TCompiler when it is needed. TWochenUhr_Dlg and
-    // THardware_Dlg come with their subsystems.
+    // window makes TCompiler when it is needed. TWochenUhr_Dlg comes with
+    // its subsystem.
+    // THardware_Dlg: the hardware connections dialog, made once, serving the
+    // hardware command (menu, tool button, the front panel during a run).
+    windows.CreateWindows.push_back([](TMainWindowHost& mainWindow) -> std::unique_ptr<QObject> {
+        auto dialog = std::make_unique<THardware_Dlg>(mainWindow.DialogParent());
+        AddHardwareCommand(mainWindow, [shown = QPointer<THardware_Dlg>(dialog.get())](const QString& file) {
+            return shown && shown->Execute(file);
+        });
+        return dialog;
+    });
     windows.CreateWindows.push_back(
         [](TMainWindowHost&) -> std::unique_ptr<QObject> { return std::make_unique<TProgressWindow>(); });
     windows.CreateWindows.push_back([](TMainWindowHost& mainWindow) -> std::unique_ptr<QObject> {

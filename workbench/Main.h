@@ -135,7 +135,7 @@ public:
 
     // The root board (from creation to FormClose), the board shown in the
     // current tab, and the boards open as pages (the root board first).
-    TPlatine* RootBoard() const;
+    TPlatine* RootBoard() const override;
     TPlatine* CurrentBoard() const { return m_currentBoard; }
     const std::vector<TPlatine*>& OpenBoards() const { return m_boards; }
     // A board set up for the main window: palette, copy stream, the events

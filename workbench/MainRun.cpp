@@ -20,6 +20,7 @@
 #include "core/ui/HintBox.h"
 #include "core/ui/PlatineView.h"
 #include "core/PanelWindow.h"
+#include "core/RunPause.h"
 #include "workbench/Project.h"
 #include "workbench/ProjectCompiler.h"
 #include "workbench/RunController.h"
@@ -65,6 +66,21 @@ TBauteilPin* pinAt(const TPlatine& board, QPoint pixel)
             return s->Pin();
     }
     return nullptr;
+}
+
+// Configuring during a run: the components stop around the command; the
+// run itself goes on with its context and the resources its components
+// share. Outside a run (the front panel's buttons while editing) the
+// command only runs.
+void runWithComponentsStopped(TPlatine& board, TCommandTable& commands, const QString& command)
+{
+    if (!SimulationRunning) {
+        commands.Trigger(command);
+        return;
+    }
+    StopRunComponents(board);
+    commands.Trigger(command);
+    board.StartAll();
 }
 
 } // namespace
@@ -319,15 +335,10 @@ void TForm1::SetEditEnabled(bool running)
 
 void TForm1::ConfigureHardwareWhileRunning()
 {
-    // The components stop around the dialog; the run itself goes on.
-    RootBoard()->StopAll();
-    m_commands->Trigger(kHardwareCommand);
-    RootBoard()->StartAll();
+    runWithComponentsStopped(*RootBoard(), *m_commands, kHardwareCommand);
 }
 
 void TForm1::ConfigureApplicationWhileRunning()
 {
-    RootBoard()->StopAll();
-    m_commands->Trigger(kConfigurationCommand);
-    RootBoard()->StartAll();
+    runWithComponentsStopped(*RootBoard(), *m_commands, kConfigurationCommand);
 }

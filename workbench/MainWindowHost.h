@@ -25,6 +25,7 @@ class QWidget;
 class TBibo;
 class TCommandTable;
 class TIOBauteil;
+class TPlatine;
 
 // The menus of the main window's menu bar.
 enum class TMainMenu {
@@ -54,6 +55,9 @@ public:
     // The one component selected on the board shown (the component popup's
     // component), none otherwise.
     virtual TIOBauteil* SelectedComponent() const = 0;
+    // The open project's root board (the hardware connections walk it);
+    // none where there is no project.
+    virtual TPlatine* RootBoard() const { return nullptr; }
 
 protected:
     ~TMainWindowHost() = default;

@@ -13,6 +13,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/RunContext.h"
+#include "core/RunPause.h"
 #include "tests/core/EngineTestSupport.h"
 #include "tests/core/NetReference.h"
 #include "tests/support/BoardTestSupport.h"
@@ -406,6 +407,42 @@ TEST_F(Run, StopReachesEveryComponentAndClosesEveryConversation)
         EXPECT_EQ(p->Stops, 1);
     EXPECT_EQ(board.RunContext(), nullptr);
     EXPECT_EQ(FakeConversation::Alive, 0);
+    SetDdeConversationFactory({});
+}
+
+TEST_F(Run, ComponentsStopAndStartAgainWithTheRunsResourcesKept)
+{
+    // Configuring during a run: every component stops and starts again,
+    // macros' boards included, and the conversation they share stays linked.
+    SetDdeConversationFactory([] { return std::make_unique<FakeConversation>(); });
+    auto& a = place<TDdeClientProbe>(board, 100, 100, QStringLiteral("EXCEL"), QStringLiteral("Sheet1"));
+    TDdeClientProbe* b = nullptr;
+    AddMacro(board, 600, 100, [&](TPlatine& one) {
+        b = &place<TDdeClientProbe>(one, 100, 100, QStringLiteral("EXCEL"), QStringLiteral("Sheet1"));
+    });
+    start();
+    TRunContext* const context = board.RunContext();
+    ASSERT_NE(context, nullptr);
+    TDdeConversation* const shared = a.Conversation;
+    ASSERT_EQ(b->Conversation, shared);
+
+    StopRunComponents(board);
+    for (const TProbe* p : {static_cast<TProbe*>(&a), static_cast<TProbe*>(b)})
+        EXPECT_EQ(p->Stops, 1);
+    EXPECT_EQ(board.RunContext(), context);
+    EXPECT_EQ(FakeConversation::Alive, 1);
+    board.StartAll();
+    for (const TProbe* p : {static_cast<TProbe*>(&a), static_cast<TProbe*>(b)})
+        EXPECT_EQ(p->Starts, 2);
+    board.SimulationStep();
+    EXPECT_EQ(FakeConversation::Alive, 1);
+    EXPECT_EQ(board.RunContext(), context);
+
+    // The end of the run frees it.
+    board.StopAll();
+    SimulationRunning = false;
+    EXPECT_EQ(FakeConversation::Alive, 0);
+    EXPECT_EQ(board.RunContext(), nullptr);
     SetDdeConversationFactory({});
 }
 
