@@ -4,7 +4,10 @@ add_library(qx_options INTERFACE)
 target_compile_options(qx_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
 target_include_directories(qx_options INTERFACE "${PROJECT_SOURCE_DIR}")
 target_compile_definitions(qx_options INTERFACE QT_NO_FOREACH)
-if(QX_SANITIZE)
+if(QX_SANITIZE STREQUAL "thread")
+  target_compile_options(qx_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(qx_options INTERFACE -fsanitize=thread)
+elseif(QX_SANITIZE)
   target_compile_options(qx_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(qx_options INTERFACE -fsanitize=address,undefined)
 endif()
@@ -69,9 +72,13 @@ endfunction()
 
 # Environment of every test: headless, the test data, and under the
 # sanitizers their options (tests/sanitizer.supp lists the leaks of the
-# system libraries that are not ours to mend).
+# system libraries that are not ours to mend, tests/tsan.supp the races
+# ThreadSanitizer reports inside uninstrumented libraries).
 set(QX_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen" "QX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
-if(QX_SANITIZE)
+if(QX_SANITIZE STREQUAL "thread")
+  list(APPEND QX_TEST_ENVIRONMENT
+    "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1")
+elseif(QX_SANITIZE)
   list(APPEND QX_TEST_ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizer.supp:print_suppressions=0"
