@@ -238,7 +238,15 @@ void TDMMInterface::writeToStream(StreamWriter& w)
 void TDMMInterface::readFromStream(StreamReader& r)
 {
     TIOInterface::readFromStream(r);
+    // The stored pins' settings (ranges, scaling) outlive the new meter
+    // when it has as many pins, so a project is written again as it was read.
+    std::vector<TPin> stored(MeterPort().Pins.size());
+    for (size_t i = 0; i < stored.size(); ++i)
+        stored[i].Assign(*MeterPort().Pins[i]);
     SetType(ModelType(Name));
+    if (stored.size() == MeterPort().Pins.size())
+        for (size_t i = 0; i < stored.size(); ++i)
+            MeterPort().Pins[i]->Assign(stored[i]);
     r.readInteger();  // the stored type: the name decides
     BuildPinList();
     const qint64 at = r.stream().position();

@@ -19,7 +19,8 @@
 // The stored record: the interface's, then the protocol type and the COM
 // number as integers. The stored type is not read back: the model name
 // decides, and a name that is not in the list gives the class's default
-// type (0, Hygrotec 10, Sartorius 12).
+// type (0, Hygrotec 10, Sartorius 12). The meter's pins keep their stored
+// settings when the meter of the name has as many pins as were stored.
 
 #include "hardware/framework/SerialInterface.h"
 #include "hardware/serial_port_meters/meters/Multimeter.h"

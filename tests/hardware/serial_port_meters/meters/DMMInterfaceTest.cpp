@@ -184,11 +184,15 @@ TEST_F(MeterInterface, TheStoredTypeIsIgnoredAndTheRecordRoundTrips)
     EXPECT_EQ(loaded.COM, 5);
 
     // A record written by a loaded interface loads to the same and is
-    // written again byte for byte.
+    // written again byte for byte, the pins' settings included.
+    loaded.MeterPort().Pins[0]->Gain = 2.5L;
+    loaded.MeterPort().Pins[0]->Max = 10.0L;
+    loaded.BuildPinList();
     const QByteArray again = record(loaded);
     TDMMInterface reloaded;
     load(reloaded, again);
     EXPECT_EQ(record(reloaded), again);
+    EXPECT_EQ(reloaded.Pins[0]->Gain, 2.5L);
 
     // A name in no list: the class's default type.
     THygrotecInterface hygrotec;
