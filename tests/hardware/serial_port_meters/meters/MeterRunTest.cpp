@@ -5,6 +5,8 @@
 #include "hardware/serial_port_meters/meters/DMMInterface.h"
 
 #include "core/Globals.h"
+#include "core/Schaltung.h"
+#include "hardware/framework/BT_Hardware.h"
 #include "tests/hardware/serial_port_meters/meters/MeterTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -148,4 +150,28 @@ TEST_F(MeterRun, SartoriusReadsASignedWeightAndReady)
     EXPECT_EQ(sartorius.GetInputValue(1), 5.0L);
     EXPECT_EQ(sartorius.GetInputValue(2), 0.0L);
     sartorius.SimStop();
+}
+
+TEST_F(MeterRun, AHardwareComponentOnABoardShowsTheMeter)
+{
+    TPlatine board;
+    auto iface = std::make_unique<TDMMInterface>();
+    iface->SetCom(MeterLine::kCom);
+    auto& hw = board.Insert(std::make_unique<TBTHardware>(std::move(iface)));
+    auto& dmm = static_cast<TDMMInterface&>(*hw.Interface());
+    // The outputs are the interface's input pins in reverse: ERR, OL, K1.
+    ASSERT_EQ(hw.Output(0).Name(), QStringLiteral("ERR"));
+    ASSERT_EQ(hw.Output(2).Name(), QStringLiteral("K1"));
+    board.PrepareSimulation();
+    board.StartAll();
+    ASSERT_TRUE(dmm.Meter().ComPort.IsOpen());
+    board.SimulationStep();
+    EXPECT_EQ(hw.Output(0).Value, 5.0L);
+    ASSERT_TRUE(Line.Deliver(dmm.Meter(), metexLine("DC", "1.234", "V")));
+    board.SimulationStep();
+    EXPECT_DOUBLE_EQ(double(hw.Output(2).Value), 1.234);
+    EXPECT_EQ(hw.Output(1).Value, 0.0L);
+    EXPECT_EQ(hw.Output(0).Value, 0.0L);
+    board.StopAll();
+    EXPECT_FALSE(dmm.Meter().ComPort.IsOpen());
 }
