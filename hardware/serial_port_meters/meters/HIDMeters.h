@@ -86,8 +86,8 @@ public:
 // the seven its 9 bytes hold is dropped whole.
 class THIDCableMeter : public THIDMultimeter {
 public:
-    // The report bytes not yet taken apart; RxText never grows beyond this
-    // many bytes without a telegram (it is cleared then).
+    // RxText never grows beyond this many bytes without ending a telegram;
+    // a payload byte that finds it full clears it first.
     static constexpr int kMaxTelegram = 256;
 
     THIDCableMeter();
@@ -100,7 +100,9 @@ public:
     // bytes (more than 9 must be buffered) taken apart byte by byte.
     void ReadReport() override;
 
+    // The bytes of input reports not yet taken apart.
     QByteArray ReportBuffer;
+    // Poll ticks during which the last telegram counts as current.
     std::uint8_t ValidCount = 0;
 
 protected:

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -510,6 +511,21 @@ TEST(HidCableMeter, CountAboveSevenDropsTheReportWithoutReadingPastIt)
         // it as its payload.
         EXPECT_EQ(m.meter->RxText, bytes({0x61, 0x62})) << count;
     }
+}
+
+TEST(HidCableMeter, BytesWithoutEndMarkNeverGrowTheTelegramPastItsBound)
+{
+    FakeHidDevices fake;
+    FakeHidDevices::Device& cable = fake.Add(kCableVendor, kCableProduct);
+    OpenMeter<TVC8x0USB> m(fake, cable);
+    queueTelegram(cable, QByteArray(1000, char(0x11)), 7);
+    int most = 0;
+    for (size_t i = cable.Reports.size(); i > 0; --i) {
+        m.Tick();
+        most = std::max(most, int(m.meter->RxText.size()));
+    }
+    EXPECT_EQ(most, THIDCableMeter::kMaxTelegram);
+    EXPECT_LE(m.meter->ReportBuffer.size(), 9);
 }
 
 TEST(HidCableMeter, Vc820TelegramGivesTheValueAndCountsAsCurrentFor20Ticks)
