@@ -1,5 +1,6 @@
 #include "app/MetersFamily.h"
 
+#include "hardware/serial_port_meters/meters/DMMInterface.h"
 #include "hardware/serial_port_meters/meters/HIDMeters.h"
 
 namespace {
@@ -8,6 +9,10 @@ std::vector<TLibrarySample> meterSamples()
 {
     return {
         // The serial meters.
+        HardwareSample(LibraryCategory::Multimeters, "TDMMInterface"),
+        HardwareSample(LibraryCategory::Multimeters, "TSartoriusInterface"),
+        HardwareSample(LibraryCategory::Multimeters, "THygrotecInterface"),
+        HardwareSample(LibraryCategory::Hygrosens, "THygrotecInterface"),
         // The USB-HID meters.
         HardwareSample(LibraryCategory::Multimeters, "THID_DMM"),
     };
@@ -16,7 +21,9 @@ std::vector<TLibrarySample> meterSamples()
 void registerMeterInterfaces(TClassRegistry<TIOInterface>& registry)
 {
     // The serial meters.
-    (void)registry;
+    registry.Register<TDMMInterface>();
+    registry.Register<TSartoriusInterface>();
+    registry.Register<THygrotecInterface>();
     // The USB-HID meters.
     registry.Register<THID_DMM>();
 }

@@ -1,5 +1,6 @@
 #include "hardware/serial_port_meters/meters/HIDMeters.h"
 
+#include "hardware/serial_port_meters/meters/DMMInterface.h"
 #include "hardware/serial_port_meters/meters/HidDevice.h"
 #include "hardware/serial_port_meters/meters/SegmentDecode.h"
 #include "hardware/serial_port_meters/meters/TelegramText.h"
@@ -287,21 +288,12 @@ void THIDDMMInPort::SetMeter(std::unique_ptr<THIDMultimeter> meter)
 
 void THIDDMMInPort::RebuildPins()
 {
-    ClearPins();
-    for (int i = 0; i < m_meter->KanalAnz(); ++i)
-        AddPin(m_meter->LongNames[i], m_meter->ShortNames[i], 0.0L, 5.0L, true);
-    AddPin(QStringLiteral("Error"), QStringLiteral("ERR"), 0.0L, 5.0L, true);
-    SetIsInput(true);
+    RebuildMeterPins(*this, m_meter.get());
 }
 
 Extended THIDDMMInPort::GetInputValue(int i) const
 {
-    const int channels = m_meter->KanalAnz();
-    if (i >= 0 && i < channels)
-        return m_meter->GetValue(i + 1);
-    if (i == channels)
-        return m_meter->DataValid() ? 0.0L : 5.0L;
-    return 0.0L;
+    return MeterPinValue(m_meter.get(), i);
 }
 
 std::int64_t THIDDMMInPort::GetInputTime(int) const

@@ -24,15 +24,20 @@ public:
 
     ~ThreadEvent() override
     {
+        Cancel();
+        if (m_thread.get_id() == std::this_thread::get_id())
+            m_thread.detach();
+        else
+            m_thread.join();
+    }
+
+    void Cancel() override
+    {
         {
             std::lock_guard lock(m_state->Lock);
             m_state->Stop = true;
         }
         m_state->Wake.notify_all();
-        if (m_thread.get_id() == std::this_thread::get_id())
-            m_thread.detach();
-        else
-            m_thread.join();
     }
 
 private:
@@ -83,6 +88,8 @@ public:
         QObject::connect(m_timer, &QTimer::timeout, m_timer, std::move(tick));
         m_timer->start(std::max(intervalMs, 1));
     }
+    // From the timer's thread (a tick that stops its own timer).
+    void Cancel() override { m_timer->stop(); }
     ~WindowEvent() override
     {
         if (m_timer->thread() == QThread::currentThread()) {
@@ -206,6 +213,7 @@ void TTickTimer::restartLocked(std::unique_lock<std::mutex>& lock)
     m_timerId = 0;
     if (t_ticking == this) {
         if (running) {
+            running->Cancel();
             finished = std::move(m_stopped);
             m_stopped = std::move(running);
         }

@@ -35,6 +35,8 @@ enum class TTickThread {
 class TTimerEvent {
 public:
     virtual ~TTimerEvent() = default;
+    // No tick starts after this; returns at once (a running tick goes on).
+    virtual void Cancel() = 0;
 };
 
 // Where the timers take their ticks from.

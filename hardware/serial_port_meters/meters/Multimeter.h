@@ -184,9 +184,12 @@ struct TMeterDeleter {
     void operator()(TSerialMultimeter* meter) const;
 };
 using TMeterPtr = std::unique_ptr<TSerialMultimeter, TMeterDeleter>;
+// A meter of a known class, freed the same way; it converts to TMeterPtr.
+template <class Meter>
+using TOwnedMeter = std::unique_ptr<Meter, TMeterDeleter>;
 
 template <class Meter, class... Args>
-TMeterPtr MakeMeter(Args&&... args)
+TOwnedMeter<Meter> MakeMeter(Args&&... args)
 {
-    return TMeterPtr(new Meter(std::forward<Args>(args)...));
+    return TOwnedMeter<Meter>(new Meter(std::forward<Args>(args)...));
 }

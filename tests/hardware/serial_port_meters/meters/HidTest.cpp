@@ -7,7 +7,6 @@
 #include "core/IniFile.h"
 #include "core/PropertyDlg.h"
 #include "core/RunContext.h"
-#include "tests/components/common/KitTestSupport.h"
 #include "tests/hardware/serial_port_meters/meters/FakeHidDevices.h"
 #include "tests/hardware/serial_port_meters/meters/MeterTestSupport.h"
 #include "tests/support/hardware/TestInterface.h"
@@ -31,14 +30,6 @@ QByteArray bytes(std::initializer_list<int> list)
     for (int v : list)
         b.append(char(v));
     return b;
-}
-
-QStringList pinNames(const TIOInterface& d)
-{
-    QStringList names;
-    for (int j = 0; j < d.PinCount() - d.OutputCount; ++j)
-        names << d.GetInputPinName(j);
-    return names;
 }
 
 // A meter on an open fake device, without an interface around it, its poll
@@ -204,7 +195,7 @@ TEST(HidInterface, DriverListStartsWithNoneAndNamesTheMetexByItsPosition)
     EXPECT_EQ(d.Devices[3].DevicePath, QStringLiteral("/dev/hidraw2"));
     EXPECT_EQ(fake.OpenCount(), 0) << "asking for the product string closes the device again";
     for (const auto& [language, none] : {std::pair{1, "None"}, {2, "Aucun"}}) {
-        ScopedLanguage scope{std::uint8_t(language)};
+        ScopedLanguage scope(language);
         THIDInterface other;
         EXPECT_EQ(other.Devices[0].DisplayName, QLatin1String(none));
         EXPECT_EQ(other.Name, language == 1 ? QStringLiteral("HID Interface") : QStringLiteral("Interface HID"));
@@ -317,7 +308,7 @@ TEST(HidMultimeter, ModelDecidesTheMeterAndItsPins)
     EXPECT_EQ(d.MeterType, 0);
     EXPECT_EQ(d.HelpContext, 36000);
     EXPECT_EQ(d.OutputCount, 0);
-    EXPECT_EQ(pinNames(d), (QStringList{"K1", "K2", "K3", "OL", "ERR"}));
+    EXPECT_EQ(PinNames(d), (QStringList{"K1", "K2", "K3", "OL", "ERR"}));
     EXPECT_EQ(d.Port().Name, QStringLiteral("DMM-Kanäle"));
     EXPECT_EQ(d.BiboName(), QStringLiteral("Multimeter\r(USB)"));
     const struct {
@@ -336,7 +327,7 @@ TEST(HidMultimeter, ModelDecidesTheMeterAndItsPins)
     for (const auto& c : cases) {
         EXPECT_EQ(d.ModelType(QLatin1String(c.model)), c.type) << c.model;
         d.SetType(d.ModelType(QLatin1String(c.model)));
-        EXPECT_EQ(pinNames(d), c.pins) << c.model;
+        EXPECT_EQ(PinNames(d), c.pins) << c.model;
     }
     d.SetType(2);
     EXPECT_NE(dynamic_cast<TVC8x0USB*>(&d.Meter()), nullptr);
@@ -441,7 +432,7 @@ TEST(HidMultimeter, StreamKeepsModelIdsAndIndexAndRoundTripsByteForByte)
     EXPECT_EQ(read.ChosenDevice.VendorID, kCableVendor);
     EXPECT_EQ(read.ChosenDevice.ProductID, kCableProduct);
     EXPECT_EQ(read.ChosenDevice.DeviceIndex, 2);
-    EXPECT_EQ(pinNames(read), (QStringList{"K1", "ERR"}));
+    EXPECT_EQ(PinNames(read), (QStringList{"K1", "ERR"}));
     EXPECT_EQ(RecordOf(read), record);
 
     // Cut inside the ids: the stream is damaged.
@@ -524,7 +515,9 @@ TEST(HidCableMeter, BytesWithoutEndMarkNeverGrowTheTelegramPastItsBound)
         m.Tick();
         most = std::max(most, int(m.meter->RxText.size()));
     }
-    EXPECT_EQ(most, THIDCableMeter::kMaxTelegram);
+    // Checked once a report (7 bytes): the bound is reached, never passed.
+    EXPECT_LE(most, THIDCableMeter::kMaxTelegram);
+    EXPECT_GT(most, THIDCableMeter::kMaxTelegram - 7);
     EXPECT_LE(m.meter->ReportBuffer.size(), 9);
 }
 

@@ -22,7 +22,8 @@ public:
         : m_timers(timers), m_entry(std::move(entry))
     {
     }
-    ~ManualEvent() override { m_timers.stop(m_entry); }
+    ~ManualEvent() override { m_timers.stop(m_entry, true); }
+    void Cancel() override { m_timers.stop(m_entry, false); }
 
 private:
     ManualTimers& m_timers;
@@ -57,13 +58,22 @@ std::unique_ptr<TTimerEvent> ManualTimers::Start(int intervalMs, int, TTickThrea
     return std::make_unique<ManualEvent>(*this, entry);
 }
 
-void ManualTimers::stop(const std::shared_ptr<Entry>& entry)
+void ManualTimers::stop(const std::shared_ptr<Entry>& entry, bool wait)
 {
     std::unique_lock lock(m_lock);
     entry->Stopped = true;
     std::erase(m_entries, entry);
-    if (entry->Runner != std::this_thread::get_id())
+    if (wait && entry->Runner != std::this_thread::get_id() && entry->Running) {
+        ++m_stopsWaiting;
         m_idle.wait(lock, [&] { return !entry->Running; });
+        --m_stopsWaiting;
+    }
+}
+
+int ManualTimers::StopsWaiting() const
+{
+    std::lock_guard lock(m_lock);
+    return m_stopsWaiting;
 }
 
 int ManualTimers::Running() const
@@ -120,9 +130,39 @@ MeterLine::~MeterLine()
     InstallMeterTimers(nullptr);
 }
 
+int WatchedPtyDevices::InQueue(int fd)
+{
+    const int n = PtySerialDevices::InQueue(fd);
+    if (std::this_thread::get_id() != m_gui)
+        noteSeen(n);
+    return n;
+}
+
+int WatchedPtyDevices::Wait(int fd, bool wantIn, bool wantOut, int wakeFd, int timeoutMs)
+{
+    if (wantIn && std::this_thread::get_id() != m_gui)
+        noteSeen(0);
+    return PtySerialDevices::Wait(fd, wantIn, wantOut, wakeFd, timeoutMs);
+}
+
+void WatchedPtyDevices::noteSeen(int count)
+{
+    std::lock_guard lock(m_lock);
+    m_lastSeen = count;
+    m_seen.notify_all();
+}
+
+bool WatchedPtyDevices::WaitSeen(int count)
+{
+    std::unique_lock lock(m_lock);
+    return m_seen.wait_for(lock, std::chrono::seconds(5), [&] { return m_lastSeen == count; });
+}
+
 bool MeterLine::Arrive(TSerialMultimeter& meter, const QByteArray& bytes)
 {
     const int before = std::max(meter.ComPort.InQueCount(), 0);
+    if (!Devices.WaitSeen(before))
+        return false;
     Peer.Send(bytes);
     QElapsedTimer waited;
     waited.start();
@@ -146,4 +186,12 @@ bool MeterLine::Deliver(TSerialMultimeter& meter, const QByteArray& bytes, int g
         return false;
     Advance(gapMs);
     return true;
+}
+
+QStringList PinNames(const TIOInterface& iface)
+{
+    QStringList names;
+    for (const auto& p : iface.Pins)
+        names << p->ShortName;
+    return names;
 }

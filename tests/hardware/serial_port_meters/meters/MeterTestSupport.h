@@ -18,6 +18,8 @@
 //   line.Advance(2000);               // a watchdog tick
 
 #include "core/Clock.h"
+#include "core/Globals.h"
+#include "hardware/framework/IOInterface.h"
 #include "hardware/serial_port_meters/meters/Multimeter.h"
 #include "tests/hardware/support/SerialTestSupport.h"
 
@@ -40,18 +42,47 @@ public:
     int Running() const;
     // Makes the next Start fail (a source that cannot start a timer).
     void FailNextStart() { m_failNext = true; }
+    // Stops that wait for a running tick to return.
+    int StopsWaiting() const;
 
     struct Entry;
 
 private:
     friend class ManualEvent;
-    void stop(const std::shared_ptr<Entry>& entry);
+    // No further tick; with wait, a running tick on another thread has
+    // returned too.
+    void stop(const std::shared_ptr<Entry>& entry, bool wait);
 
     ManualClock& m_clock;
     mutable std::mutex m_lock;
     std::condition_variable m_idle;
     std::vector<std::shared_ptr<Entry>> m_entries;
     bool m_failNext = false;
+    int m_stopsWaiting = 0;
+};
+
+// The pty mapping that also notes the receive queue's count as a port's
+// event thread saw it last. The event thread reports received characters
+// when the count grew since its last look (every 10 ms of real time); bytes
+// sent right after a read could leave the count as it was, and their event
+// would wait for more bytes. A test that sends a telegram right after the
+// meter read waits for the thread to see the queue as it is first.
+class WatchedPtyDevices : public PtySerialDevices {
+public:
+    int InQueue(int fd) override;
+    // An event thread that waits for bytes has seen an empty queue.
+    int Wait(int fd, bool wantIn, bool wantOut, int wakeFd, int timeoutMs) override;
+    // Waits until the event thread has seen the count `count` (five seconds
+    // at the most).
+    bool WaitSeen(int count);
+
+private:
+    void noteSeen(int count);
+
+    std::mutex m_lock;
+    std::condition_variable m_seen;
+    int m_lastSeen = -1;
+    std::thread::id m_gui = std::this_thread::get_id();
 };
 
 class MeterLine {
@@ -73,9 +104,24 @@ public:
     ManualClock Clock;
     ManualTimers Timers{Clock};
     PtyPeer Peer;
-    PtySerialDevices Devices;
+    WatchedPtyDevices Devices;
 
 private:
     ScopedClock m_useClock{Clock};
     std::unique_ptr<ScopedSerialDevices> m_useDevices;
 };
+
+// The language of the texts for a scope.
+class ScopedLanguage {
+public:
+    explicit ScopedLanguage(int index) : m_old(Language) { Language = std::uint8_t(index); }
+    ~ScopedLanguage() { Language = m_old; }
+    ScopedLanguage(const ScopedLanguage&) = delete;
+    ScopedLanguage& operator=(const ScopedLanguage&) = delete;
+
+private:
+    std::uint8_t m_old;
+};
+
+// The short names of an interface's pins in order.
+QStringList PinNames(const TIOInterface& iface);

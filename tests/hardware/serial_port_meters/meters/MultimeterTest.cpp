@@ -3,22 +3,10 @@
 #include "hardware/serial_port_meters/meters/Multimeter.h"
 
 #include "core/Globals.h"
+#include "tests/hardware/serial_port_meters/meters/MeterTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-class ScopedLanguage {
-public:
-    explicit ScopedLanguage(int index) : m_old(Language) { Language = std::uint8_t(index); }
-    ~ScopedLanguage() { Language = m_old; }
-
-private:
-    std::uint8_t m_old;
-};
-
-}  // namespace
 
 TEST(Multimeter, UnitFactorByFirstCharacter)
 {
