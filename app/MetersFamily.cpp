@@ -1,6 +1,7 @@
 #include "app/MetersFamily.h"
 
 #include "hardware/serial_port_meters/meters/DMMInterface.h"
+#include "hardware/serial_port_meters/meters/HIDMeters.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ std::vector<TLibrarySample> meterSamples()
         HardwareSample(LibraryCategory::Multimeters, "TSartoriusInterface"),
         HardwareSample(LibraryCategory::Multimeters, "THygrotecInterface"),
         HardwareSample(LibraryCategory::Hygrosens, "THygrotecInterface"),
+        // The USB-HID meters.
+        HardwareSample(LibraryCategory::Multimeters, "THID_DMM"),
     };
 }
 
@@ -21,6 +24,8 @@ void registerMeterInterfaces(TClassRegistry<TIOInterface>& registry)
     registry.Register<TDMMInterface>();
     registry.Register<TSartoriusInterface>();
     registry.Register<THygrotecInterface>();
+    // The USB-HID meters.
+    registry.Register<THID_DMM>();
 }
 
 }  // namespace

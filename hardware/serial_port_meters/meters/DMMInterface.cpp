@@ -65,29 +65,39 @@ TDMMInPort::TDMMInPort()
 
 TDMMInPort::~TDMMInPort() = default;
 
+void RebuildMeterPins(TIOPort& port, const TMultimeter* meter)
+{
+    port.ClearPins();
+    if (meter) {
+        std::lock_guard lock(meter->Lock());
+        for (int i = 0; i < meter->KanalAnz() && i < int(meter->LongNames.size()); ++i)
+            port.AddPin(meter->LongNames[i], meter->ShortNames.value(i), 0.0L, 5.0L, true);
+    }
+    port.AddPin(QStringLiteral("Error"), QStringLiteral("ERR"), 0.0L, 5.0L, true);
+    port.SetIsInput(true);
+}
+
+Extended MeterPinValue(const TMultimeter* meter, int k)
+{
+    if (!meter || k < 0)
+        return 0.0L;
+    std::lock_guard lock(meter->Lock());
+    const int channels = meter->KanalAnz();
+    if (k < channels)
+        return meter->GetValue(k + 1);
+    if (k == channels)
+        return meter->DataValid() ? 0.0L : 5.0L;
+    return 0.0L;
+}
+
 void TDMMInPort::RebuildPins()
 {
-    ClearPins();
-    if (Meter) {
-        std::lock_guard lock(Meter->Lock());
-        for (int i = 0; i < Meter->KanalAnz() && i < int(Meter->LongNames.size()); ++i)
-            AddPin(Meter->LongNames[i], Meter->ShortNames.value(i), 0.0L, 5.0L, true);
-    }
-    AddPin(QStringLiteral("Error"), QStringLiteral("ERR"), 0.0L, 5.0L, true);
-    SetIsInput(true);
+    RebuildMeterPins(*this, Meter.get());
 }
 
 Extended TDMMInPort::GetInputValue(int k) const
 {
-    if (!Meter || k < 0)
-        return 0.0L;
-    std::lock_guard lock(Meter->Lock());
-    const int channels = Meter->KanalAnz();
-    if (k < channels)
-        return Meter->GetValue(k + 1);
-    if (k == channels)
-        return Meter->DataValid() ? 0.0L : 5.0L;
-    return 0.0L;
+    return MeterPinValue(Meter.get(), k);
 }
 
 std::int64_t TDMMInPort::GetInputTime(int) const

@@ -29,6 +29,15 @@
 
 #include <cstdint>
 
+// The pins of a meter's input port, shared by the serial and the HID
+// meters' ports: one per channel (LongNames, ShortNames, 0..5, scalable),
+// then "Error" / "ERR" (0..5, scalable); and what pin k reads: the value of
+// channel k + 1, on the pin after the channels 0 while the data is valid
+// and 5.0 when not, beyond it (and without a meter) 0. Both take the
+// meter's lock.
+void RebuildMeterPins(TIOPort& port, const TMultimeter* meter);
+Extended MeterPinValue(const TMultimeter* meter, int k);
+
 // The input port of a meter interface; it owns the meter.
 class TDMMInPort : public TSerialPort {
     QX_CLASS(TDMMInPort)
