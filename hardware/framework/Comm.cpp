@@ -172,6 +172,8 @@ int TCustomComm::Read(void* buffer, int count)
     const int n = m_devices->Read(m_fd, buffer, count);
     if (n < 0)
         throw ECommError(QStringLiteral("Read error"), -n);
+    if (n > 0 && m_devices->InQueue(m_fd) == 0)
+        m_drained = true;
     return n;
 }
 
@@ -392,7 +394,8 @@ void TCustomComm::post(quint64 generation, quint32 mask)
 
 // The event thread: waits on the line and the wake-up descriptor and hands
 // every change it sees to the GUI thread as one mask of the asked events.
-// Bytes arriving give "character received" when the receive queue grew;
+// Bytes arriving give "character received" when the receive queue grew
+// (or holds bytes again after a read emptied it);
 // modem lines and the driver's line counters are looked at every kLookMs
 // where the line has them, as is the transmit queue after a write. The
 // event character is not sensed: a line cannot be looked into without
@@ -424,6 +427,10 @@ void TCustomComm::eventLoop(CommWatch w)
         }
         quint32 mask = 0;
         if (wantRx) {
+            // Bytes that arrive after a read emptied the queue are received
+            // characters even when they are no more than the thread last saw.
+            if (m_drained.exchange(false))
+                lastIn = 0;
             const int n = std::max(dev.InQueue(fd), 0);
             if (n > lastIn)
                 mask |= CommMask::kRxChar;

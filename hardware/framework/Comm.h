@@ -224,6 +224,8 @@ private:
     quint64 m_generation = 0;
     std::atomic<quint32> m_errors{0};
     std::atomic<bool> m_txPending{false};
+    // A read emptied the receive queue: the next bytes are new however many.
+    std::atomic<bool> m_drained{false};
     std::unique_ptr<QObject> m_receiver;  // lives in the GUI thread
 };
 
