@@ -224,6 +224,13 @@ TEST(MeterParsers, VC6x5TakesLinesAsTheyCome)
     EXPECT_TRUE(meter->DataValid());
     ASSERT_TRUE(arriveAndRead(line, *meter, "DC-12.5V\r\n"));
     EXPECT_DOUBLE_EQ(meter->GetValue(1), -12.5);
+
+    // Bytes without a line feed until the buffer is full are dropped, so the
+    // lines after them are read again.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(arriveAndRead(line, *meter, QByteArray(70, 'x')));
+    ASSERT_TRUE(arriveAndRead(line, *meter, "DC+1.5V\r\n"));
+    EXPECT_DOUBLE_EQ(meter->GetValue(1), 1.5);
 }
 
 TEST(MeterParsers, GDM70xPollsEvery10msAndFallsSilentAfter100Ticks)
