@@ -172,6 +172,7 @@ int TCustomComm::Read(void* buffer, int count)
     const int n = m_devices->Read(m_fd, buffer, count);
     if (n < 0)
         throw ECommError(QStringLiteral("Read error"), -n);
+    m_taken += quint64(n);
     return n;
 }
 
@@ -407,7 +408,8 @@ void TCustomComm::post(quint64 generation, quint32 mask)
 
 // The event thread: waits on the line and the wake-up descriptor and hands
 // every change it sees to the GUI thread as one mask of the asked events.
-// Bytes arriving give "character received" when the receive queue grew;
+// Bytes arriving give "character received" when what arrived in all (the
+// bytes read and those queued) grew;
 // modem lines and the driver's line counters are looked at every kLookMs
 // where the line has them, as is the transmit queue after a write. The
 // event character is not sensed: a line cannot be looked into without
@@ -423,8 +425,8 @@ void TCustomComm::eventLoop(CommWatch w)
     const bool haveCounts = w.HaveCounts;
     unsigned lines = w.Lines;
     SerialLineCounts counts = w.Counts;
-    int lastIn = w.LastIn;
-    bool waitIn = lastIn == 0;
+    quint64 lastArrived = m_taken + quint64(w.LastIn);
+    bool waitIn = w.LastIn == 0;
     while (!m_stop) {
         const bool txWatch = (wanted & CommMask::kTxEmpty) && m_txPending;
         const bool look = haveLines || haveCounts || txWatch || (wantRx && !waitIn);
@@ -439,13 +441,16 @@ void TCustomComm::eventLoop(CommWatch w)
         }
         quint32 mask = 0;
         if (wantRx) {
+            // What arrived in all (read or queued) grew: bytes that come
+            // after a read count even when the queue is no longer than before.
+            const quint64 taken = m_taken;
             const int n = std::max(dev.InQueue(fd), 0);
-            if (n > lastIn)
+            if (taken + quint64(n) > lastArrived)
                 mask |= CommMask::kRxChar;
+            lastArrived = taken + quint64(n);
             // Unread bytes, or a line that reports readable without bytes
             // (hung up): look again later instead of waiting for more.
             waitIn = n == 0 && !(r & SerialDevices::kReadable);
-            lastIn = n;
         }
         if (haveLines) {
             unsigned now = 0;
