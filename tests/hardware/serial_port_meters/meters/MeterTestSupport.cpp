@@ -130,39 +130,9 @@ MeterLine::~MeterLine()
     InstallMeterTimers(nullptr);
 }
 
-int WatchedPtyDevices::InQueue(int fd)
-{
-    const int n = PtySerialDevices::InQueue(fd);
-    if (std::this_thread::get_id() != m_gui)
-        noteSeen(n);
-    return n;
-}
-
-int WatchedPtyDevices::Wait(int fd, bool wantIn, bool wantOut, int wakeFd, int timeoutMs)
-{
-    if (wantIn && std::this_thread::get_id() != m_gui)
-        noteSeen(0);
-    return PtySerialDevices::Wait(fd, wantIn, wantOut, wakeFd, timeoutMs);
-}
-
-void WatchedPtyDevices::noteSeen(int count)
-{
-    std::lock_guard lock(m_lock);
-    m_lastSeen = count;
-    m_seen.notify_all();
-}
-
-bool WatchedPtyDevices::WaitSeen(int count)
-{
-    std::unique_lock lock(m_lock);
-    return m_seen.wait_for(lock, std::chrono::seconds(5), [&] { return m_lastSeen == count; });
-}
-
 bool MeterLine::Arrive(TSerialMultimeter& meter, const QByteArray& bytes)
 {
     const int before = std::max(meter.ComPort.InQueCount(), 0);
-    if (!Devices.WaitSeen(before))
-        return false;
     Peer.Send(bytes);
     QElapsedTimer waited;
     waited.start();

@@ -61,30 +61,6 @@ private:
     int m_stopsWaiting = 0;
 };
 
-// The pty mapping that also notes the receive queue's count as a port's
-// event thread saw it last. The event thread reports received characters
-// when the count grew since its last look (every 10 ms of real time); bytes
-// sent right after a read could leave the count as it was, and their event
-// would wait for more bytes. A test that sends a telegram right after the
-// meter read waits for the thread to see the queue as it is first.
-class WatchedPtyDevices : public PtySerialDevices {
-public:
-    int InQueue(int fd) override;
-    // An event thread that waits for bytes has seen an empty queue.
-    int Wait(int fd, bool wantIn, bool wantOut, int wakeFd, int timeoutMs) override;
-    // Waits until the event thread has seen the count `count` (five seconds
-    // at the most).
-    bool WaitSeen(int count);
-
-private:
-    void noteSeen(int count);
-
-    std::mutex m_lock;
-    std::condition_variable m_seen;
-    int m_lastSeen = -1;
-    std::thread::id m_gui = std::this_thread::get_id();
-};
-
 class MeterLine {
 public:
     static constexpr int kCom = 3;
@@ -104,7 +80,7 @@ public:
     ManualClock Clock;
     ManualTimers Timers{Clock};
     PtyPeer Peer;
-    WatchedPtyDevices Devices;
+    PtySerialDevices Devices;
 
 private:
     ScopedClock m_useClock{Clock};
