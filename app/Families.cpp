@@ -1,6 +1,7 @@
 #include "app/Families.h"
 
 #include "app/HardwareFamily.h"
+#include "app/MetersFamily.h"
 
 #include "components/analog/AnalogComponents.h"
 #include "components/digital/DigitalComponents.h"
@@ -25,6 +26,8 @@ const std::vector<TSubsystem>& ProgramSubsystems()
         {&RecorderFamily, registerRecorders},
         // The hardware component and the legacy class map.
         {&HardwareFamily},
+        // The meters: serial and HID multimeters, scales, HYGROSENS meters.
+        {&MetersFamily},
     };
     return subsystems;
 }

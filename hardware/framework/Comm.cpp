@@ -172,6 +172,7 @@ int TCustomComm::Read(void* buffer, int count)
     const int n = m_devices->Read(m_fd, buffer, count);
     if (n < 0)
         throw ECommError(QStringLiteral("Read error"), -n);
+    m_taken += quint64(n);
     return n;
 }
 
@@ -379,8 +380,20 @@ void TCustomComm::wake()
     [[maybe_unused]] const ssize_t n = ::write(m_wakeFd, &one, sizeof one);
 }
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
+#endif
+
 void TCustomComm::post(quint64 generation, quint32 mask)
 {
+    // Qt hands the queued functor to the GUI thread under a lock inside
+    // libQt6Core, which ThreadSanitizer cannot see; the event thread's
+    // writes of the functor are therefore not tracked (the GUI thread's
+    // handling of the mask still is).
+#if defined(__SANITIZE_THREAD__)
+    __tsan_ignore_thread_begin();
+#endif
     QMetaObject::invokeMethod(
         m_receiver.get(),
         [this, generation, mask] {
@@ -388,11 +401,15 @@ void TCustomComm::post(quint64 generation, quint32 mask)
                 HandleEvents(mask);
         },
         Qt::QueuedConnection);
+#if defined(__SANITIZE_THREAD__)
+    __tsan_ignore_thread_end();
+#endif
 }
 
 // The event thread: waits on the line and the wake-up descriptor and hands
 // every change it sees to the GUI thread as one mask of the asked events.
-// Bytes arriving give "character received" when the receive queue grew;
+// Bytes arriving give "character received" when what arrived in all (the
+// bytes read and those queued) grew;
 // modem lines and the driver's line counters are looked at every kLookMs
 // where the line has them, as is the transmit queue after a write. The
 // event character is not sensed: a line cannot be looked into without
@@ -408,8 +425,8 @@ void TCustomComm::eventLoop(CommWatch w)
     const bool haveCounts = w.HaveCounts;
     unsigned lines = w.Lines;
     SerialLineCounts counts = w.Counts;
-    int lastIn = w.LastIn;
-    bool waitIn = lastIn == 0;
+    quint64 lastArrived = m_taken + quint64(w.LastIn);
+    bool waitIn = w.LastIn == 0;
     while (!m_stop) {
         const bool txWatch = (wanted & CommMask::kTxEmpty) && m_txPending;
         const bool look = haveLines || haveCounts || txWatch || (wantRx && !waitIn);
@@ -424,13 +441,16 @@ void TCustomComm::eventLoop(CommWatch w)
         }
         quint32 mask = 0;
         if (wantRx) {
+            // What arrived in all (read or queued) grew: bytes that come
+            // after a read count even when the queue is no longer than before.
+            const quint64 taken = m_taken;
             const int n = std::max(dev.InQueue(fd), 0);
-            if (n > lastIn)
+            if (taken + quint64(n) > lastArrived)
                 mask |= CommMask::kRxChar;
+            lastArrived = taken + quint64(n);
             // Unread bytes, or a line that reports readable without bytes
             // (hung up): look again later instead of waiting for more.
             waitIn = n == 0 && !(r & SerialDevices::kReadable);
-            lastIn = n;
         }
         if (haveLines) {
             unsigned now = 0;

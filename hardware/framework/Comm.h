@@ -224,6 +224,9 @@ private:
     quint64 m_generation = 0;
     std::atomic<quint32> m_errors{0};
     std::atomic<bool> m_txPending{false};
+    // Bytes read since the line was opened: with the receive queue, what
+    // arrived in all, so bytes that come after a read count as new.
+    std::atomic<quint64> m_taken{0};
     std::unique_ptr<QObject> m_receiver;  // lives in the GUI thread
 };
 
