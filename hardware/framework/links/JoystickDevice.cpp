@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -73,8 +74,8 @@ void InstallJoystickDevices(JoystickDevices* devices)
 
 int JoystickRawAxis(int value)
 {
-    const int v = std::clamp(value, -32767, 32767) + 32767;  // 0 .. 65534
-    return (v * 65535 + 32767) / 65534;
+    const std::int64_t v = std::clamp(value, -32767, 32767) + 32767;  // 0 .. 65534
+    return static_cast<int>((v * 65535 + 32767) / 65534);
 }
 
 void JoystickState::Apply(const js_event& event)
