@@ -21,6 +21,15 @@ namespace {
 constexpr int kNoInterfaceHelp = 35500;
 constexpr int kMaxCaptionLength = 40;
 
+// The caption on the body is one rotated line: the line break of a two-line
+// library name ("COM", line break, "Byte senden") is drawn as a blank.
+QString bodyCaption(const TIOInterface& iface)
+{
+    QString caption = iface.Beschriftung().left(kMaxCaptionLength);
+    caption.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return caption;
+}
+
 // Older component class names and the interface class each now hosts.
 const std::pair<const char*, const char*> kLegacy[] = {
     {"TBTRelaiskarte", "TRelaiskarte"}, {"TBTRelaisSeriell", "TSerRelais"}, {"TBTHardware", "TIOInterface"},
@@ -98,7 +107,7 @@ void TBTHardware::SetInterface(std::unique_ptr<TIOInterface> iface)
         return;
     }
     SetTypePrefix(m_interface->Praefix());
-    m_caption = m_interface->Beschriftung().left(kMaxCaptionLength);
+    m_caption = bodyCaption(*m_interface);
     takeCounts();
 }
 
@@ -171,7 +180,7 @@ void TBTHardware::ReadFromStream(StreamReader& r, int fileVersion)
         const QString name = r.readString();
         m_interface = HardwareInterfaceClasses().CreateOrThrow(name, at);
         SetTypePrefix(m_interface->Praefix());
-        m_caption = m_interface->Beschriftung().left(kMaxCaptionLength);
+        m_caption = bodyCaption(*m_interface);
     }
     const qint64 at = r.stream().position();
     m_interface->readFromStream(r);

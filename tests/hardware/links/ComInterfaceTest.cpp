@@ -376,10 +376,10 @@ TEST_F(ComBlocks, EachBlockShowsItsPinsAndNames)
         QStringList inputs;
         QStringList outputs;  // by index: the interface's inputs reversed
     } cases[] = {
-        {0, "CBS", "COM\rByte senden", {"DO0", "DO1", "DO2", "DO3", "DO4", "DO5", "DO6", "DO7", "|SND"}, {}},
-        {1, "CTS", "COM\rBytefolge senden", {"DS0", "DS1", "DS2", "DS3", "DS4", "DS5", "DS6", "DS7", "|SND"}, {}},
+        {0, "CBS", "COM Byte senden", {"DO0", "DO1", "DO2", "DO3", "DO4", "DO5", "DO6", "DO7", "|SND"}, {}},
+        {1, "CTS", "COM Bytefolge senden", {"DS0", "DS1", "DS2", "DS3", "DS4", "DS5", "DS6", "DS7", "|SND"}, {}},
         {2, "CVS", "COM", {"Z", "|SND"}, {}},
-        {3, "CRB", "COM\rByte empfangen", {"|CK"}, {"BSY", "DI7", "DI6", "DI5", "DI4", "DI3", "DI2", "DI1", "DI0"}},
+        {3, "CRB", "COM Byte empfangen", {"|CK"}, {"BSY", "DI7", "DI6", "DI5", "DI4", "DI3", "DI2", "DI1", "DI0"}},
         {4, "CRV", "COM", {"|CK"}, {"BSY", "Z"}},
         {5, "OCTR", "OCTR", {"RTS", "DTR"}, {}},
         {6, "$CS", "COM", {"$", "|SND"}, {}},
