@@ -2,6 +2,7 @@
 
 #include "app/HardwareFamily.h"
 #include "app/MetersFamily.h"
+#include "app/PortCardsFamily.h"
 
 #include "components/analog/AnalogComponents.h"
 #include "components/digital/DigitalComponents.h"
@@ -28,6 +29,8 @@ const std::vector<TSubsystem>& ProgramSubsystems()
         {&HardwareFamily},
         // The meters: serial and HID multimeters, scales, HYGROSENS meters.
         {&MetersFamily},
+        // The port cards: printer-port boards, 8255 and PIO cards, port blocks, Kolter and ELV cards.
+        {&PortCardsFamily},
     };
     return subsystems;
 }
