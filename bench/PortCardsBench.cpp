@@ -78,6 +78,8 @@ void LptFloor(benchmark::State& state)
     std::array<std::uint8_t, 0x10000> regs{};
     std::array<std::uint8_t, 11> pins{1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0};
     std::array<std::uint8_t, 5> inputs{};
+    benchmark::DoNotOptimize(regs.data());
+    benchmark::DoNotOptimize(pins.data());
     for (auto _ : state) {
         std::uint8_t data = 0;
         for (int i = 0; i < 8; ++i)
@@ -104,6 +106,8 @@ void PPI8255Floor(benchmark::State& state)
     std::array<std::uint8_t, 0x10000> regs{};
     std::array<std::uint8_t, 12> outputs{1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0};
     std::array<std::uint8_t, 12> inputs{};
+    benchmark::DoNotOptimize(regs.data());
+    benchmark::DoNotOptimize(outputs.data());
     for (auto _ : state) {
         std::uint8_t a = 0;
         for (int i = 0; i < 8; ++i)
@@ -125,3 +129,5 @@ void PPI8255Floor(benchmark::State& state)
 BENCHMARK(PPI8255Floor);
 
 }  // namespace
+
+BENCHMARK_MAIN();

@@ -94,10 +94,10 @@ void TLPTInterfaceDInPort::MachEsJetzt()
 {
     if (!CardAt(BaseAddress))
         return;
+    // ERR, SLT, PE and ACK are status bits 3-6; BUSY is bit 7 inverted.
+    // One word, so the five inputs take one time stamp.
     const std::uint8_t s = PortInByte(quint16(BaseAddress + 1));
-    for (int i = 0; i < 4; ++i)
-        Pin(i).SetBool(s & (0x08 << i));
-    Pin(4).SetBool(!(s & 0x80));
+    SetBits16(std::uint16_t(((s >> 3) & 0x0F) | ((s & 0x80) ? 0 : 0x10)));
 }
 
 TLPTInterface::TLPTInterface()
@@ -409,10 +409,8 @@ void TWatchdogRelInPort::MachEsJetzt()
     if (!CardAt(BaseAddress))
         return;
     const std::uint8_t s = PortInByte(quint16(BaseAddress + 1));
-    Pin(0).SetBool(s & 0x20);
-    Pin(1).SetBool(s & 0x10);
-    Pin(2).SetBool(!(s & 0x80));
-    Pin(3).SetBool(s & 0x08);
+    SetBits16(std::uint16_t(((s & 0x20) ? 0x01 : 0) | ((s & 0x10) ? 0x02 : 0) | ((s & 0x80) ? 0 : 0x04) |
+                            ((s & 0x08) ? 0x08 : 0)));
 }
 
 TWatchdogRel::TWatchdogRel()

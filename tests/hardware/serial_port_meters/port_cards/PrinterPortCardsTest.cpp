@@ -230,7 +230,9 @@ TEST(WatchdogRel, WritesAtMostOnceInFiveTicksAcrossTheWrap)
             std::uint32_t after;
             bool writes;
         };
-        for (const Step s : {Step{5, false}, Step{6, true}, Step{11, false}, Step{12, true}}) {
+        // Near the wrap the last write plus 5 is a small number while the
+        // tick count is not yet.
+        for (const Step s : {Step{1, false}, Step{5, false}, Step{6, true}, Step{11, false}, Step{12, true}}) {
             bench.Time.Ticks = start + s.after;
             bench.Step(rel);
             const auto expected = s.writes ? std::vector<PortWrite>{{kBase, 0x04}, {kBase + 2, 1}, {kBase + 2, 0}}
