@@ -187,7 +187,7 @@ int TDAC4::Configure()
                                "Port address:   $300 (fixed)",
                                "4 sorties analogiques\rPlage sortie: -10V..+10V\rRésolution: 12 Bits\r"
                                "Adresse port:   $300 (fixed)");
-    showMessage(text, Msg::Icon::Information, Msg::OkOnly, QStringLiteral("Kolter DAC-4"));
+    showMessage(text, Msg::Icon::None, Msg::OkOnly, QStringLiteral("Kolter DAC-4"));
     return mrOk;
 }
 
@@ -388,7 +388,9 @@ void TOpto3DInPort::MachEsJetzt()
     if (!CardAt(BaseAddress))
         return;
     PortOutByte(quint16(BaseAddress + 4), 0);
-    const std::uint16_t word = std::uint16_t(PortInByte(BaseAddress) | PortInByte(quint16(BaseAddress + 1)) << 8);
+    const std::uint8_t low = PortInByte(BaseAddress);
+    const std::uint8_t high = PortInByte(quint16(BaseAddress + 1));
+    const auto word = std::uint16_t(high << 8 | low);
     SetBits16(std::uint16_t(~word));
 }
 

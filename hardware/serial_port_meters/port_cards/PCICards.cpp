@@ -46,7 +46,9 @@ void TPCIInPort::MachEsJetzt()
 {
     if (!CardAt(BaseAddress))
         return;
-    std::uint16_t word = std::uint16_t(PortInByte(quint16(BaseAddress + 4)) | PortInByte(quint16(BaseAddress + 5)) << 8);
+    const std::uint8_t low = PortInByte(quint16(BaseAddress + 4));
+    const std::uint8_t high = PortInByte(quint16(BaseAddress + 5));
+    auto word = std::uint16_t(high << 8 | low);
     if (Inverted)
         word = std::uint16_t(~word);
     SetBits16(word);

@@ -97,6 +97,7 @@ TEST(DAC4, FixedAddressWordsAndTheMessageBox)
     EXPECT_EQ(card.Configure(), int(mrOk));
     ASSERT_EQ(messages.entries().size(), 1u);
     EXPECT_EQ(messages.entries()[0].caption, QStringLiteral("Kolter DAC-4"));
+    EXPECT_EQ(messages.entries()[0].buttons, Msg::OkOnly);
     EXPECT_EQ(messages.entries()[0].text.split(u'\r').last(), QStringLiteral("Basisadresse:   $300 (fest)"));
     card.setKonfigData();
     EXPECT_EQ(RecordOf(card), before);
