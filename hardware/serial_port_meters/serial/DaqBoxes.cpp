@@ -110,6 +110,7 @@ void THTronic_USB_ModulAInPort::MachEsJetzt()
 THTronic_USB_Modul::THTronic_USB_Modul()
 {
     Name = QStringLiteral("H-TRONIC");
+    SetNames(QStringLiteral("HTR"), QStringLiteral("H-TRONIC"), QStringLiteral("H-TRONIC"));
     m_in = &AddSubPort(std::make_unique<THTronic_USB_ModulAInPort>());
     OutputCount = 0;
     BuildPinList();
@@ -119,33 +120,6 @@ THTronic_USB_Modul::THTronic_USB_Modul()
 void THTronic_USB_Modul::SetLineDefaults(TKavo& comm)
 {
     SetLine(comm, kBaud115200, TParity::None, kStopBits1);
-}
-
-void THTronic_USB_Modul::writeToStream(StreamWriter& w)
-{
-    TSerialInterface::writeToStream(w);
-    WriteComByte(w, COM);
-}
-
-void THTronic_USB_Modul::readFromStream(StreamReader& r)
-{
-    TSerialInterface::readFromStream(r);
-    SetCom(ReadComByte(r));
-}
-
-QString THTronic_USB_Modul::Praefix() const
-{
-    return QStringLiteral("HTR");
-}
-
-QString THTronic_USB_Modul::BiboName() const
-{
-    return QStringLiteral("H-TRONIC");
-}
-
-QString THTronic_USB_Modul::Beschriftung() const
-{
-    return QStringLiteral("H-TRONIC");
 }
 
 // ------------------------------------------------------------ one-byte answers
@@ -250,6 +224,7 @@ void TSiosAInPort::ResetPins()
 TSios::TSios()
 {
     Name = QStringLiteral("SIOS-Interface");
+    SetNames(QStringLiteral("SIOS"), QStringLiteral("SIOS"), QStringLiteral("SIOS"));
     AddSubPort(std::make_unique<TSiosDOutPort>());
     AddSubPort(std::make_unique<TSiosAOutPort>());
     AddSubPort(std::make_unique<TSiosDInPort>());
@@ -291,33 +266,6 @@ void TSios::MachEsJetzt()
     oneByteStep(*comm, idle, output, served, ServedInput, ServedInput == 2 ? 3 : 2);
 }
 
-void TSios::writeToStream(StreamWriter& w)
-{
-    TSerialInterface::writeToStream(w);
-    WriteComByte(w, COM);
-}
-
-void TSios::readFromStream(StreamReader& r)
-{
-    TSerialInterface::readFromStream(r);
-    SetCom(ReadComByte(r));
-}
-
-QString TSios::Praefix() const
-{
-    return QStringLiteral("SIOS");
-}
-
-QString TSios::BiboName() const
-{
-    return QStringLiteral("SIOS");
-}
-
-QString TSios::Beschriftung() const
-{
-    return QStringLiteral("SIOS");
-}
-
 // ------------------------------------------------------------ CompuLAB
 
 void TCompuLabDOutPort::MachEsJetzt()
@@ -356,6 +304,7 @@ void TCompuLabAInPort::Answer(std::uint8_t byte)
 TCompuLab::TCompuLab()
 {
     Name = QStringLiteral("CompuLAB-Interface");
+    SetNames(QStringLiteral("CLAB"), QStringLiteral("CompuLAB\r(RS232)"), QStringLiteral("CompuLAB (RS232)"));
     AddSubPort(std::make_unique<TCompuLabDOutPort>()).Name = digitalOutputsName();
     AddSubPort(std::make_unique<TCompuLabDInPort>());
     AddSubPort(std::make_unique<TCompuLabAInPort>());
@@ -392,29 +341,3 @@ void TCompuLab::MachEsJetzt()
     oneByteStep(*comm, comm->OutQueCount() == 0, SubPort(0), served, ServedInput, ServedInput == 1 ? 2 : 1);
 }
 
-void TCompuLab::writeToStream(StreamWriter& w)
-{
-    TSerialInterface::writeToStream(w);
-    WriteComByte(w, COM);
-}
-
-void TCompuLab::readFromStream(StreamReader& r)
-{
-    TSerialInterface::readFromStream(r);
-    SetCom(ReadComByte(r));
-}
-
-QString TCompuLab::Praefix() const
-{
-    return QStringLiteral("CLAB");
-}
-
-QString TCompuLab::BiboName() const
-{
-    return QStringLiteral("CompuLAB\r(RS232)");
-}
-
-QString TCompuLab::Beschriftung() const
-{
-    return QStringLiteral("CompuLAB (RS232)");
-}

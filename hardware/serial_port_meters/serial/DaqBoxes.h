@@ -15,7 +15,7 @@
 // start clears an outstanding request. Every transfer runs in the
 // simulation step on the GUI thread.
 
-#include "hardware/framework/SerialInterface.h"
+#include "hardware/serial_port_meters/serial/SerialLine.h"
 
 #include <QByteArray>
 
@@ -41,7 +41,7 @@ public:
     bool RequestSent = false;
 };
 
-class THTronic_USB_Modul : public TSerialInterface {
+class THTronic_USB_Modul : public TSerialDevice {
     QX_CLASS(THTronic_USB_Modul)
 public:
     THTronic_USB_Modul();
@@ -50,11 +50,6 @@ public:
 
     // 115200 baud, 8N1, Multimeter off.
     void SetLineDefaults(TKavo& comm) override;
-    void writeToStream(StreamWriter& writer) override;
-    void readFromStream(StreamReader& reader) override;
-    QString Praefix() const override;
-    QString BiboName() const override;
-    QString Beschriftung() const override;
 
 private:
     THTronic_USB_ModulAInPort* m_in = nullptr;
@@ -123,7 +118,7 @@ public:
     int Channel = 0;
 };
 
-class TSios : public TSerialInterface {
+class TSios : public TSerialDevice {
     QX_CLASS(TSios)
 public:
     TSios();
@@ -140,11 +135,6 @@ public:
     // request; a received byte is its answer, and the other input port is
     // served next.
     void MachEsJetzt() override;
-    void writeToStream(StreamWriter& writer) override;
-    void readFromStream(StreamReader& reader) override;
-    QString Praefix() const override;
-    QString BiboName() const override;
-    QString Beschriftung() const override;
 
     // Index of the served input port: 2 digital, 3 analog.
     std::int32_t ServedInput = 2;
@@ -180,7 +170,7 @@ public:
     void MachEsJetzt() override;
 };
 
-class TCompuLab : public TSerialInterface {
+class TCompuLab : public TSerialDevice {
     QX_CLASS(TCompuLab)
 public:
     TCompuLab();
@@ -194,11 +184,6 @@ public:
     void ResetPins() override;
     // As the SIOS, with the digital outputs only.
     void MachEsJetzt() override;
-    void writeToStream(StreamWriter& writer) override;
-    void readFromStream(StreamReader& reader) override;
-    QString Praefix() const override;
-    QString BiboName() const override;
-    QString Beschriftung() const override;
 
     // Index of the served input port: 1 digital, 2 analog.
     std::int32_t ServedInput = 1;

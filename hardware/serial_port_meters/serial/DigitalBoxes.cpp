@@ -18,7 +18,6 @@ constexpr double kIO88WaitMs = 10.0;
 constexpr std::uint8_t kStx = 0x02;
 constexpr std::uint8_t kEtx = 0x03;
 constexpr std::uint8_t kIO88Escape = 0x05;
-constexpr std::uint8_t kEot = 0x04;
 constexpr std::uint8_t kAck = 0x06;
 constexpr std::uint8_t kPcIoEscape = 0x80;
 
@@ -113,6 +112,7 @@ void TRavar_USB_IO24_Port::ResetPins()
 TRavar_USB_IO24::TRavar_USB_IO24()
 {
     Name = QStringLiteral("USB I/O 24 II");
+    SetNames(QStringLiteral("USB-IO"), QStringLiteral("Ravar/Elexol\rUSB I/O 24 II"), QStringLiteral("USB I/O 24 II"));
     for (int i = 0; i < kIO24Ports; ++i)
         AddSubPort(std::make_unique<TRavar_USB_IO24_Port>()).SetLetter(char('A' + i));
     countOutputs();
@@ -213,32 +213,10 @@ void TRavar_USB_IO24::MachEsJetzt()
     Polled = std::uint8_t((Polled + 1) % kIO24Ports);
 }
 
-void TRavar_USB_IO24::writeToStream(StreamWriter& w)
-{
-    TSerialInterface::writeToStream(w);
-    WriteComByte(w, COM);
-}
-
 void TRavar_USB_IO24::readFromStream(StreamReader& r)
 {
-    TSerialInterface::readFromStream(r);
-    SetCom(ReadComByte(r));
+    TSerialDevice::readFromStream(r);
     countOutputs();
-}
-
-QString TRavar_USB_IO24::Praefix() const
-{
-    return QStringLiteral("USB-IO");
-}
-
-QString TRavar_USB_IO24::BiboName() const
-{
-    return QStringLiteral("Ravar/Elexol\rUSB I/O 24 II");
-}
-
-QString TRavar_USB_IO24::Beschriftung() const
-{
-    return QStringLiteral("USB I/O 24 II");
 }
 
 // ------------------------------------------------------------ IO88
@@ -312,6 +290,7 @@ void TIO88DInPort::MachEsJetzt()
 TIO88::TIO88()
 {
     Name = QStringLiteral("ELV-IO88");
+    SetNames(QStringLiteral("IO88-"), QStringLiteral("ELV - IO88"), QStringLiteral("ELV - IO88"));
     m_out = &AddSubPort(std::make_unique<TIO88DOutPort>());
     m_in = &AddSubPort(std::make_unique<TIO88DInPort>());
     BuildPinList();
@@ -339,33 +318,6 @@ void TIO88::MachEsJetzt()
         m_out->MachEsJetzt();
     else
         m_in->MachEsJetzt();
-}
-
-void TIO88::writeToStream(StreamWriter& w)
-{
-    TSerialInterface::writeToStream(w);
-    WriteComByte(w, COM);
-}
-
-void TIO88::readFromStream(StreamReader& r)
-{
-    TSerialInterface::readFromStream(r);
-    SetCom(ReadComByte(r));
-}
-
-QString TIO88::Praefix() const
-{
-    return QStringLiteral("IO88-");
-}
-
-QString TIO88::BiboName() const
-{
-    return QStringLiteral("ELV - IO88");
-}
-
-QString TIO88::Beschriftung() const
-{
-    return QStringLiteral("ELV - IO88");
 }
 
 // ------------------------------------------------------------ PC-IO
@@ -397,27 +349,16 @@ TELVInterfaceDOutPort::TELVInterfaceDOutPort()
 
 void TELVInterfaceDOutPort::SimStart()
 {
-    TSerialPort::SimStart();
+    TElvFrameOutPort::SimStart();
     if (!Comm)
         return;
     WriteEach(*Comm, QByteArray("\x01" "SR" "\x04", 4));
     AwaitingAck = true;
 }
 
-void TELVInterfaceDOutPort::MachEsJetzt()
+QByteArray TELVInterfaceDOutPort::Frame(std::uint16_t word) const
 {
-    const std::uint16_t word = GetBits16();
-    if (!AwaitingAck) {
-        if (word == LastOutput)
-            return;
-        LastOutput = word;
-        const QByteArray data = Bytes2(std::uint8_t(word & 0xFF), std::uint8_t(word >> 8));
-        WriteEach(*Comm, EscapedFrame('C', data, kPcIoEscape));
-        AwaitingAck = true;
-        return;
-    }
-    if (const auto byte = ReadOne(*Comm); byte && *byte == kEot)
-        AwaitingAck = false;
+    return EscapedFrame('C', Bytes2(std::uint8_t(word & 0xFF), std::uint8_t(word >> 8)), kPcIoEscape);
 }
 
 TELVInterfaceDInPort::TELVInterfaceDInPort()
@@ -426,34 +367,24 @@ TELVInterfaceDInPort::TELVInterfaceDInPort()
     addPcIoPins(*this, "Eingang", "Input", "Entrée", true);
 }
 
-void TELVInterfaceDInPort::MachEsJetzt()
+QByteArray TELVInterfaceDInPort::Request() const
 {
-    if (!RequestSent) {
-        WriteEach(*Comm, QByteArray("\x01" "FG" "\x04", 4));
-        RequestSent = true;
-        return;
-    }
-    const auto byte = ReadOne(*Comm);
-    if (!byte)
-        return;
-    collect(Reply, *byte, kReplyBytes);
-    if (*byte != kEot)
-        return;
-    QByteArray body = Reply;
-    if (body.endsWith(char(kEot)))
-        body.chop(1);
+    return QByteArray("\x01" "FG" "\x04", 4);
+}
+
+void TELVInterfaceDInPort::Decode(const QByteArray& reply)
+{
     qsizetype pos = 1;
-    const auto low = TakeEscaped(body, pos, kPcIoEscape);
-    const auto high = TakeEscaped(body, pos, kPcIoEscape);
+    const auto low = TakeEscaped(reply, pos, kPcIoEscape);
+    const auto high = TakeEscaped(reply, pos, kPcIoEscape);
     if (low && high)
         SetBits16(std::uint16_t(*low | (*high << 8)));
-    Reply.clear();
-    RequestSent = false;
 }
 
 TELVInterface::TELVInterface()
 {
     Name = QStringLiteral("ELV PC-IO Interface");
+    SetNames(QStringLiteral("PC-IO-"), QStringLiteral("ELV PC-IO 16"), QStringLiteral("ELV PC-IO 16"));
     m_out = &AddSubPort(std::make_unique<TELVInterfaceDOutPort>());
     m_in = &AddSubPort(std::make_unique<TELVInterfaceDInPort>());
     BuildPinList();
@@ -480,42 +411,7 @@ void TELVInterface::MachEsJetzt()
 {
     if (!hasCom(GetComm()))
         return;
-    if (Phase == 0) {
-        m_out->MachEsJetzt();
-        if (!m_out->AwaitingAck)
-            Phase = 1;
-    } else {
-        m_in->MachEsJetzt();
-        if (!m_in->RequestSent)
-            Phase = 0;
-    }
-}
-
-void TELVInterface::writeToStream(StreamWriter& w)
-{
-    TSerialInterface::writeToStream(w);
-    WriteComByte(w, COM);
-}
-
-void TELVInterface::readFromStream(StreamReader& r)
-{
-    TSerialInterface::readFromStream(r);
-    SetCom(ReadComByte(r));
-}
-
-QString TELVInterface::Praefix() const
-{
-    return QStringLiteral("PC-IO-");
-}
-
-QString TELVInterface::BiboName() const
-{
-    return QStringLiteral("ELV PC-IO 16");
-}
-
-QString TELVInterface::Beschriftung() const
-{
-    return QStringLiteral("ELV PC-IO 16");
+    ElvDialogueStep(Phase, *m_out, *m_in);
 }
 
 // ------------------------------------------------------------ M232
@@ -639,6 +535,7 @@ void TM232AInPort::MachEsJetzt()
 TM232::TM232()
 {
     Name = QStringLiteral("M232-Interface");
+    SetNames(QStringLiteral("M232-"), QStringLiteral("ELV - M232"), QStringLiteral("ELV - M232"));
     m_out = &AddSubPort(std::make_unique<TM232DOutPort>());
     m_in = &AddSubPort(std::make_unique<TM232DInPort>());
     m_analog = &AddSubPort(std::make_unique<TM232AInPort>());
@@ -745,31 +642,15 @@ void TM232::MachEsJetzt()
 
 void TM232::writeToStream(StreamWriter& w)
 {
-    TSerialInterface::writeToStream(w);
-    WriteComByte(w, COM);
+    TSerialDevice::writeToStream(w);
     for (const bool input : LineIsInput)
         w.writeBoolean(input);
 }
 
 void TM232::readFromStream(StreamReader& r)
 {
-    TSerialInterface::readFromStream(r);
-    SetCom(ReadComByte(r));
+    TSerialDevice::readFromStream(r);
     for (bool& input : LineIsInput)
         input = r.readBoolean();
 }
 
-QString TM232::Praefix() const
-{
-    return QStringLiteral("M232-");
-}
-
-QString TM232::BiboName() const
-{
-    return QStringLiteral("ELV - M232");
-}
-
-QString TM232::Beschriftung() const
-{
-    return QStringLiteral("ELV - M232");
-}

@@ -17,7 +17,8 @@
 // transfer runs in the simulation step on the GUI thread, on the port
 // object the interface shares with every interface on its COM number.
 
-#include "hardware/framework/SerialInterface.h"
+#include "hardware/serial_port_meters/serial/ElvDialogue.h"
+#include "hardware/serial_port_meters/serial/SerialLine.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -50,7 +51,7 @@ private:
     char m_letter = 'A';
 };
 
-class TRavar_USB_IO24 : public TSerialInterface {
+class TRavar_USB_IO24 : public TSerialDevice {
     QX_CLASS(TRavar_USB_IO24)
 public:
     TRavar_USB_IO24();
@@ -76,11 +77,8 @@ public:
     // what arrived (the last byte sets the pins); the poll moves on once
     // the answer is in.
     void MachEsJetzt() override;
-    void writeToStream(StreamWriter& writer) override;
+    // The record of TSerialDevice; the ports' directions decide the outputs.
     void readFromStream(StreamReader& reader) override;
-    QString Praefix() const override;
-    QString BiboName() const override;
-    QString Beschriftung() const override;
 
     std::uint8_t Polled = 0;
     // The dialog's rows: 0 input, 1 output.
@@ -121,7 +119,7 @@ public:
     QByteArray Reply;
 };
 
-class TIO88 : public TSerialInterface {
+class TIO88 : public TSerialDevice {
     QX_CLASS(TIO88)
 public:
     TIO88();
@@ -135,11 +133,6 @@ public:
     void SimStart() override;
     // Nothing while a port waits; else the outputs and the inputs in turn.
     void MachEsJetzt() override;
-    void writeToStream(StreamWriter& writer) override;
-    void readFromStream(StreamReader& reader) override;
-    QString Praefix() const override;
-    QString BiboName() const override;
-    QString Beschriftung() const override;
 
     // The outputs are served next; not reset at start.
     bool OutputsNext = false;
@@ -151,36 +144,31 @@ private:
 
 // ---- ELV PC-IO
 
-class TELVInterfaceDOutPort : public TSerialPort {
+class TELVInterfaceDOutPort : public TElvFrameOutPort {
     QX_CLASS(TELVInterfaceDOutPort)
 public:
     TELVInterfaceDOutPort();
     // 0x01 "S" "R" 0x04, then the acknowledge is awaited.
     void SimStart() override;
-    // A changed word goes out as 0x01 "C" low high check 0x04 (escaped)
-    // and is awaited; an awaited acknowledge takes one byte, 0x04 ends it.
-    void MachEsJetzt() override;
 
-    std::int32_t LastOutput = -1;
-    bool AwaitingAck = false;
+protected:
+    // 0x01 "C" low high check 0x04, escaped.
+    QByteArray Frame(std::uint16_t word) const override;
 };
 
-class TELVInterfaceDInPort : public TSerialPort {
+class TELVInterfaceDInPort : public TElvFrameInPort {
     QX_CLASS(TELVInterfaceDInPort)
 public:
-    static constexpr int kReplyBytes = 10;
-
     TELVInterfaceDInPort();
-    // Without a request outstanding 0x01 "F" "G" 0x04; else one byte into
-    // the reply (ten kept); 0x04 ends it: low byte, high byte (escaped)
-    // set IA0..IA7, IB0..IB7.
-    void MachEsJetzt() override;
 
-    bool RequestSent = false;
-    QByteArray Reply;
+protected:
+    // 0x01 "F" "G" 0x04.
+    QByteArray Request() const override;
+    // Low byte, high byte (escaped) set IA0..IA7, IB0..IB7.
+    void Decode(const QByteArray& reply) override;
 };
 
-class TELVInterface : public TSerialInterface {
+class TELVInterface : public TSerialDevice {
     QX_CLASS(TELVInterface)
 public:
     TELVInterface();
@@ -198,11 +186,6 @@ public:
     // With a COM number: phase 0 the outputs until acknowledged, phase 1
     // the inputs until answered.
     void MachEsJetzt() override;
-    void writeToStream(StreamWriter& writer) override;
-    void readFromStream(StreamReader& reader) override;
-    QString Praefix() const override;
-    QString BiboName() const override;
-    QString Beschriftung() const override;
 
     std::uint8_t Phase = 0;
 
@@ -262,7 +245,7 @@ public:
     QByteArray Reply;
 };
 
-class TM232 : public TSerialInterface {
+class TM232 : public TSerialDevice {
     QX_CLASS(TM232)
 public:
     TM232();
@@ -290,12 +273,9 @@ public:
     // With a COM number: phase 0 the outputs, 1 the digital inputs, 2 one
     // analog channel, each until its answer is in.
     void MachEsJetzt() override;
-    // The interface record, the COM number (one byte), eight Booleans.
+    // The record of TSerialDevice, then the eight directions (Booleans).
     void writeToStream(StreamWriter& writer) override;
     void readFromStream(StreamReader& reader) override;
-    QString Praefix() const override;
-    QString BiboName() const override;
-    QString Beschriftung() const override;
 
     std::array<bool, 8> LineIsInput{};
     std::uint8_t Phase = 1;

@@ -269,7 +269,6 @@ QString TSerRelais::Beschriftung() const
 namespace {
 
 constexpr std::uint8_t kCsiEscape = 0x10;
-constexpr std::uint8_t kFrameEnd = 0x04;
 
 }  // namespace
 
@@ -279,21 +278,9 @@ TCSI7002DOutPort::TCSI7002DOutPort()
     addRelayPins(*this);
 }
 
-void TCSI7002DOutPort::MachEsJetzt()
+QByteArray TCSI7002DOutPort::Frame(std::uint16_t relays) const
 {
-    if (!Comm)
-        return;
-    const auto relays = std::uint8_t(GetBits16() & 0xFF);
-    if (!AwaitingAck) {
-        if (relays == LastRelays)
-            return;
-        LastRelays = relays;
-        WriteEach(*Comm, EscapedFrame('A', QByteArray(1, char(relays)), kCsiEscape));
-        AwaitingAck = true;
-        return;
-    }
-    if (const auto byte = ReadOne(*Comm); byte && *byte == kFrameEnd)
-        AwaitingAck = false;
+    return EscapedFrame('A', QByteArray(1, char(relays & 0xFF)), kCsiEscape);
 }
 
 TCSI7002DInPort::TCSI7002DInPort()
@@ -306,38 +293,24 @@ TCSI7002DInPort::TCSI7002DInPort()
     SetIsInput(true);
 }
 
-void TCSI7002DInPort::MachEsJetzt()
+QByteArray TCSI7002DInPort::Request() const
 {
-    if (!Comm)
-        return;
-    if (!RequestSent) {
-        WriteEach(*Comm, QByteArray("\x01" "DE" "\x04", 4));
-        RequestSent = true;
-        return;
-    }
-    const auto byte = ReadOne(*Comm);
-    if (!byte)
-        return;
-    if (Reply.size() < kReplyBytes)
-        Reply.append(char(*byte));
-    if (*byte != kFrameEnd)
-        return;
-    // The input byte follows the first byte and comes before the end.
-    QByteArray body = Reply;
-    if (body.endsWith(char(kFrameEnd)))
-        body.chop(1);
+    return QByteArray("\x01" "DE" "\x04", 4);
+}
+
+void TCSI7002DInPort::Decode(const QByteArray& reply)
+{
+    // The input byte follows the first byte.
     qsizetype pos = 1;
-    const auto inputs = TakeEscaped(body, pos, kCsiEscape);
-    if (inputs)
+    if (const auto inputs = TakeEscaped(reply, pos, kCsiEscape))
         for (int bit = 0; bit < 8; ++bit)
             Pin(bit).SetBool(*inputs & (1u << bit));
-    Reply.clear();
-    RequestSent = false;
 }
 
 TCSI7002::TCSI7002()
 {
     Name = QStringLiteral("ELV-CSI 7002");
+    SetNames(QStringLiteral("CSI"), QStringLiteral("ELV-CSI-7002"), QStringLiteral("ELV-CSI-7002"));
     m_out = &AddSubPort(std::make_unique<TCSI7002DOutPort>());
     m_in = &AddSubPort(std::make_unique<TCSI7002DInPort>());
     OutputCount = 8;
@@ -358,7 +331,7 @@ void TCSI7002::SimStart()
 
 void TCSI7002::ResetPins()
 {
-    m_out->LastRelays = -1;
+    m_out->LastOutput = -1;
     m_out->AwaitingAck = false;
     m_in->RequestSent = false;
     m_in->Reply.clear();
@@ -367,40 +340,6 @@ void TCSI7002::ResetPins()
 
 void TCSI7002::MachEsJetzt()
 {
-    if (Phase == 0) {
-        m_out->MachEsJetzt();
-        if (!m_out->AwaitingAck)
-            Phase = 1;
-    } else {
-        m_in->MachEsJetzt();
-        if (!m_in->RequestSent)
-            Phase = 0;
-    }
+    ElvDialogueStep(Phase, *m_out, *m_in);
 }
 
-void TCSI7002::writeToStream(StreamWriter& w)
-{
-    TSerialInterface::writeToStream(w);
-    WriteComByte(w, COM);
-}
-
-void TCSI7002::readFromStream(StreamReader& r)
-{
-    TSerialInterface::readFromStream(r);
-    SetCom(ReadComByte(r));
-}
-
-QString TCSI7002::Praefix() const
-{
-    return QStringLiteral("CSI");
-}
-
-QString TCSI7002::BiboName() const
-{
-    return QStringLiteral("ELV-CSI-7002");
-}
-
-QString TCSI7002::Beschriftung() const
-{
-    return QStringLiteral("ELV-CSI-7002");
-}

@@ -19,7 +19,8 @@
 // Every transfer runs in the simulation step on the GUI thread, on the port
 // object the interface shares with every interface on its COM number.
 
-#include "hardware/framework/SerialInterface.h"
+#include "hardware/serial_port_meters/serial/ElvDialogue.h"
+#include "hardware/serial_port_meters/serial/SerialLine.h"
 
 #include <QByteArray>
 
@@ -135,38 +136,32 @@ private:
 
 // ---- ELV CSI 7002
 
-class TCSI7002DOutPort : public TSerialDOutPort {
+class TCSI7002DOutPort : public TElvFrameOutPort {
     QX_CLASS(TCSI7002DOutPort)
 public:
     // "Relais 1-8" / "Relay 1-8", R1..R8.
     TCSI7002DOutPort();
-    // The pattern (R1 bit 0). A changed pattern with no acknowledge awaited
-    // goes out as 0x01 "A" pattern check 0x04 (escaped) and is awaited; an
-    // awaited acknowledge takes one received byte, 0x04 ends the wait.
-    void MachEsJetzt() override;
 
-    // -1: unknown, sent at the next transfer.
-    std::int32_t LastRelays = -1;
-    bool AwaitingAck = false;
+protected:
+    // 0x01 "A" relays check 0x04, escaped (R1 is bit 0).
+    QByteArray Frame(std::uint16_t relays) const override;
 };
 
-class TCSI7002DInPort : public TSerialDInPort {
+class TCSI7002DInPort : public TElvFrameInPort {
     QX_CLASS(TCSI7002DInPort)
 public:
-    static constexpr int kReplyBytes = 10;
-
     // "Optoeingänge 1-8" / "Inputs 1-8" / "Entrées 1-8", IN1..IN8.
     TCSI7002DInPort();
-    // Without a request outstanding: 0x01 "D" "E" 0x04. Else one received
-    // byte into the reply (ten kept); 0x04 ends it: the second byte, or the
-    // escaped one after 0x10, sets IN1 (bit 0) .. IN8.
-    void MachEsJetzt() override;
 
-    bool RequestSent = false;
-    QByteArray Reply;
+protected:
+    // 0x01 "D" "E" 0x04.
+    QByteArray Request() const override;
+    // The second byte, or the escaped one after 0x10, sets IN1 (bit 0) ..
+    // IN8; a reply without it changes nothing.
+    void Decode(const QByteArray& reply) override;
 };
 
-class TCSI7002 : public TSerialInterface {
+class TCSI7002 : public TSerialDevice {
     QX_CLASS(TCSI7002)
 public:
     TCSI7002();
@@ -184,12 +179,6 @@ public:
     // Phase 0 serves the relays until their acknowledge is in, phase 1 the
     // inputs until their reply is in.
     void MachEsJetzt() override;
-    // The interface record, the COM number (one byte).
-    void writeToStream(StreamWriter& writer) override;
-    void readFromStream(StreamReader& reader) override;
-    QString Praefix() const override;
-    QString BiboName() const override;
-    QString Beschriftung() const override;
 
     // 0 relays, 1 inputs.
     std::uint8_t Phase = 0;

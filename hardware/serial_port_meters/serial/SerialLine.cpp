@@ -127,3 +127,22 @@ int ReadComInteger(StreamReader& reader)
     const qint64 at = reader.stream().position();
     return checkedCom(at, reader.readInteger());
 }
+
+void TSerialDevice::writeToStream(StreamWriter& writer)
+{
+    TSerialInterface::writeToStream(writer);
+    WriteComByte(writer, COM);
+}
+
+void TSerialDevice::readFromStream(StreamReader& reader)
+{
+    TSerialInterface::readFromStream(reader);
+    SetCom(ReadComByte(reader));
+}
+
+void TSerialDevice::SetNames(const QString& praefix, const QString& biboName, const QString& caption)
+{
+    m_praefix = praefix;
+    m_biboName = biboName;
+    m_caption = caption;
+}

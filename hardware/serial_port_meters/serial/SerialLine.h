@@ -8,6 +8,7 @@
 // writes and reads nothing.
 
 #include "hardware/framework/Comm.h"
+#include "hardware/framework/SerialInterface.h"
 
 #include <QByteArray>
 
@@ -67,3 +68,25 @@ std::uint8_t MirrorByte(std::uint8_t byte);
 void WriteComByte(StreamWriter& writer, int com);
 int ReadComByte(StreamReader& reader);
 int ReadComInteger(StreamReader& reader);
+
+// A serial driver whose names (label prefix, library name, body caption)
+// are chosen when it is made and whose record is the interface record
+// followed by the COM number as one byte.
+class TSerialDevice : public TSerialInterface {
+public:
+    // The interface record, then the COM number (one byte).
+    void writeToStream(StreamWriter& writer) override;
+    // The interface record, then SetCom with the stored number.
+    void readFromStream(StreamReader& reader) override;
+    QString Praefix() const override { return m_praefix; }
+    QString BiboName() const override { return m_biboName; }
+    QString Beschriftung() const override { return m_caption; }
+
+protected:
+    // The names in the current language; the two lines of a library name
+    // are joined by a carriage return.
+    void SetNames(const QString& praefix, const QString& biboName, const QString& caption);
+
+private:
+    QString m_praefix, m_biboName, m_caption;
+};

@@ -357,7 +357,7 @@ TEST(CSI7002, ALongReplyKeepsTenBytesAndTheStartResetsTheDialogue)
     box.SetCom(DeviceLine::kCom);
     line.Start(box);
     box.Phase = 1;
-    box.OutPort().LastRelays = 0;
+    box.OutPort().LastOutput = 0;
     line.Step(box);
     (void)line.Peer.Take(4);
     ASSERT_TRUE(line.Deliver(box, Bytes({0x01, 0xFF, 1, 2, 3, 4 + 1, 6, 7, 8, 9, 10, 11, 12})));
@@ -368,6 +368,6 @@ TEST(CSI7002, ALongReplyKeepsTenBytesAndTheStartResetsTheDialogue)
     line.Start(box);
     EXPECT_EQ(box.Phase, 0);
     EXPECT_TRUE(box.InPort().Reply.isEmpty());
-    EXPECT_EQ(box.OutPort().LastRelays, -1);
+    EXPECT_EQ(box.OutPort().LastOutput, -1);
     line.Stop(box);
 }

@@ -23,6 +23,7 @@ struct DeviceClass {
     const char* className;
     std::function<std::unique_ptr<TSerialInterface>()> make;
     const char* praefix;
+    const char* biboName;
     const char* caption;
     int baud;
     int parity;  // as SerialLineState: 0 none, 1 odd, 2 even
@@ -38,16 +39,16 @@ std::function<std::unique_ptr<TSerialInterface>()> maker()
 const std::vector<DeviceClass>& deviceClasses()
 {
     static const std::vector<DeviceClass> classes = {
-        {"TK8056", maker<TK8056>(), "VREL", "Velleman K8056", 2400, 0, 1},
-        {"TSerRelais", maker<TSerRelais>(), "SREL", "Relaiskarte an COM", 19200, 0, 1},
-        {"TCSI7002", maker<TCSI7002>(), "CSI", "ELV-CSI-7002", 38400, 1, 2},
-        {"TRavar_USB_IO24", maker<TRavar_USB_IO24>(), "USB-IO", "USB I/O 24 II", 9600, 0, 1},
-        {"TIO88", maker<TIO88>(), "IO88-", "ELV - IO88", 9600, 2, 1},
-        {"TELVInterface", maker<TELVInterface>(), "PC-IO-", "ELV PC-IO 16", 38400, 1, 2},
-        {"TM232", maker<TM232>(), "M232-", "ELV - M232", 2400, 0, 1},
-        {"THTronic_USB_Modul", maker<THTronic_USB_Modul>(), "HTR", "H-TRONIC", 115200, 0, 1},
-        {"TSios", maker<TSios>(), "SIOS", "SIOS", 19200, 0, 2},
-        {"TCompuLab", maker<TCompuLab>(), "CLAB", "CompuLAB (RS232)", 19200, 0, 2},
+        {"TK8056", maker<TK8056>(), "VREL", "Velleman K8056\rRelaiskarte", "Velleman K8056", 2400, 0, 1},
+        {"TSerRelais", maker<TSerRelais>(), "SREL", "Relaiskarte\rseriell (CONRAD)", "Relaiskarte an COM", 19200, 0, 1},
+        {"TCSI7002", maker<TCSI7002>(), "CSI", "ELV-CSI-7002", "ELV-CSI-7002", 38400, 1, 2},
+        {"TRavar_USB_IO24", maker<TRavar_USB_IO24>(), "USB-IO", "Ravar/Elexol\rUSB I/O 24 II", "USB I/O 24 II", 9600, 0, 1},
+        {"TIO88", maker<TIO88>(), "IO88-", "ELV - IO88", "ELV - IO88", 9600, 2, 1},
+        {"TELVInterface", maker<TELVInterface>(), "PC-IO-", "ELV PC-IO 16", "ELV PC-IO 16", 38400, 1, 2},
+        {"TM232", maker<TM232>(), "M232-", "ELV - M232", "ELV - M232", 2400, 0, 1},
+        {"THTronic_USB_Modul", maker<THTronic_USB_Modul>(), "HTR", "H-TRONIC", "H-TRONIC", 115200, 0, 1},
+        {"TSios", maker<TSios>(), "SIOS", "SIOS", "SIOS", 19200, 0, 2},
+        {"TCompuLab", maker<TCompuLab>(), "CLAB", "CompuLAB\r(RS232)", "CompuLAB (RS232)", 19200, 0, 2},
     };
     return classes;
 }
@@ -62,6 +63,7 @@ TEST(SerialDeviceClasses, NamesRecordsAndLineSettings)
         std::unique_ptr<TSerialInterface> device = c.make();
         EXPECT_EQ(device->ClassName(), QString::fromLatin1(c.className));
         EXPECT_EQ(device->Praefix(), QString::fromLatin1(c.praefix));
+        EXPECT_EQ(device->BiboName(), QString::fromUtf8(c.biboName));
         EXPECT_EQ(device->Beschriftung(), QString::fromUtf8(c.caption));
 
         // The record comes back byte for byte, COM number included.
