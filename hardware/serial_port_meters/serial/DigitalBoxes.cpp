@@ -313,8 +313,9 @@ void TIO88::MachEsJetzt()
 {
     if (m_out->Busy || m_in->Busy)
         return;
+    const bool outputs = OutputsNext;
     OutputsNext = !OutputsNext;
-    if (OutputsNext)
+    if (outputs)
         m_out->MachEsJetzt();
     else
         m_in->MachEsJetzt();
