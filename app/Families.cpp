@@ -3,6 +3,7 @@
 #include "app/HardwareFamily.h"
 #include "app/MetersFamily.h"
 #include "app/PortCardsFamily.h"
+#include "app/SerialDevicesFamily.h"
 
 #include "components/analog/AnalogComponents.h"
 #include "components/digital/DigitalComponents.h"
@@ -31,6 +32,8 @@ const std::vector<TSubsystem>& ProgramSubsystems()
         {&MetersFamily},
         // The port cards: printer-port boards, 8255 and PIO cards, port blocks, Kolter and ELV cards.
         {&PortCardsFamily},
+        // The devices on a serial port: relay cards, I/O and measuring boxes.
+        {&SerialDevicesFamily},
     };
     return subsystems;
 }
