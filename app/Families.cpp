@@ -2,6 +2,7 @@
 
 #include "app/HardwareFamily.h"
 #include "app/MetersFamily.h"
+#include "app/SerialDevicesFamily.h"
 
 #include "components/analog/AnalogComponents.h"
 #include "components/digital/DigitalComponents.h"
@@ -28,6 +29,8 @@ const std::vector<TSubsystem>& ProgramSubsystems()
         {&HardwareFamily},
         // The meters: serial and HID multimeters, scales, HYGROSENS meters.
         {&MetersFamily},
+        // The devices on a serial port: relay cards, I/O and measuring boxes.
+        {&SerialDevicesFamily},
     };
     return subsystems;
 }

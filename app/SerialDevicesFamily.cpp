@@ -1,0 +1,54 @@
+#include "app/SerialDevicesFamily.h"
+
+#include "app/SerialInstruments.h"
+#include "hardware/serial_port_meters/serial/DaqBoxes.h"
+#include "hardware/serial_port_meters/serial/DigitalBoxes.h"
+#include "hardware/serial_port_meters/serial/RelayCards.h"
+
+namespace {
+
+std::vector<TLibrarySample> serialDeviceSamples()
+{
+    std::vector<TLibrarySample> samples = {
+        // The relay cards, by maker and as relay cards.
+        HardwareSample(LibraryCategory::Velleman, "TK8056"),
+        HardwareSample(LibraryCategory::RelayCards, "TK8056"),
+        HardwareSample(LibraryCategory::RelayCards, "TSerRelais"),
+        HardwareSample(LibraryCategory::Conrad, "TSerRelais"),
+        HardwareSample(LibraryCategory::RelayCards, "TCSI7002"),
+        HardwareSample(LibraryCategory::Elv, "TCSI7002"),
+        // The digital I/O boxes.
+        HardwareSample(LibraryCategory::OtherManufacturers, "TRavar_USB_IO24"),
+        HardwareSample(LibraryCategory::Elv, "TIO88"),
+        HardwareSample(LibraryCategory::Elv, "TELVInterface"),
+        HardwareSample(LibraryCategory::Elv, "TM232"),
+        // The data-acquisition boxes.
+        HardwareSample(LibraryCategory::Conrad, "THTronic_USB_Modul"),
+        HardwareSample(LibraryCategory::OtherManufacturers, "TSios"),
+        HardwareSample(LibraryCategory::OtherManufacturers, "TCompuLab"),
+    };
+    AddSerialInstrumentSamples(samples);
+    return samples;
+}
+
+void registerSerialDevices(TClassRegistry<TIOInterface>& registry)
+{
+    // The relay cards.
+    registry.Register<TK8056>();
+    registry.Register<TSerRelais>();
+    registry.Register<TCSI7002>();
+    // The digital I/O boxes.
+    registry.Register<TRavar_USB_IO24>();
+    registry.Register<TIO88>();
+    registry.Register<TELVInterface>();
+    registry.Register<TM232>();
+    // The data-acquisition boxes.
+    registry.Register<THTronic_USB_Modul>();
+    registry.Register<TSios>();
+    registry.Register<TCompuLab>();
+    RegisterSerialInstruments(registry);
+}
+
+}  // namespace
+
+const TComponentFamily SerialDevicesFamily{"serial devices", nullptr, serialDeviceSamples, registerSerialDevices};

@@ -1,0 +1,92 @@
+#pragma once
+// What the drivers of serial devices share: line settings by number, whole
+// writes that say whether every byte went out, one byte at a time from the
+// receive queue, and the escaped frames of the ELV boxes.
+//
+// Everything here runs in the GUI thread, on the port object a driver took
+// from its interface (GetComm) or its sub-port (Comm); a closed object
+// writes and reads nothing.
+
+#include "hardware/framework/Comm.h"
+#include "hardware/framework/SerialInterface.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+
+class StreamReader;
+class StreamWriter;
+
+// Baud-rate indexes of TCustomComm (Comm.h).
+inline constexpr TBaudRate kBaud2400 = 4;
+inline constexpr TBaudRate kBaud9600 = 6;
+inline constexpr TBaudRate kBaud19200 = 8;
+inline constexpr TBaudRate kBaud38400 = 9;
+inline constexpr TBaudRate kBaud115200 = 12;
+// Eight data bits; one and two stop bits.
+inline constexpr TDataBits kDataBits8 = 4;
+inline constexpr TStopBits kStopBits1 = 0;
+inline constexpr TStopBits kStopBits2 = 2;
+
+// Baud rate, eight data bits, parity and stop bits; Multimeter off.
+void SetLine(TKavo& comm, TBaudRate baud, TParity parity, TStopBits stopBits);
+// The baud rate, set only when it differs (setting it on an open port sets
+// the line up again).
+void SetBaud(TKavo& comm, TBaudRate baud);
+
+// Writes the bytes in one write; true when all of them went out (a closed
+// port writes none).
+bool WriteAll(TKavo& comm, const QByteArray& bytes);
+bool WriteAll(TKavo& comm, std::initializer_list<std::uint8_t> bytes);
+// Writes the bytes one by one, each with a write of its own; true when all
+// of them went out.
+bool WriteEach(TKavo& comm, const QByteArray& bytes);
+
+// Bytes waiting in the receive queue; 0 for a closed port.
+int Waiting(TKavo& comm);
+// One byte of the receive queue, none when nothing is waiting.
+std::optional<std::uint8_t> ReadOne(TKavo& comm);
+
+// The frames of the ELV boxes: 0x01, the command, the data bytes, the check
+// byte, 0x04. Every data or check byte equal to 0x01, 0x04 or 0x10 goes as
+// 0x10 followed by the byte plus `offset` (0x10 for the CSI 7002, 0x80 for
+// the PC-IO); the check byte is the XOR of the command, the data and 0x01.
+QByteArray EscapedFrame(std::uint8_t command, const QByteArray& data, std::uint8_t offset);
+// A data byte of a received frame at pos: the byte itself, or after 0x10
+// the next byte less `offset`; pos moves past what was taken. None when the
+// frame ends before it.
+std::optional<std::uint8_t> TakeEscaped(const QByteArray& frame, qsizetype& pos, std::uint8_t offset);
+
+// Bit 0 becomes bit 7, bit 7 bit 0.
+std::uint8_t MirrorByte(std::uint8_t byte);
+
+// The COM number behind a serial driver's record: one untagged byte, or a
+// tagged integer for the drivers that keep it so. A number outside 0..31
+// read back raises StreamError.
+void WriteComByte(StreamWriter& writer, int com);
+int ReadComByte(StreamReader& reader);
+int ReadComInteger(StreamReader& reader);
+
+// A serial driver whose names (label prefix, library name, body caption)
+// are chosen when it is made and whose record is the interface record
+// followed by the COM number as one byte.
+class TSerialDevice : public TSerialInterface {
+public:
+    // The interface record, then the COM number (one byte).
+    void writeToStream(StreamWriter& writer) override;
+    // The interface record, then SetCom with the stored number.
+    void readFromStream(StreamReader& reader) override;
+    QString Praefix() const override { return m_praefix; }
+    QString BiboName() const override { return m_biboName; }
+    QString Beschriftung() const override { return m_caption; }
+
+protected:
+    // The names in the current language; the two lines of a library name
+    // are joined by a carriage return.
+    void SetNames(const QString& praefix, const QString& biboName, const QString& caption);
+
+private:
+    QString m_praefix, m_biboName, m_caption;
+};
