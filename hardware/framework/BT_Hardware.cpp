@@ -113,6 +113,7 @@ void TBTHardware::SetInterface(std::unique_ptr<TIOInterface> iface)
 
 void TBTHardware::takeCounts()
 {
+    WantsClockTick = m_interface->WantsClockTick();
     SetInputCount(m_interface->OutputCount);
     SetOutputCount(m_interface->GetInputCount());
     NameInputs();
@@ -219,6 +220,17 @@ void TBTHardware::Calculate()
         SetOutputLevel(k, iface->GetInputValue(j));
         if (Output(k).IsText()) [[unlikely]]
             SetOutputString(k, iface->GetInputString(j));
+    }
+}
+
+void TBTHardware::ClockTick()
+{
+    if (!m_interface)
+        return;
+    try {
+        m_interface->ClockTick();
+    } catch (const std::exception& e) {
+        reportFault(faultText(e));
     }
 }
 

@@ -76,6 +76,9 @@ public:
     // The interface's name too.
     void SetName(const QString& name) override;
     void PrepareRun(TRunContext& run) override;
+    // The interface's tick, when it asked for one (WantsClockTick); a tick
+    // that throws is reported as a transfer fault.
+    void ClockTick() override;
     void ReleaseBeforeSettingsCopy() override;
     bool EditAfterPlacing() const override { return true; }
     // The level line only while live pin states are shown; the arrow always.

@@ -94,6 +94,11 @@ public:
     // run-time flag into the form's check box (RuntimeEditVisible,
     // RuntimeEditChecked) instead of adding a row to Dialog.
     virtual bool HasOwnForm() const { return false; }
+    // True for an interface that needs the run's tick (every 50 ms): the
+    // hardware component then asks the board for it and forwards it to
+    // ClockTick, which does nothing in the base.
+    virtual bool WantsClockTick() const { return false; }
+    virtual void ClockTick() {}
     // A property dialog captioned Name, help context 0, with the pins button
     // (it shows the pins-and-ports dialog, ShowPinPortDialog).
     virtual std::unique_ptr<TDefault_Dlg> CreateDialog();

@@ -4,6 +4,11 @@
 #include "hardware/serial_port_meters/serial/DaqBoxes.h"
 #include "hardware/serial_port_meters/serial/DigitalBoxes.h"
 #include "hardware/serial_port_meters/serial/RelayCards.h"
+#include "hardware/serial_port_meters/serial/ClimateSensors.h"
+#include "hardware/serial_port_meters/serial/Instruments.h"
+#include "hardware/serial_port_meters/serial/PowerSupplies.h"
+#include "hardware/serial_port_meters/serial/RoboticsInterface.h"
+#include "hardware/serial_port_meters/serial/WeatherReceiver.h"
 
 #include "core/HardwareSeam.h"
 #include "core/Iobt.h"
@@ -28,6 +33,8 @@ struct DeviceClass {
     int baud;
     int parity;  // as SerialLineState: 0 none, 1 odd, 2 even
     int stopBits;
+    int dataBits = 8;
+    bool multimeter = false;
 };
 
 template <class T>
@@ -49,6 +56,23 @@ const std::vector<DeviceClass>& deviceClasses()
         {"THTronic_USB_Modul", maker<THTronic_USB_Modul>(), "HTR", "H-TRONIC", "H-TRONIC", 115200, 0, 1},
         {"TSios", maker<TSios>(), "SIOS", "SIOS", "SIOS", 19200, 0, 2},
         {"TCompuLab", maker<TCompuLab>(), "CLAB", "CompuLAB\r(RS232)", "CompuLAB (RS232)", 19200, 0, 2},
+        // Power supplies, robotics interface, instruments, climate sensors,
+        // weather receiver.
+        {"TMotech_LPS305", maker<TMotech_LPS305>(), "LPS", "MOTECH LPS\r300 Serie", "MOTECH LPS-300 Serie", 2400, 0, 1},
+        {"TVoltcraft_Digi35CPU", maker<TVoltcraft_Digi35CPU>(), "PS", "Voltcraft\rDIGI 35 CPU", "DIGI 35", 9600, 0, 1},
+        {"TFT_Intelligent", maker<TFT_Intelligent>(), "FTI", "fischertechnik\rInterface 30402", "fischertechnik 30402",
+         9600, 0, 1},
+        {"TFT_IntelligentExtension", maker<TFT_IntelligentExtension>(), "FTIE", "fischertechnik\r30402 + 16554",
+         "fischertechnik 30402 + 16554", 9600, 0, 1},
+        {"TVoltcraft_MXG9810A", maker<TVoltcraft_MXG9810A>(), "MXG", "Voltcraft\rMXG-9810A", "MXG-9810A", 9600, 0, 1, 8,
+         true},
+        {"TP500", maker<TP500>(), "TMP-", "Dostmann\rThermometer", "TMP", 2400, 0, 2},
+        {"TAN80", maker<TAN80>(), "AN80-", "Voltcraft AN-80\rAnemometer", "Voltcraft AN-80", 9600, 0, 1},
+        {"TLCR4080", maker<TLCR4080>(), "LCR4080-", "Voltcraft\rLCR 4080", "Voltcraft LCR 4080", 1200, 2, 1, 7},
+        {"THT_Wetter", maker<THT_Wetter>(), "HSW", "HYGROSENS\rWetter", "HYGROSENS Wetter", 4800, 0, 1},
+        {"THT_Temp16", maker<THT_Temp16>(), "Tmp", "HYGROSENS\rTemperatursystem", "HYGROSENS Temp.", 4800, 0, 1},
+        {"THT_Feuchte", maker<THT_Feuchte>(), "HTF", "HYGROSENS Feuchte-\rTemperatursensor", "HTF", 4800, 0, 1},
+        {"TWettersensor", maker<TWettersensor>(), "W-", "ELV\rWettersensor", "W", 19200, 1, 2},
     };
     return classes;
 }
@@ -83,8 +107,8 @@ TEST(SerialDeviceClasses, NamesRecordsAndLineSettings)
         EXPECT_EQ(state.BaudRate, c.baud);
         EXPECT_EQ(device->GetComm()->Parity(), TParity(c.parity));
         EXPECT_EQ(device->GetComm()->Stopbits(), c.stopBits == 2 ? 2 : 0);
-        EXPECT_EQ(device->GetComm()->Databits(), 4);
-        EXPECT_FALSE(device->GetComm()->Multimeter());
+        EXPECT_EQ(device->GetComm()->Databits(), c.dataBits - 4);
+        EXPECT_EQ(device->GetComm()->Multimeter(), c.multimeter);
         line.Stop(*device);
     }
 }
@@ -115,6 +139,10 @@ TEST(SerialDeviceClasses, OlderComponentNamesLoadTheirInterfaces)
     const std::pair<const char*, const char*> legacy[] = {
         {"TBTRelaisSeriell", "TSerRelais"}, {"TBTCSI7002", "TCSI7002"}, {"TBTELVInterface", "TELVInterface"},
         {"TBTM232", "TM232"},               {"TBTSIOS", "TSios"},       {"TBTCompuLab", "TCompuLab"},
+        {"TBTMotech300", "TMotech_LPS305"}, {"TBTVoltcraft_DIGI_35_CPU", "TVoltcraft_Digi35CPU"},
+        {"TBTIntelligent", "TFT_Intelligent"}, {"TBTIntelligentExtension", "TFT_IntelligentExtension"},
+        {"TBTVoltcraft_MXG9810A", "TVoltcraft_MXG9810A"}, {"TBTP500", "TP500"},
+        {"TBTHT_Temp16", "THT_Temp16"}, {"TBTHT_Feuchte", "THT_Feuchte"},
     };
     DeviceLine line;
     for (const auto& [older, interfaceClass] : legacy) {
