@@ -2,6 +2,7 @@
 
 #include "app/HardwareFamily.h"
 #include "app/MetersFamily.h"
+#include "app/ModemLinesFamily.h"
 
 #include "components/analog/AnalogComponents.h"
 #include "components/digital/DigitalComponents.h"
@@ -28,6 +29,8 @@ const std::vector<TSubsystem>& ProgramSubsystems()
         {&HardwareFamily},
         // The meters: serial and HID multimeters, scales, HYGROSENS meters.
         {&MetersFamily},
+        // Modem-line modules, V-modules, modem-line and UART converters, COM lines.
+        {&ModemLinesFamily},
     };
     return subsystems;
 }
