@@ -67,6 +67,24 @@ TEST_F(ModemLineAdc, Serai812SendsTheChannelCommandOnRtsClockedByDtr)
     // The channel index wraps.
     serai.MachEsJetzt();
     EXPECT_EQ(byteAt(SerialLine::kRTS, 24 * 8), 0xFEu);
+    // Each DTR level is held by a busy wait of 10 µs.
+    qint64 rose = -1;
+    for (const auto& c : Line.Lines.Changes()) {
+        if (c.Line != SerialLine::kDTR)
+            continue;
+        if (c.On)
+            rose = c.Micros;
+        else
+            EXPECT_GE(c.Micros - rose, 10);
+    }
+    // The circuit runs only in the pause after the command and after the
+    // channel, never inside the busy waits.
+    std::vector<int> idleAt;
+    serai.SubPort(0).OnIdle = [&] { idleAt.push_back(Line.Lines.Clocks() % 24); };
+    serai.MachEsJetzt();
+    ASSERT_FALSE(idleAt.empty());
+    for (int clocks : idleAt)
+        EXPECT_TRUE(clocks == 8 || clocks == 0) << clocks;
     serai.SimStop();
 }
 

@@ -72,6 +72,17 @@ TEST_F(UartAdc, TheAddressIsTypedInHexadecimal)
     serai.setKonfigData();
     EXPECT_EQ(serai.BaseAddress, 0x02F8);
     EXPECT_EQ(serai.SubPort(0).BaseAddress, 0x02F8);
+
+    TADS12 ads;
+    const std::unique_ptr<TDefault_Dlg> dialog = ads.CreateDialog();
+    ads.Dialog = dialog.get();
+    ads.getKonfigData();
+    EXPECT_NE(dialog->PropScrollbox.FindRow(QStringLiteral("COM1=03F8 COM2=02F8 COM3=03E8 COM4=02E8")), nullptr);
+    EXPECT_NE(dialog->PropScrollbox.FindRow(QStringLiteral("Adresse [COM]")), nullptr);
+    ads.BaseAddressText = QStringLiteral("3e8");
+    ads.setKonfigData();
+    ads.Dialog = nullptr;
+    EXPECT_EQ(ads.SubPort(0).BaseAddress, 0x03E8);
 }
 
 TEST_F(UartAdc, EachDriverAsksForItsRegisters)

@@ -6,6 +6,7 @@
 #include "hardware/serial_port_meters/modem_lines/VModules.h"
 
 #include "core/Globals.h"
+#include "core/PropertyDlg.h"
 #include "tests/hardware/serial_port_meters/modem_lines/ModemLineTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/hardware/TestInterface.h"
@@ -220,6 +221,30 @@ TEST_F(VModules, TheRangeTravelsBeforeTheInterfaceRecord)
     EXPECT_EQ(read.BaseAddress, 3);
     EXPECT_EQ(read.AdPort().Pin(0).Max, 25.0L);
     EXPECT_EQ(RecordOf(read), record);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VModules, TheDialogChoosesComAndJumperRange)
+{
+    TVModulAD ad;
+    const std::unique_ptr<TDefault_Dlg> dialog = ad.CreateDialog();
+    ad.Dialog = dialog.get();
+    ad.getKonfigData();
+    const TProp* com = dialog->PropScrollbox.FindRow(QStringLiteral("COM"));
+    ASSERT_NE(com, nullptr);
+    ASSERT_NE(dialog->PropScrollbox.FindRow(QStringLiteral("Bereich [Jumper]")), nullptr);
+    ad.BaseAddressEdit = 4;
+    ad.RangeEdit = 3;
+    ad.setKonfigData();
+    ad.Dialog = nullptr;
+    EXPECT_EQ(ad.BaseAddress, 4);
+    EXPECT_EQ(ad.AdPort().BaseAddress, 4);
+    EXPECT_EQ(ad.Range, 3);
+    EXPECT_EQ(ad.AdPort().Pin(15).Max, 5.0L);
+    EXPECT_EQ(ad.AdPort().Pin(15).Min, 0.0L);
 }
 
 }  // namespace
