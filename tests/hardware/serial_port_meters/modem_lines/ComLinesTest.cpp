@@ -1,15 +1,21 @@
 // COM lines as digital I/O on a COM device of their own behind the fake
 // line driver: outputs set on every step, TXD as the break state, the four
-// inputs, the conversions of older projects, and no port.
+// inputs, the conversions of older projects, the connection settings (of
+// every driver on a COM device of its own), and no port.
 
 #include "hardware/serial_port_meters/modem_lines/ComLines.h"
 
 #include "core/Globals.h"
+#include "core/IniFile.h"
+#include "hardware/serial_port_meters/modem_lines/VModules.h"
 #include "tests/hardware/serial_port_meters/modem_lines/ModemLineTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/hardware/TestInterface.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -117,6 +123,30 @@ TEST_F(ComLines, OlderProjectsLoadWithAComNumberAndATxdPin)
     TCOM_D again;
     ReadRecord(again, RecordOf(today));
     EXPECT_EQ(RecordOf(again), RecordOf(today));
+}
+
+TEST_F(ComLines, TheConnectionSettingsKeepNameAndComNumber)
+{
+    const std::function<std::unique_ptr<TOwnComInterface>()> makers[] = {
+        [] { return std::make_unique<TCOM_D>(); },
+        [] { return std::make_unique<TVModulADUSB>(); },
+        [] { return std::make_unique<TxcomUSB>(); },
+    };
+    for (const auto& make : makers) {
+        auto saved = make();
+        saved->BaseAddress = 7;
+        IniFile ini;
+        saved->SaveToIni(ini, QStringLiteral("HW1"));
+        EXPECT_EQ(ini.readString(QStringLiteral("HW1"), QStringLiteral("Name"), {}), saved->Name);
+        EXPECT_EQ(ini.readInteger(QStringLiteral("HW1"), QStringLiteral("COM"), -1), 7);
+        auto loaded = make();
+        loaded->LoadFromIni(ini, QStringLiteral("HW1"));
+        EXPECT_EQ(loaded->BaseAddress, 7);
+        EXPECT_EQ(loaded->SubPort(0).BaseAddress, 7);
+        // No key: none.
+        loaded->LoadFromIni(ini, QStringLiteral("HW2"));
+        EXPECT_EQ(loaded->SubPort(0).BaseAddress, 0);
+    }
 }
 
 TEST_F(ComLines, WithoutAPortNoLineChangesAndTheInputsStay)
