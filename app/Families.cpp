@@ -4,6 +4,7 @@
 #include "app/MetersFamily.h"
 #include "app/PortCardsFamily.h"
 #include "app/SerialDevicesFamily.h"
+#include "app/ModemLinesFamily.h"
 
 #include "components/analog/AnalogComponents.h"
 #include "components/digital/DigitalComponents.h"
@@ -34,6 +35,8 @@ const std::vector<TSubsystem>& ProgramSubsystems()
         {&PortCardsFamily},
         // The devices on a serial port: relay cards, I/O and measuring boxes.
         {&SerialDevicesFamily},
+        // Modem-line modules, V-modules, modem-line and UART converters, COM lines.
+        {&ModemLinesFamily},
     };
     return subsystems;
 }
