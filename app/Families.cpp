@@ -2,6 +2,7 @@
 
 #include "app/HardwareFamily.h"
 #include "app/MetersFamily.h"
+#include "app/VendorLibrariesFamily.h"
 
 #include "components/analog/AnalogComponents.h"
 #include "components/digital/DigitalComponents.h"
@@ -28,6 +29,9 @@ const std::vector<TSubsystem>& ProgramSubsystems()
         {&HardwareFamily},
         // The meters: serial and HID multimeters, scales, HYGROSENS meters.
         {&MetersFamily},
+        // The devices reached through a maker's library: Velleman, IO-Warrior,
+        // Quancom, the EZ-USB boxes, the ROBO Interface.
+        {&VendorLibrariesFamily},
     };
     return subsystems;
 }

@@ -76,6 +76,8 @@ public:
     // The interface's name too.
     void SetName(const QString& name) override;
     void PrepareRun(TRunContext& run) override;
+    // The files the interface names (TIOInterface::DataFiles).
+    QStringList DataFiles() const override;
     void ReleaseBeforeSettingsCopy() override;
     bool EditAfterPlacing() const override { return true; }
     // The level line only while live pin states are shown; the arrow always.
