@@ -5,6 +5,7 @@
 #include "app/PortCardsFamily.h"
 #include "app/SerialDevicesFamily.h"
 #include "app/ModemLinesFamily.h"
+#include "app/VendorLibrariesFamily.h"
 
 #include "components/analog/AnalogComponents.h"
 #include "components/digital/DigitalComponents.h"
@@ -37,6 +38,9 @@ const std::vector<TSubsystem>& ProgramSubsystems()
         {&SerialDevicesFamily},
         // Modem-line modules, V-modules, modem-line and UART converters, COM lines.
         {&ModemLinesFamily},
+        // The devices reached through a maker's library: Velleman, IO-Warrior,
+        // Quancom, the EZ-USB boxes, the ROBO Interface.
+        {&VendorLibrariesFamily},
     };
     return subsystems;
 }

@@ -275,6 +275,11 @@ void TBTHardware::PrepareRun(TRunContext& run)
     m_interface->PrepareDevice(run);
 }
 
+QStringList TBTHardware::DataFiles() const
+{
+    return m_interface ? m_interface->DataFiles() : QStringList();
+}
+
 void TBTHardware::ReleaseBeforeSettingsCopy()
 {
     m_interface.reset();

@@ -79,6 +79,8 @@ public:
     // The interface's tick, when it asked for one (WantsClockTick); a tick
     // that throws is reported as a transfer fault.
     void ClockTick() override;
+    // The files the interface names (TIOInterface::DataFiles).
+    QStringList DataFiles() const override;
     void ReleaseBeforeSettingsCopy() override;
     bool EditAfterPlacing() const override { return true; }
     // The level line only while live pin states are shown; the arrow always.

@@ -117,6 +117,10 @@ public:
     virtual QString Praefix() const;
     virtual QString BiboName() const;
     virtual QString Beschriftung() const;
+    // The files a compiled program takes along for this device: the maker's
+    // library under its Linux name, as a full path, when it lies beside the
+    // program. Windows-only driver files are never named. None in the base.
+    virtual QStringList DataFiles() const { return {}; }
 
     // ---- operations
 
