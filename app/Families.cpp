@@ -1,5 +1,6 @@
 #include "app/Families.h"
 
+#include "app/ActiveXFamily.h"
 #include "app/HardwareFamily.h"
 #include "app/MetersFamily.h"
 
@@ -28,6 +29,8 @@ const std::vector<TSubsystem>& ProgramSubsystems()
         {&HardwareFamily},
         // The meters: serial and HID multimeters, scales, HYGROSENS meters.
         {&MetersFamily},
+        // The devices on makers' automation controls: LabJack U12, AD-USB, BMC.
+        {&ActiveXFamily},
     };
     return subsystems;
 }
