@@ -35,24 +35,6 @@ QString CallKindName(TCallKind kind)
 
 // ------------------------------------------------------------ TVariant
 
-TVariant::TVariant(TVarType type, bool byRef)
-    : m_type(type),
-      m_byRef(byRef)
-{
-}
-
-TVariant TVariant::Int16(std::int16_t v) { TVariant r(TVarType::Int16, false); r.m_v.i16 = v; return r; }
-TVariant TVariant::Int32(std::int32_t v) { TVariant r(TVarType::Int32, false); r.m_v.i32 = v; return r; }
-TVariant TVariant::Single(float v) { TVariant r(TVarType::Single, false); r.m_v.f32 = v; return r; }
-TVariant TVariant::Double(double v) { TVariant r(TVarType::Double, false); r.m_v.f64 = v; return r; }
-TVariant TVariant::Bool(bool v) { TVariant r(TVarType::Bool, false); r.m_v.b = v; return r; }
-TVariant TVariant::String(const QString& v) { TVariant r(TVarType::String, false); r.m_str = v; return r; }
-TVariant TVariant::RefInt16(std::int16_t& v) { TVariant r(TVarType::Int16, true); r.m_v.pi16 = &v; return r; }
-TVariant TVariant::RefInt32(std::int32_t& v) { TVariant r(TVarType::Int32, true); r.m_v.pi32 = &v; return r; }
-TVariant TVariant::RefSingle(float& v) { TVariant r(TVarType::Single, true); r.m_v.pf32 = &v; return r; }
-TVariant TVariant::RefDouble(double& v) { TVariant r(TVarType::Double, true); r.m_v.pf64 = &v; return r; }
-TVariant TVariant::RefBool(bool& v) { TVariant r(TVarType::Bool, true); r.m_v.pb = &v; return r; }
-
 double TVariant::AsDouble() const
 {
     switch (m_type) {
@@ -184,23 +166,14 @@ bool TVariant::operator==(const TVariant& other) const
 
 // ------------------------------------------------------------ TAutoArgs
 
-void TAutoArgs::Add(const TVariant& value)
+void TAutoArgs::TooMany()
 {
-    if (m_count >= kMaxArgs)
-        throw EAutomationError(QStringLiteral("Zu viele Argumente"));
-    m_args[size_t(m_count++)] = value;
+    throw EAutomationError(QStringLiteral("Zu viele Argumente"));
 }
 
-TVariant& TAutoArgs::At(int i)
+void TAutoArgs::WrongCount()
 {
-    if (i < 0 || i >= m_count)
-        throw EAutomationError(QStringLiteral("Ungültige Anzahl von Parametern"));
-    return m_args[size_t(i)];
-}
-
-const TVariant& TAutoArgs::At(int i) const
-{
-    return const_cast<TAutoArgs*>(this)->At(i);
+    throw EAutomationError(QStringLiteral("Ungültige Anzahl von Parametern"));
 }
 
 // ------------------------------------------------------------ factories

@@ -30,7 +30,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <stdexcept>
+#include <utility>
 
 // An error raised by creating a control or by a call.
 class EAutomationError : public std::runtime_error {
@@ -62,17 +64,17 @@ class TVariant {
 public:
     TVariant() = default;
 
-    static TVariant Int16(std::int16_t v);
-    static TVariant Int32(std::int32_t v);
-    static TVariant Single(float v);
-    static TVariant Double(double v);
-    static TVariant Bool(bool v);
-    static TVariant String(const QString& v);
-    static TVariant RefInt16(std::int16_t& v);
-    static TVariant RefInt32(std::int32_t& v);
-    static TVariant RefSingle(float& v);
-    static TVariant RefDouble(double& v);
-    static TVariant RefBool(bool& v);
+    static TVariant Int16(std::int16_t v) { TVariant r(TVarType::Int16, false); r.m_v.i16 = v; return r; }
+    static TVariant Int32(std::int32_t v) { TVariant r(TVarType::Int32, false); r.m_v.i32 = v; return r; }
+    static TVariant Single(float v) { TVariant r(TVarType::Single, false); r.m_v.f32 = v; return r; }
+    static TVariant Double(double v) { TVariant r(TVarType::Double, false); r.m_v.f64 = v; return r; }
+    static TVariant Bool(bool v) { TVariant r(TVarType::Bool, false); r.m_v.b = v; return r; }
+    static TVariant String(const QString& v) { TVariant r(TVarType::String, false); r.m_str = v; return r; }
+    static TVariant RefInt16(std::int16_t& v) { TVariant r(TVarType::Int16, true); r.m_v.pi16 = &v; return r; }
+    static TVariant RefInt32(std::int32_t& v) { TVariant r(TVarType::Int32, true); r.m_v.pi32 = &v; return r; }
+    static TVariant RefSingle(float& v) { TVariant r(TVarType::Single, true); r.m_v.pf32 = &v; return r; }
+    static TVariant RefDouble(double& v) { TVariant r(TVarType::Double, true); r.m_v.pf64 = &v; return r; }
+    static TVariant RefBool(bool& v) { TVariant r(TVarType::Bool, true); r.m_v.pb = &v; return r; }
 
     TVarType Type() const { return m_type; }
     bool IsByRef() const { return m_byRef; }
@@ -95,7 +97,7 @@ public:
     bool operator==(const TVariant& other) const;
 
 private:
-    TVariant(TVarType type, bool byRef);
+    TVariant(TVarType type, bool byRef) : m_type(type), m_byRef(byRef) {}
 
     TVarType m_type = TVarType::Empty;
     bool m_byRef = false;
@@ -114,7 +116,8 @@ private:
     QString m_str;
 };
 
-// The positional arguments of one call, in a fixed array.
+// The positional arguments of one call, in a fixed array on the stack:
+// only the arguments added are constructed.
 class TAutoArgs {
 public:
     static constexpr int kMaxArgs = 16;
@@ -126,17 +129,39 @@ public:
         static_assert(sizeof...(V) <= kMaxArgs, "too many arguments for one call");
         (Add(std::forward<V>(values)), ...);
     }
+    ~TAutoArgs()
+    {
+        for (int i = 0; i < m_count; ++i)
+            slot(i)->~TVariant();
+    }
+    TAutoArgs(const TAutoArgs&) = delete;
+    TAutoArgs& operator=(const TAutoArgs&) = delete;
 
     // Appends an argument; beyond kMaxArgs raises EAutomationError.
-    void Add(const TVariant& value);
+    void Add(TVariant value)
+    {
+        if (m_count >= kMaxArgs)
+            TooMany();
+        new (m_storage + size_t(m_count) * sizeof(TVariant)) TVariant(std::move(value));
+        ++m_count;
+    }
     int Count() const { return m_count; }
     // Argument i (0 = the first); outside 0..Count()-1 raises
     // EAutomationError ("wrong number of arguments" of a control).
-    TVariant& At(int i);
-    const TVariant& At(int i) const;
+    TVariant& At(int i)
+    {
+        if (i < 0 || i >= m_count)
+            WrongCount();
+        return *slot(i);
+    }
+    const TVariant& At(int i) const { return const_cast<TAutoArgs*>(this)->At(i); }
 
 private:
-    std::array<TVariant, kMaxArgs> m_args{};
+    [[noreturn]] static void TooMany();
+    [[noreturn]] static void WrongCount();
+    TVariant* slot(int i) { return std::launder(reinterpret_cast<TVariant*>(m_storage + size_t(i) * sizeof(TVariant))); }
+
+    alignas(TVariant) unsigned char m_storage[kMaxArgs * sizeof(TVariant)];
     int m_count = 0;
 };
 
