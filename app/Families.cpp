@@ -1,5 +1,6 @@
 #include "app/Families.h"
 
+#include "app/ActiveXFamily.h"
 #include "app/HardwareFamily.h"
 #include "app/MetersFamily.h"
 #include "app/PortCardsFamily.h"
@@ -41,6 +42,8 @@ const std::vector<TSubsystem>& ProgramSubsystems()
         // The devices reached through a maker's library: Velleman, IO-Warrior,
         // Quancom, the EZ-USB boxes, the ROBO Interface.
         {&VendorLibrariesFamily},
+        // The devices on makers' automation controls: LabJack U12, AD-USB, BMC.
+        {&ActiveXFamily},
     };
     return subsystems;
 }

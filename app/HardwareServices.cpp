@@ -1,5 +1,7 @@
 #include "app/HardwareServices.h"
 
+#include "app/ActiveXService.h"
+
 #include "hardware/framework/links/Midi.h"
 
 TSerialPortService::TSerialPortService()
@@ -68,4 +70,7 @@ void AddHardwareServices(TServiceList& services)
     services.Add(std::make_unique<TSerialPortService>());
     services.Add(std::make_unique<TTcpService>());
     services.Add(std::make_unique<TMidiService>());
+    // What the devices on makers' automation controls keep for the
+    // program's life (the LIBADX pool, the PC20 controls).
+    services.Add(std::make_unique<TActiveXService>());
 }

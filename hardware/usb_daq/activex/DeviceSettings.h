@@ -1,0 +1,31 @@
+#pragma once
+// Settings of the automation devices.
+//
+// Whole numbers typed into the settings rows of the automation devices
+// (local ID, index, range or line, device number). A text that is not a
+// whole decimal number is refused: the bound value keeps what it held and
+// a warning says which text was refused, so no conversion error leaves the
+// dialog.
+
+#include <QString>
+
+class IniFile;
+
+#include <cstdint>
+#include <optional>
+
+// The text as a whole decimal number: an optional sign and digits, blanks
+// around them allowed; empty texts, points, letters and numbers beyond 32
+// bits are none.
+std::optional<std::int32_t> WholeNumber(const QString& text);
+
+// value := the text's number and true; for a text that is no whole number
+// value keeps, the warning "'text' ist kein gültiger ganzzahliger Wert."
+// (in the current language) shows captioned with caption, and false.
+bool TakeWholeNumber(const QString& text, std::int32_t& value, const QString& caption);
+
+// The connection settings of a device addressed by number: "Name" and
+// "Device" (the number as four hexadecimal digits) in the section.
+void SaveDeviceToIni(IniFile& ini, const QString& section, const QString& name, std::uint16_t device);
+// "Device" of the section, "0000" when missing.
+std::uint16_t LoadDeviceFromIni(const IniFile& ini, const QString& section);
