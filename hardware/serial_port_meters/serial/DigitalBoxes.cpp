@@ -60,17 +60,6 @@ void collect(QByteArray& reply, std::uint8_t byte, int keep)
         reply.append(char(byte));
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return 0;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------ USB I/O 24
@@ -313,8 +302,9 @@ void TIO88::MachEsJetzt()
 {
     if (m_out->Busy || m_in->Busy)
         return;
+    const bool outputs = OutputsNext;
     OutputsNext = !OutputsNext;
-    if (OutputsNext)
+    if (outputs)
         m_out->MachEsJetzt();
     else
         m_in->MachEsJetzt();
@@ -525,9 +515,10 @@ void TM232AInPort::MachEsJetzt()
     if (*byte != kAck)
         return;
     Waiting = false;
-    const int raw = Reply.size() >= 3
-                        ? hexDigit(Reply[0]) * 256 + HexItemToByte(QString::fromLatin1(Reply.mid(1, 2)))
-                        : 0;
+    // Three hex digits: the first is the high part.
+    const int raw = Reply.size() >= 3 ? HexItemToByte(QString::fromLatin1(Reply.left(1))) * 256
+                                            + HexItemToByte(QString::fromLatin1(Reply.mid(1, 2)))
+                                      : 0;
     Pin(Channel).RawToValue(std::uint16_t(raw));
     Channel = (Channel + 1) % 6;
 }

@@ -134,7 +134,7 @@ public:
     // Nothing while a port waits; else the outputs and the inputs in turn.
     void MachEsJetzt() override;
 
-    // The outputs are served next; not reset at start.
+    // The outputs are served next (the inputs first); not reset at start.
     bool OutputsNext = false;
 
 private:

@@ -224,6 +224,10 @@ void TSerRelais::getKonfigData()
 void TSerRelais::setKonfigData()
 {
     TSerialInterface::setKonfigData();
+    // The row's changes set the count at once; a count the row holds that
+    // was never applied is applied now.
+    if (!Running && !RunTimeMode && CardsEdit != m_cards)
+        SetKartenAnz(CardsEdit);
     UpdateSubPorts();
 }
 

@@ -139,11 +139,14 @@ TEST(IO88, OutputFramesEscapeTheFrameBytes)
         IO88Line io;
         for (int bit = 0; bit < 8; ++bit)
             io.box.SetPinValue(bit, (c.byte >> bit) & 1 ? 5.0 : 0.0);
-        io.line.Step(io.box);  // the outputs first
-        EXPECT_EQ(io.line.Peer.Take(int(c.frame.size())), c.frame);
-        EXPECT_GE(io.line.Clock.performanceCounter(), 10'000);
-        io.line.Step(io.box);  // the inputs: the request
+        io.line.Step(io.box);  // the inputs first: the request
         EXPECT_EQ(io.line.Peer.Take(3), Bytes({0x02, 'I', 0x03}));
+        EXPECT_GE(io.line.Clock.performanceCounter(), 10'000);
+        io.line.Step(io.box);  // the outputs
+        EXPECT_EQ(io.line.Peer.Take(int(c.frame.size())), c.frame);
+        EXPECT_GE(io.line.Clock.performanceCounter(), 20'000);
+        io.line.Step(io.box);
+        (void)io.line.Peer.Take(3);
         io.line.Step(io.box);  // the same outputs: nothing
         EXPECT_EQ(io.line.Heard(), QByteArray());
     }
@@ -169,8 +172,6 @@ TEST(IO88, RepliesOfTheRightShapeSetTheInputs)
         SCOPED_TRACE(c.name);
         IO88Line io;
         io.box.InPort().SetBits16(0x01);
-        io.line.Step(io.box);
-        (void)io.line.Peer.Take(4);
         io.line.Peer.Answer(Bytes({0x02, 'I', 0x03}), c.reply);
         io.expected = int(c.reply.size());
         io.line.Step(io.box);
@@ -182,7 +183,6 @@ TEST(IO88, RepliesOfTheRightShapeSetTheInputs)
 TEST(IO88, AReplyWithoutItsEndIsBounded)
 {
     IO88Line io;
-    io.line.Step(io.box);
     QByteArray noise(100, 'x');
     io.line.Peer.Answer(Bytes({0x02, 'I', 0x03}), noise);
     io.expected = int(noise.size());

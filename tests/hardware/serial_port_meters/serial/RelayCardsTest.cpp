@@ -4,8 +4,10 @@
 #include "hardware/serial_port_meters/serial/RelayCards.h"
 
 #include "core/PropertyDlg.h"
+#include "hardware/framework/BT_Hardware.h"
 #include "hardware/framework/Comm.h"
 #include "tests/hardware/serial_port_meters/serial/SerialDeviceTestSupport.h"
+#include "tests/support/ComponentBench.h"
 #include "tests/support/hardware/TestInterface.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +108,27 @@ TEST(K8056, TwoCardsOnOneComShareThePortAndSendTheirOwnFrames)
               Bytes({0x0D, 0x01, 0x42, 0x80, 0x30, 0x0D, 0x02, 0x42, 0x40, 0x6F}));
     line.Stop(first);
     line.Stop(second);
+}
+
+TEST(K8056, InsideTheHardwareComponentThePauseStepsTheCircuitWithoutASecondFrame)
+{
+    DeviceLine line;
+    // The pause ends on a clock that moves at every reading.
+    TSteppingClock clock(1000);
+    ScopedClock useClock(clock);
+    auto card = std::make_unique<TK8056>();
+    card->SetKartenAdresse(3);
+    card->SetCom(DeviceLine::kCom);
+    TBTHardware hardware(std::move(card));
+    ComponentBench bench(hardware);
+    // An open input counts as high: R2..R8 are driven low.
+    for (int i = 0; i < 8; ++i)
+        bench.SetInputBool(i, i == 0);
+    bench.Start();
+    bench.Step();
+    EXPECT_EQ(line.Peer.Take(5), Bytes({0x0D, 0x03, 0x42, 0x80, 0x2E}));
+    EXPECT_EQ(line.Heard(), QByteArray());
+    bench.Stop();
 }
 
 TEST(RelayCards, APatternThatCouldNotBeWrittenGoesOutAtTheNextRun)
