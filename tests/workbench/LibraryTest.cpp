@@ -494,7 +494,7 @@ TEST(QuickFindKeys, HardwareKeysCreateTheirInterfacesAndUnknownOnesSayWhichClass
 {
     RegisterProgramClasses();
     HardwareInterfaceClasses().Register<TTestInterface>();
-    HardwareInterfaceClasses().Declare(QStringLiteral("TK8055"));
+    HardwareInterfaceClasses().Declare(QStringLiteral("TDeclaredCard"));
     const std::unique_ptr<TIOBauteil> sample = CreateHardwareComponent(QStringLiteral("TTestInterface"));
     ASSERT_NE(sample, nullptr);
     EXPECT_EQ(QuickFindKey(*sample), QStringLiteral("HardwareTTestInterface"));
@@ -513,7 +513,7 @@ TEST(QuickFindKeys, HardwareKeysCreateTheirInterfacesAndUnknownOnesSayWhichClass
         StreamError::Kind kind;
         const char* named;
     };
-    const Case cases[] = {{"HardwareTK8055", StreamError::Kind::UnavailableClass, "TK8055"},
+    const Case cases[] = {{"HardwareTDeclaredCard", StreamError::Kind::UnavailableClass, "TDeclaredCard"},
                           {"HardwareTNoSuchCard", StreamError::Kind::UnknownClass, "TNoSuchCard"},
                           {"TBTNoSuchGate", StreamError::Kind::UnknownClass, "TBTNoSuchGate"}};
     for (const Case& c : cases) {

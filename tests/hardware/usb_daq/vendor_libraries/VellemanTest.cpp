@@ -15,6 +15,7 @@
 #include "core/IniFile.h"
 #include "core/Schaltung.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/hardware/TestInterface.h"
 #include "workbench/Project.h"
 #include "workbench/ProjectCompiler.h"
 
@@ -531,4 +532,33 @@ TEST(VellemanFiles, ACompiledProgramTakesTheLibraryLyingBesideTheProgram)
     EXPECT_EQ(readTestFile(target + QStringLiteral("k8d.so")), QByteArray("k8d.so"));
     for (const char* name : {"k8055d.so", "DLPORTIO.SYS", "DLPORTIO.DLL", "K8E.exe", "dlportio.so"})
         EXPECT_FALSE(QFile::exists(target + QString::fromLatin1(name))) << name;
+}
+
+TEST(VellemanRecord, ABoardsRecordReadsBackToTheSameBytes)
+{
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<TIOInterface>()> make;
+        std::uint16_t address;
+    };
+    const Case cases[] = {
+        {"K8055", [] { return std::make_unique<TK8055>(); }, 3},
+        {"K8000", [] { return std::make_unique<TK8000>(); }, 0x31},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto written = c.make();
+        written->BaseAddress = c.address;
+        written->UpdateSubPorts();
+        // A scaled analogue pin keeps its range.
+        TPin& scaled = written->SubPort(written->SubPorts.size() > 4 ? 2 : 3).Pin(0);
+        scaled.Max = 12.5L;
+        written->BuildPinList();
+        const QByteArray record = RecordOf(*written);
+        auto read = c.make();
+        EXPECT_EQ(ReadRecord(*read, record), 0);
+        EXPECT_EQ(read->BaseAddress, c.address);
+        EXPECT_EQ(RecordOf(*read), record);
+        EXPECT_EQ(read->PinCount(), written->PinCount());
+    }
 }
