@@ -1,5 +1,6 @@
 #include "hardware/usb_daq/activex/Automation.h"
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -65,6 +66,19 @@ Int RoundTo(double v)
     return Int(r);
 }
 
+// A double beyond what a single holds becomes an infinity of its sign
+// without the overflow a conversion would raise.
+float ToSingle(double v)
+{
+    if (v != v)
+        return float(v);
+    if (v > double(FLT_MAX))
+        return std::numeric_limits<float>::infinity();
+    if (v < -double(FLT_MAX))
+        return -std::numeric_limits<float>::infinity();
+    return float(v);
+}
+
 }  // namespace
 
 std::int32_t TVariant::AsInt32() const
@@ -102,7 +116,7 @@ void TVariant::PutDouble(double v)
         switch (m_type) {
         case TVarType::Int16: m_v.i16 = RoundTo<std::int16_t>(v); break;
         case TVarType::Int32: m_v.i32 = RoundTo<std::int32_t>(v); break;
-        case TVarType::Single: m_v.f32 = float(v); break;
+        case TVarType::Single: m_v.f32 = ToSingle(v); break;
         case TVarType::Bool: m_v.b = v != 0.0; break;
         case TVarType::String: m_str = QString::number(v, 'g', 17); break;
         case TVarType::Empty: m_type = TVarType::Double; [[fallthrough]];
@@ -113,7 +127,7 @@ void TVariant::PutDouble(double v)
     switch (m_type) {
     case TVarType::Int16: *m_v.pi16 = RoundTo<std::int16_t>(v); break;
     case TVarType::Int32: *m_v.pi32 = RoundTo<std::int32_t>(v); break;
-    case TVarType::Single: *m_v.pf32 = float(v); break;
+    case TVarType::Single: *m_v.pf32 = ToSingle(v); break;
     case TVarType::Double: *m_v.pf64 = v; break;
     case TVarType::Bool: *m_v.pb = v != 0.0; break;
     default: break;

@@ -346,7 +346,9 @@ void TLabJack_U12::ConfigureAnalogPin()
         pin->Min = -pin->Max;
     }
     editor.GridClick(editor.SelectedRow());
-    editor.OnConfigurePin = [this] { ConfigureAnalogPin(); };
+    // Freeing a property dialog drops the editor's events: set it again.
+    if (!editor.OnConfigurePin)
+        editor.OnConfigurePin = [this] { ConfigureAnalogPin(); };
 }
 
 void TLabJack_U12::readFromStream(StreamReader& reader)

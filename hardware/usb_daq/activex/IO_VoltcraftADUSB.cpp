@@ -4,6 +4,7 @@
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -54,10 +55,11 @@ void TAdUsbAOutPort::MachEsJetzt()
     if (!Control)
         return;
     for (int i = 0; i < 2 && Active; ++i) {
-        // A value that is not a finite number is not sent.
-        const double value = double(Pin(i).Value);
-        if (std::isfinite(Pin(i).Value))
-            PutProperty(*Control, Calls->Analog, Device(), Channel(i), TVariant::Double(value));
+        // A value that is no finite number, or none a double holds, is not
+        // sent (converting it would raise a floating-point fault).
+        const Extended value = Pin(i).Value;
+        if (std::isfinite(value) && std::fabs(value) <= Extended(DBL_MAX))
+            PutProperty(*Control, Calls->Analog, Device(), Channel(i), TVariant::Double(double(value)));
         Wait(kCallWaitMs);
     }
 }

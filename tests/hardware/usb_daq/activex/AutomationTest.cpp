@@ -6,6 +6,7 @@
 #include "hardware/usb_daq/activex/DeviceSettings.h"
 #include "hardware/usb_daq/activex/ProgramControls.h"
 
+#include "core/FloatGuard.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,14 @@ TEST(AutomationVariant, ReferencesReadAndWriteTheCallersVariables)
     EXPECT_FLOAT_EQ(f, 0.25f);
     EXPECT_DOUBLE_EQ(d, -9.0);
     EXPECT_TRUE(b);
+
+    // Beyond a single's range an infinity, without a floating-point fault.
+    FloatGuard guard;
+    refs[2].PutDouble(-1e300);
+    EXPECT_EQ(f, -std::numeric_limits<float>::infinity());
+    refs[2].PutDouble(std::nan(""));
+    EXPECT_TRUE(std::isnan(f));
+    EXPECT_FALSE(guard.faulted());
 
     // A value argument takes a written value and keeps its type.
     TVariant byValue = TVariant::Int16(1);

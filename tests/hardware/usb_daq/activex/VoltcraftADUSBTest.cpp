@@ -7,6 +7,7 @@
 #include "tests/hardware/usb_daq/activex/FakeControl.h"
 
 #include "core/Clock.h"
+#include "core/FloatGuard.h"
 #include "core/IniFile.h"
 #include "core/PropertyDlg.h"
 #include "hardware/framework/BT_Hardware.h"
@@ -16,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -118,6 +121,24 @@ TEST_F(AdUsbRun, EachStepTransfersOnePortWithTheModelsCalls)
             EXPECT_EQ(log.Calls.size(), before);
         }
     }
+}
+
+TEST_F(AdUsbRun, OutputsAndReadingsThatAreNoFiniteNumberWriteNothing)
+{
+    std::unique_ptr<TVoltcraftAdUsb> box = make(kModels[1]);
+    TFakeLog& log = *fakes.Made().back();
+    log.Returns(kModels[1].analog, TCallKind::PropertyGet, TVariant::Double(std::nan("")));
+    box->SubPort(0).Pin(2).SetValue(1.25);
+    box->SubPort(1).Pin(0).SetValue(1e400L);  // beyond a double
+    box->SubPort(1).Pin(1).SetValue(std::numeric_limits<Extended>::infinity());
+    box->SimStart();
+    FloatGuard guard;
+    box->MachEsJetzt();
+    box->MachEsJetzt();
+    EXPECT_FALSE(guard.faulted());
+    EXPECT_EQ(box->SubPort(0).Pin(2).Value, 1.25L);
+    EXPECT_TRUE(log.CallsOf(kModels[1].analog, TCallKind::PropertyPut).empty());
+    box->SimStop();
 }
 
 TEST_F(AdUsbRun, ABoxThatDoesNotOpenRunsWithItsPinsUnchanged)
