@@ -2,6 +2,8 @@
 
 #include "hardware/usb_daq/activex/IO_LabJackU12.h"
 #include "hardware/usb_daq/activex/IO_VoltcraftADUSB.h"
+#include "hardware/usb_daq/activex/BmcMem.h"
+#include "hardware/usb_daq/activex/Libadx.h"
 
 namespace {
 
@@ -13,7 +15,11 @@ std::vector<TLibrarySample> activeXSamples()
     samples.push_back(HardwareSample(LibraryCategory::OtherManufacturers, "TVoltcraft_AD_USB4"));
     samples.push_back(HardwareSample(LibraryCategory::OtherManufacturers, "TVoltcraft_AD_USB3"));
     // The BMC LIBADX devices.
+    for (const char* name : {"TBMC_LIBADX", "TBMC_AD25A"})
+        samples.push_back(HardwareSample(LibraryCategory::Bmc, name));
     // The BMC meM, USB and PC20 devices.
+    for (const char* name : {"TBMCMEMADDA", "TBMC_USB_AD12", "TBMCMEMADFO", "TBMCMEMPIO", "TBMCUSBPIO", "TBMC_PC20"})
+        samples.push_back(HardwareSample(LibraryCategory::Bmc, name));
     return samples;
 }
 
@@ -24,7 +30,15 @@ void registerActiveXInterfaces(TClassRegistry<TIOInterface>& registry)
     registry.Register<TVoltcraft_AD_USB4>();
     registry.Register<TVoltcraft_AD_USB3>();
     // The BMC LIBADX devices.
+    registry.Register<TBMC_LIBADX>();
+    registry.Register<TBMC_AD25A>();
     // The BMC meM, USB and PC20 devices.
+    registry.Register<TBMCMEMADDA>();
+    registry.Register<TBMC_USB_AD12>();
+    registry.Register<TBMCMEMADFO>();
+    registry.Register<TBMCMEMPIO>();
+    registry.Register<TBMCUSBPIO>();
+    registry.Register<TBMC_PC20>();
 }
 
 }  // namespace
