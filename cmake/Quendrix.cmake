@@ -58,11 +58,20 @@ function(qx_test_code target)
   target_precompile_headers(${target} REUSE_FROM qx_pch_test)
 endfunction()
 
-# qx_library(<name> [UI] SOURCES ... [DEPS ...])
+# Unity builds: with QX_UNITY on (CI sets it), a library marked UNITY
+# compiles its sources in batches of eight, each batch one translation unit.
+# Our sources are small and share heavy headers, so a cold build takes far
+# less time; file-local names must therefore differ within such a library.
+option(QX_UNITY "Compile the libraries marked UNITY in batches" OFF)
+
+# qx_library(<name> [UI] [UNITY] SOURCES ... [DEPS ...])
 # A static library with the project's options; UI libraries get Qt Widgets.
 function(qx_library name)
-  cmake_parse_arguments(A "UI" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "UI;UNITY" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
+  if(A_UNITY AND QX_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   target_link_libraries(${name} PUBLIC qx_options Qt6::Core Qt6::Gui ${A_DEPS})
   if(A_UI)
     target_link_libraries(${name} PUBLIC Qt6::Widgets)

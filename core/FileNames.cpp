@@ -52,6 +52,18 @@ QString resolveFileName(const QString& stored, const QString& base)
     return QDir::cleanPath(result);
 }
 
+QString withSlash(QString folder)
+{
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+QString folderOf(const QString& fileName)
+{
+    return QFileInfo(fileName).absolutePath() + QLatin1Char('/');
+}
+
 QString programFolder()
 {
     QString dir = QCoreApplication::applicationDirPath();

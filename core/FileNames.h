@@ -17,3 +17,9 @@ QString storedFilePart(const QString& stored);
 
 // The running program's folder with a trailing '/'.
 QString programFolder();
+
+// `folder` with a trailing '/' (an empty folder stays empty).
+QString withSlash(QString folder);
+
+// The absolute folder of `fileName` with a trailing '/'.
+QString folderOf(const QString& fileName);

@@ -6,6 +6,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <cstdint>
 
 struct TRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -44,6 +45,12 @@ struct TRect {
 // well inside; the limit keeps the arithmetic on positions (bounds, pins,
 // the wire index) clear of overflow and of huge ranges.
 inline constexpr int kMaxStoredCoordinate = 100000;
+
+// A point as one 64-bit key for hash maps: x in the high half, y in the low.
+inline std::uint64_t PointKey(QPoint p)
+{
+    return (std::uint64_t(std::uint32_t(p.x())) << 32) | std::uint32_t(p.y());
+}
 constexpr bool IsStoredCoordinate(int v)
 {
     return v >= -kMaxStoredCoordinate && v <= kMaxStoredCoordinate;

@@ -17,6 +17,7 @@
 #include "core/Schaltung.h"
 
 #include "core/FloatGuard.h"
+#include "core/Geometry.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Iobt.h"
@@ -48,11 +49,6 @@ std::vector<TPlatine*> boardsDepthFirst(TPlatine& root, const std::function<std:
             stack.push_back(*it);
     }
     return order;
-}
-
-std::uint64_t pointKey(QPoint p)
-{
-    return (std::uint64_t(std::uint32_t(p.x())) << 32) | std::uint32_t(p.y());
 }
 
 TBauteilPin* driverOf(const TSegment* stub, const std::vector<TBauteilPin*>& drivers)
@@ -192,7 +188,7 @@ void TPlatine::numberNets()
         for (TSegment* s : b->m_runWires) {
             const int i = place(s);
             for (const QPoint e : {s->End1, s->End2}) {
-                const auto [it, added] = ends.try_emplace(pointKey(e), i);
+                const auto [it, added] = ends.try_emplace(PointKey(e), i);
                 if (!added)
                     nets.join(i, it->second);
             }

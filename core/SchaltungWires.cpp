@@ -5,6 +5,7 @@
 #include "core/Schaltung.h"
 
 #include "core/BoardPaint.h"
+#include "core/Geometry.h"
 #include "core/Globals.h"
 #include "core/Iobt.h"
 #include "core/UnionFind.h"
@@ -20,11 +21,6 @@
 #include <unordered_set>
 
 namespace {
-
-std::uint64_t pointKey(QPoint p)
-{
-    return (std::uint64_t(std::uint32_t(p.x())) << 32) | std::uint32_t(p.y());
-}
 
 // Segments by their ends and by the stretches of line they cover, so that
 // the segments that may touch a segment are found without looking at all.
@@ -45,7 +41,7 @@ public:
 
     // The segments with an end at p (each once).
     int endCount(QPoint p) const { return int(at(p).size()); }
-    const Bucket& at(QPoint p) const { return find(m_at, pointKey(p)); }
+    const Bucket& at(QPoint p) const { return find(m_at, PointKey(p)); }
 
     // Every segment on s's line that reaches s (an end on s, or s's end on
     // it, or overlapping): those that could merge with it. Entries may repeat.
@@ -93,7 +89,7 @@ public:
 private:
     static constexpr int kTile = 512;
     static int tile(int v) { return v >= 0 ? v / kTile : -((-v + kTile - 1) / kTile); }
-    static std::uint64_t key(int line, int t) { return pointKey(QPoint(line, t)); }
+    static std::uint64_t key(int line, int t) { return PointKey(QPoint(line, t)); }
 
     static const Bucket& find(const std::unordered_map<std::uint64_t, Bucket>& map, std::uint64_t k)
     {
@@ -121,9 +117,9 @@ private:
 
     void apply(TSegment* s, int pos, bool add)
     {
-        put(m_at, pointKey(s->End1), s, pos, add);
+        put(m_at, PointKey(s->End1), s, pos, add);
         if (s->End2 != s->End1)
-            put(m_at, pointKey(s->End2), s, pos, add);
+            put(m_at, PointKey(s->End2), s, pos, add);
         if (s->IsVertical()) {
             for (int t = tile(s->End1.y()); t <= tile(s->End2.y()); ++t)
                 put(m_vLine, key(s->End1.x(), t), s, pos, add);
@@ -736,16 +732,16 @@ bool TPlatine::SelectDanglingWire()
     for (TSegment* s : segs) {
         if (s->GetSelected())
             continue;
-        ++ends[pointKey(s->End1)];
+        ++ends[PointKey(s->End1)];
         if (s->End2 != s->End1)
-            ++ends[pointKey(s->End2)];
+            ++ends[PointKey(s->End2)];
     }
     for (size_t i = segs.size(); i-- > 0;) {
         TSegment* p = segs[i];
         if (p->IsStub() || p->GetSelected())
             continue;
         // p itself counts once at each of its ends.
-        if (ends[pointKey(p->End1)] < 2 || ends[pointKey(p->End2)] < 2) {
+        if (ends[PointKey(p->End1)] < 2 || ends[PointKey(p->End2)] < 2) {
             p->SetSelected(true);
             return true;
         }
@@ -1228,7 +1224,7 @@ void TPlatine::CollectBandPoints()
         if (!s->GetSelected())
             continue;
         for (const QPoint e : {s->End1, s->End2}) {
-            if (unselected.endCount(e) > 0 && taken.insert(pointKey(e)).second)
+            if (unselected.endCount(e) > 0 && taken.insert(PointKey(e)).second)
                 m_bandPoints.push_back({e, e});
         }
     }

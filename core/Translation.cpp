@@ -288,6 +288,11 @@ void AddTranslation(const QString& german, const QString& english, const QString
     g_table->push_back({german, english, french});
 }
 
+QString Translate(const char* german)
+{
+    return Translate(QString::fromUtf8(german));
+}
+
 QString Translate(const QString& german)
 {
     if (!g_table)

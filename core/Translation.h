@@ -35,6 +35,8 @@ void AddTranslation(const QString& german, const QString& english, const QString
 // later rows with the same key are never reached. "???" when no row matches
 // or when Language is not 0, 1 or 2 - never the key itself.
 QString Translate(const QString& german);
+// The same for a German text in UTF-8.
+QString Translate(const char* german);
 
 // Frees every row and the table; called when the main window goes away.
 void FreeTranslations();

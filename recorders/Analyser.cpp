@@ -3,6 +3,7 @@
 #include "core/BoardPaint.h"
 #include "core/Globals.h"
 #include "recorders/InstrumentParts.h"
+#include "recorders/PaintHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,15 +18,6 @@
 #include <cmath>
 
 using namespace instrument;
-
-namespace {
-
-int rnd(double v)
-{
-    return int(std::nearbyint(v));
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- trace
 

@@ -75,7 +75,7 @@ const MenuSpec kMenu[] = {
 constexpr int kPlayMenuItem = 1;
 constexpr int kZoomResetItem = 7;
 constexpr int kLoadItem = 9;
-constexpr int kUnitLength = 10;
+constexpr int kGrafUnitLength = 10;
 constexpr int kMaxPenWidth = 10;
 
 QString fileFilter()
@@ -727,7 +727,7 @@ void TFPGraf::WriteToStream(StreamWriter& w)
     w.writeRawReal48(m_model.SamplePeriod);
     w.writeRawReal48(m_model.yRangeLow);
     w.writeRawReal48(m_model.yRangeHigh);
-    w.writeShortString(m_model.yRangeUnit, kUnitLength);
+    w.writeShortString(m_model.yRangeUnit, kGrafUnitLength);
     w.writeRawByte(Graf->SoftScroll ? 1 : 0);
     w.writeRawInt16(std::int16_t(m_model.TimebaseIndex));
     w.writeBoolean(Graf->AutoZoomOn);
@@ -754,7 +754,7 @@ void TFPGraf::ReadFromStream(StreamReader& r, int fileVersion)
     const double period = readFinite(r, "SamplePeriod");
     const double low = readFinite(r, "yRangeLow");
     const double high = readFinite(r, "yRangeHigh");
-    const QString unit = r.readShortString(kUnitLength);
+    const QString unit = r.readShortString(kGrafUnitLength);
     const bool softScroll = r.readRawByte() != 0;
     const qint64 indexAt = r.stream().position();
     int index = r.readRawInt16();
@@ -855,7 +855,7 @@ bool TFPGraf::LoadState(IniFile& ini, const QString& section, bool checkOnly)
         m_model.yRangeLow = low;
     if (std::isfinite(high))
         m_model.yRangeHigh = high;
-    m_model.yRangeUnit = ini.readString(s, QStringLiteral("yRangeUnit"), m_model.yRangeUnit).left(kUnitLength);
+    m_model.yRangeUnit = ini.readString(s, QStringLiteral("yRangeUnit"), m_model.yRangeUnit).left(kGrafUnitLength);
     const int index = ini.readInteger(s, QStringLiteral("TimebaseIndex"), m_model.TimebaseIndex);
     Graf->SoftScroll = ini.readBool(s, QStringLiteral("Softscroll"), Graf->SoftScroll);
     SetAutoZoom(ini.readBool(s, QStringLiteral("Autozoom"), Graf->AutoZoomOn));

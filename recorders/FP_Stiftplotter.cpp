@@ -10,6 +10,7 @@
 #include "core/Translation.h"
 #include "core/ui/PreviewDlg.h"
 #include "recorders/FP_XY.h"
+#include "recorders/PaintHelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,11 +25,6 @@
 #include <cmath>
 
 namespace {
-
-int rnd(double v)
-{
-    return int(std::nearbyint(v));
-}
 
 void ReportSaveFailure(const QString& file)
 {

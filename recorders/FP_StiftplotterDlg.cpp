@@ -8,15 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QString tr3(const char* german)
-{
-    return Translate(QString::fromUtf8(german));
-}
-
-} // namespace
-
 int TStiftplotter::EditProperties()
 {
     TDefault_Dlg& dlg = the_Default_Dlg();
@@ -33,29 +24,29 @@ int TStiftplotter::EditProperties()
     std::vector<THotkey> hotkeys = recorderdlg::HotkeyCopies(*this);
     QString hint = HintText();
     bool runTime = LaufzeitEinstellbar;
-    rows.AddEditRow(tr3("Einheit") + QStringLiteral(" [X]"), xUnit, 0, 64);
-    rows.AddEditRow(tr3("Einheit") + QStringLiteral(" [Y]"), yUnit, 0, 64);
-    rows.AddCaptionRow(tr3("Bereich"));
-    rows.AddCheckRow(tr3("Oben"), top);
-    rows.AddCheckRow(tr3("Unten"), bottom);
-    rows.AddCheckRow(tr3("Links"), left);
-    rows.AddCheckRow(tr3("Rechts"), right);
-    rows.AddCaptionRow(tr3("Raster"));
-    rows.AddComboRow(tr3("Raster"), grid, {tr3("Kein"), tr3("Kartesisch"), tr3("Polar")}, 120);
-    rows.AddCheckRow(tr3("Mittellinie") + QStringLiteral(" [X]"), centreX);
-    rows.AddCheckRow(tr3("Mittellinie") + QStringLiteral(" [Y]"), centreY);
-    rows.AddCheckRow(tr3("Raster im Vordergrund"), inFront);
-    rows.AddCaptionRow(tr3("Farbe"));
-    rows.AddColorRow(tr3("Raster"), gridColour);
-    rows.AddColorRow(tr3("Text"), text);
-    rows.AddColorRow(tr3("Hintergrund"), background);
-    rows.AddCaptionRow(tr3("Export"));
-    rows.AddComboRow(tr3("Format"), format, {QStringLiteral("JPEG (*.JPG)"), QStringLiteral("BITMAP (*.BMP)")}, 120);
+    rows.AddEditRow(Translate("Einheit") + QStringLiteral(" [X]"), xUnit, 0, 64);
+    rows.AddEditRow(Translate("Einheit") + QStringLiteral(" [Y]"), yUnit, 0, 64);
+    rows.AddCaptionRow(Translate("Bereich"));
+    rows.AddCheckRow(Translate("Oben"), top);
+    rows.AddCheckRow(Translate("Unten"), bottom);
+    rows.AddCheckRow(Translate("Links"), left);
+    rows.AddCheckRow(Translate("Rechts"), right);
+    rows.AddCaptionRow(Translate("Raster"));
+    rows.AddComboRow(Translate("Raster"), grid, {Translate("Kein"), Translate("Kartesisch"), Translate("Polar")}, 120);
+    rows.AddCheckRow(Translate("Mittellinie") + QStringLiteral(" [X]"), centreX);
+    rows.AddCheckRow(Translate("Mittellinie") + QStringLiteral(" [Y]"), centreY);
+    rows.AddCheckRow(Translate("Raster im Vordergrund"), inFront);
+    rows.AddCaptionRow(Translate("Farbe"));
+    rows.AddColorRow(Translate("Raster"), gridColour);
+    rows.AddColorRow(Translate("Text"), text);
+    rows.AddColorRow(Translate("Hintergrund"), background);
+    rows.AddCaptionRow(Translate("Export"));
+    rows.AddComboRow(Translate("Format"), format, {QStringLiteral("JPEG (*.JPG)"), QStringLiteral("BITMAP (*.BMP)")}, 120);
     recorderdlg::AddHotkeyRows(rows, hotkeys, HotkeyActions);
-    rows.AddCaptionRow(tr3("Optionen"));
-    rows.AddEditRow(tr3("Hinweistext"), hint, 0, 120);
+    rows.AddCaptionRow(Translate("Optionen"));
+    rows.AddEditRow(Translate("Hinweistext"), hint, 0, 120);
     if (userEdit)
-        rows.AddCheckRow(tr3("Zur Laufzeit einstellbar"), runTime);
+        rows.AddCheckRow(Translate("Zur Laufzeit einstellbar"), runTime);
     const int result = dlg.ShowModal();
     if (result == 1) {
         // The stored labels take the new units after their numbers.

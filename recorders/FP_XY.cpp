@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kUnitLength = 10;
+constexpr int kXYUnitLength = 10;
 
 void setLabelColour(QLabel& label, TColor colour)
 {
@@ -237,10 +237,10 @@ void TFPXY::WriteToStream(StreamWriter& w)
     WriteClientSize(w, size());
     w.writeRawReal48(yRangeLow);
     w.writeRawReal48(yRangeHigh);
-    w.writeShortString(yRangeUnit, kUnitLength);
+    w.writeShortString(yRangeUnit, kXYUnitLength);
     w.writeRawReal48(xRangeLow);
     w.writeRawReal48(xRangeHigh);
-    w.writeShortString(xRangeUnit, kUnitLength);
+    w.writeShortString(xRangeUnit, kXYUnitLength);
     w.writeInteger(std::int32_t(m_graf->Raster->GridLineColour));
     w.writeInteger(std::int32_t(m_graf->Raster->ZeroColour));
     w.writeInteger(std::int32_t(m_unitColour));
@@ -253,10 +253,10 @@ void TFPXY::ReadFromStream(StreamReader& r, int fileVersion)
     const QSize size = ReadClientSize(r);
     const double yLow = double(r.readRawReal48());
     const double yHigh = double(r.readRawReal48());
-    const QString yUnit = r.readShortString(kUnitLength);
+    const QString yUnit = r.readShortString(kXYUnitLength);
     const double xLow = double(r.readRawReal48());
     const double xHigh = double(r.readRawReal48());
-    const QString xUnit = r.readShortString(kUnitLength);
+    const QString xUnit = r.readShortString(kXYUnitLength);
     TColor grid = m_graf->Raster->GridLineColour;
     TColor zero = m_graf->Raster->ZeroColour;
     TColor unit = m_unitColour;
@@ -305,7 +305,7 @@ bool TFPXY::LoadState(IniFile& ini, const QString& section, bool checkOnly)
         value = double(ini.readFloat(s, QString::fromLatin1(key), value));
     };
     auto unit = [&](const char* key, QString& value) {
-        value = ini.readString(s, QString::fromLatin1(key), value).left(kUnitLength);
+        value = ini.readString(s, QString::fromLatin1(key), value).left(kXYUnitLength);
     };
     number("yRangeLow", yRangeLow);
     number("yRangeHigh", yRangeHigh);

@@ -5,15 +5,6 @@
 #include "core/Translation.h"
 #include "recorders/FP_XY.h"
 
-namespace {
-
-QString tr3(const char* german)
-{
-    return Translate(QString::fromUtf8(german));
-}
-
-} // namespace
-
 std::vector<THotkey> recorderdlg::HotkeyCopies(const TPanelElement& element)
 {
     std::vector<THotkey> copies;
@@ -24,9 +15,9 @@ std::vector<THotkey> recorderdlg::HotkeyCopies(const TPanelElement& element)
 
 void recorderdlg::AddHotkeyRows(TPropScrollbox& rows, std::vector<THotkey>& hotkeys, const QStringList& actions)
 {
-    rows.AddCaptionRow(tr3("Hotkeys"));
+    rows.AddCaptionRow(Translate("Hotkeys"));
     for (std::size_t i = 0; i < hotkeys.size(); ++i)
-        rows.AddHotkeyRow(tr3("Hotkey") + QStringLiteral(" %1").arg(i + 1), hotkeys[i], &actions);
+        rows.AddHotkeyRow(Translate("Hotkey") + QStringLiteral(" %1").arg(i + 1), hotkeys[i], &actions);
 }
 
 void recorderdlg::TakeHotkeys(TPanelElement& element, const std::vector<THotkey>& edited)
@@ -56,20 +47,20 @@ int TFPXY::EditProperties()
     TColor text = UnitColour();
     std::vector<THotkey> hotkeys = recorderdlg::HotkeyCopies(*this);
     QString hint = HintText();
-    rows.AddCaptionRow(tr3("Bereich") + QStringLiteral(" X"));
-    rows.AddRangeRow(tr3("Bereich"), xLow, xHigh);
-    rows.AddEditRow(tr3("Einheit"), xUnit, 10, 64);
-    rows.AddCaptionRow(tr3("Bereich") + QStringLiteral(" Y"));
-    rows.AddRangeRow(tr3("Bereich"), yLow, yHigh);
-    rows.AddEditRow(tr3("Einheit"), yUnit, 10, 64);
-    rows.AddCaptionRow(tr3("Farbe"));
-    rows.AddColorRow(tr3("Hintergrund"), background);
-    rows.AddColorRow(tr3("Raster"), grid);
-    rows.AddColorRow(tr3("Nulllinien"), zero);
-    rows.AddColorRow(tr3("Text"), text);
+    rows.AddCaptionRow(Translate("Bereich") + QStringLiteral(" X"));
+    rows.AddRangeRow(Translate("Bereich"), xLow, xHigh);
+    rows.AddEditRow(Translate("Einheit"), xUnit, 10, 64);
+    rows.AddCaptionRow(Translate("Bereich") + QStringLiteral(" Y"));
+    rows.AddRangeRow(Translate("Bereich"), yLow, yHigh);
+    rows.AddEditRow(Translate("Einheit"), yUnit, 10, 64);
+    rows.AddCaptionRow(Translate("Farbe"));
+    rows.AddColorRow(Translate("Hintergrund"), background);
+    rows.AddColorRow(Translate("Raster"), grid);
+    rows.AddColorRow(Translate("Nulllinien"), zero);
+    rows.AddColorRow(Translate("Text"), text);
     recorderdlg::AddHotkeyRows(rows, hotkeys, HotkeyActions);
-    rows.AddCaptionRow(tr3("Optionen"));
-    rows.AddEditRow(tr3("Hinweistext"), hint, 0, 140);
+    rows.AddCaptionRow(Translate("Optionen"));
+    rows.AddEditRow(Translate("Hinweistext"), hint, 0, 140);
     const int result = dlg.ShowModal();
     if (result != 1)
         return result;

@@ -7,6 +7,7 @@
 #include "core/Helpers.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
+#include "recorders/PaintHelpers.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -22,11 +23,6 @@
 #include <cmath>
 
 namespace {
-
-int rnd(double v)
-{
-    return int(std::nearbyint(v));
-}
 
 QStringList rangeItems()
 {

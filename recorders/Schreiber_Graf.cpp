@@ -4,6 +4,7 @@
 #include "frontpanel/elements/FP_Element.h"
 #include "recorders/DLG_Schreiber_Kommentar.h"
 #include "core/Helpers.h"
+#include "recorders/PaintHelpers.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -18,11 +19,6 @@
 using namespace chart;
 
 namespace {
-
-QColor parentColour(const QWidget* w)
-{
-    return w->parentWidget() ? w->parentWidget()->palette().color(QPalette::Window) : QColor(Qt::white);
-}
 
 // The columns a paint event asks for, one more on each side for lines that
 // straddle its edge.

@@ -5,6 +5,7 @@
 #include "core/BoardPaint.h"
 #include "core/ui/PreviewDlg.h"
 #include "recorders/Schreiber_Graf.h"
+#include "recorders/PaintHelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,19 +27,9 @@ int printPixel(double v)
     return int(std::nearbyint(v));
 }
 
-int rnd(double v)
-{
-    return int(std::nearbyint(v));
-}
-
 QColor ink(TColor colour, bool blackWhite)
 {
     return blackWhite ? QColor(Qt::black) : toQColor(colour);
-}
-
-QColor parentColour(const QWidget* w)
-{
-    return w->parentWidget() ? w->parentWidget()->palette().color(QPalette::Window) : QColor(Qt::white);
 }
 
 // A cosmetic pen: one device pixel whatever the scale.

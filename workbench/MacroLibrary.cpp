@@ -28,17 +28,6 @@
 
 #include <cmath>
 
-namespace {
-
-QString withSlash(QString folder)
-{
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
-} // namespace
-
 void TForm1::MakroClick()
 {
     // 1. The folder.

@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "core/Makro.h"
 #include "core/Messages.h"
+#include "workbench/BusyCursor.h"
 #include "core/FileNames.h"
 #include "core/ProjectFile.h"
 #include "core/Schaltung.h"
@@ -35,13 +36,6 @@
 
 namespace {
 
-// The hourglass while a file is read or written.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 bool isMacroFile(const QString& fileName)
 {
     return fileName.toUpper().endsWith(QLatin1String(".MAK"));
@@ -55,11 +49,6 @@ QString dialogFilter(const QString& filter)
     for (int i = 0; i + 1 < parts.size(); i += 2)
         out << parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
     return out.join(QStringLiteral(";;"));
-}
-
-QString folderOf(const QString& fileName)
-{
-    return QFileInfo(fileName).absolutePath() + QLatin1Char('/');
 }
 
 } // namespace

@@ -15,13 +15,6 @@ QString settingsFile(const QString& name)
     return resolveFileName(QStringLiteral("Settings/") + name, ExeFolder);
 }
 
-QString withSlash(QString folder)
-{
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
 } // namespace
 
 QString MainSettingsFileName()

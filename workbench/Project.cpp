@@ -10,6 +10,7 @@
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "core/PanelWindow.h"
+#include "workbench/BusyCursor.h"
 
 #include <QCursor>
 #include <QDir>
@@ -19,31 +20,6 @@
 #include <exception>
 
 namespace {
-
-// The hourglass while a file is read or written (only where a screen is).
-class BusyCursor {
-public:
-    BusyCursor() : m_on(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_on)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyCursor()
-    {
-        if (m_on)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    bool m_on;
-};
-
-QString folderOf(const QString& fileName)
-{
-    return QFileInfo(fileName).absolutePath() + QLatin1Char('/');
-}
 
 QString loadFailedText(const QString& fileName, const QString& reason)
 {

@@ -25,10 +25,6 @@ QString projectBaseName(const QString& projectFileName)
     return QFileInfo(projectFileName).completeBaseName();
 }
 
-QString withSlash(const QString& folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
 
 QString errorMark()
 {

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{
+constexpr digital::ClassTraits kBTADD2Traits{
     .Bits = 2,
     .Prefix = "2ADD",
     .TypeName = {"2-bit-Volladdierer", "Full adder (2 bit)", "Additionneur\rcomplet 2 bits"},
@@ -10,4 +10,4 @@ constexpr digital::ClassTraits kTraits{
 
 } // namespace
 
-TBTADD2::TBTADD2() : AdderBase(kTraits) {}
+TBTADD2::TBTADD2() : AdderBase(kBTADD2Traits) {}

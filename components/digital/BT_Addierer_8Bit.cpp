@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{
+constexpr digital::ClassTraits kBTADD8Traits{
     .Bits = 8,
     .Prefix = "8ADD",
     .TypeName = {"8-bit-Volladdierer", "Full adder (8 bit)", "Additionneur\rcomplet 8 bits"},
@@ -10,4 +10,4 @@ constexpr digital::ClassTraits kTraits{
 
 } // namespace
 
-TBTADD8::TBTADD8() : AdderBase(kTraits) {}
+TBTADD8::TBTADD8() : AdderBase(kBTADD8Traits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{
+constexpr digital::ClassTraits kBTDMUX16Traits{
     .Bits = 4,
     .Prefix = "16DMX",
     .TypeName = {"16-Kanal\rDemultiplexer", "16-Channel\rDemultiplexer", "Démultiplexeur\r16 canaux"},
@@ -10,4 +10,4 @@ constexpr digital::ClassTraits kTraits{
 
 } // namespace
 
-TBTDMUX16::TBTDMUX16() : DemultiplexerBase(kTraits) {}
+TBTDMUX16::TBTDMUX16() : DemultiplexerBase(kBTDMUX16Traits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{
+constexpr digital::ClassTraits kBTMUX16Traits{
     .Bits = 4,
     .Prefix = "16MUX",
     .TypeName = {"16-Kanal\rMultiplexer", "16-Channel\rMultiplexer", "Multiplexeur\r16 canaux"},
@@ -10,4 +10,4 @@ constexpr digital::ClassTraits kTraits{
 
 } // namespace
 
-TBTMUX16::TBTMUX16() : MultiplexerBase(kTraits) {}
+TBTMUX16::TBTMUX16() : MultiplexerBase(kBTMUX16Traits) {}

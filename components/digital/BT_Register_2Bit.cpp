@@ -2,11 +2,11 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{.Bits = 2,
+constexpr digital::ClassTraits kBTREG2Traits{.Bits = 2,
                                    .Prefix = "2REG",
                                    .TypeName = {"2-bit Register", "Register (2 bit)", "Registre (2 bits)"},
                                    .Caption = {"Regist.(2)", "Regist.(2)", "Regist.(2)"}};
 
 } // namespace
 
-TBTREG2::TBTREG2() : RegisterBase(kTraits) {}
+TBTREG2::TBTREG2() : RegisterBase(kBTREG2Traits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{
+constexpr digital::ClassTraits kBTSREG16Traits{
     .Bits = 16,
     .Prefix = "SR16-",
     .TypeName = {"Schieberegister\r(16 bit)", "Shift register\r(16 bit)", "Reg. à décalage\r(16)"},
@@ -11,4 +11,4 @@ constexpr digital::ClassTraits kTraits{
 
 } // namespace
 
-TBTSREG16::TBTSREG16() : ShiftRegisterBase(kTraits) {}
+TBTSREG16::TBTSREG16() : ShiftRegisterBase(kBTSREG16Traits) {}

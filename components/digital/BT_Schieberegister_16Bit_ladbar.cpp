@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{.Bits = 16,
+constexpr digital::ClassTraits kBTSREGL16Traits{.Bits = 16,
                                    .Prefix = "SRL16-",
                                    .TypeName = {"Schieberegister\r(16 Bit, ladbar)",
                                                 "Shift register\rwith load (16 bit)",
@@ -12,4 +12,4 @@ constexpr digital::ClassTraits kTraits{.Bits = 16,
 
 } // namespace
 
-TBTSREGL16::TBTSREGL16() : ShiftRegisterBase(kTraits) {}
+TBTSREGL16::TBTSREGL16() : ShiftRegisterBase(kBTSREGL16Traits) {}

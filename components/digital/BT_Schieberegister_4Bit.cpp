@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{
+constexpr digital::ClassTraits kBTSREGTraits{
     .Bits = 4,
     .Prefix = "SR-",
     .TypeName = {"Schieberegister\r(4 bit)", "Shift register\r(4 bit)", "Reg. à décalage\r(4)"},
@@ -11,4 +11,4 @@ constexpr digital::ClassTraits kTraits{
 
 } // namespace
 
-TBTSREG::TBTSREG() : ShiftRegisterBase(kTraits) {}
+TBTSREG::TBTSREG() : ShiftRegisterBase(kBTSREGTraits) {}

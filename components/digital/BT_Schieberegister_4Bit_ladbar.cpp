@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{.Bits = 4,
+constexpr digital::ClassTraits kBTSREGLTraits{.Bits = 4,
                                    .Prefix = "SRL-",
                                    .TypeName = {"Schieberegister\r(4 bit, ladbar)", "Shift register\rwith load (4 bit)",
                                                 "Reg. à décalage\ravec charg. (4)"},
@@ -11,4 +11,4 @@ constexpr digital::ClassTraits kTraits{.Bits = 4,
 
 } // namespace
 
-TBTSREGL::TBTSREGL() : ShiftRegisterBase(kTraits) {}
+TBTSREGL::TBTSREGL() : ShiftRegisterBase(kBTSREGLTraits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{
+constexpr digital::ClassTraits kBTSREG8Traits{
     .Bits = 8,
     .Prefix = "SR8-",
     .TypeName = {"Schieberegister\r(8 bit)", "Shift register\r(8 bit)", "Reg. à décalage\r(8)"},
@@ -11,4 +11,4 @@ constexpr digital::ClassTraits kTraits{
 
 } // namespace
 
-TBTSREG8::TBTSREG8() : ShiftRegisterBase(kTraits) {}
+TBTSREG8::TBTSREG8() : ShiftRegisterBase(kBTSREG8Traits) {}

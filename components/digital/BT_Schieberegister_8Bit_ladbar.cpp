@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{.Bits = 8,
+constexpr digital::ClassTraits kBTSREGL8Traits{.Bits = 8,
                                    .Prefix = "SRL8-",
                                    .TypeName = {"Schieberegister\r(8 bit, ladbar)", "Shift register\rwith load (8 bit)",
                                                 "Reg. à décalage\ravec charg.(8)"},
@@ -11,4 +11,4 @@ constexpr digital::ClassTraits kTraits{.Bits = 8,
 
 } // namespace
 
-TBTSREGL8::TBTSREGL8() : ShiftRegisterBase(kTraits) {}
+TBTSREGL8::TBTSREGL8() : ShiftRegisterBase(kBTSREGL8Traits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{.Bits = 16,
+constexpr digital::ClassTraits kBTCNT16Traits{.Bits = 16,
                                    .Prefix = "Z16BIN",
                                    .TypeName = {"16-bit Zähler", "Counter\r(16 bit)", "Compteur\r16 bits"},
                                    .Caption = {"Zähler (16)", "Counter (16)", "Compteur (16)"},
@@ -11,4 +11,4 @@ constexpr digital::ClassTraits kTraits{.Bits = 16,
 
 } // namespace
 
-TBTCNT16::TBTCNT16() : CounterBase(kTraits) {}
+TBTCNT16::TBTCNT16() : CounterBase(kBTCNT16Traits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{
+constexpr digital::ClassTraits kBTCNTL16Traits{
     .Bits = 16,
     .Prefix = "Z16BINL",
     .TypeName = {"16-bit Zähler\r(ladbar)", "Counter (16 bit)\rwith load", "Coumpteur 16 bits\ravec chargement"},
@@ -12,4 +12,4 @@ constexpr digital::ClassTraits kTraits{
 
 } // namespace
 
-TBTCNTL16::TBTCNTL16() : CounterBase(kTraits) {}
+TBTCNTL16::TBTCNTL16() : CounterBase(kBTCNTL16Traits) {}

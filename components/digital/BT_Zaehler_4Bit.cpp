@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{.Bits = 4,
+constexpr digital::ClassTraits kBTCNT4Traits{.Bits = 4,
                                    .Prefix = "ZBIN",
                                    .TypeName = {"4-bit Zähler", "Counter\r(4 bit)", "Compteur\r4 bits"},
                                    .Caption = {"Zähler (4)", "Counter (4)", "Compteur (4)"},
@@ -11,4 +11,4 @@ constexpr digital::ClassTraits kTraits{.Bits = 4,
 
 } // namespace
 
-TBTCNT4::TBTCNT4() : CounterBase(kTraits) {}
+TBTCNT4::TBTCNT4() : CounterBase(kBTCNT4Traits) {}

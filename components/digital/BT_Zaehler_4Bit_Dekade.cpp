@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{
+constexpr digital::ClassTraits kBTCNT4DTraits{
     .Bits = 4,
     .Prefix = "ZDEK",
     .TypeName = {"4-bit Zähler\r(dekade)", "Decade counter\r(4 bit)", "Compteur décade\r4 bits"},
@@ -12,4 +12,4 @@ constexpr digital::ClassTraits kTraits{
 
 } // namespace
 
-TBTCNT4D::TBTCNT4D() : CounterBase(kTraits) {}
+TBTCNT4D::TBTCNT4D() : CounterBase(kBTCNT4DTraits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{
+constexpr digital::ClassTraits kBTCNTLDTraits{
     .Bits = 4,
     .Prefix = "ZDEKL",
     .TypeName = {"4-bit Zähler\r(dekade, ladbar)", "Decade counter\rwith load", "Compteur décade\ravec chargement"},
@@ -12,4 +12,4 @@ constexpr digital::ClassTraits kTraits{
 
 } // namespace
 
-TBTCNTLD::TBTCNTLD() : CounterBase(kTraits) {}
+TBTCNTLD::TBTCNTLD() : CounterBase(kBTCNTLDTraits) {}

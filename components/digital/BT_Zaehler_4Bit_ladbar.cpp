@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{
+constexpr digital::ClassTraits kBTCNTLTraits{
     .Bits = 4,
     .Prefix = "ZBINL",
     .TypeName = {"4-bit Zähler\r(ladbar)", "Counter\rwith load (4 bit)", "Compteur avec\rchargement 4 bits"},
@@ -12,4 +12,4 @@ constexpr digital::ClassTraits kTraits{
 
 } // namespace
 
-TBTCNTL::TBTCNTL() : CounterBase(kTraits) {}
+TBTCNTL::TBTCNTL() : CounterBase(kBTCNTLTraits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{.Bits = 8,
+constexpr digital::ClassTraits kBTCNT8Traits{.Bits = 8,
                                    .Prefix = "Z8BIN",
                                    .TypeName = {"8-bit Zähler", "Counter\r(8 bit)", "Compteur\r8 bits"},
                                    .Caption = {"Zähler (8)", "Counter (8)", "Compteur (8)"},
@@ -11,4 +11,4 @@ constexpr digital::ClassTraits kTraits{.Bits = 8,
 
 } // namespace
 
-TBTCNT8::TBTCNT8() : CounterBase(kTraits) {}
+TBTCNT8::TBTCNT8() : CounterBase(kBTCNT8Traits) {}

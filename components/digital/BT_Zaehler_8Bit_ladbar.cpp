@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{
+constexpr digital::ClassTraits kBTCNTL8Traits{
     .Bits = 8,
     .Prefix = "Z8BINL",
     .TypeName = {"8-bit Zähler\r(ladbar)", "Counter (8 bit)\rwith load", "Compteur avec\rchargement 8 bits"},
@@ -12,4 +12,4 @@ constexpr digital::ClassTraits kTraits{
 
 } // namespace
 
-TBTCNTL8::TBTCNTL8() : CounterBase(kTraits) {}
+TBTCNTL8::TBTCNTL8() : CounterBase(kBTCNTL8Traits) {}

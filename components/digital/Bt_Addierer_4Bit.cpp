@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{
+constexpr digital::ClassTraits kBTADD4Traits{
     .Bits = 4,
     .Prefix = "4ADD",
     .TypeName = {"4-bit-Volladdierer", "Full adder (4 bit)", "Additionneur\rcomplet 4 bits"},
@@ -10,4 +10,4 @@ constexpr digital::ClassTraits kTraits{
 
 } // namespace
 
-TBTADD4::TBTADD4() : AdderBase(kTraits) {}
+TBTADD4::TBTADD4() : AdderBase(kBTADD4Traits) {}

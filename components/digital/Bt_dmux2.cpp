@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{
+constexpr digital::ClassTraits kBTDMUX2Traits{
     .Bits = 1,
     .Prefix = "2DMX",
     .TypeName = {"2-Kanal\rDemultiplexer", "2-Channel\rDemultiplexer", "Démultiplexeur\r2 canaux"},
@@ -10,4 +10,4 @@ constexpr digital::ClassTraits kTraits{
 
 } // namespace
 
-TBTDMUX2::TBTDMUX2() : DemultiplexerBase(kTraits) {}
+TBTDMUX2::TBTDMUX2() : DemultiplexerBase(kBTDMUX2Traits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{
+constexpr digital::ClassTraits kBTDMUX4Traits{
     .Bits = 2,
     .Prefix = "4DMX",
     .TypeName = {"4-Kanal\rDemultiplexer", "4-Channel\rDemultiplexer", "Démultiplexeur\r4 canaux"},
@@ -10,4 +10,4 @@ constexpr digital::ClassTraits kTraits{
 
 } // namespace
 
-TBTDMUX4::TBTDMUX4() : DemultiplexerBase(kTraits) {}
+TBTDMUX4::TBTDMUX4() : DemultiplexerBase(kBTDMUX4Traits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{
+constexpr digital::ClassTraits kBTDMUX8Traits{
     .Bits = 3,
     .Prefix = "8DMX",
     .TypeName = {"8-Kanal\rDemultiplexer", "8-Channel\rDemultiplexer", "Démultiplexeur\r8 canaux"},
@@ -10,4 +10,4 @@ constexpr digital::ClassTraits kTraits{
 
 } // namespace
 
-TBTDMUX8::TBTDMUX8() : DemultiplexerBase(kTraits) {}
+TBTDMUX8::TBTDMUX8() : DemultiplexerBase(kBTDMUX8Traits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{
+constexpr digital::ClassTraits kBTMUX2Traits{
     .Bits = 1,
     .Prefix = "2MUX",
     .TypeName = {"2-Kanal\rMultiplexer", "2-Channel\rMultiplexer", "Multiplexeur\r2 canaux"},
@@ -10,4 +10,4 @@ constexpr digital::ClassTraits kTraits{
 
 } // namespace
 
-TBTMUX2::TBTMUX2() : MultiplexerBase(kTraits) {}
+TBTMUX2::TBTMUX2() : MultiplexerBase(kBTMUX2Traits) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{
+constexpr digital::ClassTraits kBTMUX4Traits{
     .Bits = 2,
     .Prefix = "4MUX",
     .TypeName = {"4-Kanal\rMultiplexer", "4-Channel\rMultiplexer", "Multiplexeur\r4 canaux"},
@@ -10,4 +10,4 @@ constexpr digital::ClassTraits kTraits{
 
 } // namespace
 
-TBTMUX4::TBTMUX4() : MultiplexerBase(kTraits) {}
+TBTMUX4::TBTMUX4() : MultiplexerBase(kBTMUX4Traits) {}

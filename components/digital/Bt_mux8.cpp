@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr digital::ClassTraits kTraits{
+constexpr digital::ClassTraits kBTMUX8Traits{
     .Bits = 3,
     .Prefix = "8MUX",
     .TypeName = {"8-Kanal\rMultiplexer", "8-Channel\rMultiplexer", "Multplixeur\r8 canaux"},
@@ -10,4 +10,4 @@ constexpr digital::ClassTraits kTraits{
 
 } // namespace
 
-TBTMUX8::TBTMUX8() : MultiplexerBase(kTraits) {}
+TBTMUX8::TBTMUX8() : MultiplexerBase(kBTMUX8Traits) {}

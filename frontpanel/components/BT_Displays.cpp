@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr TColor kLime = RGB(0, 255, 0);
-constexpr TColor kGrey = RGB(128, 128, 128);
 
 // Values equal for the display: NaN equals NaN, so that a NaN input is
 // handed over once and not in every step.
@@ -81,7 +79,7 @@ void TBTDisplayBase::DrawWindow(QPainter& painter, const QRect& rect) const
     painter.save();
     const bool red = GetSelected() && !BlackWhite;
     painter.setPen(BoardPen(red ? clRed : SymbolColor, 2));
-    painter.setBrush(toQColor(red ? clRed : kGrey));
+    painter.setBrush(toQColor(red ? clRed : clGray));
     painter.drawRect(rect);
     painter.restore();
 }
@@ -154,7 +152,7 @@ void TBTNumDisplay::drawFace(QPainter& painter) const
         text.truncate(4);
     }
     const int w = TextWidth(BoardFont(25, TFont::Bold), text);
-    DrawBoldText(painter, text, 25, cx - w / 2, cy - 26, live ? kLime : clSilver);
+    DrawBoldText(painter, text, 25, cx - w / 2, cy - 26, live ? clLime : clSilver);
 }
 
 void TBTNumDisplay::Paint(QPainter& painter)
@@ -343,14 +341,14 @@ void TBT7Segment::drawSegments(QPainter& painter) const
     };
     const int cx = CentreX(), cy = CentreY();
     const bool live = LiveSymbol();
-    const TColor letters = GetSelected() && !BlackWhite ? clRed : kGrey;
+    const TColor letters = GetSelected() && !BlackWhite ? clRed : clGray;
     painter.save();
     painter.setBrush(Qt::NoBrush);
     painter.setFont(BoardFont(30));
     for (int i = 0; i < 7; ++i) {
         const Stroke& s = strokes[i];
         const bool lit = live && (m_mask & (1u << i));
-        painter.setPen(BoardPen(lit ? kLime : kGrey, 6));
+        painter.setPen(BoardPen(lit ? clLime : clGray, 6));
         painter.drawLine(cx + s.X1, cy + s.Y1, cx + s.X2, cy + s.Y2);
         painter.setPen(toQColor(letters));
         DrawTextAt(painter, cx + s.Lx, cy + s.Ly, QString(QLatin1Char(s.Letter)));
@@ -408,14 +406,14 @@ void TBTHexDisplay::drawFace(QPainter& painter) const
     DrawWindow(painter, QRect(QPoint(cx - 26, cy - 62), QPoint(cx + 26, cy)));
     const bool live = LiveSymbol();
     DrawBoldText(painter, live ? QString(m_symbolChar) : QStringLiteral("F"), 64, cx - 15, cy - 62,
-                 live ? kLime : clSilver);
+                 live ? clLime : clSilver);
 }
 
 void TBTHexDisplay::Paint(QPainter& painter)
 {
     TBTDisplayBase::Paint(painter);
     drawFace(painter);
-    DrawBoldText(painter, QStringLiteral("HEX"), 32, CentreX() - 28, CentreY() + 5, kGrey);
+    DrawBoldText(painter, QStringLiteral("HEX"), 32, CentreX() - 28, CentreY() + 5, clGray);
 }
 
 void TBTHexDisplay::DrawPinStates(QPainter& painter)
@@ -486,7 +484,7 @@ void TBTCounter::drawFace(QPainter& painter) const
     if (live)
         text = m_symbolText.right(4).rightJustified(4, QLatin1Char('0'));
     for (int i = 0; i < 4; ++i)
-        DrawBoldText(painter, QString(text[i]), 30, cx - 37 + 20 * i, cy - 30, live ? kLime : clWhite);
+        DrawBoldText(painter, QString(text[i]), 30, cx - 37 + 20 * i, cy - 30, live ? clLime : clWhite);
     painter.save();
     painter.setPen(BoardPen(clSilver, 1));
     for (int x : {cx - 20, cx, cx + 20})

@@ -7,12 +7,6 @@
 
 #include <QPainter>
 
-namespace {
-
-constexpr TColor kLime = RGB(0, 255, 0);
-
-} // namespace
-
 // ------------------------------------------------------------ TBTEntryBase
 
 TBTEntryBase::TBTEntryBase(const char* prefix, const char* elementClass, int helpContext, QStringList outputs)
@@ -68,7 +62,7 @@ void TBTNumEingabe::drawFace(QPainter& painter) const
     painter.drawRect(QRect(QPoint(cx - 36, cy - 30), QPoint(cx + 36, cy + 2)));
     painter.setFont(BoardFont(30));
     const bool live = LiveSymbol();
-    painter.setPen(toQColor(live ? kLime : clSilver));
+    painter.setPen(toQColor(live ? clLime : clSilver));
     DrawTextAt(painter, cx - 32, cy - 30, live ? m_symbolText.left(5) : QStringLiteral("1.234"));
     painter.restore();
 }

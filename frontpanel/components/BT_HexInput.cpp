@@ -9,9 +9,7 @@
 
 namespace {
 
-constexpr int kBits = 4;
-constexpr TColor kLime = RGB(0, 255, 0);
-constexpr TColor kGrey = RGB(128, 128, 128);
+constexpr int kHexBits = 4;
 
 } // namespace
 
@@ -36,8 +34,8 @@ QString TBTHexInput::GetTypeName() const
 void TBTHexInput::NameOutputs()
 {
     TBTDisplayBase::NameOutputs();
-    if (OutputCount() > kBits)
-        Output(kBits).SetName(QStringLiteral("$"));
+    if (OutputCount() > kHexBits)
+        Output(kHexBits).SetName(QStringLiteral("$"));
 }
 
 void TBTHexInput::ReadFromStream(StreamReader& reader, int fileVersion)
@@ -45,8 +43,8 @@ void TBTHexInput::ReadFromStream(StreamReader& reader, int fileVersion)
     TBTFront::ReadFromStream(reader, fileVersion);
     if (InputCount() != 0)
         SetInputCount(0);
-    if (OutputCount() != kBits && OutputCount() != kBits + 1)
-        SetOutputCount(kBits + 1);
+    if (OutputCount() != kHexBits && OutputCount() != kHexBits + 1)
+        SetOutputCount(kHexBits + 1);
     NameOutputs();
 }
 
@@ -57,11 +55,11 @@ void TBTHexInput::Calculate()
     const int v = m_hex->Stand();
     if (v == m_lastStand)
         return;
-    if (OutputCount() > kBits)
-        SetOutputString(kBits, QString::number(v & 15, 16).toUpper());
+    if (OutputCount() > kHexBits)
+        SetOutputString(kHexBits, QString::number(v & 15, 16).toUpper());
     // Output 0 is D3, output 3 is D0.
-    for (int bit = 0; bit < kBits; ++bit)
-        SetOutputBool(kBits - 1 - bit, (v >> bit) & 1);
+    for (int bit = 0; bit < kHexBits; ++bit)
+        SetOutputBool(kHexBits - 1 - bit, (v >> bit) & 1);
     m_lastStand = v;
 }
 
@@ -71,14 +69,14 @@ void TBTHexInput::drawFace(QPainter& painter) const
     DrawWindow(painter, QRect(QPoint(cx - 26, cy - 55), QPoint(cx + 26, cy + 7)));
     const bool live = LiveSymbol();
     DrawBoldText(painter, live ? QString(m_symbolChar) : QStringLiteral("F"), 64, cx - 15, cy - 55,
-                 live ? kLime : clSilver);
+                 live ? clLime : clSilver);
 }
 
 void TBTHexInput::Paint(QPainter& painter)
 {
     TBTDisplayBase::Paint(painter);
     drawFace(painter);
-    DrawBoldText(painter, QStringLiteral("HEX"), 32, CentreX() - 28, CentreY() - 87, kGrey);
+    DrawBoldText(painter, QStringLiteral("HEX"), 32, CentreX() - 28, CentreY() - 87, clGray);
     // The two buttons: "-" navy, "+" maroon.
     const int cx = CentreX(), cy = CentreY();
     painter.save();

@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr int kBits = 8;
-constexpr TColor kGrey = RGB(128, 128, 128);
+constexpr int kCodeBits = 8;
 
 } // namespace
 
@@ -39,8 +38,8 @@ void TBTTastatur::Calculate()
         return;
     const int code = m_keyboard->Tastencode();
     // Output 1 is D7, output 8 is D0.
-    for (int bit = 0; bit < kBits; ++bit)
-        SetOutputBool(kBits - bit, (code >> bit) & 1);
+    for (int bit = 0; bit < kCodeBits; ++bit)
+        SetOutputBool(kCodeBits - bit, (code >> bit) & 1);
     SetOutputBool(0, m_keyboard->TasteGedrueckt());
     const bool clear = GetInputBool(0);
     if (!clear && m_lastClear)
@@ -58,5 +57,5 @@ void TBTTastatur::Paint(QPainter& painter)
     painter.setBrush(toQColor(red ? clRed : clWhite));
     painter.drawRect(QRect(QPoint(cx - 50, cy - 50), QPoint(cx + 50, cy - 10)));
     painter.restore();
-    DrawBoldText(painter, QStringLiteral("ASCII"), 32, cx - 35, cy - 45, kGrey);
+    DrawBoldText(painter, QStringLiteral("ASCII"), 32, cx - 35, cy - 45, clGray);
 }

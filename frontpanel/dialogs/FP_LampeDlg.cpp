@@ -5,15 +5,6 @@
 #include "core/Translation.h"
 #include "frontpanel/elements/FP_Lampe.h"
 
-namespace {
-
-QString tr3(const char* german)
-{
-    return Translate(QString::fromUtf8(german));
-}
-
-} // namespace
-
 int TPLampe::EditProperties()
 {
     TDefault_Dlg& dlg = the_Default_Dlg();
@@ -32,22 +23,22 @@ int TPLampe::EditProperties()
     int depth = m_face->OuterBorderDepth();
     QString hint = HintText();
     bool runTime = LaufzeitEinstellbar;
-    rows.AddEditRow(tr3("Spannung") + QStringLiteral(" [V]"), volts, 20, 64);
-    rows.AddColorRow(tr3("Farbe"), colour);
-    rows.AddComboRow(tr3("Form"),
+    rows.AddEditRow(Translate("Spannung") + QStringLiteral(" [V]"), volts, 20, 64);
+    rows.AddColorRow(Translate("Farbe"), colour);
+    rows.AddComboRow(Translate("Form"),
                      shape,
-                     {tr3("Rechteck"), tr3("Kreis"), tr3("Raute"), tr3("Halbkreis"), tr3("Dreieck"), tr3("Trapez")},
+                     {Translate("Rechteck"), Translate("Kreis"), Translate("Raute"), Translate("Halbkreis"), Translate("Dreieck"), Translate("Trapez")},
                      120);
-    rows.AddComboRow(tr3("Drehung"), rotation, {QStringLiteral("0°"), QStringLiteral("90°"), QStringLiteral("180°"),
+    rows.AddComboRow(Translate("Drehung"), rotation, {QStringLiteral("0°"), QStringLiteral("90°"), QStringLiteral("180°"),
                                                 QStringLiteral("270°")},
                      64);
-    rows.AddCaptionRow(tr3("Rand"));
-    rows.AddComboRow(tr3("Stil"), style, {tr3("Erhöhung"), tr3("Vertiefung"), tr3("Kein")}, 120);
-    rows.AddSpinRow(tr3("Breite"), depth, 0, 6, 64);
-    rows.AddCaptionRow(tr3("Optionen"));
-    rows.AddEditRow(tr3("Hinweistext"), hint, 255, 190);
+    rows.AddCaptionRow(Translate("Rand"));
+    rows.AddComboRow(Translate("Stil"), style, {Translate("Erhöhung"), Translate("Vertiefung"), Translate("Kein")}, 120);
+    rows.AddSpinRow(Translate("Breite"), depth, 0, 6, 64);
+    rows.AddCaptionRow(Translate("Optionen"));
+    rows.AddEditRow(Translate("Hinweistext"), hint, 255, 190);
     if (userEdit)
-        rows.AddCheckRow(tr3("Zur Laufzeit einstellbar"), runTime);
+        rows.AddCheckRow(Translate("Zur Laufzeit einstellbar"), runTime);
     const int result = dlg.ShowModal();
     if (result == 1) {
         LampColor = colour;

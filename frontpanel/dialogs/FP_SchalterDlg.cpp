@@ -32,10 +32,6 @@ constexpr int kHelpContext = 17900;
 // The lamp shapes in the order of the "Form" list.
 constexpr TLedClass kFormShapes[] = {ialcRect, ialcRound, ialcHalfCircle, ialcTriangle, ialcTrapezium, ialcRomb};
 
-QString tr3(const char* german)
-{
-    return Translate(QString::fromUtf8(german));
-}
 
 QToolButton* swatchButton(QWidget* parent)
 {
@@ -150,7 +146,7 @@ TSchalterDlg::TSchalterDlg(QWidget* parent) : QDialog(parent)
         UnderlineBtn = styleButton(QStringLiteral("U"), 3, group3);
         StrikeoutBtn = styleButton(QStringLiteral("S"), 4, group3);
         cbFontFX = new QComboBox(group3);
-        cbFontFX->addItems({tr3("Kein"), tr3("Erhöhung"), tr3("Vertiefung")});
+        cbFontFX->addItems({Translate("Kein"), Translate("Erhöhung"), Translate("Vertiefung")});
         FontColShape = swatchButton(group3);
         auto* styles = new QHBoxLayout;
         for (QToolButton* b : {BoldBtn, ItalicBtn, UnderlineBtn, StrikeoutBtn})
@@ -165,7 +161,7 @@ TSchalterDlg::TSchalterDlg(QWidget* parent) : QDialog(parent)
         auto* g2 = new QHBoxLayout(group2);
         VonColShape = swatchButton(group2);
         cbVerlauf = new QComboBox(group2);
-        cbVerlauf->addItems({tr3("Horizontal"), tr3("Vertikal")});
+        cbVerlauf->addItems({Translate("Horizontal"), Translate("Vertikal")});
         bisColShape = swatchButton(group2);
         g2->addWidget(VonColShape);
         g2->addWidget(cbVerlauf, 1);
@@ -449,10 +445,10 @@ void TSchalterDlg::EditHotkeys()
     if (!Element)
         return;
     TDefault_Dlg& dlg = the_Default_Dlg();
-    dlg.Caption = tr3("Hotkeys");
+    dlg.Caption = Translate("Hotkeys");
     dlg.PropScrollbox.Clear();
     for (size_t i = 0; i < Element->Hotkeys.size(); ++i)
-        dlg.PropScrollbox.AddHotkeyRow(tr3("Hotkey") + QLatin1Char(' ') + QString::number(i + 1),
+        dlg.PropScrollbox.AddHotkeyRow(Translate("Hotkey") + QLatin1Char(' ') + QString::number(i + 1),
                                        *Element->Hotkeys[i], &Element->HotkeyActions);
     dlg.ShowModal();
 }

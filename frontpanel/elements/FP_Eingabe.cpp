@@ -45,11 +45,6 @@ QSize ReadSize(StreamReader& r)
     return {w, h};
 }
 
-QString Section(const QString& section, const TPanelElement& e)
-{
-    return section + QLatin1Char('.') + e.ElementName();
-}
-
 const QString kValue = QStringLiteral("Value");
 
 } // namespace
@@ -309,16 +304,16 @@ void TNumEingabe::ReadFromStream(StreamReader& r, int fileVersion)
 
 void TNumEingabe::SaveState(IniFile& ini, const QString& section)
 {
-    ini.writeFloat(Section(section, *this), kValue, m_wert);
+    ini.writeFloat(ElementSection(section, *this), kValue, m_wert);
 }
 
 bool TNumEingabe::LoadState(IniFile& ini, const QString& section, bool checkOnly)
 {
     if (checkOnly)
-        return ini.valueExists(Section(section, *this), kValue);
+        return ini.valueExists(ElementSection(section, *this), kValue);
     // Without a stored value (the first run of a new project) the field
     // takes its preset, as the other inputs do.
-    const double stored = double(ini.readFloat(Section(section, *this), kValue, Vorgabe));
+    const double stored = double(ini.readFloat(ElementSection(section, *this), kValue, Vorgabe));
     SetAndTake(std::isfinite(stored) ? stored : 0);
     return true;
 }
@@ -394,13 +389,13 @@ void TFP_Str_Edit::ReadFromStream(StreamReader& r, int fileVersion)
 
 void TFP_Str_Edit::SaveState(IniFile& ini, const QString& section)
 {
-    ini.writeString(Section(section, *this), kValue, m_text);
+    ini.writeString(ElementSection(section, *this), kValue, m_text);
 }
 
 bool TFP_Str_Edit::LoadState(IniFile& ini, const QString& section, bool checkOnly)
 {
     if (checkOnly)
-        return ini.valueExists(Section(section, *this), kValue);
-    SetAndTake(ini.readString(Section(section, *this), kValue, Vorgabe));
+        return ini.valueExists(ElementSection(section, *this), kValue);
+    SetAndTake(ini.readString(ElementSection(section, *this), kValue, Vorgabe));
     return true;
 }

@@ -27,9 +27,6 @@ void ResetCascade()
 namespace {
 
 constexpr int kCascadeStep = 32;
-// No element is larger than this on any screen; a larger stored size is
-// damage (the transparency snapshot would allocate by it).
-constexpr int kMaxSide = 8192;
 constexpr int kCascadeEnd = 161;
 
 // The next new element's place; moves the cascade on.
@@ -104,7 +101,7 @@ QSize ReadClientSize(StreamReader& r)
     const qint64 at = r.stream().position();
     const int w = r.readRawInt16();
     const int h = r.readRawInt16();
-    if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide)
+    if (w < 0 || h < 0 || w > kMaxElementSide || h > kMaxElementSide)
         throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("size %1 x %2").arg(w).arg(h));
     return {w, h};
 }
@@ -547,4 +544,9 @@ void TPanelElement::keyReleaseEvent(QKeyEvent* event)
         return;
     HandleKeyUp(HotkeyKeyFromEvent(*event), HotkeyShiftMask(event->modifiers()));
     QWidget::keyReleaseEvent(event);
+}
+
+QString ElementSection(const QString& section, const TPanelElement& e)
+{
+    return section + QLatin1Char('.') + e.ElementName();
 }

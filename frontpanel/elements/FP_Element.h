@@ -17,6 +17,10 @@
 #include <memory>
 #include <vector>
 
+// No element is larger than this on any screen; a larger stored size is
+// damage (the transparency snapshot would allocate by it).
+inline constexpr int kMaxElementSide = 8192;
+
 class IniFile;
 class QPainter;
 
@@ -226,3 +230,7 @@ private:
     QRect m_dueRect;
     bool m_dueWhole = false;
 };
+
+// The key of an element's entry in `section` of a settings file:
+// "section.ElementName".
+QString ElementSection(const QString& section, const TPanelElement& e);

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kMaxSide = 8192;
 constexpr TColor kUnlit = clGray;
 
 } // namespace
@@ -219,7 +218,7 @@ void TLeuchtbalken::ReadFromStream(StreamReader& r, int fileVersion)
     const qint64 sizeAt = r.stream().position();
     const int w = r.readInteger();
     const int h = r.readInteger();
-    if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide)
+    if (w < 0 || h < 0 || w > kMaxElementSide || h > kMaxElementSide)
         throw StreamError(StreamError::Kind::BadValue, sizeAt, QStringLiteral("size %1 x %2").arg(w).arg(h));
     const TZones zones = ReadZones(r);
     const int modus = ReadRawChoice(r, 1, "bar mode");

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr int kMaxSide = 8192;  // as the element base: a larger size is damage
 constexpr int kMaxSetting = 100;
 constexpr int kCaptionCapacity = 20;
 constexpr int kUnitCapacity = 255;
@@ -173,19 +171,19 @@ void TMeter::AimPointer()
         const double falling = double((static_cast<long double>(m_rechts) - v) / span);
         switch (m_characteristic) {
         case 1:
-            angle = kMeterMinAngle - std::log10(rising * 9 + 1) * kPi / 2;
+            angle = kMeterMinAngle - std::log10(rising * 9 + 1) * std::numbers::pi / 2;
             break;
         case 2:
-            angle = kMeterMaxAngle + std::log10(falling * 9 + 1) * kPi / 2;
+            angle = kMeterMaxAngle + std::log10(falling * 9 + 1) * std::numbers::pi / 2;
             break;
         default:
-            angle = kMeterMinAngle - rising * (kPi / 2);
+            angle = kMeterMinAngle - rising * (std::numbers::pi / 2);
             break;
         }
     } else {
         // A reversed range is always linear.
         const long double span = static_cast<long double>(m_links) - m_rechts;
-        angle = double((static_cast<long double>(v) - m_rechts) / span) * (kPi / 2) + kMeterMaxAngle;
+        angle = double((static_cast<long double>(v) - m_rechts) / span) * (std::numbers::pi / 2) + kMeterMaxAngle;
     }
     m_painter.TargetAngle = angle;
     if (m_painter.Traegheit == 0) {
@@ -457,7 +455,7 @@ void TMeter::ReadFromStream(StreamReader& r, int fileVersion)
     const qint64 styleAt = r.stream().position();
     const int style = checked(r.readRawByte(), schwarz, gelb, styleAt, "colour style");
     const qint64 widthAt = r.stream().position();
-    const int w = checked(r.readRawInt16(), 0, kMaxSide, widthAt, "width");
+    const int w = checked(r.readRawInt16(), 0, kMaxElementSide, widthAt, "width");
     // The style's colours; files from version 3 on store the four colours.
     m_farbStil = TFarbStil(style);
     const StyleColours colours = styleColours(m_farbStil);
@@ -468,7 +466,7 @@ void TMeter::ReadFromStream(StreamReader& r, int fileVersion)
         pointer = TColor(r.readRawInt32());
         mirror = TColor(r.readRawInt32());
         back = TColor(r.readRawInt32());
-        h = readIntIn(r, 0, kMaxSide, "height");
+        h = readIntIn(r, 0, kMaxElementSide, "height");
         type = readIntIn(r, 0, kMeterTypes - 1, "meter type");
         characteristic = readIntIn(r, 0, 2, "characteristic");
         scaleKind = readIntIn(r, 0, 3, "scale kind");

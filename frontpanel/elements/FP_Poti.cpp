@@ -140,7 +140,7 @@ using adjustor::kMaxSide;
 using adjustor::kMaxTicks;
 using adjustor::ReadIntIn;
 // After a snap to the centre the next moves are ignored.
-constexpr int kRestMoves = 15;
+constexpr int kPotiRestMoves = 15;
 // The scale's angles: pi + 2.4 at tick 0, a sweep of 4.8.
 constexpr double kScaleStart = std::numbers::pi + 2.4;
 constexpr double kScaleStartDown = std::numbers::pi - 2.4;
@@ -461,7 +461,7 @@ void TPoti::mouseMoveEvent(QMouseEvent* event)
     const int c = m_aufloesung / 2;
     if (Einrasten && ((p >= c && c > old) || (p <= c && c < old))) {
         p = c;
-        m_rastzaehler = kRestMoves;
+        m_rastzaehler = kPotiRestMoves;
     }
     m_lastMouse = at;
     SetStellung(p);

@@ -16,13 +16,12 @@
 namespace {
 
 // Larger sides no screen shows; a stream naming one is damaged.
-constexpr int kMaxSide = 8192;
 
 int readSide(StreamReader& r)
 {
     const qint64 at = r.stream().position();
     const std::int32_t side = r.readInteger();
-    if (side < 0 || side > kMaxSide)
+    if (side < 0 || side > kMaxElementSide)
         throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("side %1").arg(side));
     return side;
 }
@@ -64,7 +63,7 @@ void TProjektor::showPicture()
     if (m_shown) {
         // The height stays; the width follows the picture (halves to even).
         const double w = std::nearbyint(double(m_picture.width()) / m_picture.height() * height());
-        resize(int(std::clamp(w, 1.0, double(kMaxSide))), height());
+        resize(int(std::clamp(w, 1.0, double(kMaxElementSide))), height());
     }
     update();
 }

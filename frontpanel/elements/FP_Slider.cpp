@@ -37,7 +37,7 @@ private:
 namespace {
 
 // After a snap to the centre the next moves are ignored.
-constexpr int kRestMoves = 10;
+constexpr int kSliderRestMoves = 10;
 
 // Halves to even (the default rounding mode); NaN gives 0.
 int RoundEven(double v)
@@ -290,7 +290,7 @@ void TSlider::KnobMoved(QMouseEvent* event)
         const int c = m_senkrecht ? b - (b - a) / 2 : a + (b - a) / 2;
         if ((t >= c && c > m_stellung) || (t <= c && c < m_stellung)) {
             t = c;
-            m_rastzaehler = kRestMoves;
+            m_rastzaehler = kSliderRestMoves;
         }
     }
     // Through the value, so a whole-number slider jumps from value to value.

@@ -17,11 +17,6 @@ namespace {
 // No font is taller than this on any screen.
 constexpr int kMaxFontHeight = 1000;
 
-QString Section(const QString& section, const TPanelElement& e)
-{
-    return section + QLatin1Char('.') + e.ElementName();
-}
-
 } // namespace
 
 TTastatur::TTastatur(QWidget* parent) : TPanelElement(parent)
@@ -173,13 +168,13 @@ void TTastatur::ReadFromStream(StreamReader& r, int fileVersion)
 
 void TTastatur::SaveState(IniFile& ini, const QString& section)
 {
-    ini.writeInteger(Section(section, *this), QStringLiteral("Value"), m_code);
+    ini.writeInteger(ElementSection(section, *this), QStringLiteral("Value"), m_code);
 }
 
 bool TTastatur::LoadState(IniFile& ini, const QString& section, bool checkOnly)
 {
     if (checkOnly)
-        return ini.valueExists(Section(section, *this), QStringLiteral("Value"));
-    m_code = std::uint8_t(ini.readInteger(Section(section, *this), QStringLiteral("Value"), 0) & 0xFF);
+        return ini.valueExists(ElementSection(section, *this), QStringLiteral("Value"));
+    m_code = std::uint8_t(ini.readInteger(ElementSection(section, *this), QStringLiteral("Value"), 0) & 0xFF);
     return true;
 }

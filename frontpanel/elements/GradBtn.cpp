@@ -1,6 +1,7 @@
 #include "frontpanel/elements/GradBtn.h"
 
 #include "core/BoardPaint.h"
+#include "frontpanel/elements/FP_Element.h"
 #include "core/Stream.h"
 
 #include <QBuffer>
@@ -296,9 +297,6 @@ void TGradBtn::focusOutEvent(QFocusEvent* event)
 
 namespace {
 
-// No element is larger than this on any screen.
-constexpr int kMaxElementSide = 8192;
-
 int readChecked(StreamReader& r, bool raw, int min, int max, const char* what)
 {
     const qint64 at = r.stream().position();
@@ -387,7 +385,7 @@ namespace {
 constexpr int kFileHeader = 14;
 constexpr int kInfoHeader = 40;
 // No picture of a panel is larger; a larger stored size is damage.
-constexpr int kMaxSide = 16384;
+constexpr int kMaxButtonSide = 16384;
 
 void put16(QByteArray& b, int at, int v) { qToLittleEndian<quint16>(quint16(v), b.data() + at); }
 void put32(QByteArray& b, int at, qint64 v) { qToLittleEndian<quint32>(quint32(v), b.data() + at); }
@@ -567,7 +565,7 @@ TBitmap ReadBitmapFileImage(StreamReader& r)
     const int bpp = header->BitsPerPixel;
     if (qint64(length) > s.bytesLeft())
         throw StreamError(StreamError::Kind::Truncated, at, QStringLiteral("bitmap of %1 bytes").arg(length));
-    if (w < 0 || w > kMaxSide || h < -kMaxSide || h > kMaxSide || offset > length)
+    if (w < 0 || w > kMaxButtonSide || h < -kMaxButtonSide || h > kMaxButtonSide || offset > length)
         throw bad(QStringLiteral("bitmap %1 x %2").arg(w).arg(h));
     if (header->Compression == 0 && w > 0 && h != 0) {
         const qint64 stride = ((qint64(w) * bpp + 31) / 32) * 4;

@@ -12,8 +12,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kQuarter = kPi / 2;
+constexpr double kQuarter = std::numbers::pi / 2;
 // Closer than this to its target the pointer is put on it and rests: at
 // the largest radius an instrument has on a screen that is far below a
 // pixel.
@@ -148,9 +147,9 @@ QPoint TMesswerk::ScalePoint(int r, double angle) const
     const int W = m_size.width(), H = m_size.height();
     const QPoint p = Pivot();
     const int px = p.x(), py = p.y();
-    const double c = angle - kPi / 4;
+    const double c = angle - std::numbers::pi / 4;
     // Position along a straight scale.
-    const double along = (angle - kPi) / kQuarter;
+    const double along = (angle - std::numbers::pi) / kQuarter;
     switch (MeterType) {
     case 0:
         return {px + int(r * std::sin(angle)), py + int(r * std::cos(angle))};
@@ -176,8 +175,8 @@ QPoint TMesswerk::PointerTip(double angle) const
     const int W = m_size.width(), H = m_size.height();
     const QPoint p = Pivot();
     const int px = p.x(), py = p.y();
-    const double c = angle - kPi / 4;
-    const double along = (angle - kPi) / kQuarter;
+    const double c = angle - std::numbers::pi / 4;
+    const double along = (angle - std::numbers::pi) / kQuarter;
     const int L = roundHalfEven(8.0 * H / 10);  // the quarter circles' pointer length
     switch (MeterType) {
     case 0: {
@@ -401,7 +400,7 @@ QList<QImage> TMesswerk::MeterBitmaps(QSize size)
         else if (type >= 4)
             face = QSize(std::min(size.width(), size.height()), std::min(size.width(), size.height()));
         meter.SetSize(face);
-        meter.TargetAngle = meter.CurrentAngle = kPi;
+        meter.TargetAngle = meter.CurrentAngle = std::numbers::pi;
         QPainter p(&image);
         p.translate((size.width() - face.width()) / 2, (size.height() - face.height()) / 2);
         p.setClipRect(QRect(QPoint(), face));

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kSamples = 100;
+constexpr int kAnalyserSamples = 100;
 constexpr int kTrg = 8;
 constexpr int kExt = 9;
 constexpr int kNameCapacity = 30;
@@ -178,7 +178,7 @@ void TBT_Analyser::Calculate()
         }
         if (take) {
             w->StoreSample(m_sampleIndex, pattern);
-            if (++m_sampleIndex == kSamples) {
+            if (++m_sampleIndex == kAnalyserSamples) {
                 w->SetAufnahme(false);
                 m_sampleIndex = 0;
                 w->RefreshTraces();

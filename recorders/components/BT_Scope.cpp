@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kSamples = 100;
+constexpr int kScopeSamples = 100;
 // Factors above this (50 ms per division and slower) draw each sample at once.
 constexpr int kDrawnPeriod = 20;
 
@@ -172,7 +172,7 @@ void TBT_Scope::Calculate()
         w->PlotSample(m_sampleIndex, 0, draw, double(a));
     if (m_showB)
         w->PlotSample(m_sampleIndex, 1, draw, double(b));
-    if (++m_sampleIndex == kSamples) {
+    if (++m_sampleIndex == kScopeSamples) {
         w->SetAufnahme(false);
         m_sampleIndex = 0;
         if (!draw)

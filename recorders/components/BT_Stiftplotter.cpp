@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kInputs = 14;
+constexpr int kPlotterInputs = 14;
 
 // 0 .. 5 V as 0 .. top; anything not at least 0 (NaN too) gives 0.
 int Level(double v, int top)
@@ -56,7 +56,7 @@ TBTStiftplotter::TBTStiftplotter()
     SetTypePrefix(QStringLiteral("PLOT"));
     HelpContext = 18081;
     WantsClockTick = true;
-    SetInputCount(kInputs);
+    SetInputCount(kPlotterInputs);
     NameInputs();
 }
 
@@ -67,9 +67,9 @@ QString TBTStiftplotter::GetTypeName() const
 
 void TBTStiftplotter::NameInputs()
 {
-    static const char* const names[kInputs] = {"X",  "Y", "OX", "OY", "RX",  "RY",  "D/U",
+    static const char* const names[kPlotterInputs] = {"X",  "Y", "OX", "OY", "RX",  "RY",  "D/U",
                                                "PW", "R", "G",  "B",  "FAD", "CRS", "|RST"};
-    for (int i = 0; i < InputCount() && i < kInputs; ++i)
+    for (int i = 0; i < InputCount() && i < kPlotterInputs; ++i)
         Input(i).SetName(QString::fromLatin1(names[i]));
 }
 
@@ -125,5 +125,5 @@ void TBTStiftplotter::ClockTick()
 void TBTStiftplotter::ReadFromStream(StreamReader& reader, int fileVersion)
 {
     TBTFront::ReadFromStream(reader, fileVersion);
-    recorderkit::KeepPinCounts(*this, kInputs, 0);
+    recorderkit::KeepPinCounts(*this, kPlotterInputs, 0);
 }

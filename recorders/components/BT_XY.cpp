@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kInputs = 4;
+constexpr int kXYInputs = 4;
 
 } // namespace
 
@@ -44,7 +44,7 @@ TBTXY::TBTXY()
     SetTypePrefix(QStringLiteral("XY"));
     HelpContext = 18070;
     WantsClockTick = true;
-    SetInputCount(kInputs);
+    SetInputCount(kXYInputs);
     NameInputs();
 }
 
@@ -61,7 +61,7 @@ QString TBTXY::GetTypeName() const
 void TBTXY::NameInputs()
 {
     static const char* const names[] = {"Xin", "Yin", "|Add", "|RST"};
-    for (int i = 0; i < InputCount() && i < kInputs; ++i)
+    for (int i = 0; i < InputCount() && i < kXYInputs; ++i)
         Input(i).SetName(QString::fromLatin1(names[i]));
 }
 
@@ -120,5 +120,5 @@ void TBTXY::ClockTick()
 void TBTXY::ReadFromStream(StreamReader& reader, int fileVersion)
 {
     TBTFront::ReadFromStream(reader, fileVersion);
-    recorderkit::KeepPinCounts(*this, kInputs, 0);
+    recorderkit::KeepPinCounts(*this, kXYInputs, 0);
 }
