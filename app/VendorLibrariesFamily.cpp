@@ -1,6 +1,9 @@
 #include "app/VendorLibrariesFamily.h"
 
 #include "hardware/usb_daq/vendor_libraries/Velleman.h"
+// The Phidgets modules and the LabJack U3 and UE9.
+#include "hardware/usb_daq/vendor_libraries/LabJack.h"
+#include "hardware/usb_daq/vendor_libraries/Phidgets.h"
 
 namespace {
 
@@ -10,6 +13,16 @@ std::vector<TLibrarySample> vendorLibrarySamples()
         // The Velleman boards.
         HardwareSample(LibraryCategory::Velleman, "TK8055"),
         HardwareSample(LibraryCategory::Velleman, "TK8000"),
+        // The Phidgets modules and the LabJack U3 and UE9.
+        HardwareSample(LibraryCategory::Phidgets, "TPhidgets_IFK"),
+        HardwareSample(LibraryCategory::Phidgets, "TPhidgets_ACCEL"),
+        HardwareSample(LibraryCategory::Phidgets, "TPhidgets_TEMP"),
+        HardwareSample(LibraryCategory::Phidgets, "TPhidgets_RFID"),
+        HardwareSample(LibraryCategory::Phidgets, "TPhidgets_Servo"),
+        HardwareSample(LibraryCategory::Phidgets, "TPhidgets_Encoder"),
+        HardwareSample(LibraryCategory::LabJack, "TLabJack_U3"),
+        HardwareSample(LibraryCategory::LabJack, "TLabJack_UE9"),
+        HardwareSample(LibraryCategory::LabJack, "TLabJack_UE9_Timer_Counter"),
     };
 }
 
@@ -18,6 +31,16 @@ void registerVendorLibraryInterfaces(TClassRegistry<TIOInterface>& registry)
     // The Velleman boards.
     registry.Register<TK8055>();
     registry.Register<TK8000>();
+    // The Phidgets modules and the LabJack U3 and UE9.
+    registry.Register<TPhidgets_IFK>();
+    registry.Register<TPhidgets_ACCEL>();
+    registry.Register<TPhidgets_TEMP>();
+    registry.Register<TPhidgets_RFID>();
+    registry.Register<TPhidgets_Servo>();
+    registry.Register<TPhidgets_Encoder>();
+    registry.Register<TLabJack_U3>();
+    registry.Register<TLabJack_UE9>();
+    registry.Register<TLabJack_UE9_Timer_Counter>();
 }
 
 }  // namespace
