@@ -448,6 +448,12 @@ int TLabJack::Configure()
     return TIOInterface::Configure();
 }
 
+void TLabJack::SimStop()
+{
+    TIOInterface::SimStop();
+    m_ready = false;
+}
+
 int TLabJack::ConnectionType() const
 {
     return Address.contains(QLatin1Char('.')) ? kEthernet : kUsb;
@@ -621,9 +627,9 @@ void TLabJack::EditPin()
             second = pin->Config[3];
             QStringList negative = {QStringLiteral("Single ended")};
             negative << lineItems() << QStringLiteral("V ref") << QStringLiteral("0 - 3.6");
-            rows.AddComboRow(QStringLiteral("Flexible mode"), first,
-                             {QStringLiteral("Digital IN"), QStringLiteral("Digital OUT"), QStringLiteral("Analog. IN")},
-                             150);
+            const QStringList modes = {QStringLiteral("Digital IN"), QStringLiteral("Digital OUT"),
+                                       QStringLiteral("Analog. IN")};
+            rows.AddComboRow(QStringLiteral("Flexible mode"), first, modes, 150);
             rows.AddComboRow(QStringLiteral("Neg. Channel"), second, negative, 150);
         } else if (shape == Analog) {
             first = pin->Spare2;
@@ -810,8 +816,7 @@ void TLabJack_U3::SimStop()
             l.ePut(DeviceHandle, LJ::CounterEnable, 1, 0.0, 0);
         l.ePut(DeviceHandle, LJ::PutConfig, LJ::TimersEnabled, 0.0, 0);
     }
-    TIOInterface::SimStop();
-    m_ready = false;
+    TLabJack::SimStop();
 }
 
 void TLabJack_U3::MachEsJetzt()

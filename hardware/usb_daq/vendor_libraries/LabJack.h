@@ -149,6 +149,8 @@ public:
     ~TLabJack() override;
     // Without the library: the warning, no dialog, and 2 (cancel).
     int Configure() override;
+    // The run's library calls end here.
+    void SimStop() override;
     // "Name" and "ADDRESS".
     void SaveToIni(IniFile& ini, const QString& section) override;
     void LoadFromIni(const IniFile& ini, const QString& section) override;

@@ -30,7 +30,11 @@ const QString linuxName = QStringLiteral("liblabjackud.so");
 // One queued request as the fake logs it (handle 7, floats in thousandths).
 QString req(int ioType, int channel, double value = 0.0, int x1 = 0)
 {
-    return QStringLiteral("AddRequest 7 %1 %2 %3 %4 0").arg(ioType).arg(channel).arg(std::llround(value * 1000)).arg(x1);
+    return QStringLiteral("AddRequest 7 %1 %2 %3 %4 0")
+        .arg(ioType)
+        .arg(channel)
+        .arg(std::llround(value * 1000))
+        .arg(x1);
 }
 
 // The calls of the fake that start with the word.

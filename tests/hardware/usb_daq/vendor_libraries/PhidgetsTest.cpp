@@ -335,8 +335,10 @@ TEST_F(PhidgetsTest, DigitalInputsAndServoPositionsInEveryStep)
         FakeVendor::Clear();
         servo->SubPort(0).MachEsJetzt();
         EXPECT_EQ(FakeVendor::CallsOf(fake),
-                  QStringList({"CPhidgetServo_setMotorPosition 20480 0 0", "CPhidgetServo_setMotorPosition 20480 1 100500",
-                               "CPhidgetServo_setMotorPosition 20480 2 0", "CPhidgetServo_setMotorPosition 20480 3 0"}));
+                  QStringList({"CPhidgetServo_setMotorPosition 20480 0 0",
+                               "CPhidgetServo_setMotorPosition 20480 1 100500",
+                               "CPhidgetServo_setMotorPosition 20480 2 0",
+                               "CPhidgetServo_setMotorPosition 20480 3 0"}));
     }
     servo->SimStop();
 }
