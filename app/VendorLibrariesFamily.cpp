@@ -1,6 +1,11 @@
 #include "app/VendorLibrariesFamily.h"
 
 #include "hardware/usb_daq/vendor_libraries/Velleman.h"
+// The IO-Warrior, the Quancom relay card, the EZ-USB boxes, the ROBO Interface.
+#include "hardware/usb_daq/vendor_libraries/EzUsb.h"
+#include "hardware/usb_daq/vendor_libraries/IOWarrior.h"
+#include "hardware/usb_daq/vendor_libraries/Quancom.h"
+#include "hardware/usb_daq/vendor_libraries/RoboInterface.h"
 // The Phidgets modules and the LabJack U3 and UE9.
 #include "hardware/usb_daq/vendor_libraries/LabJack.h"
 #include "hardware/usb_daq/vendor_libraries/Phidgets.h"
@@ -13,6 +18,15 @@ std::vector<TLibrarySample> vendorLibrarySamples()
         // The Velleman boards.
         HardwareSample(LibraryCategory::Velleman, "TK8055"),
         HardwareSample(LibraryCategory::Velleman, "TK8000"),
+        // The IO-Warrior, the Quancom relay card, the EZ-USB boxes, the ROBO Interface.
+        HardwareSample(LibraryCategory::OtherManufacturers, "TWarrior"),
+        HardwareSample(LibraryCategory::OtherManufacturers, "TQuancom_USBREL8"),
+        HardwareSample(LibraryCategory::RelayCards, "TQuancom_USBREL8"),
+        HardwareSample(LibraryCategory::RelayCards, "THT_USB_REL"),
+        HardwareSample(LibraryCategory::Hygrosens, "THT_USB_8841"),
+        HardwareSample(LibraryCategory::Hygrosens, "THT_USB_32In32Out"),
+        HardwareSample(LibraryCategory::Hygrosens, "THT_USB_REL"),
+        HardwareSample(LibraryCategory::Fischertechnik, "TRoboInterface"),
         // The Phidgets modules and the LabJack U3 and UE9.
         HardwareSample(LibraryCategory::Phidgets, "TPhidgets_IFK"),
         HardwareSample(LibraryCategory::Phidgets, "TPhidgets_ACCEL"),
@@ -31,6 +45,13 @@ void registerVendorLibraryInterfaces(TClassRegistry<TIOInterface>& registry)
     // The Velleman boards.
     registry.Register<TK8055>();
     registry.Register<TK8000>();
+    // The IO-Warrior, the Quancom relay card, the EZ-USB boxes, the ROBO Interface.
+    registry.Register<TWarrior>();
+    registry.Register<TQuancom_USBREL8>();
+    registry.Register<THT_USB_8841>();
+    registry.Register<THT_USB_32In32Out>();
+    registry.Register<THT_USB_REL>();
+    registry.Register<TRoboInterface>();
     // The Phidgets modules and the LabJack U3 and UE9.
     registry.Register<TPhidgets_IFK>();
     registry.Register<TPhidgets_ACCEL>();
