@@ -6,6 +6,9 @@
 #include "hardware/usb_daq/vendor_libraries/IOWarrior.h"
 #include "hardware/usb_daq/vendor_libraries/Quancom.h"
 #include "hardware/usb_daq/vendor_libraries/RoboInterface.h"
+// The Phidgets modules and the LabJack U3 and UE9.
+#include "hardware/usb_daq/vendor_libraries/LabJack.h"
+#include "hardware/usb_daq/vendor_libraries/Phidgets.h"
 
 namespace {
 
@@ -24,6 +27,16 @@ std::vector<TLibrarySample> vendorLibrarySamples()
         HardwareSample(LibraryCategory::Hygrosens, "THT_USB_32In32Out"),
         HardwareSample(LibraryCategory::Hygrosens, "THT_USB_REL"),
         HardwareSample(LibraryCategory::Fischertechnik, "TRoboInterface"),
+        // The Phidgets modules and the LabJack U3 and UE9.
+        HardwareSample(LibraryCategory::Phidgets, "TPhidgets_IFK"),
+        HardwareSample(LibraryCategory::Phidgets, "TPhidgets_ACCEL"),
+        HardwareSample(LibraryCategory::Phidgets, "TPhidgets_TEMP"),
+        HardwareSample(LibraryCategory::Phidgets, "TPhidgets_RFID"),
+        HardwareSample(LibraryCategory::Phidgets, "TPhidgets_Servo"),
+        HardwareSample(LibraryCategory::Phidgets, "TPhidgets_Encoder"),
+        HardwareSample(LibraryCategory::LabJack, "TLabJack_U3"),
+        HardwareSample(LibraryCategory::LabJack, "TLabJack_UE9"),
+        HardwareSample(LibraryCategory::LabJack, "TLabJack_UE9_Timer_Counter"),
     };
 }
 
@@ -39,6 +52,16 @@ void registerVendorLibraryInterfaces(TClassRegistry<TIOInterface>& registry)
     registry.Register<THT_USB_32In32Out>();
     registry.Register<THT_USB_REL>();
     registry.Register<TRoboInterface>();
+    // The Phidgets modules and the LabJack U3 and UE9.
+    registry.Register<TPhidgets_IFK>();
+    registry.Register<TPhidgets_ACCEL>();
+    registry.Register<TPhidgets_TEMP>();
+    registry.Register<TPhidgets_RFID>();
+    registry.Register<TPhidgets_Servo>();
+    registry.Register<TPhidgets_Encoder>();
+    registry.Register<TLabJack_U3>();
+    registry.Register<TLabJack_UE9>();
+    registry.Register<TLabJack_UE9_Timer_Counter>();
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ const std::vector<FileRow>& fileTable()
         {VendorFile::K8D, "K8D.dll", false, {}},
         {VendorFile::K8055D, "K8055D.dll", false, {"libk8055.so", "libk8055.so.0"}},
         {VendorFile::FTLib, "FTLib.dll", false, {"libroboint.so", "libroboint.so.0"}},
-        {VendorFile::LabJackUD, "LabJackUD.dll", false, {}},
+        {VendorFile::LabJackUD, "LabJackUD.dll", false, {"liblabjackud.so"}},
         {VendorFile::USB8IOADD, "USB8IOADD.DLL", true, {}},
         {VendorFile::USB32IO, "USB32IO.DLL", true, {}},
         {VendorFile::USB8IO, "USB8IO.DLL", true, {}},

@@ -1,0 +1,378 @@
+#include "hardware/usb_daq/vendor_libraries/Phidgets.h"
+
+#include "hardware/usb_daq/vendor_libraries/VendorBindings.h"
+
+#include "core/Globals.h"
+#include "core/Helpers.h"
+#include "core/IniFile.h"
+#include "core/Messages.h"
+#include "core/PropertyDlg.h"
+#include "core/Translation.h"
+
+#include <cmath>
+
+namespace {
+
+// Every entry point the driver calls: the library counts as missing
+// without one of them.
+bool loadPhidgets()
+{
+    TPhidgetsLibrary& l = PhidgetsLibrary();
+    return LoadWith(l, l.CPhidgetInterfaceKit_open, l.CPhidgetAccelerometer_open, l.CPhidgetTemperatureSensor_open,
+                    l.CPhidgetRFID_open, l.CPhidgetServo_open, l.CPhidgetEncoder_open, l.CPhidgetInterfaceKit_close,
+                    l.CPhidgetInterfaceKit_getNumOutputs, l.CPhidgetInterfaceKit_getNumInputs,
+                    l.CPhidgetInterfaceKit_getNumSensors, l.CPhidgetInterfaceKit_read, l.CPhidgetAccelerometer_read,
+                    l.CPhidgetTemperatureSensor_read, l.CPhidgetRFID_read, l.CPhidgetInterfaceKit_getInputState,
+                    l.CPhidgetInterfaceKit_getSensorRawValue, l.CPhidgetAccelerometer_getAcceleration,
+                    l.CPhidgetTemperatureSensor_getTemperature, l.CPhidgetServo_getMotorPosition,
+                    l.CPhidgetEncoder_getEncoderPosition, l.CPhidgetInterfaceKit_setOutputState,
+                    l.CPhidgetRFID_setOutputState, l.CPhidgetServo_setMotorPosition);
+}
+
+// The open call of a kind.
+const TEntry<TPhidgetsLibrary::Open>& openCall(PhidgetKind kind)
+{
+    TPhidgetsLibrary& l = PhidgetsLibrary();
+    switch (kind) {
+    case PhidgetKind::Accelerometer: return l.CPhidgetAccelerometer_open;
+    case PhidgetKind::Temperature: return l.CPhidgetTemperatureSensor_open;
+    case PhidgetKind::Rfid: return l.CPhidgetRFID_open;
+    case PhidgetKind::Servo: return l.CPhidgetServo_open;
+    case PhidgetKind::Encoder: return l.CPhidgetEncoder_open;
+    case PhidgetKind::InterfaceKit: break;
+    }
+    return l.CPhidgetInterfaceKit_open;
+}
+
+// A count the module reports; 0 when the call fails.
+int countOf(const TEntry<TPhidgetsLibrary::GetInt>& call, void* handle)
+{
+    std::int32_t n = 0;
+    if (call(handle, &n) != 0 || n < 0)
+        return 0;
+    return n > kMaxPortPins ? kMaxPortPins : n;
+}
+
+// A number read into a pin: only from a call that succeeded and only when
+// finite (std::isfinite raises no floating-point flag).
+void readingIntoPin(TPin& pin, std::int32_t status, double value)
+{
+    if (status == 0 && std::isfinite(value))
+        pin.SetValue(Extended(value));
+}
+
+constexpr Extended kServoMin = -23.0L;
+constexpr Extended kServoMax = 232.0L;
+
+} // namespace
+
+// ------------------------------------------------------------ ports
+
+bool TPhidgets_Port::Ready() const
+{
+    return m_owner.Ready() && PhidgetsLibrary().IsLoaded();
+}
+
+void TPhidgets_Port::ReadDevice()
+{
+    if (!Ready())
+        return;
+    TPhidgetsLibrary& l = PhidgetsLibrary();
+    if (PinCount() > 0) {
+        switch (Kind) {
+        case PhidgetKind::InterfaceKit: l.CPhidgetInterfaceKit_read(DeviceHandle); break;
+        case PhidgetKind::Accelerometer: l.CPhidgetAccelerometer_read(DeviceHandle); break;
+        case PhidgetKind::Temperature: l.CPhidgetTemperatureSensor_read(DeviceHandle); break;
+        case PhidgetKind::Rfid: l.CPhidgetRFID_read(DeviceHandle); break;
+        case PhidgetKind::Servo:
+        case PhidgetKind::Encoder: break;
+        }
+    }
+    switch (Kind) {
+    case PhidgetKind::Accelerometer: Wait(10.0); break;
+    case PhidgetKind::Temperature: Wait(200.0); break;
+    default: Wait(50.0); break;
+    }
+}
+
+TPhidgets_DOutPort::TPhidgets_DOutPort(const TPhidgets& owner) : TPhidgets_Port(owner)
+{
+    SetPinCount(8);
+}
+
+void TPhidgets_DOutPort::SetPinCount(int n)
+{
+    ClearPins();
+    const bool servo = Kind == PhidgetKind::Servo;
+    Name = servo ? Lang3("Motoren", "Motors", "Moteurs")
+                 : Lang3("Digitalausgänge", "Digital outputs", "Sorties digitales");
+    for (int i = 0; i < n; ++i) {
+        if (servo)
+            AddPin(QStringLiteral("Mot %1").arg(i), QStringLiteral("M%1").arg(i), kServoMin, kServoMax, false);
+        else
+            AddPin(QStringLiteral("DOut%1").arg(i), QStringLiteral("DO%1").arg(i), 0.0L, 5.0L, false);
+    }
+    SetIsInput(false);
+}
+
+void TPhidgets_DOutPort::SimStart()
+{
+    TPhidgets_Port::SimStart();
+    for (const auto& pin : Pins)
+        pin->LastState = pin->IsHigh() ? 0 : 1;
+}
+
+void TPhidgets_DOutPort::MachEsJetzt()
+{
+    if (!Ready())
+        return;
+    TPhidgetsLibrary& l = PhidgetsLibrary();
+    for (int i = 0; i < PinCount(); ++i) {
+        TPin& pin = Pin(i);
+        if (Kind == PhidgetKind::Servo) {
+            l.CPhidgetServo_setMotorPosition(DeviceHandle, i, double(pin.Value));
+            continue;
+        }
+        const std::uint8_t level = pin.IsHigh() ? 1 : 0;
+        if (level == pin.LastState)
+            continue;
+        if (Kind == PhidgetKind::Rfid)
+            l.CPhidgetRFID_setOutputState(DeviceHandle, i, level);
+        else
+            l.CPhidgetInterfaceKit_setOutputState(DeviceHandle, i, level);
+        pin.LastState = level;
+    }
+}
+
+TPhidgets_DInPort::TPhidgets_DInPort(const TPhidgets& owner) : TPhidgets_Port(owner)
+{
+    SetPinCount(8);
+}
+
+void TPhidgets_DInPort::SetPinCount(int n)
+{
+    ClearPins();
+    Name = Lang3("Digitaleingänge", "Digital inputs", "Entrées digitales");
+    for (int i = 0; i < n; ++i)
+        AddPin(QStringLiteral("DIn%1").arg(i), QStringLiteral("DI%1").arg(i), 0.0L, 5.0L, false);
+    SetIsInput(true);
+}
+
+void TPhidgets_DInPort::MachEsJetzt()
+{
+    ReadDevice();
+    if (!Ready())
+        return;
+    TPhidgetsLibrary& l = PhidgetsLibrary();
+    for (int i = 0; i < PinCount(); ++i) {
+        std::int32_t state = 0;
+        if (l.CPhidgetInterfaceKit_getInputState(DeviceHandle, i, &state) == 0)
+            Pin(i).SetBool(state > 0);
+    }
+}
+
+TPhidgets_Sensors::TPhidgets_Sensors(const TPhidgets& owner) : TPhidgets_Port(owner)
+{
+    SetPinCount(8);
+}
+
+void TPhidgets_Sensors::SetPinCount(int n)
+{
+    ClearPins();
+    const bool servo = Kind == PhidgetKind::Servo;
+    Name = servo ? QStringLiteral("Position") : Lang3("Sensoreingänge", "Sensor inputs", "Entrées sondes");
+    for (int i = 0; i < n; ++i) {
+        if (servo)
+            AddPin(QStringLiteral("Position %1").arg(i), QStringLiteral("P%1").arg(i), kServoMin, kServoMax, false);
+        else
+            AddPin(Lang3("Sensor ", "Sensor ", "Sondes ") + QString::number(i), QStringLiteral("S%1").arg(i), 0.0L,
+                   5.0L, false);
+    }
+    SetIsInput(true);
+}
+
+void TPhidgets_Sensors::MachEsJetzt()
+{
+    ReadDevice();
+    if (!Ready())
+        return;
+    TPhidgetsLibrary& l = PhidgetsLibrary();
+    for (int i = 0; i < PinCount(); ++i) {
+        TPin& pin = Pin(i);
+        std::int32_t whole = 0;
+        double number = 0.0;
+        std::int32_t status = -1;
+        switch (Kind) {
+        case PhidgetKind::InterfaceKit:
+            status = l.CPhidgetInterfaceKit_getSensorRawValue(DeviceHandle, i, &whole);
+            number = whole;
+            break;
+        case PhidgetKind::Accelerometer:
+            status = l.CPhidgetAccelerometer_getAcceleration(DeviceHandle, i, &number);
+            break;
+        case PhidgetKind::Temperature:
+            status = l.CPhidgetTemperatureSensor_getTemperature(DeviceHandle, i, &number);
+            break;
+        case PhidgetKind::Servo: status = l.CPhidgetServo_getMotorPosition(DeviceHandle, i, &number); break;
+        case PhidgetKind::Encoder:
+            status = l.CPhidgetEncoder_getEncoderPosition(DeviceHandle, i, &whole);
+            number = whole;
+            break;
+        case PhidgetKind::Rfid: break;
+        }
+        readingIntoPin(pin, status, number);
+    }
+}
+
+// ------------------------------------------------------------ interface
+
+TPhidgets::TPhidgets(PhidgetKind kind) : m_kind(kind)
+{
+    loadPhidgets();
+    static const char* const names[] = {"Interface Kit", "Accelerometer", "Temp. Sensor", "RFID", "Servo",
+                                        "Encoder"};
+    Name = QString::fromLatin1(names[int(kind)]);
+    if (kind == PhidgetKind::InterfaceKit || kind == PhidgetKind::Servo)
+        m_outputs = &AddSubPort(std::make_unique<TPhidgets_DOutPort>(*this));
+    if (kind == PhidgetKind::InterfaceKit)
+        m_inputs = &AddSubPort(std::make_unique<TPhidgets_DInPort>(*this));
+    m_sensors = &AddSubPort(std::make_unique<TPhidgets_Sensors>(*this));
+    // The ports learn the kind after their pins are made.
+    for (const auto& port : SubPorts)
+        static_cast<TPhidgets_Port&>(*port).Kind = kind;
+    BuildPinList();
+    BaseAddress = 0;
+    UpdateSubPorts();
+}
+
+bool TPhidgets::CheckLibrary() const
+{
+    return ReportMissingLibrary(loadPhidgets(), Name);
+}
+
+void TPhidgets::ProbeDevice()
+{
+    if (!loadPhidgets())
+        return;
+    TPhidgetsLibrary& l = PhidgetsLibrary();
+    void* handle = nullptr;
+    openCall(m_kind)(&handle, 0, BaseAddress);
+    int outputs = countOf(l.CPhidgetInterfaceKit_getNumOutputs, handle);
+    int inputs = countOf(l.CPhidgetInterfaceKit_getNumInputs, handle);
+    int sensors = 0;
+    switch (m_kind) {
+    case PhidgetKind::InterfaceKit: sensors = countOf(l.CPhidgetInterfaceKit_getNumSensors, handle); break;
+    case PhidgetKind::Accelerometer:
+    case PhidgetKind::Temperature: sensors = 2; break;
+    case PhidgetKind::Rfid:
+        sensors = 1;
+        outputs = 4;
+        break;
+    case PhidgetKind::Servo:
+        outputs = 4;
+        sensors = 4;
+        break;
+    case PhidgetKind::Encoder:
+        inputs = 0;
+        sensors = 1;
+        break;
+    }
+    l.CPhidgetInterfaceKit_close(handle);
+    if (m_outputs)
+        m_outputs->SetPinCount(outputs);
+    if (m_inputs)
+        m_inputs->SetPinCount(inputs);
+    m_sensors->SetPinCount(sensors);
+    BuildPinList();
+}
+
+void TPhidgets::getKonfigData()
+{
+    TIOInterface::getKonfigData();
+    CheckLibrary();
+    SerialText = QString::number(BaseAddress);
+    if (Dialog)
+        Dialog->PropScrollbox.AddEditRow(Translate(QStringLiteral("Seriennummer")), SerialText, 0, 100);
+}
+
+void TPhidgets::setKonfigData()
+{
+    bool decimal = false;
+    const uint serial = SerialText.trimmed().toUInt(&decimal, 10);
+    if (decimal && serial <= 0xFFFF)
+        BaseAddress = std::uint16_t(serial);
+    else
+        showMessage(Lang3("Die Seriennummer muss eine ganze Zahl von 0 bis 65535 sein.",
+                          "The serial number must be a whole number from 0 to 65535.",
+                          "Le numéro de série doit être un nombre entier de 0 à 65535."),
+                    Msg::Icon::Warning, Msg::OkOnly, Name);
+    TIOInterface::setKonfigData();
+    ProbeDevice();
+    BuildPinList();
+    UpdateSubPorts();
+}
+
+int TPhidgets::Configure()
+{
+    if (!loadPhidgets())
+        return mrCancel;
+    return TIOInterface::Configure();
+}
+
+void TPhidgets::readFromStream(StreamReader& reader)
+{
+    TIOInterface::readFromStream(reader);
+    ProbeDevice();
+}
+
+void TPhidgets::SimStart()
+{
+    m_ready = CheckLibrary();
+    if (!m_ready)
+        return;
+    DeviceHandle = nullptr;
+    openCall(m_kind)(&DeviceHandle, 0, BaseAddress == 0 ? -1 : std::int32_t(BaseAddress));
+    for (const auto& port : SubPorts)
+        static_cast<TPhidgets_Port&>(*port).DeviceHandle = DeviceHandle;
+    TIOInterface::SimStart();
+    UpdateSubPorts();
+}
+
+void TPhidgets::SimStop()
+{
+    const bool present = CheckLibrary();
+    TIOInterface::SimStop();
+    if (present && m_ready)
+        PhidgetsLibrary().CPhidgetInterfaceKit_close(DeviceHandle);
+    m_ready = false;
+}
+
+void TPhidgets::SaveToIni(IniFile& ini, const QString& section)
+{
+    ini.writeString(section, QStringLiteral("Name"), Name);
+    ini.writeString(section, QStringLiteral("Device"), HexWord(BaseAddress));
+}
+
+void TPhidgets::LoadFromIni(const IniFile& ini, const QString& section)
+{
+    BaseAddress = HexToWord(ini.readString(section, QStringLiteral("Device"), QStringLiteral("0000")));
+    UpdateSubPorts();
+    ProbeDevice();
+}
+
+QString TPhidgets::Praefix() const
+{
+    static const char* const prefixes[] = {"IFK-", "ACC-", "TMP-", "RFID-", "SRV-", "ENC-"};
+    return QString::fromLatin1(prefixes[int(m_kind)]);
+}
+
+QString TPhidgets::BiboName() const
+{
+    return QStringLiteral("Phidgets\r") + Name;
+}
+
+QString TPhidgets::Beschriftung() const
+{
+    static const char* const captions[] = {"IFK", "ACC", "TEMP", "RFID", "SERVO", "ENC"};
+    return QString::fromLatin1(captions[int(m_kind)]);
+}
