@@ -1,6 +1,7 @@
 #include "app/Families.h"
 
 #include "app/HardwareFamily.h"
+#include "app/KernelDriversFamily.h"
 #include "app/MetersFamily.h"
 
 #include "components/analog/AnalogComponents.h"
@@ -28,6 +29,8 @@ const std::vector<TSubsystem>& ProgramSubsystems()
         {&HardwareFamily},
         // The meters: serial and HID multimeters, scales, HYGROSENS meters.
         {&MetersFamily},
+        // The USB boxes on their own kernel drivers: SERAI 8/12 USB, CompuLAB USB.
+        {&KernelDriversFamily},
     };
     return subsystems;
 }

@@ -4,6 +4,7 @@
 
 #include "app/Families.h"
 #include "app/HardwareServices.h"
+#include "app/LibUsbService.h"
 #include "components/analog/forms/KorrekturtabelleDlg.h"
 #include "components/digital/forms/DigitalForms.h"
 #include "components/misc/SmtpMail.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
     AddWorkbenchServices(setup.Services);
     // The hardware subsystem: the table of shared serial port objects.
     AddHardwareServices(setup.Services);
+    // The libusb context of the USB boxes on their own kernel drivers.
+    setup.Services.Add(std::make_unique<TLibUsbService>());
     // The splash is the title picture; without the picture there is none.
     setup.CreateSplash = []() -> std::unique_ptr<QWidget> {
         const QString picture = resolveFileName(QStringLiteral("TITEL.BMP"), ExeFolder);
