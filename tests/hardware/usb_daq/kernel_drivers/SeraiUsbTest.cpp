@@ -200,6 +200,26 @@ TEST_F(SeraiUsb, PortCOutputWrittenInFirstStepAndOnChange)
     box.SimStop();
 }
 
+TEST_F(SeraiUsb, SettingsRowsSetDeviceAndDirection)
+{
+    const struct {
+        int deviceRow;
+        int portCRow;
+        std::uint16_t device;
+        int outputs;
+    } rows[] = {{4, 1, 4, 8}, {0, 0, 0, 0}, {9, 1, 9, 8}, {2, 0, 2, 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.deviceRow * 10 + r.portCRow);
+        box.DeviceRow = r.deviceRow;
+        box.PortCRow = r.portCRow;
+        box.setKonfigData();
+        EXPECT_EQ(box.BaseAddress, r.device);
+        EXPECT_EQ(box.PortCOutput, r.portCRow == 1);
+        EXPECT_EQ(box.OutputCount, r.outputs);
+        EXPECT_EQ(box.GetInputCount(), 21 - r.outputs);
+    }
+}
+
 TEST_F(SeraiUsb, RecordAndIniKeepDirectionAndDevice)
 {
     box.BaseAddress = 3;
