@@ -2,6 +2,7 @@
 
 #include "app/ActiveXFamily.h"
 #include "app/HardwareFamily.h"
+#include "app/KernelDriversFamily.h"
 #include "app/MetersFamily.h"
 #include "app/PortCardsFamily.h"
 #include "app/SerialDevicesFamily.h"
@@ -44,6 +45,8 @@ const std::vector<TSubsystem>& ProgramSubsystems()
         {&VendorLibrariesFamily},
         // The devices on makers' automation controls: LabJack U12, AD-USB, BMC.
         {&ActiveXFamily},
+        // The USB boxes on their own kernel drivers: SERAI 8/12 USB, CompuLAB USB.
+        {&KernelDriversFamily},
     };
     return subsystems;
 }

@@ -5,6 +5,7 @@
 #include "app/Families.h"
 #include "app/HardwareServices.h"
 #include "app/VendorLibraryService.h"
+#include "app/LibUsbService.h"
 #include "components/analog/forms/KorrekturtabelleDlg.h"
 #include "components/digital/forms/DigitalForms.h"
 #include "components/misc/SmtpMail.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv)
     AddHardwareServices(setup.Services);
     // The makers' libraries, freed after the boards.
     AddVendorLibraryService(setup.Services);
+    // The libusb context of the USB boxes on their own kernel drivers.
+    setup.Services.Add(std::make_unique<TLibUsbService>());
     // The splash is the title picture; without the picture there is none.
     setup.CreateSplash = []() -> std::unique_ptr<QWidget> {
         const QString picture = resolveFileName(QStringLiteral("TITEL.BMP"), ExeFolder);
