@@ -2,6 +2,7 @@
 // The hourglass while a file is read or written (only where a screen is).
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 
 class BusyCursor {
