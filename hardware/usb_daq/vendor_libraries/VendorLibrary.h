@@ -223,3 +223,17 @@ std::vector<TVendorBinding*> VendorBindings();
 // Registers a module-level binding (once, from its accessor); freedAtExit
 // for those UnloadVendorLibraries frees.
 void RegisterVendorBinding(TVendorBinding& binding, bool freedAtExit);
+
+// The module-level binding of a binding class, made and registered on first
+// use; an accessor (K8055DLibrary() ...) returns it. Never destroyed: a
+// library still loaded at the end of the process is released with it.
+template <class Binding>
+Binding& ModuleBinding(bool freedAtExit)
+{
+    static Binding* binding = [freedAtExit] {
+        auto* b = new Binding;
+        RegisterVendorBinding(*b, freedAtExit);
+        return b;
+    }();
+    return *binding;
+}
