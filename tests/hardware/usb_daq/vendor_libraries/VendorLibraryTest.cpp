@@ -44,7 +44,8 @@ TEST(VendorLibraryPaths, NamesAndCandidatesFollowTheFileTable)
         {VendorFile::IowKit, "iowkit.dll", {"libiowkit.so", "libiowkit.so.1", "iowkit.so"}, {}},
         {VendorFile::FTLib, "FTLib.dll", {"libroboint.so", "libroboint.so.0", "ftlib.so"}, {}},
         {VendorFile::Phidget20, "phidget20.dll", {"libphidget21.so", "libphidget21.so.0", "phidget20.so"}, {}},
-        {VendorFile::FTD2XX, "FTD2XX.dll", {"libftd2xx.so", "libftd2xx.so.1", "ftd2xx.so"}, {}},
+        // FTDI's own D2XX library before the program's stand-in.
+        {VendorFile::FTD2XX, "FTD2XX.dll", {"libftd2xx.so", "libftd2xx.so.1", "libqx_d2xx.so", "ftd2xx.so"}, {}},
         // No Linux library of the same API: the vendor name only.
         {VendorFile::K8D, "K8D.dll", {"k8d.so"}, {"/opt/qx/k8d.so", "k8d.so"}},
         {VendorFile::QLib32, "QLIB32.dll", {"qlib32.so"}, {}},
@@ -53,7 +54,7 @@ TEST(VendorLibraryPaths, NamesAndCandidatesFollowTheFileTable)
         {VendorFile::USB8IO, "USB8IO.DLL", {"usb8io.so"}, {"/opt/qx/usb8io.so"}},
         {VendorFile::USB8IOADD, "USB8IOADD.DLL", {"usb8ioadd.so"}, {"/opt/qx/usb8ioadd.so"}},
         {VendorFile::USB32IO, "USB32IO.DLL", {"usb32io.so"}, {"/opt/qx/usb32io.so"}},
-        {VendorFile::UIO88, "UIO88.DLL", {"uio88.so"}, {"/opt/qx/uio88.so"}},
+        {VendorFile::UIO88, "UIO88.DLL", {"libqx_d2xx.so", "uio88.so"}, {"/opt/qx/libqx_d2xx.so", "/opt/qx/uio88.so"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vendorName);
