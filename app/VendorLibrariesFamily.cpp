@@ -9,6 +9,8 @@
 // The Phidgets modules and the LabJack U3 and UE9.
 #include "hardware/usb_daq/vendor_libraries/LabJack.h"
 #include "hardware/usb_daq/vendor_libraries/Phidgets.h"
+// The ELV boxes UAD 8 and UIO88 on the D2XX interface.
+#include "hardware/usb_daq/vendor_libraries/ElvD2xx.h"
 
 namespace {
 
@@ -37,6 +39,9 @@ std::vector<TLibrarySample> vendorLibrarySamples()
         HardwareSample(LibraryCategory::LabJack, "TLabJack_U3"),
         HardwareSample(LibraryCategory::LabJack, "TLabJack_UE9"),
         HardwareSample(LibraryCategory::LabJack, "TLabJack_UE9_Timer_Counter"),
+        // The ELV boxes UAD 8 and UIO88 on the D2XX interface.
+        HardwareSample(LibraryCategory::Elv, "TUAD8"),
+        HardwareSample(LibraryCategory::Elv, "TUIO88"),
     };
 }
 
@@ -62,6 +67,9 @@ void registerVendorLibraryInterfaces(TClassRegistry<TIOInterface>& registry)
     registry.Register<TLabJack_U3>();
     registry.Register<TLabJack_UE9>();
     registry.Register<TLabJack_UE9_Timer_Counter>();
+    // The ELV boxes UAD 8 and UIO88 on the D2XX interface.
+    registry.Register<TUAD8>();
+    registry.Register<TUIO88>();
 }
 
 }  // namespace
