@@ -9,6 +9,8 @@
 // The Phidgets modules and the LabJack U3 and UE9.
 #include "hardware/usb_daq/vendor_libraries/LabJack.h"
 #include "hardware/usb_daq/vendor_libraries/Phidgets.h"
+// The Universal-Library boxes.
+#include "hardware/usb_daq/vendor_libraries/PMDBoxes.h"
 
 namespace {
 
@@ -37,6 +39,13 @@ std::vector<TLibrarySample> vendorLibrarySamples()
         HardwareSample(LibraryCategory::LabJack, "TLabJack_U3"),
         HardwareSample(LibraryCategory::LabJack, "TLabJack_UE9"),
         HardwareSample(LibraryCategory::LabJack, "TLabJack_UE9_Timer_Counter"),
+        // The Universal-Library boxes.
+        HardwareSample(LibraryCategory::Meilhaus, "TPMD1208LS"),
+        HardwareSample(LibraryCategory::Meilhaus, "TPMD1208FS"),
+        HardwareSample(LibraryCategory::Meilhaus, "TPMD1008"),
+        HardwareSample(LibraryCategory::Meilhaus, "TPMD1608"),
+        HardwareSample(LibraryCategory::Meilhaus, "TPMD1024"),
+        HardwareSample(LibraryCategory::Meilhaus, "TPMD_Temp"),
     };
 }
 
@@ -62,6 +71,13 @@ void registerVendorLibraryInterfaces(TClassRegistry<TIOInterface>& registry)
     registry.Register<TLabJack_U3>();
     registry.Register<TLabJack_UE9>();
     registry.Register<TLabJack_UE9_Timer_Counter>();
+    // The Universal-Library boxes.
+    registry.Register<TPMD1208LS>();
+    registry.Register<TPMD1208FS>();
+    registry.Register<TPMD1008>();
+    registry.Register<TPMD1608>();
+    registry.Register<TPMD1024>();
+    registry.Register<TPMD_Temp>();
 }
 
 }  // namespace
