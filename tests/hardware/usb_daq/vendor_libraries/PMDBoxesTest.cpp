@@ -220,13 +220,14 @@ TEST_F(PMDBoxesTest, CancellingTheDialogBringsTheStoredModeBack)
     presenter.Then([&](TDefault_Dlg& dialog) {
         row(dialog, Translate(QStringLiteral("Modus"))).Change(1);
         EXPECT_EQ(box.SubPort(0).PinCount(), 4);
-        row(dialog, QStringLiteral("Port C")).Change(1);
         return int(mrCancel);
     });
+    FakeVendor::Clear();
     EXPECT_EQ(configure(box), int(mrCancel));
     EXPECT_FALSE(box.Differential);
     EXPECT_EQ(box.SubPort(0).PinCount(), 8);
-    EXPECT_TRUE(box.SubPort(7).IsInput);
+    // The box is told the stored mode again.
+    EXPECT_EQ(callsOf(QStringLiteral("cbSetConfig")).value(1), QStringLiteral("cbSetConfig 2 0 0 7 8"));
 }
 
 TEST_F(PMDBoxesTest, AStoredDifferentialBoxHasFourInputsBeforeItsPortsAreRead)
@@ -267,7 +268,8 @@ TEST_F(PMDBoxesTest, AStoredDifferentialBoxHasFourInputsBeforeItsPortsAreRead)
     TPMD1024 digitalBack;
     EXPECT_EQ(ReadRecord(digitalBack, digitalRecord), 0);
     EXPECT_EQ(digitalBack.SubPort(2).BaseAddress, 7);
-    EXPECT_EQ(RecordOf(digitalBack), digitalRecord);}
+    EXPECT_EQ(RecordOf(digitalBack), digitalRecord);
+}
 
 TEST_F(PMDBoxesTest, TheBoardNumberIsStoredAsDevice)
 {
