@@ -11,6 +11,8 @@
 #include "hardware/usb_daq/vendor_libraries/Phidgets.h"
 // The ELV boxes UAD 8 and UIO88 on the D2XX interface.
 #include "hardware/usb_daq/vendor_libraries/ElvD2xx.h"
+// The Universal-Library boxes.
+#include "hardware/usb_daq/vendor_libraries/PMDBoxes.h"
 
 namespace {
 
@@ -42,6 +44,13 @@ std::vector<TLibrarySample> vendorLibrarySamples()
         // The ELV boxes UAD 8 and UIO88 on the D2XX interface.
         HardwareSample(LibraryCategory::Elv, "TUAD8"),
         HardwareSample(LibraryCategory::Elv, "TUIO88"),
+        // The Universal-Library boxes.
+        HardwareSample(LibraryCategory::Meilhaus, "TPMD1208LS"),
+        HardwareSample(LibraryCategory::Meilhaus, "TPMD1208FS"),
+        HardwareSample(LibraryCategory::Meilhaus, "TPMD1008"),
+        HardwareSample(LibraryCategory::Meilhaus, "TPMD1608"),
+        HardwareSample(LibraryCategory::Meilhaus, "TPMD1024"),
+        HardwareSample(LibraryCategory::Meilhaus, "TPMD_Temp"),
     };
 }
 
@@ -70,6 +79,13 @@ void registerVendorLibraryInterfaces(TClassRegistry<TIOInterface>& registry)
     // The ELV boxes UAD 8 and UIO88 on the D2XX interface.
     registry.Register<TUAD8>();
     registry.Register<TUIO88>();
+    // The Universal-Library boxes.
+    registry.Register<TPMD1208LS>();
+    registry.Register<TPMD1208FS>();
+    registry.Register<TPMD1008>();
+    registry.Register<TPMD1608>();
+    registry.Register<TPMD1024>();
+    registry.Register<TPMD_Temp>();
 }
 
 }  // namespace
