@@ -9,6 +9,9 @@
 // The Phidgets modules and the LabJack U3 and UE9.
 #include "hardware/usb_daq/vendor_libraries/LabJack.h"
 #include "hardware/usb_daq/vendor_libraries/Phidgets.h"
+// The Meilhaus digital cards and the 8254 counter.
+#include "hardware/usb_daq/vendor_libraries/ME8254.h"
+#include "hardware/usb_daq/vendor_libraries/Meilhaus.h"
 
 namespace {
 
@@ -37,6 +40,15 @@ std::vector<TLibrarySample> vendorLibrarySamples()
         HardwareSample(LibraryCategory::LabJack, "TLabJack_U3"),
         HardwareSample(LibraryCategory::LabJack, "TLabJack_UE9"),
         HardwareSample(LibraryCategory::LabJack, "TLabJack_UE9_Timer_Counter"),
+        // The Meilhaus digital cards and the 8254 counter.
+        HardwareSample(LibraryCategory::Meilhaus, "TME1000"),
+        HardwareSample(LibraryCategory::Meilhaus, "TME1400"),
+        HardwareSample(LibraryCategory::Meilhaus, "TME8100"),
+        HardwareSample(LibraryCategory::Meilhaus, "TME94"),
+        HardwareSample(LibraryCategory::Meilhaus, "TME95"),
+        HardwareSample(LibraryCategory::Meilhaus, "TME96"),
+        HardwareSample(LibraryCategory::Meilhaus, "TME630"),
+        HardwareSample(LibraryCategory::Meilhaus, "TME8254"),
     };
 }
 
@@ -62,6 +74,15 @@ void registerVendorLibraryInterfaces(TClassRegistry<TIOInterface>& registry)
     registry.Register<TLabJack_U3>();
     registry.Register<TLabJack_UE9>();
     registry.Register<TLabJack_UE9_Timer_Counter>();
+    // The Meilhaus digital cards and the 8254 counter.
+    registry.Register<TME1000>();
+    registry.Register<TME1400>();
+    registry.Register<TME8100>();
+    registry.Register<TME94>();
+    registry.Register<TME95>();
+    registry.Register<TME96>();
+    registry.Register<TME630>();
+    registry.Register<TME8254>();
 }
 
 }  // namespace
