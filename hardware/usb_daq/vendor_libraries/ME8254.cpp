@@ -177,7 +177,9 @@ void TME8254::getKonfigData()
 
 void TME8254::setKonfigData()
 {
-    BaseAddress = std::uint16_t(within(CardEdit, kCards));
+    // A card number the row cannot show stays while the row is left alone.
+    if (CardEdit >= 0 && CardEdit <= 0xFFFF)
+        BaseAddress = std::uint16_t(CardEdit);
     CardType = ME8254Card(within(TypeEdit, 3));
     CounterNo = within(CounterEdit, kCounters);
     Mode = std::uint8_t(within(ModeEdit, kModes));

@@ -30,10 +30,11 @@ void addBitPins(TIOPort& port, int count, const QString& prefix, const QString& 
         port.AddPin(text + QString::number(n), prefix + QString::number(n), 0.0L, 5.0L, false);
 }
 
-// A card number from a dialog row, kept within the cards.
-std::uint16_t cardNumber(int index)
+// The card number from the dialog's row; a number the row cannot show
+// (from the connection settings) stays while the row is left alone.
+std::uint16_t cardNumber(int edit, std::uint16_t present)
 {
-    return std::uint16_t(index < 0 ? 0 : index >= kCards ? kCards - 1 : index);
+    return edit >= 0 && edit <= 0xFFFF ? std::uint16_t(edit) : present;
 }
 
 } // namespace
@@ -277,7 +278,7 @@ void TMEPortCard::PortChanged()
 
 void TMEPortCard::setKonfigData()
 {
-    BaseAddress = cardNumber(CardEdit);
+    BaseAddress = cardNumber(CardEdit, BaseAddress);
     m_port->IsInput = DirectionEdit == 0;
     if (PortEdit >= 0 && PortEdit < m_port->LetterCount())
         m_port->SetPortLetter(char('A' + PortEdit));
@@ -486,7 +487,7 @@ void TME9x::getKonfigData()
 void TME9x::setKonfigData()
 {
     TIOInterface::setKonfigData();
-    BaseAddress = cardNumber(CardEdit);
+    BaseAddress = cardNumber(CardEdit, BaseAddress);
     UpdateSubPorts();
 }
 
@@ -597,7 +598,7 @@ void TME630::getKonfigData()
 void TME630::setKonfigData()
 {
     TIOInterface::setKonfigData();
-    BaseAddress = cardNumber(CardEdit);
+    BaseAddress = cardNumber(CardEdit, BaseAddress);
     UpdateSubPorts();
 }
 

@@ -182,7 +182,7 @@ TEST_F(MeilhausTest, TheME1400WritesItsFirstWordInEveryRunTheME1000OnlyOnChange)
     }
 }
 
-TEST_F(MeilhausTest, AnME1000InputReadsAllThirtyTwoLinesAndTheCardNumberComesFromDevice)
+TEST_F(MeilhausTest, AnME1000InputReadsAllThirtyTwoLinesAndItsCardNumberIsTheDeviceKey)
 {
     folder.Install(me1000, QStringLiteral("me1000.so"));
     TME1000 card;
@@ -210,6 +210,14 @@ TEST_F(MeilhausTest, AnME1000InputReadsAllThirtyTwoLinesAndTheCardNumberComesFro
     card.SaveToIni(out, QStringLiteral("HW"));
     EXPECT_EQ(out.readString(QStringLiteral("HW"), QStringLiteral("Device")), QStringLiteral("000A"));
     EXPECT_EQ(out.readString(QStringLiteral("HW"), QStringLiteral("Name")), QStringLiteral("Meilhaus ME-1000 Port"));
+
+    // A number beyond the card list survives a dialog that leaves it alone.
+    TBTHardware hardware(std::make_unique<TME1000>());
+    ini.writeString(QStringLiteral("HW"), QStringLiteral("Device"), QStringLiteral("0040"));
+    hardware.Interface()->LoadFromIni(ini, QStringLiteral("HW"));
+    CountingPresenter presenter;
+    ASSERT_EQ(hardware.EditProperties(), mrOk);
+    EXPECT_EQ(hardware.Interface()->BaseAddress, 0x40);
 }
 
 TEST_F(MeilhausTest, TheME8100SwitchesItsOutputsOffBeforeTheWordAndOnAfterIt)
