@@ -53,6 +53,21 @@ QList<bool> levels(const TIOPort& port)
     return high;
 }
 
+// Answers OK after Edit and counts the layouts asked for while it shows.
+class LayoutCountingPresenter final : public PropertyDialogPresenter {
+public:
+    LayoutCountingPresenter() { TDefault_Dlg::SetPresenter(this); }
+    ~LayoutCountingPresenter() override { TDefault_Dlg::SetPresenter(nullptr); }
+    int Present(TDefault_Dlg& dialog) override
+    {
+        Edit(dialog);
+        return mrOk;
+    }
+    void AutoSize(TDefault_Dlg&) override { ++Layouts; }
+    int Layouts = 0;
+    std::function<void(TDefault_Dlg&)> Edit;
+};
+
 class MeilhausTest : public ::testing::Test {
 protected:
     MeilhausTest() : useClock(clock) { Language = 0; }
@@ -263,7 +278,7 @@ TEST_F(MeilhausTest, TheME8100ModeRowFollowsTheDirectionRowAndANegativeWordIsNoR
     auto& card = static_cast<TME8100&>(*hardware.Interface());
     auto& port = static_cast<TME8100DIOPort&>(card.Port());
 
-    CountingPresenter presenter;
+    LayoutCountingPresenter presenter;
     QList<bool> modeShown;
     int pinsWhileOpen = 0;
     presenter.Edit = [&](TDefault_Dlg& dialog) {
@@ -271,6 +286,7 @@ TEST_F(MeilhausTest, TheME8100ModeRowFollowsTheDirectionRowAndANegativeWordIsNoR
         modeShown << mode->Visible;
         dialog.PropScrollbox.FindRow(QStringLiteral("Richtung"))->Change(0);
         modeShown << mode->Visible;
+        EXPECT_EQ(presenter.Layouts, 1) << "the dialog is laid out again";
         // The pins keep the direction taken at the last OK.
         pinsWhileOpen = port.PinCount();
         dialog.PropScrollbox.FindRow(QStringLiteral("Port"))->Change(1);
