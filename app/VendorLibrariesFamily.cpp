@@ -13,6 +13,9 @@
 #include "hardware/usb_daq/vendor_libraries/ElvD2xx.h"
 // The Universal-Library boxes.
 #include "hardware/usb_daq/vendor_libraries/PMDBoxes.h"
+// The Meilhaus digital cards and the 8254 counter.
+#include "hardware/usb_daq/vendor_libraries/ME8254.h"
+#include "hardware/usb_daq/vendor_libraries/Meilhaus.h"
 
 namespace {
 
@@ -51,6 +54,15 @@ std::vector<TLibrarySample> vendorLibrarySamples()
         HardwareSample(LibraryCategory::Meilhaus, "TPMD1608"),
         HardwareSample(LibraryCategory::Meilhaus, "TPMD1024"),
         HardwareSample(LibraryCategory::Meilhaus, "TPMD_Temp"),
+        // The Meilhaus digital cards and the 8254 counter.
+        HardwareSample(LibraryCategory::Meilhaus, "TME1000"),
+        HardwareSample(LibraryCategory::Meilhaus, "TME1400"),
+        HardwareSample(LibraryCategory::Meilhaus, "TME8100"),
+        HardwareSample(LibraryCategory::Meilhaus, "TME94"),
+        HardwareSample(LibraryCategory::Meilhaus, "TME95"),
+        HardwareSample(LibraryCategory::Meilhaus, "TME96"),
+        HardwareSample(LibraryCategory::Meilhaus, "TME630"),
+        HardwareSample(LibraryCategory::Meilhaus, "TME8254"),
     };
 }
 
@@ -86,6 +98,15 @@ void registerVendorLibraryInterfaces(TClassRegistry<TIOInterface>& registry)
     registry.Register<TPMD1608>();
     registry.Register<TPMD1024>();
     registry.Register<TPMD_Temp>();
+    // The Meilhaus digital cards and the 8254 counter.
+    registry.Register<TME1000>();
+    registry.Register<TME1400>();
+    registry.Register<TME8100>();
+    registry.Register<TME94>();
+    registry.Register<TME95>();
+    registry.Register<TME96>();
+    registry.Register<TME630>();
+    registry.Register<TME8254>();
 }
 
 }  // namespace
