@@ -9,6 +9,9 @@
 // The Phidgets modules and the LabJack U3 and UE9.
 #include "hardware/usb_daq/vendor_libraries/LabJack.h"
 #include "hardware/usb_daq/vendor_libraries/Phidgets.h"
+// The Meilhaus ME-4600 card and the WASCO PCI cards.
+#include "hardware/usb_daq/vendor_libraries/ME4600.h"
+#include "hardware/usb_daq/vendor_libraries/Wasco.h"
 
 namespace {
 
@@ -37,6 +40,9 @@ std::vector<TLibrarySample> vendorLibrarySamples()
         HardwareSample(LibraryCategory::LabJack, "TLabJack_U3"),
         HardwareSample(LibraryCategory::LabJack, "TLabJack_UE9"),
         HardwareSample(LibraryCategory::LabJack, "TLabJack_UE9_Timer_Counter"),
+        // The Meilhaus ME-4600 card and the WASCO PCI cards.
+        HardwareSample(LibraryCategory::Meilhaus, "TME4600"),
+        HardwareSample(LibraryCategory::OtherManufacturers, "TWasco"),
     };
 }
 
@@ -62,6 +68,9 @@ void registerVendorLibraryInterfaces(TClassRegistry<TIOInterface>& registry)
     registry.Register<TLabJack_U3>();
     registry.Register<TLabJack_UE9>();
     registry.Register<TLabJack_UE9_Timer_Counter>();
+    // The Meilhaus ME-4600 card and the WASCO PCI cards.
+    registry.Register<TME4600>();
+    registry.Register<TWasco>();
 }
 
 }  // namespace
