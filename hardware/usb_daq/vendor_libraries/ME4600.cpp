@@ -254,6 +254,10 @@ TME4600::~TME4600()
         ThePinEdit().ClearEvents();
         hookedCard = nullptr;
     }
+    // The pin editor keeps the ports the dialog gave it: not these.
+    const auto& shown = ThePinEdit().Portliste();
+    if (!shown.empty() && shown.front() == SubPorts.front().get())
+        ThePinEdit().Detach();
 }
 
 bool TME4600::CheckLibrary() const

@@ -140,7 +140,8 @@ class TME4600 final : public TIOInterface {
     QX_CLASS(TME4600)
 public:
     TME4600();
-    // Drops the pin editor's events when they call this card.
+    // Drops the pin editor's events when they call this card, and its ports
+    // when they are this card's.
     ~TME4600() override;
 
     // Inherited, then the rows: card, channels and the four port directions;

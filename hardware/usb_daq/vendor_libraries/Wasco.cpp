@@ -217,6 +217,14 @@ TWasco::TWasco()
     UpdateSubPorts();
 }
 
+TWasco::~TWasco()
+{
+    // The pin editor keeps the ports the dialog gave it: not these.
+    const auto& shown = ThePinEdit().Portliste();
+    if (!shown.empty() && shown.front() == Port)
+        ThePinEdit().Detach();
+}
+
 bool TWasco::CheckLibrary() const
 {
     return ReportMissingLibrary(loadWasco(), QStringLiteral("Wasco"));

@@ -110,6 +110,8 @@ class TWasco final : public TIOInterface {
     QX_CLASS(TWasco)
 public:
     TWasco();
+    // Lets the pin editor forget this interface's port.
+    ~TWasco() override;
 
     // The library check (the dialog opens all the same), the board, function
     // and register rows; on OK the function and register.

@@ -92,6 +92,21 @@ TEST_F(ME4600Test, ANewCardHasFourChannelsFourOutputsAndFourInputPorts)
     EXPECT_TRUE(messages.entries().empty());
 }
 
+TEST_F(ME4600Test, TheSettingsLeaveThePinEditorToTheCardWhileItLives)
+{
+    {
+        TME4600 card;
+        card.getKonfigData();
+        EXPECT_EQ(ThePinEdit().Portliste().size(), 6u);
+        EXPECT_TRUE(bool(ThePinEdit().OnConfigurePin));
+        EXPECT_TRUE(bool(ThePinEdit().OnPinChange));
+        card.setKonfigData();
+    }
+    EXPECT_TRUE(ThePinEdit().Portliste().empty());
+    EXPECT_FALSE(bool(ThePinEdit().OnConfigurePin));
+    EXPECT_FALSE(bool(ThePinEdit().OnPinChange));
+}
+
 TEST_F(ME4600Test, ChannelRowLimitsTheCountAndKeepsTheChannelsThatStay)
 {
     folder.Install(fake, linuxName);

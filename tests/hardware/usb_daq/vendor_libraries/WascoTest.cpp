@@ -7,6 +7,7 @@
 #include "VendorTestSupport.h"
 
 #include "hardware/framework/BT_Hardware.h"
+#include "hardware/framework/PinEdit.h"
 #include "hardware/usb_daq/vendor_libraries/Wasco.h"
 
 #include "core/Globals.h"
@@ -343,4 +344,14 @@ TEST_F(WascoTest, WithoutTheLibraryTheDialogOffersNoBoardAndTheRunCallsNothing)
     }
     EXPECT_EQ(messages.entries().size(), 1u);
     EXPECT_EQ(calls(QStringLiteral("wasco_inportB")).size(), 1) << "found at the next run start";
+}
+
+TEST_F(WascoTest, ThePinEditorForgetsThePortOfAnInterfaceThatIsGone)
+{
+    {
+        TWasco wasco;
+        wasco.Configure();
+        EXPECT_EQ(ThePinEdit().Portliste().size(), 1u);
+    }
+    EXPECT_TRUE(ThePinEdit().Portliste().empty());
 }
