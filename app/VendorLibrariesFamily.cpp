@@ -16,6 +16,9 @@
 // The Meilhaus digital cards and the 8254 counter.
 #include "hardware/usb_daq/vendor_libraries/ME8254.h"
 #include "hardware/usb_daq/vendor_libraries/Meilhaus.h"
+// The Meilhaus ME-4600 card and the WASCO PCI cards.
+#include "hardware/usb_daq/vendor_libraries/ME4600.h"
+#include "hardware/usb_daq/vendor_libraries/Wasco.h"
 
 namespace {
 
@@ -63,6 +66,9 @@ std::vector<TLibrarySample> vendorLibrarySamples()
         HardwareSample(LibraryCategory::Meilhaus, "TME96"),
         HardwareSample(LibraryCategory::Meilhaus, "TME630"),
         HardwareSample(LibraryCategory::Meilhaus, "TME8254"),
+        // The Meilhaus ME-4600 card and the WASCO PCI cards.
+        HardwareSample(LibraryCategory::Meilhaus, "TME4600"),
+        HardwareSample(LibraryCategory::OtherManufacturers, "TWasco"),
     };
 }
 
@@ -107,6 +113,9 @@ void registerVendorLibraryInterfaces(TClassRegistry<TIOInterface>& registry)
     registry.Register<TME96>();
     registry.Register<TME630>();
     registry.Register<TME8254>();
+    // The Meilhaus ME-4600 card and the WASCO PCI cards.
+    registry.Register<TME4600>();
+    registry.Register<TWasco>();
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ void TPinEdit::Detach()
     m_selectedRow = 0;
     m_currentRow = -1;
     m_pin = nullptr;
+    m_rangeText.reset();
 }
 
 QStringList TPinEdit::PortNames() const
@@ -124,7 +125,15 @@ bool TPinEdit::ConfigureEnabled() const
 
 QString TPinEdit::RangeText() const
 {
-    return m_pin ? RangeLabel(*m_pin) : QString();
+    if (!m_pin)
+        return {};
+    return m_rangeText ? *m_rangeText : RangeLabel(*m_pin);
+}
+
+void TPinEdit::SetRangeText(const QString& text)
+{
+    m_rangeText = text;
+    refresh();
 }
 
 QString TPinEdit::RangeLabel(const TPin& pin)
@@ -154,6 +163,7 @@ void TPinEdit::TakeRange(TPin& pin, const QString& low, const QString& high)
 void TPinEdit::showPin(TPin* pin)
 {
     m_pin = pin;
+    m_rangeText.reset();
     refresh();
     if (OnPinChange)
         OnPinChange();

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TIOPort;
@@ -77,7 +78,11 @@ public:
     bool RangeBoxVisible() const { return m_pin != nullptr; }
     QString RangeBoxCaption() const;
     bool ConfigureEnabled() const;
+    // The range line: RangeLabel of the pin shown, or the driver's own line.
     QString RangeText() const;
+    // A driver's own range line for the pin shown (set from OnPinChange);
+    // showing a pin drops it.
+    void SetRangeText(const QString& text);
 
     // ---- what the user does
 
@@ -136,6 +141,7 @@ private:
     int m_selectedRow = 0;
     int m_currentRow = -1;
     TPin* m_pin = nullptr;
+    std::optional<QString> m_rangeText;
 };
 
 // The editor of the one pins-and-ports dialog (TPinPortDlg). Drivers set

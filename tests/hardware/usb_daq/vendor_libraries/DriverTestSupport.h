@@ -9,6 +9,7 @@
 #include "core/RunContext.h"
 
 #include <memory>
+#include <stdexcept>
 
 // Counts the dialogs shown and closes each with Answer, after Edit (when
 // set) changed its rows.
@@ -49,3 +50,13 @@ private:
     TIOInterface& m_iface;
     TRunContext m_run;
 };
+
+// The row of an open dialog with that caption; a missing row throws, so the
+// test fails where it looked for it.
+inline TProp& DialogRow(TDefault_Dlg& dialog, const QString& caption)
+{
+    TProp* found = dialog.PropScrollbox.FindRow(caption);
+    if (!found)
+        throw std::runtime_error("no row " + caption.toStdString());
+    return *found;
+}
