@@ -58,11 +58,12 @@ function(qx_test_code target)
   target_precompile_headers(${target} REUSE_FROM qx_pch_test)
 endfunction()
 
-# Unity builds: with QX_UNITY on (CI sets it), a library marked UNITY
-# compiles its sources in batches of eight, each batch one translation unit.
-# Our sources are small and share heavy headers, so a cold build takes far
-# less time; file-local names must therefore differ within such a library.
-option(QX_UNITY "Compile the libraries marked UNITY in batches" OFF)
+# Unity builds: with QX_UNITY on (CI sets it), a library marked UNITY and
+# every test program compile their sources in batches of eight, each batch
+# one translation unit. Our sources are small and share heavy headers, so a
+# cold build takes far less time; file-local names must therefore differ
+# within such a library or test program.
+option(QX_UNITY "Compile the libraries marked UNITY and the test programs in batches" OFF)
 
 # qx_library(<name> [UI] [UNITY] SOURCES ... [DEPS ...])
 # A static library with the project's options; UI libraries get Qt Widgets.
@@ -111,6 +112,9 @@ function(qx_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE qx_test_support ${A_DEPS})
   qx_test_code(${name})
+  if(QX_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   math(EXPR last "${A_SHARDS} - 1")
   foreach(shard RANGE ${last})

@@ -36,7 +36,7 @@ public slots:
     void open(const QUrl& url) { urls << url; }
 };
 
-constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
+constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
 
 } // namespace
 
@@ -66,8 +66,8 @@ TEST(Helpers, NumberToTextUsesTheGeneralFormatWithDecimalComma)
         {0.000001L, "1E-0006"},
         {-1.5e-300L, "-1,5E-0300"},
         {1e4000L, "1E4000"},
-        {kInf, "INF"},
-        {-kInf, "-INF"},
+        {kInfinity, "INF"},
+        {-kInfinity, "-INF"},
         {std::numeric_limits<Extended>::quiet_NaN(), "NAN"},
     };
     for (const Case& c : kCases)
@@ -154,12 +154,12 @@ TEST(Helpers, ExtractNumberReadsLeniently)
         {"--5", -5},
         {"5-", 5},
         {"1e5e6", 1e5L},
-        {"1e99999", kInf},
-        {"-1e99999", -kInf},
+        {"1e99999", kInfinity},
+        {"-1e99999", -kInfinity},
         {"1e-99999", 0},
         {"0e99999", 0},
-        {"0.001e99999", kInf},
-        {"1e999999999999999999999", kInf},
+        {"0.001e99999", kInfinity},
+        {"1e999999999999999999999", kInfinity},
     };
     for (const Case& c : kCases)
         EXPECT_EQ(ExtractNumber(QString::fromUtf8(c.text)), c.value) << c.text;
@@ -170,7 +170,7 @@ TEST(Helpers, ExtractNumberDecidesRangeByTheWholeNumber)
     // Long digit strings: beyond the type only when the value is.
     const QString ones = QStringLiteral("1") + QString(5000, QLatin1Char('0'));
     EXPECT_EQ(ExtractNumber(ones + QStringLiteral("e-4990")), 1e10L);
-    EXPECT_EQ(ExtractNumber(ones + QStringLiteral("e-1")), kInf);
+    EXPECT_EQ(ExtractNumber(ones + QStringLiteral("e-1")), kInfinity);
     EXPECT_EQ(ExtractNumber(QStringLiteral("0.") + QString(5000, QLatin1Char('0')) + QStringLiteral("1e10")), 0);
     EXPECT_EQ(ExtractNumber(QStringLiteral("0.") + QString(5000, QLatin1Char('0')) + QStringLiteral("1e5010")), 1e9L);
 }
@@ -234,7 +234,7 @@ TEST(Helpers, TimeWithMsRoundsCarriesAndTrims)
         {true, -5, "00:00:00"},
         {true, -0.25L, "00:00:00"},
         {true, std::numeric_limits<Extended>::quiet_NaN(), "00:00:00"},
-        {true, kInf, "00:00:00"},
+        {true, kInfinity, "00:00:00"},
     };
     for (const Case& c : kCases)
         EXPECT_EQ(TimeWithMs(c.trim, c.seconds, midnight), QLatin1String(c.text)) << c.text;
@@ -283,7 +283,7 @@ TEST(Helpers, DurationTextBuildsDaysHoursMinutesSeconds)
     };
     for (const Case& c : kCases)
         EXPECT_EQ(DurationText(c.seconds), QLatin1String(c.text)) << c.text;
-    EXPECT_EQ(DurationText(kInf), DurationText(1e15L));
+    EXPECT_EQ(DurationText(kInfinity), DurationText(1e15L));
     EXPECT_TRUE(DurationText(1e15L).endsWith(QStringLiteral("d 1h 46:40")));
 }
 

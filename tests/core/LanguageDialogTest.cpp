@@ -29,14 +29,14 @@ void whenDialogShows(std::function<void(TDlgSprache&)> act, int turns = 50)
     });
 }
 
-void writeAll(const QString& path, const QByteArray& data)
+void writeLanguageFile(const QString& path, const QByteArray& data)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
 }
 
-QByteArray readAll(const QString& path)
+QByteArray readLanguageFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -77,7 +77,7 @@ TEST(LanguageDialog, OkStoresTheChosenLanguage)
     EXPECT_EQ(ChooseLanguage(), 1);
     EXPECT_EQ(shown, 0);  // no SPRACHE.INI: German
     EXPECT_EQ(ReadLanguage(), 1);
-    EXPECT_TRUE(readAll(dir.file(QStringLiteral("SPRACHE.INI"))).contains("Sprache=1"));
+    EXPECT_TRUE(readLanguageFile(dir.file(QStringLiteral("SPRACHE.INI"))).contains("Sprache=1"));
 }
 
 TEST(LanguageDialog, CancelAndCloseChangeNothing)
@@ -89,7 +89,7 @@ TEST(LanguageDialog, CancelAndCloseChangeNothing)
         [](TDlgSprache& dialog) { dialog.close(); },
     };
     for (const auto& how : leave) {
-        writeAll(path, "[Sprache]\r\nSprache=2\r\n");
+        writeLanguageFile(path, "[Sprache]\r\nSprache=2\r\n");
         int shown = -1;
         whenDialogShows([&](TDlgSprache& dialog) {
             shown = dialog.SpracheCombo->currentIndex();
@@ -98,7 +98,7 @@ TEST(LanguageDialog, CancelAndCloseChangeNothing)
         });
         EXPECT_EQ(ChooseLanguage(), 2);
         EXPECT_EQ(shown, 2);
-        EXPECT_EQ(readAll(path), QByteArray("[Sprache]\r\nSprache=2\r\n"));
+        EXPECT_EQ(readLanguageFile(path), QByteArray("[Sprache]\r\nSprache=2\r\n"));
     }
 }
 
@@ -106,7 +106,7 @@ TEST(LanguageDialog, AStoredValueThatIsNoLanguageShowsAndReturnsGerman)
 {
     TempExeFolder dir;
     const QString path = dir.file(QStringLiteral("SPRACHE.INI"));
-    writeAll(path, "[Sprache]\r\nSprache=7\r\n");
+    writeLanguageFile(path, "[Sprache]\r\nSprache=7\r\n");
     int shown = -1;
     whenDialogShows([&](TDlgSprache& dialog) {
         shown = dialog.SpracheCombo->currentIndex();
@@ -114,7 +114,7 @@ TEST(LanguageDialog, AStoredValueThatIsNoLanguageShowsAndReturnsGerman)
     });
     EXPECT_EQ(ChooseLanguage(), 0);
     EXPECT_EQ(shown, 0);
-    EXPECT_EQ(readAll(path), QByteArray("[Sprache]\r\nSprache=7\r\n"));
+    EXPECT_EQ(readLanguageFile(path), QByteArray("[Sprache]\r\nSprache=7\r\n"));
 
     // OK then replaces it.
     whenDialogShows([](TDlgSprache& dialog) { dialog.OkButton->click(); });

@@ -22,11 +22,6 @@
 
 namespace {
 
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 QByteArray le16(int v)
 {
     QByteArray b(2, '\0');

@@ -13,8 +13,8 @@
 namespace {
 
 // A bar without frame that moves at once, 16 x 161.
-struct InstantBar : TLeuchtbalken {
-    InstantBar()
+struct InstantLeuchtbalken : TLeuchtbalken {
+    InstantLeuchtbalken()
     {
         SetLEDAttack(0);
         SetLEDDecay(0);
@@ -30,7 +30,7 @@ QColor colour(TColor c)
 
 TEST(Leuchtbalken, PositionsAlongEveryOrientation)
 {
-    InstantBar bar;
+    InstantLeuchtbalken bar;
     const struct {
         int orientation, percent, pos;
     } cases[] = {
@@ -48,7 +48,7 @@ TEST(Leuchtbalken, PositionsAlongEveryOrientation)
 
 TEST(Leuchtbalken, HalfABarIsLitFromTheBottomUpToItsPosition)
 {
-    InstantBar bar;
+    InstantLeuchtbalken bar;
     bar.SetWert(50);
     EXPECT_EQ(bar.TargetPos(), 80);
     EXPECT_EQ(bar.CurrentPos(), 80);
@@ -70,7 +70,7 @@ TEST(Leuchtbalken, ZoneLimitsAreStrict)
     } cases[] = {{80, &TLeuchtbalken::ZoneColor3}, {81, &TLeuchtbalken::ZoneColor4},
                  {40, &TLeuchtbalken::ZoneColor1}, {60, &TLeuchtbalken::ZoneColor2}};
     for (const auto& c : cases) {
-        InstantBar bar;
+        InstantLeuchtbalken bar;
         bar.SetWert(c.percent);
         const int y = bar.CurrentPos();
         const int row = (y % 4 == 1) ? y + 1 : y;
@@ -82,7 +82,7 @@ TEST(Leuchtbalken, ZoneLimitsAreStrict)
 
 TEST(Leuchtbalken, DotIsThreePixelsLong)
 {
-    InstantBar bar;
+    InstantLeuchtbalken bar;
     bar.SetLEDModus(Punkt);
     bar.SetWert(50);  // y = 80: the dot covers 78, 79 and 80; 81 is a line
     const QColor dot = colour(bar.ZoneColor2);
@@ -126,7 +126,7 @@ TEST(Leuchtbalken, LengthIsCutToFourKPlusOne)
 
 TEST(Leuchtbalken, TimersMoveATenthOfTheDistanceAtLeastOnePixel)
 {
-    InstantBar bar;
+    InstantLeuchtbalken bar;
     bar.SetWert(100);
     ASSERT_EQ(bar.CurrentPos(), 1);
     bar.SetLEDDecay(50);

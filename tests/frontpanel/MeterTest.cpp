@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // Sets the row with that caption (the first one) in a scripted dialog.
 void setRow(TDefault_Dlg& d, const char* german, const QVariant& value, int occurrence = 0)
@@ -66,23 +65,23 @@ TEST_F(MeterTest, ValueToAngle)
         int characteristic;
         double value, stored, angle;
     } cases[] = {
-        {"linear middle", 0, 100, 0, 50, 50, kPi},
-        {"below the range", 0, 100, 0, -5, 0, 5 * kPi / 4},
-        {"above the range", 0, 100, 0, 500, 100, 3 * kPi / 4},
-        {"NaN at the left end", 0, 100, 0, nan, 0, 5 * kPi / 4},
-        {"infinity at the right end", 0, 100, 0, inf, 100, 3 * kPi / 4},
-        {"logarithmic rising", 0, 100, 1, 10, 10, 5 * kPi / 4 - std::log10(1.9) * kPi / 2},
-        {"logarithmic falling", 0, 100, 2, 10, 10, 3 * kPi / 4 + std::log10(90 * 9 / 100.0 + 1) * kPi / 2},
-        {"reversed, left end", 100, 0, 1, 100, 100, 5 * kPi / 4},
-        {"reversed, right end", 100, 0, 2, 0, 0, 3 * kPi / 4},
-        {"reversed is linear", 100, 0, 1, 25, 25, 3 * kPi / 4 + 0.25 * kPi / 2},
-        {"reversed, below", 100, 0, 0, -3, 0, 3 * kPi / 4},
-        {"reversed, NaN at the left end", 100, 0, 0, nan, 100, 5 * kPi / 4},
+        {"linear middle", 0, 100, 0, 50, 50, std::numbers::pi},
+        {"below the range", 0, 100, 0, -5, 0, 5 * std::numbers::pi / 4},
+        {"above the range", 0, 100, 0, 500, 100, 3 * std::numbers::pi / 4},
+        {"NaN at the left end", 0, 100, 0, nan, 0, 5 * std::numbers::pi / 4},
+        {"infinity at the right end", 0, 100, 0, inf, 100, 3 * std::numbers::pi / 4},
+        {"logarithmic rising", 0, 100, 1, 10, 10, 5 * std::numbers::pi / 4 - std::log10(1.9) * std::numbers::pi / 2},
+        {"logarithmic falling", 0, 100, 2, 10, 10, 3 * std::numbers::pi / 4 + std::log10(90 * 9 / 100.0 + 1) * std::numbers::pi / 2},
+        {"reversed, left end", 100, 0, 1, 100, 100, 5 * std::numbers::pi / 4},
+        {"reversed, right end", 100, 0, 2, 0, 0, 3 * std::numbers::pi / 4},
+        {"reversed is linear", 100, 0, 1, 25, 25, 3 * std::numbers::pi / 4 + 0.25 * std::numbers::pi / 2},
+        {"reversed, below", 100, 0, 0, -3, 0, 3 * std::numbers::pi / 4},
+        {"reversed, NaN at the left end", 100, 0, 0, nan, 100, 5 * std::numbers::pi / 4},
         // A span beyond the doubles still has its middle.
-        {"widest range, middle", -1e308, 1e308, 0, 0, 0, kPi},
-        {"widest range, quarter", -1e308, 1e308, 0, -5e307, -5e307, 5 * kPi / 4 - kPi / 8},
-        {"widest range, logarithmic", -1e308, 1e308, 1, 1e308, 1e308, 3 * kPi / 4},
-        {"widest range, reversed", 1e308, -1e308, 0, 0, 0, kPi},
+        {"widest range, middle", -1e308, 1e308, 0, 0, 0, std::numbers::pi},
+        {"widest range, quarter", -1e308, 1e308, 0, -5e307, -5e307, 5 * std::numbers::pi / 4 - std::numbers::pi / 8},
+        {"widest range, logarithmic", -1e308, 1e308, 1, 1e308, 1e308, 3 * std::numbers::pi / 4},
+        {"widest range, reversed", 1e308, -1e308, 0, 0, 0, std::numbers::pi},
     };
     for (const Case& c : cases) {
         TMeter m;

@@ -78,6 +78,12 @@ bool writeTestFile(const QString& path, const QByteArray& data);
 // The bytes of a file; empty when it is missing.
 QByteArray readTestFile(const QString& path);
 
+// A text written in UTF-8 in the source, as a QString.
+inline QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
 // Path of a file under tests/data.
 QString testDataFile(const QString& relative);
 

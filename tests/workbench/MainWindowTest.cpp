@@ -41,9 +41,9 @@ QString iniValue(const QString& file, const char* section, const char* key)
     return ini.readString(QLatin1String(section), QLatin1String(key), QStringLiteral("<missing>"));
 }
 
-using MainWindow = WorkbenchTest;
+using MainWindowTest = WorkbenchTest;
 
-TEST_F(MainWindow, FreshStartShowsTheEditorAndWritesTheDefaultsAtClose)
+TEST_F(MainWindowTest, FreshStartShowsTheEditorAndWritesTheDefaultsAtClose)
 {
     ASSERT_FALSE(QDir(exe.file(QStringLiteral("Settings"))).exists());
     auto form = start();
@@ -86,7 +86,7 @@ TEST_F(MainWindow, FreshStartShowsTheEditorAndWritesTheDefaultsAtClose)
     EXPECT_TRUE(messages.entries().empty());
 }
 
-TEST_F(MainWindow, ChangedOptionsSurviveARestart)
+TEST_F(MainWindowTest, ChangedOptionsSurviveARestart)
 {
     {
         auto form = start();
@@ -120,7 +120,7 @@ TEST_F(MainWindow, ChangedOptionsSurviveARestart)
     EXPECT_EQ(iniValue(settingsFile(), "HAUPTFENSTER", "MAX"), QStringLiteral("0"));
 }
 
-TEST_F(MainWindow, CompiledProgramWithoutItsProjectEndsAndWritesNothing)
+TEST_F(MainWindowTest, CompiledProgramWithoutItsProjectEndsAndWritesNothing)
 {
     auto form = start(QStringLiteral("Messplatz"));
     EXPECT_TRUE(RunTimeMode);
@@ -132,7 +132,7 @@ TEST_F(MainWindow, CompiledProgramWithoutItsProjectEndsAndWritesNothing)
     EXPECT_TRUE(messages.entries().empty());
 }
 
-TEST_F(MainWindow, CompiledProgramWhoseProjectCannotBeLoadedKeepsItsFiles)
+TEST_F(MainWindowTest, CompiledProgramWhoseProjectCannotBeLoadedKeepsItsFiles)
 {
     ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("comp.mod")), QByteArray(200, '\x02')));
     ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("Settings/HARDWARE.INI")), "[1.REL1]\r\nPort=1\r\n"));
@@ -175,14 +175,14 @@ TEST(ProgramName, CommandLineProject)
         EXPECT_EQ(CommandLineProject(c.args), QString::fromLatin1(c.project)) << qPrintable(c.args.join('|'));
 }
 
-TEST_F(MainWindow, TheProjectOnTheCommandLineIsOpened)
+TEST_F(MainWindowTest, TheProjectOnTheCommandLineIsOpened)
 {
     auto form = start(QStringLiteral("quendrix40"), {QStringLiteral("/daten/Meine"), QStringLiteral("Messung.prj")});
     ASSERT_EQ(messages.entries().size(), 1u);
     EXPECT_TRUE(messages.entries()[0].text.contains(QStringLiteral("Meine Messung.prj")));
 }
 
-TEST_F(MainWindow, CaptionsInThreeLanguages)
+TEST_F(MainWindowTest, CaptionsInThreeLanguages)
 {
     struct Case {
         const char* object;
@@ -246,7 +246,7 @@ TEST_F(MainWindow, CaptionsInThreeLanguages)
     }
 }
 
-TEST_F(MainWindow, RegistryKnowsEveryStoredClass)
+TEST_F(MainWindowTest, RegistryKnowsEveryStoredClass)
 {
     auto form = start();
     // Created by this build, found in any letter case.
@@ -271,7 +271,7 @@ TEST_F(MainWindow, RegistryKnowsEveryStoredClass)
     EXPECT_FALSE(form->LoadBibo1->isVisible());
 }
 
-TEST_F(MainWindow, ServicesRunFromStartToClose)
+TEST_F(MainWindowTest, ServicesRunFromStartToClose)
 {
     GrantedPortIo portIo;
     InstallPortIo(&portIo);
@@ -288,7 +288,7 @@ TEST_F(MainWindow, ServicesRunFromStartToClose)
     InstallPortIo(nullptr);
 }
 
-TEST_F(MainWindow, FrontPanelSettingsAndCommands)
+TEST_F(MainWindowTest, FrontPanelSettingsAndCommands)
 {
     ASSERT_TRUE(writeTestFile(settingsFile(), "[OPTIONS]\r\nFPGridVisible=1\r\nFPGridColor=255\r\nFPGrid=8\r\n"
                                               "FPMAX=0\r\nFPX=20\r\nFPY=30\r\nFPW=400\r\nFPH=250\r\n"));
@@ -329,7 +329,7 @@ TEST_F(MainWindow, FrontPanelSettingsAndCommands)
     form.SetFrontPanel(nullptr);
 }
 
-TEST_F(MainWindow, HeldCtrlShortcutActsOncePerPress)
+TEST_F(MainWindowTest, HeldCtrlShortcutActsOncePerPress)
 {
     auto form = start();
     form->TabSet->addTab(QStringLiteral("MCR1"));
@@ -361,7 +361,7 @@ TEST_F(MainWindow, HeldCtrlShortcutActsOncePerPress)
     }
 }
 
-TEST_F(MainWindow, KeysOnlyWhileTheMainWindowIsActive)
+TEST_F(MainWindowTest, KeysOnlyWhileTheMainWindowIsActive)
 {
     TestPanelWindow panel;
     TWorkbenchSetup setup;
@@ -393,7 +393,7 @@ TEST_F(MainWindow, KeysOnlyWhileTheMainWindowIsActive)
     form.SetFrontPanel(nullptr);
 }
 
-TEST_F(MainWindow, HintBoxPlacement)
+TEST_F(MainWindowTest, HintBoxPlacement)
 {
     auto form = start();
     form->showNormal();

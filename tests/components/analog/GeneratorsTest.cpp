@@ -240,7 +240,7 @@ TEST_F(Generators, RampOfZeroDuration)
     EXPECT_EQ(bench.Output(R::Y), 3);
 }
 
-QStringList outputNames(const TIOBauteil& c)
+QStringList generatorOutputs(const TIOBauteil& c)
 {
     QStringList names;
     for (int i = 0; i < c.OutputCount(); ++i)
@@ -265,7 +265,7 @@ TEST_F(Generators, RandomOutputsFollowModeAndMaximum)
     }
     TBTRandom random;
     random.SetRange(true, 0, 7);
-    EXPECT_EQ(outputNames(random), (QStringList{"B2", "B1", "B0"}));
+    EXPECT_EQ(generatorOutputs(random), (QStringList{"B2", "B1", "B0"}));
 
     // A damaged stored output count gives way to mode and maximum.
     ByteStream fields;
@@ -275,7 +275,7 @@ TEST_F(Generators, RandomOutputsFollowModeAndMaximum)
     w.writeInteger(7);
     TBTRandom read;
     EXPECT_EQ(ComponentBench::Read(read, withPinCounts(read, 0, 200) + fields.data(), 41), 0);
-    EXPECT_EQ(outputNames(read), (QStringList{"B2", "B1", "B0"}));
+    EXPECT_EQ(generatorOutputs(read), (QStringList{"B2", "B1", "B0"}));
     EXPECT_TRUE(read.Output(0).Inverted);  // the flags of pins that remain
     TBTRandom back;
     EXPECT_EQ(ComponentBench::RoundTrip(read, back, 41), ComponentBench::Write(read));

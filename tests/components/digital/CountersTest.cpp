@@ -25,15 +25,15 @@
 
 namespace {
 
-using In = CounterBase::InputPin;
+using CounterIn = CounterBase::InputPin;
 
 // One falling edge of CK: a step with CK high, then one with CK low.
 void edge(ComponentBench& b, int n = 1)
 {
     for (int k = 0; k < n; ++k) {
-        b.SetInputBool(In::CK, true);
+        b.SetInputBool(CounterIn::CK, true);
         b.Step();
-        b.SetInputBool(In::CK, false);
+        b.SetInputBool(CounterIn::CK, false);
         b.Step();
     }
 }
@@ -53,10 +53,10 @@ bool rco(const ComponentBench& b)
 void load(ComponentBench& b, std::uint32_t value, int bits)
 {
     for (int k = 0; k < bits; ++k)
-        b.SetInputBool(In::D0 + k, (value >> k) & 1u);
-    b.SetInputBool(In::LD, false);
+        b.SetInputBool(CounterIn::D0 + k, (value >> k) & 1u);
+    b.SetInputBool(CounterIn::LD, false);
     b.Step();
-    b.SetInputBool(In::LD, true);
+    b.SetInputBool(CounterIn::LD, true);
 }
 
 TEST(Counters, WrapDecadeAndLoad)
@@ -100,8 +100,8 @@ TEST(Counters, WrapDecadeAndLoad)
     for (const Case& k : cases) {
         auto c = k.make();
         ComponentBench b(*c);
-        b.SetInputBool(In::CK, false);
-        b.SetInputBool(In::UD, k.up);
+        b.SetInputBool(CounterIn::CK, false);
+        b.SetInputBool(CounterIn::UD, k.up);
         b.Start();
         if (k.loaded >= 0) {
             load(b, std::uint32_t(k.loaded), c->Bits());
@@ -117,42 +117,42 @@ TEST(Counters, OpenInputsCountUpAndEnablesResetAndLoadAct)
 {
     TBTCNTL8 c;
     ComponentBench b(c);
-    b.SetInputBool(In::CK, false);
+    b.SetInputBool(CounterIn::CK, false);
     b.Start();
     edge(b, 3);
     EXPECT_EQ(shown(c), 3u) << "open /RST, U/D, /ENT, /ENP, /LD: counting up";
 
     // Either enable low stops counting; they act while they read HIGH.
-    b.SetInputBool(In::ENT, false);
+    b.SetInputBool(CounterIn::ENT, false);
     edge(b);
-    b.SetInputBool(In::ENT, true);
-    b.SetInputBool(In::ENP, false);
+    b.SetInputBool(CounterIn::ENT, true);
+    b.SetInputBool(CounterIn::ENP, false);
     edge(b);
     EXPECT_EQ(shown(c), 3u);
-    b.SetInputBool(In::ENP, true);
+    b.SetInputBool(CounterIn::ENP, true);
 
     // /LD low: the outputs follow the data step by step, whatever the clock.
-    b.SetInputBool(In::LD, false);
+    b.SetInputBool(CounterIn::LD, false);
     for (std::uint32_t v : {0x5Au, 0xA5u, 0x01u}) {
         for (int k = 0; k < 8; ++k)
-            b.SetInputBool(In::D0 + k, (v >> k) & 1u);
-        b.SetInputBool(In::CK, true);
+            b.SetInputBool(CounterIn::D0 + k, (v >> k) & 1u);
+        b.SetInputBool(CounterIn::CK, true);
         b.Step();
         EXPECT_EQ(shown(c), v);
-        b.SetInputBool(In::CK, false);
+        b.SetInputBool(CounterIn::CK, false);
         b.Step();
         EXPECT_EQ(shown(c), v) << "no counting while /LD is low";
     }
 
     // /RST low beats load and clock, on the level.
-    b.SetInputBool(In::RST, false);
+    b.SetInputBool(CounterIn::RST, false);
     edge(b, 2);
     EXPECT_EQ(shown(c), 0u);
     EXPECT_EQ(c.Count(), 0);
-    b.SetInputBool(In::LD, true);
+    b.SetInputBool(CounterIn::LD, true);
     edge(b);
     EXPECT_EQ(shown(c), 0u);
-    b.SetInputBool(In::RST, true);
+    b.SetInputBool(CounterIn::RST, true);
     edge(b);
     EXPECT_EQ(shown(c), 1u);
 }
@@ -161,23 +161,23 @@ TEST(Counters, CarryTimeline)
 {
     TBTCNT4 c;
     ComponentBench b(c);
-    b.SetInputBool(In::CK, false);
+    b.SetInputBool(CounterIn::CK, false);
     b.Start();
     edge(b, 14);
-    b.SetInputBool(In::CK, true);
+    b.SetInputBool(CounterIn::CK, true);
     b.Step();
     EXPECT_FALSE(rco(b));
 
     // The step that reaches 15 still writes /RCO low, the next one high; the
     // step that takes the count to 0 still writes high, the next one low.
-    b.SetInputBool(In::CK, false);
+    b.SetInputBool(CounterIn::CK, false);
     b.Step();
     EXPECT_EQ(c.Count(), 15);
     EXPECT_FALSE(rco(b));
-    b.SetInputBool(In::CK, true);
+    b.SetInputBool(CounterIn::CK, true);
     b.Step();
     EXPECT_TRUE(rco(b));
-    b.SetInputBool(In::CK, false);
+    b.SetInputBool(CounterIn::CK, false);
     b.Step();
     EXPECT_EQ(c.Count(), 0);
     EXPECT_TRUE(rco(b));
@@ -186,12 +186,12 @@ TEST(Counters, CarryTimeline)
 
     // Down: the terminal count is 0, seen one step later. /ENT low at the
     // terminal count takes /RCO low one step later (and stops counting).
-    b.SetInputBool(In::UD, false);
+    b.SetInputBool(CounterIn::UD, false);
     b.Step();
     EXPECT_FALSE(rco(b));
     b.Step();
     EXPECT_TRUE(rco(b));
-    b.SetInputBool(In::ENT, false);
+    b.SetInputBool(CounterIn::ENT, false);
     b.Step();
     EXPECT_TRUE(rco(b));
     b.Step();
@@ -205,8 +205,8 @@ TEST(Counters, ACascadeCountsAsOneWideCounterInEitherListOrder)
 {
     for (bool lowFirst : {true, false}) {
         TBTCNT4 low, high;
-        high.Input(In::ENT).Source = &low.Output(0);  // /RCO
-        ClockedPair pair(low, high, lowFirst, In::CK);
+        high.Input(CounterIn::ENT).Source = &low.Output(0);  // /RCO
+        ClockedPair pair(low, high, lowFirst, CounterIn::CK);
         for (int edges = 1; edges <= 600; ++edges) {
             pair.Period();
             ASSERT_EQ(high.Count() * 16 + low.Count(), edges % 256)
@@ -220,7 +220,7 @@ TEST(Counters, TheCountIsKeptAcrossRunsUnderZ)
     TBTCNT8 c;
     c.SetNumber(1);
     ComponentBench b(c);
-    b.SetInputBool(In::CK, false);
+    b.SetInputBool(CounterIn::CK, false);
     b.Start();
     edge(b, 37);
     b.SaveState();
@@ -238,7 +238,7 @@ TEST(Counters, TheCountIsKeptAcrossRunsUnderZ)
     TBTCNT4 four;
     four.SetNumber(1);
     ComponentBench f(four);
-    f.SetInputBool(In::CK, false);
+    f.SetInputBool(CounterIn::CK, false);
     f.Start();
     edge(f, 6);
     f.SaveState();
@@ -259,18 +259,18 @@ TEST(Counters, TheClockLevelSurvivesStopAndStart)
 {
     TBTCNT4 c;
     ComponentBench b(c);
-    b.SetInputBool(In::CK, true);
+    b.SetInputBool(CounterIn::CK, true);
     b.Start();
     b.Step();
     b.Stop();
-    b.SetInputBool(In::CK, false);
+    b.SetInputBool(CounterIn::CK, false);
     b.Start();
     b.Step();
     EXPECT_EQ(c.Count(), 1) << "high at the stop, low in the first step: one edge";
 
     TBTCNT4 fresh;  // a new counter remembers a low clock
     ComponentBench f(fresh);
-    f.SetInputBool(In::CK, false);
+    f.SetInputBool(CounterIn::CK, false);
     f.Start();
     f.Step();
     EXPECT_EQ(fresh.Count(), 0);
@@ -296,8 +296,8 @@ TEST(Counters, AnyStoredCountGivesADefinedResult)
         c.SetNumber(1);
         ComponentBench b(c);
         b.Ini().writeString(QStringLiteral("MAIN.ZBIN1"), QStringLiteral("Z"), QString::fromUtf8(k.stored));
-        b.SetInputBool(In::CK, false);
-        b.SetInputBool(In::UD, k.up);
+        b.SetInputBool(CounterIn::CK, false);
+        b.SetInputBool(CounterIn::UD, k.up);
         b.Start();
         b.LoadState();
         EXPECT_EQ(c.Count(), k.loaded) << k.stored;

@@ -14,11 +14,6 @@
 
 namespace {
 
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 // Frames recorded: n frames of one left and one right sample.
 QByteArray frames(int n, qint16 left, qint16 right)
 {

@@ -21,11 +21,6 @@ namespace {
 
 using misc::dde::Server;
 
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 QStringList names(const char* stem, int count)
 {
     QStringList n;

@@ -48,11 +48,6 @@
 
 namespace {
 
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 const char* const kServer = R"(import asyncio, email, json, sys
 from email import policy
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword

@@ -18,11 +18,6 @@
 
 namespace {
 
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 class KeyPanel final : public TFrontPanelWindow {
 public:
     KeyPanel() { SetFrontPanelWindow(this); }

@@ -16,7 +16,7 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
+QByteArray readRecording(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -55,12 +55,12 @@ TEST_F(Recorder, WritesFormattedLinesWithTimeAndDateIntoDataFolder)
     bench.SetInput(0, 3);
     record(2);
     EXPECT_EQ(rec.FilePath(), data(QStringLiteral("File.TXT")));
-    EXPECT_EQ(readAll(rec.FilePath()), QByteArray(" 0001,50;-0012,35;14:07:09;05.03.2024\r\n"
+    EXPECT_EQ(readRecording(rec.FilePath()), QByteArray(" 0001,50;-0012,35;14:07:09;05.03.2024\r\n"
                                                   " 0003,00;-0012,35;14:07:09;05.03.2024\r\n"));
     // A new run overwrites the file.
     bench.Stop();
     bench.Start();
-    EXPECT_EQ(readAll(rec.FilePath()), QByteArray());
+    EXPECT_EQ(readRecording(rec.FilePath()), QByteArray());
 }
 
 TEST_F(Recorder, TimeAndDateFollowTheDesktopNotTheLanguage)
@@ -80,7 +80,7 @@ TEST_F(Recorder, TimeAndDateFollowTheDesktopNotTheLanguage)
         ScopedDesktopLocale desktop(c.desktop);
         bench.Start();
         record(1);
-        EXPECT_EQ(readAll(rec.FilePath()), QByteArray(c.line));
+        EXPECT_EQ(readRecording(rec.FilePath()), QByteArray(c.line));
         bench.Stop();
     }
 }
@@ -97,12 +97,12 @@ TEST_F(Recorder, NumberedFilesTakeTheNextFreeNumberAtStartAndReset)
     bench.Start();
     EXPECT_EQ(rec.FilePath(), data(QStringLiteral("File3.TXT")));
     record(1);
-    EXPECT_EQ(readAll(data(QStringLiteral("File3.TXT"))), QByteArray(" 0000,00\r\n"));
+    EXPECT_EQ(readRecording(data(QStringLiteral("File3.TXT"))), QByteArray(" 0000,00\r\n"));
     // /RST low: no lines; its falling edge starts the next number.
     bench.SetInputBool(2, false);
     record(1);
     EXPECT_EQ(rec.FilePath(), data(QStringLiteral("File4.TXT")));
-    EXPECT_EQ(readAll(rec.FilePath()), QByteArray());
+    EXPECT_EQ(readRecording(rec.FilePath()), QByteArray());
 }
 
 TEST_F(Recorder, ResetFallingEmptiesTheFileWhenOverwriting)
@@ -110,10 +110,10 @@ TEST_F(Recorder, ResetFallingEmptiesTheFileWhenOverwriting)
     rec.RecordTime = false;
     bench.Start();
     record(1);
-    EXPECT_FALSE(readAll(rec.FilePath()).isEmpty());
+    EXPECT_FALSE(readRecording(rec.FilePath()).isEmpty());
     bench.SetInputBool(2, false);
     bench.Step();
-    EXPECT_EQ(readAll(rec.FilePath()), QByteArray());
+    EXPECT_EQ(readRecording(rec.FilePath()), QByteArray());
 }
 
 TEST_F(Recorder, AnUnformattedChannelRecordsAStringComponentsText)
@@ -123,7 +123,7 @@ TEST_F(Recorder, AnUnformattedChannelRecordsAStringComponentsText)
     bench.SetInputText(0, QStringLiteral("abc;d"));
     bench.Start();
     record(1);
-    EXPECT_EQ(readAll(rec.FilePath()), QByteArray("abc;d\r\n"));
+    EXPECT_EQ(readRecording(rec.FilePath()), QByteArray("abc;d\r\n"));
 }
 
 TEST_F(Recorder, APrefixStaysInsideTheDataFolder)

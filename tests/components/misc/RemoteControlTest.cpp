@@ -22,11 +22,6 @@
 
 namespace {
 
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 // A generator stand-in: collects the (command, value) pairs it receives.
 class Listener {
 public:

@@ -10,6 +10,7 @@
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/core/EngineTestSupport.h"
 #include "tests/support/ComponentBench.h"
+#include "tests/support/TestSupport.h"
 #include "core/PanelWindow.h"
 #include "workbench/RunController.h"
 #include "workbench/RunLoop.h"
@@ -24,11 +25,6 @@
 #include <climits>
 
 namespace {
-
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // The value and name item `item` gives in one step.
 std::pair<QString, QString> step(int item)

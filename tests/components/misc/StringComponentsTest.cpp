@@ -7,6 +7,7 @@
 #include "core/PropertyDlg.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,6 @@ template <class T>
 Make make()
 {
     return [] { return std::make_unique<T>(); };
-}
-
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
 }
 
 struct Case {

@@ -33,11 +33,6 @@
 
 namespace {
 
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 // Sunday, 7 January 2024, 13:05:07.250.
 const QDateTime kSunday(QDate(2024, 1, 7), QTime(13, 5, 7, 250));
 

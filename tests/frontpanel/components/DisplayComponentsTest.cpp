@@ -31,9 +31,9 @@ QString NumberFormatted(const TNumDisplay& display, double value)
 
 // A component bound to an element of its own class, on a bench.
 template <class C, class E>
-struct Bound {
-    Bound() { c.SetFPElement(&e); }
-    ~Bound() { c.SetFPElement(nullptr); }
+struct DisplayBound {
+    DisplayBound() { c.SetFPElement(&e); }
+    ~DisplayBound() { c.SetFPElement(nullptr); }
     E e;
     C c;
     ComponentBench bench{c};
@@ -43,7 +43,7 @@ struct Bound {
 
 TEST(NumDisplayComponent, HandsOverOnlyChangedValues)
 {
-    Bound<TBTNumDisplay, TNumDisplay> b;
+    DisplayBound<TBTNumDisplay, TNumDisplay> b;
     EXPECT_EQ(b.c.FPElementClass(), QStringLiteral("TNumDisplay"));
     b.e.SetDisplayValue(3);
     b.bench.Start();
@@ -66,7 +66,7 @@ TEST(NumDisplayComponent, HandsOverOnlyChangedValues)
 // once for all the values that came since, and shows the last of them.
 TEST(NumDisplayComponent, FormatsAtTheDisplayRateNotInTheStep)
 {
-    Bound<TBTNumDisplay, TNumDisplay> b;
+    DisplayBound<TBTNumDisplay, TNumDisplay> b;
     std::vector<QRect> rects;
     b.e.resize(200, 32);
     b.bench.Start();
@@ -89,7 +89,7 @@ TEST(NumDisplayComponent, FormatsAtTheDisplayRateNotInTheStep)
 
 TEST(NumDisplayComponent, UnformattedFormatShowsTheInputText)
 {
-    Bound<TBTNumDisplay, TNumDisplay> b;
+    DisplayBound<TBTNumDisplay, TNumDisplay> b;
     b.e.SetFormatFlags(TFormatOptions::Unformatted);
     b.bench.SetInputText(0, QStringLiteral("Stufe 3"));
     b.bench.Start();
@@ -112,7 +112,7 @@ TEST(NumDisplayComponent, WithoutElementNothingHappens)
 
 TEST(LEDDisplayComponent, OpenInputsGiveWhiteAndOn)
 {
-    Bound<TBTLEDDisplay, TLEDDisplay> b;
+    DisplayBound<TBTLEDDisplay, TLEDDisplay> b;
     b.e.SetLedRGB(1, 2, 3);
     b.e.SetDisplayOn(false);
     b.bench.Start();
@@ -128,7 +128,7 @@ TEST(LEDDisplayComponent, ColourPartsFromLevels)
     const std::pair<Extended, int> cases[] = {{2.5L, 128}, {0, 0}, {5, 255}, {-1, 0}, {7, 255}, {1, 51}};
     for (const auto& [level, part] : cases)
         EXPECT_EQ(TBTLEDDisplay::ColourPart(level), part) << double(level);
-    Bound<TBTLEDDisplay, TLEDDisplay> b;
+    DisplayBound<TBTLEDDisplay, TLEDDisplay> b;
     b.bench.SetInput(1, 2.5L);
     b.bench.SetInput(2, 0);
     b.bench.SetInputBool(4, false);
@@ -143,7 +143,7 @@ TEST(LEDDisplayComponent, ColourPartsFromLevels)
 
 TEST(StrDisplayComponent, ShowsTheStringAndStartsWithAPlaceholder)
 {
-    Bound<TBTStrDisplay, TTDisplay> b;
+    DisplayBound<TBTStrDisplay, TTDisplay> b;
     b.bench.Start();
     EXPECT_EQ(b.e.UserText(), QStringLiteral("$String"));
     b.bench.SetInputText(0, QStringLiteral("Grüße"));
@@ -153,7 +153,7 @@ TEST(StrDisplayComponent, ShowsTheStringAndStartsWithAPlaceholder)
 
 TEST(TextDisplayComponent, InputsChooseTheText)
 {
-    Bound<TBTTextDisplay, TTDisplay> b;
+    DisplayBound<TBTTextDisplay, TTDisplay> b;
     for (int i = 0; i < TBTTextDisplay::kTexts; ++i)
         b.c.Texts[std::size_t(i)] = QStringLiteral("T%1").arg(i);
     b.bench.Start();
@@ -221,7 +221,7 @@ TEST(TextDisplayComponent, DialogEditsCopiesCutToFiftyCharacters)
 
 TEST(SevenSegmentComponent, OpenInputsShowAnEightAndUnchangedInputsRebuildNothing)
 {
-    Bound<TBT7Segment, T7Segment> b;
+    DisplayBound<TBT7Segment, T7Segment> b;
     b.bench.Start();
     EXPECT_EQ(b.e.SegmentMask(), 0u);
     b.bench.Step();
@@ -240,7 +240,7 @@ TEST(SevenSegmentComponent, OpenInputsShowAnEightAndUnchangedInputsRebuildNothin
 
 TEST(HexDisplayComponent, InputsGiveTheDigit)
 {
-    Bound<TBTHexDisplay, THexDisplay> b;
+    DisplayBound<TBTHexDisplay, THexDisplay> b;
     b.bench.Start();
     b.bench.Step();
     EXPECT_EQ(b.e.ShownChar(), QLatin1Char('F'));
@@ -271,7 +271,7 @@ protected:
         b.bench.SetInputBool(input, false);
         b.bench.Step();
     }
-    Bound<TBTCounter, TCounter> b;
+    DisplayBound<TBTCounter, TCounter> b;
 };
 
 TEST_F(CounterComponent, CountsFallingEdgesAndWraps)
@@ -352,7 +352,7 @@ protected:
         b.bench.SetInputBool(8, false);
         b.bench.Step();
     }
-    Bound<TBTASCII_Display, TASCII_Display> b;
+    DisplayBound<TBTASCII_Display, TASCII_Display> b;
 };
 
 TEST_F(AsciiComponent, LatchesOnTheRiseAndWritesOnTheFall)
@@ -459,7 +459,7 @@ TEST(DisplayComponents, SymbolTextFollowsTheElementDuringARun)
 {
     QImage image(400, 400, QImage::Format_RGB32);
     QPainter p(&image);
-    Bound<TBTNumDisplay, TNumDisplay> b;
+    DisplayBound<TBTNumDisplay, TNumDisplay> b;
     b.c.ShowStates = true;
     b.bench.SetInput(0, 12.5L);
     b.bench.Start();

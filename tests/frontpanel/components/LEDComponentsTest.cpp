@@ -28,19 +28,19 @@ namespace {
 
 // A component bound to a new element of the class it names.
 template <class Element, class Component>
-struct Bound {
+struct LedBound {
     Component c;
     std::unique_ptr<TFP_Element> owned;
     Element* e = nullptr;
 
-    Bound()
+    LedBound()
     {
         registerFrontPanel();
         owned = PanelElementClasses().Create(c.FPElementClass());
         e = dynamic_cast<Element*>(owned.get());
         c.SetFPElement(owned.get());
     }
-    ~Bound() { c.SetFPElement(nullptr); }
+    ~LedBound() { c.SetFPElement(nullptr); }
 };
 
 QStringList names(std::span<const TBauteilPin> pins)
@@ -54,9 +54,9 @@ QStringList names(std::span<const TBauteilPin> pins)
 TEST(LedComponents, IdentityPinsAndElementClasses)
 {
     ScopedLanguage french(2);
-    Bound<TPLED, TBTLed> led;
-    Bound<TDuoLED, TBTDuoLED> duo;
-    Bound<TRGBLED, TBTRGB_LED> rgb;
+    LedBound<TPLED, TBTLed> led;
+    LedBound<TDuoLED, TBTDuoLED> duo;
+    LedBound<TRGBLED, TBTRGB_LED> rgb;
     ASSERT_TRUE(led.e && duo.e && rgb.e) << "TPLed finds TPLED in any letter case";
     EXPECT_EQ(led.c.GetTypeName(), QStringLiteral("Led"));
     EXPECT_EQ(duo.c.GetTypeName(), QStringLiteral("Led double"));
@@ -71,7 +71,7 @@ TEST(LedComponents, IdentityPinsAndElementClasses)
 
 TEST(LedComponents, OpenInputLightsTheLedAndTheRunStartAndStopDarkenIt)
 {
-    Bound<TPLED, TBTLed> b;
+    LedBound<TPLED, TBTLed> b;
     ComponentBench bench(b.c);
     b.e->SetEingeschaltet(true);
     bench.Start();
@@ -92,7 +92,7 @@ TEST(LedComponents, OpenInputLightsTheLedAndTheRunStartAndStopDarkenIt)
 
 TEST(LedComponents, SensorOutputsFollowTheMouseOnTheLed)
 {
-    Bound<TPLED, TBTLed> b;
+    LedBound<TPLED, TBTLed> b;
     b.c.SetOutputCount(3);
     EXPECT_EQ(names(b.c.Outputs()), QStringList({"S", "R", "L"}));
     ComponentBench bench(b.c);
@@ -134,7 +134,7 @@ TEST(LedComponents, SensorCheckBoxSetsThreeOutputsOrNone)
 
 TEST(LedComponents, DuoStatusFromBothInputs)
 {
-    Bound<TDuoLED, TBTDuoLED> b;
+    LedBound<TDuoLED, TBTDuoLED> b;
     ComponentBench bench(b.c);
     bench.Start();
     bench.Step();
@@ -162,7 +162,7 @@ TEST(LedComponents, RgbChannelsFromVolts)
     for (const auto& c : cases)
         EXPECT_EQ(TBTRGB_LED::Channel(c.volts), c.channel) << double(c.volts);
 
-    Bound<TRGBLED, TBTRGB_LED> b;
+    LedBound<TRGBLED, TBTRGB_LED> b;
     ComponentBench bench(b.c);
     bench.SetInput(0, 2.5L);
     bench.SetInput(1, -3);
@@ -207,15 +207,15 @@ TEST(LedComponents, SymbolsPaintInEveryStateWithTheLedColourWhenLive)
     {
         QImage image(800, 800, QImage::Format_RGB32);
         QPainter p(&image);
-        Bound<TPLED, TBTLed> led;
-        Bound<TDuoLED, TBTDuoLED> duo;
-        Bound<TRGBLED, TBTRGB_LED> rgb;
+        LedBound<TPLED, TBTLed> led;
+        LedBound<TDuoLED, TBTDuoLED> duo;
+        LedBound<TRGBLED, TBTRGB_LED> rgb;
         TBTLedBar bar;
         TBTLeuchtbalken lum;
         for (TIOBauteil* c : std::initializer_list<TIOBauteil*>{&led.c, &duo.c, &rgb.c, &bar, &lum})
             PaintInEveryState(*c, p);
     }
-    Bound<TPLED, TBTLed> live;
+    LedBound<TPLED, TBTLed> live;
     live.e->SetEingeschaltet(true);
     live.c.ShowStates = true;
     const TRect& body = live.c.Body();
@@ -237,7 +237,7 @@ TEST(LedComponents, SymbolsPaintInEveryStateWithTheLedColourWhenLive)
 
 TEST(BarComponents, StartEmptiesTheBarAtOnceAndKeepsItsTimers)
 {
-    Bound<TLEDBAR, TBTLedBar> b;
+    LedBound<TLEDBAR, TBTLedBar> b;
     b.e->SetLEDAttack(5);
     b.e->SetLEDDecay(50);
     b.e->SetWert(100);
@@ -261,7 +261,7 @@ TEST(BarComponents, StartEmptiesTheBarAtOnceAndKeepsItsTimers)
 
 TEST(BarComponents, ValuesReachTheElementOnlyWhenTheyChange)
 {
-    Bound<TLeuchtbalken, TBTLeuchtbalken> b;
+    LedBound<TLeuchtbalken, TBTLeuchtbalken> b;
     ComponentBench bench(b.c);
     bench.SetInput(0, 30);
     bench.Start();

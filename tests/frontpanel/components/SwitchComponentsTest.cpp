@@ -26,10 +26,10 @@ namespace {
 
 // A component with a switch element bound and set up as the binder does.
 template <class C>
-struct Bound {
+struct SwitchBound {
     C component;
     TSchalter element;
-    Bound()
+    SwitchBound()
     {
         component.SetFPElement(&element);
         component.SetUpElement(element);
@@ -38,12 +38,12 @@ struct Bound {
 
 TEST(SwitchComponents, OnlyThePushButtonClassesMakeTheirElementAPushButton)
 {
-    EXPECT_FALSE(Bound<TBTSchalter>().element.Taster());
-    EXPECT_TRUE(Bound<TBTTaster>().element.Taster());
-    EXPECT_FALSE(Bound<TBTAnalogSchalter>().element.Taster());
-    EXPECT_TRUE(Bound<TBTAnalogTaster>().element.Taster());
-    EXPECT_FALSE(Bound<TBTAnalogSchalter2>().element.Taster());
-    EXPECT_TRUE(Bound<TBTAnalogTaster2>().element.Taster());
+    EXPECT_FALSE(SwitchBound<TBTSchalter>().element.Taster());
+    EXPECT_TRUE(SwitchBound<TBTTaster>().element.Taster());
+    EXPECT_FALSE(SwitchBound<TBTAnalogSchalter>().element.Taster());
+    EXPECT_TRUE(SwitchBound<TBTAnalogTaster>().element.Taster());
+    EXPECT_FALSE(SwitchBound<TBTAnalogSchalter2>().element.Taster());
+    EXPECT_TRUE(SwitchBound<TBTAnalogTaster2>().element.Taster());
 }
 
 TEST(SwitchComponents, TheBinderMakesANewPushButtonsElementAPushButton)
@@ -79,7 +79,7 @@ TEST(SwitchComponents, TheBinderMakesANewPushButtonsElementAPushButton)
 
 TEST(SwitchComponents, ALogicSwitchOnAtStartDrivesHighFromTheFirstStep)
 {
-    Bound<TBTSchalter> b;
+    SwitchBound<TBTSchalter> b;
     b.element.SetEingeschaltet(true);
     ComponentBench bench(b.component);
     bench.Start();
@@ -97,7 +97,7 @@ TEST(SwitchComponents, ALogicSwitchOnAtStartDrivesHighFromTheFirstStep)
 
 TEST(SwitchComponents, TwoInputsPassTheChosenOne)
 {
-    Bound<TBTAnalogTaster> b;
+    SwitchBound<TBTAnalogTaster> b;
     ComponentBench bench(b.component);
     bench.SetInput(0, 3.3L);
     bench.SetInput(1, -2.0L);
@@ -111,7 +111,7 @@ TEST(SwitchComponents, TwoInputsPassTheChosenOne)
 
 TEST(SwitchComponents, TwoOutputsRouteTheInput)
 {
-    Bound<TBTAnalogSchalter2> b;
+    SwitchBound<TBTAnalogSchalter2> b;
     EXPECT_EQ(b.component.Output(0).Name(), QStringLiteral("A1"));
     EXPECT_EQ(b.component.Output(1).Name(), QStringLiteral("A0"));
     ComponentBench bench(b.component);
@@ -183,7 +183,7 @@ TEST(SwitchComponents, AStreamWithOtherPinCountsGivesTheClassItsOwn)
 
 TEST(SwitchComponents, TheSymbolFollowsTheStateShownLast)
 {
-    Bound<TBTTaster> b;
+    SwitchBound<TBTTaster> b;
     QImage image(400, 400, QImage::Format_RGB32);
     QPainter p(&image);
     b.component.Paint(p);
@@ -194,9 +194,9 @@ TEST(SwitchComponents, TheSymbolFollowsTheStateShownLast)
     b.element.SetEingeschaltet(false);
     b.component.Paint(p);  // a repaint alone keeps the state shown last
     EXPECT_TRUE(b.component.ShownState());
-    Bound<TBTAnalogTaster> two;
+    SwitchBound<TBTAnalogTaster> two;
     PaintInEveryState(two.component, p);
-    Bound<TBTAnalogTaster2> twoOut;
+    SwitchBound<TBTAnalogTaster2> twoOut;
     PaintInEveryState(twoOut.component, p);
     PaintInEveryState(b.component, p);
 }

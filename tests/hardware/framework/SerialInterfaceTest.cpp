@@ -323,11 +323,11 @@ TEST_F(SharedPorts, ServiceReleasesTheTableWhileInterfacesHoldTheirObjects)
 // ---------------------------------------------------------------- on a line
 
 // A generous bound for bytes that cross the pseudo terminal.
-constexpr int kPatienceMs = 10000;
+constexpr int kLinePatienceMs = 10000;
 
 bool waitForQueue(TKavo& port, int count)
 {
-    return QTest::qWaitFor([&] { return port.InQueCount() >= count; }, kPatienceMs);
+    return QTest::qWaitFor([&] { return port.InQueCount() >= count; }, kLinePatienceMs);
 }
 
 // The device layer on pseudo terminals, counting the devices it opens.

@@ -15,8 +15,8 @@ namespace {
 
 enum { X, Y, OX, OY, RX, RY, DU, PW, R, G, B, FAD, CRS, RST };
 
-struct Rig {
-    Rig()
+struct PlotterRig {
+    PlotterRig()
     {
         e.resize(202, 202);  // a drawing area of 200 x 200
         e.show();
@@ -24,7 +24,7 @@ struct Rig {
         c.SetUpElement(e);
         bench.Start();
     }
-    ~Rig() { c.SetFPElement(nullptr); }
+    ~PlotterRig() { c.SetFPElement(nullptr); }
     // A line from x = -5 to 5 at y = 2.5 (row 75) with the pen down. The
     // first step brings the new range and a falling |RST (low after the
     // start), which clear the sheet and with it the pen's start; the pen
@@ -51,7 +51,7 @@ struct Rig {
 
 TEST(PenPlotterComponent, DrawsWithTheInputsAndClearsOnAFallingReset)
 {
-    Rig r;
+    PlotterRig r;
     r.drawLine();
     EXPECT_FALSE(r.blank(73, 75));
     EXPECT_EQ(r.e.Pen().XMax, 10);  // RX open: 0 counts as 1
@@ -66,7 +66,7 @@ TEST(PenPlotterComponent, DrawsWithTheInputsAndClearsOnAFallingReset)
 
 TEST(PenPlotterComponent, ARunStartsOnABlankSheetWithThePenUp)
 {
-    Rig r;
+    PlotterRig r;
     r.drawLine();
     r.bench.Start();
     EXPECT_TRUE(r.blank(73, 75));
@@ -79,7 +79,7 @@ TEST(PenPlotterComponent, ARunStartsOnABlankSheetWithThePenUp)
 
 TEST(PenPlotterComponent, TicksFadeTheDrawing)
 {
-    Rig r;
+    PlotterRig r;
     r.drawLine(5);  // 254 of 255: nearly gone in one tick
     ASSERT_FALSE(r.blank(73, 75));
     r.bench.Tick();
@@ -115,7 +115,7 @@ namespace {
 // so a project that was only run is stored as it was.
 TEST(PenPlotterComponent, ARunLeavesTheStoredLabelsAndTheBytesAlone)
 {
-    Rig r;
+    PlotterRig r;
     r.bench.Stop();
     r.e.userEdit = true;
     const std::array<QString, 4> designed{"-5V", "5V", "-5V", "5V"};

@@ -20,12 +20,6 @@ namespace {
 
 using TMake = std::function<TMeterPtr()>;
 
-QByteArray metexLine(const char* mode, const char* number, const char* unit)
-{
-    return QByteArray(mode).leftJustified(2, ' ', true) + QByteArray(number).rightJustified(7, ' ', true)
-        + QByteArray(unit).leftJustified(4, ' ', true) + '\r';
-}
-
 std::vector<double> values(const TSerialMultimeter& meter)
 {
     std::vector<double> v;

@@ -21,12 +21,6 @@ std::vector<Extended> inputs(const TIOInterface& iface)
     return values;
 }
 
-QByteArray metexLine(const char* mode, const char* number, const char* unit)
-{
-    return QByteArray(mode).leftJustified(2, ' ', true) + QByteArray(number).rightJustified(7, ' ', true)
-        + QByteArray(unit).leftJustified(4, ' ', true) + '\r';
-}
-
 // A run of one interface on the pty line, with its own table of shared
 // port objects.
 class MeterRun : public ::testing::Test {

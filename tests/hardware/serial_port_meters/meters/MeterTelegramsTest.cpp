@@ -6,6 +6,8 @@
 #include "hardware/serial_port_meters/meters/TelegramText.h"
 #include "hardware/serial_port_meters/meters/TextTelegrams.h"
 
+#include "tests/hardware/serial_port_meters/meters/MeterTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,14 +36,6 @@ void expectValues(const std::vector<double>& actual, const std::vector<double>& 
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (size_t i = 0; i < actual.size(); ++i)
         EXPECT_NEAR(actual[i], expected[i], std::abs(expected[i]) * 1e-12) << what << ", channel " << i + 1;
-}
-
-// A 14-character line of the Metex family: mode, number right-aligned in 7
-// characters, unit in 4, carriage return.
-QByteArray metexLine(const char* mode, const char* number, const char* unit)
-{
-    return QByteArray(mode).leftJustified(2, ' ', true) + QByteArray(number).rightJustified(7, ' ', true)
-        + QByteArray(unit).leftJustified(4, ' ', true) + '\r';
 }
 
 QByteArray bytes(std::initializer_list<int> list)

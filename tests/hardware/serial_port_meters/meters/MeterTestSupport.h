@@ -28,6 +28,14 @@
 #include <mutex>
 #include <vector>
 
+// A 14-character line of the Metex family: mode, number right-aligned in 7
+// characters, unit in 4, carriage return.
+inline QByteArray metexLine(const char* mode, const char* number, const char* unit)
+{
+    return QByteArray(mode).leftJustified(2, ' ', true) + QByteArray(number).rightJustified(7, ' ', true)
+        + QByteArray(unit).leftJustified(4, ' ', true) + '\r';
+}
+
 class ManualTimers : public TMeterTimerSource {
 public:
     explicit ManualTimers(ManualClock& clock) : m_clock(clock) {}

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr quint16 kBase = 0x0300;
+constexpr quint16 kElvBase = 0x0300;
 
 TEST(ADA162, OneDAChannelPerStep)
 {
@@ -26,10 +26,10 @@ TEST(ADA162, OneDAChannelPerStep)
         da.MachEsJetzt();
     bench.Ports.ClearLog();
     da.MachEsJetzt();
-    EXPECT_EQ(bench.Writes(), (std::vector<PortWrite>{{kBase + 2, 0x3F}, {kBase + 1, 0xFF}}));
+    EXPECT_EQ(bench.Writes(), (std::vector<PortWrite>{{kElvBase + 2, 0x3F}, {kElvBase + 1, 0xFF}}));
     bench.Ports.ClearLog();
     da.MachEsJetzt();  // channel 4 at 0 V: raw 2047.5 rounds to 2048
-    EXPECT_EQ(bench.Writes(), (std::vector<PortWrite>{{kBase + 2, 0x48}, {kBase + 1, 0x00}}));
+    EXPECT_EQ(bench.Writes(), (std::vector<PortWrite>{{kElvBase + 2, 0x48}, {kElvBase + 1, 0x00}}));
     card.SimStop();
 }
 
@@ -56,15 +56,15 @@ TEST(ADA162, ResultSignAndOverRange)
         card.SimStart();
         TADA162AInPort& ad = card.InputPort();
         ad.MachEsJetzt();  // control byte for channel 0
-        EXPECT_EQ(bench.WritesTo(kBase), std::vector<quint16>{quint16(c.resolution * 16)});
-        bench.Ports.SetRegister(kBase + 2, c.status);
-        bench.Ports.SetRegister(kBase, c.low);
-        bench.Ports.SetRegister(kBase + 1, c.high);
+        EXPECT_EQ(bench.WritesTo(kElvBase), std::vector<quint16>{quint16(c.resolution * 16)});
+        bench.Ports.SetRegister(kElvBase + 2, c.status);
+        bench.Ports.SetRegister(kElvBase, c.low);
+        bench.Ports.SetRegister(kElvBase + 1, c.high);
         bench.Ports.ClearLog();
         ad.MachEsJetzt();
         EXPECT_NEAR(double(ad.Pin(0).Value), c.value, 1e-9) << int(c.status) << " " << c.resolution;
         // The next channel's control byte follows at once.
-        EXPECT_EQ(bench.WritesTo(kBase), std::vector<quint16>{quint16(c.resolution * 16 + 1)});
+        EXPECT_EQ(bench.WritesTo(kElvBase), std::vector<quint16>{quint16(c.resolution * 16 + 1)});
         card.SimStop();
     }
 }
@@ -101,13 +101,13 @@ TEST(ADA8, DAStrobeAlternatesAndChannelZeroComesEverySixteenSteps)
     for (int step = 1; step <= 40; ++step) {
         bench.Ports.ClearLog();
         da.MachEsJetzt();
-        const auto values = bench.WritesTo(kBase + 2);
+        const auto values = bench.WritesTo(kElvBase + 2);
         if (step % 2 == 0) {
             // Only the strobe is cleared.
             EXPECT_TRUE(values.empty()) << step;
-            EXPECT_EQ(bench.WritesTo(kBase + 3).size(), 1u);
+            EXPECT_EQ(bench.WritesTo(kElvBase + 3).size(), 1u);
             EXPECT_FALSE(card.Control().Value & 0x40);
-        } else if (bench.WritesTo(kBase + 3).back() == 0x40) {
+        } else if (bench.WritesTo(kElvBase + 3).back() == 0x40) {
             channelZeroSteps.push_back(step);
             EXPECT_EQ(values, std::vector<quint16>{100});
         }
@@ -121,16 +121,16 @@ TEST(ADA8, InputScanFillsAllChannels)
     CardBench bench;
     TADA8 card;
     card.SimStart();
-    bench.Ports.SetRegister(kBase, 0x80);
+    bench.Ports.SetRegister(kElvBase, 0x80);
     TIOPort& ad = card.SubPort(1);
     ad.MachEsJetzt();
     std::vector<quint16> controls;
     for (int ch = 0; ch < 8; ++ch)
         controls.push_back(quint16(ch << 3));
-    EXPECT_EQ(bench.WritesTo(kBase + 3), controls);
+    EXPECT_EQ(bench.WritesTo(kElvBase + 3), controls);
     // The conversion start writes 0 to base+0, which the fake map then
     // reads back: every channel reads 0.
-    EXPECT_EQ(bench.WritesTo(kBase), std::vector<quint16>(8, 0));
+    EXPECT_EQ(bench.WritesTo(kElvBase), std::vector<quint16>(8, 0));
     EXPECT_EQ((card.Control().Value >> 3) & 7, 7);
     card.SimStop();
 }
@@ -153,7 +153,7 @@ TEST(ADA8, EachCardHasItsOwnControlShadowInARun)
     second.SubPort(1).MachEsJetzt();
     bench.Ports.ClearLog();
     first.SubPort(0).MachEsJetzt();
-    EXPECT_EQ(bench.WritesTo(kBase + 3), (std::vector<quint16>{0x40, 0x40}));
+    EXPECT_EQ(bench.WritesTo(kElvBase + 3), (std::vector<quint16>{0x40, 0x40}));
     for (TADA8* card : {&first, &second})
         card->SimStop();
     // Outside the run each keeps the value it had.

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr quint16 kBase = 0x0300;
+constexpr quint16 kKolterBase = 0x0300;
 
 TEST(DAC416, RangeAndModeGiveTheRawWords)
 {
@@ -33,7 +33,7 @@ TEST(DAC416, RangeAndModeGiveTheRawWords)
     for (const Case& c : cases) {
         CardBench bench;
         TDAC416 card;
-        card.BaseAddress = kBase;
+        card.BaseAddress = kKolterBase;
         card.UpdateSubPorts();
         TDAC416AOutPort& da = card.AnalogPort();
         da.Range = std::uint8_t(c.range);
@@ -42,8 +42,8 @@ TEST(DAC416, RangeAndModeGiveTheRawWords)
         for (int i = 0; i < 4; ++i)
             da.Pin(i).SetValue(c.value);
         da.MachEsJetzt();
-        EXPECT_EQ(bench.Writes(), (std::vector<PortWrite>{{kBase, c.raw}, {kBase + 4, c.raw}, {kBase + 8, c.raw},
-                                                           {kBase + 12, c.raw}, {kBase + 56, 0}}))
+        EXPECT_EQ(bench.Writes(), (std::vector<PortWrite>{{kKolterBase, c.raw}, {kKolterBase + 4, c.raw}, {kKolterBase + 8, c.raw},
+                                                           {kKolterBase + 12, c.raw}, {kKolterBase + 56, 0}}))
             << c.range << c.unipolar;
     }
 }
@@ -52,11 +52,11 @@ TEST(DAC416, DigitalOutputsAndTheRowsThatActAtOnce)
 {
     CardBench bench;
     TDAC416 card;
-    card.BaseAddress = kBase;
+    card.BaseAddress = kKolterBase;
     card.UpdateSubPorts();
     card.SubPort(1).Pin(1).SetBool(true);
     card.SubPort(1).MachEsJetzt();
-    EXPECT_EQ(bench.WritesTo(kBase + 60), std::vector<quint16>{2});
+    EXPECT_EQ(bench.WritesTo(kKolterBase + 60), std::vector<quint16>{2});
 
     TDefault_Dlg dialog;
     card.Dialog = &dialog;
@@ -112,21 +112,21 @@ TEST(ADGVT, SerialReadOutAndRanges)
     TADGVTAInPort& ad = card.InputPort();
     // base+0 reads back the last byte written there: the channel select
     // (1) leaves bit 0 set, so the card is busy until the test says ready.
-    bench.Ports.SetRegister(kBase, 0x01);
+    bench.Ports.SetRegister(kKolterBase, 0x01);
     ad.MachEsJetzt();
-    EXPECT_EQ(bench.WritesTo(kBase), std::vector<quint16>(6, 1));
-    bench.Ports.SetRegister(kBase, 0x01);
+    EXPECT_EQ(bench.WritesTo(kKolterBase), std::vector<quint16>(6, 1));
+    bench.Ports.SetRegister(kKolterBase, 0x01);
     bench.Ports.ClearLog();
     ad.MachEsJetzt();
     std::vector<quint16> start;
     for (const quint16 v : {0, 2, 0})
         start.insert(start.end(), 6, v);
-    EXPECT_EQ(bench.WritesTo(kBase + 1), start);
+    EXPECT_EQ(bench.WritesTo(kKolterBase + 1), start);
     // Ready, and every bit reads as 0xFF: a 1.
-    bench.Ports.SetRegister(kBase, 0xFE);
+    bench.Ports.SetRegister(kKolterBase, 0xFE);
     bench.Ports.ClearLog();
     ad.MachEsJetzt();
-    EXPECT_EQ(bench.WritesTo(kBase + 1).size(), 6u * (3 + 2 * 16));
+    EXPECT_EQ(bench.WritesTo(kKolterBase + 1).size(), 6u * (3 + 2 * 16));
     EXPECT_EQ(double(ad.Pin(1).Value), -10.0);  // 0xFE is no 1 bit: raw 0
     card.SimStop();
 
@@ -142,13 +142,13 @@ TEST(Opto3, OutputsAndInvertedInputs)
 {
     CardBench bench;
     TOpto3 card;
-    card.BaseAddress = kBase;
+    card.BaseAddress = kKolterBase;
     card.UpdateSubPorts();
     card.SubPort(0).Pin(15).SetBool(true);
-    bench.Ports.SetRegister(kBase, 0xFE);
-    bench.Ports.SetRegister(kBase + 1, 0xFF);
+    bench.Ports.SetRegister(kKolterBase, 0xFE);
+    bench.Ports.SetRegister(kKolterBase + 1, 0xFF);
     bench.Step(card);
-    EXPECT_EQ(bench.Writes(), (std::vector<PortWrite>{{kBase + 4, 0}, {kBase + 2, 0x8000}, {kBase + 4, 0}}));
+    EXPECT_EQ(bench.Writes(), (std::vector<PortWrite>{{kKolterBase + 4, 0}, {kKolterBase + 2, 0x8000}, {kKolterBase + 4, 0}}));
     EXPECT_EQ(Levels(card.SubPort(1)), 0x0001u);
 }
 
@@ -159,20 +159,20 @@ TEST(AD12LC, ConversionRawValueAndThe8255)
     TAD12AInPort& ad = card.AnalogPort();
     EXPECT_EQ(double(ad.Pin(0).Max), 5.0);
     EXPECT_EQ(ad.Pin(0).RawMax, 4095);
-    card.BaseAddress = kBase;
+    card.BaseAddress = kKolterBase;
     card.UpdateSubPorts();
     card.SimStart();
-    EXPECT_EQ(bench.WritesTo(kBase + 3), std::vector<quint16>{0x98});
-    bench.Ports.SetRegister(kBase + 2, 0x80);  // busy
+    EXPECT_EQ(bench.WritesTo(kKolterBase + 3), std::vector<quint16>{0x98});
+    bench.Ports.SetRegister(kKolterBase + 2, 0x80);  // busy
     ad.MachEsJetzt();
-    EXPECT_EQ(bench.WritesTo(kBase + 1), std::vector<quint16>{1});
+    EXPECT_EQ(bench.WritesTo(kKolterBase + 1), std::vector<quint16>{1});
     ad.MachEsJetzt();
-    EXPECT_EQ(bench.Ports.Log().back(), (TFakePortIo::Access{kBase + 4, 8, TFakePortIo::Direction::In, 0}));
-    bench.Ports.SetRegister(kBase + 6, 0xAB);
-    bench.Ports.SetRegister(kBase + 7, 0xC0);
+    EXPECT_EQ(bench.Ports.Log().back(), (TFakePortIo::Access{kKolterBase + 4, 8, TFakePortIo::Direction::In, 0}));
+    bench.Ports.SetRegister(kKolterBase + 6, 0xAB);
+    bench.Ports.SetRegister(kKolterBase + 7, 0xC0);
     ad.MachEsJetzt();
     EXPECT_EQ(ad.Pin(1).Value, 0.0L);  // still busy
-    bench.Ports.SetRegister(kBase + 2, 0x00);
+    bench.Ports.SetRegister(kKolterBase + 2, 0x00);
     ad.MachEsJetzt();
     EXPECT_NEAR(double(ad.Pin(1).Value), 0xABC * 5.0 / 4095.0, 1e-9);
     card.SimStop();
@@ -182,7 +182,7 @@ TEST(AD12LC, SettingsReprogramAndTheRecordCarriesThem)
 {
     CardBench bench;
     TAD12LC card;
-    card.BaseAddress = kBase;
+    card.BaseAddress = kKolterBase;
     card.UpdateSubPorts();
     card.SimStart();
     TDefault_Dlg dialog;
@@ -195,7 +195,7 @@ TEST(AD12LC, SettingsReprogramAndTheRecordCarriesThem)
     card.setKonfigData();
     card.Dialog = nullptr;
     EXPECT_EQ(card.ControlWord, 0x88);
-    EXPECT_EQ(bench.WritesTo(kBase + 3), std::vector<quint16>{0x88});
+    EXPECT_EQ(bench.WritesTo(kKolterBase + 3), std::vector<quint16>{0x88});
     EXPECT_FALSE(card.DigitalPort().IsInput);
     EXPECT_EQ(card.DigitalPort().Name, QStringLiteral("IO-Port"));
     EXPECT_EQ(double(card.AnalogPort().Pin(0).Min), -2.5);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr quint16 kBase = 0xD000;
+constexpr quint16 kPciBase = 0xD000;
 
 QStringList portNames(const TIOInterface& iface)
 {
@@ -44,14 +44,14 @@ TEST(PCIDigital, TypesGivePortsAndWords)
         CardBench bench;
         TPCIDigitalkarte card;
         card.SetCardType(c.type);
-        card.BaseAddress = kBase;
+        card.BaseAddress = kPciBase;
         card.UpdateSubPorts();
         EXPECT_EQ(portNames(card), c.ports) << c.type;
         EXPECT_EQ(card.OutputCount, c.outputs) << c.type;
         for (const int pin : c.high)
             card.SetPinValue(pin, 5.0L);
         bench.Step(card);
-        EXPECT_EQ(bench.WritesTo(kBase), std::vector<quint16>{c.word}) << c.type;
+        EXPECT_EQ(bench.WritesTo(kPciBase), std::vector<quint16>{c.word}) << c.type;
     }
     TPCIDigitalkarte none;
     none.SetCardType(7);
@@ -74,10 +74,10 @@ TEST(PCIDigital, InputsOfTtlAndOptoPorts)
         CardBench bench;
         TPCIDigitalkarte card;
         card.SetCardType(c.type);
-        card.BaseAddress = kBase;
+        card.BaseAddress = kPciBase;
         card.UpdateSubPorts();
-        bench.Ports.SetRegister(kBase + 4, c.low);
-        bench.Ports.SetRegister(kBase + 5, c.high);
+        bench.Ports.SetRegister(kPciBase + 4, c.low);
+        bench.Ports.SetRegister(kPciBase + 5, c.high);
         card.SubPort(c.port).MachEsJetzt();
         EXPECT_EQ(Levels(card.SubPort(c.port)), c.levels) << c.type;
     }
@@ -109,24 +109,24 @@ TEST(PCIAnalog, ConversionTakesThreeStepsPerChannel)
 {
     CardBench bench;
     TPCIAnalogkarte card;
-    card.BaseAddress = kBase;
+    card.BaseAddress = kPciBase;
     card.UpdateSubPorts();
     card.InputRange = 1;
     card.ADPort()->SetInputRange(1);
     card.SimStart();
     TPCIADInPort& ad = *card.ADPort();
-    bench.Ports.SetRegister(kBase + 1, 0x00);
+    bench.Ports.SetRegister(kPciBase + 1, 0x00);
     ad.MachEsJetzt();  // selects channel 1
-    EXPECT_EQ(bench.WritesTo(kBase + 4), std::vector<quint16>{1});
+    EXPECT_EQ(bench.WritesTo(kPciBase + 4), std::vector<quint16>{1});
     bench.Ports.ClearLog();
     ad.MachEsJetzt();  // start pulse
-    EXPECT_EQ(bench.WritesTo(kBase), (std::vector<quint16>{1, 0}));
+    EXPECT_EQ(bench.WritesTo(kPciBase), (std::vector<quint16>{1, 0}));
     bench.Ports.ClearLog();
     ad.MachEsJetzt();  // not ready: nothing
     EXPECT_TRUE(bench.Writes().empty());
     // Ready: the fake map gives back the last byte written to base+0 as the
     // result, 1 as the high byte and 3 as the low one.
-    bench.Ports.SetRegister(kBase + 1, 0x01);
+    bench.Ports.SetRegister(kPciBase + 1, 0x01);
     ad.MachEsJetzt();
     EXPECT_NEAR(double(ad.Pin(1).Value), 0x0103 * 10.0 / 65535.0, 1e-9);
     EXPECT_FALSE(ad.Selected || ad.Started);
@@ -151,16 +151,16 @@ TEST(PCIAnalog, RangesAndTheDAConverter)
     TPCIAnalogkarte card;
     card.SetCardType(2);
     EXPECT_EQ(card.OutputCount, 5);
-    card.BaseAddress = kBase;
+    card.BaseAddress = kPciBase;
     card.UpdateSubPorts();
     card.SubPort(0).Pin(0).SetValue(0.0L);
     card.SubPort(0).Pin(3).SetValue(10.0L);
     card.SubPort(0).MachEsJetzt();
-    EXPECT_EQ(bench.WritesTo(kBase + 32), std::vector<quint16>{0x00});
-    EXPECT_EQ(bench.WritesTo(kBase + 36), std::vector<quint16>{0x08});
-    EXPECT_EQ(bench.WritesTo(kBase + 56), std::vector<quint16>{0xFF});
-    EXPECT_EQ(bench.WritesTo(kBase + 60), std::vector<quint16>{0x0F});
-    EXPECT_EQ(bench.Ports.Log().back().Port, kBase + 29);
+    EXPECT_EQ(bench.WritesTo(kPciBase + 32), std::vector<quint16>{0x00});
+    EXPECT_EQ(bench.WritesTo(kPciBase + 36), std::vector<quint16>{0x08});
+    EXPECT_EQ(bench.WritesTo(kPciBase + 56), std::vector<quint16>{0xFF});
+    EXPECT_EQ(bench.WritesTo(kPciBase + 60), std::vector<quint16>{0x0F});
+    EXPECT_EQ(bench.Ports.Log().back().Port, kPciBase + 29);
 }
 
 TEST(PCIAnalog, TypeTwoDisablesTheRangeRowAndKeepsTheRange)

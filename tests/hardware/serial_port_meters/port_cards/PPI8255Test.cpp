@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr quint16 kBase = 0x0300;
+constexpr quint16 kPpiBase = 0x0300;
 
 QStringList outputNames(TIOInterface& iface)
 {
@@ -80,7 +80,7 @@ TEST(PPI8255, DirectionsGiveTheControlWord)
         EXPECT_EQ(chip.OutputCount, c.outputs);
         // The start programs the chip.
         chip.SimStart();
-        EXPECT_EQ(bench.WritesTo(kBase + 3), (std::vector<quint16>{c.control}));
+        EXPECT_EQ(bench.WritesTo(kPpiBase + 3), (std::vector<quint16>{c.control}));
         chip.SimStop();
     }
 }
@@ -125,7 +125,7 @@ TEST(PPI8255, PortCHalvesWriteBitCommandsEveryStep)
     for (const Case& c : cases) {
         CardBench bench;
         T8255Interface chip;
-        chip.BaseAddress = kBase;
+        chip.BaseAddress = kPpiBase;
         chip.UpdateSubPorts();
         auto& port = static_cast<T8255Port&>(chip.SubPort(c.port));
         port.SetOutput();
@@ -133,7 +133,7 @@ TEST(PPI8255, PortCHalvesWriteBitCommandsEveryStep)
         for (int step = 0; step < 2; ++step) {
             bench.Ports.ClearLog();
             port.MachEsJetzt();
-            EXPECT_EQ(bench.WritesTo(kBase + 3), c.commands) << c.port << " step " << step;
+            EXPECT_EQ(bench.WritesTo(kPpiBase + 3), c.commands) << c.port << " step " << step;
         }
     }
 }
@@ -142,15 +142,15 @@ TEST(PPI8255, PortsReadAndWriteTheirRegisters)
 {
     CardBench bench;
     T8255Interface chip;
-    chip.BaseAddress = kBase;
+    chip.BaseAddress = kPpiBase;
     chip.UpdateSubPorts();
     chip.SimStart();
     chip.SubPort(0).Pin(1).SetBool(true);
     chip.SubPort(0).Pin(6).SetBool(true);
-    bench.Ports.SetRegister(kBase + 1, 0xA5);
-    bench.Ports.SetRegister(kBase + 2, 0x9C);
+    bench.Ports.SetRegister(kPpiBase + 1, 0xA5);
+    bench.Ports.SetRegister(kPpiBase + 2, 0x9C);
     bench.Step(chip);
-    EXPECT_EQ(bench.WritesTo(kBase), (std::vector<quint16>{0x42}));
+    EXPECT_EQ(bench.WritesTo(kPpiBase), (std::vector<quint16>{0x42}));
     EXPECT_EQ(Levels(chip.SubPort(1)), 0xA5u);
     EXPECT_EQ(Levels(chip.SubPort(3)), 0x9u);  // C4..C7 from bits 4..7
     chip.SimStop();
@@ -196,20 +196,20 @@ TEST(PIO32, OutputWordsInputBytesAndInfoLines)
     for (const Case& c : cases) {
         CardBench bench;
         TPIO32 pio;
-        pio.BaseAddress = kBase;
+        pio.BaseAddress = kPpiBase;
         pio.UpdateSubPorts();
         TIOPort& out = pio.SubPort(0);
         for (int i = 0; i < out.PinCount(); ++i)
             out.Pin(i).SetBool(out.Pin(i).ShortName == QLatin1String(c.pin));
         out.MachEsJetzt();
-        EXPECT_EQ(bench.Writes(), (std::vector<PortWrite>{{kBase, c.word0}, {kBase + 2, c.word2}})) << c.pin;
+        EXPECT_EQ(bench.Writes(), (std::vector<PortWrite>{{kPpiBase, c.word0}, {kPpiBase + 2, c.word2}})) << c.pin;
     }
     CardBench bench;
     TPIO32 pio;
-    pio.BaseAddress = kBase;
+    pio.BaseAddress = kPpiBase;
     pio.UpdateSubPorts();
     for (int k = 0; k < 4; ++k)
-        bench.Ports.SetRegister(quint16(kBase + k), quint8(1 << k));
+        bench.Ports.SetRegister(quint16(kPpiBase + k), quint8(1 << k));
     pio.SubPort(1).MachEsJetzt();
     EXPECT_EQ(Levels(pio.SubPort(1)), 0x08040201u);
     pio.UpdateInfo();

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr quint16 kBase = 0x0300;
+constexpr quint16 kBlockBase = 0x0300;
 
 TEST(PortBlocks, ClockAndDataPinsOfTheComponent)
 {
@@ -58,7 +58,7 @@ TEST(PortBlocks, OnlyFallingClockEdgesTransfer)
     for (const Case& c : cases) {
         CardBench bench;
         TBTHardware hw(std::make_unique<TwPort16>());
-        hw.Interface()->BaseAddress = kBase;
+        hw.Interface()->BaseAddress = kBlockBase;
         hw.Interface()->UpdateSubPorts();
         ComponentBench run(hw);
         run.SetInputBool(0, true);
@@ -67,7 +67,7 @@ TEST(PortBlocks, OnlyFallingClockEdgesTransfer)
             run.SetInputBool(16, level);
             run.Step();
         }
-        EXPECT_EQ(int(bench.WritesTo(kBase).size()), c.transfers) << c.what;
+        EXPECT_EQ(int(bench.WritesTo(kBlockBase).size()), c.transfers) << c.what;
         run.Stop();
     }
 }
@@ -81,14 +81,14 @@ TEST(PortBlocks, DataWordsOfEachWidth)
     };
     using D = TFakePortIo::Direction;
     const Case cases[] = {
-        {[] { return std::make_unique<TwPort16>(); }, {0, 15}, {kBase, 16, D::Out, 0x8001}},
-        {[] { return std::make_unique<TwPort>(); }, {7}, {kBase, 8, D::Out, 0x80}},
+        {[] { return std::make_unique<TwPort16>(); }, {0, 15}, {kBlockBase, 16, D::Out, 0x8001}},
+        {[] { return std::make_unique<TwPort>(); }, {7}, {kBlockBase, 8, D::Out, 0x80}},
     };
     for (const Case& c : cases) {
         CardBench bench;
         auto block = c.make();
         TPortBlock& b = *block;
-        b.BaseAddress = kBase;
+        b.BaseAddress = kBlockBase;
         b.UpdateSubPorts();
         b.SimStart();
         for (const int pin : c.high)
@@ -105,11 +105,11 @@ TEST(PortBlocks, ReadBlockOutputsTheRegisterUntilTheNextEdge)
 {
     CardBench bench;
     TBTHardware hw(std::make_unique<TrPort16>());
-    hw.Interface()->BaseAddress = kBase;
+    hw.Interface()->BaseAddress = kBlockBase;
     hw.Interface()->UpdateSubPorts();
     ComponentBench run(hw);
-    bench.Ports.SetRegister(kBase, 0x01);
-    bench.Ports.SetRegister(kBase + 1, 0x80);
+    bench.Ports.SetRegister(kBlockBase, 0x01);
+    bench.Ports.SetRegister(kBlockBase + 1, 0x80);
     run.Start();
     run.SetInputBool(0, true);
     run.Step();
@@ -119,7 +119,7 @@ TEST(PortBlocks, ReadBlockOutputsTheRegisterUntilTheNextEdge)
     EXPECT_TRUE(run.OutputHigh(15));
     EXPECT_TRUE(run.OutputHigh(0));
     EXPECT_FALSE(run.OutputHigh(1));
-    bench.Ports.SetRegister(kBase, 0x00);
+    bench.Ports.SetRegister(kBlockBase, 0x00);
     run.Step(3);
     EXPECT_TRUE(run.OutputHigh(15));
     run.Stop();
@@ -140,11 +140,11 @@ TEST(PortBlocks, ReadBlockOutputsTheRegisterUntilTheNextEdge)
 TEST(PortBlocks, RecordRoundTripsAndKeepsTheClock)
 {
     TwPort16 block;
-    block.BaseAddress = kBase;
+    block.BaseAddress = kBlockBase;
     const QByteArray record = RecordOf(block);
     TwPort16 loaded;
     EXPECT_EQ(ReadRecord(loaded, record), 0);
-    EXPECT_EQ(loaded.BaseAddress, kBase);
+    EXPECT_EQ(loaded.BaseAddress, kBlockBase);
     EXPECT_EQ(loaded.OutputCount, 17);
     EXPECT_EQ(loaded.GetInputCount(), 0);
     EXPECT_EQ(RecordOf(loaded), record);

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr quint16 kBase = 0x0378;
+constexpr quint16 kLptBase = 0x0378;
 
 TEST(PrinterPort, AddressDecidesInfoLineAndTransfers)
 {
@@ -73,7 +73,7 @@ TEST(PrinterPort, OutputsFollowTheConnectorLevels)
     for (const Case& c : cases) {
         CardBench bench;
         TLPTInterface lpt;
-        lpt.BaseAddress = kBase;
+        lpt.BaseAddress = kLptBase;
         lpt.UpdateSubPorts();
         TIOPort& out = lpt.SubPort(0);
         out.Pin(0).SetBool(true);
@@ -81,10 +81,10 @@ TEST(PrinterPort, OutputsFollowTheConnectorLevels)
         out.Pin(TLPTInterfaceDOutPort::kAF).SetBool(c.af);
         out.Pin(TLPTInterfaceDOutPort::kIT).SetBool(c.it);
         out.Pin(TLPTInterfaceDOutPort::kSLI).SetBool(c.sli);
-        bench.Ports.SetRegister(kBase + 2, c.controlBefore);
+        bench.Ports.SetRegister(kLptBase + 2, c.controlBefore);
         out.MachEsJetzt();
-        EXPECT_EQ(bench.WritesTo(kBase), (std::vector<quint16>{0x81})) << c.what;
-        EXPECT_EQ(bench.WritesTo(kBase + 2), (std::vector<quint16>{c.controlWritten})) << c.what;
+        EXPECT_EQ(bench.WritesTo(kLptBase), (std::vector<quint16>{0x81})) << c.what;
+        EXPECT_EQ(bench.WritesTo(kLptBase + 2), (std::vector<quint16>{c.controlWritten})) << c.what;
     }
 }
 
@@ -106,9 +106,9 @@ TEST(PrinterPort, StatusBitsBecomeInputs)
     for (const Case& c : cases) {
         CardBench bench;
         TLPTInterface lpt;
-        lpt.BaseAddress = kBase;
+        lpt.BaseAddress = kLptBase;
         lpt.UpdateSubPorts();
-        bench.Ports.SetRegister(kBase + 1, c.status);
+        bench.Ports.SetRegister(kLptBase + 1, c.status);
         lpt.SubPort(1).MachEsJetzt();
         EXPECT_EQ(Levels(lpt.SubPort(1)), c.levels) << int(c.status);
     }
@@ -162,10 +162,10 @@ TEST(CSI7001, InputsArriveThroughTheShiftRegister)
     TCSI7001 csi;
     EXPECT_EQ(csi.OutputCount, 8);
     EXPECT_EQ(csi.GetInputPinName(7), QStringLiteral("IN8"));
-    csi.BaseAddress = kBase;
+    csi.BaseAddress = kLptBase;
     csi.UpdateSubPorts();
-    bench.Ports.SetRegister(kBase + 2, 0xF0);
-    bench.Ports.SetRegister(kBase + 1, 0x00);  // ACK low: every bit a 1
+    bench.Ports.SetRegister(kLptBase + 2, 0xF0);
+    bench.Ports.SetRegister(kLptBase + 1, 0x00);  // ACK low: every bit a 1
     csi.SubPort(1).MachEsJetzt();
     EXPECT_EQ(Levels(csi.SubPort(1)), 0xFFu);
     // A load pulse on AUTOFEED, then eight clocks on STROBE; bits 4-7 of
@@ -173,9 +173,9 @@ TEST(CSI7001, InputsArriveThroughTheShiftRegister)
     std::vector<quint16> control{0xF2, 0x00};
     for (int i = 0; i < 8; ++i)
         control.insert(control.end(), {0x01, 0x00});
-    EXPECT_EQ(bench.WritesTo(kBase + 2), control);
+    EXPECT_EQ(bench.WritesTo(kLptBase + 2), control);
 
-    bench.Ports.SetRegister(kBase + 1, 0x40);
+    bench.Ports.SetRegister(kLptBase + 1, 0x40);
     csi.SubPort(1).MachEsJetzt();
     EXPECT_EQ(Levels(csi.SubPort(1)), 0u);
 }
@@ -184,15 +184,15 @@ TEST(ELVAnalyser, InputsFirstThenOutputsAndABusyPortKeepsTheTurn)
 {
     CardBench bench;
     TELVAnalyser elv;
-    elv.BaseAddress = kBase;
+    elv.BaseAddress = kLptBase;
     elv.UpdateSubPorts();
     elv.SimStart();
     // The start clears the outputs.
-    EXPECT_EQ(bench.Writes(), (std::vector<PortWrite>{{kBase, 0}, {kBase + 2, 0}, {kBase + 2, 6}, {kBase, 0},
-                                                       {kBase + 2, 5}, {kBase + 2, 6}, {kBase, 0}}));
-    bench.Ports.SetRegister(kBase + 1, 0x00);
+    EXPECT_EQ(bench.Writes(), (std::vector<PortWrite>{{kLptBase, 0}, {kLptBase + 2, 0}, {kLptBase + 2, 6}, {kLptBase, 0},
+                                                       {kLptBase + 2, 5}, {kLptBase + 2, 6}, {kLptBase, 0}}));
+    bench.Ports.SetRegister(kLptBase + 1, 0x00);
     bench.Step(elv);
-    const auto selects = bench.WritesTo(kBase);
+    const auto selects = bench.WritesTo(kLptBase);
     ASSERT_EQ(selects.size(), 24u);  // select and release for each channel
     EXPECT_EQ(selects[0], 0x38);     // channel 11 first
     EXPECT_EQ(selects[6], 0x08);     // channel 8
@@ -208,12 +208,12 @@ TEST(ELVAnalyser, InputsFirstThenOutputsAndABusyPortKeepsTheTurn)
     EXPECT_TRUE(elv.OutputTurn);
     elv.SubPort(0).Busy = false;
     bench.Step(elv);
-    EXPECT_EQ(bench.WritesTo(kBase), (std::vector<quint16>{0x01, 0x08, 0x00}));
+    EXPECT_EQ(bench.WritesTo(kLptBase), (std::vector<quint16>{0x01, 0x08, 0x00}));
     EXPECT_FALSE(elv.OutputTurn);
 
     bench.Ports.ClearLog();
     elv.SimStop();
-    EXPECT_EQ(bench.Writes(), (std::vector<PortWrite>{{kBase + 2, 4}}));
+    EXPECT_EQ(bench.Writes(), (std::vector<PortWrite>{{kLptBase + 2, 4}}));
 }
 
 TEST(WatchdogRel, WritesAtMostOnceInFiveTicksAcrossTheWrap)
@@ -221,7 +221,7 @@ TEST(WatchdogRel, WritesAtMostOnceInFiveTicksAcrossTheWrap)
     for (const std::uint32_t start : {1000u, 0xFFFFFFFDu}) {
         CardBench bench;
         TWatchdogRel rel;
-        rel.BaseAddress = kBase;
+        rel.BaseAddress = kLptBase;
         rel.UpdateSubPorts();
         bench.Time.Ticks = start;
         rel.SimStart();
@@ -235,7 +235,7 @@ TEST(WatchdogRel, WritesAtMostOnceInFiveTicksAcrossTheWrap)
         for (const Step s : {Step{1, false}, Step{5, false}, Step{6, true}, Step{11, false}, Step{12, true}}) {
             bench.Time.Ticks = start + s.after;
             bench.Step(rel);
-            const auto expected = s.writes ? std::vector<PortWrite>{{kBase, 0x04}, {kBase + 2, 1}, {kBase + 2, 0}}
+            const auto expected = s.writes ? std::vector<PortWrite>{{kLptBase, 0x04}, {kLptBase + 2, 1}, {kLptBase + 2, 0}}
                                            : std::vector<PortWrite>{};
             EXPECT_EQ(bench.Writes(), expected) << start << " +" << s.after;
         }
@@ -247,12 +247,12 @@ TEST(WatchdogRel, InputsAndLanguageNames)
 {
     CardBench bench;
     TWatchdogRel rel;
-    rel.BaseAddress = kBase;
+    rel.BaseAddress = kLptBase;
     rel.UpdateSubPorts();
-    bench.Ports.SetRegister(kBase + 1, 0x00);
+    bench.Ports.SetRegister(kLptBase + 1, 0x00);
     rel.SubPort(1).MachEsJetzt();
     EXPECT_EQ(Levels(rel.SubPort(1)), 0b0100u);  // input 3 high while status bit 7 is clear
-    bench.Ports.SetRegister(kBase + 1, 0xB8);
+    bench.Ports.SetRegister(kLptBase + 1, 0xB8);
     rel.SubPort(1).MachEsJetzt();
     EXPECT_EQ(Levels(rel.SubPort(1)), 0b1011u);
     EXPECT_EQ(rel.SubPort(1).Pin(0).ShortName, QStringLiteral("E1"));

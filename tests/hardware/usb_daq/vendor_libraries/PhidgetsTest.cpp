@@ -3,6 +3,7 @@
 // reading that is no number leaves, the serial number in the dialog, the
 // stream and the INI.
 
+#include "DriverTestSupport.h"
 #include "VendorTestSupport.h"
 
 #include "hardware/usb_daq/vendor_libraries/Phidgets.h"
@@ -24,19 +25,6 @@ const QString fake = QStringLiteral("phidget21");
 const QString linuxName = QStringLiteral("libphidget21.so");
 // The handle the fake's open calls give.
 constexpr long long kHandle = 0x5000;
-
-// A presenter that counts the dialogs shown and answers OK.
-class CountingPresenter final : public PropertyDialogPresenter {
-public:
-    CountingPresenter() { TDefault_Dlg::SetPresenter(this); }
-    ~CountingPresenter() override { TDefault_Dlg::SetPresenter(nullptr); }
-    int Present(TDefault_Dlg&) override
-    {
-        ++shown;
-        return mrOk;
-    }
-    int shown = 0;
-};
 
 class PhidgetsTest : public ::testing::Test {
 protected:
@@ -369,7 +357,7 @@ TEST_F(PhidgetsTest, WithoutTheLibraryTheSettingsAndTheRunWarnAndCallNothing)
         kit->getKonfigData();
         EXPECT_EQ(kit->Configure(), int(mrCancel));
         kit->Dialog = nullptr;
-        EXPECT_EQ(presenter.shown, 0);
+        EXPECT_EQ(presenter.Shown, 0);
         ASSERT_EQ(messages.entries().size(), 1u);
         EXPECT_EQ(messages.entries()[0].caption, QStringLiteral("Interface Kit"));
 
@@ -395,7 +383,7 @@ TEST_F(PhidgetsTest, WithoutTheLibraryTheSettingsAndTheRunWarnAndCallNothing)
     kit->getKonfigData();
     EXPECT_EQ(kit->Configure(), int(mrOk));
     kit->Dialog = nullptr;
-    EXPECT_EQ(presenter.shown, 1);
+    EXPECT_EQ(presenter.Shown, 1);
     EXPECT_TRUE(messages.entries().empty());
 }
 
