@@ -12,7 +12,7 @@
 
 namespace {
 
-ManufacturerPresenter* g_presenter = nullptr;
+ManufacturerPresenter* g_manufacturerPresenter = nullptr;
 
 QString linkKey(int i)
 {
@@ -61,12 +61,12 @@ bool OpenManufacturerLink(const QString& link)
 
 void ManufacturerPresenter::Install(ManufacturerPresenter* presenter)
 {
-    g_presenter = presenter;
+    g_manufacturerPresenter = presenter;
 }
 
 ManufacturerPresenter* ManufacturerPresenter::Installed()
 {
-    return g_presenter;
+    return g_manufacturerPresenter;
 }
 
 void ShowManufacturerInfo(const QString& interfaceClass, const QString& interfaceName)
@@ -76,9 +76,9 @@ void ShowManufacturerInfo(const QString& interfaceClass, const QString& interfac
     if (LinksIniFile)
         for (int i = 0; i < TManufacturerInfo::kLinks; ++i)
             info.Links[size_t(i)] = LinksIniFile->readString(interfaceClass, linkKey(i));
-    if (!g_presenter)
+    if (!g_manufacturerPresenter)
         return;
-    if (g_presenter->ShowManufacturer(info) == mrCancel || !LinksIniFile)
+    if (g_manufacturerPresenter->ShowManufacturer(info) == mrCancel || !LinksIniFile)
         return;
     for (int i = 0; i < TManufacturerInfo::kLinks; ++i)
         LinksIniFile->writeString(interfaceClass, linkKey(i), info.Links[size_t(i)]);

@@ -41,7 +41,7 @@ public:
     }
 };
 
-PrinterDeviceService*& installed()
+PrinterDeviceService*& installedPrinterDevices()
 {
     static PrinterDeviceService* service = nullptr;
     return service;
@@ -68,10 +68,10 @@ QString PrinterDevicePath(const QString& port)
 PrinterDeviceService& PrinterDevices()
 {
     static MachinePrinterDevices machine;
-    return installed() ? *installed() : machine;
+    return installedPrinterDevices() ? *installedPrinterDevices() : machine;
 }
 
 void InstallPrinterDevices(PrinterDeviceService* service)
 {
-    installed() = service;
+    installedPrinterDevices() = service;
 }

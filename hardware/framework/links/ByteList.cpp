@@ -3,7 +3,6 @@
 namespace {
 
 constexpr int kMaxBytes = 255;
-constexpr int kMaxPreview = 255;
 
 int hexDigit(QChar c)
 {
@@ -102,7 +101,7 @@ QString ByteListPreview(const QString& text)
     const int count = ParseByteList(text, bytes);
     QString line;
     line.reserve(count * 3);
-    for (int i = 0; i < count && line.size() + 3 <= kMaxPreview; ++i)
+    for (int i = 0; i < count && line.size() + 3 <= kMaxBytePreview; ++i)
         line += QStringLiteral(" %1").arg(bytes[std::size_t(i)], 2, 16, QLatin1Char('0')).toUpper();
     return line;
 }

@@ -32,3 +32,5 @@ inline std::uint8_t LoNibble(std::uint8_t b) { return std::uint8_t(b & 0x0F); }
 // The preview line of a byte list: every byte a blank and two upper-case
 // hexadecimal digits, at most 255 characters.
 QString ByteListPreview(const QString& text);
+// The longest preview text, in characters.
+inline constexpr int kMaxBytePreview = 255;

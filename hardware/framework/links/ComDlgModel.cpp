@@ -17,8 +17,6 @@ ComDlgWindowFunction& comDlgWindow()
     return f;
 }
 
-constexpr int kMaxPreview = 255;
-
 // The range preview's numbers: `count` copies of `digit`.
 QString repeated(char digit, int count)
 {
@@ -220,7 +218,7 @@ void SetComDlgWindow(ComDlgWindowFunction show)
 QString FramePreview(const QString& prefix, const QString& suffix)
 {
     return (ByteListPreview(prefix) + Lang3(" <Wert>", " <Data>", " <Donnée>") + ByteListPreview(suffix))
-        .left(kMaxPreview);
+        .left(kMaxBytePreview);
 }
 
 // ---------------------------------------------------------------- texts

@@ -300,7 +300,7 @@ void AlsaMidiBackend::read()
     snd_midi_event_free(decoder);
 }
 
-MidiBackend*& installed()
+MidiBackend*& installedMidiBackend()
 {
     static MidiBackend* b = nullptr;
     return b;
@@ -315,7 +315,7 @@ std::unique_ptr<MidiBackend> CreateAlsaMidiBackend()
 
 MidiBackend& MidiBackendLayer()
 {
-    if (MidiBackend* b = installed())
+    if (MidiBackend* b = installedMidiBackend())
         return *b;
     static const std::unique_ptr<MidiBackend> system = CreateAlsaMidiBackend();
     return *system;
@@ -323,5 +323,5 @@ MidiBackend& MidiBackendLayer()
 
 void InstallMidiBackend(MidiBackend* backend)
 {
-    installed() = backend;
+    installedMidiBackend() = backend;
 }

@@ -32,11 +32,6 @@ void addAnalogPin(TIOPort& port, const QString& description, const QString& shor
     pin.RawMax = 255;
 }
 
-bool hasCom(const std::shared_ptr<TKavo>& comm)
-{
-    return comm && comm->Port() != NoPort;
-}
-
 // One step of a box whose every answer is one byte: with an empty transmit
 // queue the output transfer (only while no answer is outstanding) and the
 // request; a byte received answers the served port, and the other one is
@@ -256,7 +251,7 @@ void TSios::ResetPins()
 void TSios::MachEsJetzt()
 {
     const std::shared_ptr<TKavo> comm = GetComm();
-    if (!hasCom(comm))
+    if (!HasCom(comm))
         return;
     const bool idle = comm->OutQueCount() == 0;
     TIOPort& output = SubPort(AnalogOutputNext ? 1 : 0);
@@ -335,7 +330,7 @@ void TCompuLab::ResetPins()
 void TCompuLab::MachEsJetzt()
 {
     const std::shared_ptr<TKavo> comm = GetComm();
-    if (!hasCom(comm))
+    if (!HasCom(comm))
         return;
     auto& served = static_cast<TByteRequestPort&>(SubPort(ServedInput));
     oneByteStep(*comm, comm->OutQueCount() == 0, SubPort(0), served, ServedInput, ServedInput == 1 ? 2 : 1);

@@ -29,20 +29,9 @@ QByteArray Bytes2(std::uint8_t first, std::uint8_t second)
     return bytes;
 }
 
-bool hasCom(const std::shared_ptr<TKavo>& comm)
-{
-    return comm && comm->Port() != NoPort;
-}
-
 QStringList directionItems()
 {
     return {Translate(QStringLiteral("Eingang")), Translate(QStringLiteral("Ausgang"))};
-}
-
-void refreshPinPorts(TIOInterface& iface)
-{
-    if (!ThePinEdit().Portliste().empty())
-        ThePinEdit().SetPortliste(iface.SubPorts);
 }
 
 // Eight digital pins prefix + 0..7 described by the text, " " and the bit.
@@ -174,7 +163,7 @@ void TRavar_USB_IO24::MachEsJetzt()
     const std::shared_ptr<TKavo> comm = GetComm();
     for (int i = 0; i < kIO24Ports; ++i) {
         TRavar_USB_IO24_Port& port = Port(i);
-        if (port.IsInput || !hasCom(comm))
+        if (port.IsInput || !HasCom(comm))
             continue;
         const auto byte = std::uint8_t(port.GetBits16() & 0xFF);
         if (byte != port.LastOutput && WriteAll(*comm, {std::uint8_t(port.Letter()), byte}))
@@ -183,7 +172,7 @@ void TRavar_USB_IO24::MachEsJetzt()
     TRavar_USB_IO24_Port& polled = Port(Polled);
     if (polled.IsInput) {
         if (!polled.ReadOutstanding) {
-            if (hasCom(comm)) {
+            if (HasCom(comm)) {
                 WriteAll(*comm, {std::uint8_t(polled.Letter() - 'A' + 'a')});
                 polled.ReadOutstanding = true;
             }
@@ -224,7 +213,7 @@ void TIO88DOutPort::SimStart()
 
 void TIO88DOutPort::MachEsJetzt()
 {
-    if (!hasCom(Comm))
+    if (!HasCom(Comm))
         return;
     const auto byte = std::uint8_t(GetBits16() & 0xFF);
     if (byte != LastOutput) {
@@ -248,7 +237,7 @@ TIO88DInPort::TIO88DInPort()
 
 void TIO88DInPort::MachEsJetzt()
 {
-    if (!hasCom(Comm))
+    if (!HasCom(Comm))
         return;
     WriteAll(*Comm, {kStx, 'I', kEtx});
     Wait(kIO88WaitMs);
@@ -399,7 +388,7 @@ void TELVInterface::ResetPins() {}
 
 void TELVInterface::MachEsJetzt()
 {
-    if (!hasCom(GetComm()))
+    if (!HasCom(GetComm()))
         return;
     ElvDialogueStep(Phase, *m_out, *m_in);
 }
@@ -573,7 +562,7 @@ void TM232::getKonfigData()
             for (size_t n = 0; n < inputs.size(); ++n)
                 inputs[n] = (*lineRows)[n]->Pending.toInt() == 0;
             SetDirections(inputs);
-            refreshPinPorts(*this);
+            RefreshPinPorts(*this);
         };
     }
 }
@@ -610,7 +599,7 @@ void TM232::ResetPins()
 
 void TM232::MachEsJetzt()
 {
-    if (!hasCom(GetComm()))
+    if (!HasCom(GetComm()))
         return;
     switch (Phase) {
     case 0:

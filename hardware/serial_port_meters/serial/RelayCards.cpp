@@ -34,12 +34,6 @@ void addRelayPins(TIOPort& port)
 
 // The pins-and-ports dialog shows the interface's ports again when it has
 // a port list (the ports were made anew).
-void refreshPinPorts(TIOInterface& iface)
-{
-    if (!ThePinEdit().Portliste().empty())
-        ThePinEdit().SetPortliste(iface.SubPorts);
-}
-
 }  // namespace
 
 // ------------------------------------------------------------ K8056
@@ -217,7 +211,7 @@ void TSerRelais::getKonfigData()
     rows.AddSpinRow(Translate(QStringLiteral("Karten")), CardsEdit, 1, kMaxCards, 90);
     rows.LastRow().OnChange = [this](const QVariant& value) {
         SetKartenAnz(value.toInt());
-        refreshPinPorts(*this);
+        RefreshPinPorts(*this);
     };
 }
 

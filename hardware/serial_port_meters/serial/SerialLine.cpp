@@ -1,6 +1,7 @@
 #include "hardware/serial_port_meters/serial/SerialLine.h"
 
 #include "core/Stream.h"
+#include "hardware/framework/PinEdit.h"
 #include "hardware/framework/SerialInterface.h"
 
 namespace {
@@ -145,4 +146,10 @@ void TSerialDevice::SetNames(const QString& praefix, const QString& biboName, co
     m_praefix = praefix;
     m_biboName = biboName;
     m_caption = caption;
+}
+
+void RefreshPinPorts(TIOInterface& iface)
+{
+    if (!ThePinEdit().Portliste().empty())
+        ThePinEdit().SetPortliste(iface.SubPorts);
 }

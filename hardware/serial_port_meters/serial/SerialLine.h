@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 
 class StreamReader;
@@ -43,6 +44,16 @@ bool WriteAll(TKavo& comm, std::initializer_list<std::uint8_t> bytes);
 // Writes the bytes one by one, each with a write of its own; true when all
 // of them went out.
 bool WriteEach(TKavo& comm, const QByteArray& bytes);
+
+// Whether the line is open on a COM port.
+inline bool HasCom(const std::shared_ptr<TKavo>& comm)
+{
+    return comm && comm->Port() != NoPort;
+}
+
+// After an interface's sub-ports changed: the pin editor, while it lists
+// ports, lists the interface's new ones.
+void RefreshPinPorts(TIOInterface& iface);
 
 // Bytes waiting in the receive queue; 0 for a closed port.
 int Waiting(TKavo& comm);

@@ -2,7 +2,7 @@
 
 namespace {
 
-TProgramControls* g_installed = nullptr;
+TProgramControls* g_programControls = nullptr;
 
 }  // namespace
 
@@ -10,8 +10,8 @@ TProgramControls::TProgramControls() = default;
 
 TProgramControls::~TProgramControls()
 {
-    if (g_installed == this)
-        g_installed = nullptr;
+    if (g_programControls == this)
+        g_programControls = nullptr;
     // One at a time from the end, so an object that looks here while it
     // goes finds only what was kept before it.
     while (!m_entries.empty()) {
@@ -53,10 +53,10 @@ void TProgramControls::Keep(const void* key, void* object, void (*free)(void*))
 TProgramControls& ProgramControls()
 {
     static TProgramControls defaults;
-    return g_installed ? *g_installed : defaults;
+    return g_programControls ? *g_programControls : defaults;
 }
 
 void InstallProgramControls(TProgramControls* controls)
 {
-    g_installed = controls;
+    g_programControls = controls;
 }

@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr int kCards = 32;
+constexpr int kCounterCards = 32;
 constexpr int kCounters = 30;
 constexpr int kModes = 6;
 constexpr int kSources = 4;
-constexpr int kRowWidth = 135;
+constexpr int kCounterRowWidth = 135;
 
 TME8254Library& counterLibrary(ME8254Card card)
 {
@@ -162,17 +162,17 @@ void TME8254::getKonfigData()
         return;
     TPropScrollbox& rows = Dialog->PropScrollbox;
     rows.AddComboRow(Translate(QStringLiteral("Typ")), TypeEdit,
-                     {QStringLiteral("ME-1400"), QStringLiteral("ME-4600"), QStringLiteral("ME-8100")}, kRowWidth);
+                     {QStringLiteral("ME-1400"), QStringLiteral("ME-4600"), QStringLiteral("ME-8100")}, kCounterRowWidth);
     rows.AddComboRow(Translate(QStringLiteral("Karte")), CardEdit,
-                     numberedItems(Translate(QStringLiteral("Karte")) + QStringLiteral(" #"), 1, kCards), kRowWidth);
+                     numberedItems(Translate(QStringLiteral("Karte")) + QStringLiteral(" #"), 1, kCounterCards), kCounterRowWidth);
     rows.AddComboRow(Translate(QStringLiteral("Zähler")), CounterEdit,
-                     numberedItems(Translate(QStringLiteral("Zähler")) + QLatin1Char(' '), 0, kCounters), kRowWidth);
+                     numberedItems(Translate(QStringLiteral("Zähler")) + QLatin1Char(' '), 0, kCounters), kCounterRowWidth);
     rows.AddComboRow(Translate(QStringLiteral("Modus")), ModeEdit,
-                     numberedItems(Translate(QStringLiteral("Modus")) + QLatin1Char(' '), 0, kModes), kRowWidth);
+                     numberedItems(Translate(QStringLiteral("Modus")) + QLatin1Char(' '), 0, kModes), kCounterRowWidth);
     rows.AddComboRow(QStringLiteral("Source"), SourceEdit,
                      {QStringLiteral("SUB D"), QStringLiteral("1 MHZ"), QStringLiteral("10 MHZ"),
                       QStringLiteral("PREVIOUS")},
-                     kRowWidth);
+                     kCounterRowWidth);
 }
 
 void TME8254::setKonfigData()

@@ -26,8 +26,8 @@
 
 namespace {
 
-const QString fake = QStringLiteral("me4000_card");
-const QString linuxName = QStringLiteral("me4000.so");
+const QString me4600Fake = QStringLiteral("me4000_card");
+const QString me4600Linux = QStringLiteral("me4000.so");
 constexpr long long kNotANumber = -1000000000000LL;
 constexpr long long kWritesNothing = -2000000000000LL;
 
@@ -48,7 +48,7 @@ protected:
     static QStringList calls(const QString& entry)
     {
         QStringList found;
-        for (const QString& call : FakeVendor::CallsOf(fake))
+        for (const QString& call : FakeVendor::CallsOf(me4600Fake))
             if (call == entry || call.startsWith(entry + QLatin1Char(' ')))
                 found << call;
         return found;
@@ -109,7 +109,7 @@ TEST_F(ME4600Test, TheSettingsLeaveThePinEditorToTheCardWhileItLives)
 
 TEST_F(ME4600Test, ChannelRowLimitsTheCountAndKeepsTheChannelsThatStay)
 {
-    folder.Install(fake, linuxName);
+    folder.Install(me4600Fake, me4600Linux);
     const QString channels = Translate("Kanäle");
     struct Case {
         int from, to;  // channels before, the row's value
@@ -163,7 +163,7 @@ TEST_F(ME4600Test, ChannelRowLimitsTheCountAndKeepsTheChannelsThatStay)
 
 TEST_F(ME4600Test, DirectionRowsTurnPortsAtOnceAndReachTheCardAtRunStart)
 {
-    folder.Install(fake, linuxName);
+    folder.Install(me4600Fake, me4600Linux);
     TBTHardware hardware(std::make_unique<TME4600>());
     auto& card = static_cast<TME4600&>(*hardware.Interface());
     int outputsWhileOpen = 0;
@@ -215,7 +215,7 @@ TEST_F(ME4600Test, DirectionRowsTurnPortsAtOnceAndReachTheCardAtRunStart)
 
 TEST_F(ME4600Test, ChannelSettingsGiveTheLibraryCodesAndTheRangeLine)
 {
-    folder.Install(fake, linuxName);
+    folder.Install(me4600Fake, me4600Linux);
     struct Case {
         int range, polarity, mode;  // the per-pin dialog's indexes
         int rangeCode, modeCode;
@@ -273,7 +273,7 @@ TEST_F(ME4600Test, ChannelSettingsGiveTheLibraryCodesAndTheRangeLine)
 
 TEST_F(ME4600Test, InputsTakeTheLibrarysVoltsAndKeepTheirValueWhenItWritesNone)
 {
-    folder.Install(fake, linuxName);
+    folder.Install(me4600Fake, me4600Linux);
     TME4600 card;
     card.SetChannelCount(2);
     struct Case {
@@ -292,9 +292,9 @@ TEST_F(ME4600Test, InputsTakeTheLibrarysVoltsAndKeepTheirValueWhenItWritesNone)
         SCOPED_TRACE(c.what);
         FakeVendor::Clear();
         if (c.raw)
-            FakeVendor::Answer(fake, QStringLiteral("me4000AISingle.0"), c.raw);
+            FakeVendor::Answer(me4600Fake, QStringLiteral("me4000AISingle.0"), c.raw);
         if (c.volts)
-            FakeVendor::Answer(fake, QStringLiteral("me4000AIDigitToVolt.2"), c.volts);
+            FakeVendor::Answer(me4600Fake, QStringLiteral("me4000AIDigitToVolt.2"), c.volts);
         card.AIn->Pin(0).SetValue(7.0L);
         InterfaceRun run(card);
         const auto before = clock.Micros();
@@ -314,7 +314,7 @@ TEST_F(ME4600Test, InputsTakeTheLibrarysVoltsAndKeepTheirValueWhenItWritesNone)
         InterfaceRun run(card);
         run.Step();
         EXPECT_EQ(portA.GetBits16(), 0xA5);
-        FakeVendor::Answer(fake, QStringLiteral("me4000DIOGetByte.0"), 0x13C);
+        FakeVendor::Answer(me4600Fake, QStringLiteral("me4000DIOGetByte.0"), 0x13C);
         run.Step();
         EXPECT_EQ(portA.GetBits16(), 0x3C);
     }
@@ -323,7 +323,7 @@ TEST_F(ME4600Test, InputsTakeTheLibrarysVoltsAndKeepTheirValueWhenItWritesNone)
 
 TEST_F(ME4600Test, OutputsAreLimitedToTenVoltsAndWrittenWhenTheyChange)
 {
-    folder.Install(fake, linuxName);
+    folder.Install(me4600Fake, me4600Linux);
     TME4600 card;
     card.BaseAddress = 5;
     card.UpdateSubPorts();
@@ -354,7 +354,7 @@ TEST_F(ME4600Test, OutputsAreLimitedToTenVoltsAndWrittenWhenTheyChange)
                                    QStringLiteral("me4000AOSingle 5 1 196865 0 0 %1")
                                        .arg(std::uint16_t(QByteArray(c.volts).toInt()))})
                     : QStringList();
-        EXPECT_EQ(FakeVendor::CallsOf(fake).filter(QStringLiteral("me4000AO")), expected);
+        EXPECT_EQ(FakeVendor::CallsOf(me4600Fake).filter(QStringLiteral("me4000AO")), expected);
     }
 }
 
@@ -412,7 +412,7 @@ TEST_F(ME4600Test, WithoutTheLibraryTheDialogOpensAfterTheWarningAndTheRunCallsN
         InterfaceRun run(card);
         EXPECT_EQ(messages.entries().size(), 1u);
         // The library appears during the run: this run calls nothing.
-        folder.Install(fake, linuxName);
+        folder.Install(me4600Fake, me4600Linux);
         card.SetPinValue(0, 4.0L);
         run.Step(3);
     }

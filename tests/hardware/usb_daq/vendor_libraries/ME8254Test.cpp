@@ -24,9 +24,9 @@
 
 namespace {
 
-const QString me1400 = QStringLiteral("meilhaus_me1400");
-const QString me8100 = QStringLiteral("meilhaus_me8100");
-const QString me4000 = QStringLiteral("meilhaus_me4000_counters");
+const QString counterMe1400 = QStringLiteral("meilhaus_me1400");
+const QString counterMe8100 = QStringLiteral("meilhaus_me8100");
+const QString counterMe4000 = QStringLiteral("meilhaus_me4000_counters");
 
 // Merged pins of the counter: outputs I and |LD, input Z.
 constexpr int kStart = 0;
@@ -85,7 +85,7 @@ TEST_F(ME8254Test, TheStartValueIsClampedAndRoundedHalvesToEvenWithoutAFloatFaul
 
 TEST_F(ME8254Test, ALoadHappensOnlyWhenLoadFallsAfterHavingBeenHigh)
 {
-    folder.Install(me1400, QStringLiteral("me1400.so"));
+    folder.Install(counterMe1400, QStringLiteral("me1400.so"));
     auto counter = make(ME8254Card::ME1400, 4, 2);
     counter->BaseAddress = 1;
     counter->UpdateSubPorts();
@@ -96,7 +96,7 @@ TEST_F(ME8254Test, ALoadHappensOnlyWhenLoadFallsAfterHavingBeenHigh)
     {
         InterfaceRun run(*counter);
         run.Step(3);  // low from the start
-        writes << FakeVendor::CallsOf(me1400).filter(QStringLiteral("CntWrite"));
+        writes << FakeVendor::CallsOf(counterMe1400).filter(QStringLiteral("CntWrite"));
         counter->SetPinValue(kLoad, 5.0L);
         run.Step(2);
         counter->SetPinValue(kLoad, 0.0L);
@@ -107,7 +107,7 @@ TEST_F(ME8254Test, ALoadHappensOnlyWhenLoadFallsAfterHavingBeenHigh)
         counter->SetPinValue(kLoad, 0.0L);
         run.Step();
     }
-    EXPECT_EQ(FakeVendor::CallsOf(me1400).filter(QStringLiteral("CntWrite")),
+    EXPECT_EQ(FakeVendor::CallsOf(counterMe1400).filter(QStringLiteral("CntWrite")),
               QStringList({write + QStringLiteral("2"), write + QStringLiteral("65535")}));
     EXPECT_TRUE(writes.isEmpty());
 
@@ -124,24 +124,24 @@ TEST_F(ME8254Test, ALoadHappensOnlyWhenLoadFallsAfterHavingBeenHigh)
         InterfaceRun run(*counter);
         run.Step();
     }
-    EXPECT_EQ(FakeVendor::CallsOf(me1400).filter(QStringLiteral("CntWrite")),
+    EXPECT_EQ(FakeVendor::CallsOf(counterMe1400).filter(QStringLiteral("CntWrite")),
               QStringList({write + QStringLiteral("65535")}));
 }
 
 TEST_F(ME8254Test, EachCardTypeCallsItsOwnLibraryWithItsModeValue)
 {
-    folder.Install(me1400, QStringLiteral("me1400.so"));
-    folder.Install(me4000, QStringLiteral("me4000.so"));
-    folder.Install(me8100, QStringLiteral("me8100.so"));
+    folder.Install(counterMe1400, QStringLiteral("me1400.so"));
+    folder.Install(counterMe4000, QStringLiteral("me4000.so"));
+    folder.Install(counterMe8100, QStringLiteral("me8100.so"));
     const struct {
         ME8254Card type;
         const QString& fake;
         QStringList calls;
     } cases[] = {
-        {ME8254Card::ME1400, me1400,
+        {ME8254Card::ME1400, counterMe1400,
          {"me1400CntInitSrc 5 7 2", "me1400CntRead 5 7", "me1400CntWrite 5 7 3 9", "me1400CntRead 5 7"}},
-        {ME8254Card::ME4600, me4000, {"me4000CntRead 5 7", "me4000CntWrite 5 7 327940 9", "me4000CntRead 5 7"}},
-        {ME8254Card::ME8100, me8100, {"me8100CntRead 5 7", "me8100CntWrite 5 7 3 9", "me8100CntRead 5 7"}},
+        {ME8254Card::ME4600, counterMe4000, {"me4000CntRead 5 7", "me4000CntWrite 5 7 327940 9", "me4000CntRead 5 7"}},
+        {ME8254Card::ME8100, counterMe8100, {"me8100CntRead 5 7", "me8100CntWrite 5 7 3 9", "me8100CntRead 5 7"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.type));
@@ -166,18 +166,18 @@ TEST_F(ME8254Test, EachCardTypeCallsItsOwnLibraryWithItsModeValue)
 
 TEST_F(ME8254Test, TheCountIsReadSignedEveryStepAndAReadThatWritesNothingKeepsIt)
 {
-    folder.Install(me1400, QStringLiteral("me1400.so"));
+    folder.Install(counterMe1400, QStringLiteral("me1400.so"));
     auto counter = make(ME8254Card::ME1400);
     const QString read = QStringLiteral("me1400CntRead.2");
     {
         InterfaceRun run(*counter);
-        FakeVendor::Answer(me1400, read, 1234);
+        FakeVendor::Answer(counterMe1400, read, 1234);
         run.Step();
         EXPECT_EQ(count(*counter).Value, 1234.0L);
-        FakeVendor::Answer(me1400, read, -3);
+        FakeVendor::Answer(counterMe1400, read, -3);
         run.Step();
         EXPECT_EQ(count(*counter).Value, -3.0L);
-        FakeVendor::Forget(me1400, read);
+        FakeVendor::Forget(counterMe1400, read);
         run.Step();
         EXPECT_EQ(count(*counter).Value, -3.0L);
     }
@@ -187,7 +187,7 @@ TEST_F(ME8254Test, TheCountIsReadSignedEveryStepAndAReadThatWritesNothingKeepsIt
 
 TEST_F(ME8254Test, AMissingTypeWarnsOnceWhileTheOtherTypesCounterWorks)
 {
-    folder.Install(me1400, QStringLiteral("me1400.so"));
+    folder.Install(counterMe1400, QStringLiteral("me1400.so"));
     auto present = make(ME8254Card::ME1400);
     TBTHardware hardware(make(ME8254Card::ME1400));
     auto& missing = static_cast<TME8254&>(*hardware.Interface());
@@ -218,13 +218,13 @@ TEST_F(ME8254Test, AMissingTypeWarnsOnceWhileTheOtherTypesCounterWorks)
     }
     EXPECT_EQ(messages.entries().size(), 1u);
     EXPECT_EQ(count(missing).Value, 77.0L);
-    EXPECT_EQ(FakeVendor::CallsOf(me1400),
+    EXPECT_EQ(FakeVendor::CallsOf(counterMe1400),
               QStringList({"me1400CntInitSrc 0 0 0", "me1400CntRead 0 0", "me1400CntRead 0 0"}));
 }
 
 TEST_F(ME8254Test, TheCounterBindingIsKeptApartFromTheCardBindingOfItsFile)
 {
-    folder.Install(me1400, QStringLiteral("me1400.so"));
+    folder.Install(counterMe1400, QStringLiteral("me1400.so"));
     TME1400 card;
     auto counter = make(ME8254Card::ME1400);
     EXPECT_FALSE(ME1400CounterLibrary().IsLoaded()) << "nothing is loaded when a counter is made";
@@ -236,7 +236,7 @@ TEST_F(ME8254Test, TheCounterBindingIsKeptApartFromTheCardBindingOfItsFile)
     EXPECT_TRUE(ME1400CounterLibrary().IsLoaded());
     FakeVendor::Clear();
     run.Step();
-    EXPECT_EQ(FakeVendor::CallsOf(me1400), QStringList({"me1400CntRead 0 0"}));
+    EXPECT_EQ(FakeVendor::CallsOf(counterMe1400), QStringList({"me1400CntRead 0 0"}));
 }
 
 TEST_F(ME8254Test, TheSettingsAreStoredAfterTheInterfaceAndOutOfRangeValuesAreRefused)

@@ -3,6 +3,7 @@
 // PMD-1008's direction pins, guard and shared step flag, the PMD-1608 and
 // RedLab TEMP bits and temperatures, and the boxes without their library.
 
+#include "DriverTestSupport.h"
 #include "VendorTestSupport.h"
 
 #include "hardware/framework/PinEdit.h"
@@ -25,13 +26,13 @@
 
 namespace {
 
-const QString fake = QStringLiteral("cbw32");
+const QString cbwFake = QStringLiteral("cbw32");
 
 // The fake's calls that start with the word ("cbAIn").
-QStringList callsOf(const QString& word)
+QStringList cbwCalls(const QString& word)
 {
     QStringList calls;
-    for (const QString& call : FakeVendor::CallsOf(fake))
+    for (const QString& call : FakeVendor::CallsOf(cbwFake))
         if (call.startsWith(word + QLatin1Char(' ')))
             calls << call;
     return calls;
@@ -41,7 +42,7 @@ QStringList callsOf(const QString& word)
 QStringList entryNames()
 {
     QStringList names;
-    for (const QString& call : FakeVendor::CallsOf(fake))
+    for (const QString& call : FakeVendor::CallsOf(cbwFake))
         names << call.section(QLatin1Char(' '), 0, 0);
     return names;
 }
@@ -70,14 +71,6 @@ public:
 private:
     std::deque<Step> m_steps;
 };
-
-TProp& row(TDefault_Dlg& dialog, const QString& caption)
-{
-    TProp* found = dialog.PropScrollbox.FindRow(caption);
-    if (!found)
-        throw std::runtime_error(caption.toStdString());
-    return *found;
-}
 
 // The settings dialog as the hardware component runs it.
 int configure(TULBox& box)
@@ -116,7 +109,7 @@ protected:
         Clock::install(nullptr);
         Language = oldLanguage;
     }
-    void install() { folder.Install(fake, QStringLiteral("cbw32.so")); }
+    void install() { folder.Install(cbwFake, QStringLiteral("cbw32.so")); }
     // Every wait of the box's ports lasts one idle round of 2 ms.
     void idle(TIOInterface& box, std::function<void()> also = {})
     {
@@ -149,16 +142,16 @@ TEST_F(PMDBoxesTest, TheModeRowSwitchesTheAnalogInputsAtOnceAndARangeSetsCodeAnd
     ScriptPresenter presenter;
     presenter.Then([&](TDefault_Dlg& dialog) {
         FakeVendor::Clear();
-        row(dialog, Translate(QStringLiteral("Modus"))).Change(1);
+        DialogRow(dialog, Translate(QStringLiteral("Modus"))).Change(1);
         // At once: four scalable inputs at +/-10 V, the box told so, and the
         // pin editor shows them.
-        EXPECT_EQ(FakeVendor::CallsOf(fake).value(0), QStringLiteral("cbSetConfig 2 0 0 7 4"));
+        EXPECT_EQ(FakeVendor::CallsOf(cbwFake).value(0), QStringLiteral("cbSetConfig 2 0 0 7 4"));
         EXPECT_EQ(ThePinEdit().RowCount(), 5);
         EXPECT_EQ(box.PinCount(), 4 + 2 + 16 + 1 + 1);
         // "+/- 2.50 V" on CH2 in its own dialog.
         presenter.Then([&](TDefault_Dlg& pinDialog) {
             EXPECT_EQ(pinDialog.Caption, QStringLiteral("Analog IN2"));
-            TProp& range = row(pinDialog, Translate(QStringLiteral("Bereich")));
+            TProp& range = DialogRow(pinDialog, Translate(QStringLiteral("Bereich")));
             EXPECT_EQ(range.Items.size(), 8);
             range.Change(4);
             return int(mrOk);
@@ -183,26 +176,26 @@ TEST_F(PMDBoxesTest, TheModeRowSwitchesTheAnalogInputsAtOnceAndARangeSetsCodeAnd
 
     box.SimStart();
     FakeVendor::Clear();
-    FakeVendor::Answer(fake, QStringLiteral("cbAIn.2"), 4095);
+    FakeVendor::Answer(cbwFake, QStringLiteral("cbAIn.2"), 4095);
     box.MachEsJetzt();
-    EXPECT_EQ(callsOf(QStringLiteral("cbAIn")),
+    EXPECT_EQ(cbwCalls(QStringLiteral("cbAIn")),
               QStringList({QStringLiteral("cbAIn 0 0 1"), QStringLiteral("cbAIn 0 1 1"), QStringLiteral("cbAIn 0 2 2"),
                            QStringLiteral("cbAIn 0 3 1")}));
     EXPECT_NEAR(double(in.Pin(2).Value), 2.5, 1e-12);
-    FakeVendor::Answer(fake, QStringLiteral("cbAIn.2"), 0);
+    FakeVendor::Answer(cbwFake, QStringLiteral("cbAIn.2"), 0);
     box.MachEsJetzt();
     EXPECT_EQ(in.Pin(2).Value, -2.5L);
     box.SimStop();
 
     // Back to single-ended: eight fixed inputs at +/-10 V.
     presenter.Then([&](TDefault_Dlg& dialog) {
-        row(dialog, Translate(QStringLiteral("Modus"))).Change(0);
+        DialogRow(dialog, Translate(QStringLiteral("Modus"))).Change(0);
         return int(mrOk);
     });
     FakeVendor::Clear();
     EXPECT_EQ(configure(box), int(mrOk));
     EXPECT_FALSE(box.Differential);
-    EXPECT_EQ(callsOf(QStringLiteral("cbSetConfig")).value(0), QStringLiteral("cbSetConfig 2 0 0 7 8"));
+    EXPECT_EQ(cbwCalls(QStringLiteral("cbSetConfig")).value(0), QStringLiteral("cbSetConfig 2 0 0 7 8"));
     ASSERT_EQ(in.PinCount(), 8);
     for (const auto& pin : in.Pins) {
         EXPECT_FALSE(pin->Scalable);
@@ -218,7 +211,7 @@ TEST_F(PMDBoxesTest, CancellingTheDialogBringsTheStoredModeBack)
     TPMD1008 box;
     ScriptPresenter presenter;
     presenter.Then([&](TDefault_Dlg& dialog) {
-        row(dialog, Translate(QStringLiteral("Modus"))).Change(1);
+        DialogRow(dialog, Translate(QStringLiteral("Modus"))).Change(1);
         EXPECT_EQ(box.SubPort(0).PinCount(), 4);
         return int(mrCancel);
     });
@@ -227,7 +220,7 @@ TEST_F(PMDBoxesTest, CancellingTheDialogBringsTheStoredModeBack)
     EXPECT_FALSE(box.Differential);
     EXPECT_EQ(box.SubPort(0).PinCount(), 8);
     // The box is told the stored mode again.
-    EXPECT_EQ(callsOf(QStringLiteral("cbSetConfig")).value(1), QStringLiteral("cbSetConfig 2 0 0 7 8"));
+    EXPECT_EQ(cbwCalls(QStringLiteral("cbSetConfig")).value(1), QStringLiteral("cbSetConfig 2 0 0 7 8"));
 }
 
 TEST_F(PMDBoxesTest, AStoredDifferentialBoxHasFourInputsBeforeItsPortsAreRead)
@@ -247,7 +240,7 @@ TEST_F(PMDBoxesTest, AStoredDifferentialBoxHasFourInputsBeforeItsPortsAreRead)
     TPMD1208FS fromLibrary;
     FakeVendor::Clear();
     EXPECT_EQ(ReadRecord(fromLibrary, record, true), 0);
-    EXPECT_EQ(FakeVendor::CallsOf(fake).value(0), QStringLiteral("cbSetConfig 2 0 0 7 4"));
+    EXPECT_EQ(FakeVendor::CallsOf(cbwFake).value(0), QStringLiteral("cbSetConfig 2 0 0 7 4"));
     ASSERT_EQ(fromLibrary.SubPort(AIn).PinCount(), 4);
     EXPECT_EQ(fromLibrary.SubPort(AIn).Pin(1).Description, QStringLiteral("Analog IN1"));
     EXPECT_EQ(fromLibrary.SubPort(AIn).Pin(1).Config[1], 4);
@@ -289,7 +282,7 @@ TEST_F(PMDBoxesTest, TheBoardNumberIsStoredAsDevice)
     read.SimStart();
     FakeVendor::Clear();
     read.MachEsJetzt();
-    EXPECT_EQ(callsOf(QStringLiteral("cbCIn32")), QStringList(QStringLiteral("cbCIn32 10 1")));
+    EXPECT_EQ(cbwCalls(QStringLiteral("cbCIn32")), QStringList(QStringLiteral("cbCIn32 10 1")));
     read.SimStop();
     IniFile empty;
     read.LoadFromIni(empty, QStringLiteral("HW1"));
@@ -318,7 +311,7 @@ TEST_F(PMDBoxesTest, TheCounterIsClearedWhenResetFallsAndNotByALowStart)
             FakeVendor::Clear();
             box.MachEsJetzt();
             const bool cleared = std::find(c.clearedIn.begin(), c.clearedIn.end(), int(s)) != c.clearedIn.end();
-            EXPECT_EQ(callsOf(QStringLiteral("cbCLoad32")),
+            EXPECT_EQ(cbwCalls(QStringLiteral("cbCLoad32")),
                       cleared ? QStringList(QStringLiteral("cbCLoad32 0 1 0")) : QStringList())
                 << s;
         }
@@ -351,7 +344,7 @@ TEST_F(PMDBoxesTest, AnalogOutputsAreWrittenInEveryStepOverTheirRawRange)
         for (int step = 0; step < 2; ++step) {
             FakeVendor::Clear();
             box->MachEsJetzt();
-            const QStringList out = callsOf(QStringLiteral("cbAOut"));
+            const QStringList out = cbwCalls(QStringLiteral("cbAOut"));
             ASSERT_EQ(out.size(), 2);
             EXPECT_EQ(out[0], c.call);
         }
@@ -390,12 +383,12 @@ TEST_F(PMDBoxesTest, DigitalPortsWriteOnChangeAndReadsThatWriteNothingKeepThePin
     idle(box);
     ScriptPresenter presenter;
     presenter.Then([&](TDefault_Dlg& dialog) {
-        row(dialog, QStringLiteral("Port A")).Change(1);
+        DialogRow(dialog, QStringLiteral("Port A")).Change(1);
         return int(mrOk);
     });
     FakeVendor::Clear();
     ASSERT_EQ(configure(box), int(mrOk));
-    EXPECT_EQ(callsOf(QStringLiteral("cbDConfigPort")).mid(2),
+    EXPECT_EQ(cbwCalls(QStringLiteral("cbDConfigPort")).mid(2),
               QStringList({QStringLiteral("cbDConfigPort 0 10 1"), QStringLiteral("cbDConfigPort 0 11 2")}));
     TIOPort& a = box.SubPort(PortA);
     TIOPort& b = box.SubPort(PortB);
@@ -421,7 +414,7 @@ TEST_F(PMDBoxesTest, DigitalPortsWriteOnChangeAndReadsThatWriteNothingKeepThePin
             a.SetBits16(std::uint16_t(s.setA));
         FakeVendor::Clear();
         box.MachEsJetzt();
-        EXPECT_EQ(callsOf(QStringLiteral("cbDOut")), s.written) << s.setA;
+        EXPECT_EQ(cbwCalls(QStringLiteral("cbDOut")), s.written) << s.setA;
     }
     box.SimStop();
     // The first step of the next run writes the unchanged word again.
@@ -429,19 +422,19 @@ TEST_F(PMDBoxesTest, DigitalPortsWriteOnChangeAndReadsThatWriteNothingKeepThePin
     for (const QStringList& written : {QStringList(QStringLiteral("cbDOut 0 10 128")), QStringList()}) {
         FakeVendor::Clear();
         box.MachEsJetzt();
-        EXPECT_EQ(callsOf(QStringLiteral("cbDOut")), written);
+        EXPECT_EQ(cbwCalls(QStringLiteral("cbDOut")), written);
     }
     box.SimStop();
 
     // Port B and the counter read; a read that writes nothing keeps them.
     box.SimStart();
-    FakeVendor::Answer(fake, QStringLiteral("cbDIn.11"), 0xA5);
-    FakeVendor::Answer(fake, QStringLiteral("cbCIn32.count"), 4294967295LL);
+    FakeVendor::Answer(cbwFake, QStringLiteral("cbDIn.11"), 0xA5);
+    FakeVendor::Answer(cbwFake, QStringLiteral("cbCIn32.count"), 4294967295LL);
     box.MachEsJetzt();
     EXPECT_EQ(b.GetBits16(), 0xA5);
     EXPECT_EQ(cnt.Pin(0).Value, 4294967295.0L);
-    FakeVendor::Forget(fake, QStringLiteral("cbDIn.11"));
-    FakeVendor::Forget(fake, QStringLiteral("cbCIn32.count"));
+    FakeVendor::Forget(cbwFake, QStringLiteral("cbDIn.11"));
+    FakeVendor::Forget(cbwFake, QStringLiteral("cbCIn32.count"));
     box.MachEsJetzt();
     EXPECT_EQ(b.GetBits16(), 0xA5);
     EXPECT_EQ(cnt.Pin(0).Value, 4294967295.0L);
@@ -455,15 +448,15 @@ TEST_F(PMDBoxesTest, PortCIsWrittenAndReadInHalves)
     idle(box);
     ScriptPresenter presenter;
     presenter.Then([&](TDefault_Dlg& dialog) {
-        EXPECT_EQ(row(dialog, Translate(QStringLiteral("Gerät")) + QStringLiteral(" (InstaCal Bd#)")).Max, 99);
-        row(dialog, Translate(QStringLiteral("Gerät")) + QStringLiteral(" (InstaCal Bd#)")).Change(4);
-        row(dialog, QStringLiteral("Port C")).Change(1);
+        EXPECT_EQ(DialogRow(dialog, Translate(QStringLiteral("Gerät")) + QStringLiteral(" (InstaCal Bd#)")).Max, 99);
+        DialogRow(dialog, Translate(QStringLiteral("Gerät")) + QStringLiteral(" (InstaCal Bd#)")).Change(4);
+        DialogRow(dialog, QStringLiteral("Port C")).Change(1);
         EXPECT_EQ(dialog.PropScrollbox.FindRow(Translate(QStringLiteral("Modus"))), nullptr);
         return int(mrOk);
     });
     FakeVendor::Clear();
     ASSERT_EQ(configure(box), int(mrOk));
-    EXPECT_EQ(callsOf(QStringLiteral("cbDConfigPort")),
+    EXPECT_EQ(cbwCalls(QStringLiteral("cbDConfigPort")),
               QStringList({QStringLiteral("cbDConfigPort 4 10 2"), QStringLiteral("cbDConfigPort 4 11 2"),
                            QStringLiteral("cbDConfigPort 4 12 1"), QStringLiteral("cbDConfigPort 4 13 1")}));
     TIOPort& c = box.SubPort(2);
@@ -482,7 +475,7 @@ TEST_F(PMDBoxesTest, PortCIsWrittenAndReadInHalves)
         c.SetBits16(s.word);
         FakeVendor::Clear();
         box.MachEsJetzt();
-        EXPECT_EQ(callsOf(QStringLiteral("cbDOut")), s.written) << s.word;
+        EXPECT_EQ(cbwCalls(QStringLiteral("cbDOut")), s.written) << s.word;
     }
     box.SimStop();
 
@@ -491,15 +484,15 @@ TEST_F(PMDBoxesTest, PortCIsWrittenAndReadInHalves)
     c.SetBits16(0x00);
     box.SimStart();
     FakeVendor::Clear();
-    FakeVendor::Answer(fake, QStringLiteral("cbDIn.13"), 0x1C);
-    FakeVendor::Answer(fake, QStringLiteral("cbDIn.12"), 0x36);
+    FakeVendor::Answer(cbwFake, QStringLiteral("cbDIn.13"), 0x1C);
+    FakeVendor::Answer(cbwFake, QStringLiteral("cbDIn.12"), 0x36);
     box.MachEsJetzt();
-    EXPECT_EQ(callsOf(QStringLiteral("cbDIn")).mid(2),
+    EXPECT_EQ(cbwCalls(QStringLiteral("cbDIn")).mid(2),
               QStringList({QStringLiteral("cbDIn 4 13"), QStringLiteral("cbDIn 4 12")}));
     EXPECT_EQ(c.GetBits16(), 0xC6);
     // Only the low half answers: the high half keeps its bits.
-    FakeVendor::Forget(fake, QStringLiteral("cbDIn.13"));
-    FakeVendor::Answer(fake, QStringLiteral("cbDIn.12"), 0x01);
+    FakeVendor::Forget(cbwFake, QStringLiteral("cbDIn.13"));
+    FakeVendor::Answer(cbwFake, QStringLiteral("cbDIn.12"), 0x01);
     box.MachEsJetzt();
     EXPECT_EQ(c.GetBits16(), 0xC1);
     box.SimStop();
@@ -530,9 +523,9 @@ TEST_F(PMDBoxesTest, PMD1008DirectionPinsConfigureOnlyOnAChangeAcrossRuns)
                 box.SubPort(DR).Pin(s.lowDR).SetValue(0.0L);
             FakeVendor::Clear();
             box.MachEsJetzt();
-            EXPECT_EQ(callsOf(QStringLiteral("cbDConfigBit")), run == 0 ? s.configured : QStringList());
+            EXPECT_EQ(cbwCalls(QStringLiteral("cbDConfigBit")), run == 0 ? s.configured : QStringList());
             // DO0..DO3 in every step.
-            EXPECT_EQ(callsOf(QStringLiteral("cbDBitOut")),
+            EXPECT_EQ(cbwCalls(QStringLiteral("cbDBitOut")),
                       QStringList({QStringLiteral("cbDBitOut 0 1 0 0"), QStringLiteral("cbDBitOut 0 1 1 1"),
                                    QStringLiteral("cbDBitOut 0 1 2 0"), QStringLiteral("cbDBitOut 0 1 3 0")}));
         }
@@ -543,17 +536,17 @@ TEST_F(PMDBoxesTest, PMD1008DirectionPinsConfigureOnlyOnAChangeAcrossRuns)
     box.SimStart();
     FakeVendor::Clear();
     box.MachEsJetzt();
-    EXPECT_EQ(callsOf(QStringLiteral("cbDConfigBit")), QStringList(QStringLiteral("cbDConfigBit 0 1 1 2")));
+    EXPECT_EQ(cbwCalls(QStringLiteral("cbDConfigBit")), QStringList(QStringLiteral("cbDConfigBit 0 1 1 2")));
 
     // DI0..DI3 bit by bit, all with one stamp; a bit the library leaves
     // keeps its level.
     box.SubPort(DI).Pin(3).SetValue(5.0L);
     FakeVendor::Clear();
-    FakeVendor::Answer(fake, QStringLiteral("cbDBitIn.0"), 1);
-    FakeVendor::Answer(fake, QStringLiteral("cbDBitIn.1"), 0);
-    FakeVendor::Answer(fake, QStringLiteral("cbDBitIn.2"), 2);
+    FakeVendor::Answer(cbwFake, QStringLiteral("cbDBitIn.0"), 1);
+    FakeVendor::Answer(cbwFake, QStringLiteral("cbDBitIn.1"), 0);
+    FakeVendor::Answer(cbwFake, QStringLiteral("cbDBitIn.2"), 2);
     box.MachEsJetzt();
-    EXPECT_EQ(callsOf(QStringLiteral("cbDBitIn")).size(), 4);
+    EXPECT_EQ(cbwCalls(QStringLiteral("cbDBitIn")).size(), 4);
     const TIOPort& di = box.SubPort(DI);
     EXPECT_EQ(di.Pin(0).Value, 5.0L);
     EXPECT_EQ(di.Pin(1).Value, 0.0L);
@@ -574,11 +567,11 @@ TEST_F(PMDBoxesTest, PMD1008ConfigurationSurvivesAFailingCallAndStepsOneAtATime)
     // A call that raises ends the configuration; the pins are rebuilt all the same.
     first.SubPort(5).SetIsInput(false);
     FakeVendor::Clear();
-    FakeVendor::Answer(fake, QStringLiteral("cbDConfigPort.throw"), 1);
+    FakeVendor::Answer(cbwFake, QStringLiteral("cbDConfigPort.throw"), 1);
     EXPECT_NO_THROW(first.ApplyConfig());
     EXPECT_EQ(entryNames(), QStringList({QStringLiteral("cbSetConfig"), QStringLiteral("cbDConfigPort")}));
     EXPECT_EQ(first.OutputCount, 2 + 4 + 4 + 8 + 1);
-    FakeVendor::Forget(fake, QStringLiteral("cbDConfigPort.throw"));
+    FakeVendor::Forget(cbwFake, QStringLiteral("cbDConfigPort.throw"));
 
     // While one PMD-1008 steps (and waits), no other PMD-1008 does.
     idle(first, [&] { second.MachEsJetzt(); });
@@ -586,14 +579,14 @@ TEST_F(PMDBoxesTest, PMD1008ConfigurationSurvivesAFailingCallAndStepsOneAtATime)
     second.SimStart();
     FakeVendor::Clear();
     first.MachEsJetzt();
-    EXPECT_FALSE(FakeVendor::CallsOf(fake).isEmpty());
-    for (const QString& call : FakeVendor::CallsOf(fake))
+    EXPECT_FALSE(FakeVendor::CallsOf(cbwFake).isEmpty());
+    for (const QString& call : FakeVendor::CallsOf(cbwFake))
         EXPECT_EQ(call.section(QLatin1Char(' '), 1, 1), QStringLiteral("0")) << qPrintable(call);
     EXPECT_FALSE(TPMD1008::Stepping);
     FakeVendor::Clear();
     second.MachEsJetzt();
-    EXPECT_FALSE(callsOf(QStringLiteral("cbCIn32")).isEmpty());
-    EXPECT_EQ(callsOf(QStringLiteral("cbCIn32")).value(0), QStringLiteral("cbCIn32 2 1"));
+    EXPECT_FALSE(cbwCalls(QStringLiteral("cbCIn32")).isEmpty());
+    EXPECT_EQ(cbwCalls(QStringLiteral("cbCIn32")).value(0), QStringLiteral("cbCIn32 2 1"));
     first.SimStop();
     second.SimStop();
 }
@@ -606,12 +599,12 @@ TEST_F(PMDBoxesTest, PMD1608RangesAndBitDirectionsComeFromThePinDialog)
     ScriptPresenter presenter;
     presenter.Then([&](TDefault_Dlg&) {
         presenter.Then([&](TDefault_Dlg& pin) {
-            row(pin, Translate(QStringLiteral("Bereich"))).Change(2);
+            DialogRow(pin, Translate(QStringLiteral("Bereich"))).Change(2);
             return int(mrOk);
         });
         openPinDialog(0, 5);
         presenter.Then([&](TDefault_Dlg& pin) {
-            TProp& direction = row(pin, Translate(QStringLiteral("Richtung")));
+            TProp& direction = DialogRow(pin, Translate(QStringLiteral("Richtung")));
             EXPECT_EQ(direction.Width, 150);
             direction.Change(1);
             return int(mrOk);
@@ -627,17 +620,17 @@ TEST_F(PMDBoxesTest, PMD1608RangesAndBitDirectionsComeFromThePinDialog)
     QStringList config = {QStringLiteral("cbSetConfig 2 0 0 7 8")};
     for (int i = 0; i < 8; ++i)
         config << QStringLiteral("cbDConfigBit 0 1 %1 %2").arg(i).arg(i == 6 ? 1 : 2);
-    EXPECT_EQ(FakeVendor::CallsOf(fake), config);
+    EXPECT_EQ(FakeVendor::CallsOf(cbwFake), config);
     EXPECT_EQ(box.OutputCount, 2);
 
     box.SimStart();
     FakeVendor::Clear();
-    FakeVendor::Answer(fake, QStringLiteral("cbDBitIn.0"), 3);
+    FakeVendor::Answer(cbwFake, QStringLiteral("cbDBitIn.0"), 3);
     box.MachEsJetzt();
-    EXPECT_EQ(callsOf(QStringLiteral("cbAIn")).value(5), QStringLiteral("cbAIn 0 5 14"));
-    EXPECT_EQ(callsOf(QStringLiteral("cbAIn")).value(0), QStringLiteral("cbAIn 0 0 1"));
-    EXPECT_EQ(callsOf(QStringLiteral("cbDBitIn")).size(), 7);
-    EXPECT_EQ(callsOf(QStringLiteral("cbDBitOut")), QStringList(QStringLiteral("cbDBitOut 0 1 6 0")));
+    EXPECT_EQ(cbwCalls(QStringLiteral("cbAIn")).value(5), QStringLiteral("cbAIn 0 5 14"));
+    EXPECT_EQ(cbwCalls(QStringLiteral("cbAIn")).value(0), QStringLiteral("cbAIn 0 0 1"));
+    EXPECT_EQ(cbwCalls(QStringLiteral("cbDBitIn")).size(), 7);
+    EXPECT_EQ(cbwCalls(QStringLiteral("cbDBitOut")), QStringList(QStringLiteral("cbDBitOut 0 1 6 0")));
     EXPECT_EQ(box.SubPort(3).Pin(0).Value, 5.0L);
     box.SimStop();
 }
@@ -654,8 +647,8 @@ TEST_F(PMDBoxesTest, RedLabTempReadsOnceASecondAndKeepsReadingsThatAreNoNumbers)
     ScriptPresenter presenter;
     presenter.Then([&](TDefault_Dlg&) {
         presenter.Then([&](TDefault_Dlg& pin) {
-            row(pin, Translate(QStringLiteral("Einheit"))).Change(1);
-            row(pin, Translate(QStringLiteral("Filter"))).Change(true);
+            DialogRow(pin, Translate(QStringLiteral("Einheit"))).Change(1);
+            DialogRow(pin, Translate(QStringLiteral("Filter"))).Change(true);
             return int(mrOk);
         });
         openPinDialog(0, 3);
@@ -679,14 +672,14 @@ TEST_F(PMDBoxesTest, RedLabTempReadsOnceASecondAndKeepsReadingsThatAreNoNumbers)
         clock.advanceMilliseconds(s.atMs - int(std::uint32_t(clock.tickCount() - start)));
         FakeVendor::Clear();
         box.MachEsJetzt();
-        EXPECT_EQ(callsOf(QStringLiteral("cbTIn")).size(), s.reads ? 10 : 0) << s.atMs;
+        EXPECT_EQ(cbwCalls(QStringLiteral("cbTIn")).size(), s.reads ? 10 : 0) << s.atMs;
     }
     FakeVendor::Clear();
     clock.advanceMilliseconds(1000);
-    FakeVendor::Answer(fake, QStringLiteral("cbTIn.3"), 98600);
-    FakeVendor::Answer(fake, QStringLiteral("cbTIn.129"), 21500);
+    FakeVendor::Answer(cbwFake, QStringLiteral("cbTIn.3"), 98600);
+    FakeVendor::Answer(cbwFake, QStringLiteral("cbTIn.129"), 21500);
     box.MachEsJetzt();
-    const QStringList reads = callsOf(QStringLiteral("cbTIn"));
+    const QStringList reads = cbwCalls(QStringLiteral("cbTIn"));
     EXPECT_EQ(reads.value(3), QStringLiteral("cbTIn 0 3 1 1024"));
     EXPECT_EQ(reads.value(8), QStringLiteral("cbTIn 0 128 0 0"));
     EXPECT_EQ(reads.value(9), QStringLiteral("cbTIn 0 129 0 0"));
@@ -694,8 +687,8 @@ TEST_F(PMDBoxesTest, RedLabTempReadsOnceASecondAndKeepsReadingsThatAreNoNumbers)
     EXPECT_NEAR(double(t.Pin(9).Value), 21.5, 1e-4);
 
     for (long long notANumber : {-1000000000000LL, -2000000000000LL}) {
-        FakeVendor::Answer(fake, QStringLiteral("cbTIn.3"), notANumber);
-        FakeVendor::Forget(fake, QStringLiteral("cbTIn.129"));
+        FakeVendor::Answer(cbwFake, QStringLiteral("cbTIn.3"), notANumber);
+        FakeVendor::Forget(cbwFake, QStringLiteral("cbTIn.129"));
         clock.advanceMilliseconds(1000);
         FloatGuard guard;
         box.MachEsJetzt();
@@ -717,24 +710,24 @@ TEST_F(PMDBoxesTest, RedLabTempWritesAnOutputBitWhenItsLevelChanges)
     io.Pin(5).SetValue(5.0L);
     FakeVendor::Clear();
     box.ApplyConfig();
-    EXPECT_EQ(callsOf(QStringLiteral("cbDConfigBit")).value(2), QStringLiteral("cbDConfigBit 0 1 2 1"));
-    EXPECT_EQ(callsOf(QStringLiteral("cbDConfigBit")).value(3), QStringLiteral("cbDConfigBit 0 1 3 2"));
+    EXPECT_EQ(cbwCalls(QStringLiteral("cbDConfigBit")).value(2), QStringLiteral("cbDConfigBit 0 1 2 1"));
+    EXPECT_EQ(cbwCalls(QStringLiteral("cbDConfigBit")).value(3), QStringLiteral("cbDConfigBit 0 1 3 2"));
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         io.Pin(2).SetValue(0.0L);
         box.SimStart();
         FakeVendor::Clear();
         box.MachEsJetzt();
-        EXPECT_EQ(callsOf(QStringLiteral("cbDBitOut")),
+        EXPECT_EQ(cbwCalls(QStringLiteral("cbDBitOut")),
                   QStringList({QStringLiteral("cbDBitOut 0 1 2 0"), QStringLiteral("cbDBitOut 0 1 5 1")}));
-        EXPECT_EQ(callsOf(QStringLiteral("cbDBitIn")).size(), 6);
+        EXPECT_EQ(cbwCalls(QStringLiteral("cbDBitIn")).size(), 6);
         FakeVendor::Clear();
         box.MachEsJetzt();
-        EXPECT_TRUE(callsOf(QStringLiteral("cbDBitOut")).isEmpty());
+        EXPECT_TRUE(cbwCalls(QStringLiteral("cbDBitOut")).isEmpty());
         io.Pin(2).SetValue(5.0L);
         FakeVendor::Clear();
         box.MachEsJetzt();
-        EXPECT_EQ(callsOf(QStringLiteral("cbDBitOut")), QStringList(QStringLiteral("cbDBitOut 0 1 2 1")));
+        EXPECT_EQ(cbwCalls(QStringLiteral("cbDBitOut")), QStringList(QStringLiteral("cbDBitOut 0 1 2 1")));
         box.SimStop();
     }
 }
@@ -777,7 +770,7 @@ TEST_F(PMDBoxesTest, WithoutTheLibraryOneWarningPerRunStartAndNoDialog)
     box.MachEsJetzt();
     box.SimStop();
     EXPECT_TRUE(messages.entries().empty());
-    EXPECT_FALSE(callsOf(QStringLiteral("cbCIn32")).isEmpty());
+    EXPECT_FALSE(cbwCalls(QStringLiteral("cbCIn32")).isEmpty());
 }
 
 TEST_F(PMDBoxesTest, TheLibraryIsFreedAtExit)
@@ -787,5 +780,5 @@ TEST_F(PMDBoxesTest, TheLibraryIsFreedAtExit)
     FakeVendor::Clear();
     UnloadVendorLibraries();
     EXPECT_FALSE(Cbw32Library().IsLoaded());
-    EXPECT_EQ(FakeVendor::CallsOf(fake), QStringList(QStringLiteral("unloaded")));
+    EXPECT_EQ(FakeVendor::CallsOf(cbwFake), QStringList(QStringLiteral("unloaded")));
 }

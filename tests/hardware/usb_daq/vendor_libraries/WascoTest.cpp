@@ -23,8 +23,8 @@
 
 namespace {
 
-const QString fake = QStringLiteral("wasco");
-const QString linuxName = QStringLiteral("wasco.so");
+const QString wascoFake = QStringLiteral("wasco");
+const QString wascoLinux = QStringLiteral("wasco.so");
 // The handle the fake's wasco_openBoard gives when none is scripted.
 constexpr int kHandle = 0x77;
 constexpr int kDaout3_16 = 77;
@@ -37,7 +37,7 @@ protected:
     static QStringList calls(const QString& entry)
     {
         QStringList found;
-        for (const QString& call : FakeVendor::CallsOf(fake))
+        for (const QString& call : FakeVendor::CallsOf(wascoFake))
             if (call.startsWith(entry + QLatin1Char(' ')))
                 found << call;
         return found;
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(WascoTest, ANewInterfaceReadsOptoInAAtEveryFallOfTheClock)
 {
-    folder.Install(fake, linuxName);
+    folder.Install(wascoFake, wascoLinux);
     auto wasco = onBoard(1);
     EXPECT_EQ(wasco->Name, QStringLiteral("WASCO PCI PORT"));
     EXPECT_EQ(wasco->Praefix(), QStringLiteral("WSCO-"));
@@ -76,12 +76,12 @@ TEST_F(WascoTest, ANewInterfaceReadsOptoInAAtEveryFallOfTheClock)
     EXPECT_EQ(wasco->GetInputPinDescription(7), QStringLiteral("Read Bit7"));
     EXPECT_EQ(TWascoFunctionPort::RegisterNames().value(wasco->Port->RegisterIndex), QStringLiteral("OPTO_IN_A"));
 
-    FakeVendor::Answer(fake, QStringLiteral("wasco_inportB"), 0x1A5);
+    FakeVendor::Answer(wascoFake, QStringLiteral("wasco_inportB"), 0x1A5);
     setClock(*wasco, true);
     InterfaceRun run(*wasco);
-    EXPECT_EQ(FakeVendor::CallsOf(fake), QStringList({"wasco_getBoardInfo 1", "wasco_openBoard 1 119"}));
+    EXPECT_EQ(FakeVendor::CallsOf(wascoFake), QStringList({"wasco_getBoardInfo 1", "wasco_openBoard 1 119"}));
     FakeVendor::Clear();
-    FakeVendor::Answer(fake, QStringLiteral("wasco_inportB"), 0x1A5);
+    FakeVendor::Answer(wascoFake, QStringLiteral("wasco_inportB"), 0x1A5);
     for (const bool level : {true, false, false, true, true, false, true}) {
         setClock(*wasco, level);
         run.Step();
@@ -94,7 +94,7 @@ TEST_F(WascoTest, ANewInterfaceReadsOptoInAAtEveryFallOfTheClock)
 
 TEST_F(WascoTest, AClockLowAtTheStartTransfersOnceInTheFirstStep)
 {
-    folder.Install(fake, linuxName);
+    folder.Install(wascoFake, wascoLinux);
     struct Case {
         bool level;  // held from the start
         int transfers;
@@ -114,7 +114,7 @@ TEST_F(WascoTest, AClockLowAtTheStartTransfersOnceInTheFirstStep)
 
 TEST_F(WascoTest, WriteWordToDaout3WritesSixteenBitsAtEveryFall)
 {
-    folder.Install(fake, linuxName);
+    folder.Install(wascoFake, wascoLinux);
     TBTHardware hardware(std::make_unique<TWasco>());
     auto& wasco = static_cast<TWasco&>(*hardware.Interface());
     CountingPresenter presenter;
@@ -153,7 +153,7 @@ TEST_F(WascoTest, WriteWordToDaout3WritesSixteenBitsAtEveryFall)
 
 TEST_F(WascoTest, EachFunctionTransfersItsWidth)
 {
-    folder.Install(fake, linuxName);
+    folder.Install(wascoFake, wascoLinux);
     struct Case {
         int function;
         const char* entry;
@@ -172,7 +172,7 @@ TEST_F(WascoTest, EachFunctionTransfersItsWidth)
         const bool writing = c.function >= 3;
         EXPECT_EQ(wasco->OutputCount, writing ? c.dataPins + 1 : 1);
         EXPECT_EQ(wasco->GetInputCount(), writing ? 0 : c.dataPins);
-        FakeVendor::Answer(fake, QString::fromLatin1(c.entry), 0xFFFFFFFFLL);
+        FakeVendor::Answer(wascoFake, QString::fromLatin1(c.entry), 0xFFFFFFFFLL);
         // Every data pin high for a write; the clock falls in the first step.
         for (int i = 0; writing && i < c.dataPins; ++i)
             wasco->SetPinValue(i, 5.0L);
@@ -212,8 +212,8 @@ TEST_F(WascoTest, RegisterOffsetsComeFromTheTable)
 
 TEST_F(WascoTest, TwoInterfacesOnOneBoardShareOneHandle)
 {
-    folder.Install(fake, linuxName);
-    FakeVendor::Queue(fake, QStringLiteral("wasco_openBoard.handle"), {0x10, 0x20});
+    folder.Install(wascoFake, wascoLinux);
+    FakeVendor::Queue(wascoFake, QStringLiteral("wasco_openBoard.handle"), {0x10, 0x20});
     auto first = onBoard(1);
     auto second = onBoard(1);
     setClock(*first, true);
@@ -233,8 +233,8 @@ TEST_F(WascoTest, TwoInterfacesOnOneBoardShareOneHandle)
 
 TEST_F(WascoTest, ABoardNumberBeyondTheHandleTableOpensNothing)
 {
-    folder.Install(fake, linuxName);
-    FakeVendor::Answer(fake, QStringLiteral("boards"), 255);
+    folder.Install(wascoFake, wascoLinux);
+    FakeVendor::Answer(wascoFake, QStringLiteral("boards"), 255);
     // Board 44 is open: a number of 300 must not reach its handle.
     auto open = onBoard(300 % 256);
     setClock(*open, true);
@@ -334,7 +334,7 @@ TEST_F(WascoTest, WithoutTheLibraryTheDialogOffersNoBoardAndTheRunCallsNothing)
         setClock(wasco, false);
         InterfaceRun run(wasco);
         EXPECT_EQ(messages.entries().size(), 1u);
-        folder.Install(fake, linuxName);
+        folder.Install(wascoFake, wascoLinux);
         run.Step(2);
     }
     EXPECT_EQ(FakeVendor::Calls(), QStringList());
