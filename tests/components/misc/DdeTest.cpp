@@ -9,6 +9,7 @@
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/core/EngineTestSupport.h"
 #include "tests/support/ComponentBench.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

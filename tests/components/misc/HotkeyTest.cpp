@@ -10,6 +10,7 @@
 #include "core/PropertyDlg.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"
+#include "tests/support/TestSupport.h"
 #include "core/PanelWindow.h"
 
 #include <QWidget>
