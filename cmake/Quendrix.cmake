@@ -65,13 +65,21 @@ endfunction()
 # within such a library or test program.
 option(QX_UNITY "Compile the libraries marked UNITY and the test programs in batches" OFF)
 
+# A batch includes its sources as if they were headers, so GCC would warn
+# of every class with a base or field of a file-local type; within one
+# batch such a type is no less local than in its own file.
+function(qx_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
 # qx_library(<name> [UI] [UNITY] SOURCES ... [DEPS ...])
 # A static library with the project's options; UI libraries get Qt Widgets.
 function(qx_library name)
   cmake_parse_arguments(A "UI;UNITY" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
   if(A_UNITY AND QX_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    qx_unity(${name})
   endif()
   target_link_libraries(${name} PUBLIC qx_options Qt6::Core Qt6::Gui ${A_DEPS})
   if(A_UI)
@@ -113,7 +121,7 @@ function(qx_test name)
   target_link_libraries(${name} PRIVATE qx_test_support ${A_DEPS})
   qx_test_code(${name})
   if(QX_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    qx_unity(${name})
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   math(EXPR last "${A_SHARDS} - 1")

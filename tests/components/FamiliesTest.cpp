@@ -55,8 +55,9 @@ TEST(Families, EveryRegisteredClassIsCataloguedAndHasALibrarySample)
             EXPECT_TRUE(IsCatalogued(name)) << qPrintable(name) << " is no stored class name";
             EXPECT_FALSE(seen.contains(name.toUpper())) << qPrintable(name) << " comes from two families";
             seen.insert(name.toUpper());
-            if (!noSample.contains(name))
+            if (!noSample.contains(name)) {
                 EXPECT_TRUE(sampled.contains(name.toUpper())) << qPrintable(name) << " has no library sample";
+            }
         }
         for (const QString& name : ownInterfaces.AvailableNames()) {
             EXPECT_TRUE(storedInterfaces.contains(name.toUpper())) << qPrintable(name) << " is no stored interface name";

@@ -550,8 +550,9 @@ TEST_F(DefaultDlgTest, StandardRowsAreMissingDuringARun)
         EXPECT_EQ(shown, !running);
         EXPECT_EQ(form.PropScrollbox->Editor(QStringLiteral("Name")) != nullptr, !running);
         EXPECT_EQ(form.PropScrollbox->Editors().size(), running ? 1u : 4u);
-        if (!running)
+        if (!running) {
             EXPECT_EQ(row<TEditPropEditor>(QStringLiteral("Name"))->LineEdit->text(), QStringLiteral("Motor"));
+        }
         QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
         dialog.Finish(form.result());
     }

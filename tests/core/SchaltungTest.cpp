@@ -547,8 +547,9 @@ TEST_F(Board, PlacedFromTheLibraryAComponentMayOpenItsPropertiesAtOnce)
         };
         c->SetSelected(true);
         TBauteil& placed = board.Insert(std::move(c));
-        if (k.inputs > 0)
+        if (k.inputs > 0) {
             ASSERT_NE(board.Objects().back().get(), &placed);
+        }
         board.Editor().ConfigureAfterPlacing = true;
         board.BeginPlacingDrag();
         board.MouseMove({}, QPoint(401, 301));

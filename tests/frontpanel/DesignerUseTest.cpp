@@ -103,13 +103,16 @@ TEST_F(DesignerUse, EveryElementResizesAsItsClassAllows)
             EXPECT_GT(wider.width(), before.width());
         else
             EXPECT_EQ(wider, before);
-        if (rule.vertical)
+        if (rule.vertical) {
             EXPECT_GT(after.height(), wider.height());
-        if (rule.widthFollowsHeight)
+        }
+        if (rule.widthFollowsHeight) {
             EXPECT_GT(after.width(), wider.width());
+        }
         // A fixed shape stays: the width follows the height by the ratio.
-        if (e.AspectRatio() > 0)
+        if (e.AspectRatio() > 0) {
             EXPECT_NEAR(after.width(), e.AspectWidth(after.height()), 1);
+        }
         // The frame still fits the element, which stays where it was.
         EXPECT_EQ(design.Frame(0).geometry(), e.geometry().adjusted(-6, -6, 6, 6));
         EXPECT_EQ(e.pos(), QPoint(100, 100));

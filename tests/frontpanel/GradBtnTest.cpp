@@ -199,8 +199,9 @@ TEST(BitmapFile, TheOldTwelveByteHeaderGivesItsOwnDepth)
         for (const TBitmap& back : {fromFile, fromStream}) {
             ASSERT_FALSE(back.IsEmpty());
             EXPECT_EQ(back.BitsPerPixel, bits);
-            if (bits <= 8)
+            if (bits <= 8) {
                 EXPECT_EQ(back.Image.colorTable().mid(0, 1 << bits), source.Image.colorTable());
+            }
             for (int y = 0; y < 7; ++y)
                 for (int x = 0; x < 13; ++x)
                     ASSERT_EQ(at(back, x, y) & 0xFFFFFF, at(source, x, y) & 0xFFFFFF) << x << "," << y;

@@ -265,8 +265,9 @@ TEST_F(SwitchTest, OnlyTheSwitchWithTheFocusShowsTheFocusMark)
         QTest::mouseClick(&buttons[pressed].ButtonFace(), Qt::LeftButton, {}, QPoint(8, 8));
         ASSERT_TRUE(buttons[pressed].hasFocus()) << pressed;
         QCoreApplication::processEvents();
-        if (last >= 0)
+        if (last >= 0) {
             EXPECT_GT(counters[last].Paints, 0) << "the mark stays on " << last;
+        }
         last = pressed;
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(marked(buttons[i]), i == pressed) << "pressed " << pressed << ", button " << i;

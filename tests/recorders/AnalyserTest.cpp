@@ -140,8 +140,9 @@ TEST_F(Analyser, LoopWithMaxCapturesBackToBack)
             EXPECT_EQ(window().Channels[0]->Levels[1], true);
             EXPECT_EQ(window().Channels[0]->Levels[2], false);
         }
-        if (step == 100)
+        if (step == 100) {
             EXPECT_TRUE(window().Aufnahme());
+        }
     }
     EXPECT_EQ(window().Channels[0]->Levels[0], false);
     EXPECT_EQ(window().Channels[0]->Levels[99], true);

@@ -564,7 +564,7 @@ void inputSheet()
     label(400, 50, QStringLiteral("$ = \"%1\"").arg(editBench.OutputText(0)));
     label(240, 180, QStringLiteral("CLK %1  code %2").arg(int(kbBench.OutputHigh(0))).arg(code));
     sheet.activateWindow();
-    QTest::qWaitForWindowActive(&sheet, 1000);
+    (void)QTest::qWaitForWindowActive(&sheet, 1000);
     hex->setFocus();
     QApplication::processEvents();
     save(sheet, QStringLiteral("panel-inputs.png"));

@@ -135,8 +135,9 @@ TEST_F(Project, ADamagedFileLeavesTheOpenProjectAsItWasAndEmitsNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const QString file = exe.file(QString::fromLatin1(c.file));
-        if (!c.content.isEmpty())
+        if (!c.content.isEmpty()) {
             ASSERT_TRUE(writeTestFile(file, c.content));
+        }
         messages.clear();
         Heard heard(project);
         EXPECT_FALSE(project.Load(file));

@@ -255,8 +255,9 @@ TEST(UpdateDates, FollowTheChosenLanguage)
     Language = 0;
     EXPECT_EQ(TIUpdater({}, program).L_ProgrammDatum->text(), QStringLiteral("16.03.07"));
     Language = 2;
-    if (QLocale::system().language() != QLocale::French)
+    if (QLocale::system().language() != QLocale::French) {
         EXPECT_EQ(TIUpdater({}, program).L_ProgrammDatum->text(), QStringLiteral("16/03/2007"));
+    }
     EXPECT_TRUE(messages.entries().empty());
 }
 

@@ -686,8 +686,9 @@ TEST(SmtpTransport, HeadersAreTheOnesMailReadersExpect)
     // No line is longer than 78 characters (but libcurl's own content
     // types with their boundaries).
     for (const QByteArray& line : text.split('\n'))
-        if (!line.startsWith("Content-Type:"))
+        if (!line.startsWith("Content-Type:")) {
             EXPECT_LE(line.chopped(line.endsWith('\r') ? 1 : 0).size(), 78) << line.constData();
+        }
     const QByteArray headers = unfoldedHeaders(text);
     EXPECT_EQ(decodedWords(headerValue(headers, "Subject")), mail.Subject);
     EXPECT_TRUE(headerValue(headers, "From").startsWith("=?UTF-8?B?")) << headers.constData();

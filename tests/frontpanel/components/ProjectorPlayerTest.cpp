@@ -408,8 +408,9 @@ TEST(MediaPlayerLook, AtRunTimeTheElementsBeneathThePlayerShowAndTakeTheMouse)
         EXPECT_EQ(design.childAt(inside), editing ? nullptr : &below) << editing;
         const QImage look = design.grab().toImage();
         const QImage alone = below.grab().toImage();
-        if (!editing)
+        if (!editing) {
             EXPECT_EQ(look.pixelColor(inside), alone.pixelColor(inside - below.pos()));
+        }
     }
 }
 

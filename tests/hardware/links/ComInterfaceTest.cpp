@@ -356,11 +356,13 @@ TEST_F(ComBlocks, ComNoneTransfersNothingAndKeepsNoEdge)
             b.bench.Step();
         }
         EXPECT_FALSE(b.iface().GetComm()->IsOpen()) << mode;
-        if (IsComSendMode(mode))
+        if (IsComSendMode(mode)) {
             EXPECT_FALSE(b.iface().LastLevel) << mode;
+        }
         // A receive block armed by the clock is never served: BSY stays up.
-        if (IsComReceiveMode(mode))
+        if (IsComReceiveMode(mode)) {
             EXPECT_TRUE(b.bench.OutputHigh(0)) << mode;
+        }
         b.bench.Stop();
     }
 }
@@ -562,8 +564,9 @@ TEST_F(ComBlocks, EveryModeRoundTripsItsStreamByteForByte)
         EXPECT_EQ(copy->PrefixCount(), 3) << mode;
         EXPECT_EQ(copy->Port().Pin(0).Description, QStringLiteral("Mein Pin")) << mode;
         EXPECT_EQ(copy->GetComm()->Parity(), TParity::Odd) << mode;
-        if (mode == 4 || mode == 7)
+        if (mode == 4 || mode == 7) {
             EXPECT_EQ(static_cast<TComTextInPort&>(copy->Port()).SyncBytes(), QByteArray("\n"));
+        }
         // The component shows the pins of a fresh block after reading.
         TBTHardware host(std::move(copy));
         Block fresh(blockOfMode(mode));

@@ -131,8 +131,9 @@ TEST_F(JoystickRun, ThePinsAndTheirRanges)
         EXPECT_EQ(double(pin.Min), j < 3 ? -100.0 : 0.0) << j;
         EXPECT_EQ(double(pin.Max), j < 3 ? 100.0 : 5.0) << j;
         EXPECT_EQ(pin.Scalable, j < 3) << j;
-        if (j < 3)
+        if (j < 3) {
             EXPECT_EQ(pin.RawMax, 65535) << j;
+        }
     }
 }
 
