@@ -108,6 +108,9 @@ TEST_F(Robotics, AReplySetsTheInputsAndTheAnalogueInputOfTheLastCommand)
         EXPECT_EQ(ft.Inputs().GetBits16(), 0x81) << c.what;
         EXPECT_DOUBLE_EQ(double(ft.Analog().Pin(c.analogPin).Value), 511 * 100.0 / 1024) << c.what;
         EXPECT_EQ(ft.Analog().Pin(1 - c.analogPin).Value, 0) << c.what;
+        // The frame of that step is taken here, so none is left on the
+        // line for the next case to hear.
+        EXPECT_EQ(Heard(ft, 2).size(), 2) << c.what;
         d->bench.Stop();
     }
 }
