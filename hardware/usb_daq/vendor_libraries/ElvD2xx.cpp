@@ -277,8 +277,11 @@ void TUIO88DOutPort::MachEsJetzt()
             frame.append(char(b));
         frame.append(kEtx);
         std::uint32_t written = 0;
-        l.FT_Write(DeviceHandle, frame.data(), std::uint32_t(frame.size()), &written);
-        LastWritten = b;
+        // Taken as written only when the whole frame went out, so a failed
+        // write is sent again at the next step.
+        if (l.FT_Write(DeviceHandle, frame.data(), std::uint32_t(frame.size()), &written) == 0
+            && written == std::uint32_t(frame.size()))
+            LastWritten = b;
     }
     Wait(10.0);
 }
@@ -293,6 +296,8 @@ void TUIO88DInPort::SimStart()
 {
     TDInPort::SimStart();
     Waiting = false;
+    // A reply the last run left half read belongs to no request of this run.
+    Reply.clear();
 }
 
 void TUIO88DInPort::MachEsJetzt()
@@ -332,8 +337,10 @@ void TUIO88DInPort::ParseReply()
             value = escaped == 0x12 ? 2 : escaped == 0x13 ? 3 : escaped == 0x15 ? 5 : 0;
         }
         SetBits16(value);
-        Waiting = false;
     }
+    // A garbled frame ends its request too: the next step asks again, as
+    // the box answers only when asked. The inputs keep their values.
+    Waiting = false;
     Reply.clear();
 }
 
@@ -475,9 +482,8 @@ void TUIO88::SaveToIni(IniFile& ini, const QString& section)
 
 void TUIO88::LoadFromIni(const IniFile& ini, const QString& section)
 {
-    BaseAddress = HexToWord(ini.readString(section, QStringLiteral("Device"), QStringLiteral("0000")));
     PreferredSerial = ini.readString(section, QStringLiteral("Prefered_SerialNo"), QString());
-    UpdateSubPorts();
+    TDeviceNumberInterface::LoadFromIni(ini, section);
 }
 
 QString TUIO88::Praefix() const

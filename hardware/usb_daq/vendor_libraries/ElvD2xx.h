@@ -111,12 +111,13 @@ class TUIO88DInPort final : public TDInPort {
     QX_CLASS(TUIO88DInPort)
 public:
     explicit TUIO88DInPort(const TUIO88& owner);
-    // Not waiting for a reply.
+    // Not waiting for a reply, and no reply text.
     void SimStart() override;
     void MachEsJetzt() override;
     // STX, 0x49, the input byte (0x05 and byte + 0x10 for 0x02, 0x03 and
     // 0x05), ETX: the inputs, and no longer waiting. The text is emptied in
-    // every case; a malformed frame leaves the port waiting and reading.
+    // every case; a malformed frame too ends the request (the next step
+    // asks again) and leaves the inputs.
     void ParseReply();
 
     bool Waiting = false;

@@ -130,6 +130,15 @@ TME4600AOutPort::TME4600AOutPort(const TME4600& owner) : m_owner(owner)
     SetIsInput(false);
 }
 
+void TME4600AOutPort::readFromStream(StreamReader& r)
+{
+    const qint64 at = r.stream().position();
+    TAOutPort::readFromStream(r);
+    // The card has four outputs; no other channel is ever sent to it.
+    if (PinCount() != 4)
+        throw StreamError(StreamError::Kind::BadLength, at, QStringLiteral("ME-4600 outputs %1").arg(PinCount()));
+}
+
 void TME4600AOutPort::SimStart()
 {
     TAOutPort::SimStart();

@@ -98,6 +98,8 @@ class TME4600AOutPort final : public TAOutPort {
     QX_CLASS(TME4600AOutPort)
 public:
     explicit TME4600AOutPort(const TME4600& owner);
+    // A record with other than the card's four outputs is refused.
+    void readFromStream(StreamReader& reader) override;
     // LastValue of every pin := -111, which no output takes: the first step
     // writes every channel.
     void SimStart() override;

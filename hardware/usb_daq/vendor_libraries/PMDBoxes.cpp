@@ -521,6 +521,10 @@ int TULBox::Configure()
 void TULBox::SimStart()
 {
     UpdateSubPorts();
+    // A library installed since the box was made is loaded first, so the
+    // box gets its configuration before the ports write; the warning for a
+    // missing one still comes after the ports' start.
+    LoadCbw32();
     ApplyConfig();
     TIOInterface::SimStart();
     CheckLibrary();
@@ -531,18 +535,6 @@ void TULBox::readFromStream(StreamReader& r)
     TIOInterface::readFromStream(r);
     UpdateSubPorts();
     BuildPinList();
-}
-
-void TULBox::SaveToIni(IniFile& ini, const QString& section)
-{
-    ini.writeString(section, QStringLiteral("Name"), Name);
-    ini.writeString(section, QStringLiteral("Device"), HexWord(BaseAddress));
-}
-
-void TULBox::LoadFromIni(const IniFile& ini, const QString& section)
-{
-    BaseAddress = HexToWord(ini.readString(section, QStringLiteral("Device"), QStringLiteral("0000")));
-    UpdateSubPorts();
 }
 
 QString TULBox::BiboName() const
@@ -725,8 +717,13 @@ void TPMDAnalogBox::writeToStream(StreamWriter& w)
 
 void TPMDAnalogBox::readFromStream(StreamReader& r)
 {
-    SetDifferential(r.readBoolean());
+    // The mode comes before the port blocks, so the analog input port holds
+    // 8 or 4 pins when its block arrives; the box is configured once the
+    // record has given its board number, never the board held before.
+    Differential = r.readBoolean();
+    AnalogIn().SetDiffInputs(Differential);
     TULBox::readFromStream(r);
+    ApplyConfig();
 }
 
 // ---- PMD-1208LS and PMD-1208FS

@@ -27,6 +27,7 @@
 // (1024 filtered); LastState the level last written to an output bit.
 
 #include "hardware/framework/IOInterface.h"
+#include "hardware/usb_daq/vendor_libraries/DeviceNumberInterface.h"
 
 #include <array>
 #include <cstdint>
@@ -200,19 +201,17 @@ public:
 
 // ---- the boxes
 
-class TULBox : public TIOInterface {
+class TULBox : public TDeviceNumberInterface {
 public:
     // Drops the pin editor's events and ports when they are this box's.
     ~TULBox() override;
     // Without the library: the warning, no dialog, and 2 (cancel).
     int Configure() override;
-    // ApplyConfig, the ports' start, then the library check.
+    // The library loaded, ApplyConfig, the ports' start, then the library
+    // check.
     void SimStart() override;
     // The record, then the board number into every port.
     void readFromStream(StreamReader& reader) override;
-    // "Name" and "Device" (the board number, four hex digits).
-    void SaveToIni(IniFile& ini, const QString& section) override;
-    void LoadFromIni(const IniFile& ini, const QString& section) override;
     QString BiboName() const override;
     QString Beschriftung() const override;
 
@@ -249,7 +248,8 @@ public:
     void setKonfigData() override;
     // Differential, then the interface record.
     void writeToStream(StreamWriter& writer) override;
-    // Differential first, applied before the port records are read.
+    // Differential first, the analog inputs set up before the port records
+    // are read; the box is configured after the record.
     void readFromStream(StreamReader& reader) override;
 
     // The analog inputs' mode; ApplyConfig.

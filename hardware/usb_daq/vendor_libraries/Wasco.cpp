@@ -171,6 +171,19 @@ void TWascoFunctionPort::SetFunction(std::uint8_t type)
     AddPin(QStringLiteral("Clock"), QStringLiteral("|CLK"), 0.0L, 5.0L, false).IsOutput = true;
 }
 
+void TWascoFunctionPort::TakeFunction(std::uint8_t type)
+{
+    const std::uint8_t previous = FunctionType;
+    FunctionType = type;
+    if (PinCount() != DataPinCount() + 1) {
+        FunctionType = previous;
+        SetFunction(type);
+        return;
+    }
+    SetIsInput(type < WriteByte);
+    ClockPin().IsOutput = true;
+}
+
 void TWascoFunctionPort::SimStart()
 {
     ClockLevel = ClockPin().IsHigh() ? 0 : 1;
@@ -260,7 +273,9 @@ int TWasco::Configure()
     }
     const int result = TIOInterface::Configure();
     if (result == mrOk) {
-        if (m_functionEdit >= 0 && m_functionEdit < kFunctions)
+        // The pins are rebuilt only for another function, so descriptions
+        // given to them stay.
+        if (m_functionEdit >= 0 && m_functionEdit < kFunctions && m_functionEdit != Port->FunctionType)
             Port->SetFunction(std::uint8_t(m_functionEdit));
         if (m_registerEdit >= 0 && m_registerEdit < kRegisterCount)
             Port->RegisterIndex = std::uint8_t(m_registerEdit);
@@ -296,7 +311,7 @@ void TWasco::readFromStream(StreamReader& r)
     const std::int32_t index = r.readInteger();
     if (index < 0 || index > 0xFF)
         throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("WASCO register %1").arg(index));
-    Port->SetFunction(std::uint8_t(function));
+    Port->TakeFunction(std::uint8_t(function));
     Port->RegisterIndex = std::uint8_t(index);
     BuildPinList();
 }

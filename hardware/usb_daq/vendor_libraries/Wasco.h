@@ -81,6 +81,10 @@ public:
     explicit TWascoFunctionPort(const TWasco& owner);
     // The function and its pins.
     void SetFunction(std::uint8_t type);
+    // The function of a stored record: pins that already have the function's
+    // count (data pins and the clock) keep their descriptions; other pins
+    // are rebuilt by SetFunction.
+    void TakeFunction(std::uint8_t type);
     // The register offset of a table index; 0 outside the table.
     static std::uint32_t RegisterOffset(int index);
     // The 129 register names in table order.

@@ -129,6 +129,10 @@ public:
             return FT_DEVICE_NOT_FOUND;
         if (ftdi_usb_open_dev(m_ftdi, m_devices[index]) < 0)
             return FT_DEVICE_NOT_FOUND;
+        // The chip answers a read at the latest after its latency time
+        // (16 ms as delivered); at 1 ms a queue-status call, which reads,
+        // holds up a step for a millisecond at most.
+        ftdi_set_latency_timer(m_ftdi, 1);
         Box* box = new Box{m_ftdi, {}};
         m_ftdi = nullptr;
         openBoxes().push_back(box);

@@ -254,6 +254,17 @@ TEST_F(ElvD2xxTest, Uio88OutputBytesAndInputRepliesAreFramedWithTheirEscapes)
         EXPECT_EQ(FakeVendor::CallsOf(uio88Fake), expected);
         EXPECT_EQ(outputs.LastWritten, c.byte);
     }
+    // A write the library refuses leaves the byte unwritten: the next step
+    // sends it again.
+    outputs.SetBits16(0x10);
+    FakeVendor::Answer(uio88Fake, QStringLiteral("FT_Write"), 4);
+    outputs.MachEsJetzt();
+    EXPECT_EQ(outputs.LastWritten, 0x04);
+    FakeVendor::Forget(uio88Fake, QStringLiteral("FT_Write"));
+    FakeVendor::Clear();
+    outputs.MachEsJetzt();
+    EXPECT_EQ(FakeVendor::CallsOf(uio88Fake), QStringList({"FT_Write " + h + " 4 2 111 16 3"}));
+    EXPECT_EQ(outputs.LastWritten, 0x10);
 
     struct Input {
         const char* what;
@@ -261,15 +272,16 @@ TEST_F(ElvD2xxTest, Uio88OutputBytesAndInputRepliesAreFramedWithTheirEscapes)
         int bits;       // the inputs afterwards
         bool waiting;   // still waiting for a reply
     };
+    // A garbled frame ends its request, so the next step asks again.
     const std::vector<Input> replies = {
         {"escaped 5", {0x02, 0x49, 0x05, 0x15, 0x03}, 0x05, false},
         {"escaped 2", {0x02, 0x49, 0x05, 0x12, 0x03}, 0x02, false},
         {"escaped 3", {0x02, 0x49, 0x05, 0x13, 0x03}, 0x03, false},
         {"plain", {0x02, 0x49, 0xA5, 0x03}, 0xA5, false},
         {"an unknown escape", {0x02, 0x49, 0x05, 0x77, 0x03}, 0x00, false},
-        {"another command letter", {0x02, 0x4A, 0x07, 0x03}, 0x5A, true},
-        {"no STX", {0x49, 0x07, 0x03}, 0x5A, true},
-        {"no data byte", {0x02, 0x49, 0x03}, 0x5A, true},
+        {"another command letter", {0x02, 0x4A, 0x07, 0x03}, 0x5A, false},
+        {"no STX", {0x49, 0x07, 0x03}, 0x5A, false},
+        {"no data byte", {0x02, 0x49, 0x03}, 0x5A, false},
     };
     for (const Input& c : replies) {
         SCOPED_TRACE(c.what);

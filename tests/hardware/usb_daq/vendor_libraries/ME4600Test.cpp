@@ -392,6 +392,12 @@ TEST_F(ME4600Test, DirectionsAndChannelSettingsTravelInTheRecord)
     none.BuildPinList();
     TME4600 back;
     EXPECT_THROW(ReadRecord(back, RecordOf(none)), StreamError);
+    // Likewise a fifth analog output: no channel beyond 3 reaches the card.
+    TME4600 fiveOutputs;
+    fiveOutputs.AOut->AddPin(QStringLiteral("DA4"), QStringLiteral("DA4"), -10.0L, 10.0L, false);
+    fiveOutputs.BuildPinList();
+    TME4600 again;
+    EXPECT_THROW(ReadRecord(again, RecordOf(fiveOutputs)), StreamError);
 }
 
 TEST_F(ME4600Test, WithoutTheLibraryTheDialogOpensAfterTheWarningAndTheRunCallsNothing)

@@ -240,7 +240,8 @@ TEST_F(PMDBoxesTest, AStoredDifferentialBoxHasFourInputsBeforeItsPortsAreRead)
     TPMD1208FS fromLibrary;
     FakeVendor::Clear();
     EXPECT_EQ(ReadRecord(fromLibrary, record, true), 0);
-    EXPECT_EQ(FakeVendor::CallsOf(cbwFake).value(0), QStringLiteral("cbSetConfig 2 0 0 7 4"));
+    // The box is configured once, for the board of the record.
+    EXPECT_EQ(cbwCalls(QStringLiteral("cbSetConfig")), QStringList(QStringLiteral("cbSetConfig 2 3 0 7 4")));
     ASSERT_EQ(fromLibrary.SubPort(AIn).PinCount(), 4);
     EXPECT_EQ(fromLibrary.SubPort(AIn).Pin(1).Description, QStringLiteral("Analog IN1"));
     EXPECT_EQ(fromLibrary.SubPort(AIn).Pin(1).Config[1], 4);
@@ -762,11 +763,14 @@ TEST_F(PMDBoxesTest, WithoutTheLibraryOneWarningPerRunStartAndNoDialog)
     }
     EXPECT_TRUE(FakeVendor::Calls().isEmpty());
 
-    // Installed later, the library is found at the next run start.
+    // Installed later, the library is found at the next run start, before
+    // the ports write: the box gets its port directions first.
     TPMD1024 box;
     idle(box);
     install();
+    FakeVendor::Clear();
     box.SimStart();
+    EXPECT_EQ(entryNames().value(0), QStringLiteral("cbDConfigPort"));
     box.MachEsJetzt();
     box.SimStop();
     EXPECT_TRUE(messages.entries().empty());

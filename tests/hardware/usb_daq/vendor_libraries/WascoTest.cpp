@@ -277,10 +277,15 @@ TEST_F(WascoTest, FunctionAndRegisterTravelInTheRecord)
     auto wasco = onBoard(3);
     wasco->Port->SetFunction(TWascoFunctionPort::WriteDWord);
     wasco->Port->RegisterIndex = 200;  // beyond the table: offset 0
+    wasco->Port->Pin(5).Description = QStringLiteral("Valve 5");
     wasco->BuildPinList();
     const QByteArray record = RecordOf(*wasco);
     TWasco read;
     EXPECT_EQ(ReadRecord(read, record), 0);
+    // The pins the user described keep their descriptions.
+    EXPECT_EQ(read.Port->Pin(5).Description, QStringLiteral("Valve 5"));
+    EXPECT_TRUE(read.Port->ClockPin().IsOutput);
+    EXPECT_FALSE(read.Port->IsInput);
     EXPECT_EQ(read.Port->FunctionType, TWascoFunctionPort::WriteDWord);
     EXPECT_EQ(read.Port->RegisterIndex, 200);
     EXPECT_EQ(read.OutputCount, 33);
