@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,8 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <qdrawutil.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -357,17 +360,26 @@ void TFontNamePropEditor::Store()
 
 TFontStylePropEditor::TFontStylePropEditor(TProp& prop, QWidget* parent) : TPropEditor(prop, parent)
 {
+    // The buttons are named by their English captions; German shows the
+    // words of the translation table, French keeps the English ones. A
+    // caption longer than the button widens it, and the next one follows
+    // one pixel to its right.
     static const char* const kNames[] = {"BOLD", "ITALIC", "UNDER", "STRIKE"};
+    static const char* const kGerman[] = {"Fett", "Kursiv", "Unterstrichen", "Durchgestrichen"};
     const int bits = prop.Pending.toInt();
+    int x = 4;
     for (int i = 0; i < 4; ++i) {
-        QToolButton* b = place(toggleButton(QLatin1String(kNames[i]), PropPanel), 4 + i * 48, 2, 47, 20);
-        b->setObjectName(QLatin1String(kNames[i]));
-        QFont f = b->font();
+        QFont f = PropPanel->font();
         f.setPixelSize(11);
         f.setBold(i == 0);
         f.setItalic(i == 1);
         f.setUnderline(i == 2);
         f.setStrikeOut(i == 3);
+        const QString caption = Lang3(kGerman[i], kNames[i], kNames[i]);
+        const int width = std::max(47, QFontMetrics(f).horizontalAdvance(caption) + 10);
+        QToolButton* b = place(toggleButton(caption, PropPanel), x, 2, width, 20);
+        x += width + 1;
+        b->setObjectName(QLatin1String(kNames[i]));
         b->setFont(f);
         b->setChecked(bits & (1 << i));
         StyleButtons[std::size_t(i)] = b;

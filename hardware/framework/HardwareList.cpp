@@ -59,7 +59,126 @@ QString escaped(const QString& text)
     return text.toHtmlEscaped();
 }
 
+
+// The descriptive texts of the device table in the other two languages.
+// The table holds them in English; a text not listed here (a product name,
+// or one a maintainer wrote into the file) is shown as it stands.
+struct DeviceText {
+    const char* English;
+    const char* German;
+    const char* French;
+};
+constexpr DeviceText kDeviceTexts[] = {
+    // Manufacturer.
+    {"(generic)", "(allgemein)", "(générique)"},
+    // Device names.
+    {"24-bit converter LTC2400", "24-Bit-Wandler LTC2400", "Convertisseur 24 bits LTC2400"},
+    {"8-channel A/D converter", "8-Kanal-A/D-Wandler", "Convertisseur A/N à 8 canaux"},
+    {"8255 card", "8255-Karte", "Carte 8255"},
+    {"Accelerometer", "Beschleunigungssensor", "Accéléromètre"},
+    {"Analyser board", "Analysatorkarte", "Carte d´analyse"},
+    {"COM port lines", "Leitungen der COM-Schnittstelle", "Lignes du port COM"},
+    {"Encoder", "Drehgeber", "Codeur"},
+    {"HD44780 character LCD", "Text-LCD HD44780", "Afficheur LCD à caractères HD44780"},
+    {"Humidity sensor", "Feuchtesensor", "Capteur d´humidité"},
+    {"LIBADX device", "LIBADX-Gerät", "Appareil LIBADX"},
+    {"LPS-300 series", "Serie LPS-300", "Série LPS-300"},
+    {"PCI analog card", "PCI-Analogkarte", "Carte analogique PCI"},
+    {"PCI counter card", "PCI-Zählerkarte", "Carte de comptage PCI"},
+    {"PCI digital card", "PCI-Digitalkarte", "Carte numérique PCI"},
+    {"PIO32 card", "PIO32-Karte", "Carte PIO32"},
+    {"Port read and write", "Port lesen und schreiben", "Lecture et écriture de port"},
+    {"Printer port", "Druckerschnittstelle", "Port imprimante"},
+    {"RFID reader", "RFID-Leser", "Lecteur RFID"},
+    {"Relay card", "Relaiskarte", "Carte relais"},
+    {"Relay card on the printer device", "Relaiskarte am Druckergerät", "Carte relais sur l´imprimante"},
+    {"Relay card with watchdog", "Relaiskarte mit Watchdog", "Carte relais avec chien de garde"},
+    {"Sartorius scale", "Sartorius-Waage", "Balance Sartorius"},
+    {"Servo controller", "Servosteuerung", "Contrôleur de servos"},
+    {"SIOS interface", "SIOS-Interface", "Interface SIOS"},
+    {"Temperature sensor", "Temperatursensor", "Capteur de température"},
+    {"Temperature system", "Temperatursystem", "Système de température"},
+    {"USB analog module", "USB-Analogmodul", "Module analogique USB"},
+    {"USB relay card", "USB-Relaiskarte", "Carte relais USB"},
+    {"WASCO PCI card", "WASCO-PCI-Karte", "Carte PCI WASCO"},
+    {"Weather sensor receiver", "Empfänger für Wettersensoren", "Récepteur de capteurs météo"},
+    {"Weather station", "Wetterstation", "Station météo"},
+    // Other functions.
+    {"1..64 sensors", "1..64 Sensoren", "1..64 capteurs"},
+    {"12/16 bits", "12/16 Bit", "12/16 bits"},
+    {"16 bits", "16 Bit", "16 bits"},
+    {"2 timers, buzzer", "2 Timer, Summer", "2 temporisateurs, buzzer"},
+    {"24 bits", "24 Bit", "24 bits"},
+    {"4 motors, extension 16554", "4 Motoren, Erweiterung 16554", "4 moteurs, extension 16554"},
+    {"6 timers; also Ethernet", "6 Timer; auch Ethernet", "6 temporisateurs ; aussi Ethernet"},
+    {"8 or 16 bits per clock", "8 oder 16 Bit je Takt", "8 ou 16 bits par impulsion"},
+    {"8254 counters", "8254-Zähler", "Compteurs 8254"},
+    {"8255 ports", "8255-Ports", "Ports 8255"},
+    {"9..16 bits", "9..16 Bit", "9..16 bits"},
+    {"Address 300 hex", "Adresse 300 hex", "Adresse 300 hex"},
+    {"Anemometer", "Windmesser", "Anémomètre"},
+    {"Any I/O address", "Beliebige E/A-Adresse", "Toute adresse d´E/S"},
+    {"Climate sensors", "Klimasensoren", "Capteurs climatiques"},
+    {"Frequency counter", "Frequenzzähler", "Fréquencemètre"},
+    {"Hardware watchdog", "Hardware-Watchdog", "Chien de garde matériel"},
+    {"Humidity, temperature", "Feuchte, Temperatur", "Humidité, température"},
+    {"LCR meter", "LCR-Messgerät", "LCR-mètre"},
+    {"Latches, input multiplexer", "Latches, Eingangsmultiplexer", "Verrous, multiplexeur d´entrée"},
+    {"Luxmeter", "Luxmeter", "Luxmètre"},
+    {"Multimeter", "Multimeter", "Multimètre"},
+    {"Multimeter (HID)", "Multimeter (HID)", "Multimètre (HID)"},
+    {"Multimeter (old and new)", "Multimeter (alt und neu)", "Multimètre (ancien et nouveau)"},
+    {"Multimeter, USB cable 121598", "Multimeter, USB-Kabel 121598", "Multimètre, câble USB 121598"},
+    {"Network module", "Netzwerkmodul", "Module réseau"},
+    {"One LIBADX function per port", "Eine LIBADX-Funktion je Port", "Une fonction LIBADX par port"},
+    {"Opto", "Opto", "Opto"},
+    {"Opto inputs", "Optoeingänge", "Entrées opto"},
+    {"Opto outputs", "Optoausgänge", "Sorties opto"},
+    {"Power supply", "Netzgerät", "Alimentation"},
+    {"Pressure", "Druck", "Pression"},
+    {"Radio weather sensors", "Funk-Wettersensoren", "Capteurs météo radio"},
+    {"Register access", "Registerzugriff", "Accès aux registres"},
+    {"Relays, opto, TTL", "Relais, Opto, TTL", "Relais, opto, TTL"},
+    {"Scale", "Waage", "Balance"},
+    {"Servos", "Servos", "Servos"},
+    {"Sound level", "Schallpegel", "Niveau sonore"},
+    {"Temperature", "Temperatur", "Température"},
+    {"Text display", "Textanzeige", "Afficheur de texte"},
+    {"Thermocouples", "Thermoelemente", "Thermocouples"},
+    {"Thermometer", "Thermometer", "Thermomètre"},
+    {"Up to 255 cards", "Bis zu 255 Karten", "Jusqu´à 255 cartes"},
+    {"Up to 3 extensions", "Bis zu 3 Erweiterungen", "Jusqu´à 3 extensions"},
+    {"Up to 4 cards", "Bis zu 4 Karten", "Jusqu´à 4 cartes"},
+    {"Up to 60 cascaded cards", "Bis zu 60 kaskadierte Karten", "Jusqu´à 60 cartes en cascade"},
+    {"Virtual COM port", "Virtuelle COM-Schnittstelle", "Port COM virtuel"},
+    {"Wind speed", "Windgeschwindigkeit", "Vitesse du vent"},
+};
+
 } // namespace
+
+QString DeviceTableText(const QString& stored, int language)
+{
+    if (language != 0 && language != 2)
+        return stored;
+    for (const DeviceText& t : kDeviceTexts)
+        if (stored == QLatin1String(t.English))
+            return QString::fromUtf8(language == 0 ? t.German : t.French);
+    return stored;
+}
+
+QString HardwareColumnTitle(const THardwareColumn& column, const THardwareListTexts& texts)
+{
+    switch (column.Field) {
+    case TDeviceField::Manufact:
+        return texts.ManufacturerLabel;
+    case TDeviceField::Device:
+        return texts.DeviceTitle;
+    case TDeviceField::Other:
+        return texts.OtherTitle;
+    default:
+        return column.Title;
+    }
+}
 
 THardwareListTexts HardwareListTexts(int language)
 {
@@ -82,6 +201,8 @@ THardwareListTexts HardwareListTexts(int language)
                             "Fonctions d´appareil et nombre des canaux");
     t.ManufacturerLabel = pick(l, "Hersteller", "Manufacturer", "Fabricant");
     t.ConnectionLabel = pick(l, "Anschluss", "Connection", "Raccordement");
+    t.DeviceTitle = pick(l, "Gerät", "Device", "Appareil");
+    t.OtherTitle = pick(l, "Sonstiges", "Other", "Autres");
     t.FunctionLabels = pickList(
         l, {"Digital IN", "Digital OUT", "Progr. IN/OUT", "Analog IN", "Analog OUT", "Relais", "Zähler"},
         {"Digital IN", "Digital OUT", "Progr. IN/OUT", "Analogue IN", "Analogue OUT", "Relay", "Counter"},
@@ -171,6 +292,19 @@ bool THardwareList::Open(const QString& fileName, QString* error)
 void THardwareList::SetLanguage(int language)
 {
     m_allItem = HardwareListTexts(language).AllItem;
+    m_language = language;
+}
+
+QString THardwareList::ShownText(const TDeviceRecord& record, TDeviceField field) const
+{
+    switch (field) {
+    case TDeviceField::Manufact:
+    case TDeviceField::Device:
+    case TDeviceField::Other:
+        return DeviceTableText(record[field], m_language);
+    default:
+        return record[field];
+    }
 }
 
 QStringList THardwareList::ConnectionItems() const
@@ -180,7 +314,10 @@ QStringList THardwareList::ConnectionItems() const
 
 QStringList THardwareList::ManufacturerItems() const
 {
-    return QStringList{m_allItem} + m_manufacturers;
+    QStringList items{m_allItem};
+    for (const QString& manufacturer : m_manufacturers)
+        items << DeviceTableText(manufacturer, m_language);
+    return items;
 }
 
 void THardwareList::SetConnection(int index)
@@ -286,18 +423,18 @@ QString THardwareList::ReportHtml(const THardwareListTexts& texts) const
             first = false;
             html += QStringLiteral("<tr><td colspan=\"%1\" style=\"padding-top:8px\"><b>%2</b></td></tr><tr>")
                         .arg(columns.size())
-                        .arg(escaped(group));
+                        .arg(escaped(DeviceTableText(group, m_language)));
             // The text columns share the page as in the grid; the narrow
             // ones take what their headings need.
             for (const THardwareColumn& c : columns)
                 html += QStringLiteral("<th align=\"left\" bgcolor=\"#e0e0e0\"%1>%2</th>")
                             .arg(c.Width > 32 ? QStringLiteral(" width=\"%1%\"").arg(c.Width / 5) : QString())
-                            .arg(escaped(c.Title));
+                            .arg(escaped(HardwareColumnTitle(c, texts)));
             html += QStringLiteral("</tr>");
         }
         html += QStringLiteral("<tr>");
         for (const THardwareColumn& c : columns)
-            html += QStringLiteral("<td>%1</td>").arg(escaped(record[c.Field]));
+            html += QStringLiteral("<td>%1</td>").arg(escaped(ShownText(record, c.Field)));
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");
@@ -317,7 +454,7 @@ QString THardwareList::ReportHtml(const THardwareListTexts& texts) const
     }
     html += QStringLiteral("<h3>%1</h3><p>").arg(escaped(texts.VendorsTitle));
     for (const auto& [vendor, links] : vendors) {
-        html += escaped(vendor);
+        html += escaped(DeviceTableText(vendor, m_language));
         if (!links.isEmpty())
             html += QStringLiteral(": ") + escaped(links.join(QStringLiteral(", ")));
         html += QStringLiteral("<br/>");

@@ -46,6 +46,8 @@ struct THardwareListTexts {
     QString FunctionsLabel;  // above the function boxes
     QString ManufacturerLabel;
     QString ConnectionLabel;
+    QString DeviceTitle;     // grid title of the device name
+    QString OtherTitle;      // grid title of the other functions
     QStringList FunctionLabels;  // the vertical labels in box order
     QString CloseButton;     // "&Close"
     QString AllItem;         // first item of both filter drop-downs
@@ -66,6 +68,13 @@ struct THardwareColumn {
     int Tint;  // 0 none, 1 DI/DO/PIO, 2 AI/AO, 3 REL/COUNT
 };
 const std::vector<THardwareColumn>& HardwareColumns();
+// A column's title in the window's language: the manufacturer, device and
+// other-functions columns, which the table names by no sign, take words.
+QString HardwareColumnTitle(const THardwareColumn& column, const THardwareListTexts& texts);
+
+// A descriptive text of the device table (held in English) in the given
+// language (0, 1 or 2); product names and unknown texts stay as they are.
+QString DeviceTableText(const QString& stored, int language);
 
 // The program file carries the maintenance name: its file name without
 // the Windows extension ".EXE" (which Linux programs lack), in upper case,
@@ -84,9 +93,12 @@ public:
 
     // The language of the first filter item (0, 1 or 2).
     void SetLanguage(int language);
+    // A field of a record as the list shows it in its language.
+    QString ShownText(const TDeviceRecord& record, TDeviceField field) const;
     // The first item, then each distinct connection in table order.
     QStringList ConnectionItems() const;
-    // The first item, then each distinct manufacturer, sorted.
+    // The first item, then each distinct manufacturer, sorted (shown in
+    // the list's language).
     QStringList ManufacturerItems() const;
 
     // The chosen items (0: the first item, no filter).
@@ -127,6 +139,7 @@ private:
     QStringList m_connections;    // distinct, table order
     QStringList m_manufacturers;  // distinct, sorted
     QString m_allItem = QStringLiteral("Alle");
+    int m_language = 0;
     int m_connection = 0;
     int m_manufacturer = 0;
     std::array<bool, kHardwareFunctionCount> m_functions{};

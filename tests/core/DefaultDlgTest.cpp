@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 
 namespace {
@@ -768,3 +769,36 @@ TEST_F(DefaultDlgTest, ADriverShowsHidesAndDisablesRowsWhileOpen)
 }
 
 #include "DefaultDlgTest.moc"
+
+TEST_F(DefaultDlgTest, FontStyleButtonsSpeakTheLanguageAndShowTheirWholeCaption)
+{
+    const std::uint8_t saved = Language;
+    const auto restore = qScopeGuard([saved] { Language = saved; });
+    const struct {
+        std::uint8_t language;
+        std::array<const char*, 4> captions;
+    } cases[] = {
+        {0, {"Fett", "Kursiv", "Unterstrichen", "Durchgestrichen"}},
+        {1, {"BOLD", "ITALIC", "UNDER", "STRIKE"}},
+        {2, {"BOLD", "ITALIC", "UNDER", "STRIKE"}},
+    };
+    for (const auto& c : cases) {
+        Language = c.language;
+        TFont style;
+        dialog.PropScrollbox.AddFontStyleRow(QStringLiteral("Stil"), style);
+        open();
+        auto* editor = row<TFontStylePropEditor>(QStringLiteral("Stil"));
+        ASSERT_NE(editor, nullptr);
+        int right = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            const QToolButton* b = editor->StyleButtons[i];
+            EXPECT_EQ(b->text(), QString::fromUtf8(c.captions[i])) << int(c.language);
+            EXPECT_GE(b->width(), 47);
+            EXPECT_GE(b->width(), QFontMetrics(b->font()).horizontalAdvance(b->text()) + 6) << b->text().toStdString();
+            EXPECT_GT(b->x(), right) << "buttons overlap";
+            right = b->x() + b->width() - 1;
+        }
+        QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+        dialog.Finish(form.result());
+    }
+}

@@ -138,7 +138,7 @@ TForm_Hardware::TForm_Hardware(int language, bool maintenance, QWidget* parent)
     Grid->setColumnCount(int(columns.size()));
     QStringList titles;
     for (const THardwareColumn& c : columns)
-        titles << c.Title;
+        titles << HardwareColumnTitle(c, m_texts);
     Grid->setHorizontalHeaderLabels(titles);
     for (size_t i = 0; i < columns.size(); ++i)
         Grid->setColumnWidth(int(i), columns[i].Width);
@@ -254,7 +254,9 @@ void TForm_Hardware::fillGrid()
     for (int row = 0; row < int(shown.size()); ++row) {
         const TDeviceRecord& record = m_list.Records()[size_t(shown[size_t(row)])];
         for (int column = 0; column < int(columns.size()); ++column) {
-            auto* item = new QTableWidgetItem(record[columns[size_t(column)].Field]);
+            // The maintenance program edits what the file holds.
+            const TDeviceField field = columns[size_t(column)].Field;
+            auto* item = new QTableWidgetItem(m_maintenance ? record[field] : m_list.ShownText(record, field));
             item->setData(Qt::UserRole, shown[size_t(row)]);
             if (const QColor colour = tint(columns[size_t(column)].Tint); colour.isValid())
                 item->setBackground(colour);

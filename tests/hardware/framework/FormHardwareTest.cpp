@@ -140,6 +140,64 @@ TEST_F(FormHardwareTest, MaintenanceGridEditsTheTable)
     EXPECT_EQ(reread.Records()[1][TDeviceField::DI], QStringLiteral("16"));
 }
 
+TEST_F(FormHardwareTest, DescriptiveTextsAndTitlesFollowTheLanguage)
+{
+    std::vector<TDeviceRecord> devices = {device("(generic)", "Printer port", "LPT", TDeviceField::DI, "5"),
+                                          device("Velleman", "K8056", "COM", TDeviceField::REL, "8")};
+    devices[1][TDeviceField::Other] = QStringLiteral("Up to 255 cards");
+    ASSERT_TRUE(WriteDeviceTable(file(), devices));
+    const struct {
+        int language;
+        bool maintenance;
+        const char* manufact;  // row 0 sorts first: "(" before letters
+        const char* device;
+        const char* other;     // of row 1
+        const char* titles[3];  // manufacturer, device, other
+    } cases[] = {
+        {0, false, "(allgemein)", "Druckerschnittstelle", "Bis zu 255 Karten", {"Hersteller", "Gerät", "Sonstiges"}},
+        {1, false, "(generic)", "Printer port", "Up to 255 cards", {"Manufacturer", "Device", "Other"}},
+        {2, false, "(générique)", "Port imprimante", "Jusqu´à 255 cartes", {"Fabricant", "Appareil", "Autres"}},
+        // The maintenance program edits what the file holds.
+        {0, true, "(generic)", "Printer port", "Up to 255 cards", {"Hersteller", "Gerät", "Sonstiges"}},
+    };
+    for (const auto& c : cases) {
+        TForm_Hardware form(c.language, c.maintenance, nullptr);
+        ASSERT_TRUE(form.OpenTable(file()));
+        const int other = form.Grid->columnCount() - 1;
+        EXPECT_EQ(form.Grid->item(0, 0)->text(), QString::fromUtf8(c.manufact)) << c.language;
+        EXPECT_EQ(form.Grid->item(0, 1)->text(), QString::fromUtf8(c.device)) << c.language;
+        EXPECT_EQ(form.Grid->item(1, other)->text(), QString::fromUtf8(c.other)) << c.language;
+        const int columns[3] = {0, 1, other};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(form.Grid->horizontalHeaderItem(columns[i])->text(), QString::fromUtf8(c.titles[i]));
+        if (c.maintenance)
+            continue;
+        // The manufacturer drop-down shows the same word and still filters.
+        form.ManuCombo->setCurrentIndex(form.ManuCombo->findText(QString::fromUtf8(c.manufact)));
+        EXPECT_EQ(gridNames(form), (QStringList{QString::fromUtf8(c.device)}));
+        const QString report = form.List().ReportHtml(HardwareListTexts(c.language));
+        EXPECT_TRUE(report.contains(QString::fromUtf8(c.device).toHtmlEscaped())) << c.language;
+        EXPECT_TRUE(report.contains(QString::fromUtf8(c.titles[1]).toHtmlEscaped())) << c.language;
+    }
+}
+
+TEST(DeviceTableTexts, EveryOtherFunctionOfTheShippedTableHasItsTranslations)
+{
+    // Words and signs that read the same in all three languages.
+    const QStringList same = {QStringLiteral("Opto"), QStringLiteral("Servos"), QStringLiteral("LED"),
+                              QStringLiteral("RFID"), QStringLiteral("TTL"), QStringLiteral("pH, mV"),
+                              QStringLiteral("CTS, DSR, RI, DCD; DTR, RTS, TXD")};
+    for (const TDeviceRecord& r : SupportedDevices()) {
+        for (TDeviceField f : {TDeviceField::Manufact, TDeviceField::Other}) {
+            const QString& text = r[f];
+            if (text.isEmpty() || same.contains(text) || (f == TDeviceField::Manufact && !text.startsWith('(')))
+                continue;
+            EXPECT_TRUE(DeviceTableText(text, 0) != text || DeviceTableText(text, 2) != text)
+                << "no German or French text for \"" << text.toStdString() << "\"";
+        }
+    }
+}
+
 TEST_F(FormHardwareTest, ReportPrintsToPdf)
 {
     const QString all = m_dir.filePath(QStringLiteral("ALL.DBF"));
