@@ -3,7 +3,8 @@
 // compared with the last one sent, and RX from the connection's channel
 // table; nothing to send, so no system call. Analog (one TX pin) and
 // digital (the word of sixteen TX pins, sixteen RX pins from the table).
-// Beside it a hand-written floor that does the same on plain fields.
+// Beside it a hand-written floor that does the same on plain fields. Also a
+// client's step while its server is absent.
 // allocs_per_step counts every heap allocation of a step (malloc, realloc
 // and calloc); the step must make none.
 
@@ -71,6 +72,64 @@ void TcpClientStep(benchmark::State& state)
     Clock::install(nullptr);
 }
 BENCHMARK(TcpClientStep)->Arg(0)->Arg(1)->ArgName("digital");
+
+// A client's step while its server is absent (the connection refused),
+// on the system clock: CN stays low and the time of the next attempt is
+// checked against the monotonic counter. Beside it a floor that reads the
+// same counter and compares it.
+void TcpAbsentClientStep(benchmark::State& state)
+{
+    int port = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+    }
+    TTcpLists lists;
+    InstallTcpLists(&lists);
+    {
+        TTCP tcp;
+        tcp.Port = port;
+        tcp.SimStart();
+        QElapsedTimer limit;
+        limit.start();
+        while (lists.Clients().front()->IsConnecting() && limit.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        long allocations = 0;
+        for (auto _ : state) {
+            const long before = g_allocations.load(std::memory_order_relaxed);
+            tcp.MachEsJetzt();
+            allocations += g_allocations.load(std::memory_order_relaxed) - before;
+            benchmark::ClobberMemory();
+        }
+        state.SetItemsProcessed(state.iterations());
+        state.counters["allocs_per_step"] = double(allocations) / double(state.iterations());
+        state.counters["attempts"] = lists.Clients().front()->ConnectAttempts;
+        tcp.SimStop();
+        lists.Clear();
+    }
+    InstallTcpLists(nullptr);
+}
+BENCHMARK(TcpAbsentClientStep);
+
+void TcpAbsentClientFloor(benchmark::State& state)
+{
+    const Clock& clock = Clock::instance();
+    Extended cn = kLow;
+    const std::int64_t due = clock.performanceCounter() + 3600 * clock.performanceFrequency();
+    long attempts = 0;
+    for (auto _ : state) {
+        if (cn != kLow)
+            cn = kLow;
+        if (clock.performanceCounter() >= due)
+            ++attempts;
+        benchmark::DoNotOptimize(cn);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+    benchmark::DoNotOptimize(attempts);
+}
+BENCHMARK(TcpAbsentClientFloor);
 
 // The floor: the same decisions on plain fields, values stamped with the
 // clock's counter as a pin does.

@@ -318,7 +318,9 @@ int TDefault_Dlg::ShowModal()
     int result = mrCancel;
     if (g_presenter) {
         m_open = true;
-        result = g_presenter->Present(*this);
+        do
+            result = g_presenter->Present(*this);
+        while (result == mrOk && CanAccept && !CanAccept());
         m_open = false;
     }
     return Finish(result);
@@ -344,6 +346,7 @@ int TDefault_Dlg::Finish(int result)
     PropScrollbox.Clear();
     PinButtonVisible = false;
     OnPinButton = nullptr;
+    CanAccept = nullptr;
     return result;
 }
 

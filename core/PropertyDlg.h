@@ -161,15 +161,21 @@ public:
     bool PinButtonVisible = false;
     // The pins button (hardware interfaces): shows the pins-and-ports dialog.
     std::function<void(TDefault_Dlg&)> OnPinButton;
+    // Asked at OK with the rows' pending values, before anything is written
+    // back: false keeps the dialog open (the check has told the user why).
+    // None: every OK closes.
+    std::function<bool()> CanAccept;
 
     TPropScrollbox PropScrollbox;
 
     // Shows the dialog through the installed presenter and returns
-    // Finish() of its answer (mrCancel when no presenter is installed).
+    // Finish() of its answer (mrCancel when no presenter is installed). An
+    // OK that CanAccept refuses shows the dialog again with what was typed.
     int ShowModal();
     // What happens when the window has closed with `result`: on mrOk every
-    // row is written back; then the rows are gone and the pins button is
-    // hidden, ready for the next use. Returns mrOk or mrCancel.
+    // row is written back; then the rows are gone, the pins button is
+    // hidden and CanAccept is none, ready for the next use. Returns mrOk or
+    // mrCancel.
     int Finish(int result);
 
     static void SetPresenter(PropertyDialogPresenter* presenter);  // nullptr: none

@@ -385,9 +385,12 @@ void TDefault_DlgForm::FocusFirstRow()
 void TDefault_DlgForm::done(int result)
 {
     result = result == mrOk ? mrOk : mrCancel;
-    if (m_dialog && result == mrOk)
+    if (m_dialog && result == mrOk) {
         for (TPropEditor* editor : PropScrollbox->Editors())
             editor->Store();
+        if (m_dialog->CanAccept && !m_dialog->CanAccept())
+            return;
+    }
     PropScrollbox->Clear();
     PinBtn->hide();
     m_dialog = nullptr;

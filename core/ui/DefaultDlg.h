@@ -111,8 +111,9 @@ public:
     // Whether the dialog offers help: a help context and not a compiled program.
     bool HelpAvailable() const;
 
-    // OK writes every row's controls into its Pending value; any close then
-    // frees the row panels and hides PinBtn.
+    // OK writes every row's controls into its Pending value, and stays
+    // open when the dialog's CanAccept refuses them; any close then frees
+    // the row panels and hides PinBtn.
     void done(int result) override;
     void reject() override;
 

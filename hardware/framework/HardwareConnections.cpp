@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/IniFile.h"
+#include "core/Messages.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
 #include "hardware/framework/IOPort.h"
@@ -44,6 +45,23 @@ int numberOf(const QString& value)
     bool ok = false;
     const int n = value.trimmed().toInt(&ok);
     return ok ? n : 0;
+}
+
+// Whether a text is a hexadecimal number of one to four digits (blanks
+// around it allowed); else the reason in a message.
+bool acceptHexWord(const QString& text, const QString& caption)
+{
+    const QString t = text.trimmed();
+    const bool hex = !t.isEmpty() && t.size() <= 4 && std::all_of(t.begin(), t.end(), [](QChar c) {
+        const QChar low = c.toLower();
+        return (low >= u'0' && low <= u'9') || (low >= u'a' && low <= u'f');
+    });
+    if (!hex)
+        showMessage(Lang3("'%1' ist kein gültiger Hexadezimalwert.", "'%1' is not a valid hexadecimal value.",
+                          "'%1' n'est pas une valeur hexadécimale valide.")
+                        .arg(text),
+                    Msg::Icon::Warning, Msg::OkOnly, caption);
+    return hex;
 }
 
 QStringList listOr(const std::function<QStringList()>& list)
@@ -196,8 +214,15 @@ int THardwareConnections::Change()
     QString text = current.Value;
     int index = 0;
     Choice choice;
-    if (hex || address) {
-        rows.AddEditRow(kind, text, hex ? 4 : 15, 120);
+    if (hex) {
+        rows.AddEditRow(kind, text, 4, 120);
+        dialog.CanAccept = [&row = rows.LastRow(), caption = dialog.Caption] {
+            return acceptHexWord(row.Pending.toString(), caption);
+        };
+    } else if (address) {
+        // Room for a stored address longer than the usual 15 characters
+        // (a TCP link's host and port), so the edit never cuts it.
+        rows.AddEditRow(kind, text, int(std::max<qsizetype>(15, text.size())), 120);
     } else {
         choice = choiceFor(kind, *this);
         const int number = numberOf(current.Value);
@@ -211,7 +236,7 @@ int THardwareConnections::Change()
 
     QString value;
     if (hex)
-        value = HexWord(HexToWord(text));
+        value = HexWord(HexToWord(text.trimmed()));
     else if (address)
         value = text;
     else

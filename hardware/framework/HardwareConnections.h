@@ -77,7 +77,9 @@ public:
     // from the current row's value. On OK every selected row takes the new
     // value: a drop-down's number in decimal (the joystick's number for
     // JOYST), PORT and ID as four upper-case hexadecimal digits, ADDRESS as
-    // typed. A value that is no number opens a drop-down at its first item.
+    // typed. A PORT or ID text that is not one to four hexadecimal digits
+    // gets a message at OK, and the dialog stays open. A value that is no
+    // number opens a drop-down at its first item.
     // Returns mrOk when the rows changed, mrCancel otherwise.
     int Change();
 

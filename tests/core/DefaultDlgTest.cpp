@@ -687,6 +687,32 @@ TEST_F(DefaultDlgTest, ShowModalAnswersOneForOkAndTwoForCancel)
     TDefault_Dlg::SetPresenter(nullptr);
 }
 
+TEST_F(DefaultDlgTest, AnOkTheDialogRefusesKeepsTheWindowOpenWithWhatWasTyped)
+{
+    QString text = QStringLiteral("alt");
+    dialog.PropScrollbox.AddEditRow(QStringLiteral("Text"), text, 5, 120);
+    std::vector<QString> asked;
+    dialog.CanAccept = [&asked, &row = dialog.PropScrollbox.LastRow()] {
+        asked.push_back(row.Pending.toString());
+        return row.Pending.toString() == QStringLiteral("gut");
+    };
+    open();
+    auto* edit = row<TEditPropEditor>(QStringLiteral("Text"));
+    ASSERT_NE(edit, nullptr);
+    retype(edit->LineEdit, QStringLiteral("bad"));
+    QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(edit->LineEdit->text(), QStringLiteral("bad"));
+    EXPECT_EQ(text, QStringLiteral("alt")) << "nothing written back";
+    retype(edit->LineEdit, QStringLiteral("gut"));
+    QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(dialog.Finish(form.result()), mrOk);
+    EXPECT_EQ(text, QStringLiteral("gut"));
+    EXPECT_EQ(asked, (std::vector<QString>{QStringLiteral("bad"), QStringLiteral("gut")}));
+    EXPECT_FALSE(dialog.CanAccept) << "the next use starts without the check";
+}
+
 TEST_F(DefaultDlgTest, ADialogOpenedFromAnotherGetsItsOwnWindow)
 {
     bool outer = false, inner = false;

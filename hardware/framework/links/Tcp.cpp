@@ -2,10 +2,13 @@
 
 #include "core/Clock.h"
 #include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/Messages.h"
 #include "core/PropertyDlg.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -16,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 static_assert(std::endian::native == std::endian::little, "the packet's value is the host's 80-bit layout");
@@ -53,6 +57,43 @@ std::uint16_t TcpBits(double value)
         return 0;
     return std::uint16_t(std::uint64_t(std::int64_t(rounded)) & 0xFFFFu);
 }
+
+// ------------------------------------------------------------ sending
+
+namespace {
+
+// Writes the packet unless the socket's unsent bytes would pass the bound;
+// false then, and nothing is written.
+bool writeBounded(QTcpSocket& socket, const TTcpPacket& packet)
+{
+    if (socket.bytesToWrite() + kTcpPacketSize > kTcpMaxQueuedBytes)
+        return false;
+    const auto bytes = packet.Encode();
+    socket.write(bytes.data(), kTcpPacketSize);
+    socket.flush();
+    return true;
+}
+
+// Says once per server or client that a peer took no data and lost its
+// connection; shown from the event loop, never from inside the step.
+void reportStalledPeer(bool& reported, const QString& peer)
+{
+    if (reported)
+        return;
+    reported = true;
+    const QString text = Lang3("TCP %1: Die Gegenstelle nimmt keine Daten ab. Die Verbindung wurde getrennt.",
+                               "TCP %1: the peer takes no data. The connection was closed.",
+                               "TCP %1 : le correspondant ne lit pas les données. La connexion a été fermée.")
+                             .arg(peer);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        showMessage(text, Msg::Icon::Warning);
+        return;
+    }
+    QMetaObject::invokeMethod(app, [text] { showMessage(text, Msg::Icon::Warning); }, Qt::QueuedConnection);
+}
+
+}  // namespace
 
 // ------------------------------------------------------------ server
 
@@ -126,11 +167,23 @@ void TQXServer::drop(QTcpSocket* socket)
 
 void TQXServer::Send(const TTcpPacket& packet)
 {
-    const auto bytes = packet.Encode();
-    for (const Connection& c : m_connections) {
-        c.Socket->write(bytes.data(), kTcpPacketSize);
-        c.Socket->flush();
-    }
+    std::erase_if(m_connections, [this, &packet](const Connection& c) {
+        if (writeBounded(*c.Socket, packet))
+            return false;
+        reportStalledPeer(m_stallReported, QStringLiteral("Server, Port %1").arg(m_port));
+        c.Socket->disconnect(this);
+        c.Socket->abort();
+        c.Socket->deleteLater();
+        return true;
+    });
+}
+
+qint64 TQXServer::QueuedBytes() const
+{
+    qint64 most = 0;
+    for (const Connection& c : m_connections)
+        most = std::max(most, c.Socket->bytesToWrite());
+    return most;
 }
 
 // ------------------------------------------------------------ client
@@ -181,9 +234,17 @@ void TQXClient::Disconnect()
 
 void TQXClient::Send(const TTcpPacket& packet)
 {
-    const auto bytes = packet.Encode();
-    m_socket->write(bytes.data(), kTcpPacketSize);
-    m_socket->flush();
+    if (!IsOpen())
+        return;
+    if (writeBounded(*m_socket, packet))
+        return;
+    reportStalledPeer(m_stallReported, QStringLiteral("Client, %1:%2").arg(m_host).arg(m_port));
+    Disconnect();
+}
+
+qint64 TQXClient::QueuedBytes() const
+{
+    return m_socket->bytesToWrite();
 }
 
 void TQXClient::read()
@@ -364,7 +425,6 @@ void TTCP::SetSignalType(int signal)
 void TTCP::SimStart()
 {
     if (Type == kClient) {
-        m_lastMinute = Clock::instance().now().time().minute();
         m_client = &TcpLists().GetClient(Port, Host);
         reconnect();
     } else {
@@ -375,6 +435,10 @@ void TTCP::SimStart()
 
 void TTCP::reconnect()
 {
+    const Clock& clock = Clock::instance();
+    const QTime time = clock.now().time();
+    const std::int64_t msToNextMinute = 60000 - (time.second() * 1000 + time.msec());
+    m_retryDue = clock.performanceCounter() + msToNextMinute * clock.performanceFrequency() / 1000;
     Out->LastSent += Out->LastSent >= 2.5L ? -5.0L : 5.0L;
     m_sendRequest = true;
     m_client = &TcpLists().GetClient(Port, Host);
@@ -405,11 +469,8 @@ void TTCP::clientCycle()
     if (!m_client || !m_client->IsOpen()) {
         if (connected.Value != kLow)
             connected.SetValue(kLow);
-        const int minute = Clock::instance().now().time().minute();
-        if (minute != m_lastMinute) {
-            m_lastMinute = minute;
+        if (Clock::instance().performanceCounter() >= m_retryDue)
             reconnect();
-        }
         return;
     }
     if (connected.Value != kHigh)
@@ -455,6 +516,43 @@ void TTCP::serverCycle()
     }
 }
 
+namespace {
+
+constexpr int kLowestTcpPort = 1;
+constexpr int kHighestTcpPort = 65535;
+
+// The port a text names: a whole decimal number from 1 to 65535, blanks
+// around it allowed.
+std::optional<int> portOfText(const QString& text)
+{
+    bool ok = false;
+    const int port = text.trimmed().toInt(&ok, 10);
+    if (!ok || port < kLowestTcpPort || port > kHighestTcpPort)
+        return std::nullopt;
+    return port;
+}
+
+// Whether the text names a port; else the reason in a message.
+bool acceptPortText(const QString& text, const QString& caption)
+{
+    if (portOfText(text))
+        return true;
+    bool number = false;
+    text.trimmed().toLongLong(&number, 10);
+    const QString message =
+        number ? Lang3("Der TCP-Port muss zwischen %1 und %2 liegen.", "The TCP port must lie between %1 and %2.",
+                       "Le port TCP doit être compris entre %1 et %2.")
+                     .arg(kLowestTcpPort)
+                     .arg(kHighestTcpPort)
+               : Lang3("'%1' ist kein gültiger ganzzahliger Wert.", "'%1' is not a valid integer value.",
+                       "'%1' n'est pas une valeur entière valide.")
+                     .arg(text);
+    showMessage(message, Msg::Icon::Warning, Msg::OkOnly, caption);
+    return false;
+}
+
+}  // namespace
+
 void TTCP::getKonfigData()
 {
     TIOInterface::getKonfigData();
@@ -477,6 +575,9 @@ void TTCP::getKonfigData()
         };
     }
     rows.AddEditRow(QStringLiteral("Port [TCP]"), PortText, 6, 60);
+    Dialog->CanAccept = [&port = rows.LastRow(), caption = Dialog->Caption] {
+        return acceptPortText(port.Pending.toString(), caption);
+    };
     rows.AddEditRow(QStringLiteral("Host"), Host, 0, 120);
     hostRow = &rows.LastRow();
     hostRow->Enabled = Type == kClient;
@@ -496,11 +597,9 @@ void TTCP::setKonfigData()
     if (settable)
         Type = TypeEdit;
     Channel = std::clamp(ChannelEdit, 0, kTcpChannels - 1);
-    // A text that is no integer keeps the port.
-    bool ok = false;
-    const int port = PortText.trimmed().toInt(&ok);
-    if (ok)
-        Port = port;
+    // The dialog takes no OK with a text that names no port.
+    if (const std::optional<int> port = portOfText(PortText))
+        Port = *port;
     if (settable)
         SetSignalType(SignalEdit);
     UpdateSubPorts();
@@ -525,6 +624,35 @@ void TTCP::readFromStream(StreamReader& r)
     Channel = r.readInteger();
     // The ports' pins came with their records.
     Signal = r.readInteger();
+}
+
+void TTCP::SaveToIni(IniFile& ini, const QString& section)
+{
+    ini.writeString(section, QStringLiteral("Name"), Name);
+    const QString port = QString::number(Port);
+    ini.writeString(section, QStringLiteral("ADDRESS"), Type == kClient ? Host + u':' + port : port);
+}
+
+void TTCP::LoadFromIni(const IniFile& ini, const QString& section)
+{
+    const QString key = QStringLiteral("ADDRESS");
+    if (!ini.valueExists(section, key))
+        return;
+    const QString text = ini.readString(section, key).trimmed();
+    const qsizetype colon = text.lastIndexOf(u':');
+    const QString host = colon < 0 ? Host : text.left(colon).trimmed();
+    const std::optional<int> port = portOfText(text.mid(colon + 1));
+    if (!port || host.isEmpty()) {
+        showMessage(Lang3("[%1] ADDRESS=%2: Erwartet wird Host:Port oder Port (1 bis 65535). Die Einstellung "
+                          "bleibt unverändert.",
+                          "[%1] ADDRESS=%2: host:port or port (1 to 65535) expected. The setting stays as it was.",
+                          "[%1] ADDRESS=%2 : hôte:port ou port (1 à 65535) attendu. Le réglage reste inchangé.")
+                        .arg(section, text),
+                    Msg::Icon::Warning, Msg::OkOnly, Name);
+        return;
+    }
+    Host = host;
+    Port = *port;
 }
 
 QString TTCP::Praefix() const

@@ -43,6 +43,11 @@ inline constexpr int kTcpDefaultPort = 30000;
 inline constexpr int kTcpConnectTimeoutMs = 20000;
 // The pause after a client's value request, so the answer can come in.
 inline constexpr int kTcpRequestPauseMs = 100;
+// What one connection may hold unsent beyond the system's own buffers: a
+// peer that lets this much pile up takes no data, and its connection is
+// closed (reported once), so it cannot make the program grow.
+inline constexpr int kTcpMaxQueuedPackets = 256;
+inline constexpr qint64 kTcpMaxQueuedBytes = qint64(kTcpMaxQueuedPackets) * kTcpPacketSize;
 
 struct TTcpPacket {
     Extended Value = 0.0L;
@@ -96,8 +101,12 @@ public:
     // connections. A port that cannot be bound leaves it not listening.
     void SetActive(bool on);
     int ConnectionCount() const { return int(m_connections.size()); }
-    // Writes the packet to every connection.
+    // Writes the packet to every connection. A connection whose unsent
+    // bytes would pass kTcpMaxQueuedBytes is closed instead; the first such
+    // closing is reported.
     void Send(const TTcpPacket& packet);
+    // The most unsent bytes any connection holds.
+    qint64 QueuedBytes() const;
 
     std::array<double, kTcpChannels> Table{};
     int RequestedChannel = -1;
@@ -109,6 +118,7 @@ private:
 
     int m_port;
     QTcpServer* m_server;
+    bool m_stallReported = false;
     struct Connection {
         QTcpSocket* Socket;
         std::unique_ptr<TTcpPacketReader> Reader;
@@ -134,8 +144,12 @@ public:
     // kTcpConnectTimeoutMs.
     void Connect();
     void Disconnect();
-    // Writes the packet and hands it to the system at once.
+    // Writes the packet and hands it to the system at once. When the
+    // unsent bytes would pass kTcpMaxQueuedBytes the connection is closed
+    // instead (a later reconnection may open it again); the first such
+    // closing is reported.
     void Send(const TTcpPacket& packet);
+    qint64 QueuedBytes() const;
 
     std::array<double, kTcpChannels> Table{};
     // Connect attempts started, for the once-a-minute rule's tests.
@@ -149,6 +163,7 @@ private:
     QTcpSocket* m_socket;
     QTimer m_giveUp;
     TTcpPacketReader m_reader;
+    bool m_stallReported = false;
 };
 
 // The servers and clients of the program and the servers' active flag.
@@ -238,6 +253,13 @@ public:
     // The interface record, then Type, Host, Port, Channel, Signal.
     void writeToStream(StreamWriter& writer) override;
     void readFromStream(StreamReader& reader) override;
+    // The connection settings: "Name" and "ADDRESS", which is host and
+    // port joined by ":" for a client and the port alone for a server.
+    void SaveToIni(IniFile& ini, const QString& section) override;
+    // "ADDRESS" back: the port, and the host where the text has one (the
+    // text after its last ":" is the port). A missing key keeps the
+    // settings; a text that names no port keeps them and says so.
+    void LoadFromIni(const IniFile& ini, const QString& section) override;
     QString Praefix() const override;
     QString BiboName() const override;
     QString Beschriftung() const override;
@@ -263,13 +285,17 @@ private:
     void clientCycle();
     void serverCycle();
     // Moves the last value sent by 5, sets the send-request flag and starts
-    // a connect attempt when the connection is not open.
+    // a connect attempt when the connection is not open; the next attempt
+    // is due when the clock's minute changes next.
     void reconnect();
 
     QPointer<TQXServer> m_server;
     QPointer<TQXClient> m_client;
     bool m_sendRequest = false;
-    int m_lastMinute = -1;
+    // The performance counter reading from which a client without a
+    // connection tries again: the next change of the clock's minute, taken
+    // once per attempt, so a waiting step reads only the monotonic counter.
+    std::int64_t m_retryDue = 0;
 };
 
 template <class Sink>

@@ -12,6 +12,7 @@
 #include "hardware/framework/BT_Hardware.h"
 #include "hardware/framework/SerialInterface.h"
 #include "tests/components/common/KitTestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/hardware/TestInterface.h"
 #include "workbench/HardwareCommand.h"
 
@@ -134,7 +135,7 @@ TEST(HardwareConnectionRows, ChangeShowsTheKindsRowAndStoresTheValueInTheKindsFo
         {"[1.A1]\r\nName=A\r\nBasisadresse=0300\r\n", "PORT", PropKind::Edit, 120, QStringLiteral("0300"), 4,
          QStringLiteral("378"), "0378"},
         {"[1.A1]\r\nName=A\r\nBasisadresse=0300\r\n", "PORT", PropKind::Edit, 120, QStringLiteral("0300"), 4,
-         QStringLiteral("3z8"), "0308"},
+         QStringLiteral(" aBc "), "0ABC"},
         {"[1.A1]\r\nName=A\r\nDevice=0\r\n", "ID", PropKind::Edit, 120, QStringLiteral("0"), 4, QStringLiteral("ab"),
          "00AB"},
         {"[1.A1]\r\nName=A\r\nADDRESS=10.0.0.1\r\n", "ADDRESS", PropKind::Edit, 120, QStringLiteral("10.0.0.1"), 15,
@@ -179,6 +180,45 @@ TEST(HardwareConnectionRows, ChangeShowsTheKindsRowAndStoresTheValueInTheKindsFo
         EXPECT_EQ(dialog.caption, QStringLiteral("A"));
         EXPECT_EQ(dialog.help, 0);
         EXPECT_EQ(rows.Rows()[0].Value, QString::fromLatin1(c.stored));
+    }
+}
+
+TEST(HardwareConnectionRows, AHexTextThatIsNoNumberKeepsTheChangeDialogOpen)
+{
+    struct Case {
+        std::uint8_t language;
+        const char* file;
+        const char* entered;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, "[1.A1]\r\nName=A\r\nBasisadresse=0300\r\n", "zz", "'zz' ist kein gültiger Hexadezimalwert."},
+        {1, "[1.A1]\r\nName=A\r\nBasisadresse=0300\r\n", "3z8", "'3z8' is not a valid hexadecimal value."},
+        {2, "[1.A1]\r\nName=A\r\nDevice=0001\r\n", "", "'' n'est pas une valeur hexadécimale valide."},
+        {0, "[1.A1]\r\nName=A\r\nDeviceIndex=0001\r\n", "-1", "'-1' ist kein gültiger Hexadezimalwert."},
+        {0, "[1.A1]\r\nName=A\r\nDevice=0001\r\n", "12345", "'12345' ist kein gültiger Hexadezimalwert."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entered);
+        ScopedLanguage language(c.language);
+        RecordingMessages messages;
+        THardwareConnections rows = rowsOf(c.file);
+        rows.SelectOnly({0});
+        ScriptedPresenter dialog;
+        std::vector<QString> shown;
+        dialog.edit = [&](TDefault_Dlg& d) {
+            TProp& row = *d.PropScrollbox.Rows()[0];
+            shown.push_back(row.Pending.toString());
+            row.Change(shown.size() == 1 ? QString::fromUtf8(c.entered) : QStringLiteral("2f8"));
+        };
+        ASSERT_EQ(rows.Change(), mrOk);
+        // Shown again with what was typed; OK with a number closes it.
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[1], QString::fromUtf8(c.entered));
+        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.message)});
+        ASSERT_FALSE(messages.entries().empty());
+        EXPECT_EQ(messages.entries()[0].caption, QStringLiteral("A"));
+        EXPECT_EQ(rows.Rows()[0].Value, QStringLiteral("02F8"));
     }
 }
 

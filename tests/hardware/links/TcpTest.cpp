@@ -9,7 +9,10 @@
 #include "core/Clock.h"
 #include "core/Globals.h"
 #include "core/PropertyDlg.h"
+#include "core/IniFile.h"
 #include "core/Stream.h"
+#include "tests/components/common/KitTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -18,6 +21,11 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <functional>
@@ -51,6 +59,40 @@ int freePort()
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
 }
+
+// A socket on 127.0.0.1 with the smallest receive buffer that is never
+// read: connected to port, or (port 0) listening without ever accepting.
+class NeverReadingPeer {
+public:
+    explicit NeverReadingPeer(int port) : m_fd(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        const int smallest = 1;
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &smallest, sizeof smallest);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(quint16(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        auto* any = reinterpret_cast<sockaddr*>(&address);
+        if (port != 0) {
+            m_ok = ::connect(m_fd, any, sizeof address) == 0;
+            return;
+        }
+        socklen_t size = sizeof address;
+        m_ok = ::bind(m_fd, any, sizeof address) == 0 && ::listen(m_fd, 1) == 0 &&
+               ::getsockname(m_fd, any, &size) == 0;
+        m_port = ntohs(address.sin_port);
+    }
+    ~NeverReadingPeer() { ::close(m_fd); }
+    NeverReadingPeer(const NeverReadingPeer&) = delete;
+    NeverReadingPeer& operator=(const NeverReadingPeer&) = delete;
+    bool Ok() const { return m_ok; }
+    int Port() const { return m_port; }
+
+private:
+    int m_fd;
+    bool m_ok = false;
+    int m_port = 0;
+};
 
 TEST(TcpPacket, SixteenBytesWithTheValueIn80BitLittleEndian)
 {
@@ -399,6 +441,112 @@ TEST_F(TcpRun, AClientOfAnAbsentServerNeverStallsAStep)
     EXPECT_EQ(cn(client), 0.0);
 }
 
+// Enough packets to fill the system's buffers towards a peer that never
+// reads many times over.
+constexpr int kFloodPackets = 200000;
+
+TEST_F(TcpRun, APeerThatTakesNoDataLosesItsConnectionAndTheOthersGetEveryPacket)
+{
+    RecordingMessages messages;
+    TTCP& server = add(TTCP::kServer, 0, 6);
+    start();
+    TQXServer& s = *lists().Servers().front();
+    NeverReadingPeer stalled(listeningPort());
+    ASSERT_TRUE(stalled.Ok());
+    QTcpSocket reader;
+    reader.connectToHost(QHostAddress::LocalHost, quint16(listeningPort()));
+    ASSERT_TRUE(waitUntil([&] { return s.ConnectionCount() == 2; }));
+    qint64 got = 0;
+    bool inOrder = true;
+    TTcpPacketReader packets;
+    QObject::connect(&reader, &QTcpSocket::readyRead, [&] {
+        packets.Feed(reader.readAll(), [&](const TTcpPacket& p) {
+            inOrder = inOrder && p.Channel == 6 && p.Value == Extended(got + 1);
+            ++got;
+        });
+    });
+    // Until the silent peer is gone, then 10,000 packets more.
+    qint64 mostQueued = 0;
+    int sent = 0;
+    for (int end = kFloodPackets; sent < end;) {
+        set(server, Extended(++sent));
+        step();
+        mostQueued = std::max(mostQueued, s.QueuedBytes());
+        if (sent % 16 == 0)
+            QCoreApplication::processEvents();
+        if (s.ConnectionCount() == 1 && end == kFloodPackets)
+            end = sent + 10000;
+    }
+    EXPECT_LT(sent, kFloodPackets) << "the silent peer was let go";
+    EXPECT_LE(mostQueued, kTcpMaxQueuedBytes);
+    EXPECT_EQ(s.ConnectionCount(), 1) << "the peer that reads stays";
+    ASSERT_TRUE(waitUntil([&] { return got == sent; })) << got;
+    EXPECT_TRUE(inOrder);
+    step();
+    EXPECT_EQ(cn(server), 5.0);
+    ASSERT_EQ(messages.entries().size(), 1u) << "said once";
+    EXPECT_TRUE(messages.entries()[0].text.contains(QStringLiteral("Server, Port %1").arg(s.Port())));
+}
+
+TEST_F(TcpRun, AServerThatTakesNoDataLosesTheClientsConnection)
+{
+    RecordingMessages messages;
+    NeverReadingPeer stalled(0);
+    ASSERT_TRUE(stalled.Ok());
+    TTCP& client = add(TTCP::kClient, stalled.Port(), 2);
+    start();
+    TQXClient& c = *lists().Clients().front();
+    ASSERT_TRUE(waitUntil([&] { return c.IsOpen(); }));
+    set(client, 1.0);
+    step();  // the value and the request
+    qint64 mostQueued = 0;
+    int sent = 0;
+    while (c.IsOpen() && sent < kFloodPackets) {
+        set(client, Extended(++sent % 2));
+        step();
+        mostQueued = std::max(mostQueued, c.QueuedBytes());
+    }
+    EXPECT_LE(mostQueued, kTcpMaxQueuedBytes);
+    EXPECT_FALSE(c.IsOpen());
+    step();
+    EXPECT_EQ(cn(client), 0.0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_TRUE(messages.entries()[0].text.contains(QStringLiteral("Client, 127.0.0.1:%1").arg(stalled.Port())));
+}
+
+TEST_F(TcpRun, AClientWithoutAConnectionRetriesWhenTheMinuteChangesByTheMonotonicClock)
+{
+    // The run starts at 00:00:20; the server is absent.
+    clock.advanceSeconds(20);
+    TTCP& client = add(TTCP::kClient, freePort(), 0);
+    start();
+    TQXClient* c = lists().Clients().front();
+    ASSERT_TRUE(waitUntil([&] { return !c->IsConnecting(); })) << "refused";
+    struct Case {
+        double Advance;      // seconds of the monotonic clock
+        std::int64_t Shift;  // the wall clock set forward (ms)
+        int Attempts;
+    };
+    const Case cases[] = {
+        {39.999, 0, 1},  // 00:00:59.999
+        {0.0, 30000, 1},  // the user's clock jumps into the next minute: not due
+        {0.001, 0, 2},  // 40 s after the start: the minute changed (00:01:30 now)
+        {29.999, 0, 2},
+        {0.001, 0, 3},  // 00:02:00
+    };
+    for (const Case& k : cases) {
+        clock.advanceSeconds(k.Advance);
+        clock.shiftWallClock(k.Shift);
+        step();
+        EXPECT_EQ(c->ConnectAttempts, k.Attempts) << k.Advance << " " << k.Shift;
+        ASSERT_TRUE(waitUntil([&] { return !c->IsConnecting(); }));
+        step();
+        EXPECT_EQ(c->ConnectAttempts, k.Attempts) << "once per due time";
+    }
+    EXPECT_EQ(cn(client), 0.0);
+}
+
 TEST_F(TcpRun, ServersListenOnlyWhileTheListsAreActive)
 {
     TTCP& server = add(TTCP::kServer, 0, 0);
@@ -513,6 +661,104 @@ TEST(TcpSettings, TypeAndSignalTakeEffectAtOnceOkTakesTheRest)
     EXPECT_EQ(tcp.Type, TTCP::kServer);
     EXPECT_EQ(tcp.Port, 4711);
     Language = saved;
+}
+
+TEST(TcpSettings, OkTakesOnlyAPortNumberAndKeepsTheDialogOpenOtherwise)
+{
+    struct Case {
+        std::uint8_t language;
+        const char* entered;
+        const char* message;  // none: taken
+        int port;
+    };
+    const Case cases[] = {
+        {0, "4711", nullptr, 4711},
+        {0, " 65535 ", nullptr, 65535},
+        {0, "1", nullptr, 1},
+        {0, "abc", "'abc' ist kein gültiger ganzzahliger Wert.", 30001},
+        {1, "3O000", "'3O000' is not a valid integer value.", 30001},
+        {2, "", "'' n'est pas une valeur entière valide.", 30001},
+        {0, "99999", "Der TCP-Port muss zwischen 1 und 65535 liegen.", 30001},
+        {1, "0", "The TCP port must lie between 1 and 65535.", 30001},
+        {2, "-80", "Le port TCP doit être compris entre 1 et 65535.", 30001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entered);
+        ScopedLanguage language(c.language);
+        RecordingMessages messages;
+        ScriptedPresenter presenter;
+        TTCP tcp;
+        std::unique_ptr<TDefault_Dlg> dialog = tcp.CreateDialog();
+        tcp.Dialog = dialog.get();
+        tcp.getKonfigData();
+        std::vector<QString> shown;
+        presenter.edit = [&](TDefault_Dlg& d) {
+            TProp* port = d.PropScrollbox.FindRow(QStringLiteral("Port [TCP]"));
+            ASSERT_NE(port, nullptr);
+            shown.push_back(port->Pending.toString());
+            // Refused: typed again.
+            port->Change(shown.size() == 1 ? QString::fromUtf8(c.entered) : QStringLiteral("30001"));
+        };
+        ASSERT_EQ(tcp.Configure(), mrOk);
+        tcp.setKonfigData();
+        tcp.Dialog = nullptr;
+        EXPECT_EQ(tcp.Port, c.port);
+        if (!c.message) {
+            EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("30000")});
+            EXPECT_TRUE(messages.entries().empty());
+            continue;
+        }
+        EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("30000"), QString::fromUtf8(c.entered)}))
+            << "shown again with what was typed";
+        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.message)});
+    }
+}
+
+TEST(TcpSettings, TheConnectionsFileCarriesHostAndPortAsTheAddress)
+{
+    TTCP client;
+    client.Host = QStringLiteral("10.1.2.3");
+    client.Port = 31000;
+    TTCP server;
+    server.Type = TTCP::kServer;
+    server.Port = 31001;
+    IniFile ini;
+    client.SaveToIni(ini, QStringLiteral("1.TCP1"));
+    server.SaveToIni(ini, QStringLiteral("1.TCP2"));
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("1.TCP1"), QStringLiteral("Basisadresse")));
+    EXPECT_EQ(ini.readString(QStringLiteral("1.TCP1"), QStringLiteral("ADDRESS")), QStringLiteral("10.1.2.3:31000"));
+    EXPECT_EQ(ini.readString(QStringLiteral("1.TCP2"), QStringLiteral("ADDRESS")), QStringLiteral("31001"));
+
+    struct Case {
+        const char* address;  // nullptr: no key
+        const char* host;
+        int port;
+        bool said;
+    };
+    const Case cases[] = {
+        {"10.0.0.5:4711", "10.0.0.5", 4711, false},
+        {" rechner.local : 4712 ", "rechner.local", 4712, false},
+        {"::1:4713", "::1", 4713, false},
+        {"4714", "127.0.0.1", 4714, false},
+        {nullptr, "127.0.0.1", 30000, false},
+        {"10.0.0.5:99999", "127.0.0.1", 30000, true},
+        {"10.0.0.5", "127.0.0.1", 30000, true},
+        {":4715", "127.0.0.1", 30000, true},
+        {"", "127.0.0.1", 30000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address ? c.address : "(none)");
+        RecordingMessages messages;
+        IniFile file;
+        file.writeString(QStringLiteral("1.TCP1"), QStringLiteral("Name"), QStringLiteral("TCP"));
+        if (c.address)
+            file.writeString(QStringLiteral("1.TCP1"), QStringLiteral("ADDRESS"), QString::fromUtf8(c.address));
+        TTCP tcp;
+        tcp.LoadFromIni(file, QStringLiteral("1.TCP1"));
+        EXPECT_EQ(tcp.Host, QString::fromUtf8(c.host));
+        EXPECT_EQ(tcp.Port, c.port);
+        EXPECT_EQ(messages.entries().size(), c.said ? 1u : 0u);
+    }
 }
 
 TEST(TcpSettings, TheRecordKeepsTheSettingsAfterTheInterface)
