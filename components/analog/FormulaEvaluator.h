@@ -146,7 +146,8 @@ bool Holds(Condition c, Extended x);
 // matches no recording records one. A formula whose text runs a number into
 // other characters ("2E0", "E1" inside "E10" on fewer inputs), or that
 // leaves runs of signs the folding cannot remove, and an input that is not
-// finite, are evaluated as text.
+// finite or whose text reads back as 0 though it is not, are evaluated as
+// text.
 class PreparedFormula {
 public:
     PreparedFormula();
