@@ -4,7 +4,6 @@
 #include "core/Globals.h"
 #include "core/Stream.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -32,46 +31,22 @@ TBTFormel::TBTFormel()
 void TBTFormel::SetFormula(const QString& formula)
 {
     m_formula = formula;
-    m_formulaText = formula.toLatin1().toStdString();
+    m_prepared.Prepare(formula.toLatin1().toStdString(), InputCount());
     forgetInputs();
 }
 
 void TBTFormel::SetInputCount(int n)
 {
     AnalogComponent::SetInputCount(n);
+    m_prepared.Prepare(m_formula.toLatin1().toStdString(), InputCount());
     forgetInputs();
 }
 
 void TBTFormel::SimStart()
 {
     SetOutputValue(0, 0.0L);
-    m_lastText.clear();
+    m_prepared.Forget();
     forgetInputs();
-}
-
-void TBTFormel::substitute(int inputs, const std::array<Extended, kMaxInputs>& values)
-{
-    m_text = m_formulaText;
-    char number[formula::kNumberTextLength + 2];
-    // From the highest index down, so "E1" never matches inside "E10".
-    for (int i = inputs - 1; i >= 0; --i) {
-        char name[4] = {'E'};
-        const std::size_t nameLength = 1 + std::size_t(std::snprintf(name + 1, 3, "%d", i));
-        std::size_t p = m_text.find(name, 0, nameLength);
-        if (p == std::string::npos)
-            continue;
-        // A negative value goes in brackets, so a power or a sign before the
-        // name takes the whole value.
-        const bool negative = values[std::size_t(i)] < 0;
-        std::size_t length = formula::WriteNumberText(values[std::size_t(i)], number + (negative ? 1 : 0));
-        if (negative) {
-            number[0] = '(';
-            number[length + 1] = ')';
-            length += 2;
-        }
-        for (; p != std::string::npos; p = m_text.find(name, p + length, nameLength))
-            m_text.replace(p, nameLength, number, length);
-    }
 }
 
 void TBTFormel::Calculate()
@@ -89,12 +64,10 @@ void TBTFormel::Calculate()
     m_inputs = values;
     m_inputsKnown = true;
 
-    substitute(inputs, values);
-    if (m_text.empty() || m_text == m_lastText)
+    if (m_prepared.Empty() || !m_prepared.TextChanged(values.data()))
         return;
-    m_lastText = m_text;
     ++m_evaluations;
-    GuardedOutput(0, [this] { return Extended(formula::FormulaValue(m_text)); });
+    GuardedOutput(0, [this] { return m_prepared.LastTextValue(); });
 }
 
 void TBTFormel::Paint(QPainter& painter)

@@ -3,17 +3,19 @@
 // the user, in which "E0" .. "E15" stand for its inputs (1 to 16, 1 at
 // creation). Each step the input values are put into the formula as number
 // texts (a negative value in brackets, so E0^2 squares it) and the text is
-// evaluated (FormulaEvaluator.h); an error gives 0. A step whose
+// evaluated (FormulaEvaluator.h); an error gives 0. The formula is prepared
+// when it or the input count changes, and a step evaluates the prepared
+// form with the result of the text (PreparedFormula). A step whose
 // substituted text equals that of the step before changes nothing; with
-// the same input values as before the step does no text work at all.
-// An overflow in the evaluation ends the step with FloatFault. The stream
-// holds the formula as one tagged string after the TIOBauteil part; nothing
-// goes to the state file.
+// the same input values as before the step does no work at all. An
+// overflow in the evaluation ends the step with FloatFault. The stream
+// holds the formula as one tagged string after the TIOBauteil part;
+// nothing goes to the state file.
 
 #include "components/analog/AnalogBase.h"
+#include "components/analog/FormulaEvaluator.h"
 
 #include <array>
-#include <string>
 
 class TBTFormel : public AnalogComponent {
     QX_CLASS(TBTFormel)
@@ -48,16 +50,11 @@ public:
 private:
     // The next step substitutes and compares texts again.
     void forgetInputs() { m_inputsKnown = false; }
-    // The formula with the input values put in, into m_text.
-    void substitute(int inputs, const std::array<Extended, kMaxInputs>& values);
-
     QString m_formula;
-    std::string m_formulaText;  // m_formula as the evaluator reads it
+    formula::PreparedFormula m_prepared;
 
     // Run-time fields.
     std::array<Extended, kMaxInputs> m_inputs{};
     bool m_inputsKnown = false;
-    std::string m_text;      // working text
-    std::string m_lastText;  // substituted text of the last evaluation
     long m_evaluations = 0;
 };

@@ -6,7 +6,9 @@
 #include <cfenv>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace formula {
 
@@ -76,10 +78,15 @@ string operandCopy(char op, string_view text)
 
 // The operand finders look for the first op at index `from` or later (1
 // where a sign at the start of the text is no operator).
-string leftOperand(char op, string_view text, std::size_t from)
+// `folded` (when given) is set when the copy needed folding, i.e. the text
+// holds a sign pair: the operand then need not occur in the text.
+string leftOperand(char op, string_view text, std::size_t from, bool* folded = nullptr)
 {
     string copy = operandCopy(op, text);
+    const std::size_t length = copy.size();
     CompactSigns(copy);
+    if (folded && copy.size() != length)
+        *folded = true;
     const std::size_t k = copy.find(op, from);
     if (k == npos)
         return kError;
@@ -169,16 +176,14 @@ Extended negativeBasePower(Extended b, Extended e)
     return p;
 }
 
-enum class Function { Sin, Cos, Abs, Log, Ln, Int };
-
 struct FunctionToken {
     string_view token;
-    Function function;
+    Operation function;
 };
 
 constexpr FunctionToken kFunctions[] = {
-    {"SIN(", Function::Sin}, {"COS(", Function::Cos}, {"ABS(", Function::Abs},
-    {"LOG(", Function::Log}, {"LN(", Function::Ln},   {"INT(", Function::Int},
+    {"SIN(", Operation::Sin}, {"COS(", Operation::Cos}, {"ABS(", Operation::Abs},
+    {"LOG(", Operation::Log}, {"LN(", Operation::Ln},   {"INT(", Operation::Int},
 };
 
 // The number text of y with its exponent sign masked, for the working text.
@@ -189,33 +194,215 @@ string maskedNumberText(Extended y)
     return text;
 }
 
+// A value read from a text; while a formula is prepared, also the slot that
+// holds it.
+struct Val {
+    Extended v = 0;
+    int slot = -1;
+};
+
 // One operation of a binary stage: its operand texts (exponent signs
 // masked, as they stand in the working text) and their values.
-struct Operation {
+struct Operands {
     string l, r;
-    Extended a = 0, b = 0;
+    Val a, b;
+};
+
+} // namespace
+
+// The operations of the evaluator on values; a result beyond the 80-bit
+// range throws FloatFault.
+Extended Apply(Operation op, Extended a, Extended b)
+{
+    switch (op) {
+    case Operation::Sin: return checked(std::sin(a));
+    case Operation::Cos: return checked(std::cos(a));
+    case Operation::Abs: return checked(std::fabs(a));
+    case Operation::Log: return checked(std::log10(a));
+    case Operation::Ln: return checked(std::log(a));
+    case Operation::Int: return checked(std::trunc(a));
+    case Operation::Power: return checked(std::exp(Extended(b) * std::log(Extended(a))));
+    case Operation::NegativeBasePower: return checked(negativeBasePower(a, b));
+    case Operation::Divide: return checked(Extended(a) / b);
+    case Operation::Multiply: return checked(Extended(a) * b);
+    case Operation::Subtract: return checked(a - b);
+    case Operation::Add: return checked(a + b);
+    }
+    return 0;
+}
+
+bool Holds(Condition c, Extended x)
+{
+    switch (c) {
+    case Condition::Zero: return x == 0;
+    case Condition::Positive: return x > 0;
+    case Condition::NotPositive: return x <= 0;
+    case Condition::Whole: return x == std::trunc(x);
+    }
+    return false;
+}
+
+namespace {
+
+// Records an evaluation into a trace: each number the evaluation writes
+// into its working text is a marker of its slot (three characters that no
+// scan of the evaluator stops at), and each operation, read-back, sign and
+// check on slots that are not constant becomes an instruction.
+class FormulaRecorder {
+public:
+    using Instruction = PreparedFormula::Instruction;
+
+    explicit FormulaRecorder(PreparedFormula::Trace& trace) : m_trace(trace) {}
+
+    static constexpr char kMarker = '\x01';
+    static constexpr std::size_t kMarkerLength = 3;
+    static constexpr std::size_t kMaxSlots = 1 << 14;
+
+    struct Slot {
+        bool constant;
+        bool rounded;      // equal to its own TextRounded
+        bool nonNegative;  // in every replay
+    };
+
+    int Add(Extended v, Slot slot)
+    {
+        if (m_trace.values.size() >= kMaxSlots) {
+            m_failed = true;
+            return 0;
+        }
+        m_trace.values.push_back(v);
+        m_slots.push_back(slot);
+        return int(m_trace.values.size() - 1);
+    }
+    static string Marker(int slot)
+    {
+        return {kMarker, char(0x80 | (slot >> 7)), char(0x80 | (slot & 0x7f))};
+    }
+
+    // NumberValue of a text.
+    Val Number(string_view text)
+    {
+        std::size_t i = text.find_first_not_of(' ');
+        i = i == npos ? text.size() : i;
+        const bool negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (text.size() - i == kMarkerLength && text[i] == kMarker) {
+            const int from = ((text[i + 1] & 0x7f) << 7) | (text[i + 2] & 0x7f);
+            const Slot slot = m_slots[std::size_t(from)];
+            const Extended m = m_trace.values[std::size_t(from)];
+            const Extended rounded = slot.rounded ? m : TextRounded(m);
+            const Extended v = negative ? -rounded : rounded;
+            if (slot.constant)
+                return {v, Add(v, {true, true, !negative})};
+            if (slot.rounded && !negative)
+                return {v, from};
+            const int to = Add(v, {false, true, !negative});
+            append({Instruction::Number, negative, std::uint8_t(!slot.rounded), std::uint16_t(to), std::uint16_t(from), 0});
+            return {v, to};
+        }
+        if (text.find(kMarker) != npos) {
+            // A number run together with other characters.
+            m_failed = true;
+            return {0, Add(0, {true, true, true})};
+        }
+        const Extended v = NumberValue(text);
+        return {v, Add(v, {true, false, !(v < 0)})};
+    }
+
+    // The masked number text of a value.
+    string Text(Val y)
+    {
+        const bool negative = y.v < 0;
+        const Slot slot = m_slots[std::size_t(y.slot)];
+        int to = y.slot;
+        if (slot.constant) {
+            to = Add(std::fabs(y.v), {true, slot.rounded, true});
+        } else if (!slot.nonNegative) {
+            to = Add(std::fabs(y.v), {false, slot.rounded, true});
+            append({Instruction::Text, negative, 0, std::uint16_t(to), std::uint16_t(y.slot), 0});
+        }
+        return (negative ? "-" : " ") + Marker(to);
+    }
+
+    Val Apply(Operation op, Val a, Val b)
+    {
+        const Extended y = formula::Apply(op, a.v, b.v);
+        if (m_slots[std::size_t(a.slot)].constant && m_slots[std::size_t(b.slot)].constant)
+            return {y, Add(y, {true, false, false})};
+        const int to = Add(y, {false, false, false});
+        append({Instruction::Apply, false, std::uint8_t(op), std::uint16_t(to), std::uint16_t(a.slot),
+              std::uint16_t(b.slot)});
+        return {y, to};
+    }
+
+    bool Holds(Condition c, Val x)
+    {
+        const bool holds = formula::Holds(c, x.v);
+        if (!m_slots[std::size_t(x.slot)].constant)
+            append({Instruction::Check, holds, std::uint8_t(c), 0, std::uint16_t(x.slot), 0});
+        return holds;
+    }
+
+    void End(const string& result)
+    {
+        if (isError(result)) {
+            append({Instruction::Error, false, 0, 0, 0, 0});
+            m_result = 0;
+            return;
+        }
+        const Val v = Number(result);
+        append({Instruction::Result, false, 0, 0, std::uint16_t(v.slot), 0});
+        m_result = v.v;
+    }
+
+    void Fail() { m_failed = true; }
+    bool Failed() const { return m_failed; }
+    Extended Result() const { return m_result; }
+
+private:
+    void append(Instruction i) { m_trace.code.push_back(i); }
+
+    PreparedFormula::Trace& m_trace;
+    std::vector<Slot> m_slots;
+    bool m_failed = false;
+    Extended m_result = 0;
 };
 
 class Evaluation {
 public:
-    explicit Evaluation(int depth) : m_depth(depth) {}
+    Evaluation(int depth, FormulaRecorder* recorder) : m_depth(depth), m_recorder(recorder) {}
 
     string run(string_view text);
 
 private:
     string sub(string_view text) const;
+    // The value of an operand or result text.
+    Val number(string_view text) const
+    {
+        return m_recorder ? m_recorder->Number(text) : Val{NumberValue(text)};
+    }
+    // op on a and b, and the masked number text of its result.
+    string result(Operation op, Val a, Val b) const
+    {
+        if (m_recorder)
+            return m_recorder->Text(m_recorder->Apply(op, a, b));
+        return maskedNumberText(Apply(op, a.v, b.v));
+    }
+    bool holds(Condition c, Val x) const { return m_recorder ? m_recorder->Holds(c, x) : Holds(c, x.v); }
     // After a step: compacts the working text; true when the step changed nothing.
     bool stalled();
     // The operands of the first op at `from` or later, evaluated; false when
     // the evaluation ends with "#". A leading "M" of the left operand (the
     // held sign of the "-" stage) is a "-" again.
-    bool operation(char op, std::size_t from, Operation& o) const;
+    bool operation(char op, std::size_t from, Operands& o) const;
     bool functionStage(const FunctionToken& f);
     bool binaryStage(char op);
     bool bracketStage();
     bool additiveStage(char op);
 
     int m_depth;
+    FormulaRecorder* m_recorder;
     string m_text;
     string m_before;
 };
@@ -224,7 +411,7 @@ string Evaluation::sub(string_view text) const
 {
     if (m_depth >= kMaxDepth)
         return kError;
-    return Evaluation(m_depth + 1).run(text);
+    return Evaluation(m_depth + 1, m_recorder).run(text);
 }
 
 bool Evaluation::stalled()
@@ -233,9 +420,12 @@ bool Evaluation::stalled()
     return m_text == m_before;
 }
 
-bool Evaluation::operation(char op, std::size_t from, Operation& o) const
+bool Evaluation::operation(char op, std::size_t from, Operands& o) const
 {
-    o.l = leftOperand(op, m_text, from);
+    bool folded = false;
+    o.l = leftOperand(op, m_text, from, &folded);
+    if (folded && m_recorder)
+        m_recorder->Fail();
     o.r = rightOperand(op, m_text, from);
     if (isError(o.l) || isError(o.r))
         return false;
@@ -245,8 +435,8 @@ bool Evaluation::operation(char op, std::size_t from, Operation& o) const
     const string rv = sub(o.r);
     if (isError(lv) || isError(rv))
         return false;
-    o.a = NumberValue(lv);
-    o.b = NumberValue(rv);
+    o.a = number(lv);
+    o.b = number(rv);
     ProtectExponentSigns(o.l);
     ProtectExponentSigns(o.r);
     return true;
@@ -263,22 +453,11 @@ bool Evaluation::functionStage(const FunctionToken& f)
         const string r = sub(a);
         if (isError(r))
             return false;
-        const Extended x = NumberValue(r);
-        Extended y = 0;
-        switch (f.function) {
-        case Function::Sin: y = std::sin(x); break;
-        case Function::Cos: y = std::cos(x); break;
-        case Function::Abs: y = std::fabs(x); break;
-        case Function::Log:
-        case Function::Ln:
-            if (x <= 0)
-                return false;
-            y = f.function == Function::Log ? std::log10(x) : std::log(x);
-            break;
-        case Function::Int: y = std::trunc(x); break;
-        }
+        const Val x = number(r);
+        if ((f.function == Operation::Log || f.function == Operation::Ln) && holds(Condition::NotPositive, x))
+            return false;
         ProtectExponentSigns(a);
-        ReplaceFirst(m_text, string(f.token) + a + ')', '(' + maskedNumberText(y) + ')');
+        ReplaceFirst(m_text, string(f.token) + a + ')', '(' + result(f.function, x, x) + ')');
         if (stalled())
             return false;
     }
@@ -291,29 +470,27 @@ bool Evaluation::binaryStage(char op)
 {
     while (m_text.find(op) != npos) {
         m_before = m_text;
-        Operation o;
+        Operands o;
         if (!operation(op, 0, o))
             return false;
-        const Extended a = o.a;
-        const Extended b = o.b;
-        string result;
+        string text;
         if (op == '^') {
-            if (a == 0)
-                result = "0";  // for every exponent
-            else if (a > 0)
-                result = maskedNumberText(std::exp(Extended(b) * std::log(Extended(a))));
-            else if (b != std::trunc(b))
+            if (holds(Condition::Zero, o.a))
+                text = "0";  // for every exponent
+            else if (holds(Condition::Positive, o.a))
+                text = result(Operation::Power, o.a, o.b);
+            else if (!holds(Condition::Whole, o.b))
                 return false;
             else
-                result = maskedNumberText(negativeBasePower(a, b));
+                text = result(Operation::NegativeBasePower, o.a, o.b);
         } else if (op == '/') {
-            if (b == 0)
+            if (holds(Condition::Zero, o.b))
                 return false;
-            result = maskedNumberText(Extended(a) / b);
+            text = result(Operation::Divide, o.a, o.b);
         } else {
-            result = maskedNumberText(Extended(a) * b);
+            text = result(Operation::Multiply, o.a, o.b);
         }
-        ReplaceFirst(m_text, o.l + op + o.r, '(' + result + ')');
+        ReplaceFirst(m_text, o.l + op + o.r, '(' + text + ')');
         if (stalled())
             return false;
     }
@@ -361,13 +538,12 @@ bool Evaluation::additiveStage(char op)
         if (p == npos || p < 1)
             break;
         m_before = m_text;
-        Operation o;
+        Operands o;
         if (!operation(op, from, o))
             return false;
         if (minus)
             unmarkSign();
-        const Extended a = o.a;
-        ReplaceFirst(m_text, o.l + op + o.r, maskedNumberText(minus ? a - o.b : a + o.b));
+        ReplaceFirst(m_text, o.l + op + o.r, result(minus ? Operation::Subtract : Operation::Add, o.a, o.b));
         CompactSigns(m_text);
         if (minus)
             markSign();
@@ -394,6 +570,8 @@ string Evaluation::run(string_view text)
     if (!bracketStage() || !additiveStage('-') || !additiveStage('+'))
         return kError;
     RestoreExponentSigns(m_text);
+    if (m_recorder)
+        return m_recorder->Text(m_recorder->Number(m_text));
     return NumberText(NumberValue(m_text));
 }
 
@@ -414,7 +592,7 @@ Extended wholeNumberOfDigits(const string& digits)
 
 std::string EvaluateExpression(std::string_view text)
 {
-    return Evaluation(0).run(text);
+    return Evaluation(0, nullptr).run(text);
 }
 
 void CompactSigns(std::string& text)
@@ -578,6 +756,310 @@ Extended FormulaValue(std::string text)
     CompactSigns(text);
     const string result = EvaluateExpression(text);
     return isError(result) ? 0.0L : NumberValue(result);
+}
+
+} // namespace formula
+
+namespace formula {
+
+namespace {
+
+// 10^0 .. 10^27, each exact in 80 bits (5^27 < 2^64).
+constexpr Extended kPowersOfTen[] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+    1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L,
+};
+constexpr int kExactPower = 27;
+
+// a * b exactly as hi + lo (Dekker's product, halves of 32 bits).
+void exactProduct(Extended a, Extended b, Extended& hi, Extended& lo)
+{
+    const auto split = [](Extended x, Extended& high, Extended& low) {
+        const Extended c = 4294967297.0L * x;
+        high = c - (c - x);
+        low = x - high;
+    };
+    Extended ah = 0, al = 0, bh = 0, bl = 0;
+    split(a, ah, al);
+    split(b, bh, bl);
+    hi = a * b;
+    lo = ((ah * bh - hi) + ah * bl + al * bh) + al * bl;
+}
+
+// The sign of m * 10^k - h, exactly, for m * 10^k (k >= 0) or m / 10^-k
+// (k < 0) close to h. The differences of close values are exact, and the
+// sum of two reals has the sign of its exact value.
+int exactSign(Extended m, int k, Extended h)
+{
+    Extended hi = 0, lo = 0;
+    Extended d = 0;
+    if (k >= 0) {
+        exactProduct(m, kPowersOfTen[k], hi, lo);
+        d = (hi - h) + lo;
+    } else {
+        exactProduct(h, kPowersOfTen[-k], hi, lo);
+        d = (m - hi) - lo;
+    }
+    return (d > 0) - (d < 0);
+}
+
+Extended textRoundedByText(Extended value)
+{
+    char text[kNumberTextLength];
+    return NumberValue(string_view(text, WriteNumberText(value, text)));
+}
+
+} // namespace
+
+Extended TextRounded(Extended value)
+{
+    const Extended m = std::fabs(value);
+    if (m == 0)
+        return 0;  // written " 0.00000000000000E+0000"
+    if (!std::isfinite(m))
+        return textRoundedByText(value);
+    // The decimal exponent e of m: m * 10^(14 - e) has 15 digits before the
+    // point. log10(2) times the binary exponent (read from the bits: the
+    // library's ilogb and floor are dear) is at most one below it.
+    std::uint16_t bits = 0;
+    std::memcpy(&bits, reinterpret_cast<const char*>(&m) + 8, sizeof bits);
+    const int binaryExponent = int(bits & 0x7fff) - 16383;
+    if (binaryExponent < -200 || binaryExponent > 200)
+        return textRoundedByText(value);
+    // floor(x * log10(2)) for |x| <= 200.
+    int e = (binaryExponent * 78913) >> 18;
+    Extended scaled = 0;
+    for (int tries = 0;; ++tries) {
+        const int k = 14 - e;
+        if (k < -kExactPower || k > kExactPower || tries > 2)
+            return textRoundedByText(value);
+        // One rounding: an error below 2^-13 at this size.
+        scaled = k >= 0 ? m * kPowersOfTen[k] : m / kPowersOfTen[-k];
+        if (scaled >= 1e15L)
+            ++e;
+        else if (scaled < 1e14L)
+            --e;
+        else
+            break;
+    }
+    // floor(scaled) without changing the rounding mode: scaled + 2^63
+    // rounds to a whole number.
+    constexpr Extended kWhole = 9223372036854775808.0L;
+    Extended whole = (scaled + kWhole) - kWhole;
+    if (whole > scaled)
+        whole -= 1;
+    const Extended fraction = scaled - whole;
+    Extended digits = fraction > 0.5L ? whole + 1 : whole;
+    int q = e - 14;
+    // Near the middle of a step the exact value decides; exactly in the
+    // middle, the text.
+    if (std::fabs(fraction - 0.5L) < 1.0L / 256) {
+        const int side = exactSign(m, -q, whole + 0.5L);
+        if (side == 0)
+            return textRoundedByText(value);
+        digits = side > 0 ? whole + 1 : whole;
+    }
+    if (digits >= 1e15L) {
+        digits = 1e14L;
+        ++q;
+    }
+    if (q < -kExactPower || q > kExactPower)
+        return textRoundedByText(value);
+    // Exact operands: one correct rounding, as the text is read.
+    const Extended rounded = q >= 0 ? digits * kPowersOfTen[q] : digits / kPowersOfTen[-q];
+    return value < 0 ? -rounded : rounded;
+}
+
+namespace {
+
+using Instruction = PreparedFormula::Instruction;
+
+constexpr std::size_t kMaxTraces = 32;
+constexpr std::size_t kExtendedBytes = 10;  // the rest is padding
+
+// The text value of an input: the read-back of its number text, which
+// gives the same text again; the value itself where it is not finite or
+// its text reads back as 0 (below the 80-bit range), so it is written as
+// before.
+Extended textKey(Extended x)
+{
+    if (!std::isfinite(x))
+        return x;
+    const Extended r = TextRounded(x);
+    return r == 0 && x != 0 ? x : r;
+}
+
+// Below this the text values are left to the text.
+constexpr Extended kSmallest = 1e-4900L;
+
+bool sameKey(Extended a, Extended b)
+{
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, kExtendedBytes) == 0;
+}
+
+// Replays a trace; false when one of its signs or checks does not hold.
+bool replay(PreparedFormula::Trace& trace, const Extended* values, int inputs, Extended& result)
+{
+    Extended* s = trace.values.data();
+    for (int i = 0; i < inputs; ++i)
+        s[i] = std::fabs(values[i]);
+    for (const Instruction& in : trace.code) {
+        switch (in.code) {
+        case Instruction::Number: {
+            const Extended v = in.kind ? TextRounded(s[in.a]) : s[in.a];
+            s[in.dst] = in.flag ? -v : v;
+            break;
+        }
+        case Instruction::Text:
+            if ((s[in.a] < 0) != in.flag)
+                return false;
+            s[in.dst] = std::fabs(s[in.a]);
+            break;
+        case Instruction::Apply:
+            s[in.dst] = Apply(Operation(in.kind), s[in.a], s[in.b]);
+            break;
+        case Instruction::Check:
+            if (Holds(Condition(in.kind), s[in.a]) != in.flag)
+                return false;
+            break;
+        case Instruction::Error:
+            result = 0;
+            return true;
+        case Instruction::Result:
+            result = s[in.a];
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+PreparedFormula::PreparedFormula() = default;
+PreparedFormula::~PreparedFormula() = default;
+
+void PreparedFormula::Prepare(std::string_view formula, int inputs)
+{
+    if (formula == m_formula && std::clamp(inputs, 0, kMaxInputs) == m_inputs)
+        return;
+    m_formula.assign(formula);
+    m_inputs = std::clamp(inputs, 0, kMaxInputs);
+    m_used = 0;
+    m_traces.clear();
+    m_textKnown = false;
+    // A formula holding the marker character cannot be recorded.
+    m_textOnly = m_formula.find(FormulaRecorder::kMarker) != string::npos;
+    std::string names = m_formula;
+    SubstituteInputs(names, m_inputs, [this](int i) {
+        m_used |= 1u << i;
+        return string_view();
+    });
+}
+
+bool PreparedFormula::TextChanged(const Extended* values)
+{
+    bool changed = !m_textKnown;
+    for (int i = 0; i < m_inputs; ++i) {
+        if (!(m_used >> i & 1u))
+            continue;
+        const Extended key = textKey(values[i]);
+        changed = changed || !sameKey(key, m_keys[i]);
+        m_keys[i] = key;
+    }
+    m_textKnown = true;
+    return changed;
+}
+
+Extended PreparedFormula::valueAsText(const Extended* values)
+{
+    ++m_textEvaluations;
+    m_text = m_formula;
+    char number[kNumberTextLength + 2];
+    SubstituteInputs(m_text, m_inputs, [&](int i) {
+        // A negative value goes in brackets, so a power or a sign before the
+        // name takes the whole value.
+        const bool negative = values[i] < 0;
+        std::size_t length = WriteNumberText(values[i], number + (negative ? 1 : 0));
+        if (negative) {
+            number[0] = '(';
+            number[length + 1] = ')';
+            length += 2;
+        }
+        return string_view(number, length);
+    });
+    return FormulaValue(m_text);
+}
+
+bool PreparedFormula::record(const Extended* values, Extended& result)
+{
+    Trace trace;
+    FormulaRecorder recorder(trace);
+    for (int i = 0; i < kMaxInputs; ++i) {
+        const bool used = i < m_inputs && (m_used >> i & 1u);
+        recorder.Add(used ? std::fabs(values[i]) : 0, {!used, true, true});
+        if (used && values[i] < 0)
+            trace.negative |= 1u << i;
+    }
+    string text = m_formula;
+    string marked;
+    SubstituteInputs(text, m_inputs, [&](int i) {
+        const string marker = FormulaRecorder::Marker(i);
+        marked = values[i] < 0 ? "(-" + marker + ")" : " " + marker;
+        return string_view(marked);
+    });
+    CompactSigns(text);
+    recorder.End(Evaluation(0, &recorder).run(text));
+    if (recorder.Failed()) {
+        m_textOnly = true;
+        return false;
+    }
+    result = recorder.Result();
+    m_traces.push_back(std::move(trace));
+    return true;
+}
+
+Extended PreparedFormula::Value(const Extended* values)
+{
+    Extended keys[kMaxInputs] = {};
+    for (int i = 0; i < m_inputs; ++i) {
+        if (m_used >> i & 1u)
+            keys[i] = textKey(values[i]);
+    }
+    return evaluate(keys);
+}
+
+Extended PreparedFormula::LastTextValue()
+{
+    return evaluate(m_keys);
+}
+
+// The values are the text values of the inputs (textKey): they give the same
+// number texts as the inputs.
+Extended PreparedFormula::evaluate(const Extended* values)
+{
+    if (m_textOnly)
+        return valueAsText(values);
+    std::uint32_t negative = 0;
+    for (int i = 0; i < m_inputs; ++i) {
+        if (!(m_used >> i & 1u))
+            continue;
+        if (!std::isfinite(values[i]) || (values[i] != 0 && std::fabs(values[i]) < kSmallest))
+            return valueAsText(values);
+        if (values[i] < 0)
+            negative |= 1u << i;
+    }
+    Extended result = 0;
+    for (std::size_t t = 0; t < m_traces.size(); ++t) {
+        if (m_traces[t].negative == negative && replay(m_traces[t], values, m_inputs, result)) {
+            // The course of the last step is tried first.
+            if (t > 0)
+                std::swap(m_traces[0], m_traces[t]);
+            return result;
+        }
+    }
+    if (m_traces.size() < kMaxTraces && record(values, result))
+        return result;
+    return valueAsText(values);
 }
 
 } // namespace formula

@@ -37,8 +37,10 @@
 
 #include "core/Extended.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace formula {
 
@@ -96,5 +98,120 @@ std::string NumberText(Extended value);
 // What the formula component makes of a formula: CompactSigns, then
 // EvaluateExpression; an error gives 0, else the value of the result.
 Extended FormulaValue(std::string text);
+
+// The value of the number text of a value, NumberValue(NumberText(value)):
+// the value rounded to 15 significant digits. Magnitudes from 1E-13 to
+// below 1E+42 are rounded by arithmetic (two exact operations with an
+// error far below the rounding step; a value near the middle of a step
+// goes through the text), the others through the text.
+Extended TextRounded(Extended value);
+
+// The formula component's substitution: every "E" followed by the index of
+// an input below `inputs` is replaced by text(index), from the highest
+// index down so "E1" never matches inside "E10"; textOf is asked only for
+// the inputs the text names.
+template <class Text>
+void SubstituteInputs(std::string& text, int inputs, Text&& textOf)
+{
+    for (int i = inputs - 1; i >= 0; --i) {
+        const char name[3] = {'E', char(i < 10 ? '0' + i : '1'), char('0' + i % 10)};
+        const std::size_t nameLength = i < 10 ? 2 : 3;
+        std::size_t p = text.find(name, 0, nameLength);
+        if (p == std::string::npos)
+            continue;
+        const std::string_view inserted = textOf(i);
+        for (; p != std::string::npos; p = text.find(name, p + inserted.size(), nameLength))
+            text.replace(p, nameLength, inserted);
+    }
+}
+
+// The operations and conditions of an evaluation on values.
+enum class Operation : std::uint8_t {
+    Sin, Cos, Abs, Log, Ln, Int, Power, NegativeBasePower, Divide, Multiply, Subtract, Add,
+};
+enum class Condition : std::uint8_t { Zero, Positive, NotPositive, Whole };
+Extended Apply(Operation op, Extended a, Extended b);
+bool Holds(Condition c, Extended x);
+
+// A formula of the component prepared for its steps. The text evaluation
+// depends on the input values only through the signs of the numbers it
+// writes into its working text and through the outcome of its checks (a
+// divisor of 0, a logarithm of 0 or less, the base and exponent of a power).
+// So an evaluation is recorded once, with each number written as a marker
+// of the value it stands for: the operations on values in their order, each
+// rounded to its number text as the text would, and each sign and check the
+// text depended on. A later step replays a recording whose signs and checks
+// hold for its values, with the same operations, and so the same result,
+// error and overflow as the text evaluation, without text. A step that
+// matches no recording records one. A formula whose text runs a number into
+// other characters ("2E0", "E1" inside "E10" on fewer inputs), or that
+// leaves runs of signs the folding cannot remove, and an input that is not
+// finite or whose text reads back as 0 though it is not, are evaluated as
+// text.
+class PreparedFormula {
+public:
+    PreparedFormula();
+    ~PreparedFormula();
+    PreparedFormula(const PreparedFormula&) = delete;
+    PreparedFormula& operator=(const PreparedFormula&) = delete;
+
+    // The formula as the component holds it (upper case, blanks allowed)
+    // on `inputs` inputs.
+    void Prepare(std::string_view formula, int inputs);
+    bool Empty() const { return m_formula.empty(); }
+
+    // Whether the values give another substituted text than those of the
+    // last call (always after Forget); remembers the values' texts.
+    bool TextChanged(const Extended* values);
+    void Forget() { m_textKnown = false; }
+
+    // FormulaValue of the formula with the values put in as the component
+    // does: each as its number text, a negative one in brackets.
+    Extended Value(const Extended* values);
+    // Value of the values last given to TextChanged.
+    Extended LastTextValue();
+
+    // Recordings made so far and evaluations done as text (for tests).
+    std::size_t Recordings() const { return m_traces.size(); }
+    long TextEvaluations() const { return m_textEvaluations; }
+
+    static constexpr int kMaxInputs = 16;
+
+    // One step of a recording on its slots of values.
+    struct Instruction {
+        enum Code : std::uint8_t {
+            Number,  // dst := a's number read back (TextRounded when `round`), negated when `negative`
+            Text,    // a is written as a number text: its sign must be `negative`; dst := |a|
+            Apply,   // dst := Apply(operation, a, b)
+            Check,   // Holds(condition, a) must be `holds`
+            Error,   // the result is "#"
+            Result,  // the result is a
+        };
+        Code code;
+        bool flag;  // round / negative / holds
+        std::uint8_t kind;  // Operation or Condition
+        std::uint16_t dst, a, b;
+    };
+    struct Trace {
+        std::uint32_t negative = 0;  // the signs of the named inputs
+        std::vector<Instruction> code;
+        std::vector<Extended> values;  // inputs first, then constants and results
+    };
+
+private:
+    Extended evaluate(const Extended* values);
+    Extended valueAsText(const Extended* values);
+    bool record(const Extended* values, Extended& result);
+
+    std::string m_formula;
+    int m_inputs = 0;
+    std::uint32_t m_used = 0;  // inputs the formula names
+    bool m_textOnly = false;
+    std::vector<Trace> m_traces;
+    Extended m_keys[kMaxInputs] = {};  // the text values of the last values
+    bool m_textKnown = false;
+    std::string m_text;
+    long m_textEvaluations = 0;
+};
 
 } // namespace formula

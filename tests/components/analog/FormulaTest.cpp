@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -258,6 +261,213 @@ TEST(Formula, UnchangedInputsAreNotEvaluatedAgain)
     emptyBench.Step(2);
     EXPECT_EQ(emptyBench.Output(0), 0);
     EXPECT_EQ(empty.Evaluations(), 0);
+}
+
+// What the component's text path gives for a formula on these values: the
+// values put in as number texts (a negative one in brackets), then
+// FormulaValue; nullopt for an overflow.
+std::optional<Extended> textValue(const std::string& formula, const std::vector<Extended>& values)
+{
+    std::string text = formula;
+    std::string number;
+    formula::SubstituteInputs(text, int(values.size()), [&](int i) {
+        const Extended x = values[std::size_t(i)];
+        number = x < 0 ? '(' + formula::NumberText(x) + ')' : formula::NumberText(x);
+        return std::string_view(number);
+    });
+    try {
+        return formula::FormulaValue(text);
+    } catch (const FloatFault&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Extended> preparedValue(formula::PreparedFormula& prepared, const std::vector<Extended>& values)
+{
+    try {
+        return prepared.Value(values.data());
+    } catch (const FloatFault&) {
+        return std::nullopt;
+    }
+}
+
+bool sameResult(const std::optional<Extended>& a, const std::optional<Extended>& b)
+{
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a || std::memcmp(&*a, &*b, 10) == 0;
+}
+
+std::string describe(const std::optional<Extended>& v)
+{
+    return v ? formula::NumberText(*v) + " (" + std::to_string(double(*v)) + ")" : "overflow";
+}
+
+// Formulas from the evaluator's whole language: functions, the five
+// operators, brackets, signs, blanks and inputs.
+std::string randomFormula(std::mt19937& random, int depth)
+{
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    static const char* const leaves[] = {"E0", "E1", "E2", "E3", "E0", "E1", "0", "2", "0.5", "3", "1.5E-3", "1E+3", "10", "0.1"};
+    static const char* const functions[] = {"SIN(", "COS(", "ABS(", "LOG(", "LN(", "INT("};
+    static const char* const operators[] = {"+", "-", "*", "/", "^", "+", "-", "*", "--", "+-", " - "};
+    if (depth == 0 || pick(10) < 3)
+        return leaves[pick(int(std::size(leaves)))];
+    switch (pick(4)) {
+    case 0: return functions[pick(6)] + randomFormula(random, depth - 1) + ")";
+    case 1: return "(" + randomFormula(random, depth - 1) + ")";
+    case 2: return "-" + randomFormula(random, depth - 1);
+    default:
+        return randomFormula(random, depth - 1) + operators[pick(int(std::size(operators)))] +
+               randomFormula(random, depth - 1);
+    }
+}
+
+std::vector<Extended> randomInputs(std::mt19937& random)
+{
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::vector<Extended> values(4);
+    for (Extended& x : values) {
+        switch (random() % 6) {
+        case 0: x = Extended(int(random() % 11) - 5); break;  // whole, 0 included
+        case 1: x = Extended(unit(random)) * 4; break;
+        case 2: x = Extended(unit(random)) * std::pow(10.0L, Extended(int(random() % 61) - 30)); break;
+        case 3: x = Extended(unit(random)) * 1e-14L; break;  // rounded through the text
+        case 4: {
+            // Zeros, values whose text reads back as 0, far beyond a double.
+            const Extended edges[] = {-0.0L, 0, -1e-4940L, 1e-4935L, 3.4e-4932L, 1e4000L, -2e3000L};
+            x = edges[random() % std::size(edges)];
+            break;
+        }
+        default: x = 0.5L * Extended(int(random() % 7) - 3); break;
+        }
+    }
+    return values;
+}
+
+// The prepared evaluation gives bit for bit what the text gives, overflows
+// included, while inputs change and recordings are made and replayed.
+TEST(Formula, PreparedFormulaGivesTheResultOfTheText)
+{
+    std::mt19937 random(76);
+    long replayed = 0;
+    long evaluations = 0;
+    for (int n = 0; n < 2500; ++n) {
+        const std::string text = randomFormula(random, 1 + n % 5);
+        formula::PreparedFormula prepared;
+        prepared.Prepare(text, 4);
+        for (int k = 0; k < 24; ++k) {
+            const std::vector<Extended> values = randomInputs(random);
+            const std::optional<Extended> expected = textValue(text, values);
+            const std::optional<Extended> actual = preparedValue(prepared, values);
+            ASSERT_TRUE(sameResult(expected, actual))
+                << text << " on " << formula::NumberText(values[0]) << formula::NumberText(values[1])
+                << formula::NumberText(values[2]) << formula::NumberText(values[3]) << ": " << describe(actual)
+                << " instead of " << describe(expected);
+        }
+        evaluations += 24;
+        replayed += 24 - prepared.TextEvaluations() - long(prepared.Recordings());
+    }
+    // Nearly every evaluation replays a recording.
+    EXPECT_GT(double(replayed) / double(evaluations), 0.6);
+}
+
+// Sign runs, numbers run into names, stray brackets and letters: what the
+// text makes of them, whether prepared or evaluated as text.
+TEST(Formula, PreparedFormulaOnMalformedText)
+{
+    const char* tokens[] = {"SIN(", "LN(", "(", ")", ")", "+", "-", "-", "*", "/", "^", "2", "0", ".5",
+                            "1E+3", "E", "E0", "E1", "E10", " ", "9E-9", "3", "M", "P"};
+    std::mt19937 random(20);
+    for (int n = 0; n < 3000; ++n) {
+        std::string text;
+        for (int i = 1 + int(random() % 16); i > 0; --i)
+            text += tokens[random() % std::size(tokens)];
+        formula::PreparedFormula prepared;
+        prepared.Prepare(text, 2);
+        for (int k = 0; k < 6; ++k) {
+            std::vector<Extended> values = randomInputs(random);
+            values.resize(2);
+            ASSERT_TRUE(sameResult(textValue(text, values), preparedValue(prepared, values))) << text;
+        }
+    }
+}
+
+// Results and errors as the inputs move across the points where the text
+// changes its course.
+TEST(Formula, PreparedFormulaFollowsSignsAndChecks)
+{
+    constexpr Extended kFault = std::numeric_limits<Extended>::infinity();
+    const struct {
+        const char* formula;
+        std::vector<std::pair<Extended, Extended>> steps;  // E0 -> output (kFault: overflow)
+    } cases[] = {
+        {"1/E0", {{2, 0.5}, {0, 0}, {-4, -0.25}, {0, 0}, {2, 0.5}}},
+        {"LN(E0)", {{1, 0}, {0, 0}, {-1, 0}, {1, 0}}},
+        {"LOG(E0)+1", {{100, 3}, {-100, 0}, {1000, 4}}},
+        {"E0^0.5", {{4, 2}, {-4, 0}, {0, 0}, {9, 3}}},
+        {"E0^-1", {{0, 0}, {-2, -0.5}, {4, 0.25}}},
+        {"2^E0", {{3, 8}, {-1, 0.5}, {0, 1}}},
+        {"(E0-1)^2", {{3, 4}, {-1, 4}, {1, 0}}},
+        {"5-(E0)+1", {{2, 4}, {-2, 8}, {0, 6}}},
+        {"E0*E0", {{3, 9}, {1e2500L, kFault}, {-3, 9}}},
+        {"10^E0", {{2, 100}, {5000, kFault}, {-5000, 0}, {1, 10}}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.formula);
+        formula::PreparedFormula prepared;
+        prepared.Prepare(k.formula, 1);
+        for (const auto& [input, output] : k.steps) {
+            SCOPED_TRACE(double(input));
+            const std::optional<Extended> got = preparedValue(prepared, {input});
+            ASSERT_TRUE(sameResult(got, textValue(k.formula, {input})));
+            if (output == kFault)
+                EXPECT_FALSE(got.has_value());
+            else
+                EXPECT_NEAR(double(got.value_or(kFault)), double(output), 1e-14);
+        }
+        EXPECT_EQ(prepared.TextEvaluations(), 0);
+    }
+
+    // A sine on the input: a recording for each course the signs of the
+    // input and the intermediate results take, then replays only.
+    formula::PreparedFormula sine;
+    sine.Prepare("SIN(E0)*2+1-E0/3", 1);
+    for (int i = 0; i < 2000; ++i) {
+        const std::vector<Extended> values{5 * std::sin(Extended(i) * 0.01L)};
+        ASSERT_TRUE(sameResult(preparedValue(sine, values), textValue("SIN(E0)*2+1-E0/3", values)));
+    }
+    EXPECT_LE(sine.Recordings(), 8u);
+    EXPECT_EQ(sine.TextEvaluations(), 0);
+}
+
+// The read-back of a number text, by arithmetic where it can, is the value
+// the text gives.
+TEST(Formula, TextRoundedIsTheValueOfTheText)
+{
+    std::mt19937_64 random(15);
+    std::vector<Extended> values = {1, 0.1L, 1e14L + 0.5L, 999999999999999.5L, 1e15L - 1, 1e-13L, 1e42L,
+                                    std::numeric_limits<Extended>::max(), std::numeric_limits<Extended>::denorm_min()};
+    for (int n = 0; n < 40000; ++n) {
+        const Extended mantissa = Extended(random() >> 1) / Extended(1ULL << 63);
+        values.push_back(std::ldexp(mantissa + 1, int(random() % 400) - 200));
+        // Halfway between two 15-digit numbers, exactly or nearly.
+        const Extended digits = Extended(100000000000000ULL + random() % 900000000000000ULL);
+        values.push_back((digits * 10 + 5) * std::pow(10.0L, Extended(int(random() % 30) - 25)));
+        // Half of a 15-digit number: within the error of its binary form
+        // of the middle.
+        values.push_back(digits * std::pow(10.0L, Extended(int(random() % 40) - 20)) / 2);
+        // Next to a power of ten.
+        const Extended power = std::pow(10.0L, Extended(int(random() % 70) - 20));
+        values.push_back(std::nextafter(power, random() % 2 ? 0.0L : 1e300L));
+    }
+    for (const Extended v : values) {
+        for (const Extended x : {v, -v}) {
+            const Extended expected = formula::NumberValue(formula::NumberText(x));
+            const Extended got = formula::TextRounded(x);
+            ASSERT_EQ(std::memcmp(&expected, &got, 10), 0) << formula::NumberText(x);
+        }
+    }
 }
 
 TEST(Formula, DialogStreamAndTexts)
