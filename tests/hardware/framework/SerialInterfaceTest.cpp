@@ -488,16 +488,16 @@ TEST_F(SerialRun, APathThatIsNoTerminalIsToldOnceAtEachRunStart)
                 d->PrepareDevice(context);
             a.SimStart();
             b.SimStart();
-            EXPECT_FALSE(a.GetComm()->IsOpen()) << path;
+            EXPECT_FALSE(a.GetComm()->IsOpen()) << path.toStdString();
             a.MachEsJetzt();
             b.MachEsJetzt();
             a.SimStop();
             b.SimStop();
             QCoreApplication::sendPostedEvents();
-            ASSERT_EQ(messages.entries().size(), size_t(run)) << path;
+            ASSERT_EQ(messages.entries().size(), size_t(run)) << path.toStdString();
             const QString text = messages.entries().back().text;
-            EXPECT_TRUE(text.contains(QStringLiteral("COM5"))) << text;
-            EXPECT_TRUE(text.contains(QLatin1Char('"') + path + QLatin1Char('"'))) << text;
+            EXPECT_TRUE(text.contains(QStringLiteral("COM5"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QLatin1Char('"') + path + QLatin1Char('"'))) << text.toStdString();
         }
     }
 }

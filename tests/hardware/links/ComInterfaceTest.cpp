@@ -439,8 +439,8 @@ TEST_F(ComBlocks, ALineThatHangsUpIsToldOnceAndNothingAsksItAgainInTheRun)
         EXPECT_EQ(line.Calls(), calls) << c.what;
         ASSERT_EQ(messages.entries().size(), 1u) << c.what;
         const QString text = messages.entries().front().text;
-        EXPECT_TRUE(text.contains(QStringLiteral("COM2 (%1)").arg(device.SlavePath()))) << c.what << text;
-        EXPECT_TRUE(text.contains(QStringLiteral("abgebrochen: Ein-/Ausgabefehler (Fehler 5)"))) << c.what << text;
+        EXPECT_TRUE(text.contains(QStringLiteral("COM2 (%1)").arg(device.SlavePath()))) << c.what << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("abgebrochen: Ein-/Ausgabefehler (Fehler 5)"))) << c.what << text.toStdString();
         EXPECT_EQ(messages.entries().front().caption, QStringLiteral("Serielle Schnittstelle")) << c.what;
         b->bench.Stop();
         EXPECT_FALSE(b->iface().GetComm()->Lost()) << c.what;

@@ -162,7 +162,7 @@ TEST_F(MeterRun, AMeterWhoseLineHangsUpIsToldOnceAndGoesSilent)
     ASSERT_EQ(messages.entries().size(), 1u);
     EXPECT_TRUE(messages.entries()[0].text.startsWith(
         QStringLiteral("Die Verbindung über COM3 (%1) ist abgebrochen").arg(Line.Peer.SlavePath())))
-        << messages.entries()[0].text;
+        << messages.entries()[0].text.toStdString();
     EXPECT_TRUE(meter.ComPort.Lost());
     dmm.SimStop();
 }
