@@ -6,6 +6,8 @@
 // - an armed receive block with nothing queued (value and byte receive):
 //   the clock unchanged, then one queue count of the port (floor: one bare
 //   FIONREAD ioctl on the same pseudo terminal).
+// - the same blocks on a line that hung up during the run (floor: the clock
+//   stored and the armed flag looked at).
 // Every step is counted for heap allocations and for device-layer calls
 // made from the stepping thread; both figures are reported per step (the
 // idle steps allow 0 allocations and at most the one queue count).
@@ -18,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -160,17 +163,25 @@ void ReceiveArmedFloor(benchmark::State& state)
 }
 BENCHMARK(ReceiveArmedFloor);
 
+// A receive block on COM 1, started and armed by a falling clock.
+bool startArmed(IdleLine& line, TComInterface& block, benchmark::State& state)
+{
+    if (!startOn(line, block, state))
+        return false;
+    block.SetPinValue(0, kHigh);
+    block.SetPinValue(0, kLow);
+    block.MachEsJetzt();
+    return true;
+}
+
 template <class Block>
 void ReceiveArmedStep(benchmark::State& state)
 {
     IdleLine line;
     Block block;
-    if (!startOn(line, block, state))
+    // The clock then stays low.
+    if (!startArmed(line, block, state))
         return;
-    // Armed by a falling clock; the clock then stays low.
-    block.SetPinValue(0, kHigh);
-    block.SetPinValue(0, kLow);
-    block.MachEsJetzt();
     StepCounts counts(line);
     for (auto _ : state) {
         block.SetPinValue(0, kLow);
@@ -183,6 +194,49 @@ void ReceiveArmedStep(benchmark::State& state)
 }
 BENCHMARK_TEMPLATE(ReceiveArmedStep, TComZahlEmpfangen);
 BENCHMARK_TEMPLATE(ReceiveArmedStep, TComByteEmpfangen);
+
+// The floor of a step of a block on a line that is gone: the clock input
+// stored and the armed flag looked at, nothing asked of the line.
+void ReceiveLostFloor(benchmark::State& state)
+{
+    Extended clock = kHigh;
+    bool armed = true;
+    for (auto _ : state) {
+        clock = kLow;
+        benchmark::DoNotOptimize(clock);
+        benchmark::DoNotOptimize(armed);
+    }
+}
+BENCHMARK(ReceiveLostFloor);
+
+// An armed receive block whose line hung up during the run: once the loss
+// was told, its steps ask the line nothing (calls/step 0).
+template <class Block>
+void ReceiveLostStep(benchmark::State& state)
+{
+    IdleLine line;
+    Block block;
+    if (!startArmed(line, block, state))
+        return;
+    line.HangUp();
+    for (int i = 0; i < 1000 && !block.GetComm()->Lost(); ++i) {
+        block.MachEsJetzt();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!block.GetComm()->Lost()) {
+        state.SkipWithError("the line was not lost");
+        return;
+    }
+    StepCounts counts(line);
+    for (auto _ : state) {
+        block.SetPinValue(0, kLow);
+        block.MachEsJetzt();
+    }
+    counts.Report(state);
+    block.SimStop();
+}
+BENCHMARK_TEMPLATE(ReceiveLostStep, TComZahlEmpfangen);
+BENCHMARK_TEMPLATE(ReceiveLostStep, TComByteEmpfangen);
 
 } // namespace
 

@@ -32,7 +32,14 @@ public:
     {
         InstallSerialDevices(nullptr);
         ::close(m_slave);
-        ::close(m_master);
+        HangUp();
+    }
+    // The far end goes away: the line hangs up.
+    void HangUp()
+    {
+        if (m_master >= 0)
+            ::close(m_master);
+        m_master = -1;
     }
     PtyLine(const PtyLine&) = delete;
     PtyLine& operator=(const PtyLine&) = delete;

@@ -3,14 +3,34 @@
 #include "core/Globals.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+
+int MessageTitleWidth(const QString& caption)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(caption) + 6 * metrics.height();
+}
+
+void FitTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(MessageTitleWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 int MessageBoxService::show(const QString& caption, const QString& text, Msg::Icon icon, Msg::Buttons buttons)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(caption);
     box.setText(text);
+    FitTitle(box);
     switch (icon) {
     case Msg::Icon::Information: box.setIcon(QMessageBox::Information); break;
     case Msg::Icon::Warning: box.setIcon(QMessageBox::Warning); break;

@@ -1,10 +1,12 @@
 #include "hardware/framework/BT_Hardware.h"
 
+#include "hardware/framework/Comm.h"
 #include "hardware/framework/IOInterface.h"
 
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
 #include "core/Messages.h"
+#include "core/PostedMessage.h"
 #include "core/RunContext.h"
 #include "core/Stream.h"
 
@@ -76,6 +78,8 @@ QString faultText(const std::exception& e)
 {
     if (const auto* s = dynamic_cast<const StreamError*>(&e))
         return s->message();
+    if (const auto* c = dynamic_cast<const ECommError*>(&e))
+        return c->UserText();
     return QString::fromLocal8Bit(e.what());
 }
 
@@ -243,13 +247,7 @@ void TBTHardware::reportFault(const QString& message)
     const QString text = Lang3("Fehler bei der Übertragung:\r%1", "Transfer fault:\r%1", "Erreur de transfert :\r%1")
                              .arg(message);
     // Shown from the event loop, never from inside the step.
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) {
-        showMessage(text, Msg::Icon::Warning, Msg::OkOnly, caption);
-        return;
-    }
-    QMetaObject::invokeMethod(
-        app, [text, caption] { showMessage(text, Msg::Icon::Warning, Msg::OkOnly, caption); }, Qt::QueuedConnection);
+    showMessageLater(text, Msg::Icon::Warning, caption);
 }
 
 void TBTHardware::SimStart()

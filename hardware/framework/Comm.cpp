@@ -1,5 +1,10 @@
 #include "hardware/framework/Comm.h"
 
+#include "core/Globals.h"
+#include "core/PostedMessage.h"
+#include "core/RunContext.h"
+#include "core/SystemErrors.h"
+
 #include <QObject>
 
 #include <sys/eventfd.h>
@@ -28,6 +33,13 @@ quint32 maskOf(TCommEvents events)
         if (events & CommEvent(TCommEventType(t)))
             mask |= kTypeMask[t];
     return mask;
+}
+
+// Errors that say the line is gone: a hang-up (a pulled adapter, a far end
+// that closed its side) or a device that left the system.
+bool hangUp(int rc)
+{
+    return rc == -EIO || rc == -ENXIO || rc == -ENODEV;
 }
 
 // Errors of lines without modem lines (pseudo terminals) that applying the
@@ -62,8 +74,41 @@ int BaudRateValue(TBaudRate index)
 
 ECommError::ECommError(const QString& message, int code)
     : std::runtime_error(QStringLiteral("%1 (Error: %2) ").arg(message).arg(code).toStdString())
+    , m_message(message)
     , m_code(code)
 {
+}
+
+QString ECommError::UserText() const
+{
+    struct Text {
+        const char *Message, *De, *En, *Fr;
+    };
+    static constexpr Text kTexts[] = {
+        {"Port already assigned (open)", "Schnittstelle ist bereits geöffnet", "Port already assigned (open)",
+         "Port déjà ouvert"},
+        {"Invalid device handle, access denied", "Ungültiges Gerät, Zugriff verweigert",
+         "Invalid device handle, access denied", "Périphérique invalide, accès refusé"},
+        {"Error initializing Read/Write Buffers", "Fehler beim Einrichten der Puffer",
+         "Error initializing Read/Write Buffers", "Erreur d'initialisation des tampons"},
+        {"Error updating CommTimeouts", "Fehler beim Setzen der Zeitgrenzen", "Error updating CommTimeouts",
+         "Erreur de réglage des délais"},
+        {"Error updating DataControlBlock", "Fehler beim Einstellen der Leitung", "Error updating DataControlBlock",
+         "Erreur de réglage de la ligne"},
+        {"Write error", "Schreibfehler", "Write error", "Erreur d'écriture"},
+        {"Read error", "Lesefehler", "Read error", "Erreur de lecture"},
+        {"EscapeCommFunction failure", "Steuerleitung lässt sich nicht schalten", "EscapeCommFunction failure",
+         "Échec de commande de ligne"},
+        {"Port not open, unable to complete operation", "Schnittstelle nicht geöffnet",
+         "Port not open, unable to complete operation", "Port non ouvert"},
+    };
+    QString message = m_message;
+    for (const Text& t : kTexts)
+        if (m_message == QLatin1String(t.Message))
+            message = Lang3(t.De, t.En, t.Fr);
+    if (m_code > 0)
+        return message + QStringLiteral(": ") + SystemErrorText(m_code);
+    return message;
 }
 
 void TCommEventChars::Assign(const TCommEventChars& other)
@@ -105,25 +150,28 @@ SerialDevices& TCustomComm::Devices() const
 
 void TCustomComm::Open()
 {
-    if (IsOpen() || m_port == NoPort)
+    if (m_fd >= 0 || m_port == NoPort)
         return;
     SerialDevices& devices = SerialDeviceLayer();
     const int fd = devices.Open(m_port);
-    if (fd == -ENOTTY)
+    if (fd == -ENOTTY) {
+        NoticeNoTerminal(m_port, devices.DevicePath(m_port));
         throw ECommError(QStringLiteral("Invalid device handle, access denied"), -1);
+    }
     if (fd < 0)
         return;
     m_fd = fd;
     m_devices = &devices;
     ++m_generation;
     m_errors = 0;
+    m_lost = false;
     startEventThread();
     ApplyLineSettings();
 }
 
 void TCustomComm::Close()
 {
-    if (!IsOpen())
+    if (m_fd < 0)
         return;
     stopEventThread();
     std::lock_guard lock(m_transfer);
@@ -131,7 +179,48 @@ void TCustomComm::Close()
     m_devices->Close(m_fd);
     m_fd = -1;
     m_devices = nullptr;
+    m_lost = false;
     ++m_generation;
+}
+
+bool TCustomComm::LostBy(int result)
+{
+    if (!hangUp(result))
+        return false;
+    lose(-result);
+    return true;
+}
+
+void TCustomComm::lose(int error)
+{
+    if (m_lost.exchange(true))
+        return;
+    // Nothing watches the line from now on.
+    m_stop = true;
+    wake();
+    const quint64 generation = m_generation;
+    const TPort port = m_port;
+    QMetaObject::invokeMethod(
+        m_receiver.get(),
+        [this, generation, port, error] {
+            const QString path = pathOf(port);
+            ShowSerialNotice(QStringLiteral("lost:%1:%2").arg(port).arg(path),
+                Lang3("Die Verbindung über COM%1 (%2) ist abgebrochen: %3.\rDie Schnittstelle wird bis zum Ende "
+                      "des Laufs nicht mehr benutzt.",
+                    "The line on COM%1 (%2) was lost: %3.\rThe port is not used again until the run ends.",
+                    "La liaison sur COM%1 (%2) est interrompue : %3.\rLe port n'est plus utilisé jusqu'à la fin "
+                    "de l'exécution.")
+                    .arg(port)
+                    .arg(path, SystemErrorText(error)));
+            if (generation == m_generation && Lost())
+                LineLost();
+        },
+        Qt::QueuedConnection);
+}
+
+QString TCustomComm::pathOf(TPort port) const
+{
+    return Devices().DevicePath(port);
 }
 
 int TCustomComm::Write(const void* buffer, int count)
@@ -145,6 +234,8 @@ int TCustomComm::Write(const void* buffer, int count)
     int done = 0;
     for (;;) {
         const int n = m_devices->Write(m_fd, bytes + done, count - done);
+        if (LostBy(n))
+            return 0;
         if (n < 0)
             throw ECommError(QStringLiteral("Write error"), -n);
         done += n;
@@ -154,6 +245,8 @@ int TCustomComm::Write(const void* buffer, int count)
         if (left <= 0)
             return -1;
         const int w = m_devices->Wait(m_fd, false, true, -1, int(left));
+        if (LostBy(w))
+            return 0;
         if (w < 0)
             throw ECommError(QStringLiteral("Write error"), -w);
     }
@@ -170,6 +263,8 @@ int TCustomComm::Read(void* buffer, int count)
         return 0;
     std::lock_guard lock(m_transfer);
     const int n = m_devices->Read(m_fd, buffer, count);
+    if (LostBy(n))
+        return 0;
     if (n < 0)
         throw ECommError(QStringLiteral("Read error"), -n);
     m_taken += quint64(n);
@@ -182,6 +277,7 @@ int TCustomComm::InQueCount()
         return -1;
     m_errors = 0;
     const int n = m_devices->InQueue(m_fd);
+    LostBy(n);
     return n < 0 ? -1 : n;
 }
 
@@ -191,6 +287,7 @@ int TCustomComm::OutQueCount()
         return -1;
     m_errors = 0;
     const int n = m_devices->OutQueue(m_fd);
+    LostBy(n);
     return n < 0 ? -1 : n;
 }
 
@@ -210,7 +307,7 @@ void TCustomComm::SetPort(TPort p)
 {
     if (p < 0 || p > kMaxComPort)
         p = NoPort;
-    if (IsOpen()) {
+    if (m_fd >= 0) {
         PurgeIn();
         PurgeOut();
         Close();
@@ -337,6 +434,10 @@ void TCustomComm::HandleEvents(quint32)
 {
 }
 
+void TCustomComm::LineLost()
+{
+}
+
 quint32 TCustomComm::TakeErrors()
 {
     return m_errors.exchange(0);
@@ -433,8 +534,11 @@ void TCustomComm::eventLoop(CommWatch w)
         const int r = dev.Wait(fd, wantRx && waitIn, false, wakeFd, look ? kLookMs : -1);
         if (m_stop)
             break;
-        if (r < 0)
-            break;  // the line is gone; Close cleans up
+        if (r < 0 || (r & SerialDevices::kHungUp)) {
+            // The line is gone: it is not watched again; Close cleans up.
+            lose(r < 0 ? -r : EIO);
+            break;
+        }
         if (r & SerialDevices::kWoken) {
             quint64 value = 0;
             [[maybe_unused]] const ssize_t n = ::read(wakeFd, &value, sizeof value);
@@ -444,7 +548,12 @@ void TCustomComm::eventLoop(CommWatch w)
             // What arrived in all (read or queued) grew: bytes that come
             // after a read count even when the queue is no longer than before.
             const quint64 taken = m_taken;
-            const int n = std::max(dev.InQueue(fd), 0);
+            const int queued = dev.InQueue(fd);
+            if (hangUp(queued)) {
+                lose(-queued);
+                break;
+            }
+            const int n = std::max(queued, 0);
             if (taken + quint64(n) > lastArrived)
                 mask |= CommMask::kRxChar;
             lastArrived = taken + quint64(n);
@@ -496,6 +605,68 @@ void TKavo::HandleEvents(quint32 mask)
     DispatchEvents(mask);
 }
 
+void TKavo::LineLost()
+{
+    if (OnLost)
+        OnLost(this);
+}
+
+namespace {
+
+TSerialNotices* g_notices = nullptr;
+
+}  // namespace
+
+TSerialNotices::TSerialNotices()
+    : m_previous(g_notices)
+{
+    g_notices = this;
+}
+
+TSerialNotices::~TSerialNotices()
+{
+    if (g_notices == this)
+        g_notices = m_previous;
+}
+
+TSerialNotices* TSerialNotices::Current()
+{
+    return g_notices;
+}
+
+bool TSerialNotices::First(const QString& key)
+{
+    if (m_shown.contains(key))
+        return false;
+    m_shown << key;
+    return true;
+}
+
+void ShareSerialNotices(TRunContext& run)
+{
+    run.Shared<TSerialNotices>(QStringLiteral("serial notices"), [] { return std::make_unique<TSerialNotices>(); });
+}
+
+void NoticeNoTerminal(int com, const QString& path)
+{
+    ShowSerialNotice(QStringLiteral("noterminal:%1:%2").arg(com).arg(path),
+        Lang3("COM%1 ist in Settings/PORTS.INI auf \"%2\" gelegt; das ist keine serielle Schnittstelle "
+              "(kein Terminal). Die Schnittstelle bleibt geschlossen.",
+            "Settings/PORTS.INI maps COM%1 onto \"%2\", which is no serial line (no terminal). The port "
+            "stays closed.",
+            "Settings/PORTS.INI affecte COM%1 à \"%2\", qui n'est pas une ligne série (pas un terminal). "
+            "Le port reste fermé.")
+            .arg(com)
+            .arg(path));
+}
+
+void ShowSerialNotice(const QString& key, const QString& text)
+{
+    if (TSerialNotices* notices = TSerialNotices::Current(); notices && !notices->First(key))
+        return;
+    showMessageLater(text, Msg::Icon::Warning, Lang3("Serielle Schnittstelle", "Serial interface", "Interface série"));
+}
+
 void TKavo::DispatchEvents(quint32 mask)
 {
     const quint32 errors = TakeErrors();
@@ -542,6 +713,8 @@ void escape(TCustomComm* port, unsigned line, bool on)
     if (!port || !port->IsOpen())
         return;
     const int rc = port->Devices().SetModemLines(port->Handle(), line, on);
+    if (port->LostBy(rc))
+        return;
     if (rc < 0)
         throw ECommError(QStringLiteral("EscapeCommFunction failure"), -rc);
 }
@@ -563,6 +736,8 @@ void CommSetBreak(TCustomComm* port, bool on)
     if (!port || !port->IsOpen())
         return;
     const int rc = port->Devices().SetBreak(port->Handle(), on);
+    if (port->LostBy(rc))
+        return;
     if (rc < 0)
         throw ECommError(QStringLiteral("EscapeCommFunction failure"), -rc);
     port->PurgeIn();

@@ -7,14 +7,18 @@
 // drivers use; it dispatches the events to its handlers.
 //
 // A port that cannot be opened is no error: it stays closed; reads and
-// writes give 0, the queue counts -1. Failures that raise use ECommError,
-// "message (Error: code) ".
+// writes give 0, the queue counts -1 (a COM number mapped onto a path that
+// is no terminal is told to the user, once per run). A line that hangs up
+// or fails as a device that is gone is lost: told once, it counts as
+// closed until the port is opened anew. Failures that raise use
+// ECommError, "message (Error: code) ".
 //
 // All calls come from the GUI thread; the event handlers run there too.
 
 #include "hardware/framework/SerialDevice.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -24,6 +28,7 @@
 #include <thread>
 
 class QObject;
+class TRunContext;
 class TCustomComm;
 struct CommWatch;
 
@@ -76,8 +81,13 @@ public:
     ECommError(const QString& message, int code);
     int ErrorCode() const { return m_code; }
     QString Message() const { return QString::fromUtf8(what()); }
+    // What the user reads: the message in the interface language and, for
+    // a system error number, its text (SystemErrorText), e.g. "Schreibfehler:
+    // Ein-/Ausgabefehler (Fehler 5)".
+    QString UserText() const;
 
 private:
+    QString m_message;
     int m_code;
 };
 
@@ -118,7 +128,14 @@ public:
 
     void Open();
     void Close();
-    bool IsOpen() const { return m_fd >= 0; }
+    // Open, and the line not lost.
+    bool IsOpen() const { return m_fd >= 0 && !m_lost.load(std::memory_order_relaxed); }
+    // The line hung up or failed as a device that is gone (EIO, ENXIO,
+    // ENODEV) since it was opened. A lost line counts as closed: reads and
+    // writes give 0, the queue counts -1, and nothing asks the line again
+    // until the port is closed and opened anew. Its loss is told to the user
+    // once per run (SerialNotices) and to LineLost in the GUI thread.
+    bool Lost() const { return m_fd >= 0 && m_lost.load(std::memory_order_relaxed); }
 
     // Bytes written; -1 when the write did not end within WriteTimeout;
     // 0 when closed.
@@ -175,6 +192,12 @@ public:
     // when the line cannot take them (it keeps its old ones).
     void ApplyLineSettings();
 
+    // The result of a call on the line (a count or -errno): a hang-up error
+    // marks the line lost (from any thread: the event thread stops, the GUI
+    // thread is told). Returns whether the result was such an error. The
+    // line functions below pass their results here.
+    bool LostBy(int result);
+
     // The descriptor of the open line (-1 when closed), for the line
     // functions below.
     int Handle() const { return m_fd; }
@@ -186,11 +209,18 @@ protected:
     // One event mask from the event thread, in the GUI thread; skipped after
     // Close. The base class does nothing.
     virtual void HandleEvents(quint32 mask);
+    // The line was lost (after the notice was given), in the GUI thread;
+    // skipped when the port was closed or opened again meanwhile. The base
+    // class does nothing.
+    virtual void LineLost();
     // Reads and clears the error flags the event thread has gathered.
     quint32 TakeErrors();
 
 private:
     friend class TCommEventChars;
+    void lose(int error);
+    // The path COM n names, for the notices.
+    QString pathOf(TPort port) const;
     void startEventThread();
     void stopEventThread();
     void eventLoop(CommWatch watch);
@@ -223,6 +253,7 @@ private:
     std::atomic<bool> m_stop{false};
     quint64 m_generation = 0;
     std::atomic<quint32> m_errors{0};
+    std::atomic<bool> m_lost{false};
     std::atomic<bool> m_txPending{false};
     // Bytes read since the line was opened: with the receive queue, what
     // arrived in all, so bytes that come after a read count as new.
@@ -242,9 +273,48 @@ public:
     // feed masks of their own.
     void DispatchEvents(quint32 mask);
 
+    // The line was lost (LineLost).
+    TCommEvent OnLost;
+
 protected:
     void HandleEvents(quint32 mask) override;
+    void LineLost() override;
 };
+
+// The serial layer's notices to the user: a line that is lost, a COM
+// number that Settings/PORTS.INI maps onto a path that is no terminal. A
+// run has one notices object (the first serial interface the run prepares
+// makes it, TRunContext); while it lives it is the current one and each
+// notice is shown once. Without one (outside a run) every notice is shown.
+class TSerialNotices {
+public:
+    TSerialNotices();
+    ~TSerialNotices();
+    TSerialNotices(const TSerialNotices&) = delete;
+    TSerialNotices& operator=(const TSerialNotices&) = delete;
+
+    static TSerialNotices* Current();
+    // True the first time a key is asked for.
+    bool First(const QString& key);
+
+private:
+    QStringList m_shown;
+    TSerialNotices* m_previous;
+};
+
+// The run's notices object: made by the first caller of the run, shared by
+// every later one (TRunContext frees it when the run stops).
+void ShareSerialNotices(TRunContext& run);
+
+// Tells the user once per run that Settings/PORTS.INI maps COM n onto a
+// path that is no terminal (SerialDevices::Open gave -ENOTTY).
+void NoticeNoTerminal(int com, const QString& path);
+
+// Shows a notice of the serial layer (caption "Serielle Schnittstelle" /
+// "Serial interface" / "Interface série") from the event loop, never
+// inside a step; with a current notices object only the first notice of
+// the key. GUI thread.
+void ShowSerialNotice(const QString& key, const QString& text);
 
 // The state of an input line of an open port: 1 CTS, 2 DSR, 3 ring
 // indicator, 4 carrier detect; false when closed, unreadable or another

@@ -80,6 +80,8 @@ int SerialDevices::Open(int com)
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return -errno;
+    if (S_ISDIR(st.st_mode))
+        return -ENOTTY;
     std::lock_guard lock(g_heldLock);
     if (S_ISCHR(st.st_mode) && isHeld(st.st_rdev))
         return -EBUSY;
@@ -87,7 +89,7 @@ int SerialDevices::Open(int com)
     if (fd < 0)
         return fd;
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISCHR(opened.st_mode)) {
+    if (::fstat(fd, &opened) != 0 || !S_ISCHR(opened.st_mode) || !::isatty(fd)) {
         CloseDevice(fd);
         return -ENOTTY;
     }
@@ -262,6 +264,8 @@ int SerialDevices::Wait(int fd, bool wantIn, bool wantOut, int wakeFd, int timeo
         mask |= wantIn ? kReadable : 0;
     if (fds[0].revents & POLLOUT)
         mask |= kWritable;
+    if (fds[0].revents & (POLLHUP | POLLERR))
+        mask |= kHungUp;
     if (wakeFd >= 0 && (fds[1].revents & POLLIN))
         mask |= kWoken;
     return mask;

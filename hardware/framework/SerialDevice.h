@@ -69,7 +69,8 @@ public:
     // Opens COM n for reading and writing without blocking and returns its
     // descriptor: -ENOENT and the like when there is no such device,
     // -EBUSY when it is held (by this program or, through TIOCEXCL, by
-    // another), -ENOTTY when the path names no character device.
+    // another), -ENOTTY when the path names no terminal (a directory, a
+    // FIFO, a file, /dev/null).
     int Open(int com);
     // Gives the device free again and closes the descriptor.
     void Close(int fd);
@@ -97,13 +98,14 @@ public:
     virtual int LineCounts(int fd, SerialLineCounts& counts);
     // Waits up to timeoutMs (-1: without limit) until the line has data to
     // read (wantIn), room to write (wantOut), or wakeFd (when not -1) can be
-    // read. Returns a mask: 1 readable, 2 writable, 4 woken; 0 on time-out;
-    // or -errno.
+    // read. Returns a mask: 1 readable, 2 writable, 4 woken, 8 hung up (the
+    // far end is gone: with wantIn or wantOut); 0 on time-out; or -errno.
     virtual int Wait(int fd, bool wantIn, bool wantOut, int wakeFd, int timeoutMs);
 
     static constexpr int kReadable = 1;
     static constexpr int kWritable = 2;
     static constexpr int kWoken = 4;
+    static constexpr int kHungUp = 8;
 
 protected:
     // Opens the path and returns a descriptor or -errno; the base class

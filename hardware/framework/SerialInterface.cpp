@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/PropertyDlg.h"
+#include "core/Stream.h"
 #include "core/Translation.h"
 #include "hardware/framework/Comm.h"
 
@@ -153,6 +154,12 @@ void TSerialInterface::SetLineDefaults(TKavo& comm)
         comm.SetPort(NoPort);
 }
 
+void TSerialInterface::PrepareDevice(TRunContext& run)
+{
+    ShareSerialNotices(run);
+    TIOInterface::PrepareDevice(run);
+}
+
 void TSerialInterface::UpdateSubPorts()
 {
     const std::shared_ptr<TKavo> comm = GetComm();
@@ -243,4 +250,46 @@ void TSerialInterface::SaveToIni(IniFile& ini, const QString& section)
 void TSerialInterface::LoadFromIni(const IniFile& ini, const QString& section)
 {
     SetCom(ini.readInteger(section, QStringLiteral("COM"), 0));
+}
+
+// ------------------------------------------------------------ the record
+
+namespace {
+
+int checkedCom(qint64 at, int com)
+{
+    if (com < 0 || com >= TSerialPortTable::kSize)
+        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("COM %1").arg(com));
+    return com;
+}
+
+} // namespace
+
+void WriteComByte(StreamWriter& writer, int com)
+{
+    writer.writeRawByte(std::uint8_t(com));
+}
+
+int ReadComByte(StreamReader& reader)
+{
+    const qint64 at = reader.stream().position();
+    return checkedCom(at, reader.readRawByte());
+}
+
+int ReadComInteger(StreamReader& reader)
+{
+    const qint64 at = reader.stream().position();
+    return checkedCom(at, reader.readInteger());
+}
+
+void TSerialDevice::writeToStream(StreamWriter& writer)
+{
+    TSerialInterface::writeToStream(writer);
+    WriteComByte(writer, COM);
+}
+
+void TSerialDevice::readFromStream(StreamReader& reader)
+{
+    TSerialInterface::readFromStream(reader);
+    SetCom(ReadComByte(reader));
 }

@@ -17,6 +17,7 @@
 // Everything here runs in the GUI thread.
 
 #include "hardware/framework/IOInterface.h"
+#include "hardware/framework/TextedInterface.h"
 
 #include <QStringList>
 
@@ -24,6 +25,8 @@
 #include <cstdint>
 #include <memory>
 
+class StreamReader;
+class StreamWriter;
 class TKavo;
 
 // The table of shared port objects, indexed by COM number.
@@ -118,13 +121,16 @@ public:
 
     // ---- TIOInterface operations
 
+    // The run's serial notices (ShareSerialNotices), then the inherited
+    // preparation.
+    void PrepareDevice(TRunContext& run) override;
     // Every sub-port's Comm := GetComm.
     void UpdateSubPorts() override;
     // Line defaults when the object is closed, UpdateSubPorts, then the
     // object is set to COM unless it is there already (an interface that
     // shares the number started it); a port that cannot be opened stays
-    // closed, without a message, and the run goes on. Then the inherited
-    // start.
+    // closed and the run goes on (without a message, unless the number is
+    // mapped onto a path that is no terminal). Then the inherited start.
     void SimStart() override;
     // The inherited stop, both queues purged, the port closed; the
     // sub-ports take the table's object again.
@@ -151,4 +157,22 @@ public:
     std::int16_t COM = 0;
     // The dialog's copy of COM.
     std::int32_t COMEdit = 0;
+};
+
+// The COM number behind a serial driver's record: one untagged byte, or a
+// tagged integer for the drivers that keep it so. A number outside 0..31
+// read back raises StreamError (a damaged file).
+void WriteComByte(StreamWriter& writer, int com);
+int ReadComByte(StreamReader& reader);
+int ReadComInteger(StreamReader& reader);
+
+// A serial driver whose texts (label prefix, library name, body caption)
+// its class chooses when it is made, and whose record is the interface
+// record followed by the COM number as one byte.
+class TSerialDevice : public TTextedInterface<TSerialInterface> {
+public:
+    // The interface record, then the COM number (one byte).
+    void writeToStream(StreamWriter& writer) override;
+    // The interface record, then SetCom with the stored number (ReadComByte).
+    void readFromStream(StreamReader& reader) override;
 };

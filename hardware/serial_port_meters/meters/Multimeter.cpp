@@ -143,6 +143,8 @@ void TMultimeter::SetDataValid(bool valid)
 TSerialMultimeter::TSerialMultimeter()
 {
     ComPort.OnRxChar = [this](TCustomComm*, int) { RxChar(); };
+    // A lost line is a silent meter at once: no telegram will come.
+    ComPort.OnLost = [this](TCustomComm*) { SetDataValid(false); };
     ComPort.SetReadBufferSize(256);
     ComPort.SetWriteBufferSize(256);
     ComPort.SetMultimeter(true);

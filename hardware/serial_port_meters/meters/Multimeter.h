@@ -23,7 +23,9 @@
 //     and clears DataValid.
 // So a telegram is what arrives from its first byte until 200 ms later; a
 // meter that falls silent shows DataValid false 2 to 4 s after its last
-// telegram with the values kept, and zero values 2 s later.
+// telegram with the values kept, and zero values 2 s later. A meter whose
+// line is lost (ComPort.OnLost: the adapter pulled) is silent at once:
+// DataValid false, the values then as the watchdog sets them.
 //
 // One lock per meter (Lock()) guards RxText, the values, DataValid, Received
 // and SilentTicks: RxChar, GapTimer (from its first read to the end of

@@ -7,6 +7,8 @@
 #include "hardware/framework/Comm.h"
 #include "hardware/framework/SerialDevice.h"
 
+#include <cerrno>
+
 TComLine::~TComLine()
 {
     Close();
@@ -19,6 +21,8 @@ bool TComLine::Open(int com)
         return false;
     SerialDevices& devices = SerialDeviceLayer();
     const int fd = devices.Open(com);
+    if (fd == -ENOTTY)
+        NoticeNoTerminal(com, devices.DevicePath(com));
     if (fd < 0)
         return false;
     m_fd = fd;
@@ -99,18 +103,6 @@ void PlainSleep(double milliseconds)
     }
 }
 
-void TModemLineInterface::writeToStream(StreamWriter& writer)
-{
-    TIOInterface::writeToStream(writer);
-    writer.writeRawByte(std::uint8_t(COM));
-}
-
-void TModemLineInterface::readFromStream(StreamReader& reader)
-{
-    TIOInterface::readFromStream(reader);
-    SetCom(reader.readRawByte());
-}
-
 bool TModemLinePort::LineOpen() const
 {
     return Comm && Comm->IsOpen();
@@ -139,6 +131,12 @@ bool TModemLinePort::Cts() const
 bool TModemLinePort::Dsr() const
 {
     return CommModemLine(Comm.get(), 2);
+}
+
+void TOwnComInterface::PrepareDevice(TRunContext& run)
+{
+    ShareSerialNotices(run);
+    TTextedInterface::PrepareDevice(run);
 }
 
 void TOwnComInterface::SimStop()

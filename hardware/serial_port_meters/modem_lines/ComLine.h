@@ -7,14 +7,14 @@
 // nothing while the line is closed; results of the calls are not checked
 // (a line that refuses a change simply keeps its state).
 //
-// TModemLinePort, TModemLineInterface: the base of the drivers on the shared port object
-// (TSerialInterface) whose record is the interface's followed by one raw
-// byte, the COM number; it keeps the library texts its classes give.
+// TModemLinePort: the sub-port of the drivers on the shared port object;
+// their interfaces are serial devices (TSerialDevice, SerialInterface.h).
 //
 // PlainSleep: a wait on the clock during which nothing else runs (no idle
 // callback, no events), for reset sequences that must not be re-entered.
 
 #include "hardware/framework/SerialInterface.h"
+#include "hardware/framework/TextedInterface.h"
 
 #include <functional>
 
@@ -31,49 +31,6 @@ public:
     void Break(bool on);
     bool Cts() const;
     bool Dsr() const;
-};
-
-// An interface's name and library texts ("\r" breaks the library caption
-// into two lines).
-struct TLibraryTexts {
-    QString Name, Praefix, BiboName, Caption;
-};
-
-// An interface whose library texts its classes give.
-template <class Base>
-class TTextedInterface : public Base {
-public:
-    QString Praefix() const override { return m_praefix; }
-    QString BiboName() const override { return m_biboName; }
-    QString Beschriftung() const override { return m_caption; }
-
-protected:
-    void SetTexts(const QString& praefix, const QString& biboName, const QString& caption)
-    {
-        m_praefix = praefix;
-        m_biboName = biboName;
-        m_caption = caption;
-    }
-    // A driver's constructor, after its ports: name and texts, BuildPinList,
-    // OutputCount and UpdateSubPorts.
-    void Finish(const TLibraryTexts& texts, int outputCount)
-    {
-        this->Name = texts.Name;
-        SetTexts(texts.Praefix, texts.BiboName, texts.Caption);
-        this->BuildPinList();
-        this->OutputCount = outputCount;
-        this->UpdateSubPorts();
-    }
-
-private:
-    QString m_praefix, m_biboName, m_caption;
-};
-
-class TModemLineInterface : public TTextedInterface<TSerialInterface> {
-public:
-    void writeToStream(StreamWriter& writer) override;
-    // The interface's record, one raw byte, then SetCom with it.
-    void readFromStream(StreamReader& reader) override;
 };
 
 class TComLine {
@@ -113,6 +70,9 @@ private:
 // 130: "Kein", "COM 1".."COM 19") on BaseAddressEdit.
 class TOwnComInterface : public TTextedInterface<TIOInterface> {
 public:
+    // The run's serial notices (ShareSerialNotices), then the inherited
+    // preparation.
+    void PrepareDevice(TRunContext& run) override;
     // The inherited stop, then the line closed.
     void SimStop() override;
     void getKonfigData() override;

@@ -99,7 +99,7 @@ void TKolterUSBInterface::MachEsJetzt()
 void TKolterUSBInterface::SimStart()
 {
     RoundRobin = 0;
-    TModemLineInterface::SimStart();
+    TSerialDevice::SimStart();
     ResetBus();
 }
 

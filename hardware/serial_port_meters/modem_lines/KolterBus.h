@@ -33,7 +33,7 @@ public:
     void ClockPulse();
 };
 
-class TKolterUSBInterface : public TModemLineInterface {
+class TKolterUSBInterface : public TSerialDevice {
     QX_CLASS(TKolterUSBInterface)
 public:
     // "Kolter USB Interface", help context 38000.

@@ -130,37 +130,37 @@ public:
     QString ReadBits();
 };
 
-class TSerai812_API : public TModemLineInterface {
+class TSerai812_API : public TSerialDevice {
     QX_CLASS(TSerai812_API)
 public:
     TSerai812_API();
 };
 
-class TSerai610_API : public TModemLineInterface {
+class TSerai610_API : public TSerialDevice {
     QX_CLASS(TSerai610_API)
 public:
     TSerai610_API();
 };
 
-class TSerai18_API : public TModemLineInterface {
+class TSerai18_API : public TSerialDevice {
     QX_CLASS(TSerai18_API)
 public:
     TSerai18_API();
 };
 
-class T8KanalInterface_API : public TModemLineInterface {
+class T8KanalInterface_API : public TSerialDevice {
     QX_CLASS(T8KanalInterface_API)
 public:
     T8KanalInterface_API();
 };
 
-class TADS12_API : public TModemLineInterface {
+class TADS12_API : public TSerialDevice {
     QX_CLASS(TADS12_API)
 public:
     TADS12_API();
 };
 
-class TLTC2400 : public TModemLineInterface {
+class TLTC2400 : public TSerialDevice {
     QX_CLASS(TLTC2400)
 public:
     TLTC2400();

@@ -96,7 +96,7 @@ void THT_WetterAInPort::DecodeLine(const QByteArray& l)
 THT_Wetter::THT_Wetter()
 {
     Name = QStringLiteral("HYGROSENS ") + Translate(QStringLiteral("Wetter"));
-    SetNames(QStringLiteral("HSW"), QStringLiteral("HYGROSENS\r") + Translate(QStringLiteral("Wetter")), Name);
+    SetTexts(QStringLiteral("HSW"), QStringLiteral("HYGROSENS\r") + Translate(QStringLiteral("Wetter")), Name);
     BaseAddress = 0;
     OutputCount = 0;
     AddSubPort(std::make_unique<THT_WetterAInPort>());
@@ -156,7 +156,7 @@ void THT_Temp16AInPort::DecodeLine(const QByteArray& l)
 
 THT_Temp16::THT_Temp16()
 {
-    SetNames(QStringLiteral("Tmp"),
+    SetTexts(QStringLiteral("Tmp"),
              Lang3("HYGROSENS\rTemperatursystem", "HYGROSENS\rtemperature system", "Température sys.\rHYGROSENS"),
              QStringLiteral("HYGROSENS Temp."));
     Name = BiboName();
@@ -250,7 +250,7 @@ THT_Feuchte::THT_Feuchte()
 {
     ClearSubPorts();
     Name = QStringLiteral("HYGROSENS");
-    SetNames(QStringLiteral("HTF"),
+    SetTexts(QStringLiteral("HTF"),
              Lang3("HYGROSENS Feuchte-\rTemperatursensor", "HYGROSENS humidity-\rtemperature sens.",
                    "Capteur humidité-\rtempérature HYGROSENS"),
              QStringLiteral("HTF"));

@@ -105,7 +105,7 @@ void THTronic_USB_ModulAInPort::MachEsJetzt()
 THTronic_USB_Modul::THTronic_USB_Modul()
 {
     Name = QStringLiteral("H-TRONIC");
-    SetNames(QStringLiteral("HTR"), QStringLiteral("H-TRONIC"), QStringLiteral("H-TRONIC"));
+    SetTexts(QStringLiteral("HTR"), QStringLiteral("H-TRONIC"), QStringLiteral("H-TRONIC"));
     m_in = &AddSubPort(std::make_unique<THTronic_USB_ModulAInPort>());
     OutputCount = 0;
     BuildPinList();
@@ -219,7 +219,7 @@ void TSiosAInPort::ResetPins()
 TSios::TSios()
 {
     Name = QStringLiteral("SIOS-Interface");
-    SetNames(QStringLiteral("SIOS"), QStringLiteral("SIOS"), QStringLiteral("SIOS"));
+    SetTexts(QStringLiteral("SIOS"), QStringLiteral("SIOS"), QStringLiteral("SIOS"));
     AddSubPort(std::make_unique<TSiosDOutPort>());
     AddSubPort(std::make_unique<TSiosAOutPort>());
     AddSubPort(std::make_unique<TSiosDInPort>());
@@ -299,7 +299,7 @@ void TCompuLabAInPort::Answer(std::uint8_t byte)
 TCompuLab::TCompuLab()
 {
     Name = QStringLiteral("CompuLAB-Interface");
-    SetNames(QStringLiteral("CLAB"), QStringLiteral("CompuLAB\r(RS232)"), QStringLiteral("CompuLAB (RS232)"));
+    SetTexts(QStringLiteral("CLAB"), QStringLiteral("CompuLAB\r(RS232)"), QStringLiteral("CompuLAB (RS232)"));
     AddSubPort(std::make_unique<TCompuLabDOutPort>()).Name = digitalOutputsName();
     AddSubPort(std::make_unique<TCompuLabDInPort>());
     AddSubPort(std::make_unique<TCompuLabAInPort>());

@@ -90,7 +90,7 @@ void TRavar_USB_IO24_Port::ResetPins()
 TRavar_USB_IO24::TRavar_USB_IO24()
 {
     Name = QStringLiteral("USB I/O 24 II");
-    SetNames(QStringLiteral("USB-IO"), QStringLiteral("Ravar/Elexol\rUSB I/O 24 II"), QStringLiteral("USB I/O 24 II"));
+    SetTexts(QStringLiteral("USB-IO"), QStringLiteral("Ravar/Elexol\rUSB I/O 24 II"), QStringLiteral("USB I/O 24 II"));
     for (int i = 0; i < kIO24Ports; ++i)
         AddSubPort(std::make_unique<TRavar_USB_IO24_Port>()).SetLetter(char('A' + i));
     countOutputs();
@@ -268,7 +268,7 @@ void TIO88DInPort::MachEsJetzt()
 TIO88::TIO88()
 {
     Name = QStringLiteral("ELV-IO88");
-    SetNames(QStringLiteral("IO88-"), QStringLiteral("ELV - IO88"), QStringLiteral("ELV - IO88"));
+    SetTexts(QStringLiteral("IO88-"), QStringLiteral("ELV - IO88"), QStringLiteral("ELV - IO88"));
     m_out = &AddSubPort(std::make_unique<TIO88DOutPort>());
     m_in = &AddSubPort(std::make_unique<TIO88DInPort>());
     BuildPinList();
@@ -363,7 +363,7 @@ void TELVInterfaceDInPort::Decode(const QByteArray& reply)
 TELVInterface::TELVInterface()
 {
     Name = QStringLiteral("ELV PC-IO Interface");
-    SetNames(QStringLiteral("PC-IO-"), QStringLiteral("ELV PC-IO 16"), QStringLiteral("ELV PC-IO 16"));
+    SetTexts(QStringLiteral("PC-IO-"), QStringLiteral("ELV PC-IO 16"), QStringLiteral("ELV PC-IO 16"));
     m_out = &AddSubPort(std::make_unique<TELVInterfaceDOutPort>());
     m_in = &AddSubPort(std::make_unique<TELVInterfaceDInPort>());
     BuildPinList();
@@ -515,7 +515,7 @@ void TM232AInPort::MachEsJetzt()
 TM232::TM232()
 {
     Name = QStringLiteral("M232-Interface");
-    SetNames(QStringLiteral("M232-"), QStringLiteral("ELV - M232"), QStringLiteral("ELV - M232"));
+    SetTexts(QStringLiteral("M232-"), QStringLiteral("ELV - M232"), QStringLiteral("ELV - M232"));
     m_out = &AddSubPort(std::make_unique<TM232DOutPort>());
     m_in = &AddSubPort(std::make_unique<TM232DInPort>());
     m_analog = &AddSubPort(std::make_unique<TM232AInPort>());

@@ -82,7 +82,7 @@ void TVoltcraft_MXG9810AStatusPort::TakeLine(const QByteArray& l)
 TVoltcraft_MXG9810A::TVoltcraft_MXG9810A()
 {
     Name = QStringLiteral("Voltcraft MXG-9810A");
-    SetNames(QStringLiteral("MXG"), QStringLiteral("Voltcraft\rMXG-9810A"), QStringLiteral("MXG-9810A"));
+    SetTexts(QStringLiteral("MXG"), QStringLiteral("Voltcraft\rMXG-9810A"), QStringLiteral("MXG-9810A"));
     BaseAddress = 0;
     OutputCount = 0;
     AddSubPort(std::make_unique<TVoltcraft_MXG9810AStatusPort>());
@@ -167,7 +167,7 @@ void TP500InPort::MachEsJetzt()
 TP500::TP500()
 {
     Name = Lang3("Dostmann Thermometer", "Dostmann thermometer", "Thermomètre Dostmann");
-    SetNames(QStringLiteral("TMP-"), Lang3("Dostmann\rThermometer", "Dostmann\rthermometer", "Thermomètre\rDostmann"),
+    SetTexts(QStringLiteral("TMP-"), Lang3("Dostmann\rThermometer", "Dostmann\rthermometer", "Thermomètre\rDostmann"),
              QStringLiteral("TMP"));
     BaseAddress = 0;
     OutputCount = 0;
@@ -275,7 +275,7 @@ void TAN80Port::TakeTelegram(const QByteArray& t)
 TAN80::TAN80()
 {
     Name = QStringLiteral("Voltcraft AN-80");
-    SetNames(QStringLiteral("AN80-"), QStringLiteral("Voltcraft AN-80\rAnemometer"), Name);
+    SetTexts(QStringLiteral("AN80-"), QStringLiteral("Voltcraft AN-80\rAnemometer"), Name);
     BaseAddress = 0;
     OutputCount = 0;
     AddSubPort(std::make_unique<TAN80Port>());
@@ -470,7 +470,7 @@ void TLCR4080DataPort::TakeLine(const QByteArray& l)
 TLCR4080::TLCR4080()
 {
     Name = QStringLiteral("Voltcraft LCR 4080");
-    SetNames(QStringLiteral("LCR4080-"), QStringLiteral("Voltcraft\rLCR 4080"), Name);
+    SetTexts(QStringLiteral("LCR4080-"), QStringLiteral("Voltcraft\rLCR 4080"), Name);
     BaseAddress = 0;
     OutputCount = 0;
     AddSubPort(std::make_unique<TLCR4080DataPort>());

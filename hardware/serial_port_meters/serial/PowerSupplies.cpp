@@ -201,7 +201,7 @@ void TMotech_LPS305StatusPort::TakeStatus(std::uint32_t word)
 TMotech_LPS305::TMotech_LPS305()
 {
     Name = Lang3("MOTECH LPS-300 Serie", "MOTECH LPS-300 Series", "Série MOTECH LPS-300");
-    SetNames(QStringLiteral("LPS"), Lang3("MOTECH LPS\r300 Serie", "MOTECH LPS\r300 Series", "Série 300\rMOTECH LPS"),
+    SetTexts(QStringLiteral("LPS"), Lang3("MOTECH LPS\r300 Serie", "MOTECH LPS\r300 Series", "Série 300\rMOTECH LPS"),
              Name);
     BaseAddress = 0;
     AddSubPort(std::make_unique<TMotech_LPS305ControlPort>());
@@ -303,7 +303,7 @@ void TVoltcraft_Digi35CPUStatusPort::MachEsJetzt()
 TVoltcraft_Digi35CPU::TVoltcraft_Digi35CPU()
 {
     Name = QStringLiteral("Voltcraft DIGI 35 CPU");
-    SetNames(QStringLiteral("PS"), QStringLiteral("Voltcraft\rDIGI 35 CPU"), QStringLiteral("DIGI 35"));
+    SetTexts(QStringLiteral("PS"), QStringLiteral("Voltcraft\rDIGI 35 CPU"), QStringLiteral("DIGI 35"));
     BaseAddress = 0;
     AddSubPort(std::make_unique<TVoltcraft_Digi35CPUStatusPort>());
     BuildPinList();

@@ -308,7 +308,7 @@ void TCSI7002DInPort::Decode(const QByteArray& reply)
 TCSI7002::TCSI7002()
 {
     Name = QStringLiteral("ELV-CSI 7002");
-    SetNames(QStringLiteral("CSI"), QStringLiteral("ELV-CSI-7002"), QStringLiteral("ELV-CSI-7002"));
+    SetTexts(QStringLiteral("CSI"), QStringLiteral("ELV-CSI-7002"), QStringLiteral("ELV-CSI-7002"));
     m_out = &AddSubPort(std::make_unique<TCSI7002DOutPort>());
     m_in = &AddSubPort(std::make_unique<TCSI7002DInPort>());
     OutputCount = 8;

@@ -78,7 +78,7 @@ TFT_IntelligentExtensionDInPort::TFT_IntelligentExtensionDInPort()
 TFT_Intelligent::TFT_Intelligent()
 {
     Name = QStringLiteral("ft-Intelligent Interface");
-    SetNames(QStringLiteral("FTI"), QStringLiteral("fischertechnik\rInterface 30402"),
+    SetTexts(QStringLiteral("FTI"), QStringLiteral("fischertechnik\rInterface 30402"),
              QStringLiteral("fischertechnik 30402"));
     AddSubPort(std::make_unique<TFT_IntelligentDOutPort>());
     AddSubPort(std::make_unique<TFT_IntelligentDInPort>());
@@ -135,7 +135,7 @@ void TFT_Intelligent::MachEsJetzt()
 TFT_IntelligentExtension::TFT_IntelligentExtension()
 {
     Name = QStringLiteral("ft-Interface + Extension");
-    SetNames(QStringLiteral("FTIE"), QStringLiteral("fischertechnik\r30402 + 16554"),
+    SetTexts(QStringLiteral("FTIE"), QStringLiteral("fischertechnik\r30402 + 16554"),
              QStringLiteral("fischertechnik 30402 + 16554"));
     // The analogue port goes last: M1..M4, E1..E8, E9..E16, M5..M8, EX/EY.
     AddSubPort(std::make_unique<TFT_IntelligentExtensionDOutPort>());

@@ -1,19 +1,7 @@
 #include "hardware/serial_port_meters/serial/SerialLine.h"
 
-#include "core/Stream.h"
 #include "hardware/framework/PinEdit.h"
 #include "hardware/framework/SerialInterface.h"
-
-namespace {
-
-int checkedCom(qint64 at, int com)
-{
-    if (com < 0 || com >= TSerialPortTable::kSize)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("COM %1").arg(com));
-    return com;
-}
-
-}  // namespace
 
 void SetLine(TKavo& comm, TBaudRate baud, TParity parity, TStopBits stopBits)
 {
@@ -110,42 +98,6 @@ std::uint8_t MirrorByte(std::uint8_t byte)
         if (byte & (1u << bit))
             mirrored |= std::uint8_t(0x80u >> bit);
     return mirrored;
-}
-
-void WriteComByte(StreamWriter& writer, int com)
-{
-    writer.writeRawByte(std::uint8_t(com));
-}
-
-int ReadComByte(StreamReader& reader)
-{
-    const qint64 at = reader.stream().position();
-    return checkedCom(at, reader.readRawByte());
-}
-
-int ReadComInteger(StreamReader& reader)
-{
-    const qint64 at = reader.stream().position();
-    return checkedCom(at, reader.readInteger());
-}
-
-void TSerialDevice::writeToStream(StreamWriter& writer)
-{
-    TSerialInterface::writeToStream(writer);
-    WriteComByte(writer, COM);
-}
-
-void TSerialDevice::readFromStream(StreamReader& reader)
-{
-    TSerialInterface::readFromStream(reader);
-    SetCom(ReadComByte(reader));
-}
-
-void TSerialDevice::SetNames(const QString& praefix, const QString& biboName, const QString& caption)
-{
-    m_praefix = praefix;
-    m_biboName = biboName;
-    m_caption = caption;
 }
 
 void RefreshPinPorts(TIOInterface& iface)

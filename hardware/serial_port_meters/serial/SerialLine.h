@@ -17,9 +17,6 @@
 #include <memory>
 #include <optional>
 
-class StreamReader;
-class StreamWriter;
-
 // Baud-rate indexes of TCustomComm (Comm.h).
 inline constexpr TBaudRate kBaud2400 = 4;
 inline constexpr TBaudRate kBaud9600 = 6;
@@ -72,32 +69,3 @@ std::optional<std::uint8_t> TakeEscaped(const QByteArray& frame, qsizetype& pos,
 
 // Bit 0 becomes bit 7, bit 7 bit 0.
 std::uint8_t MirrorByte(std::uint8_t byte);
-
-// The COM number behind a serial driver's record: one untagged byte, or a
-// tagged integer for the drivers that keep it so. A number outside 0..31
-// read back raises StreamError.
-void WriteComByte(StreamWriter& writer, int com);
-int ReadComByte(StreamReader& reader);
-int ReadComInteger(StreamReader& reader);
-
-// A serial driver whose names (label prefix, library name, body caption)
-// are chosen when it is made and whose record is the interface record
-// followed by the COM number as one byte.
-class TSerialDevice : public TSerialInterface {
-public:
-    // The interface record, then the COM number (one byte).
-    void writeToStream(StreamWriter& writer) override;
-    // The interface record, then SetCom with the stored number.
-    void readFromStream(StreamReader& reader) override;
-    QString Praefix() const override { return m_praefix; }
-    QString BiboName() const override { return m_biboName; }
-    QString Beschriftung() const override { return m_caption; }
-
-protected:
-    // The names in the current language; the two lines of a library name
-    // are joined by a carriage return.
-    void SetNames(const QString& praefix, const QString& biboName, const QString& caption);
-
-private:
-    QString m_praefix, m_biboName, m_caption;
-};

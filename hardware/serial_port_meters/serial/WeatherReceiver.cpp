@@ -206,7 +206,7 @@ void TWettersensorInPort::TakeRecord(const TWeatherRecords& r)
 TWettersensor::TWettersensor()
 {
     Name = Lang3("ELV-Wettersensor", "ELV weather sensor", "Capteur météo ELV");
-    SetNames(QStringLiteral("W-"), QStringLiteral("ELV\r") + Lang3("Wettersensor", "Weather sensor", "Capteur météo"),
+    SetTexts(QStringLiteral("W-"), QStringLiteral("ELV\r") + Lang3("Wettersensor", "Weather sensor", "Capteur météo"),
              QStringLiteral("W"));
     AddSubPort(std::make_unique<TWettersensorInPort>());
     OutputCount = 0;

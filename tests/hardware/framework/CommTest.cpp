@@ -5,6 +5,7 @@
 #include "hardware/framework/Comm.h"
 
 #include "core/Clock.h"
+#include "core/Globals.h"
 #include "tests/hardware/support/SerialTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -24,6 +25,15 @@
 namespace {
 
 constexpr int kPeerCom = 2;
+
+class ScopedLanguageIndex {
+public:
+    explicit ScopedLanguageIndex(std::uint8_t language) : m_saved(Language) { Language = language; }
+    ~ScopedLanguageIndex() { Language = m_saved; }
+
+private:
+    std::uint8_t m_saved;
+};
 
 // A generous bound for anything that crosses threads.
 constexpr int kPatienceMs = 10000;
@@ -117,9 +127,59 @@ TEST_F(CommTest, PathThatIsNoCharacterDeviceIsRefused)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     devices.Map(4, file.fileName());
+    RecordingMessages messages;
     TKavo port;
     EXPECT_EQ(errorText([&] { port.SetPort(4); }), "Invalid device handle, access denied (Error: -1) ");
     EXPECT_FALSE(port.IsOpen());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(messages.entries().size(), 1u);
+}
+
+// How a port first meets a line that hung up: a write, a queue count, or
+// its event thread while the port is idle.
+TEST_F(CommTest, ALineThatHangsUpIsToldOnceAndCountsAsClosed)
+{
+    const struct {
+        const char* what;
+        std::function<void(TKavo&)> meet;
+    } cases[] = {
+        {"write", [](TKavo& port) { port.Write("x", 1); }},
+        {"queue count", [](TKavo& port) { port.InQueCount(); }},
+        {"event thread", [](TKavo&) {}},
+    };
+    for (const auto& c : cases) {
+        ScopedLanguageIndex english(1);
+        RecordingMessages messages;
+        PtyPeer device;
+        devices.Map(5, device.SlavePath());
+        TKavo port;
+        int lost = 0;
+        port.OnLost = [&](TCustomComm*) { ++lost; };
+        port.SetPort(5);
+        ASSERT_TRUE(port.IsOpen()) << c.what;
+        device.HangUp();
+        c.meet(port);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lost > 0; }, kPatienceMs)) << c.what;
+        EXPECT_TRUE(port.Lost()) << c.what;
+        EXPECT_FALSE(port.IsOpen()) << c.what;
+        char buffer[4] = {};
+        EXPECT_EQ(port.Write(buffer, 4), 0) << c.what;
+        EXPECT_EQ(port.Read(buffer, 4), 0) << c.what;
+        EXPECT_EQ(port.InQueCount(), -1) << c.what;
+        EXPECT_NO_THROW(CommSetDTR(&port, true)) << c.what;
+        QTest::qWait(50);
+        EXPECT_EQ(lost, 1) << c.what;
+        ASSERT_EQ(messages.entries().size(), 1u) << c.what;
+        EXPECT_EQ(messages.entries()[0].caption, QStringLiteral("Serial interface")) << c.what;
+        EXPECT_EQ(messages.entries()[0].text,
+                  QStringLiteral("The line on COM5 (%1) was lost: Input/output error (error 5).\r"
+                                 "The port is not used again until the run ends.")
+                      .arg(device.SlavePath()))
+            << c.what;
+        // Closed and opened again, the port is no longer lost.
+        port.SetPort(NoPort);
+        EXPECT_FALSE(port.Lost()) << c.what;
+    }
 }
 
 TEST_F(CommTest, EveryComNumberUpTo31OpensAndOthersAreNoPort)

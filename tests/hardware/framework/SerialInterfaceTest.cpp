@@ -8,17 +8,21 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/PropertyDlg.h"
+#include "core/RunContext.h"
 #include "hardware/framework/Comm.h"
 #include "hardware/framework/PinEdit.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/hardware/support/SerialTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -432,18 +436,12 @@ TEST_F(SerialRun, ResetPinsReopensThePortAndEmptiesTheReceiveQueue)
 TEST_F(SerialRun, APortThatCannotBeOpenedLeavesTheRunGoingClosedAndSilent)
 {
     QTemporaryDir folder;
-    const QString plainFile = folder.filePath(QStringLiteral("not-a-device"));
-    {
-        QFile f(plainFile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
     const struct {
         const char* what;
         QString path;
         int databits;
     } cases[] = {
         {"no such device", folder.filePath(QStringLiteral("missing")), 4},
-        {"no character device", plainFile, 4},
         {"line refuses 4 data bits", two.SlavePath(), 0},
     };
     for (const auto& c : cases) {
@@ -461,7 +459,46 @@ TEST_F(SerialRun, APortThatCannotBeOpenedLeavesTheRunGoingClosedAndSilent)
         EXPECT_EQ(comm->InQueCount(), -1) << c.what;
         d.MachEsJetzt();
         d.SimStop();
+        QCoreApplication::sendPostedEvents();
         EXPECT_TRUE(messages.entries().empty()) << c.what;
+    }
+}
+
+TEST_F(SerialRun, APathThatIsNoTerminalIsToldOnceAtEachRunStart)
+{
+    QTemporaryDir folder;
+    const QString plainFile = folder.filePath(QStringLiteral("not-a-device"));
+    {
+        QFile f(plainFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString fifo = folder.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString paths[] = {QStringLiteral("/dev/null"), QStringLiteral("/dev/zero"), folder.path(), fifo, plainFile};
+    for (const QString& path : paths) {
+        devices.Map(5, path);
+        RecordingMessages messages;
+        TLineDriver a;
+        TLineDriver b;
+        a.SetCom(5);
+        b.SetCom(5);
+        for (int run = 1; run <= 2; ++run) {
+            TRunContext context;
+            for (TLineDriver* d : {&a, &b})
+                d->PrepareDevice(context);
+            a.SimStart();
+            b.SimStart();
+            EXPECT_FALSE(a.GetComm()->IsOpen()) << path.toStdString();
+            a.MachEsJetzt();
+            b.MachEsJetzt();
+            a.SimStop();
+            b.SimStop();
+            QCoreApplication::sendPostedEvents();
+            ASSERT_EQ(messages.entries().size(), size_t(run)) << path.toStdString();
+            const QString text = messages.entries().back().text;
+            EXPECT_TRUE(text.contains(QStringLiteral("COM5"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QLatin1Char('"') + path + QLatin1Char('"'))) << text.toStdString();
+        }
     }
 }
 

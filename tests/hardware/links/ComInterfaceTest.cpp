@@ -18,12 +18,14 @@
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/hardware/support/SerialTestSupport.h"
 #include "tests/support/ComponentBench.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/hardware/TestInterface.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -101,6 +103,35 @@ protected:
     PtyPeer peer;
     FakeLineDriver devices;
     ScopedSerialDevices use{devices};
+};
+
+// A line driver that counts the calls made on the line.
+class CountingLine : public FakeLineDriver {
+public:
+    long Calls() const { return m_calls; }
+    int Read(int fd, void* buffer, int count) override { return counted(FakeLineDriver::Read(fd, buffer, count)); }
+    int Write(int fd, const void* buffer, int count) override
+    {
+        return counted(FakeLineDriver::Write(fd, buffer, count));
+    }
+    int InQueue(int fd) override { return counted(FakeLineDriver::InQueue(fd)); }
+    int OutQueue(int fd) override { return counted(FakeLineDriver::OutQueue(fd)); }
+    int SetModemLines(int fd, unsigned lines, bool on) override
+    {
+        return counted(FakeLineDriver::SetModemLines(fd, lines, on));
+    }
+    int Wait(int fd, bool wantIn, bool wantOut, int wakeFd, int timeoutMs) override
+    {
+        return counted(FakeLineDriver::Wait(fd, wantIn, wantOut, wakeFd, timeoutMs));
+    }
+
+private:
+    int counted(int result)
+    {
+        ++m_calls;
+        return result;
+    }
+    std::atomic<long> m_calls{0};
 };
 
 // ---------------------------------------------------------------- sending
@@ -368,6 +399,53 @@ TEST_F(ComBlocks, ComNoneTransfersNothingAndKeepsNoEdge)
 }
 
 // ---------------------------------------------------------------- names and pins
+
+TEST_F(ComBlocks, ALineThatHangsUpIsToldOnceAndNothingAsksItAgainInTheRun)
+{
+    const struct {
+        const char* what;
+        int mode;
+    } cases[] = {{"receive value", 4}, {"receive byte", 3}, {"send byte", 0}, {"RTS / DTR", 5}};
+    for (const auto& c : cases) {
+        ScopedLanguage german(0);
+        RecordingMessages messages;
+        PtyPeer device;
+        CountingLine line;
+        line.Map(kCom, device.SlavePath());
+        ScopedSerialDevices useLine(line);
+        auto b = started(c.mode);
+        // The clock (receive) or SND (send) falls in every second step.
+        const auto steps = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                b->bench.SetInputBool(0, i % 2 == 0);
+                b->bench.SetInputBool(b->hw.InputCount() - 1, i % 2 == 0);
+                b->bench.Step();
+            }
+        };
+        steps(4);
+        device.HangUp();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                steps(2);
+                return !messages.entries().empty();
+            },
+            kPatienceMs))
+            << c.what;
+        EXPECT_TRUE(b->iface().GetComm()->Lost()) << c.what;
+        QTest::qWait(50);
+        const long calls = line.Calls();
+        steps(1000);
+        QTest::qWait(50);
+        EXPECT_EQ(line.Calls(), calls) << c.what;
+        ASSERT_EQ(messages.entries().size(), 1u) << c.what;
+        const QString text = messages.entries().front().text;
+        EXPECT_TRUE(text.contains(QStringLiteral("COM2 (%1)").arg(device.SlavePath()))) << c.what << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("abgebrochen: Ein-/Ausgabefehler (Fehler 5)"))) << c.what << text.toStdString();
+        EXPECT_EQ(messages.entries().front().caption, QStringLiteral("Serielle Schnittstelle")) << c.what;
+        b->bench.Stop();
+        EXPECT_FALSE(b->iface().GetComm()->Lost()) << c.what;
+    }
+}
 
 TEST_F(ComBlocks, EachBlockShowsItsPinsAndNames)
 {

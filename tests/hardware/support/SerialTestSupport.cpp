@@ -37,14 +37,22 @@ PtyPeer::PtyPeer()
 
 PtyPeer::~PtyPeer()
 {
+    HangUp();
+    for (int fd : {m_wake, m_slave})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+void PtyPeer::HangUp()
+{
     if (m_thread.joinable()) {
         m_exit = true;
         wake();
         m_thread.join();
     }
-    for (int fd : {m_wake, m_slave, m_master})
-        if (fd >= 0)
-            ::close(fd);
+    if (m_master >= 0)
+        ::close(m_master);
+    m_master = -1;
 }
 
 void PtyPeer::wake()

@@ -75,6 +75,9 @@ public:
     // A device that stops taking bytes (paused): what the port writes fills
     // the line's queues until it listens again.
     void SetListening(bool on);
+    // The device goes away (an adapter pulled, a far end that quits): the
+    // peer stops and closes its end, and the line hangs up.
+    void HangUp();
 
 private:
     void listen();

@@ -5,9 +5,14 @@
 #include "hardware/serial_port_meters/meters/DMMInterface.h"
 
 #include "core/Globals.h"
+#include "core/RunContext.h"
 #include "core/Schaltung.h"
 #include "hardware/framework/BT_Hardware.h"
 #include "tests/hardware/serial_port_meters/meters/MeterTestSupport.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +133,37 @@ TEST_F(MeterRun, TenBytesInOneGapAreDiscardedAndMarkTheDataInvalid)
     ASSERT_TRUE(Line.Deliver(meter, QByteArray(10, '\x01')));
     EXPECT_EQ(dmm.GetInputValue(0), 400);
     EXPECT_EQ(dmm.GetInputValue(err), 5.0L);
+    dmm.SimStop();
+}
+
+TEST_F(MeterRun, AMeterWhoseLineHangsUpIsToldOnceAndGoesSilent)
+{
+    RecordingMessages messages;
+    TRunContext run;
+    TDMMInterface dmm;
+    dmm.PrepareDevice(run);
+    start(dmm, "M 3610 D");
+    TSerialMultimeter& meter = dmm.Meter();
+    const int err = meter.KanalAnz();
+    ASSERT_TRUE(Line.Deliver(meter, metexLine("DC", "1.500", "V")));
+    EXPECT_DOUBLE_EQ(double(dmm.GetInputValue(0)), 1.5);
+    EXPECT_EQ(dmm.GetInputValue(err), 0);
+
+    Line.Peer.HangUp();
+    // ERR at once, before any watchdog tick; the values as for a silent
+    // meter: kept at first, zero from the second silent tick on.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dmm.GetInputValue(err) == 5.0L; }, 10000));
+    EXPECT_DOUBLE_EQ(double(dmm.GetInputValue(0)), 1.5);
+    for (int tick = 0; tick < 3; ++tick)
+        Line.Advance(2000);
+    EXPECT_EQ(dmm.GetInputValue(0), 0);
+    EXPECT_EQ(dmm.GetInputValue(err), 5.0L);
+    QTest::qWait(50);
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_TRUE(messages.entries()[0].text.startsWith(
+        QStringLiteral("Die Verbindung über COM3 (%1) ist abgebrochen").arg(Line.Peer.SlavePath())))
+        << messages.entries()[0].text.toStdString();
+    EXPECT_TRUE(meter.ComPort.Lost());
     dmm.SimStop();
 }
 

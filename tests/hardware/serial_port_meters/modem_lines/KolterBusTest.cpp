@@ -1,16 +1,20 @@
 // The Kolter bus modules on fake modem lines: the bit frames of a write,
 // the reads, the round robin over the ports, the DAC and the counter reset,
-// and a module without a port. (A line that refuses a change: ModemAdcTest.)
+// a module without a port, and the record of the modem-line devices. (A
+// line that refuses a change: ModemAdcTest.)
 
 #include "hardware/serial_port_meters/modem_lines/KolterBus.h"
 
 #include "core/Globals.h"
+#include "core/Stream.h"
+#include "hardware/serial_port_meters/modem_lines/ModemAdc.h"
 #include "hardware/framework/Comm.h"
 #include "tests/hardware/serial_port_meters/modem_lines/ModemLineTestSupport.h"
 #include "tests/support/hardware/TestInterface.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -252,16 +256,28 @@ TEST_F(KolterBus, WithoutAPortEveryModuleStaysIdle)
     }
 }
 
-TEST_F(KolterBus, TheRecordCarriesTheComNumber)
+TEST_F(KolterBus, TheRecordCarriesTheComNumberAndRefusesOneBeyondTheTable)
 {
-    TMini_IO io;
-    io.SetCom(7);
-    const QByteArray record = RecordOf(io);
-    EXPECT_EQ(record.back(), char(7));
-    TMini_IO read;
-    EXPECT_EQ(ReadRecord(read, record), 0);
-    EXPECT_EQ(read.COM, 7);
-    EXPECT_EQ(RecordOf(read), record);
+    const std::function<std::unique_ptr<TSerialDevice>()> makers[] = {
+        [] { return std::make_unique<TMini_IO>(); },
+        [] { return std::make_unique<TOpto4Out>(); },
+        [] { return std::make_unique<TSerai812_API>(); },
+        [] { return std::make_unique<TLTC2400>(); },
+    };
+    for (const auto& make : makers) {
+        auto device = make();
+        device->SetCom(7);
+        QByteArray record = RecordOf(*device);
+        EXPECT_EQ(record.back(), char(7));
+        auto read = make();
+        EXPECT_EQ(ReadRecord(*read, record), 0);
+        EXPECT_EQ(read->COM, 7);
+        EXPECT_EQ(RecordOf(*read), record);
+        // A damaged COM byte is a damaged file, and the device keeps its port.
+        record.back() = char(200);
+        EXPECT_THROW(ReadRecord(*read, record), StreamError) << read->ClassName().toStdString();
+        EXPECT_EQ(read->COM, 7);
+    }
 }
 
 }  // namespace

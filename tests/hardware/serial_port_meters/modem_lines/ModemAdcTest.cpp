@@ -16,6 +16,8 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,7 +26,7 @@ namespace {
 
 class ModemLineAdc : public ::testing::Test {
 protected:
-    void start(TModemLineInterface& iface, unsigned clockEdge)
+    void start(TSerialDevice& iface, unsigned clockEdge)
     {
         Line.Lines.ClockOn(clockEdge);
         iface.SetCom(BoxLine::kCom);
@@ -92,7 +94,7 @@ TEST_F(ModemLineAdc, AReadingOfSerai610AndConradLandsOnThePreviousChannel)
 {
     const struct {
         const char* Name;
-        std::function<std::unique_ptr<TModemLineInterface>()> Make;
+        std::function<std::unique_ptr<TSerialDevice>()> Make;
         int Pins;
         Extended Value;  // of every bit read as 1
     } cases[] = {
@@ -219,7 +221,7 @@ TEST_F(ModemLineAdc, TheLtc2400ReadsOnlyAFinishedConversion)
 
 TEST_F(ModemLineAdc, ARefusedLineChangeInATransferIsReportedByTheHardwareComponent)
 {
-    const std::function<std::unique_ptr<TModemLineInterface>()> makers[] = {
+    const std::function<std::unique_ptr<TSerialDevice>()> makers[] = {
         [] { return std::make_unique<TSerai18_API>(); },
         [] { return std::make_unique<TSerai812_API>(); },
         // A Kolter bus module writes its first pattern in the first step.
@@ -237,7 +239,8 @@ TEST_F(ModemLineAdc, ARefusedLineChangeInATransferIsReportedByTheHardwareCompone
         EXPECT_EQ(hw.FaultsReported(), 1);
         QCoreApplication::processEvents();
         ASSERT_EQ(messages.entries().size(), 1u);
-        EXPECT_TRUE(messages.entries()[0].text.contains(QStringLiteral("EscapeCommFunction failure")));
+        EXPECT_TRUE(messages.entries()[0].text.contains(
+            ECommError(QStringLiteral("EscapeCommFunction failure"), EINVAL).UserText()));
         Line.Lines.Refuse(false);
         bench.Stop();
     }
@@ -245,7 +248,7 @@ TEST_F(ModemLineAdc, ARefusedLineChangeInATransferIsReportedByTheHardwareCompone
 
 TEST_F(ModemLineAdc, WithoutAPortThePinsKeepTheirValues)
 {
-    std::vector<std::unique_ptr<TModemLineInterface>> boxes;
+    std::vector<std::unique_ptr<TSerialDevice>> boxes;
     boxes.push_back(std::make_unique<TSerai812_API>());
     boxes.push_back(std::make_unique<TSerai610_API>());
     boxes.push_back(std::make_unique<TSerai18_API>());

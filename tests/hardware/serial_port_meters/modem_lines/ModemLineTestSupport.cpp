@@ -108,7 +108,7 @@ int BoxLines::SetModemLines(int fd, unsigned lines, bool on)
     {
         std::lock_guard lock(m_mutex);
         if (m_refuse)
-            return -EIO;
+            return -EINVAL;
         edge = m_edge;
     }
     const bool rising = on && (lines & edge) && !(Outputs() & edge);
@@ -128,7 +128,7 @@ int BoxLines::SetBreak(int fd, bool on)
     {
         std::lock_guard lock(m_mutex);
         if (m_refuse)
-            return -EIO;
+            return -EINVAL;
         edge = m_edge;
     }
     const bool rising = on && edge == 0 && !BreakOn();

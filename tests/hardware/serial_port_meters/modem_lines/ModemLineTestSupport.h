@@ -69,7 +69,7 @@ public:
     void SetCts(std::function<bool(int clocks)> cts);
     // DSR on beside the fake driver's inputs.
     void SetDsr(bool on);
-    // Every line change fails (-EIO) from now on.
+    // Every line change is refused (-EINVAL) from now on.
     void Refuse(bool on);
 
     int Clocks() const;

@@ -8,10 +8,12 @@
 #include "hardware/framework/Comm.h"
 #include "tests/hardware/serial_port_meters/serial/SerialDeviceTestSupport.h"
 #include "tests/support/ComponentBench.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/hardware/TestInterface.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -133,6 +135,7 @@ TEST(K8056, InsideTheHardwareComponentThePauseStepsTheCircuitWithoutASecondFrame
 
 TEST(RelayCards, APatternThatCouldNotBeWrittenGoesOutAtTheNextRun)
 {
+    RecordingMessages messages;
     DeviceLine line;
     TK8056 k8056;
     k8056.SetCom(DeviceLine::kCom);
@@ -145,8 +148,13 @@ TEST(RelayCards, APatternThatCouldNotBeWrittenGoesOutAtTheNextRun)
     line.Devices.Failing = true;
     k8056.SetPinValue(0, 5.0);
     cards.SetPinValue(0, 5.0);
-    EXPECT_THROW(k8056.MachEsJetzt(), ECommError);
-    EXPECT_THROW(cards.MachEsJetzt(), ECommError);
+    // The line is lost: told once, then it counts as closed.
+    EXPECT_NO_THROW(k8056.MachEsJetzt());
+    EXPECT_NO_THROW(cards.MachEsJetzt());
+    EXPECT_TRUE(k8056.GetComm()->Lost());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(messages.entries().size(), 1u);
     line.Stop(k8056);
     line.Stop(cards);
 

@@ -1,0 +1,48 @@
+#include "core/SystemErrors.h"
+
+#include "core/Globals.h"
+
+#include <cerrno>
+
+QString SystemErrorText(int error)
+{
+    struct Text {
+        int Error;
+        const char *De, *En, *Fr;
+    };
+    static constexpr Text kTexts[] = {
+        {EPERM, "Vorgang nicht erlaubt", "Operation not permitted", "Opération non autorisée"},
+        {ENOENT, "Datei oder Gerät nicht vorhanden", "No such file or device", "Fichier ou périphérique inexistant"},
+        {EINTR, "Unterbrochener Aufruf", "Interrupted call", "Appel interrompu"},
+        {EIO, "Ein-/Ausgabefehler", "Input/output error", "Erreur d'entrée/sortie"},
+        {ENXIO, "Gerät nicht angeschlossen", "Device not connected", "Périphérique non connecté"},
+        {EBADF, "Ungültiger Dateideskriptor", "Bad file descriptor", "Descripteur de fichier invalide"},
+        {EAGAIN, "Vorübergehend nicht verfügbar", "Temporarily unavailable", "Temporairement indisponible"},
+        {ENOMEM, "Nicht genügend Speicher", "Out of memory", "Mémoire insuffisante"},
+        {EACCES, "Zugriff verweigert", "Permission denied", "Accès refusé"},
+        {EBUSY, "Gerät belegt", "Device busy", "Périphérique occupé"},
+        {EEXIST, "Datei vorhanden", "File exists", "Le fichier existe"},
+        {ENODEV, "Gerät nicht vorhanden", "No such device", "Périphérique inexistant"},
+        {ENOTDIR, "Kein Verzeichnis", "Not a directory", "N'est pas un répertoire"},
+        {EISDIR, "Ist ein Verzeichnis", "Is a directory", "Est un répertoire"},
+        {EINVAL, "Ungültiges Argument", "Invalid argument", "Argument invalide"},
+        {EMFILE, "Zu viele offene Dateien", "Too many open files", "Trop de fichiers ouverts"},
+        {ENOTTY, "Keine serielle Schnittstelle (kein Terminal)", "Not a serial line (no terminal)",
+         "N'est pas une ligne série (pas un terminal)"},
+        {ENOSPC, "Kein Platz auf dem Gerät", "No space left on device", "Plus de place sur le périphérique"},
+        {EROFS, "Nur lesbares Dateisystem", "Read-only file system", "Système de fichiers en lecture seule"},
+        {EPIPE, "Verbindung unterbrochen", "Broken pipe", "Liaison interrompue"},
+        {ETIMEDOUT, "Zeitüberschreitung", "Timed out", "Délai dépassé"},
+        {ECONNREFUSED, "Verbindung abgelehnt", "Connection refused", "Connexion refusée"},
+        {ECONNRESET, "Verbindung von der Gegenstelle zurückgesetzt", "Connection reset by peer",
+         "Connexion réinitialisée par le correspondant"},
+        {ECONNABORTED, "Verbindung abgebrochen", "Connection aborted", "Connexion interrompue"},
+        {ENETUNREACH, "Netzwerk nicht erreichbar", "Network unreachable", "Réseau inaccessible"},
+        {EHOSTUNREACH, "Rechner nicht erreichbar", "Host unreachable", "Hôte inaccessible"},
+        {EADDRINUSE, "Adresse wird bereits verwendet", "Address in use", "Adresse déjà utilisée"},
+    };
+    for (const Text& t : kTexts)
+        if (t.Error == error)
+            return Lang3(t.De, t.En, t.Fr) + Lang3(" (Fehler %1)", " (error %1)", " (erreur %1)").arg(error);
+    return Lang3("Systemfehler %1", "System error %1", "Erreur système %1").arg(error);
+}
