@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QPainter>
 #include <QScrollArea>
 
@@ -329,6 +330,11 @@ void TBibo::mouseReleaseEvent(QMouseEvent* event)
         return;
     const QPoint at = *m_leftPress;
     m_leftPress.reset();
+    // Released beyond the strip's visible part: the sample was dragged out
+    // and is dropped there.
+    if (!visibleRegion().contains(event->position().toPoint()))
+        m_dropPoint = event->globalPosition().toPoint();
+    const auto dropped = qScopeGuard([this] { m_dropPoint.reset(); });
     MouseDown(Qt::LeftButton, at);
 }
 

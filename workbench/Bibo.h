@@ -5,7 +5,8 @@
 // press on a sample writes a copy of it into a one-object stream and hands
 // that to the main window (OnComponentChosen), which pastes it onto the
 // board shown like the clipboard; a macro sample is handed over by its file
-// instead (OnMacroChosen).
+// instead (OnMacroChosen). A click leaves it hanging at the mouse until a
+// click on the board places it; a drag drops it where the button comes up.
 //
 // Samples are laid out in strip units: the board's mapping at the fixed
 // scale 5 (254 units to 80 pixels). Layout, hit tests and the hand-over are
@@ -114,6 +115,10 @@ public:
     // The one-object stream of the sample pressed last (valid while the
     // chosen events run).
     ByteStream& HandOverStream() { return m_handOver; }
+    // While the chosen events run for a sample dragged out of the strip:
+    // the screen point where the button came up, where the sample is
+    // dropped. None for a click, after which the sample hangs at the mouse.
+    std::optional<QPoint> DropPoint() const { return m_dropPoint; }
     // The macro sample pressed last, until the library menu takes it.
     TMakro* ChosenMacro = nullptr;
 
@@ -147,6 +152,7 @@ private:
     ByteStream m_handOver;
     QString m_fileName;
     std::optional<QPoint> m_leftPress;
+    std::optional<QPoint> m_dropPoint;
     int m_cursor = kTopMargin;
     int m_stripWidth = 0;
     bool m_textOnly = false;

@@ -10,6 +10,7 @@
 #include "core/Messages.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
+#include "core/ui/PlatineView.h"
 #include "core/ui/ScrollBoxEx.h"
 #include "workbench/Bibo.h"
 #include "workbench/BoardClipboard.h"
@@ -18,6 +19,7 @@
 #include "workbench/QuickFind.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -212,16 +214,49 @@ void TForm1::SB_BibliothekResize()
 
 // ---------------------------------------------------------------- hand-over
 
+namespace {
+
+// Where a sample dragged out of the strip was let go on the board shown, in
+// the board view's pixels; none for a click, or when it was let go beyond
+// the board (then nothing is placed).
+std::optional<QPoint> libraryDropPixel(const TBibo& bibo, const TPlatineView* view)
+{
+    const std::optional<QPoint> drop = bibo.DropPoint();
+    if (!drop || !view || !view->isVisible())
+        return std::nullopt;
+    const QPoint pixel = view->mapFromGlobal(*drop);
+    if (!view->VisibleArea().contains(pixel))
+        return std::nullopt;
+    return pixel;
+}
+
+// The objects just pasted hang at the mouse, which the paste brought to the
+// middle of the view: the mouse goes back to where they were let go, and
+// they are placed there as by a click.
+void placeDropped(TPlatine& board, const TPlatineView& view, QPoint pixel)
+{
+    if (board.Mode() != TBoardMode::Placing)
+        return;
+    QCursor::setPos(view.mapToGlobal(pixel));
+    board.MouseMove({}, pixel);
+    board.MouseUp(Qt::LeftButton, {}, pixel);
+}
+
+} // namespace
+
 void TForm1::LibraryComponentChosen(TBibo& bibo)
 {
     TPlatine* board = CurrentBoard();
-    if (!board)
+    const std::optional<QPoint> drop = libraryDropPixel(bibo, BoardView);
+    if (!board || (bibo.DropPoint() && !drop))
         return;
     HideHint();
     // A hardware component opens its connection settings once placed.
     board->Editor().ConfigureAfterPlacing = true;
     try {
         board->PasteFromStream(bibo.HandOverStream(), kCurrentFileVersion);
+        if (drop)
+            placeDropped(*board, *BoardView, *drop);
     } catch (const StreamError& e) {
         board->Editor().ConfigureAfterPlacing = false;
         showError(e.message());
@@ -235,9 +270,12 @@ void TForm1::LibraryMacroChosen(TBibo& bibo)
     if (!board || !bibo.ChosenMacro)
         return;
     const QString file = bibo.SampleFile(bibo.ChosenMacro);
-    if (file.isEmpty())
+    const std::optional<QPoint> drop = libraryDropPixel(bibo, BoardView);
+    if (file.isEmpty() || (bibo.DropPoint() && !drop))
         return;
     ImportMacro(file, true, *board);
+    if (drop)
+        placeDropped(*board, *BoardView, *drop);
     UpdateTools();
 }
 

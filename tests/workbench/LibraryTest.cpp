@@ -430,6 +430,21 @@ void sendMouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button, QPoin
     QApplication::sendEvent(to, &e);
 }
 
+// The components on the board, in board order.
+std::vector<TIOBauteil*> componentsOf(const TPlatine& board)
+{
+    std::vector<TIOBauteil*> found;
+    for (const auto& o : board.Objects())
+        if (auto* c = dynamic_cast<TIOBauteil*>(o.get()))
+            found.push_back(c);
+    return found;
+}
+
+QPoint centre(const TRect& r)
+{
+    return {r.Left + r.Width() / 2, r.Top + r.Height() / 2};
+}
+
 void doubleClickRow(QListWidget& list, int row)
 {
     QWidget& viewport = *list.viewport();
@@ -539,15 +554,7 @@ TEST_F(LibraryWindowTest, QuickFindHangsTheComponentAtTheMouseUntilAClickPlacesI
     list.setCurrentRow(0);
     TPlatine& board = *form->CurrentBoard();
     TPlatineView& view = *form->BoardView;
-    const auto centre = [](const TRect& r) { return QPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2); };
-    // The components on the board, in board order.
-    const auto parts = [&] {
-        std::vector<TIOBauteil*> found;
-        for (const auto& o : board.Objects())
-            if (auto* c = dynamic_cast<TIOBauteil*>(o.get()))
-                found.push_back(c);
-        return found;
-    };
+    const auto parts = [&] { return componentsOf(board); };
     const auto components = [&] { return int(parts().size()); };
 
     // A double click hands it over when the button comes up; it hangs at
@@ -588,6 +595,64 @@ TEST_F(LibraryWindowTest, QuickFindHangsTheComponentAtTheMouseUntilAClickPlacesI
     sendMouse(view, QEvent::MouseButtonRelease, Qt::RightButton, second);
     EXPECT_EQ(board.Mode(), TBoardMode::Select);
     EXPECT_EQ(components(), 2);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    closeWithoutSaving(*form);
+}
+
+TEST_F(LibraryWindowTest, ASampleDraggedOntoTheBoardIsPlacedWhereItIsLetGo)
+{
+    auto form = startWithLibrary();
+    form->show();
+    form->ShowCategoryNumber(2);
+    ASSERT_GT(form->Bibo->SampleCount(), 1);
+    TBibo& strip = *form->Bibo;
+    TPlatine& board = *form->CurrentBoard();
+    TPlatineView& view = *form->BoardView;
+    const QPoint sample(TBibo::ToDevice(strip.StripWidth() / 2), TBibo::ToDevice(strip.Boundaries()[1] - 60));
+    const auto parts = [&] { return componentsOf(board); };
+    // Pressed on the sample, carried over the board and let go there; the
+    // strip holds the mouse from the press to the release.
+    const auto drag = [&](QPoint global) {
+        sendMouse(strip, QEvent::MouseButtonPress, Qt::LeftButton, sample);
+        sendMouse(strip, QEvent::MouseMove, Qt::LeftButton, strip.mapFromGlobal(global));
+        sendMouse(strip, QEvent::MouseButtonRelease, Qt::LeftButton, strip.mapFromGlobal(global));
+    };
+    const auto near = [&](const TIOBauteil* c, QPoint pixel) {
+        return (centre(c->GetBounds()) - board.ScreenToBoard(pixel)).manhattanLength() <= 2 * board.Grid;
+    };
+
+    const QPoint first = view.VisibleArea().center() + QPoint(-150, -90);
+    drag(view.mapToGlobal(first));
+    EXPECT_EQ(board.Mode(), TBoardMode::Select);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    ASSERT_EQ(parts().size(), 1u);
+    EXPECT_EQ(parts()[0]->ClassName(), QStringLiteral("TBTAnd"));
+    EXPECT_TRUE(near(parts()[0], first));
+
+    // The next drag brings a new one and leaves the first where it is.
+    const TRect firstPlace = parts()[0]->GetBounds();
+    const QPoint second = view.VisibleArea().center() + QPoint(150, 90);
+    drag(view.mapToGlobal(second));
+    EXPECT_EQ(board.Mode(), TBoardMode::Select);
+    ASSERT_EQ(parts().size(), 2u);
+    EXPECT_EQ(parts()[0]->GetBounds(), firstPlace);
+    EXPECT_TRUE(near(parts()[1], second));
+
+    // Let go beyond the board: nothing is placed.
+    drag(form->mapToGlobal(QPoint(2, 2)));
+    EXPECT_EQ(board.Mode(), TBoardMode::Select);
+    EXPECT_EQ(parts().size(), 2u);
+
+    // A click still hangs it at the mouse until a click on the board.
+    sendMouse(strip, QEvent::MouseButtonPress, Qt::LeftButton, sample);
+    sendMouse(strip, QEvent::MouseButtonRelease, Qt::LeftButton, sample);
+    ASSERT_EQ(board.Mode(), TBoardMode::Placing);
+    ASSERT_EQ(parts().size(), 3u);
+    sendMouse(view, QEvent::MouseMove, Qt::NoButton, first + QPoint(0, 120));
+    sendMouse(view, QEvent::MouseButtonPress, Qt::LeftButton, first + QPoint(0, 120));
+    sendMouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, first + QPoint(0, 120));
+    EXPECT_EQ(board.Mode(), TBoardMode::Select);
+    EXPECT_TRUE(near(parts()[2], first + QPoint(0, 120)));
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     closeWithoutSaving(*form);
 }
