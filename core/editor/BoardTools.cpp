@@ -7,7 +7,9 @@
 #include "core/Schaltung.h"
 #include "core/Text.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -26,7 +28,40 @@ QPoint orthoCorner(QPoint s, QPoint p)
     return {p.x(), s.y()};
 }
 
+// How close, in screen pixels, a wire's end must come to a pin to end on
+// it. Where the snap grid is finer than this on screen (low zoom), a click
+// beside a pin would otherwise end the wire a grid step short of it.
+constexpr int kPinCatchPixels = 6;
+
 } // namespace
+
+std::optional<QPoint> TWireTool::PinNear(QPoint b) const
+{
+    const int reach = kPinCatchPixels * 254 / std::max(1, m_editor.Viewport().PixelsPer254);
+    // Within half a grid step the snap finds the pin by itself.
+    if (reach <= board().Grid / 2)
+        return std::nullopt;
+    std::optional<QPoint> best;
+    long long bestDistance = 0;
+    for (TBauteil* o : board().ObjectsIn(TRect{b.x(), b.y(), b.x() + 1, b.y() + 1}.Inflated(reach + 200))) {
+        auto* component = dynamic_cast<TIOBauteil*>(o);
+        if (!component)
+            continue;
+        for (std::span<const TBauteilPin> pins : {std::as_const(*component).Inputs(),
+                                                  std::as_const(*component).Outputs()})
+            for (const TBauteilPin& pin : pins) {
+                const long long dx = pin.X - b.x(), dy = pin.Y - b.y();
+                if (std::abs(dx) > reach || std::abs(dy) > reach)
+                    continue;
+                const long long distance = dx * dx + dy * dy;
+                if (!best || distance < bestDistance) {
+                    best = QPoint(pin.X, pin.Y);
+                    bestDistance = distance;
+                }
+            }
+    }
+    return best;
+}
 
 TPlatine& TBoardTool::board() const
 {
@@ -132,7 +167,7 @@ void TWireTool::Press(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint pixe
         if (!m_drawing) {
             m_drawing = true;
             board().SelectAll(false);
-            m_anchor = m_editor.Snap(b);
+            m_anchor = PinNear(b).value_or(m_editor.Snap(b));
             aids.SetLine(m_anchor, m_anchor);
             aids.ShowLine();
             m_editor.ConfineCursor(true);
@@ -140,8 +175,19 @@ void TWireTool::Press(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint pixe
         }
         aids.HideCrosshair();
         aids.HideLine();
-        const QPoint c = m_editor.Snap(orthoCorner(m_anchor, b));
-        board().AddDrawnWire(m_anchor, c);
+        QPoint c = m_editor.Snap(orthoCorner(m_anchor, b));
+        if (const std::optional<QPoint> pin = PinNear(b); pin && *pin != m_anchor) {
+            // The wire ends on the pin: straight when the pin lies on the
+            // line being drawn, else with a short second leg.
+            const QPoint corner = c.y() == m_anchor.y() ? QPoint(pin->x(), m_anchor.y())
+                                                        : QPoint(m_anchor.x(), pin->y());
+            if (corner != m_anchor && corner != *pin)
+                board().AddDrawnWire(m_anchor, corner);
+            c = *pin;
+            board().AddDrawnWire(corner != *pin ? corner : m_anchor, c);
+        } else {
+            board().AddDrawnWire(m_anchor, c);
+        }
         m_anchor = c;
         aids.SetLine(c, c);
         aids.ShowCrosshair();

@@ -12,6 +12,8 @@
 #include <QPoint>
 #include <Qt>
 
+#include <optional>
+
 class TBoardEditor;
 class TPlatine;
 
@@ -78,6 +80,9 @@ public:
     // The start of the next segment (board units).
     QPoint Anchor() const { return m_anchor; }
     void EndWire();
+    // The end of the pin nearest to a board point when the screen shows it
+    // within a few pixels and the snap grid alone would miss it.
+    std::optional<QPoint> PinNear(QPoint board) const;
 
 private:
     bool m_drawing = false;

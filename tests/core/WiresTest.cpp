@@ -329,6 +329,40 @@ TEST_F(Wires, AClickOnAPinStartsAWireFromIt)
     EXPECT_TRUE(gate.Output(0).Connected);
 }
 
+TEST_F(Wires, AtALowZoomAWireEndingBesideAPinEndsOnIt)
+{
+    // At zoom 2.5 a grid step of 20 units is about 3 pixels on screen: a
+    // click meant for a pin may snap a step beside it.
+    struct Case {
+        QPoint start, click;
+        Texts wires;
+        bool connected;
+    } cases[] = {
+        // On the pin's line, a step short: the wire reaches the pin.
+        {{700, 1040}, {945, 1040}, {"700,1040-960,1040"}, true},
+        // Along a line a step above the pin: a short leg reaches it.
+        {{700, 1020}, {955, 1022}, {"700,1020-960,1020", "960,1020-960,1040"}, true},
+        // A wire started beside a pin starts on it.
+        {{955, 1045}, {700, 1044}, {"700,1040-960,1040"}, true},
+        // Far from any pin: the grid point, as before.
+        {{700, 1040}, {880, 1022}, {"700,1040-880,1040"}, false},
+    };
+    for (const Case& c : cases) {
+        TPlatine fresh;
+        fresh.Editor().HiddenClientSize = QSize(800, 600);
+        fresh.SetMode(TBoardMode::Select);
+        fresh.SetZoom(2.5);
+        BoardDriver d{fresh};
+        TTestAnd& gate = d.Place<TTestAnd>(1000, 1000);  // inputs end at (960, 1040) and (960, 1080)
+        fresh.SetMode(TBoardMode::Wire);
+        d.Click(c.start);
+        d.Click(c.click);
+        d.Click(c.click, Qt::RightButton);
+        EXPECT_EQ(d.WireTexts(), c.wires) << c.click.x() << "," << c.click.y();
+        EXPECT_EQ(gate.Input(0).Connected, c.connected) << c.click.x() << "," << c.click.y();
+    }
+}
+
 TEST_F(Wires, TheWireBeingDrawnAndTheCrosshairAreErasedWithoutTrace)
 {
     TestBoardView view;
