@@ -6,11 +6,12 @@
 // load through LoadWith or CheckLibrary, naming the entry points they call,
 // and call the binding's members.
 //
-// Argument widths: integers are 32 bits; device and card handles that the
-// Linux libraries keep as pointers are pointers; slot numbers and byte
-// values of the EZ-USB libraries are 8 bits. A value a library returns
-// through an address is written by the library; a driver hands it storage
-// that keeps the pins' previous values when the library writes nothing.
+// Argument widths: integers are 32 bits unless a binding says otherwise;
+// device and card handles that the Linux libraries keep as pointers are
+// pointers; slot numbers and byte values of the EZ-USB libraries are 8 bits.
+// A value a library returns through an address is written by the library;
+// a driver hands it storage that keeps the pins' previous values when the
+// library writes nothing.
 
 #include "hardware/usb_daq/vendor_libraries/VendorLibrary.h"
 
@@ -59,14 +60,16 @@ class TIowKitLibrary final : public TVendorBinding {
 public:
     TIowKitLibrary() : TVendorBinding(VendorFile::IowKit) {}
 
+    // The library's ULONG and DWORD are unsigned long (64 bits on 64-bit
+    // Linux) and its BOOL an int.
     TEntry<void*()> IowKitOpenDevice{*this, "IowKitOpenDevice"};
-    TEntry<std::uint32_t()> IowKitGetNumDevs{*this, "IowKitGetNumDevs"};
+    TEntry<unsigned long()> IowKitGetNumDevs{*this, "IowKitGetNumDevs"};
     TEntry<void(void* handle)> IowKitCloseDevice{*this, "IowKitCloseDevice"};
-    TEntry<void*(std::uint32_t number)> IowKitGetDeviceHandle{*this, "IowKitGetDeviceHandle"};
-    TEntry<std::uint32_t(void* handle)> IowKitGetProductId{*this, "IowKitGetProductId"};
-    TEntry<std::uint32_t(void* handle, std::uint32_t pipe, char* report, std::uint32_t length)> IowKitWrite{
+    TEntry<void*(unsigned long number)> IowKitGetDeviceHandle{*this, "IowKitGetDeviceHandle"};
+    TEntry<unsigned long(void* handle)> IowKitGetProductId{*this, "IowKitGetProductId"};
+    TEntry<unsigned long(void* handle, unsigned long pipe, char* report, unsigned long length)> IowKitWrite{
         *this, "IowKitWrite"};
-    TEntry<std::int32_t(void* handle, std::uint32_t* value)> IowKitReadImmediate{*this, "IowKitReadImmediate"};
+    TEntry<std::int32_t(void* handle, unsigned long* value)> IowKitReadImmediate{*this, "IowKitReadImmediate"};
 
     // The handle IowKitOpenDevice gave at load; none while not loaded.
     void* Device = nullptr;
