@@ -65,8 +65,8 @@ void TWarrior::getKonfigData()
     if (Devices.isEmpty()) {
         Devices << Translate(QStringLiteral("Kein"));
         if (CheckLibrary()) {
-            const std::uint32_t count = IowKitLibrary().IowKitGetNumDevs();
-            for (std::uint32_t n = 1; n <= count; ++n)
+            const unsigned long count = IowKitLibrary().IowKitGetNumDevs();
+            for (unsigned long n = 1; n <= count; ++n)
                 Devices << QStringLiteral("IO-Warrior #%1").arg(n);
         }
     }
@@ -91,7 +91,7 @@ void TWarrior::SimStart()
         return;
     const TIowKitLibrary& lib = IowKitLibrary();
     DeviceHandle = lib.IowKitGetDeviceHandle(BaseAddress);
-    ProductId = lib.IowKitGetProductId(DeviceHandle);
+    ProductId = std::uint32_t(lib.IowKitGetProductId(DeviceHandle));
     LastWritten = -1;
     TDeviceNumberInterface::SimStart();
     UpdateSubPorts();
@@ -125,10 +125,11 @@ void TWarrior::MachEsJetzt()
         lib.IowKitWrite(DeviceHandle, 0, report.data(), 3);
         LastWritten = v & 0xFFFF;
     }
-    // No new report: the inputs keep their values.
-    std::uint32_t read = LastRead;
+    // The library writes a whole DWORD (unsigned long); its low four bytes
+    // are the input ports. No new report: the inputs keep their values.
+    unsigned long read = LastRead;
     if (lib.IowKitReadImmediate(DeviceHandle, &read)) {
-        LastRead = read;
+        LastRead = std::uint32_t(read);
         for (int k = 0; k < kInputPorts; ++k)
             SubPort(kInputPorts + k).SetBits16(std::uint16_t((read >> (8 * k)) & 0xFF));
     }

@@ -18,30 +18,58 @@ namespace {
 bool loadPhidgets()
 {
     TPhidgetsLibrary& l = PhidgetsLibrary();
-    return LoadWith(l, l.CPhidgetInterfaceKit_open, l.CPhidgetAccelerometer_open, l.CPhidgetTemperatureSensor_open,
-                    l.CPhidgetRFID_open, l.CPhidgetServo_open, l.CPhidgetEncoder_open, l.CPhidgetInterfaceKit_close,
-                    l.CPhidgetInterfaceKit_getNumOutputs, l.CPhidgetInterfaceKit_getNumInputs,
-                    l.CPhidgetInterfaceKit_getNumSensors, l.CPhidgetInterfaceKit_read, l.CPhidgetAccelerometer_read,
-                    l.CPhidgetTemperatureSensor_read, l.CPhidgetRFID_read, l.CPhidgetInterfaceKit_getInputState,
-                    l.CPhidgetInterfaceKit_getSensorRawValue, l.CPhidgetAccelerometer_getAcceleration,
-                    l.CPhidgetTemperatureSensor_getTemperature, l.CPhidgetServo_getMotorPosition,
-                    l.CPhidgetEncoder_getEncoderPosition, l.CPhidgetInterfaceKit_setOutputState,
-                    l.CPhidgetRFID_setOutputState, l.CPhidgetServo_setMotorPosition);
+    return LoadWith(l, l.CPhidget_open, l.CPhidget_waitForAttachment, l.CPhidget_close, l.CPhidget_delete,
+                    l.CPhidgetInterfaceKit_create, l.CPhidgetAccelerometer_create,
+                    l.CPhidgetTemperatureSensor_create, l.CPhidgetRFID_create, l.CPhidgetServo_create,
+                    l.CPhidgetEncoder_create, l.CPhidgetInterfaceKit_getOutputCount,
+                    l.CPhidgetInterfaceKit_getInputCount, l.CPhidgetInterfaceKit_getSensorCount,
+                    l.CPhidgetInterfaceKit_getInputState, l.CPhidgetInterfaceKit_getSensorRawValue,
+                    l.CPhidgetAccelerometer_getAcceleration, l.CPhidgetTemperatureSensor_getTemperature,
+                    l.CPhidgetServo_getPosition, l.CPhidgetEncoder_getPosition, l.CPhidgetInterfaceKit_setOutputState,
+                    l.CPhidgetRFID_setOutputState, l.CPhidgetServo_setPosition);
 }
 
-// The open call of a kind.
-const TEntry<TPhidgetsLibrary::Open>& openCall(PhidgetKind kind)
+// The create call of a kind.
+const TEntry<TPhidgetsLibrary::Create>& createCall(PhidgetKind kind)
 {
     TPhidgetsLibrary& l = PhidgetsLibrary();
     switch (kind) {
-    case PhidgetKind::Accelerometer: return l.CPhidgetAccelerometer_open;
-    case PhidgetKind::Temperature: return l.CPhidgetTemperatureSensor_open;
-    case PhidgetKind::Rfid: return l.CPhidgetRFID_open;
-    case PhidgetKind::Servo: return l.CPhidgetServo_open;
-    case PhidgetKind::Encoder: return l.CPhidgetEncoder_open;
+    case PhidgetKind::Accelerometer: return l.CPhidgetAccelerometer_create;
+    case PhidgetKind::Temperature: return l.CPhidgetTemperatureSensor_create;
+    case PhidgetKind::Rfid: return l.CPhidgetRFID_create;
+    case PhidgetKind::Servo: return l.CPhidgetServo_create;
+    case PhidgetKind::Encoder: return l.CPhidgetEncoder_create;
     case PhidgetKind::InterfaceKit: break;
     }
-    return l.CPhidgetInterfaceKit_open;
+    return l.CPhidgetInterfaceKit_create;
+}
+
+// How long an open waits for the module to attach. The library opens in
+// the background; a module that is not there fails the calls on its handle.
+constexpr std::int32_t kAttachWaitMs = 1000;
+
+// Opens the module of the kind with the serial number (-1 any module): a
+// handle of the kind, opened and waited for; none when the library makes no
+// handle.
+void* openModule(PhidgetKind kind, std::int32_t serial)
+{
+    TPhidgetsLibrary& l = PhidgetsLibrary();
+    void* handle = nullptr;
+    if (createCall(kind)(&handle) != 0 || !handle)
+        return nullptr;
+    l.CPhidget_open(handle, serial);
+    l.CPhidget_waitForAttachment(handle, kAttachWaitMs);
+    return handle;
+}
+
+// Closes and frees a handle openModule gave.
+void closeModule(void* handle)
+{
+    if (!handle)
+        return;
+    TPhidgetsLibrary& l = PhidgetsLibrary();
+    l.CPhidget_close(handle);
+    l.CPhidget_delete(handle);
 }
 
 // A count the module reports; 0 when the call fails.
@@ -77,17 +105,6 @@ void TPhidgets_Port::ReadDevice()
 {
     if (!Ready())
         return;
-    TPhidgetsLibrary& l = PhidgetsLibrary();
-    if (PinCount() > 0) {
-        switch (Kind) {
-        case PhidgetKind::InterfaceKit: l.CPhidgetInterfaceKit_read(DeviceHandle); break;
-        case PhidgetKind::Accelerometer: l.CPhidgetAccelerometer_read(DeviceHandle); break;
-        case PhidgetKind::Temperature: l.CPhidgetTemperatureSensor_read(DeviceHandle); break;
-        case PhidgetKind::Rfid: l.CPhidgetRFID_read(DeviceHandle); break;
-        case PhidgetKind::Servo:
-        case PhidgetKind::Encoder: break;
-        }
-    }
     switch (Kind) {
     case PhidgetKind::Accelerometer: Wait(10.0); break;
     case PhidgetKind::Temperature: Wait(200.0); break;
@@ -130,7 +147,7 @@ void TPhidgets_DOutPort::MachEsJetzt()
     for (int i = 0; i < PinCount(); ++i) {
         TPin& pin = Pin(i);
         if (Kind == PhidgetKind::Servo) {
-            l.CPhidgetServo_setMotorPosition(DeviceHandle, i, double(pin.Value));
+            l.CPhidgetServo_setPosition(DeviceHandle, i, double(pin.Value));
             continue;
         }
         const std::uint8_t level = pin.IsHigh() ? 1 : 0;
@@ -213,9 +230,9 @@ void TPhidgets_Sensors::MachEsJetzt()
         case PhidgetKind::Temperature:
             status = l.CPhidgetTemperatureSensor_getTemperature(DeviceHandle, i, &number);
             break;
-        case PhidgetKind::Servo: status = l.CPhidgetServo_getMotorPosition(DeviceHandle, i, &number); break;
+        case PhidgetKind::Servo: status = l.CPhidgetServo_getPosition(DeviceHandle, i, &number); break;
         case PhidgetKind::Encoder:
-            status = l.CPhidgetEncoder_getEncoderPosition(DeviceHandle, i, &whole);
+            status = l.CPhidgetEncoder_getPosition(DeviceHandle, i, &whole);
             number = whole;
             break;
         case PhidgetKind::Rfid: break;
@@ -255,13 +272,12 @@ void TPhidgets::ProbeDevice()
     if (!loadPhidgets())
         return;
     TPhidgetsLibrary& l = PhidgetsLibrary();
-    void* handle = nullptr;
-    openCall(m_kind)(&handle, 0, BaseAddress);
-    int outputs = countOf(l.CPhidgetInterfaceKit_getNumOutputs, handle);
-    int inputs = countOf(l.CPhidgetInterfaceKit_getNumInputs, handle);
+    void* handle = openModule(m_kind, BaseAddress);
+    int outputs = countOf(l.CPhidgetInterfaceKit_getOutputCount, handle);
+    int inputs = countOf(l.CPhidgetInterfaceKit_getInputCount, handle);
     int sensors = 0;
     switch (m_kind) {
-    case PhidgetKind::InterfaceKit: sensors = countOf(l.CPhidgetInterfaceKit_getNumSensors, handle); break;
+    case PhidgetKind::InterfaceKit: sensors = countOf(l.CPhidgetInterfaceKit_getSensorCount, handle); break;
     case PhidgetKind::Accelerometer:
     case PhidgetKind::Temperature: sensors = 2; break;
     case PhidgetKind::Rfid:
@@ -277,7 +293,7 @@ void TPhidgets::ProbeDevice()
         sensors = 1;
         break;
     }
-    l.CPhidgetInterfaceKit_close(handle);
+    closeModule(handle);
     if (m_outputs)
         m_outputs->SetPinCount(outputs);
     if (m_inputs)
@@ -330,8 +346,7 @@ void TPhidgets::SimStart()
     m_ready = CheckLibrary();
     if (!m_ready)
         return;
-    DeviceHandle = nullptr;
-    openCall(m_kind)(&DeviceHandle, 0, BaseAddress == 0 ? -1 : std::int32_t(BaseAddress));
+    DeviceHandle = openModule(m_kind, BaseAddress == 0 ? -1 : std::int32_t(BaseAddress));
     for (const auto& port : SubPorts)
         static_cast<TPhidgets_Port&>(*port).DeviceHandle = DeviceHandle;
     TIOInterface::SimStart();
@@ -343,7 +358,8 @@ void TPhidgets::SimStop()
     const bool present = CheckLibrary();
     TIOInterface::SimStop();
     if (present && m_ready)
-        PhidgetsLibrary().CPhidgetInterfaceKit_close(DeviceHandle);
+        closeModule(DeviceHandle);
+    DeviceHandle = nullptr;
     m_ready = false;
 }
 

@@ -4,6 +4,10 @@
 // module, each a class that only chooses its kind. A module is found by its
 // serial number (BaseAddress, 16 bits; 0 = any module).
 //
+// A module is opened (at every run start, and briefly to probe it) with
+// libphidget21's create call of its kind, CPhidget_open and a wait of at
+// most a second for it to attach; it is closed and freed at run stop.
+//
 // The library counts as present only when it exports every entry point the
 // driver calls. Without it the settings warn and show no dialog, every run
 // start and stop warns, and the run makes no library call.
@@ -32,9 +36,9 @@ public:
     explicit TPhidgets_Port(const TPhidgets& owner) : m_owner(owner) {}
     // n pins numbered from 0, named by Kind.
     virtual void SetPinCount(int n) = 0;
-    // With pins, the read call of the kind (none for servo and encoder);
-    // then the wait of the kind: 10 ms accelerometer, 200 ms temperature
-    // sensor, 50 ms else.
+    // The wait of the kind before the port takes the module's readings
+    // (the library keeps them current): 10 ms accelerometer, 200 ms
+    // temperature sensor, 50 ms else.
     void ReadDevice();
 
     PhidgetKind Kind = PhidgetKind::InterfaceKit;

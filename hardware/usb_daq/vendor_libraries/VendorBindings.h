@@ -6,11 +6,12 @@
 // load through LoadWith or CheckLibrary, naming the entry points they call,
 // and call the binding's members.
 //
-// Argument widths: integers are 32 bits; device and card handles that the
-// Linux libraries keep as pointers are pointers; slot numbers and byte
-// values of the EZ-USB libraries are 8 bits. A value a library returns
-// through an address is written by the library; a driver hands it storage
-// that keeps the pins' previous values when the library writes nothing.
+// Argument widths: integers are 32 bits unless a binding says otherwise;
+// device and card handles that the Linux libraries keep as pointers are
+// pointers; slot numbers and byte values of the EZ-USB libraries are 8 bits.
+// A value a library returns through an address is written by the library;
+// a driver hands it storage that keeps the pins' previous values when the
+// library writes nothing.
 
 #include "hardware/usb_daq/vendor_libraries/VendorLibrary.h"
 
@@ -59,14 +60,16 @@ class TIowKitLibrary final : public TVendorBinding {
 public:
     TIowKitLibrary() : TVendorBinding(VendorFile::IowKit) {}
 
+    // The library's ULONG and DWORD are unsigned long (64 bits on 64-bit
+    // Linux) and its BOOL an int.
     TEntry<void*()> IowKitOpenDevice{*this, "IowKitOpenDevice"};
-    TEntry<std::uint32_t()> IowKitGetNumDevs{*this, "IowKitGetNumDevs"};
+    TEntry<unsigned long()> IowKitGetNumDevs{*this, "IowKitGetNumDevs"};
     TEntry<void(void* handle)> IowKitCloseDevice{*this, "IowKitCloseDevice"};
-    TEntry<void*(std::uint32_t number)> IowKitGetDeviceHandle{*this, "IowKitGetDeviceHandle"};
-    TEntry<std::uint32_t(void* handle)> IowKitGetProductId{*this, "IowKitGetProductId"};
-    TEntry<std::uint32_t(void* handle, std::uint32_t pipe, char* report, std::uint32_t length)> IowKitWrite{
+    TEntry<void*(unsigned long number)> IowKitGetDeviceHandle{*this, "IowKitGetDeviceHandle"};
+    TEntry<unsigned long(void* handle)> IowKitGetProductId{*this, "IowKitGetProductId"};
+    TEntry<unsigned long(void* handle, unsigned long pipe, char* report, unsigned long length)> IowKitWrite{
         *this, "IowKitWrite"};
-    TEntry<std::int32_t(void* handle, std::uint32_t* value)> IowKitReadImmediate{*this, "IowKitReadImmediate"};
+    TEntry<std::int32_t(void* handle, unsigned long* value)> IowKitReadImmediate{*this, "IowKitReadImmediate"};
 
     // The handle IowKitOpenDevice gave at load; none while not loaded.
     void* Device = nullptr;
@@ -240,71 +243,48 @@ public:
 };
 TLabJackUDLibrary& LabJackUDLibrary();
 
-// ---- "phidget20.dll" (C convention): the Phidgets modules. Handles are
-// pointers; a module is opened into a handle with its serial number.
+// ---- "phidget20.dll" (C convention), on Linux libphidget21: the Phidgets
+// modules, with the names and types of libphidget21's phidget21.h (int is
+// 32 bits). Handles are pointers. A module's handle is made by the create
+// call of its kind, opened with CPhidget_open(handle, serial), and ready once
+// the library reports it attached; CPhidget_close and CPhidget_delete free
+// it. Every call answers a status, 0 for success. The library keeps the
+// module's readings current itself, so there is no read call.
 class TPhidgetsLibrary final : public TVendorBinding {
 public:
     TPhidgetsLibrary() : TVendorBinding(VendorFile::Phidget20) {}
 
-    using Open = std::int32_t(void** handle, std::int32_t flags, std::int32_t serial);
+    using Create = std::int32_t(void** handle);
     using Handle = std::int32_t(void* handle);
     using GetInt = std::int32_t(void* handle, std::int32_t* value);
     using GetIndexedInt = std::int32_t(void* handle, std::int32_t index, std::int32_t* value);
     using SetIndexedInt = std::int32_t(void* handle, std::int32_t index, std::int32_t value);
     using GetIndexedDouble = std::int32_t(void* handle, std::int32_t index, double* value);
     using SetIndexedDouble = std::int32_t(void* handle, std::int32_t index, double value);
-    using SetHandler = std::int32_t(void* handle, void* function, void* user);
 
-    TEntry<std::int32_t(void* handle, const char** type)> CPhidget_getDeviceType{*this, "CPhidget_getDeviceType"};
-    TEntry<GetInt> CPhidget_getDeviceVersion{*this, "CPhidget_getDeviceVersion"};
-    TEntry<GetInt> CPhidget_getSerialNumber{*this, "CPhidget_getSerialNumber"};
-    TEntry<Handle> CPhidgetInterfaceKit_read{*this, "CPhidgetInterfaceKit_read"};
-    TEntry<Open> CPhidgetInterfaceKit_open{*this, "CPhidgetInterfaceKit_open"};
-    TEntry<Handle> CPhidgetInterfaceKit_close{*this, "CPhidgetInterfaceKit_close"};
+    TEntry<std::int32_t(void* handle, std::int32_t serial)> CPhidget_open{*this, "CPhidget_open"};
+    TEntry<std::int32_t(void* handle, std::int32_t milliseconds)> CPhidget_waitForAttachment{
+        *this, "CPhidget_waitForAttachment"};
+    TEntry<Handle> CPhidget_close{*this, "CPhidget_close"};
+    TEntry<Handle> CPhidget_delete{*this, "CPhidget_delete"};
+    TEntry<Create> CPhidgetInterfaceKit_create{*this, "CPhidgetInterfaceKit_create"};
+    TEntry<GetInt> CPhidgetInterfaceKit_getOutputCount{*this, "CPhidgetInterfaceKit_getOutputCount"};
+    TEntry<GetInt> CPhidgetInterfaceKit_getInputCount{*this, "CPhidgetInterfaceKit_getInputCount"};
+    TEntry<GetInt> CPhidgetInterfaceKit_getSensorCount{*this, "CPhidgetInterfaceKit_getSensorCount"};
     TEntry<GetIndexedInt> CPhidgetInterfaceKit_getInputState{*this, "CPhidgetInterfaceKit_getInputState"};
-    TEntry<GetIndexedInt> CPhidgetInterfaceKit_getOutputState{*this, "CPhidgetInterfaceKit_getOutputState"};
     TEntry<SetIndexedInt> CPhidgetInterfaceKit_setOutputState{*this, "CPhidgetInterfaceKit_setOutputState"};
-    TEntry<GetInt> CPhidgetInterfaceKit_getNumOutputs{*this, "CPhidgetInterfaceKit_getNumOutputs"};
-    TEntry<GetInt> CPhidgetInterfaceKit_getNumInputs{*this, "CPhidgetInterfaceKit_getNumInputs"};
-    TEntry<GetInt> CPhidgetInterfaceKit_getNumSensors{*this, "CPhidgetInterfaceKit_getNumSensors"};
-    TEntry<GetIndexedInt> CPhidgetInterfaceKit_getSensorValue{*this, "CPhidgetInterfaceKit_getSensorValue"};
     TEntry<GetIndexedInt> CPhidgetInterfaceKit_getSensorRawValue{*this, "CPhidgetInterfaceKit_getSensorRawValue"};
-    TEntry<GetIndexedInt> CPhidgetInterfaceKit_getSensorNormalizeMinimum{
-        *this, "CPhidgetInterfaceKit_getSensorNormalizeMinimum"};
-    TEntry<SetIndexedInt> CPhidgetInterfaceKit_setSensorNormalizeMinimum{
-        *this, "CPhidgetInterfaceKit_setSensorNormalizeMinimum"};
-    TEntry<GetIndexedInt> CPhidgetInterfaceKit_getSensorNormalizeMaximum{
-        *this, "CPhidgetInterfaceKit_getSensorNormalizeMaximum"};
-    TEntry<SetIndexedInt> CPhidgetInterfaceKit_setSensorNormalizeMaximum{
-        *this, "CPhidgetInterfaceKit_setSensorNormalizeMaximum"};
-    TEntry<GetIndexedInt> CPhidgetInterfaceKit_getSensorChangeTrigger{
-        *this, "CPhidgetInterfaceKit_getSensorChangeTrigger"};
-    TEntry<SetIndexedInt> CPhidgetInterfaceKit_setSensorChangeTrigger{
-        *this, "CPhidgetInterfaceKit_setSensorChangeTrigger"};
-    TEntry<SetHandler> CPhidgetInterfaceKit_set_OnSensorChange_Handler{
-        *this, "CPhidgetInterfaceKit_set_OnSensorChange_Handler"};
-    TEntry<SetHandler> CPhidgetInterfaceKit_set_OnInputChange_Handler{
-        *this, "CPhidgetInterfaceKit_set_OnInputChange_Handler"};
-    TEntry<Open> CPhidgetTemperatureSensor_open{*this, "CPhidgetTemperatureSensor_open"};
-    TEntry<Handle> CPhidgetTemperatureSensor_read{*this, "CPhidgetTemperatureSensor_read"};
-    TEntry<GetInt> CPhidgetTemperatureSensor_getNumTemperatureInputs{
-        *this, "CPhidgetTemperatureSensor_getNumTemperatureInputs"};
+    TEntry<Create> CPhidgetAccelerometer_create{*this, "CPhidgetAccelerometer_create"};
+    TEntry<GetIndexedDouble> CPhidgetAccelerometer_getAcceleration{*this, "CPhidgetAccelerometer_getAcceleration"};
+    TEntry<Create> CPhidgetTemperatureSensor_create{*this, "CPhidgetTemperatureSensor_create"};
     TEntry<GetIndexedDouble> CPhidgetTemperatureSensor_getTemperature{*this,
                                                                        "CPhidgetTemperatureSensor_getTemperature"};
-    TEntry<Open> CPhidgetAccelerometer_open{*this, "CPhidgetAccelerometer_open"};
-    TEntry<Handle> CPhidgetAccelerometer_read{*this, "CPhidgetAccelerometer_read"};
-    TEntry<GetInt> CPhidgetAccelerometer_getNumAxis{*this, "CPhidgetAccelerometer_getNumAxis"};
-    TEntry<GetIndexedDouble> CPhidgetAccelerometer_getAcceleration{*this, "CPhidgetAccelerometer_getAcceleration"};
-    TEntry<Open> CPhidgetRFID_open{*this, "CPhidgetRFID_open"};
-    TEntry<Handle> CPhidgetRFID_read{*this, "CPhidgetRFID_read"};
-    TEntry<std::int32_t(void* handle, unsigned char* tag)> CPhidgetRFID_getLastTag{*this, "CPhidgetRFID_getLastTag"};
+    TEntry<Create> CPhidgetRFID_create{*this, "CPhidgetRFID_create"};
     TEntry<SetIndexedInt> CPhidgetRFID_setOutputState{*this, "CPhidgetRFID_setOutputState"};
-    TEntry<Open> CPhidgetEncoder_open{*this, "CPhidgetEncoder_open"};
-    TEntry<Handle> CPhidgetEncoder_read{*this, "CPhidgetEncoder_read"};
-    TEntry<GetIndexedInt> CPhidgetEncoder_getEncoderPosition{*this, "CPhidgetEncoder_getEncoderPosition"};
-    TEntry<SetIndexedInt> CPhidgetEncoder_setEncoderPosition{*this, "CPhidgetEncoder_setEncoderPosition"};
-    TEntry<Open> CPhidgetServo_open{*this, "CPhidgetServo_open"};
-    TEntry<GetIndexedDouble> CPhidgetServo_getMotorPosition{*this, "CPhidgetServo_getMotorPosition"};
-    TEntry<SetIndexedDouble> CPhidgetServo_setMotorPosition{*this, "CPhidgetServo_setMotorPosition"};
+    TEntry<Create> CPhidgetServo_create{*this, "CPhidgetServo_create"};
+    TEntry<GetIndexedDouble> CPhidgetServo_getPosition{*this, "CPhidgetServo_getPosition"};
+    TEntry<SetIndexedDouble> CPhidgetServo_setPosition{*this, "CPhidgetServo_setPosition"};
+    TEntry<Create> CPhidgetEncoder_create{*this, "CPhidgetEncoder_create"};
+    TEntry<GetIndexedInt> CPhidgetEncoder_getPosition{*this, "CPhidgetEncoder_getPosition"};
 };
 TPhidgetsLibrary& PhidgetsLibrary();

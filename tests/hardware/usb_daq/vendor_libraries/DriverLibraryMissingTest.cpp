@@ -1,7 +1,7 @@
-// The IO-Warrior, the Quancom relay card, the ROBO Interface and the EZ-USB
-// boxes without their maker's library: who warns when, whether the settings
-// dialog opens, that a run calls nothing even when the library appears
-// during it, and that the next run start finds it.
+// The IO-Warrior, the Quancom relay card, the ROBO Interface, the LabJack U3
+// and UE9 and the EZ-USB boxes without their maker's library: who warns
+// when, whether the settings dialog opens, that a run calls nothing even
+// when the library appears during it, and that the next run start finds it.
 
 #include "DriverTestSupport.h"
 #include "VendorTestSupport.h"
@@ -9,6 +9,7 @@
 #include "hardware/framework/BT_Hardware.h"
 #include "hardware/usb_daq/vendor_libraries/EzUsb.h"
 #include "hardware/usb_daq/vendor_libraries/IOWarrior.h"
+#include "hardware/usb_daq/vendor_libraries/LabJack.h"
 #include "hardware/usb_daq/vendor_libraries/Quancom.h"
 #include "hardware/usb_daq/vendor_libraries/RoboInterface.h"
 
@@ -48,6 +49,8 @@ const MissingCase kCases[] = {
     {"IO-Warrior", Maker<TWarrior>(), "iowkit", "libiowkit.so", 1, 1, true, true, "IO-Warrior 24/40"},
     {"Quancom", Maker<TQuancom_USBREL8>(), "qlib32", "qlib32.so", 1, 2, false, true, "Quancom USBREL8"},
     {"ROBO", Maker<TRoboInterface>(), "ftlib", "ftlib.so", 1, 2, false, true, "ROBO Interface"},
+    {"LabJack U3", Maker<TLabJack_U3>(), "labjackud", "liblabjackud.so", 1, 2, false, true, "LabJack U3"},
+    {"LabJack UE9", Maker<TLabJack_UE9>(), "labjackud", "liblabjackud.so", 1, 2, false, true, "LabJack UE9"},
     {"8841", Maker<THT_USB_8841>(), "usb8ioadd", "usb8ioadd.so", 0, 0, true, false, ""},
     {"32In32Out", Maker<THT_USB_32In32Out>(), "usb32io", "usb32io.so", 0, 0, true, false, ""},
     {"relay card", Maker<THT_USB_REL>(), "usb8io", "usb8io.so", 0, 0, true, false, ""},

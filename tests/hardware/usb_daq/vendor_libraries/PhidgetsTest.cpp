@@ -55,9 +55,9 @@ protected:
     // The counts the Interface Kit calls answer.
     static void reportCounts(int outputs, int inputs, int sensors)
     {
-        FakeVendor::Answer(fake, QStringLiteral("CPhidgetInterfaceKit_getNumOutputs.0"), outputs);
-        FakeVendor::Answer(fake, QStringLiteral("CPhidgetInterfaceKit_getNumInputs.0"), inputs);
-        FakeVendor::Answer(fake, QStringLiteral("CPhidgetInterfaceKit_getNumSensors.0"), sensors);
+        FakeVendor::Answer(fake, QStringLiteral("CPhidgetInterfaceKit_getOutputCount.0"), outputs);
+        FakeVendor::Answer(fake, QStringLiteral("CPhidgetInterfaceKit_getInputCount.0"), inputs);
+        FakeVendor::Answer(fake, QStringLiteral("CPhidgetInterfaceKit_getSensorCount.0"), sensors);
     }
     static QStringList pinNames(TIOPort& port)
     {
@@ -88,8 +88,9 @@ TEST_F(PhidgetsTest, ASerialNumberFromTheDialogProbesTheServoAndGoesToTheIni)
 
     EXPECT_EQ(servo->BaseAddress, 12345);
     EXPECT_EQ(FakeVendor::CallsOf(fake),
-              QStringList({"CPhidgetServo_open 0 12345", "CPhidgetInterfaceKit_getNumOutputs 20480",
-                           "CPhidgetInterfaceKit_getNumInputs 20480", "CPhidgetInterfaceKit_close 20480"}));
+              QStringList({"CPhidgetServo_create", "CPhidget_open 20480 12345", "CPhidget_waitForAttachment 20480 1000",
+                           "CPhidgetInterfaceKit_getOutputCount 20480", "CPhidgetInterfaceKit_getInputCount 20480",
+                           "CPhidget_close 20480", "CPhidget_delete 20480"}));
     ASSERT_EQ(servo->SubPorts.size(), 2u);
     TIOPort& motors = servo->SubPort(0);
     TIOPort& position = servo->SubPort(1);
@@ -151,13 +152,13 @@ TEST_F(PhidgetsTest, AnInterfaceKitTakesItsCountsAndWritesAnOutputOnlyWhenItChan
 
     // A module that is not there answers failures: no pins.
     reportCounts(8, 8, 8);
-    for (const char* entry : {"CPhidgetInterfaceKit_getNumOutputs", "CPhidgetInterfaceKit_getNumInputs",
-                              "CPhidgetInterfaceKit_getNumSensors"})
+    for (const char* entry : {"CPhidgetInterfaceKit_getOutputCount", "CPhidgetInterfaceKit_getInputCount",
+                              "CPhidgetInterfaceKit_getSensorCount"})
         FakeVendor::Answer(fake, QString::fromLatin1(entry), 13);
     kit->ProbeDevice();
     EXPECT_EQ(kit->PinCount(), 0);
-    for (const char* entry : {"CPhidgetInterfaceKit_getNumOutputs", "CPhidgetInterfaceKit_getNumInputs",
-                              "CPhidgetInterfaceKit_getNumSensors"})
+    for (const char* entry : {"CPhidgetInterfaceKit_getOutputCount", "CPhidgetInterfaceKit_getInputCount",
+                              "CPhidgetInterfaceKit_getSensorCount"})
         FakeVendor::Forget(fake, QString::fromLatin1(entry));
     kit->ProbeDevice();
     ASSERT_EQ(kit->PinCount(), 24);
@@ -174,8 +175,7 @@ TEST_F(PhidgetsTest, AnInterfaceKitTakesItsCountsAndWritesAnOutputOnlyWhenItChan
     for (int i = 0; i < 8; ++i)
         expected << QStringLiteral("CPhidgetInterfaceKit_setOutputState 20480 %1 %2").arg(i).arg(i == 2 ? 1 : 0);
     EXPECT_EQ(writes, expected);
-    // Two reads, each with its 50 ms wait.
-    EXPECT_EQ(FakeVendor::CallsOf(fake).count(QStringLiteral("CPhidgetInterfaceKit_read 20480")), 2);
+    // The module is taken twice, each time after its 50 ms wait.
     EXPECT_EQ(waited, (std::array<int, 3>{0, 50, 50}));
 
     FakeVendor::Clear();
@@ -188,29 +188,34 @@ TEST_F(PhidgetsTest, AnInterfaceKitTakesItsCountsAndWritesAnOutputOnlyWhenItChan
             writes << call;
     EXPECT_EQ(writes, QStringList({"CPhidgetInterfaceKit_setOutputState 20480 5 1"}));
     kit->SimStop();
-    EXPECT_EQ(FakeVendor::CallsOf(fake).back(), QStringLiteral("CPhidgetInterfaceKit_close 20480"));
+    EXPECT_EQ(FakeVendor::CallsOf(fake).mid(FakeVendor::CallsOf(fake).size() - 2),
+              QStringList({"CPhidget_close 20480", "CPhidget_delete 20480"}));
 }
 
-TEST_F(PhidgetsTest, EachKindOpensWithItsCallAndSerialZeroOpensAnyModule)
+TEST_F(PhidgetsTest, EachKindCreatesItsHandleAndSerialZeroOpensAnyModule)
 {
     folder.Install(fake, linuxName);
     struct Case {
         std::unique_ptr<TPhidgets> (PhidgetsTest::*make)();
-        const char* open;
+        const char* create;
         int outputs, inputs;  // merged pin counts after probing (8, 8, 8 reported)
         const char* prefix;
         const char* caption;
     };
     const Case cases[] = {
-        {&PhidgetsTest::make<TPhidgets_IFK>, "CPhidgetInterfaceKit_open", 8, 16, "IFK-", "IFK"},
-        {&PhidgetsTest::make<TPhidgets_ACCEL>, "CPhidgetAccelerometer_open", 0, 2, "ACC-", "ACC"},
-        {&PhidgetsTest::make<TPhidgets_TEMP>, "CPhidgetTemperatureSensor_open", 0, 2, "TMP-", "TEMP"},
-        {&PhidgetsTest::make<TPhidgets_RFID>, "CPhidgetRFID_open", 0, 1, "RFID-", "RFID"},
-        {&PhidgetsTest::make<TPhidgets_Servo>, "CPhidgetServo_open", 4, 4, "SRV-", "SERVO"},
-        {&PhidgetsTest::make<TPhidgets_Encoder>, "CPhidgetEncoder_open", 0, 1, "ENC-", "ENC"},
+        {&PhidgetsTest::make<TPhidgets_IFK>, "CPhidgetInterfaceKit_create", 8, 16, "IFK-", "IFK"},
+        {&PhidgetsTest::make<TPhidgets_ACCEL>, "CPhidgetAccelerometer_create", 0, 2, "ACC-", "ACC"},
+        {&PhidgetsTest::make<TPhidgets_TEMP>, "CPhidgetTemperatureSensor_create", 0, 2, "TMP-", "TEMP"},
+        {&PhidgetsTest::make<TPhidgets_RFID>, "CPhidgetRFID_create", 0, 1, "RFID-", "RFID"},
+        {&PhidgetsTest::make<TPhidgets_Servo>, "CPhidgetServo_create", 4, 4, "SRV-", "SERVO"},
+        {&PhidgetsTest::make<TPhidgets_Encoder>, "CPhidgetEncoder_create", 0, 1, "ENC-", "ENC"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.open);
+        SCOPED_TRACE(c.create);
+        const auto opened = [&](int serial) {
+            return QStringList({QString::fromLatin1(c.create), QStringLiteral("CPhidget_open 20480 %1").arg(serial),
+                                QStringLiteral("CPhidget_waitForAttachment 20480 1000")});
+        };
         reportCounts(8, 8, 8);
         auto module = (this->*c.make)();
         // A new module of any kind has the Interface Kit's names.
@@ -221,17 +226,17 @@ TEST_F(PhidgetsTest, EachKindOpensWithItsCallAndSerialZeroOpensAnyModule)
         FakeVendor::Clear();
         reportCounts(8, 8, 8);
         module->ProbeDevice();
-        EXPECT_EQ(FakeVendor::CallsOf(fake).value(0), QStringLiteral("%1 0 0").arg(QString::fromLatin1(c.open)));
+        EXPECT_EQ(FakeVendor::CallsOf(fake).mid(0, 3), opened(0));
         EXPECT_EQ(module->OutputCount, c.outputs);
         EXPECT_EQ(module->GetInputCount(), c.inputs);
         FakeVendor::Clear();
         module->SimStart();
-        EXPECT_EQ(FakeVendor::CallsOf(fake).value(0), QStringLiteral("%1 0 -1").arg(QString::fromLatin1(c.open)));
+        EXPECT_EQ(FakeVendor::CallsOf(fake), opened(-1));
         module->BaseAddress = 300;
         module->SimStop();
         FakeVendor::Clear();
         module->SimStart();
-        EXPECT_EQ(FakeVendor::CallsOf(fake).value(0), QStringLiteral("%1 0 300").arg(QString::fromLatin1(c.open)));
+        EXPECT_EQ(FakeVendor::CallsOf(fake), opened(300));
         module->SimStop();
     }
     EXPECT_TRUE(messages.entries().empty());
@@ -251,11 +256,11 @@ TEST_F(PhidgetsTest, ReadingsAreUnscaledAndAFailedOrNonFiniteReadingKeepsThePin)
     const Case cases[] = {
         {&PhidgetsTest::make<TPhidgets_TEMP>, "CPhidgetTemperatureSensor_getTemperature", 21500, 21.5L, 200},
         {&PhidgetsTest::make<TPhidgets_ACCEL>, "CPhidgetAccelerometer_getAcceleration", -750, -0.75L, 10},
-        {&PhidgetsTest::make<TPhidgets_Servo>, "CPhidgetServo_getMotorPosition", 120000, 120.0L, 50},
-        {&PhidgetsTest::make<TPhidgets_Encoder>, "CPhidgetEncoder_getEncoderPosition", -4000, -4000.0L, 50},
+        {&PhidgetsTest::make<TPhidgets_Servo>, "CPhidgetServo_getPosition", 120000, 120.0L, 50},
+        {&PhidgetsTest::make<TPhidgets_Encoder>, "CPhidgetEncoder_getPosition", -4000, -4000.0L, 50},
         {&PhidgetsTest::make<TPhidgets_IFK>, "CPhidgetInterfaceKit_getSensorRawValue", 1023, 1023.0L, 50},
         {&PhidgetsTest::make<TPhidgets_TEMP>, "CPhidgetTemperatureSensor_getTemperature", nan, 7.0L, 200},
-        {&PhidgetsTest::make<TPhidgets_Servo>, "CPhidgetServo_getMotorPosition", nan, 7.0L, 50},
+        {&PhidgetsTest::make<TPhidgets_Servo>, "CPhidgetServo_getPosition", nan, 7.0L, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -323,10 +328,10 @@ TEST_F(PhidgetsTest, DigitalInputsAndServoPositionsInEveryStep)
         FakeVendor::Clear();
         servo->SubPort(0).MachEsJetzt();
         EXPECT_EQ(FakeVendor::CallsOf(fake),
-                  QStringList({"CPhidgetServo_setMotorPosition 20480 0 0",
-                               "CPhidgetServo_setMotorPosition 20480 1 100500",
-                               "CPhidgetServo_setMotorPosition 20480 2 0",
-                               "CPhidgetServo_setMotorPosition 20480 3 0"}));
+                  QStringList({"CPhidgetServo_setPosition 20480 0 0",
+                               "CPhidgetServo_setPosition 20480 1 100500",
+                               "CPhidgetServo_setPosition 20480 2 0",
+                               "CPhidgetServo_setPosition 20480 3 0"}));
     }
     servo->SimStop();
 }
@@ -339,7 +344,7 @@ TEST_F(PhidgetsTest, WithoutTheLibraryTheSettingsAndTheRunWarnAndCallNothing)
     };
     const Case cases[] = {
         {"no library", nullptr},
-        {"a library without CPhidgetServo_setMotorPosition", "phidget21_partial"},
+        {"a library without CPhidgetServo_setPosition", "phidget21_partial"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -401,7 +406,7 @@ TEST_F(PhidgetsTest, AProjectAndTheIniProbeTheModuleWithTheirSerialNumber)
     reportCounts(5, 6, 7);
     ReadRecord(*read, record);
     EXPECT_EQ(read->BaseAddress, 0x1234);
-    EXPECT_EQ(FakeVendor::CallsOf(fake).value(0), QStringLiteral("CPhidgetInterfaceKit_open 0 4660"));
+    EXPECT_EQ(FakeVendor::CallsOf(fake).value(1), QStringLiteral("CPhidget_open 20480 4660"));
     EXPECT_EQ(read->OutputCount, 5);
     EXPECT_EQ(read->GetInputCount(), 13);
 
@@ -410,7 +415,7 @@ TEST_F(PhidgetsTest, AProjectAndTheIniProbeTheModuleWithTheirSerialNumber)
     FakeVendor::Clear();
     read->LoadFromIni(ini, QStringLiteral("HW2"));
     EXPECT_EQ(read->BaseAddress, 255);
-    EXPECT_EQ(FakeVendor::CallsOf(fake).value(0), QStringLiteral("CPhidgetInterfaceKit_open 0 255"));
+    EXPECT_EQ(FakeVendor::CallsOf(fake).value(1), QStringLiteral("CPhidget_open 20480 255"));
     for (const auto& port : read->SubPorts)
         EXPECT_EQ(port->BaseAddress, 255);
 }

@@ -276,6 +276,15 @@ TEST(VendorBindingEntries, EveryBindingLooksUpItsNamesInOrder)
                           "GetFtTransferAreaAddress SetDistanceSensorMode|SetFtDistanceSensorMode GetFtShortNameStrg "
                           "GetFtLongNameStrg"},
         {&LabJackUDLibrary(), "OpenLabJack eGet ePut AddRequest GoOne GetResult"},
+        {&PhidgetsLibrary(), "CPhidget_open CPhidget_waitForAttachment CPhidget_close CPhidget_delete "
+                             "CPhidgetInterfaceKit_create CPhidgetInterfaceKit_getOutputCount "
+                             "CPhidgetInterfaceKit_getInputCount CPhidgetInterfaceKit_getSensorCount "
+                             "CPhidgetInterfaceKit_getInputState CPhidgetInterfaceKit_setOutputState "
+                             "CPhidgetInterfaceKit_getSensorRawValue CPhidgetAccelerometer_create "
+                             "CPhidgetAccelerometer_getAcceleration CPhidgetTemperatureSensor_create "
+                             "CPhidgetTemperatureSensor_getTemperature CPhidgetRFID_create "
+                             "CPhidgetRFID_setOutputState CPhidgetServo_create CPhidgetServo_getPosition "
+                             "CPhidgetServo_setPosition CPhidgetEncoder_create CPhidgetEncoder_getPosition"},
         {&USB8IOADDLibrary(), "OpenDevice CloseDevice SetDeviceEnabled SetDeviceDisabled PB_ReadByte GetDeviceError "
                               "I2C_ReadBlock I2C_WriteBlock"},
         {&USB32IOLibrary(), "OpenDevice CloseDevice SetDeviceEnabled SetDeviceDisabled PB_WriteBlockInc "
@@ -295,12 +304,4 @@ TEST(VendorBindingEntries, EveryBindingLooksUpItsNamesInOrder)
                                                : QString());
         EXPECT_EQ(names.join(QLatin1Char(' ')), QString::fromLatin1(c.names));
     }
-    // The Phidgets library: 41 entry points, each of its own name.
-    QStringList phidgets;
-    for (const TEntryBase* entry : PhidgetsLibrary().Entries())
-        phidgets << QString::fromLatin1(entry->Name());
-    EXPECT_EQ(phidgets.size(), 41);
-    EXPECT_EQ(phidgets.removeDuplicates(), 0);
-    EXPECT_EQ(phidgets.front(), QStringLiteral("CPhidget_getDeviceType"));
-    EXPECT_EQ(phidgets.back(), QStringLiteral("CPhidgetServo_setMotorPosition"));
 }

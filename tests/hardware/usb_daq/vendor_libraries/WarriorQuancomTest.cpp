@@ -106,7 +106,9 @@ TEST_F(WarriorTest, InputsTakeTheBytesReadAndKeepThemWithoutANewReport)
     TWarrior w;
     w.BaseAddress = 1;
     InterfaceRun run(w);
-    FakeVendor::Answer(kIow, QStringLiteral("IowKitReadImmediate.1"), 0x80C00301);
+    // The library writes a whole unsigned long; only its low four bytes are
+    // the ports (a driver handing it four bytes is overrun, seen under ASan).
+    FakeVendor::Answer(kIow, QStringLiteral("IowKitReadImmediate.1"), 0x5AA5'5AA5'80C0'0301LL);
     run.Step();
     const std::uint8_t expected[4] = {0x01, 0x03, 0xC0, 0x80};
     for (int k = 0; k < 4; ++k)

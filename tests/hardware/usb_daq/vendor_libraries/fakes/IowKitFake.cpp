@@ -1,5 +1,7 @@
-// A fake "iowkit.dll" (libiowkit). Handles are the numbers 0x1000 + n: the
-// open call answers device 1, IowKitGetDeviceHandle(n) device n.
+// A fake "iowkit.dll" (libiowkit) with the Linux library's names and widths:
+// ULONG and DWORD are unsigned long, BOOL an int. Handles are the numbers
+// 0x1000 + n: the open call answers device 1, IowKitGetDeviceHandle(n)
+// device n.
 
 #include "FakeVendorLibrary.h"
 
@@ -23,10 +25,10 @@ QX_FAKE_EXPORT void* IowKitOpenDevice()
     return handleOf(fakeAnswerOr("IowKitOpenDevice", 1));
 }
 
-QX_FAKE_EXPORT std::uint32_t IowKitGetNumDevs()
+QX_FAKE_EXPORT unsigned long IowKitGetNumDevs()
 {
     fakeCall("IowKitGetNumDevs");
-    return std::uint32_t(fakeAnswerOr("IowKitGetNumDevs", 1));
+    return (unsigned long)(fakeAnswerOr("IowKitGetNumDevs", 1));
 }
 
 QX_FAKE_EXPORT void IowKitCloseDevice(void* handle)
@@ -34,28 +36,29 @@ QX_FAKE_EXPORT void IowKitCloseDevice(void* handle)
     fakeCall("IowKitCloseDevice", {numberOf(handle)});
 }
 
-QX_FAKE_EXPORT void* IowKitGetDeviceHandle(std::uint32_t number)
+QX_FAKE_EXPORT void* IowKitGetDeviceHandle(unsigned long number)
 {
-    fakeCall("IowKitGetDeviceHandle", {number});
-    return handleOf(fakeAnswerOr("IowKitGetDeviceHandle", number));
+    fakeCall("IowKitGetDeviceHandle", {(long long)number});
+    return handleOf(fakeAnswerOr("IowKitGetDeviceHandle", (long long)number));
 }
 
-QX_FAKE_EXPORT std::uint32_t IowKitGetProductId(void* handle)
+QX_FAKE_EXPORT unsigned long IowKitGetProductId(void* handle)
 {
     fakeCall("IowKitGetProductId", {numberOf(handle)});
-    return std::uint32_t(fakeAnswerOr("IowKitGetProductId", 0x1500));
+    return (unsigned long)(fakeAnswerOr("IowKitGetProductId", 0x1500));
 }
 
 // Logs the handle's number, the pipe and the report's bytes.
-QX_FAKE_EXPORT std::uint32_t IowKitWrite(void* handle, std::uint32_t pipe, char* report, std::uint32_t length)
+QX_FAKE_EXPORT unsigned long IowKitWrite(void* handle, unsigned long pipe, char* report, unsigned long length)
 {
-    fakeCallBytes("IowKitWrite", {numberOf(handle), pipe, length}, report, length);
-    return std::uint32_t(fakeAnswerOr("IowKitWrite", length));
+    fakeCallBytes("IowKitWrite", {numberOf(handle), (long long)pipe, (long long)length}, report, length);
+    return (unsigned long)(fakeAnswerOr("IowKitWrite", (long long)length));
 }
 
-QX_FAKE_EXPORT std::int32_t IowKitReadImmediate(void* handle, std::uint32_t* value)
+// Writes a whole DWORD, as the library does.
+QX_FAKE_EXPORT int IowKitReadImmediate(void* handle, unsigned long* value)
 {
     fakeCall("IowKitReadImmediate", {numberOf(handle)});
     fakeOut("IowKitReadImmediate.1", value);
-    return std::int32_t(fakeAnswerOr("IowKitReadImmediate", 1));
+    return int(fakeAnswerOr("IowKitReadImmediate", 1));
 }

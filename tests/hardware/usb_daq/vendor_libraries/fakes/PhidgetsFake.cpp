@@ -1,7 +1,8 @@
 // A fake "phidget20.dll" (libphidget21): every entry point the Phidgets
-// driver calls. An open writes the handle scripted as "<open call>.handle"
-// (0x5000 when none) and answers the status scripted for the call (0 when
-// none); so do the other calls. Out-values are scripted as "<entry>.<index>"
+// driver calls, under libphidget21's names with the types of phidget21.h
+// (int as std::int32_t). A create call writes the handle scripted as
+// "<create call>.handle" (0x5000 when none) and answers the status scripted
+// for the call (0 when none); so do the other calls. Out-values are scripted as "<entry>.<index>"
 // (the counts as "<entry>.0"); 64-bit floats in thousandths, and
 // -1000000000000 for a value that is not a number. Floats in the log are in
 // thousandths too, rounded.
@@ -31,9 +32,9 @@ std::int32_t status(const char* entry)
     return std::int32_t(fakeAnswerOr(entry, 0));
 }
 
-std::int32_t open(const char* entry, void** handle, std::int32_t flags, std::int32_t serial)
+std::int32_t create(const char* entry, void** handle)
 {
-    fakeCall(entry, {flags, serial});
+    fakeCall(entry);
     char name[96];
     std::snprintf(name, sizeof name, "%s.handle", entry);
     if (handle)
@@ -78,10 +79,10 @@ std::int32_t indexedDouble(const char* entry, void* handle, std::int32_t index, 
 
 } // namespace
 
-#define QX_FAKE_OPEN(kind)                                                                        \
-    QX_FAKE_EXPORT std::int32_t CPhidget##kind##_open(void** handle, std::int32_t flags, std::int32_t serial) \
+#define QX_FAKE_CREATE(kind)                                                                      \
+    QX_FAKE_EXPORT std::int32_t CPhidget##kind##_create(void** handle)                            \
     {                                                                                             \
-        return open("CPhidget" #kind "_open", handle, flags, serial);                             \
+        return create("CPhidget" #kind "_create", handle);                                        \
     }
 #define QX_FAKE_PLAIN(name)                                                                       \
     QX_FAKE_EXPORT std::int32_t name(void* handle) { return plain(#name, handle); }
@@ -98,29 +99,38 @@ std::int32_t indexedDouble(const char* entry, void* handle, std::int32_t index, 
         return indexedDouble(#name, handle, index, value);                                        \
     }
 
-QX_FAKE_OPEN(InterfaceKit)
-QX_FAKE_OPEN(Accelerometer)
-QX_FAKE_OPEN(TemperatureSensor)
-QX_FAKE_OPEN(RFID)
-QX_FAKE_OPEN(Servo)
-QX_FAKE_OPEN(Encoder)
+QX_FAKE_CREATE(InterfaceKit)
+QX_FAKE_CREATE(Accelerometer)
+QX_FAKE_CREATE(TemperatureSensor)
+QX_FAKE_CREATE(RFID)
+QX_FAKE_CREATE(Servo)
+QX_FAKE_CREATE(Encoder)
 
-QX_FAKE_PLAIN(CPhidgetInterfaceKit_close)
-QX_FAKE_PLAIN(CPhidgetInterfaceKit_read)
-QX_FAKE_PLAIN(CPhidgetAccelerometer_read)
-QX_FAKE_PLAIN(CPhidgetTemperatureSensor_read)
-QX_FAKE_PLAIN(CPhidgetRFID_read)
+QX_FAKE_EXPORT std::int32_t CPhidget_open(void* handle, std::int32_t serial)
+{
+    fakeCall("CPhidget_open", {handleNumber(handle), serial});
+    return status("CPhidget_open");
+}
 
-QX_FAKE_COUNT(CPhidgetInterfaceKit_getNumOutputs)
-QX_FAKE_COUNT(CPhidgetInterfaceKit_getNumInputs)
-QX_FAKE_COUNT(CPhidgetInterfaceKit_getNumSensors)
+QX_FAKE_EXPORT std::int32_t CPhidget_waitForAttachment(void* handle, std::int32_t milliseconds)
+{
+    fakeCall("CPhidget_waitForAttachment", {handleNumber(handle), milliseconds});
+    return status("CPhidget_waitForAttachment");
+}
+
+QX_FAKE_PLAIN(CPhidget_close)
+QX_FAKE_PLAIN(CPhidget_delete)
+
+QX_FAKE_COUNT(CPhidgetInterfaceKit_getOutputCount)
+QX_FAKE_COUNT(CPhidgetInterfaceKit_getInputCount)
+QX_FAKE_COUNT(CPhidgetInterfaceKit_getSensorCount)
 
 QX_FAKE_INDEXED_INT(CPhidgetInterfaceKit_getInputState)
 QX_FAKE_INDEXED_INT(CPhidgetInterfaceKit_getSensorRawValue)
-QX_FAKE_INDEXED_INT(CPhidgetEncoder_getEncoderPosition)
+QX_FAKE_INDEXED_INT(CPhidgetEncoder_getPosition)
 QX_FAKE_INDEXED_DOUBLE(CPhidgetAccelerometer_getAcceleration)
 QX_FAKE_INDEXED_DOUBLE(CPhidgetTemperatureSensor_getTemperature)
-QX_FAKE_INDEXED_DOUBLE(CPhidgetServo_getMotorPosition)
+QX_FAKE_INDEXED_DOUBLE(CPhidgetServo_getPosition)
 
 QX_FAKE_EXPORT std::int32_t CPhidgetInterfaceKit_setOutputState(void* handle, std::int32_t index, std::int32_t state)
 {
@@ -135,9 +145,9 @@ QX_FAKE_EXPORT std::int32_t CPhidgetRFID_setOutputState(void* handle, std::int32
 }
 
 #ifndef QX_FAKE_PHIDGETS_WITHOUT_SERVO_WRITE
-QX_FAKE_EXPORT std::int32_t CPhidgetServo_setMotorPosition(void* handle, std::int32_t index, double position)
+QX_FAKE_EXPORT std::int32_t CPhidgetServo_setPosition(void* handle, std::int32_t index, double position)
 {
-    fakeCall("CPhidgetServo_setMotorPosition", {handleNumber(handle), index, thousandths(position)});
-    return status("CPhidgetServo_setMotorPosition");
+    fakeCall("CPhidgetServo_setPosition", {handleNumber(handle), index, thousandths(position)});
+    return status("CPhidgetServo_setPosition");
 }
 #endif
