@@ -351,8 +351,9 @@ TPrintJob PlotJob(const TStiftplotter& plotter)
 {
     TPrintJob job;
     job.DocumentTitle = QStringLiteral("Plot");
-    job.ShowBlackWhite = false;
-    job.ShowBackground = false;
+    // The plot is drawn as it looks: the two boxes show but do not apply.
+    job.EnableBlackWhite = false;
+    job.EnableBackground = false;
     job.Paint = [&plotter](QPainter& p, QSize area, bool preview, TPrintSettings& settings) {
         plotter.PlotTo(p, area, preview, settings);
     };

@@ -600,16 +600,37 @@ void TGraf::ZoomYOut()
 
 void TGraf::ScrollBy(int n)
 {
-    if (!SoftScroll) {
+    const QRect plot = Raster->geometry();
+    const int w = plot.width();
+    const int h = plot.height();
+    // Only the inside of the plot's border moves; a shift as wide as that
+    // leaves nothing worth moving.
+    if (!SoftScroll || n <= 0 || n >= w - 4 || h < 3) {
         ClientPanel->update();
         XScale->update();
         return;
     }
-    // The drawn plot moves left; Qt repaints only the uncovered strip, and
-    // the plot area and the curves draw only what reaches it.
-    const int w = ClientPanel->width();
-    const int h = ClientPanel->height();
-    ClientPanel->scroll(-n, 0, QRect(QPoint(2, 2), QPoint(w - 1, h - 2)));
+    // The drawn plot inside the border moves left. Drawn anew: the n
+    // uncovered columns, the column of the newest point before (the new
+    // segments start there) and the right border, which the move would
+    // otherwise copy into the plot. The plot area and the curves draw only
+    // what reaches these columns. A move before the next paint carries
+    // what is still due along with the pixels.
+    const QRect inside = plot.adjusted(1, 1, -1, -1);
+    ClientPanel->scroll(-n, 0, inside);
+    ClientPanel->update(QRect(plot.left() + w - n - 2, plot.top(), n + 2, h));
+    // The labels over the plot (unit, comments) stay where they are, but
+    // the move took their pixels along: draw them and where their pixels
+    // went anew.
+    for (QObject* o : ClientPanel->children()) {
+        auto* child = qobject_cast<QWidget*>(o);
+        if (!child || child->isHidden() || child == Raster || child == m_band || child == XScalePanel ||
+            std::find(Curves.begin(), Curves.end(), child) != Curves.end())
+            continue;
+        const QRect covered = child->geometry() & inside;
+        if (!covered.isEmpty())
+            ClientPanel->update(covered.united(covered.translated(-n, 0)));
+    }
     XScale->update();
 }
 

@@ -292,8 +292,9 @@ public:
     // The y span halved or made 1.5 times as wide about its middle.
     void ZoomYIn();
     void ZoomYOut();
-    // The plot moved n pixels to the left and only the uncovered strip
-    // painted (with SoftScroll; else everything repainted).
+    // The plot inside its border moved n pixels to the left and only the
+    // uncovered strip, the column before it and the right border painted
+    // (with SoftScroll; else everything repainted).
     void ScrollBy(int n);
 
     // The chart's print settings (scale 1, zoom position 100, in colour,

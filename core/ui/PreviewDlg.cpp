@@ -577,6 +577,8 @@ int RunPreview(TPreviewDlg& dialog, TPrintSettings& settings, const TPrintJob& j
     dialog.CB_SW->setVisible(job.ShowBlackWhite);
     dialog.cb_Hintergrund->setVisible(job.ShowBackground);
     dialog.TextBtn->setVisible(job.ShowInscription);
+    dialog.CB_SW->setEnabled(job.EnableBlackWhite);
+    dialog.cb_Hintergrund->setEnabled(job.EnableBackground);
 
     dialog.OnPaint = [&](QPainter& painter, QSize size) {
         work.BlackWhite = dialog.CB_SW->isChecked();

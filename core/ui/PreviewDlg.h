@@ -205,6 +205,9 @@ struct TPrintJob {
     bool ShowBlackWhite = true;
     bool ShowBackground = true;
     bool ShowInscription = true;
+    // A shown box that does not apply to this printout stays greyed out.
+    bool EnableBlackWhite = true;
+    bool EnableBackground = true;
 };
 
 // The owner protocol: selects the stored printer, loads the settings into

@@ -6,6 +6,7 @@
 #include "core/Hotkey.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
+#include "core/ui/PreviewDlg.h"
 #include "core/Stream.h"
 #include "recorders/FP_Stiftplotter.h"
 #include "recorders/FP_XY.h"
@@ -13,9 +14,11 @@
 #include "tests/frontpanel/ElementBytes.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QPushButton>
 
 #include <cmath>
 
@@ -224,6 +227,28 @@ TEST(PenPlotterSave, AFailedSaveIsReportedAndWritesNothing)
     EXPECT_TRUE(r.p.AutoSave().isEmpty());
     ASSERT_EQ(messages.entries().size(), 1u);
     EXPECT_TRUE(messages.entries()[0].text.contains(QStringLiteral("Data")));
+}
+
+// The plot prints as drawn: the preview shows the black-and-white and
+// background boxes greyed out, with the stored values.
+TEST(PenPlotterPrint, ThePreviewDisablesBlackWhiteAndBackground)
+{
+    PlotRig r;
+    r.p.PrintSettings.BlackWhite = true;
+    bool shown = false;
+    whenModalShows<TPreviewDlg>([&](TPreviewDlg& d) {
+        shown = true;
+        for (const QCheckBox* box : {d.CB_SW, d.cb_Hintergrund}) {
+            EXPECT_FALSE(box->isHidden()) << box->text().toStdString();
+            EXPECT_FALSE(box->isEnabled()) << box->text().toStdString();
+        }
+        EXPECT_TRUE(d.CB_SW->isChecked());
+        EXPECT_TRUE(d.CB_Mitte->isEnabled());
+        EXPECT_TRUE(d.TextBtn->isVisibleTo(&d));
+        d.CancelBtn->click();
+    });
+    r.p.ShowPrintPreview();
+    EXPECT_TRUE(shown);
 }
 
 TEST(PenPlotterPrint, ThePreviewCentresTheDrawing)
