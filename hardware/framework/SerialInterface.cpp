@@ -5,6 +5,7 @@
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
 #include "hardware/framework/Comm.h"
+#include "hardware/framework/IniNumber.h"
 
 #include <exception>
 #include <utility>
@@ -242,5 +243,6 @@ void TSerialInterface::SaveToIni(IniFile& ini, const QString& section)
 
 void TSerialInterface::LoadFromIni(const IniFile& ini, const QString& section)
 {
-    SetCom(ini.readInteger(section, QStringLiteral("COM"), 0));
+    if (const std::optional<int> com = ReadIniNumber(ini, section, QStringLiteral("COM")))
+        SetCom(*com);
 }
