@@ -23,6 +23,8 @@
 //   lines. `xxd -p`, `od -An -tx1` and `hexdump -ve '1/1 "%.2x"'` write such
 //   dumps.
 
+#include "core/IntelHexReader.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -49,32 +51,6 @@ private:
     int m_size;
     int m_count = 0;
     int m_pending = -1;  // value of an unpaired digit, -1 for none
-};
-
-// Reads Intel HEX records, one line at a time, into buffer[0 .. size).
-class IntelHexReader {
-public:
-    IntelHexReader(std::uint8_t* buffer, int size) : m_buffer(buffer), m_size(size) {}
-    // Takes the next line (with or without its line end). False once the
-    // text is refused or the end record was read.
-    bool Line(QByteArrayView line);
-    // After the last line: the text is refused unless its end record came.
-    void Finish();
-    // Why the text is refused, in the current language; empty while not.
-    const QString& Refusal() const { return m_refusal; }
-    // The data bytes stored into the buffer.
-    int Count() const { return m_count; }
-
-private:
-    bool refuse(const QString& why);
-
-    std::uint8_t* m_buffer;
-    int m_size;
-    int m_count = 0;
-    int m_line = 0;
-    std::uint32_t m_base = 0;  // from the extended address records
-    bool m_ended = false;
-    QString m_refusal;
 };
 
 // Whether text (the start of a file is enough) is Intel HEX.

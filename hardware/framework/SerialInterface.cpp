@@ -6,6 +6,7 @@
 #include "core/Stream.h"
 #include "core/Translation.h"
 #include "hardware/framework/Comm.h"
+#include "hardware/framework/IniNumber.h"
 
 #include <exception>
 #include <utility>
@@ -249,7 +250,8 @@ void TSerialInterface::SaveToIni(IniFile& ini, const QString& section)
 
 void TSerialInterface::LoadFromIni(const IniFile& ini, const QString& section)
 {
-    SetCom(ini.readInteger(section, QStringLiteral("COM"), 0));
+    if (const std::optional<int> com = ReadIniNumber(ini, section, QStringLiteral("COM")))
+        SetCom(*com);
 }
 
 // ------------------------------------------------------------ the record

@@ -148,7 +148,8 @@ public:
     void UpdateInfo() override;
     // "Name" and "COM" (an integer).
     void SaveToIni(IniFile& ini, const QString& section) override;
-    // SetCom("COM", default 0).
+    // SetCom("COM"); a missing or unreadable "COM" keeps the port (the text
+    // that is no number is reported, ReadIniNumber).
     void LoadFromIni(const IniFile& ini, const QString& section) override;
 
     // ---- fields

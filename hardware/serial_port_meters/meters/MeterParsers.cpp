@@ -369,14 +369,11 @@ void THC608::RxChar()
     std::lock_guard lock(Lock());
     m_dataValid = true;
     Received = true;
-    QByteArray collected = RxText;
-    for (const QByteArray& telegram : FeedHC608(collected, readChunks(999, [this] { return readWaiting(); }))) {
+    for (const QByteArray& telegram : FeedHC608(m_frames, readChunks(999, [this] { return readWaiting(); }))) {
         RxText = telegram;
         Parse();
     }
-    // A telegram that grew past the buffer without its "]" is no telegram
-    // of this meter; its first bytes stay until a "]" ends it.
-    RxText = collected.left(kMaxRxText);
+    RxText = m_frames.Pending;
 }
 
 TMetexMS1280::TMetexMS1280()

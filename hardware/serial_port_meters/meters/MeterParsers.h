@@ -26,13 +26,15 @@
 // Segment and digit telegrams:
 //   TVC8x0 (14), TVC9x0 (21): 2400 8N1, K1; TDT_4000ZC (20: 2400 8N1, K1;
 //   resynchronising receive, watchdog 3000 ms); THC608 (15: 9600 7N1, K1;
-//   receive framed by "]", gap and watchdog created off); TMetexMS1280 (23:
+//   48 bytes ending in "]" counted off the reads, gap and watchdog
+//   created off); TMetexMS1280 (23:
 //   9600 8N1, K1 K2 OL; request "D"; a telegram over 9 bytes is discarded
 //   with the bytes queued and marks the data invalid).
 // Meters without a request of their own send nothing (SendRequest empty).
 // The overrange channel is the last one, "Overrange"/"OL" in every language.
 
 #include "hardware/serial_port_meters/meters/Multimeter.h"
+#include "hardware/serial_port_meters/meters/SegmentDecode.h"
 
 class TMetex : public TSerialMultimeter {
 public:
@@ -181,8 +183,11 @@ public:
     THC608();
     void Parse() override;
     void SendRequest() override {}
-    // Appends what arrives and a zero byte; "]" ends a telegram.
+    // Counts the telegrams off what arrives (see FeedHC608).
     void RxChar() override;
+
+private:
+    THC608Frames m_frames;
 };
 
 class TMetexMS1280 : public TSerialMultimeter {

@@ -34,7 +34,12 @@ Extended TMultimeter::GetValue(int n) const
 
 Extended MeterUnitFactor(QStringView unit)
 {
-    if (unit.isEmpty() || unit == QLatin1String("psi"))
+    // Units whose first letter is no prefix: pounds per square inch (gauge,
+    // absolute) and parts per million, billion, trillion.
+    static constexpr QLatin1StringView unprefixed[] = {QLatin1StringView("psi"), QLatin1StringView("psia"),
+                                                       QLatin1StringView("psig"), QLatin1StringView("ppm"),
+                                                       QLatin1StringView("ppb"), QLatin1StringView("ppt")};
+    if (unit.isEmpty() || std::ranges::any_of(unprefixed, [unit](QLatin1StringView name) { return unit == name; }))
         return 1;
     switch (unit.front().unicode()) {
     case 'G': return 1e9L;
@@ -42,7 +47,10 @@ Extended MeterUnitFactor(QStringView unit)
     case 'K':
     case 'k': return 1e3L;
     case 'm': return 1e-3L;
-    case 'u': return 1e-6L;
+    case 'u':
+    case u'\u00B5':  // micro sign
+    case u'\u03BC':  // Greek small mu
+        return 1e-6L;
     case 'n': return 1e-9L;
     case 'p': return 1e-12L;
     default: return 1;

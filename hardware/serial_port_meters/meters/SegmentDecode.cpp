@@ -287,17 +287,44 @@ void ParseHC608(QByteArrayView telegram, std::span<double> values)
                         lastPrefix(telegram, prefixes) + allUnits(telegram, units)).Value;
 }
 
-QList<QByteArray> FeedHC608(QByteArray& collected, QByteArrayView chunk)
+QList<QByteArray> FeedHC608(THC608Frames& frames, QByteArrayView chunk)
 {
-    QList<QByteArray> ended;
-    for (char c : chunk) {
-        collected += c;
-        if (c == ']') {
-            ended << collected;
-            collected.clear();
+    constexpr int n = THC608Frames::kSent;
+    QByteArray& pending = frames.Pending;
+    pending += chunk;
+    const bool readEnds = chunk.endsWith(']');
+    // Counts the telegrams back from the end of this read, so the bytes in
+    // front of the first whole one are dropped.
+    bool fromReadEnd = false;
+    const auto countFromReadEnd = [&] {
+        pending.remove(0, pending.size() % n);
+        frames.Counted = fromReadEnd = true;
+    };
+    if (!frames.Counted) {
+        if (!readEnds) {
+            pending = pending.right(n - 1);
+            return {};
         }
+        countFromReadEnd();
     }
-    collected += '\0';
+    QList<QByteArray> ended;
+    while (pending.size() >= n) {
+        if (pending.at(n - 1) == ']') {
+            ended << QByteArray(1, '\0') + pending.first(n);
+        } else if (!fromReadEnd) {
+            // The count is lost: a byte came or went.
+            if (!readEnds) {
+                frames.Counted = false;
+                pending = pending.right(n - 1);
+                return ended;
+            }
+            countFromReadEnd();
+            continue;
+        }
+        // A whole telegram, or bytes without a telegram end in front of the
+        // telegrams counted from the read's end.
+        pending.remove(0, n);
+    }
     return ended;
 }
 

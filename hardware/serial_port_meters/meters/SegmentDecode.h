@@ -47,10 +47,19 @@ void ParseDT4000ZC(QByteArrayView telegram, std::span<double> values);
 void ResyncDT4000ZC(QByteArray& collected);
 // VC 608: exactly 49 bytes of segment bits.
 void ParseHC608(QByteArrayView telegram, std::span<double> values);
-// The VC 608's reads: each chunk read is appended followed by one zero
-// byte, and every "]" ends a telegram at once (so the zero byte after a
-// chunk that ends in "]" begins the next one). Answers the telegrams ended.
-QList<QByteArray> FeedHC608(QByteArray& collected, QByteArrayView chunk);
+// The VC 608 sends 48 bytes ending in "]" (0x5D); its decoding sees them
+// behind one leading zero byte (B0), so a telegram holds 49 bytes. A segment
+// byte may be 0x5D too, and a telegram may come in several reads, so the
+// telegrams are counted off by length: a read that ends in "]" marks a
+// telegram end while no count is established, and every 48th byte after it
+// must be "]" to keep the count.
+struct THC608Frames {
+    static constexpr int kSent = 48;
+    QByteArray Pending;    // bytes of the telegram begun
+    bool Counted = false;  // Pending starts at a telegram's first byte
+};
+// Takes one read; answers the telegrams completed by it (49 bytes each).
+QList<QByteArray> FeedHC608(THC608Frames& frames, QByteArrayView chunk);
 // MS-1280: exactly 9 bytes, two packed-decimal values: channels K1, K2 and
 // overrange. The answer says what became of the telegram.
 enum class TMS1280Telegram { Decoded, TooLong, Ignored };

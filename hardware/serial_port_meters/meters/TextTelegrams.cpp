@@ -240,9 +240,13 @@ void ParseLX1108(QByteArrayView telegram, std::span<double> values)
         return;
     const QString text = textOf(telegram);
     QString digits = TelegramChars(text, 12, 15).toString();
+    // The underrange mark is tested first; its field reads "0000", so an
+    // overrange mark beside it no longer counts.
     const bool under = digits.contains(QChar(0x19));
+    if (under)
+        digits = QStringLiteral("0000");
     const bool over = digits.contains(QChar(0x18));
-    if (under || over)
+    if (over)
         digits = QStringLiteral("0000");
 
     Extended scale = 0;

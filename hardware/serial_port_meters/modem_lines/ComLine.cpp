@@ -5,6 +5,7 @@
 #include "core/PropertyDlg.h"
 #include "core/Stream.h"
 #include "hardware/framework/Comm.h"
+#include "hardware/framework/IniNumber.h"
 #include "hardware/framework/SerialDevice.h"
 
 #include <cerrno>
@@ -160,7 +161,8 @@ void TOwnComInterface::SaveToIni(IniFile& ini, const QString& section)
 
 void TOwnComInterface::LoadFromIni(const IniFile& ini, const QString& section)
 {
-    BaseAddress = std::uint16_t(ini.readInteger(section, QStringLiteral("COM"), 0));
+    if (const std::optional<int> com = ReadIniNumber(ini, section, QStringLiteral("COM")))
+        BaseAddress = std::uint16_t(*com);
     UpdateSubPorts();
 }
 

@@ -475,7 +475,7 @@ TM232AInPort::TM232AInPort()
         TPin& pin = AddPin(Lang3("Analog ", "Analogue ", "Analogique ") + QStringLiteral("%1-Pin %2").arg(n).arg(n + 1),
                            QStringLiteral("AN%1").arg(n), 0.0L, 5.0L, true);
         pin.RawMin = 0;
-        pin.RawMax = 1024;
+        pin.RawMax = kAnalogSteps;
     }
     SetIsInput(true);
 }
@@ -504,11 +504,12 @@ void TM232AInPort::MachEsJetzt()
     if (*byte != kAck)
         return;
     Waiting = false;
-    // Three hex digits: the first is the high part.
-    const int raw = Reply.size() >= 3 ? HexItemToByte(QString::fromLatin1(Reply.left(1))) * 256
-                                            + HexItemToByte(QString::fromLatin1(Reply.mid(1, 2)))
-                                      : 0;
-    Pin(Channel).RawToValue(std::uint16_t(raw));
+    // Three hex digits of the 10-bit converter; a reply that is no such
+    // number is garbled and leaves the pin as it was.
+    bool isNumber = false;
+    const uint raw = Reply.left(3).toUInt(&isNumber, 16);
+    if (isNumber && raw < kAnalogSteps)
+        Pin(Channel).RawToValue(std::uint16_t(raw));
     Channel = (Channel + 1) % 6;
 }
 

@@ -230,14 +230,17 @@ class TM232AInPort : public TSerialPort {
     QX_CLASS(TM232AInPort)
 public:
     static constexpr int kReplyBytes = 10;
+    // The converter's steps: raw values 0..1023.
+    static constexpr uint kAnalogSteps = 1024;
 
     // AN0..AN5, 0..5 V, scalable, raw 0..1024.
     TM232AInPort();
     // Channel 0, not waiting, 0x01 "M" "0" 0x0D.
     void SimStart() override;
     // Not waiting: 0x01 "a" channel 0x0D, and wait; waiting: one byte into
-    // the reply, 0x06 ends it: three hex digits are the raw value, and the
-    // channel moves on.
+    // the reply, 0x06 ends it: three hex digits are the raw value (a reply
+    // that is no number below kAnalogSteps leaves the pin), and the channel
+    // moves on.
     void MachEsJetzt() override;
 
     int Channel = 0;

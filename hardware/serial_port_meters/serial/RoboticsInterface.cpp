@@ -158,8 +158,8 @@ void TFT_IntelligentExtension::MachEsJetzt()
                               char(extension.GetBits16() & 0xFF)};
         line::Send(port, QByteArray(frame, 3));
     }
-    // Five waiting bytes make the first four a reply.
-    if (line::Waiting(port) < 5)
+    // A reply is read as soon as its four bytes wait.
+    if (line::Waiting(port) < 4)
         return;
     unsigned char reply[4];
     if (port.Comm->Read(reply, 4) != 4)

@@ -14,6 +14,12 @@ int s13(std::uint8_t x, std::uint8_t y)
     return (x & 0x3F) * 128 + y - ((x & 0x40) ? 8192 : 0);
 }
 
+// u14(x, y): (x and 0x7F) x 128 + y, an unsigned 14-bit value.
+int u14(std::uint8_t x, std::uint8_t y)
+{
+    return (x & 0x7F) * 128 + y;
+}
+
 struct Kind {
     const char *de, *en, *fr;
     std::uint8_t base;
@@ -179,18 +185,20 @@ void TWettersensorInPort::TakeRecord(const TWeatherRecords& r)
     case Group::Rain: set(0, (r3 & 0x0F) * 128 + r4); break;
     case Group::Wind:
         set(0, Extended(s13(r3, r4)) / 10);
-        set(1, (r6 & 0x7F) * 128 + r7);
+        set(1, u14(r6, r7));
         set(2, r5 & 3);
         break;
     case Group::Indoor:
         set(0, Extended(s13(r3, r4)) / 10);
         set(1, r5);
-        set(2, Extended(s13(r6, r7)) / 10);
+        // The air pressure in tenths of a hectopascal is unsigned: a real
+        // pressure (300..1100 hPa) needs the 14th bit.
+        set(2, Extended(u14(r6, r7)) / 10);
         break;
     case Group::Brightness:
     case Group::Pyranometer: {
         static constexpr int powers[] = {1, 10, 100, 1000};
-        set(0, Extended(((r3 & 0x7F) * 128 + r4) * powers[r5 & 3]));
+        set(0, Extended(u14(r3, r4) * powers[r5 & 3]));
         break;
     }
     case Group::Remote:

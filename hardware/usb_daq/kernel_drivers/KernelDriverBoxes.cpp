@@ -7,10 +7,12 @@
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/IniFile.h"
+#include "core/Messages.h"
 #include "core/PropertyDlg.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 
@@ -124,14 +126,22 @@ TSerai812_USB::~TSerai812_USB() = default;
 
 std::optional<QByteArray> TSerai812_USB::FirmwareImage() const
 {
-    QFile file(SeraiUsbSettings().FirmwareFile[PortCOutput ? 1 : 0]);
+    const QString path = SeraiUsbSettings().FirmwareFile[PortCOutput ? 1 : 0];
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return std::nullopt;
     QStringList records;
     QTextStream text(&file);
     while (!text.atEnd())
         records << text.readLine();
-    return ParseIntelHex(records).Image;
+    TIntelHexResult firmware = ParseIntelHex(records);
+    if (!firmware.Image)
+        showMessage(Lang3("Die Firmware-Datei %1 ist beschädigt und wird nicht geladen: %2.",
+                          "The firmware file %1 is damaged and is not downloaded: %2.",
+                          "Le fichier de firmware %1 est endommagé et n'est pas chargé : %2.")
+                        .arg(QDir::toNativeSeparators(path), firmware.Error),
+                    Msg::Icon::Warning, Msg::OkOnly, Name);
+    return std::move(firmware.Image);
 }
 
 void TSerai812_USB::SetPortCOutput(bool out)

@@ -220,11 +220,13 @@ void TU3FlexiblePort::AddRequests()
             break;
         case BuzzerOut:
             if (pin.Value != pin.LastValue) {
-                const long long f = std::isfinite(double(pin.Value)) ? std::llround(double(pin.Value)) * 10 : 0;
+                // The noise level rounded to the nearest whole number, halves
+                // to even, times ten.
+                const double f = std::isfinite(double(pin.Value)) ? std::nearbyint(double(pin.Value)) * 10 : 0;
                 if (f == 50)
                     addRequest(DeviceHandle, LJ::Buzzer, 0, 0.0);
                 else
-                    addRequest(DeviceHandle, LJ::Buzzer, 1, f == 0 ? 50.0 : double(f));
+                    addRequest(DeviceHandle, LJ::Buzzer, 1, f == 0 ? 50.0 : f);
                 pin.LastValue = pin.Value;
             }
             break;

@@ -235,7 +235,42 @@ TEST_F(SerialSettings, ConnectionSettingsKeepNameAndComOnly)
     b.SaveToIni(again, QStringLiteral("HW3"));
     EXPECT_EQ(again.readString(QStringLiteral("HW3"), QStringLiteral("COM")), QStringLiteral("25"));
     b.LoadFromIni(again, QStringLiteral("missing"));
-    EXPECT_EQ(b.COM, 0);
+    EXPECT_EQ(b.COM, 25);  // the port the project stored
+}
+
+TEST_F(SerialSettings, AMissingOrUnreadableComKeepsThePortAndABadLineIsReportedOnce)
+{
+    const struct {
+        const char* section;
+        const char* text;  // nullptr: no COM key
+        int com;
+        bool reported;
+    } cases[] = {
+        {"HW1", "7", 7, false},     {"HW2", "$0A", 10, false}, {"HW3", nullptr, 25, false},
+        {"HW4", "", 25, false},     {"HW5", "COM3", 25, true}, {"HW6", "2x", 25, true},
+    };
+    for (const auto& c : cases) {
+        const QString section = QString::fromLatin1(c.section);
+        IniFile ini;
+        ini.writeString(section, QStringLiteral("Name"), QStringLiteral("Relais"));
+        if (c.text)
+            ini.writeString(section, QStringLiteral("COM"), QString::fromLatin1(c.text));
+        RecordingMessages messages;
+        for (int load = 0; load < 2; ++load) {
+            TLineDriver d;
+            d.SetCom(25);
+            d.LoadFromIni(ini, section);
+            EXPECT_EQ(d.COM, c.com) << c.section;
+            // What goes back is the port kept.
+            IniFile back;
+            d.SaveToIni(back, section);
+            EXPECT_EQ(back.readInteger(section, QStringLiteral("COM"), -1), c.com) << c.section;
+        }
+        ASSERT_EQ(messages.entries().size(), c.reported ? 1u : 0u) << c.section;
+        if (c.reported)
+            EXPECT_TRUE(messages.entries()[0].text.contains(QStringLiteral("COM=") + QString::fromLatin1(c.text)))
+                << messages.entries()[0].text.toStdString();
+    }
 }
 
 TEST_F(SharedPorts, InterfacesOnOneNumberShareOneObject)

@@ -266,25 +266,42 @@ TEST(MeterParsers, DT4000ZCResynchronises)
     EXPECT_TRUE(meter->RxTextCopy().isEmpty());
 }
 
-TEST(MeterParsers, HC608TakesTelegramsEndedByABracket)
+TEST(MeterParsers, HC608CountsItsTelegramsOffTheReads)
 {
-    MeterLine line;
-    TMeterPtr meter = MakeMeter<THC608>();
-    EXPECT_FALSE(meter->Watchdog.Enabled());
-    EXPECT_FALSE(meter->Gap.Enabled());
-    meter->SetPort(MeterLine::kCom);
-    // Digits 0 0 0 0 1 (an unlit digit reads 0 on this meter), volts; the
-    // zero byte after the previous read begins the 49 bytes, so the first
-    // telegram needs one before it.
-    QByteArray telegram(49, '\0');
-    for (int bit : {246, 248, 271})
-        telegram[(bit - 1) / 8] = char(quint8(telegram[(bit - 1) / 8]) | (0x80 >> ((bit - 1) % 8)));
-    telegram[48] = ']';
-    ASSERT_TRUE(arriveAndRead(line, *meter, "]"));
-    EXPECT_EQ(meter->RxTextCopy(), QByteArray(1, '\0'));
-    ASSERT_TRUE(arriveAndRead(line, *meter, telegram.sliced(1)));
-    EXPECT_EQ(meter->GetValue(1), 1);
-    EXPECT_TRUE(meter->DataValid());
+    // Digits 0 0 0 0 1 (an unlit digit reads 0 on this meter), volts: 48
+    // bytes ending in "]", the decoding sees a zero byte before them. The
+    // second telegram shows 2 and has "]" among its segment bytes.
+    const auto telegram = [](std::initializer_list<int> bits) {
+        QByteArray t(48, '\0');
+        for (int bit : bits)
+            t[(bit - 1) / 8 - 1] = char(quint8(t[(bit - 1) / 8 - 1]) | (0x80 >> ((bit - 1) % 8)));
+        t[47] = ']';
+        return t;
+    };
+    const QByteArray one = telegram({246, 248, 271});
+    QByteArray two = telegram({237, 248, 240, 238, 247, 271});
+    two[23] = ']';
+    const struct {
+        const char* what;
+        std::vector<QByteArray> reads;
+        double value;
+    } cases[] = {
+        {"a whole telegram in one read", {one}, 1},
+        {"after a telegram, one with a segment byte \"]\"", {one, two}, 2},
+        {"split at that byte", {one, two.first(24), two.sliced(24)}, 2},
+        {"split in two", {one, two.first(10), two.sliced(10)}, 2},
+    };
+    for (const auto& c : cases) {
+        MeterLine line;
+        TMeterPtr meter = MakeMeter<THC608>();
+        EXPECT_FALSE(meter->Watchdog.Enabled());
+        EXPECT_FALSE(meter->Gap.Enabled());
+        meter->SetPort(MeterLine::kCom);
+        for (const QByteArray& read : c.reads)
+            ASSERT_TRUE(arriveAndRead(line, *meter, read)) << c.what;
+        EXPECT_EQ(meter->GetValue(1), c.value) << c.what;
+        EXPECT_TRUE(meter->DataValid()) << c.what;
+    }
 }
 
 TEST(MeterParsers, MS1280DiscardsTenBytesInOneGap)

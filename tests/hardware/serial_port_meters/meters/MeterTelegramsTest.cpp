@@ -149,6 +149,7 @@ TEST(MeterTelegrams, BlankSeparatedAndFixedFields)
         {"LX1108 fc", ParseLX1108, "xxxx0x8xxxx0012x", {1200, 0, 0, 0}},
         {"LX1108 overrange", ParseLX1108, "xxxx5x0xxxx\x18\x18\x18\x18x", {0, 5.0, 0, 5.0}},
         {"LX1108 underrange", ParseLX1108, "xxxx5x0xxxx0\x19" "00x", {0, 0, 5.0, 5.0}},
+        {"LX1108 both marks: underrange", ParseLX1108, "xxxx5x0xxxx\x19\x18" "00x", {0, 0, 5.0, 5.0}},
         {"LX1108 no integer", ParseLX1108, "xxxx5x2xxxx12a4x", {kKept, kKept, kKept, kKept}},
         {"LX1108 unknown scale", ParseLX1108, "xxxx5x5xxxx1234x", {kKept, kKept, kKept, kKept}},
         {"LX1108 15 characters", ParseLX1108, "xxxx5x2xxxx1234", {kKept, kKept, kKept, kKept}},
@@ -367,13 +368,40 @@ TEST(MeterTelegrams, HC608)
     });
 }
 
-TEST(MeterTelegrams, HC608ReadsEndAtTheClosingBracket)
+TEST(MeterTelegrams, HC608TelegramsAreCountedOffTheReads)
 {
-    QByteArray collected;
-    EXPECT_TRUE(FeedHC608(collected, "ab").isEmpty());
-    EXPECT_EQ(collected, QByteArray("ab\0", 3));
-    EXPECT_EQ(FeedHC608(collected, "c]d]"), (QList<QByteArray>{QByteArray("ab\0c]", 5), QByteArray("d]")}));
-    EXPECT_EQ(collected, QByteArray(1, '\0'));
+    // Two telegrams as sent (48 bytes each, "]" last) whose segment bytes
+    // hold "]" too; the decoding sees each behind a zero byte.
+    QByteArray t1 = hc608({kPatterns[1], kPatterns[2], kPatterns[3], kPatterns[4], kPatterns[5]}, {271});
+    QByteArray t2 = hc608({kPatterns[6], kPatterns[7], kPatterns[8], kPatterns[9], kPatterns[0]}, {262});
+    for (QByteArray* t : {&t1, &t2}) {
+        (*t)[20] = ']';
+        (*t)[30] = ']';
+        (*t)[48] = ']';
+    }
+    const QByteArray s1 = t1.sliced(1), s2 = t2.sliced(1);
+    const struct {
+        const char* what;
+        std::vector<QByteArray> reads;
+        QList<QByteArray> telegrams;  // as decoded, in order
+    } cases[] = {
+        {"a whole telegram in one read", {s1}, {t1}},
+        {"two in one read, then one", {s1 + s2, s1}, {t1, t2, t1}},
+        {"split after a data byte \"]\"", {s1, s2.first(20), s2.sliced(20)}, {t1, t2}},
+        {"split three ways", {s1, s2.first(5), s2.sliced(5, 30), s2.sliced(35), s1}, {t1, t2, t1}},
+        {"caught in the middle", {s1.sliced(25), s2}, {t2}},
+        {"a first read without the end waits", {s1.first(10), s1.sliced(10), s2}, {t1, t2}},
+        {"a lost byte: the count starts again at a read's end", {s1, s2.sliced(1), s1, s2}, {t1, t1, t2}},
+        {"bytes without an end before a counted telegram", {QByteArray(30, 'x') + s2}, {t2}},
+    };
+    for (const auto& c : cases) {
+        THC608Frames frames;
+        QList<QByteArray> got;
+        for (const QByteArray& read : c.reads)
+            got += FeedHC608(frames, read);
+        EXPECT_EQ(got, c.telegrams) << c.what;
+        EXPECT_LT(frames.Pending.size(), THC608Frames::kSent) << c.what;
+    }
 }
 
 TEST(MeterTelegrams, MS1280)

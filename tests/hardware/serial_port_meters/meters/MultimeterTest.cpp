@@ -16,6 +16,14 @@ TEST(Multimeter, UnitFactorByFirstCharacter)
         Extended Factor;
     } cases[] = {
         {"psi", 1},       // starts with p, yet no prefix
+        {"psia", 1},      //
+        {"psig", 1},      //
+        {"ppm", 1},       //
+        {"ppb", 1},       //
+        {"ppt", 1},       //
+        {"\u00B5V", 1e-6L},  // micro sign
+        {"\u03BCA", 1e-6L},  // Greek mu
+        {"pp", 1e-12L},   // only whole unit names are spared
         {"", 1},          //
         {"pF", 1e-12L},   //
         {"kHz", 1e3L},    //
@@ -29,7 +37,7 @@ TEST(Multimeter, UnitFactorByFirstCharacter)
         {"Hz", 1},        //
         {"%", 1},         //
         {"\u00B0C", 1},   // degree sign
-        {"pH", 1e-12L},   // only "psi" is spared
+        {"pH", 1e-12L},   //
         {"Psi", 1},       // capital P is no prefix
     };
     for (const auto& c : cases)

@@ -284,6 +284,34 @@ TEST(M232, OutputsInputsAndAnalogChannelsInTurn)
     line.Stop(box);
 }
 
+TEST(M232, AGarbledAnalogReplyLeavesThePin)
+{
+    const struct {
+        QByteArray reply;
+        double volts;  // 1.25: the pin as it was
+    } cases[] = {
+        {"3FF", 1023 * 5.0 / 1024}, {"000", 0},   {"200", 2.5},  // within the converter's range
+        {"FFF", 1.25},              {"400", 1.25}, {"3G0", 1.25}, {"", 1.25},
+    };
+    for (const auto& c : cases) {
+        DeviceLine line;
+        TM232 box;
+        box.SetCom(DeviceLine::kCom);
+        line.Start(box);
+        line.Peer.Take(4);
+        box.Phase = 2;
+        box.AnalogPort().Pin(0).Value = 1.25L;
+        line.Step(box);
+        EXPECT_EQ(line.Peer.Take(4), Bytes({0x01, 'a', '0', 0x0D}));
+        ASSERT_TRUE(line.Deliver(box, c.reply + '\x06'));
+        for (qsizetype i = 0; i <= c.reply.size(); ++i)
+            line.Step(box);
+        EXPECT_NEAR(double(box.AnalogPort().Pin(0).Value), c.volts, 1e-9) << c.reply.constData();
+        EXPECT_EQ(box.AnalogPort().Channel, 1) << c.reply.constData();
+        line.Stop(box);
+    }
+}
+
 TEST(M232, ADirectionRowMovesThePinAtOnce)
 {
     DeviceLine line;

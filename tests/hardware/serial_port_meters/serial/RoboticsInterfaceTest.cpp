@@ -127,22 +127,31 @@ TEST_F(Robotics, ExtensionFramesCarryBothMotorBytes)
     d->bench.Stop();
 }
 
-TEST_F(Robotics, ExtensionReadsFourBytesOnceFiveWait)
+TEST_F(Robotics, ExtensionReadsAReplyAsSoonAsItsFourBytesWait)
 {
     auto d = Host<TFT_IntelligentExtension>();
     SetMotors(*d, {});
     d->bench.Start();
     TFT_IntelligentExtension& ft = d->iface();
-    Arrive(ft, QByteArray("\x01\x80\x02\x00", 4));
+    Arrive(ft, QByteArray("\x01\x80\x02", 3));
     StepAfter(*d, 21);
     Heard(ft, 3);
-    EXPECT_EQ(ft.Inputs().GetBits16(), 0) << "four bytes are no reply yet";
+    EXPECT_EQ(ft.Inputs().GetBits16(), 0) << "three bytes are no reply yet";
     Arrive(ft, QByteArray("\x00", 1));
     StepAfter(*d, 21);
+    Heard(ft, 3);
     EXPECT_EQ(ft.Inputs().GetBits16(), 0x01);
     EXPECT_EQ(ft.ExtensionInputs().GetBits16(), 0x80);
     // The last command byte was 0xC6: EX.
     EXPECT_DOUBLE_EQ(double(ft.Analog().Pin(0).Value), 512 * 100.0 / 1024);
+    // The last reply is read in the step after it came, with nothing behind it.
+    Arrive(ft, QByteArray("\x02\x40\x01\x00", 4));
+    StepAfter(*d, 21);
+    Heard(ft, 3);
+    EXPECT_EQ(ft.Inputs().GetBits16(), 0x02);
+    EXPECT_EQ(ft.ExtensionInputs().GetBits16(), 0x40);
+    // The last command byte was 0xCA: EY.
+    EXPECT_DOUBLE_EQ(double(ft.Analog().Pin(1).Value), 256 * 100.0 / 1024);
     d->bench.Stop();
 }
 

@@ -2,6 +2,8 @@
 
 #include "hardware/usb_daq/kernel_drivers/IntelHex.h"
 
+#include "core/Globals.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,11 +27,10 @@ TEST(IntelHex, GoodAndBrokenRecords)
         {"blank lines and spaces around", {QString(), QStringLiteral("  :0100000055AA  "), end}, "55"},
         {"the end record stops the image", {QStringLiteral(":0100000001FE"), end, QStringLiteral(":0100010002FC")},
          "01"},
-        {"no end record", {QStringLiteral(":0100000001FE")}, "01"},
         {"count larger than the text", {QStringLiteral(":0300000002F8"), end}, nullptr},
         {"count smaller than the text", {QStringLiteral(":01000000020003F8"), end}, nullptr},
         {"address past the RAM", {QStringLiteral(":01200000AA35"), end}, nullptr},
-        {"record running over the end of the RAM", {QStringLiteral(":021FFF00AABB00"), end}, nullptr},
+        {"record running over the end of the RAM", {QStringLiteral(":021FFF00AABB7B"), end}, nullptr},
         {"no hexadecimal digit in the data", {QStringLiteral(":01000000G1FE"), end}, nullptr},
         {"a sign in the count", {QStringLiteral(":+1000000AAFE"), end}, nullptr},
         {"no colon", {QStringLiteral("0100000001FE"), end}, nullptr},
@@ -51,10 +52,36 @@ TEST(IntelHex, GoodAndBrokenRecords)
 
 TEST(IntelHex, LastRamByteIsInside)
 {
-    const TIntelHexResult result = ParseIntelHex({QStringLiteral(":011FFF0077XX")});
+    const TIntelHexResult result = ParseIntelHex({QStringLiteral(":011FFF00776A"), QStringLiteral(":00000001FF")});
     ASSERT_TRUE(result.Image.has_value());
     EXPECT_EQ(result.Image->size(), kEzUsbRamSize);
     EXPECT_EQ(quint8(result.Image->back()), 0x77);
+}
+
+// Damaged firmware is refused as a whole, and the reason names the line.
+TEST(IntelHex, DamagedFirmwareIsRefusedNamingTheLine)
+{
+    const QString good = QStringLiteral(":03000000020003F8"), end = QStringLiteral(":00000001FF");
+    const struct {
+        const char* what;
+        QStringList records;
+        const char* error;
+    } cases[] = {
+        {"a flipped digit", {good, QStringLiteral(":0100000003FE"), end}, "wrong checksum in line 2"},
+        {"a broken checksum", {good, QStringLiteral(":0100040012E8"), end}, "wrong checksum in line 2"},
+        {"no end record", {good}, "the end record is missing"},
+        {"an unknown record type", {QStringLiteral(":00000006FA"), good, end}, "unknown record type 06 in line 1"},
+        {"past the RAM", {good, QString(), QStringLiteral(":01200000AA35"), end}, "address outside the memory in line 3"},
+        {"no record", {good, QStringLiteral("0100000001FE"), end}, "line 2 is no Intel HEX record"},
+    };
+    const auto language = Language;
+    Language = 1;
+    for (const auto& c : cases) {
+        const TIntelHexResult result = ParseIntelHex(c.records);
+        EXPECT_FALSE(result.Image.has_value()) << c.what;
+        EXPECT_EQ(result.Error, QString::fromLatin1(c.error)) << c.what;
+    }
+    Language = language;
 }
 
 }  // namespace

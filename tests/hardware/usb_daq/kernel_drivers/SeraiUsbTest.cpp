@@ -9,6 +9,7 @@
 #include "core/Clock.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/hardware/TestInterface.h"
 
 #include <QDir>
@@ -135,6 +136,37 @@ TEST_F(SeraiUsb, AbsentBoxSendsNothingAndKeepsPins)
         EXPECT_EQ(box.SubPort(0).Pin(0).Value, 1.5L);
         EXPECT_EQ(box.SubPort(3).Pin(2).Value, 5.0L);
     }
+}
+
+TEST_F(SeraiUsb, DamagedFirmwareIsReportedAndNothingDownloaded)
+{
+    const struct {
+        const char* what;
+        QStringList records;
+        const char* line;
+    } cases[] = {
+        {"a flipped digit", {QStringLiteral(":03000000020013F8"), QStringLiteral(":00000001FF")}, "line 1"},
+        {"a broken checksum", {QStringLiteral(":03000000020003F8"), QStringLiteral(":0100040012E8"), QStringLiteral(":00000001FF")},
+         "line 2"},
+        {"no end record", {QStringLiteral(":03000000020003F8")}, "end record"},
+    };
+    const auto language = Language;
+    Language = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        WriteSettingsFile(QStringLiteral("SERAI812USB_IN.HEX"), c.records);
+        RecordingMessages messages;
+        box.SimStart();
+        box.SimStop();
+        EXPECT_TRUE(bus.Opened.empty());
+        EXPECT_TRUE(bus.Transfers.empty());
+        ASSERT_EQ(messages.entries().size(), 1u);
+        const QString text = messages.entries()[0].text;
+        EXPECT_TRUE(text.contains(QLatin1String("SERAI812USB_IN.HEX"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.line))) << text.toStdString();
+    }
+    Language = language;
 }
 
 TEST_F(SeraiUsb, StepReadsAnalogAndPortPinsOncePerTick)

@@ -236,6 +236,8 @@ TEST_F(LabJackTest, U3RequestsOfAnalogInputsAndTheBuzzer)
     };
     const Buzz buzzes[] = {
         {5.0L, req(300, 0, 0)}, {3.0L, req(300, 1, 30)}, {3.0L, {}}, {0.0L, req(300, 1, 50)}, {7.0L, req(300, 1, 70)},
+        // Halves round to even.
+        {2.5L, req(300, 1, 20)}, {4.5L, req(300, 1, 40)}, {5.5L, req(300, 1, 60)},
     };
     for (const Buzz& b : buzzes) {
         SCOPED_TRACE(double(b.value));
