@@ -1,4 +1,8 @@
 #include "core/Messages.h"
+#include "core/PostedMessage.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
 
 #include <cstdio>
 
@@ -39,4 +43,15 @@ int showMessage(const QString& text, Msg::Icon icon, Msg::Buttons buttons, const
 void showError(const QString& text, const QString& caption)
 {
     showMessage(text, Msg::Icon::Error, Msg::OkOnly, caption);
+}
+
+void postMessage(const QString& text, Msg::Icon icon, const QString& caption)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        showMessage(text, icon, Msg::OkOnly, caption);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        app, [text, icon, caption] { showMessage(text, icon, Msg::OkOnly, caption); }, Qt::QueuedConnection);
 }

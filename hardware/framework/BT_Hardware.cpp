@@ -4,13 +4,11 @@
 
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
-#include "core/Messages.h"
+#include "core/PostedMessage.h"
 #include "core/RunContext.h"
 #include "core/Stream.h"
 
-#include <QCoreApplication>
 #include <QHash>
-#include <QMetaObject>
 
 #include <algorithm>
 #include <exception>
@@ -243,13 +241,7 @@ void TBTHardware::reportFault(const QString& message)
     const QString text = Lang3("Fehler bei der Übertragung:\r%1", "Transfer fault:\r%1", "Erreur de transfert :\r%1")
                              .arg(message);
     // Shown from the event loop, never from inside the step.
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) {
-        showMessage(text, Msg::Icon::Warning, Msg::OkOnly, caption);
-        return;
-    }
-    QMetaObject::invokeMethod(
-        app, [text, caption] { showMessage(text, Msg::Icon::Warning, Msg::OkOnly, caption); }, Qt::QueuedConnection);
+    postMessage(text, Msg::Icon::Warning, caption);
 }
 
 void TBTHardware::SimStart()

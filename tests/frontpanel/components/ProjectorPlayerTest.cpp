@@ -385,6 +385,7 @@ TEST_F(MediaPlayerTest, WithoutAnAudioDeviceTheFirstPlayOfEachRunSaysSo)
         if (play.newRun)
             component.SimStart();
         element.PlayMedium();
+        QCoreApplication::processEvents();  // said after the step that played
         EXPECT_EQ(messages.entries().size(), play.messages);
     }
     EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("klang.wav")));
