@@ -375,6 +375,7 @@ TEST_F(MediaPlayerTest, WithoutAnAudioDeviceTheFirstPlayOfEachRunSaysSo)
 {
     if (!QMediaDevices::audioOutputs().isEmpty())
         GTEST_SKIP() << "this machine has an audio device";
+    QCoreApplication::processEvents();  // what earlier plays posted
     RecordingMessages messages;
     open();
     const struct {
