@@ -6,4 +6,4 @@
 
 // Hands the message to the event loop of the application (the message
 // service shows it there); without an application it is shown at once.
-void showMessageLater(const QString& text, Msg::Icon icon, const QString& caption);
+void showMessageLater(const QString& text, Msg::Icon icon, const QString& caption = {});

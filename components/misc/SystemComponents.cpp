@@ -3,9 +3,10 @@
 #include "core/Clock.h"
 #include "core/ComponentServices.h"
 #include "core/DateTime.h"
+#include "core/ForeignFloat.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
-#include "core/Messages.h"
+#include "core/PostedMessage.h"
 #include "core/Stream.h"
 #include "core/PanelWindow.h"
 #include "core/RunHold.h"
@@ -175,11 +176,11 @@ void TBTSound::Calculate()
 {
     if (!fell(m_last, GetInputBool(0)))
         return;
-    const QString why = Sound().PlayFile(m_playing);
+    const QString why = foreignFloat([this] { return Sound().PlayFile(m_playing); });
     if (why.isEmpty() || m_reported)
         return;
     m_reported = true;
-    showMessage(Lang3("%1: die Datei \"%2\" kann nicht abgespielt werden: %3.",
+    showMessageLater(Lang3("%1: die Datei \"%2\" kann nicht abgespielt werden: %3.",
                       "%1: the file \"%2\" cannot be played: %3.",
                       "%1 : le fichier « %2 » ne peut pas être joué : %3.")
                     .arg(GetName(), QDir::toNativeSeparators(m_playing), why),
@@ -229,9 +230,11 @@ void TBTEXE::SimStart()
 
 void TBTEXE::Calculate()
 {
-    if (fell(m_last, GetInputBool(0)) && !Execute() && !m_reported) {
+    if (!fell(m_last, GetInputBool(0)))
+        return;
+    if (!foreignFloat([this] { return Execute(); }) && !m_reported) {
         m_reported = true;
-        showMessage(Lang3("%1: \"%2\" kann nicht gestartet oder geöffnet werden.",
+        showMessageLater(Lang3("%1: \"%2\" kann nicht gestartet oder geöffnet werden.",
                           "%1: \"%2\" cannot be started or opened.",
                           "%1 : « %2 » ne peut être ni démarré ni ouvert.")
                         .arg(GetName(), QDir::toNativeSeparators(File)),

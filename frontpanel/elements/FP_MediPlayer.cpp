@@ -1,8 +1,9 @@
 #include "frontpanel/elements/FP_MediPlayer.h"
 
+#include "core/ForeignFloat.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
-#include "core/Messages.h"
+#include "core/PostedMessage.h"
 #include "core/PropertyDlg.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
@@ -110,16 +111,18 @@ void TMediPlayer::PlayMedium()
     // run, as a missing device is.
     if (!m_audio && !m_silenceReported) {
         m_silenceReported = true;
-        showError(Lang3("Es ist kein Audiogerät vorhanden: \"%1\" wird ohne Ton wiedergegeben.",
-                        "There is no audio device: \"%1\" plays without sound.",
-                        "Aucun périphérique audio : \"%1\" est lu sans son.")
-                      .arg(QFileInfo(m_file).fileName()),
-                  HintText());
+        showMessageLater(Lang3("Es ist kein Audiogerät vorhanden: \"%1\" wird ohne Ton wiedergegeben.",
+                          "There is no audio device: \"%1\" plays without sound.",
+                          "Aucun périphérique audio : \"%1\" est lu sans son.")
+                        .arg(QFileInfo(m_file).fileName()),
+                    Msg::Icon::Error, HintText());
     }
+    // Called from a step too: the flags the media library leaves do not
+    // count as the circuit's faults.
     if (!m_loaded)
         m_pendingPlay = true;
     else
-        m_player->play();
+        foreignFloat([this] { m_player->play(); });
 }
 
 void TMediPlayer::StopMedium()
@@ -127,7 +130,7 @@ void TMediPlayer::StopMedium()
     m_pendingPlay = false;
     // Pausing keeps the position; a stopped player would stand at 0.
     if (m_loaded)
-        m_player->pause();
+        foreignFloat([this] { m_player->pause(); });
 }
 
 void TMediPlayer::SeekPercent(double percent)
@@ -140,7 +143,7 @@ void TMediPlayer::SeekPercent(double percent)
         return;
     }
     if (Length() > 0)
-        m_player->setPosition(std::clamp<qint64>(at(Length()), 0, Length()));
+        foreignFloat([&] { m_player->setPosition(std::clamp<qint64>(at(Length()), 0, Length())); });
 }
 
 double TMediPlayer::PositionPercent() const

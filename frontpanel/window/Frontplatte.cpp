@@ -600,7 +600,12 @@ void TFrontplatte::applyBorder()
         flags |= Qt::FramelessWindowHint;
     else
         flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (!borderless && ((m_options.Skalierbar && !FullScreen) || edit))
+    // Minimise and maximise buttons, once added, are never removed: the
+    // flags of a bordered window then stay the same between edit and run
+    // mode, and the window manager is not made to map a new window at each
+    // run start (it would place its frame where the client area was).
+    const bool hadMinMax = windowFlags().testFlag(Qt::WindowMinMaxButtonsHint);
+    if (!borderless && ((m_options.Skalierbar && !FullScreen) || edit || hadMinMax))
         flags |= Qt::WindowMinMaxButtonsHint;
     const bool wasBorderless = windowFlags().testFlag(Qt::FramelessWindowHint);
     if (flags != windowFlags()) {

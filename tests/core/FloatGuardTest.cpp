@@ -1,4 +1,5 @@
 #include "core/FloatGuard.h"
+#include "core/ForeignFloat.h"
 
 #include "core/Extended.h"
 
@@ -52,4 +53,23 @@ TEST(FloatGuard, EarlierFaultsDoNotLeakIntoANewGuard)
     EXPECT_THROW(guard.check(), FloatFault);
     guard.reset();
     EXPECT_NO_THROW(guard.check());
+}
+
+TEST(FloatGuard, FlagsOfForeignCodeDoNotCount)
+{
+    // Library code raising a fault flag (x87 arithmetic and a raised flag)
+    // inside a guarded step: the step's check sees only its own.
+    FloatGuard guard;
+    EXPECT_EQ(foreignFloat([] {
+                  std::feraiseexcept(FE_OVERFLOW);
+                  return std::sqrt(-1.0L - g_zero) != 0.0L ? 1 : 2;
+              }),
+              1);
+    EXPECT_NO_THROW(guard.check());
+    // A fault of the step raised before the library call still counts.
+    const volatile Extended q = 1.0L / g_zero;
+    (void)q;
+    foreignFloat([] { std::feclearexcept(FloatGuard::kFaults); });
+    EXPECT_EQ(guard.raised(), FE_DIVBYZERO);
+    guard.reset();
 }

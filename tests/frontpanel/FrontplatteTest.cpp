@@ -270,6 +270,26 @@ TEST_F(FrontplatteTest, ClosingStopsARunEndsACompiledProgramAndElseHides)
     EXPECT_EQ(ends, 1);
 }
 
+TEST_F(FrontplatteTest, RunStartsAndStopsKeepTheWindowAndItsPlace)
+{
+    // A window mapped anew is placed by the window manager from its client
+    // area, and crept by its title bar at each run start: the shown window
+    // stays the same native window, with the same buttons, in both modes.
+    panel.move(185, 80);
+    panel.show();
+    const WId id = panel.winId();
+    const QPoint place = panel.pos();
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        panel.SetRunMode(true);
+        EXPECT_EQ(panel.winId(), id);
+        EXPECT_TRUE(panel.windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
+        panel.SetRunMode(false);
+        EXPECT_EQ(panel.winId(), id);
+    }
+    EXPECT_EQ(panel.pos(), place);
+    EXPECT_TRUE(panel.isVisible());
+}
+
 TEST_F(FrontplatteTest, FullScreenRunModeIsBorderlessAndEditModeRestoresTheBounds)
 {
     panel.setGeometry(100, 100, 700, 400);

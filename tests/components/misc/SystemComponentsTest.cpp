@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 
 namespace {
 
@@ -40,6 +41,12 @@ struct ClockOutputs {
     Extended a, b, c, d;
     QString text;
 };
+
+// Steps of a run posted their messages; the event loop shows them.
+void showPostedMessages()
+{
+    QCoreApplication::processEvents();
+}
 
 // A run started with "|E" high, then three falling edges.
 void threeFallingEdges(ComponentBench& bench)
@@ -52,6 +59,7 @@ void threeFallingEdges(ComponentBench& bench)
         bench.Step();
         bench.SetInputBool(0, true);
     }
+    showPostedMessages();
 }
 
 ClockOutputs clockStep(ComponentBench& bench)
@@ -246,7 +254,77 @@ TEST(Sound, AFileThatCannotBePlayedIsReportedOncePerRun)
     bench.Step();
     bench.SetInputBool(0, false);
     bench.Step();
+    showPostedMessages();
     EXPECT_TRUE(messages.entries().empty());
+}
+
+// An audio output without a device and a message box, both leaving
+// floating-point fault flags behind as library code may; the box notes
+// whether it was shown inside a step of the run.
+class FlagLeavingSound final : public SoundService {
+public:
+    FlagLeavingSound() { InstallSound(this); }
+    ~FlagLeavingSound() override { InstallSound(nullptr); }
+    FlagLeavingSound(const FlagLeavingSound&) = delete;
+    FlagLeavingSound& operator=(const FlagLeavingSound&) = delete;
+
+    QString PlayFile(const QString&) override
+    {
+        std::feraiseexcept(FE_INVALID);
+        return S("no audio output");
+    }
+};
+
+class FlagLeavingMessages final : public MessageService {
+public:
+    explicit FlagLeavingMessages(const TRunLoop& loop) : m_loop(loop) { MessageService::install(this); }
+    ~FlagLeavingMessages() override { MessageService::install(nullptr); }
+    FlagLeavingMessages(const FlagLeavingMessages&) = delete;
+    FlagLeavingMessages& operator=(const FlagLeavingMessages&) = delete;
+
+    int show(const QString&, const QString& text, Msg::Icon, Msg::Buttons) override
+    {
+        Texts << text;
+        InsideStep += m_loop.InStep() ? 1 : 0;
+        std::feraiseexcept(FE_INVALID | FE_OVERFLOW);
+        return Msg::Ok;
+    }
+
+    QStringList Texts;
+    int InsideStep = 0;
+
+private:
+    const TRunLoop& m_loop;
+};
+
+TEST(Sound, AFileThatCannotBePlayedLetsTheRunGoOn)
+{
+    registerEngineClasses();
+    TPlatine board;
+    board.RootBoard = &board;
+    auto& source = place<TTestConst>(board, 200, 200);
+    auto& snd = place<TBTSound>(board, 500, 300);
+    snd.SetFileName(S("/tmp/leer.wav"));
+    connect(board, source.Output(0), snd.Input(0));
+    TServiceList services;
+    TRunController run([&] { return &board; }, services);
+    FlagLeavingSound sound;
+    FlagLeavingMessages messages(run.Loop());
+
+    ASSERT_TRUE(run.Start(true));
+    for (const Extended level : {5.0L, 0.0L, 5.0L, 0.0L}) {
+        source.SetOutputValue(0, level);
+        run.Loop().FastBatch();
+        QCoreApplication::processEvents();
+    }
+    // Said once, after the step, and the run still steps.
+    ASSERT_EQ(messages.Texts.size(), 1);
+    EXPECT_TRUE(messages.Texts[0].contains(S("no audio output"))) << messages.Texts[0].toStdString();
+    EXPECT_EQ(messages.InsideStep, 0);
+    EXPECT_FALSE(run.Loop().Faulted());
+    EXPECT_GE(run.Loop().StepsDone(), 4u * TRunLoop::kStepsPerBatch);
+    EXPECT_TRUE(run.Loop().FastTimerActive());
+    run.Stop();
 }
 
 TEST(Sound, StreamHintAndDialog)
@@ -303,6 +381,7 @@ protected:
         bench.Step();
         bench.SetInputBool(0, false);
         bench.Step();
+        showPostedMessages();
     }
 
     QTemporaryDir folder;
@@ -429,6 +508,7 @@ TEST_F(ProgramStart, WhatCannotBeStartedIsReportedOncePerRun)
         bench.Step();
         bench.SetInputBool(0, false);
         bench.Step();
+        showPostedMessages();
         EXPECT_EQ(messages.entries().size(), 2u);
     }
     processes.Succeed = true;

@@ -375,6 +375,7 @@ TEST_F(MediaPlayerTest, WithoutAnAudioDeviceTheFirstPlayOfEachRunSaysSo)
 {
     if (!QMediaDevices::audioOutputs().isEmpty())
         GTEST_SKIP() << "this machine has an audio device";
+    QCoreApplication::processEvents();  // what earlier plays posted
     RecordingMessages messages;
     open();
     const struct {
@@ -385,6 +386,7 @@ TEST_F(MediaPlayerTest, WithoutAnAudioDeviceTheFirstPlayOfEachRunSaysSo)
         if (play.newRun)
             component.SimStart();
         element.PlayMedium();
+        QCoreApplication::processEvents();  // said after the step that played
         EXPECT_EQ(messages.entries().size(), play.messages);
     }
     EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("klang.wav")));
