@@ -57,7 +57,7 @@ double level(int i)
 }
 
 
-enum YtPin { REC = 0, STP = 1, E1 = 2 };
+enum YtPin { YtRec = 0, YtStop = 1, YtIn = 2 };
 
 struct YtCase {
     const char* name;
@@ -89,9 +89,9 @@ TEST(RecordingFrame, TheYtRecorderShowsEverySampleWhileItRecords)
         component.SetFPElement(&element);
         component.SetUpElement(element);
         ComponentBench bench(component);
-        bench.SetInputBool(REC, true);
-        bench.SetInputBool(STP, true);
-        bench.SetInput(E1, level(0));  // connected before the run starts
+        bench.SetInputBool(YtRec, true);
+        bench.SetInputBool(YtStop, true);
+        bench.SetInput(YtIn, level(0));  // connected before the run starts
         element.resize(420, 260);
         element.Model().TimebaseIndex = c.timebase;
         element.Model().TimeWindow = c.timeWindow;
@@ -105,9 +105,9 @@ TEST(RecordingFrame, TheYtRecorderShowsEverySampleWhileItRecords)
         if (c.byButton) {
             element.ButtonBar->Button(1)->click();
         } else {
-            bench.SetInputBool(REC, false);
+            bench.SetInputBool(YtRec, false);
             bench.Step();
-            bench.SetInputBool(REC, true);
+            bench.SetInputBool(YtRec, true);
         }
         ASSERT_TRUE(element.Model().Running());
         const double period = element.Model().SamplePeriod;
@@ -115,7 +115,7 @@ TEST(RecordingFrame, TheYtRecorderShowsEverySampleWhileItRecords)
         int ticks = 0;
         for (int frames = 0; frames < 8; ++frames) {
             for (int i = 0; i < perFrame[frames]; ++i, ++ticks) {
-                bench.SetInput(E1, level(ticks));
+                bench.SetInput(YtIn, level(ticks));
                 bench.Step();
                 clock.advanceMicroseconds(std::int64_t(period * 1e6));
                 component.TimerTick();
