@@ -143,9 +143,10 @@ TEST_F(ComLines, TheConnectionSettingsKeepNameAndComNumber)
         loaded->LoadFromIni(ini, QStringLiteral("HW1"));
         EXPECT_EQ(loaded->BaseAddress, 7);
         EXPECT_EQ(loaded->SubPort(0).BaseAddress, 7);
-        // No key: none.
+        // No key: the port the project stored stays.
         loaded->LoadFromIni(ini, QStringLiteral("HW2"));
-        EXPECT_EQ(loaded->SubPort(0).BaseAddress, 0);
+        EXPECT_EQ(loaded->BaseAddress, 7);
+        EXPECT_EQ(loaded->SubPort(0).BaseAddress, 7);
     }
 }
 
