@@ -26,6 +26,20 @@
 
 namespace {
 
+// The client's steps, timed, with the heap allocations they make.
+void timeSteps(benchmark::State& state, TTCP& tcp)
+{
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load(std::memory_order_relaxed);
+        tcp.MachEsJetzt();
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["allocs_per_step"] = double(allocations) / double(state.iterations());
+}
+
 void TcpClientStep(benchmark::State& state)
 {
     const bool digital = state.range(0) != 0;
@@ -54,15 +68,7 @@ void TcpClientStep(benchmark::State& state)
         tcp.MachEsJetzt();
         tcp.MachEsJetzt();
 
-        long allocations = 0;
-        for (auto _ : state) {
-            const long before = g_allocations.load(std::memory_order_relaxed);
-            tcp.MachEsJetzt();
-            allocations += g_allocations.load(std::memory_order_relaxed) - before;
-            benchmark::ClobberMemory();
-        }
-        state.SetItemsProcessed(state.iterations());
-        state.counters["allocs_per_step"] = double(allocations) / double(state.iterations());
+        timeSteps(state, tcp);
         if (tcp.In->Connected().Value != kHigh || tcp.In->Pin(0).Value != (digital ? kHigh : Extended(5.1)))
             state.SkipWithError(QStringLiteral("the step did not run: CN %1 RX0 %2").arg(double(tcp.In->Connected().Value)).arg(double(tcp.In->Pin(0).Value)).toStdString().c_str());
         tcp.SimStop();
@@ -95,15 +101,7 @@ void TcpAbsentClientStep(benchmark::State& state)
         limit.start();
         while (lists.Clients().front()->IsConnecting() && limit.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        long allocations = 0;
-        for (auto _ : state) {
-            const long before = g_allocations.load(std::memory_order_relaxed);
-            tcp.MachEsJetzt();
-            allocations += g_allocations.load(std::memory_order_relaxed) - before;
-            benchmark::ClobberMemory();
-        }
-        state.SetItemsProcessed(state.iterations());
-        state.counters["allocs_per_step"] = double(allocations) / double(state.iterations());
+        timeSteps(state, tcp);
         state.counters["attempts"] = lists.Clients().front()->ConnectAttempts;
         tcp.SimStop();
         lists.Clear();

@@ -1,19 +1,14 @@
 #include "hardware/framework/links/ByteList.h"
 
+#include "core/IntelHexReader.h"
+
 namespace {
 
 constexpr int kMaxBytes = 255;
 
 int hexDigit(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return -1;
+    return c.unicode() < 0x80 ? HexDigitValue(char(c.unicode())) : -1;
 }
 
 // The end of the item that begins at from: the next blank or the end.
