@@ -5,7 +5,7 @@
 #include "core/FileNames.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
-#include "core/Messages.h"
+#include "core/PostedMessage.h"
 #include "core/ReadContext.h"
 #include "core/Stream.h"
 
@@ -183,7 +183,7 @@ void TBTSampler::report(const QString& text)
     if (m_reported)
         return;
     m_reported = true;
-    showError(text);
+    showMessageLater(text, Msg::Icon::Error);
 }
 
 // ---- files

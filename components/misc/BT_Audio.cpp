@@ -2,6 +2,7 @@
 
 #include "components/misc/SystemComponents.h"
 #include "core/Clock.h"
+#include "core/ForeignFloat.h"
 #include "core/Globals.h"
 #include "core/Messages.h"
 #include "core/Stream.h"
@@ -118,8 +119,9 @@ std::int64_t TBTAudioTrigger::frameNow(std::int64_t now) const
 
 void TBTAudioTrigger::Calculate()
 {
+    // The audio library's floating-point flags are not the circuit's.
     if (m_input.IsOpen())
-        record(m_input.Take());
+        record(foreignFloat([this] { return m_input.Take(); }));
     for (int i = 0; i < kBuffers; ++i)
         if (!m_buffers[size_t(i)].Done && !m_buffers[size_t(i)].Queued)
             queue(i);

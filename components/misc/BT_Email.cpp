@@ -1,6 +1,7 @@
 #include "components/misc/BT_Email.h"
 
 #include "components/misc/SmtpMail.h"
+#include "core/ForeignFloat.h"
 #include "core/Stream.h"
 
 #include <QFileInfo>
@@ -76,8 +77,10 @@ void TBTEmailSenden::Calculate()
     if (!fell)
         return;
     const SmtpMail mail = Message();
+    // A mail that did not go is dropped. The mail library's floating-point
+    // flags are not the circuit's.
     if (!mail.Recipients.isEmpty())
-        Mail().Send(Account, mail);  // a mail that did not go is dropped
+        foreignFloat([&] { return Mail().Send(Account, mail); });
 }
 
 void TBTEmailSenden::WriteToStream(StreamWriter& writer)

@@ -4,7 +4,7 @@
 #include "core/FileNames.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
-#include "core/Messages.h"
+#include "core/PostedMessage.h"
 #include "core/Stream.h"
 
 #include <QDir>
@@ -26,9 +26,10 @@ constexpr int kWriteReset = 9;
 
 void misc::ReportUnwritableFile(const QString& path)
 {
-    showError(Lang3("Die Datei kann nicht geschrieben werden:\n%1", "The file cannot be written:\n%1",
-                    "Le fichier ne peut pas être écrit :\n%1")
-                  .arg(QDir::toNativeSeparators(path)));
+    showMessageLater(Lang3("Die Datei kann nicht geschrieben werden:\n%1", "The file cannot be written:\n%1",
+                           "Le fichier ne peut pas être écrit :\n%1")
+                         .arg(QDir::toNativeSeparators(path)),
+                     Msg::Icon::Error);
 }
 
 // ---- shared

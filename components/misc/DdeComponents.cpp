@@ -2,6 +2,7 @@
 
 #include "components/misc/MiscBase.h"
 #include "core/Clock.h"
+#include "core/ForeignFloat.h"
 #include "core/Stream.h"
 
 #include <algorithm>
@@ -38,9 +39,13 @@ void TBT_DDE_Server::NameInputs()
 
 void TBT_DDE_Server::Calculate()
 {
+    // A changed text goes out through the socket library, whose
+    // floating-point flags are not the circuit's.
     const int n = std::min(InputCount(), int(m_items.size()));
-    for (int i = 0; i < n; ++i)
-        m_items[size_t(i)]->SetText(GetInputString(i));
+    foreignFloat([&] {
+        for (int i = 0; i < n; ++i)
+            m_items[size_t(i)]->SetText(GetInputString(i));
+    });
 }
 
 void TBT_DDE_Server::BoardNamed(const QString& boardName)
@@ -122,13 +127,13 @@ void TBT_DDE_Client::Calculate()
     if (!m_connected) {
         if (m_conversation->Linked()) {
             m_connected = true;
-            m_conversation->Advise(Item);
+            foreignFloat([&] { m_conversation->Advise(Item); });
             return;
         }
         const std::uint32_t period = Clock::instance().tickCount() / kRetryMs;
         if (period != m_retryPeriod) {
             m_retryPeriod = period;
-            m_conversation->RequestLink(Service, Topic);
+            foreignFloat([&] { m_conversation->RequestLink(Service, Topic); });
         }
         return;
     }

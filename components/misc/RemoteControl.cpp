@@ -1,5 +1,6 @@
 #include "components/misc/RemoteControl.h"
 
+#include "core/ForeignFloat.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
 
@@ -123,8 +124,11 @@ void TBtSendMessage::Calculate()
     const Extended v = GetInputValue(0);
     if (v == m_lastValue)
         return;
-    if (v > -kLimit && v < kLimit)
-        send(std::int32_t(std::llrint(v)));
+    if (v > -kLimit && v < kLimit) {
+        const auto value = std::int32_t(std::llrint(v));
+        // The socket library's floating-point flags are not the circuit's.
+        foreignFloat([&] { send(value); });
+    }
     m_lastValue = v;
 }
 

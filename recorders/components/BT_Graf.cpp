@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/Messages.h"
+#include "core/PostedMessage.h"
 #include "core/Stream.h"
 
 #include <QDir>
@@ -280,10 +281,11 @@ void TBTGraf::saveRecording(IYtRecorderElement& e)
     const QString path =
         folder + AutoSaveName(e.FilePrefix(), e.OverwriteFile(), Clock::instance().now());
     if (!QDir().mkpath(folder) || !FileSystem().WriteFile(path, e.RecordingBytes()))
-        showError(Lang3("Die Aufnahme kann nicht in \"%1\" gespeichert werden.",
-                        "Cannot save the recording to \"%1\".",
-                        "Impossible d´enregistrer l´enregistrement dans \"%1\".")
-                      .arg(QDir::toNativeSeparators(path)));
+        showMessageLater(Lang3("Die Aufnahme kann nicht in \"%1\" gespeichert werden.",
+                               "Cannot save the recording to \"%1\".",
+                               "Impossible d´enregistrer l´enregistrement dans \"%1\".")
+                             .arg(QDir::toNativeSeparators(path)),
+                         Msg::Icon::Error);
 }
 
 void TBTGraf::TimerTick()

@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+void showPostedMessages()
+{
+    QCoreApplication::processEvents();
+}
+
 int RecordingMessages::show(const QString& caption, const QString& text, Msg::Icon icon, Msg::Buttons buttons)
 {
     m_entries.push_back({caption, text, icon, buttons});

@@ -12,6 +12,10 @@
 #include <ostream>
 #include <vector>
 
+// Shows the messages posted for the event loop (showMessageLater), as the
+// event loop would after a step.
+void showPostedMessages();
+
 // Records every message instead of showing it; answers with a queued result
 // (or the first button when none is queued). Installed for its lifetime.
 class RecordingMessages final : public MessageService {

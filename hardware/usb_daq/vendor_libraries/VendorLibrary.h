@@ -35,6 +35,8 @@
 // and card handles that the Linux libraries keep as pointers are pointers.
 // Everything here runs in the GUI thread.
 
+#include "core/ForeignFloat.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -122,6 +124,8 @@ class TEntry;
 
 // An entry point of the signature R(A...). Calling an unset one calls
 // nothing and answers R's zero value; drivers test it before (LoadWith).
+// The floating-point flags the library leaves behind are none of the
+// circuit's faults and are put back.
 template <class R, class... A>
 class TEntry<R(A...)> final : public TEntryBase {
 public:
@@ -136,7 +140,7 @@ public:
     {
         if (!m_address)
             return R();
-        return reinterpret_cast<Function>(m_address)(args...);
+        return foreignFloat([&] { return reinterpret_cast<Function>(m_address)(args...); });
     }
 };
 

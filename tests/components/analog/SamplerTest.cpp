@@ -121,6 +121,7 @@ TEST_F(Sampler, RecordsFourByteSinglesChannelOneFirst)
     ASSERT_EQ(data.size(), 120);
     EXPECT_EQ(data.left(12), singles({1.25f, 1.5f, 1.75f}));
     EXPECT_EQ(data.right(12), singles({10.25f, 10.5f, 10.75f}));
+    showPostedMessages();
     EXPECT_TRUE(messages.entries().empty());
     EXPECT_TRUE(QFileInfo(sampler->SampleFilePath()).fileName().startsWith(QStringLiteral("SMP")));
 }
@@ -174,6 +175,7 @@ TEST_F(Sampler, PlayingBeforeAnyRecordingFindsAnEmptyFile)
     bench->Start();
     startPlayback();
     EXPECT_FALSE(playing());
+    showPostedMessages();
     EXPECT_TRUE(messages.entries().empty());
     EXPECT_TRUE(sampler->SampleFilePath().isEmpty());
 }
@@ -200,6 +202,7 @@ TEST_F(Sampler, RunStoppedDuringARecordingStillWritesTheSmpFile)
     bench->Stop();
     EXPECT_FALSE(recording());
     EXPECT_EQ(readTestFile(exe.file(QStringLiteral("Data/SAMPLE.SMP"))).size(), 4 * 12);
+    showPostedMessages();
     EXPECT_TRUE(messages.entries().empty());
 }
 
@@ -229,15 +232,18 @@ TEST_F(Sampler, FailedCopiesAreReportedOnceAndTheRunGoesOn)
     sampler->SetFileName(exe.file(QStringLiteral("missing/folder/x.smp")));
     record(2);
     endRecording();
+    showPostedMessages();
     ASSERT_EQ(messages.entries().size(), 1u);
     EXPECT_TRUE(messages.texts().front().contains(QStringLiteral("x.smp")));
     // Recording again in the same run fails again, silently.
     set(true, true);
     bench->Step();
     endRecording();
+    showPostedMessages();
     EXPECT_EQ(messages.entries().size(), 1u);
     // Playing from the missing file plays the last recording.
     startPlayback();
+    showPostedMessages();
     EXPECT_EQ(messages.entries().size(), 1u);
     EXPECT_TRUE(playing());
     EXPECT_EQ(channel(1), valueAt(2, 1));
@@ -246,6 +252,7 @@ TEST_F(Sampler, FailedCopiesAreReportedOnceAndTheRunGoesOn)
     // The next run reports again.
     bench->Start();
     startPlayback();
+    showPostedMessages();
     EXPECT_EQ(messages.entries().size(), 2u);
 }
 

@@ -4,9 +4,15 @@
 #include "components/misc/BT_FileBytes.h"
 #include "core/Globals.h"
 #include "core/PropertyDlg.h"
+#include "core/Schaltung.h"
 #include "tests/components/common/KitTestSupport.h"
+#include "tests/core/EngineTestSupport.h"
 #include "tests/support/ComponentBench.h"
+#include "tests/support/TestComponents.h"
 #include "tests/support/TestSupport.h"
+#include "tests/workbench/StepMessages.h"
+#include "workbench/RunController.h"
+#include "workbench/Services.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,8 +185,45 @@ TEST_F(FileWrite, AFileThatCannotBeWrittenIsReportedOncePerRun)
         cycle(1);
         cycle(2);
         bench.Stop();
+        showPostedMessages();
         EXPECT_EQ(messages.entries().size(), size_t(run));
     }
+}
+
+// The message is shown from the event loop after the step, once; the run
+// goes on whatever floating-point flags the message box leaves.
+TEST(FileWriteRun, AFileThatCannotBeWrittenLetsTheRunGoOn)
+{
+    TempExeFolder exe;
+    registerEngineClasses();
+    TPlatine board;
+    board.RootBoard = &board;
+    auto& clock = place<TTestConst>(board, 200, 200);
+    auto& reset = place<TTestConst>(board, 200, 400);
+    auto& writer = place<TBTFileWrite>(board, 500, 300);
+    writeFile(exe.file(QStringLiteral("dir/x")), "");
+    writer.FileName = exe.file(QStringLiteral("dir"));  // a folder
+    connect(board, clock.Output(0), writer.Input(8));
+    connect(board, reset.Output(0), writer.Input(9));
+    TServiceList services;
+    TRunController run([&] { return &board; }, services);
+    FlagLeavingMessages messages(run.Loop());
+
+    ASSERT_TRUE(run.Start(true));
+    reset.SetOutputValue(0, 5);
+    for (const Extended level : {0.0L, 5.0L, 0.0L, 5.0L, 0.0L, 5.0L}) {
+        clock.SetOutputValue(0, level);
+        run.Loop().FastBatch();
+        showPostedMessages();
+    }
+    ASSERT_EQ(messages.Texts.size(), 1);
+    EXPECT_TRUE(messages.Texts[0].contains(QDir::toNativeSeparators(writer.FileName)))
+        << messages.Texts[0].toStdString();
+    EXPECT_EQ(messages.InsideStep, 0);
+    EXPECT_FALSE(run.Loop().Faulted());
+    EXPECT_GE(run.Loop().StepsDone(), 6u * TRunLoop::kStepsPerBatch);
+    EXPECT_TRUE(run.Loop().FastTimerActive());
+    run.Stop();
 }
 
 TEST(FileBytes, PinsHintStreamAndDialog)

@@ -142,9 +142,11 @@ TEST_F(Recorder, AFileThatCannotBeCreatedIsReportedOncePerRun)
     bench.Start();
     record(1);
     record(1);
+    showPostedMessages();
     EXPECT_EQ(messages.entries().size(), 1u);
     bench.Stop();
     bench.Start();
+    showPostedMessages();
     EXPECT_EQ(messages.entries().size(), 2u) << messages.texts().join(QStringLiteral("|")).toStdString();
 }
 

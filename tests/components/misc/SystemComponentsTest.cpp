@@ -16,6 +16,7 @@
 #include "tests/support/ServiceDoubles.h"
 #include "tests/support/TestComponents.h"
 #include "tests/support/TestSupport.h"
+#include "tests/workbench/StepMessages.h"
 #include "tests/workbench/WorkbenchFixture.h"
 #include "workbench/RunController.h"
 #include "workbench/RunLoop.h"
@@ -41,12 +42,6 @@ struct ClockOutputs {
     Extended a, b, c, d;
     QString text;
 };
-
-// Steps of a run posted their messages; the event loop shows them.
-void showPostedMessages()
-{
-    QCoreApplication::processEvents();
-}
 
 // A run started with "|E" high, then three falling edges.
 void threeFallingEdges(ComponentBench& bench)
@@ -258,9 +253,8 @@ TEST(Sound, AFileThatCannotBePlayedIsReportedOncePerRun)
     EXPECT_TRUE(messages.entries().empty());
 }
 
-// An audio output without a device and a message box, both leaving
-// floating-point fault flags behind as library code may; the box notes
-// whether it was shown inside a step of the run.
+// An audio output without a device that leaves floating-point fault flags
+// behind, as library code may.
 class FlagLeavingSound final : public SoundService {
 public:
     FlagLeavingSound() { InstallSound(this); }
@@ -273,28 +267,6 @@ public:
         std::feraiseexcept(FE_INVALID);
         return S("no audio output");
     }
-};
-
-class FlagLeavingMessages final : public MessageService {
-public:
-    explicit FlagLeavingMessages(const TRunLoop& loop) : m_loop(loop) { MessageService::install(this); }
-    ~FlagLeavingMessages() override { MessageService::install(nullptr); }
-    FlagLeavingMessages(const FlagLeavingMessages&) = delete;
-    FlagLeavingMessages& operator=(const FlagLeavingMessages&) = delete;
-
-    int show(const QString&, const QString& text, Msg::Icon, Msg::Buttons) override
-    {
-        Texts << text;
-        InsideStep += m_loop.InStep() ? 1 : 0;
-        std::feraiseexcept(FE_INVALID | FE_OVERFLOW);
-        return Msg::Ok;
-    }
-
-    QStringList Texts;
-    int InsideStep = 0;
-
-private:
-    const TRunLoop& m_loop;
 };
 
 TEST(Sound, AFileThatCannotBePlayedLetsTheRunGoOn)

@@ -205,12 +205,14 @@ TEST_F(YtRecorder, FailedSaveLeavesTheComponentIdleAndSaysSoOnce)
     fall({STP});
     EXPECT_FALSE(component.Active());
     EXPECT_FALSE(component.Playback());
+    showPostedMessages();
     EXPECT_EQ(messages.entries().size(), 1u);
     // The next start and stop work (and report again).
     fall({REC});
     EXPECT_TRUE(component.Active());
     bench.Stop();
     EXPECT_FALSE(component.Active());
+    showPostedMessages();
     EXPECT_EQ(messages.entries().size(), 2u);
 }
 
