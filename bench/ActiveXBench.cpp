@@ -1,9 +1,14 @@
 // A PC20-like step through the automation layer: 16 analog reads, 2 analog
 // writes and 32 line calls (16 reads, 16 writes) on a control that answers
-// at once, beside the same 50 calls as direct virtual calls with the same
-// arguments. Prints the time per call (per_call, in seconds with an SI
-// prefix: 12n is 12 ns) and the allocations per step (none:
-// the arguments sit in a fixed array on the stack, the result is a value).
+// at once, beside a floor of the same 50 late-bound calls made by the
+// simplest code. Prints the time per call (per_call, in seconds with an SI
+// prefix: 12n is 12 ns) and the allocations per step (none: the arguments
+// sit in a fixed array on the stack, the result is a value).
+//
+// A control's code is not the caller's: both controls' entry points are
+// kept out of the caller (noipa), so neither step is folded into direct
+// loads of the control's fields, as a compiler that sees the only control
+// there is would do.
 
 #include "hardware/usb_daq/activex/Automation.h"
 
@@ -24,7 +29,7 @@ constexpr std::int32_t kLine = 5;
 // Answers every call at once from plain fields.
 class ImmediateControl final : public TAutomationControl {
 public:
-    TVariant Invoke(std::int32_t dispId, TCallKind kind, TAutoArgs& args) override
+    [[gnu::noipa]] TVariant Invoke(std::int32_t dispId, TCallKind kind, TAutoArgs& args) override
     {
         switch (dispId) {
         case kAnalogIn: return TVariant::Double(m_volts[size_t(args.At(0).AsInt32() & 15)]);
@@ -45,22 +50,34 @@ private:
     std::int32_t m_lines[32] = {};
 };
 
-// The floor: the same work as direct virtual calls.
-class DirectCard {
+// The floor: the same 50 late-bound calls, each through one virtual entry
+// point that takes the call's number, its kind and its arguments in an
+// array on the caller's stack, the control choosing the operation by the
+// number, and one value back. It leaves out the automation types: the
+// arguments and the result are plain doubles (no type tag, no converting
+// read, no string member made and freed), and no argument count is checked.
+class PlainDispatch {
 public:
-    virtual ~DirectCard() = default;
-    virtual double AnalogIn(std::int16_t channel) = 0;
-    virtual void AnalogOut(std::int16_t channel, double value) = 0;
-    virtual std::int32_t Line(std::int16_t line) = 0;
-    virtual void SetLine(std::int16_t line, std::int32_t value) = 0;
+    virtual ~PlainDispatch() = default;
+    virtual double Invoke(std::int32_t dispId, TCallKind kind, const double* args, int count) = 0;
 };
 
-class ImmediateCard final : public DirectCard {
+class ImmediatePlain final : public PlainDispatch {
 public:
-    double AnalogIn(std::int16_t channel) override { return m_volts[size_t(channel & 15)]; }
-    void AnalogOut(std::int16_t channel, double value) override { m_out[size_t(channel & 1)] = value; }
-    std::int32_t Line(std::int16_t line) override { return m_lines[size_t(line & 31)]; }
-    void SetLine(std::int16_t line, std::int32_t value) override { m_lines[size_t(line & 31)] = value; }
+    [[gnu::noipa]] double Invoke(std::int32_t dispId, TCallKind kind, const double* args, int) override
+    {
+        switch (dispId) {
+        case kAnalogIn: return m_volts[size_t(std::int32_t(args[0]) & 15)];
+        case kAnalogOut: m_out[size_t(std::int32_t(args[0]) & 1)] = args[1]; return 0;
+        case kLine:
+            if (kind == TCallKind::PropertyPut) {
+                m_lines[size_t(std::int32_t(args[0]) & 31)] = std::int32_t(args[1]);
+                return 0;
+            }
+            return m_lines[size_t(std::int32_t(args[0]) & 31)];
+        default: return 0;
+        }
+    }
 
 private:
     double m_volts[16] = {1.5};
@@ -88,16 +105,24 @@ void AutomationStep(TAutomationControl& control, Pins& pins)
         PutProperty(control, kLine, TVariant::Int16(std::int16_t(l + 17)), TVariant::Int32(pins.lineOut[l] > 2.5 ? 1 : 0));
 }
 
-void DirectStep(DirectCard& card, Pins& pins)
+void PlainDispatchStep(PlainDispatch& control, Pins& pins)
 {
-    for (int n = 0; n < 16; ++n)
-        pins.analogIn[n] = card.AnalogIn(std::int16_t(n + 1));
-    for (int n = 0; n < 2; ++n)
-        card.AnalogOut(std::int16_t(n + 1), pins.analogOut[n]);
-    for (int l = 0; l < 16; ++l)
-        pins.lineIn[l] = card.Line(std::int16_t(l + 1)) > 0 ? 5.0 : 0.0;
-    for (int l = 0; l < 16; ++l)
-        card.SetLine(std::int16_t(l + 17), pins.lineOut[l] > 2.5 ? 1 : 0);
+    for (int n = 0; n < 16; ++n) {
+        const double args[] = {double(n + 1)};
+        pins.analogIn[n] = control.Invoke(kAnalogIn, TCallKind::PropertyGet, args, 1);
+    }
+    for (int n = 0; n < 2; ++n) {
+        const double args[] = {double(n + 1), pins.analogOut[n]};
+        control.Invoke(kAnalogOut, TCallKind::PropertyPut, args, 2);
+    }
+    for (int l = 0; l < 16; ++l) {
+        const double args[] = {double(l + 1)};
+        pins.lineIn[l] = control.Invoke(kLine, TCallKind::PropertyGet, args, 1) > 0 ? 5.0 : 0.0;
+    }
+    for (int l = 0; l < 16; ++l) {
+        const double args[] = {double(l + 17), pins.lineOut[l] > 2.5 ? 1.0 : 0.0};
+        control.Invoke(kLine, TCallKind::PropertyPut, args, 2);
+    }
 }
 
 template <class Step>
@@ -119,15 +144,15 @@ void Measure(benchmark::State& state, Step step)
         state.SkipWithError("a step allocated");
 }
 
-void Pc20StepDirectVirtual(benchmark::State& state)
+void Pc20StepPlainDispatchFloor(benchmark::State& state)
 {
-    ImmediateCard card;
-    // The card as the step sees it: of a type it does not know.
-    DirectCard* direct = &card;
-    benchmark::DoNotOptimize(direct);
-    Measure(state, [&](Pins& pins) { DirectStep(*direct, pins); });
+    ImmediatePlain immediate;
+    // The control as the step sees it: of a type it does not know.
+    PlainDispatch* control = &immediate;
+    benchmark::DoNotOptimize(control);
+    Measure(state, [&](Pins& pins) { PlainDispatchStep(*control, pins); });
 }
-BENCHMARK(Pc20StepDirectVirtual);
+BENCHMARK(Pc20StepPlainDispatchFloor);
 
 void Pc20StepAutomation(benchmark::State& state)
 {

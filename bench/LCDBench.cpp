@@ -1,11 +1,12 @@
 // The character LCD's step with an empty queue and an unchanged 4x20 screen
 // of eight inserts: it renders the screen and compares it with the rows
 // written last in nearly every step of a run. Beside it a hand-written
-// floor that formats the same eight fields into fixed buffers and compares
-// them with its shadow. The fake register map stands in for the printer
-// port (its log switched off). allocs_per_step counts every heap
-// allocation of a step (malloc, realloc and calloc, which operator new and
-// Qt's containers both reach); the step must make none.
+// floor that keeps the same eight fields formatted in fixed buffers (anew
+// only when an input changed) and compares the rows with its shadow. The
+// fake register map stands in for the printer port (its log switched off).
+// allocs_per_step counts every heap allocation of a step (malloc, realloc
+// and calloc, which operator new and Qt's containers both reach); the step
+// must make none.
 
 #include "core/Clock.h"
 #include "hardware/framework/NT40.h"
@@ -104,55 +105,84 @@ void LcdStep(benchmark::State& state)
 }
 BENCHMARK(LcdStep);
 
-// The floor: the same fields formatted with snprintf into four fixed rows
-// and compared with a shadow, then the backlight bit on the port.
+// The floor: the same eight fields, each formatted with snprintf only when
+// its input changed since the last step, as the step's per-field cache
+// does (here never after the first step), laid into four rows of 20
+// characters and compared with a shadow; then the screen number from the
+// eight select inputs and the backlight bit on the port. It leaves out the
+// rest of the step's work: rows rendered 50 characters wide in QString, the
+// format settings and the clock's second in each field's cache key, and the
+// bus commands a changed row queues (none here).
 void LcdFloor(benchmark::State& state)
 {
     TFakePortIo ports;
     ports.SetLogging(false);
     std::array<std::array<char, kColumns>, 4> rows{}, shadow{};
     std::array<Extended, 8> values = kValues;
+    std::array<Extended, 8> select{};
+    const char* input = "Quendrix";
+    struct Cached {
+        bool Valid = false;
+        Extended Value = 0;
+        char Input[16] = {};
+        char Text[32] = {};
+        int Size = 0;
+    };
+    std::array<Cached, kFields.size()> cache{};
     long changed = 0;
     for (auto _ : state) {
         for (auto& row : rows)
             row.fill(' ');
-        char text[32];
         for (size_t i = 0; i < kFields.size(); ++i) {
             const Field& f = kFields[i];
-            const double v = double(values[i]);
-            int n = 0;
-            switch (f.Kind) {
-            case ikInt: n = std::snprintf(text, sizeof text, "%*.0f", f.Places + 1, v); break;
-            case ikFixed: n = std::snprintf(text, sizeof text, "%*.2f", f.Places + 4, v); break;
-            case ikFloat: n = std::snprintf(text, sizeof text, "%*.*g", f.Places + 2, f.Places, v); break;
-            case ikHex: n = std::snprintf(text, sizeof text, "%0*llX", f.Places, (long long)std::llround(v)); break;
-            case ikBin:
-                n = f.Places;
-                for (int b = 0; b < n; ++b)
-                    text[b] = (std::llround(v) >> (n - 1 - b)) & 1 ? 'H' : 'L';
-                break;
-            case ikBar: {
-                const int blocks = int(std::lround(f.Places * v / 100.0));
-                n = f.Places;
-                std::memset(text, ' ', size_t(n - blocks));
-                std::memset(text + n - blocks, 0xFF, size_t(blocks));
-                break;
-            }
-            case ikString: n = std::snprintf(text, sizeof text, "%*s", f.Places, "Quendrix"); break;
-            default: n = std::snprintf(text, sizeof text, "%s", v > 2.5 ? "HIGH" : "LOW"); break;
+            Cached& c = cache[i];
+            const bool same = c.Valid && c.Value == values[i] && (f.Kind != ikString || std::strcmp(c.Input, input) == 0);
+            if (!same) {
+                c.Valid = true;
+                c.Value = values[i];
+                std::snprintf(c.Input, sizeof c.Input, "%s", input);
+                const double v = double(values[i]);
+                char* text = c.Text;
+                int n = 0;
+                switch (f.Kind) {
+                case ikInt: n = std::snprintf(text, sizeof c.Text, "%*.0f", f.Places + 1, v); break;
+                case ikFixed: n = std::snprintf(text, sizeof c.Text, "%*.2f", f.Places + 4, v); break;
+                case ikFloat: n = std::snprintf(text, sizeof c.Text, "%*.*g", f.Places + 2, f.Places, v); break;
+                case ikHex: n = std::snprintf(text, sizeof c.Text, "%0*llX", f.Places, (long long)std::llround(v)); break;
+                case ikBin:
+                    n = f.Places;
+                    for (int b = 0; b < n; ++b)
+                        text[b] = (std::llround(v) >> (n - 1 - b)) & 1 ? 'H' : 'L';
+                    break;
+                case ikBar: {
+                    const int blocks = int(std::lround(f.Places * v / 100.0));
+                    n = f.Places;
+                    std::memset(text, ' ', size_t(n - blocks));
+                    std::memset(text + n - blocks, 0xFF, size_t(blocks));
+                    break;
+                }
+                case ikString: n = std::snprintf(text, sizeof c.Text, "%*s", f.Places, input); break;
+                default: n = std::snprintf(text, sizeof c.Text, "%s", v > 2.5 ? "HIGH" : "LOW"); break;
+                }
+                c.Size = n;
             }
             auto& row = rows[size_t(f.Row - 1)];
-            for (int c = 0; c < n && f.Column - 1 + c < kColumns; ++c)
-                row[size_t(f.Column - 1 + c)] = text[c];
+            for (int k = 0; k < c.Size && f.Column - 1 + k < kColumns; ++k)
+                row[size_t(f.Column - 1 + k)] = c.Text[k];
         }
         for (size_t r = 0; r < rows.size(); ++r)
             if (std::memcmp(rows[r].data(), shadow[r].data(), kColumns) != 0) {
                 shadow[r] = rows[r];
                 ++changed;
             }
+        int screen = 0;
+        for (int b = 0; b < 8; ++b)
+            screen |= (select[size_t(b)] > 2.5L ? 1 : 0) << b;
+        benchmark::DoNotOptimize(screen);
         const quint8 control = PortInByte(kBase + 2);
         PortOutByte(kBase + 2, quint8(control & ~0x08));
         benchmark::DoNotOptimize(values);
+        benchmark::DoNotOptimize(select);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());

@@ -1,11 +1,12 @@
 // One received MIDI message on its way into a receive port with its channel
 // filter on: through the administrator (its lock, the client walk, the
-// port's lock, the filter test and the append), straight into the port,
-// and a floor that takes a lock and appends to a preallocated ring. Every
-// 128 messages the queue is emptied (the port's start does it), so the
-// appends never meet a full ring; the filtered-out case measures the
-// filter test alone. No device is involved: a MIDI layer that does nothing
-// stands in.
+// filter test and the append to the port's ring), straight into the port
+// (no lock at all), and a floor that takes one lock and appends to a
+// preallocated ring; the floor leaves out the client walk, the kind and
+// filter tests and the ring's atomic positions. Every 128 messages the queue
+// is emptied (the port's start does it), so the appends never meet a full
+// ring; the filtered-out case measures the filter test alone. No device is
+// involved: a MIDI layer that does nothing stands in.
 
 #include "hardware/framework/links/Midi.h"
 

@@ -1,8 +1,13 @@
-// A meter port's step: the reads of K1..K4, OL and ERR under the meter's
-// lock, as the hardware component makes them in every step, beside a floor
-// of six plain loads. Uncontended, and with a thread that runs the gap's
-// tick (read, parse under the lock, request) without pause, far more often
-// than a meter's telegrams come; the step never waits for a telegram.
+// A meter port's step: one reading of K1..K4, OL and ERR under the meter's
+// lock (the port's transfer), then the six reads of the pins into the
+// outputs, as the hardware component makes them in every step. Beside it
+// the floor: one lock around six plain loads of the meter's values
+// (doubles, as the meter keeps them) into the outputs; it leaves out the
+// copy into the port's reading and the port's virtual pin reads. Six plain
+// loads without a lock give the scale. The step runs uncontended, and with
+// a thread that runs the gap's tick (read, parse under the lock, request)
+// without pause, far more often than a meter's telegrams come; the step
+// never waits for a telegram.
 
 #include "hardware/serial_port_meters/meters/DMMInterface.h"
 
@@ -10,7 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -31,16 +38,33 @@ constexpr int kPins = 6;
 
 void PlainLoads(benchmark::State& state)
 {
-    std::vector<Extended> values(kPins, 1.5L);
+    std::vector<double> values(kPins, 1.5);
+    std::array<Extended, kPins> out{};
     for (auto _ : state) {
-        Extended sum = 0;
         for (int k = 0; k < kPins; ++k)
-            sum += values[size_t(k)];
-        benchmark::DoNotOptimize(sum);
+            out[size_t(k)] = values[size_t(k)];
+        benchmark::DoNotOptimize(out);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(PlainLoads);
+
+void OneLockSixLoadsFloor(benchmark::State& state)
+{
+    std::recursive_mutex lock;
+    std::vector<double> values(kPins, 1.5);
+    std::array<Extended, kPins> out{};
+    for (auto _ : state) {
+        {
+            const std::lock_guard guard(lock);
+            for (int k = 0; k < kPins; ++k)
+                out[size_t(k)] = values[size_t(k)];
+        }
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(OneLockSixLoadsFloor);
 
 void MeterPortStep(benchmark::State& state)
 {
@@ -55,11 +79,13 @@ void MeterPortStep(benchmark::State& state)
             while (!done)
                 port.Meter->GapTimer();
         });
+    std::array<Extended, kPins> out{};
     for (auto _ : state) {
-        Extended sum = 0;
+        port.MachEsJetzt();
         for (int k = 0; k < kPins; ++k)
-            sum += port.GetInputValue(k);
-        benchmark::DoNotOptimize(sum);
+            out[size_t(k)] = port.GetInputValue(k);
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
     }
     done = true;
     if (gap.joinable())

@@ -288,12 +288,9 @@ void TMidiPort::MachEsJetzt()
         PulseCount = 5;
         return;
     }
-    const std::lock_guard lock(m_lock);
-    if (m_count == 0)
+    std::uint32_t message = 0;
+    if (!takeMessage(message))
         return;
-    const std::uint32_t message = m_ring[size_t(m_head)];
-    m_head = (m_head + 1) % kMidiQueueSize;
-    --m_count;
     ApplyMessage(message);
     clock.SetValue(kLow);
     PulseCount = 5;
@@ -301,20 +298,10 @@ void TMidiPort::MachEsJetzt()
 
 void TMidiPort::SimStart()
 {
-    {
-        const std::lock_guard lock(m_lock);
-        LastClock = true;
-        PulseCount = 0;
-        m_head = 0;
-        m_count = 0;
-    }
+    LastClock = true;
+    PulseCount = 0;
+    dropMessages();
     TIOPort::SimStart();
-}
-
-void TMidiPort::SetPinValue(int i, Extended value)
-{
-    const std::lock_guard lock(m_lock);
-    TIOPort::SetPinValue(i, value);
 }
 
 void TMidiPort::PutMessage(std::uint32_t) {}
@@ -323,22 +310,21 @@ void TMidiPort::ApplyMessage(std::uint32_t) {}
 
 void TMidiPort::SetChannelFilter(bool on)
 {
-    const std::lock_guard lock(m_lock);
     ChannelFilter = on;
 }
 
 void TMidiPort::SetDataFilter(bool on)
 {
-    const std::lock_guard lock(m_lock);
     DataFilter = on;
 }
 
 std::vector<std::uint32_t> TMidiPort::QueuedMessages()
 {
-    const std::lock_guard lock(m_lock);
+    const std::uint32_t taken = m_taken.load(std::memory_order_relaxed);
+    const std::uint32_t appended = m_appended.load(std::memory_order_acquire);
     std::vector<std::uint32_t> messages;
-    for (int i = 0; i < m_count; ++i)
-        messages.push_back(m_ring[size_t((m_head + i) % kMidiQueueSize)]);
+    for (std::uint32_t i = taken; i != appended; ++i)
+        messages.push_back(m_ring[i % kMidiQueueSize]);
     return messages;
 }
 
@@ -350,12 +336,32 @@ void TMidiPort::send(std::uint32_t message) const
         admin->Send(Handle, message);
 }
 
+// The ring: the writer fills a slot, then publishes it by a release store
+// of m_appended; the reader sees it by an acquire load, and frees the slot
+// by a release store of m_taken, which the writer loads with acquire before
+// it fills the slot again.
 void TMidiPort::enqueue(std::uint32_t message)
 {
-    if (m_count == kMidiQueueSize)
+    const std::uint32_t appended = m_appended.load(std::memory_order_relaxed);
+    if (appended - m_taken.load(std::memory_order_acquire) == kMidiQueueSize)
         return;
-    m_ring[size_t((m_head + m_count) % kMidiQueueSize)] = message;
-    ++m_count;
+    m_ring[appended % kMidiQueueSize] = message;
+    m_appended.store(appended + 1, std::memory_order_release);
+}
+
+bool TMidiPort::takeMessage(std::uint32_t& message)
+{
+    const std::uint32_t taken = m_taken.load(std::memory_order_relaxed);
+    if (taken == m_appended.load(std::memory_order_acquire))
+        return false;
+    message = m_ring[taken % kMidiQueueSize];
+    m_taken.store(taken + 1, std::memory_order_release);
+    return true;
+}
+
+void TMidiPort::dropMessages()
+{
+    m_taken.store(m_appended.load(std::memory_order_acquire), std::memory_order_release);
 }
 
 // -------------------------------------------------------------- send ports
@@ -485,31 +491,33 @@ void TMidiReceivePort::PutMessage(std::uint32_t message)
     const std::uint8_t s = status(message);
     if (!takes(s))
         return;
-    const std::lock_guard lock(m_lock);
-    if (m_channelPin >= 0 && ChannelFilter && (s & 0x0F) != m_channelValue)
+    const std::uint32_t filter = m_filter.load(std::memory_order_acquire);
+    if ((filter & 1u) && (s & 0x0Fu) != ((filter >> 8) & 0x0Fu))
         return;
-    if (m_dataPin >= 0 && DataFilter && data1(message) != m_dataValue)
+    if ((filter & 2u) && data1(message) != ((filter >> 16) & 0x7Fu))
         return;
     enqueue(message);
 }
 
 void TMidiReceivePort::keepFilterValues()
 {
-    m_channelValue = m_channelPin >= 0 ? ClampMidi4(Pin(m_channelPin).Value) : 0;
-    m_dataValue = m_dataPin >= 0 ? ClampMidi7(Pin(m_dataPin).Value) : 0;
+    const bool channel = m_channelPin >= 0 && ChannelFilter;
+    const bool data = m_dataPin >= 0 && DataFilter;
+    const std::uint32_t channelValue = m_channelPin >= 0 ? std::uint32_t(ClampMidi4(Pin(m_channelPin).Value)) : 0;
+    const std::uint32_t dataValue = m_dataPin >= 0 ? std::uint32_t(ClampMidi7(Pin(m_dataPin).Value)) : 0;
+    m_filter.store(std::uint32_t(channel) | std::uint32_t(data) << 1 | channelValue << 8 | dataValue << 16,
+                   std::memory_order_release);
 }
 
 void TMidiReceivePort::SetPinValue(int i, Extended value)
 {
-    const std::lock_guard lock(m_lock);
-    TIOPort::SetPinValue(i, value);
+    TMidiPort::SetPinValue(i, value);
     keepFilterValues();
 }
 
 void TMidiReceivePort::SimStart()
 {
     TMidiPort::SimStart();
-    const std::lock_guard lock(m_lock);
     keepFilterValues();
 }
 
@@ -536,7 +544,6 @@ void TMidiReceivePort::ApplyMessage(std::uint32_t message)
 
 void TMidiReceivePort::SetChannelFilter(bool on)
 {
-    const std::lock_guard lock(m_lock);
     ChannelFilter = on;
     if (m_channelPin >= 0)
         Pin(m_channelPin).IsOutput = on;
@@ -545,7 +552,6 @@ void TMidiReceivePort::SetChannelFilter(bool on)
 
 void TMidiReceivePort::SetDataFilter(bool on)
 {
-    const std::lock_guard lock(m_lock);
     DataFilter = on;
     if (m_dataPin >= 0)
         Pin(m_dataPin).IsOutput = on;

@@ -13,16 +13,22 @@
 //
 // Threads: received messages arrive on the MIDI layer's thread, which runs
 // Dispatch and the ports' PutMessage; everything else runs in the GUI
-// thread. Each receive port owns a lock, held by PutMessage while it reads
-// the filter pins and appends, and by the GUI thread while it takes a
-// message, empties the queue or writes the filter pins and flags. The
-// administrator's lock guards its input client list (OpenInput, CloseInput
-// change it, Dispatch walks it); devices are opened and closed outside it.
+// thread. The administrator's lock guards its input client list (OpenInput,
+// CloseInput change it, Dispatch walks it); devices are opened and closed
+// outside it. It is the only lock a message passes: Dispatch holds it while
+// it hands the message to the ports, so one PutMessage runs at a time, and a
+// receive port's queue is a ring of one writer (PutMessage) and one reader
+// (the GUI thread, which takes a message or empties the queue), its two
+// positions atomic. The filter a message meets (both flags and both values)
+// is one atomic word, written whole by the GUI thread whenever a filter pin
+// or flag changes, so a message sees the filter before or after a change,
+// never half of it.
 
 #include "hardware/framework/IOPort.h"
 #include "hardware/framework/links/MidiBackend.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -122,16 +128,15 @@ public:
     // LastClock high (a clock low in the first step is a falling edge),
     // the pulse count 0, the queue empty.
     void SimStart() override;
-    // Pins are written under the port's lock.
-    void SetPinValue(int i, Extended value) override;
 
     // Appends a message that the port takes and its filters pass; a full
-    // queue drops it (the MIDI layer's thread; allocates nothing).
+    // queue drops it (the MIDI layer's thread, one call at a time; takes
+    // no lock and allocates nothing).
     virtual void PutMessage(std::uint32_t message);
-    // Puts a message on the pins (GUI thread, the lock held).
+    // Puts a message on the pins (GUI thread).
     virtual void ApplyMessage(std::uint32_t message);
-    // Store the flag under the lock; the receive ports with such a pin let
-    // the circuit drive it while the filter is on.
+    // Store the flag; the receive ports with such a pin let the circuit
+    // drive it while the filter is on.
     virtual void SetChannelFilter(bool on);
     virtual void SetDataFilter(bool on);
     // Whether the port sends (its pins are the circuit's).
@@ -152,15 +157,21 @@ protected:
     int clockPin() const { return PinCount() - 1; }
     // Sends a message on Handle.
     void send(std::uint32_t message) const;
-    // With the lock held: appends when there is room.
+    // The writer's side (PutMessage): appends when there is room.
     void enqueue(std::uint32_t message);
 
-    std::mutex m_lock;
-
 private:
+    static_assert((kMidiQueueSize & (kMidiQueueSize - 1)) == 0, "the positions wrap with the ring");
+    // The reader's side (GUI thread): the oldest message, false when none.
+    bool takeMessage(std::uint32_t& message);
+    // The reader's side: every waiting message dropped.
+    void dropMessages();
+
     std::array<std::uint32_t, kMidiQueueSize> m_ring{};
-    int m_head = 0;
-    int m_count = 0;
+    // Messages appended and taken since the port was made; slot = count
+    // modulo the ring's size. Each is written by one side only.
+    std::atomic<std::uint32_t> m_appended{0};
+    std::atomic<std::uint32_t> m_taken{0};
 };
 
 // ------------------------------------------------------------- send ports
@@ -271,10 +282,11 @@ protected:
     Value m_value;
 
 private:
-    // With the lock held.
+    // The filter word made anew from the flags and the filter pins.
     void keepFilterValues();
-    int m_channelValue = 0;
-    int m_dataValue = 0;
+    // Bit 0: the channel filter applies, bit 1: the data filter applies,
+    // bits 8..11 the channel, bits 16..22 the data byte a message must have.
+    std::atomic<std::uint32_t> m_filter{0};
 };
 
 class TMidiReceiveNotePort : public TMidiReceivePort {

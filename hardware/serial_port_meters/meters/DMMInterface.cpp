@@ -77,27 +77,20 @@ void RebuildMeterPins(TIOPort& port, const TMultimeter* meter)
     port.SetIsInput(true);
 }
 
-Extended MeterPinValue(const TMultimeter* meter, int k)
-{
-    if (!meter || k < 0)
-        return 0.0L;
-    std::lock_guard lock(meter->Lock());
-    const int channels = meter->KanalAnz();
-    if (k < channels)
-        return meter->GetValue(k + 1);
-    if (k == channels)
-        return meter->DataValid() ? 0.0L : 5.0L;
-    return 0.0L;
-}
-
 void TDMMInPort::RebuildPins()
 {
     RebuildMeterPins(*this, Meter.get());
+    m_reading.Resize(PinCount(), Meter.get());
+}
+
+void TDMMInPort::MachEsJetzt()
+{
+    m_reading.Take(Meter.get());
 }
 
 Extended TDMMInPort::GetInputValue(int k) const
 {
-    return MeterPinValue(Meter.get(), k);
+    return m_reading.Value(k);
 }
 
 std::int64_t TDMMInPort::GetInputTime(int) const

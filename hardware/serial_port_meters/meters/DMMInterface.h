@@ -31,12 +31,8 @@
 
 // The pins of a meter's input port, shared by the serial and the HID
 // meters' ports: one per channel (LongNames, ShortNames, 0..5, scalable),
-// then "Error" / "ERR" (0..5, scalable); and what pin k reads: the value of
-// channel k + 1, on the pin after the channels 0 while the data is valid
-// and 5.0 when not, beyond it (and without a meter) 0. Both take the
-// meter's lock.
+// then "Error" / "ERR" (0..5, scalable).
 void RebuildMeterPins(TIOPort& port, const TMultimeter* meter);
-Extended MeterPinValue(const TMultimeter* meter, int k);
 
 // The input port of a meter interface; it owns the meter.
 class TDMMInPort : public TSerialPort {
@@ -48,17 +44,22 @@ public:
     ~TDMMInPort() override;
 
     // One pin per meter channel (LongNames, ShortNames, 0..5, scalable),
-    // then "Error" / "ERR" (0..5, scalable).
+    // then "Error" / "ERR" (0..5, scalable); a reading of the meter taken.
     void RebuildPins();
 
-    // Channel pin k: the meter's value of channel k + 1; the pin after the
-    // channels ("ERR"): 0 while the meter's data is valid, else 5.0. Read
-    // under the meter's lock; never waits for a telegram.
+    // One reading of the meter (TMeterPinValues); never waits for a telegram.
+    void MachEsJetzt() override;
+    // Pin k of the last reading: channel pin k the meter's value of channel
+    // k + 1; the pin after the channels ("ERR") 0 while the meter's data
+    // was valid, else 5.0.
     Extended GetInputValue(int k) const override;
     // The time of the call (performance counter), not of the telegram.
     std::int64_t GetInputTime(int k) const override;
 
     TMeterPtr Meter;
+
+private:
+    TMeterPinValues m_reading;
 };
 
 class TDMMInterface : public TSerialInterface {

@@ -289,11 +289,17 @@ void THIDDMMInPort::SetMeter(std::unique_ptr<THIDMultimeter> meter)
 void THIDDMMInPort::RebuildPins()
 {
     RebuildMeterPins(*this, m_meter.get());
+    m_reading.Resize(PinCount(), m_meter.get());
+}
+
+void THIDDMMInPort::MachEsJetzt()
+{
+    m_reading.Take(m_meter.get());
 }
 
 Extended THIDDMMInPort::GetInputValue(int i) const
 {
-    return MeterPinValue(m_meter.get(), i);
+    return m_reading.Value(i);
 }
 
 std::int64_t THIDDMMInPort::GetInputTime(int) const

@@ -143,9 +143,13 @@ public:
 
     // Inherited, then the meter's Handle.
     void SetHandle(int handle) override;
-    // The meter's channels, then "Error"/"ERR", all 0..5 and scalable.
+    // The meter's channels, then "Error"/"ERR", all 0..5 and scalable; a
+    // reading of the meter taken.
     void RebuildPins();
-    // Channel pins: the meter's values; "ERR": 0 while DataValid, else 5.0.
+    // One reading of the meter (TMeterPinValues).
+    void MachEsJetzt() override;
+    // Pin i of the last reading: channel pins the meter's values; "ERR" 0
+    // while DataValid was true, else 5.0.
     Extended GetInputValue(int i) const override;
     // The moment of the call.
     std::int64_t GetInputTime(int i) const override;
@@ -157,6 +161,7 @@ public:
 
 private:
     std::unique_ptr<THIDMultimeter> m_meter;
+    TMeterPinValues m_reading;
 };
 
 class THID_DMM : public THIDInterface {

@@ -32,6 +32,32 @@ Extended TMultimeter::GetValue(int n) const
     return Values[size_t(n - 1)];
 }
 
+// ---- TMeterPinValues
+
+void TMeterPinValues::Resize(int pins, const TMultimeter* meter)
+{
+    m_values.assign(size_t(std::max(pins, 0)), 0.0);
+    Take(meter);
+}
+
+void TMeterPinValues::Take(const TMultimeter* meter)
+{
+    if (!meter) {
+        std::fill(m_values.begin(), m_values.end(), 0.0);
+        return;
+    }
+    std::lock_guard lock(meter->Lock());
+    const size_t channels = size_t(std::clamp(meter->KanalAnz(), 0, int(meter->Values.size())));
+    for (size_t k = 0; k < m_values.size(); ++k) {
+        if (k < channels)
+            m_values[k] = meter->Values[k];
+        else if (k == size_t(meter->KanalAnz()))
+            m_values[k] = meter->m_dataValid ? 0.0 : 5.0;
+        else
+            m_values[k] = 0.0;
+    }
+}
+
 Extended MeterUnitFactor(QStringView unit)
 {
     // Units whose first letter is no prefix: pounds per square inch (gauge,

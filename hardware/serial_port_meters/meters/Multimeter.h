@@ -29,8 +29,8 @@
 //
 // One lock per meter (Lock()) guards RxText, the values, DataValid, Received
 // and SilentTicks: RxChar, GapTimer (from its first read to the end of
-// Parse), WatchdogTimer, GetValue, ZeroValues, SetKanalAnz and DataValid()
-// take it. Parse runs with it held. No port call that can wait is made while
+// Parse), WatchdogTimer, GetValue, ZeroValues, SetKanalAnz, DataValid() and
+// a port's reading (TMeterPinValues::Take, once per step) take it. Parse runs with it held. No port call that can wait is made while
 // holding it except reads of bytes already waiting.
 //
 // A meter is freed only after its timers stopped and a running tick
@@ -117,7 +117,33 @@ protected:
     bool m_dataValid = false;
 
 private:
+    // Reads the flag within its own hold of the lock.
+    friend class TMeterPinValues;
     mutable std::recursive_mutex m_lock;
+};
+
+// What a meter's input port reads, as one reading of the meter: Take copies
+// every pin's value under one hold of the meter's lock, so the values of
+// one step all come from the same moment (never half of one telegram and
+// half of the next, nor values of a telegram beside the ERR of a silent
+// meter), and the step waits at most for a parse in progress. Pin k: the
+// value of channel k + 1; on the pin after the channels 0 while the data is
+// valid and 5.0 when not; beyond it (and without a meter) 0.
+class TMeterPinValues {
+public:
+    // Room for a port's pins (allocates: not in a step), then a reading.
+    void Resize(int pins, const TMultimeter* meter);
+    // Reads the meter (allocates nothing).
+    void Take(const TMultimeter* meter);
+    // Pin k of the last reading; 0 outside the pins.
+    Extended Value(int k) const
+    {
+        return k >= 0 && size_t(k) < m_values.size() ? Extended(m_values[size_t(k)]) : 0.0L;
+    }
+
+private:
+    // As the meter keeps its values (ERR's 0 and 5 are exact).
+    std::vector<double> m_values;
 };
 
 class TSerialMultimeter : public TMultimeter {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -435,7 +437,8 @@ TEST(MidiAdministrator, ClientsOfOneInputShareItWhileMessagesArrive)
 TEST(MidiAdministrator, MessagesFromTheLayerThreadMeetTheStepping)
 {
     // The layer's thread appends while the GUI thread steps and sets the
-    // filter pins: the port's lock keeps them apart (run under
+    // filter pins: the message passes no lock of the port, the ring's
+    // positions and the filter word keep them apart (run under
     // QX_SANITIZE=thread).
     ScopedFakeMidi midi;
     TMidiReceiveControlChangePort port;
@@ -462,6 +465,44 @@ TEST(MidiAdministrator, MessagesFromTheLayerThreadMeetTheStepping)
     EXPECT_EQ(applied + int(waiting.size()), 100);
     for (const std::uint32_t m : waiting)
         EXPECT_EQ(m & 0xFF, 0xB0u);
+}
+
+TEST(MidiAdministrator, MessagesRoundTheRingInOrderWhileTheStepsTakeThem)
+{
+    // Three rings' worth from the layer's thread while the GUI thread takes
+    // them: each message is applied once, in the order sent, and the first
+    // one is never dropped, however the two sides meet at the ring's end.
+    ScopedFakeMidi midi;
+    ReceiveBench b(std::make_unique<TMidiReceivePitchwheelPort>());
+    const int key = 0;
+    midi.Administrator.OpenInput(&key, 0, b.port.get());
+    std::vector<std::uint32_t> burst;
+    for (unsigned i = 0; i < 3 * kMidiQueueSize; ++i)
+        burst.push_back(MidiShortMsg(0xE0, i & 0x7F, i >> 7));
+    std::atomic<bool> fed{false};
+    std::thread feeder([&] {
+        midi.Backend.Feed(0, burst);
+        fed = true;
+    });
+    std::vector<Extended> applied;
+    auto step = [&] {
+        const size_t falls = b.falls.size();
+        b.run(1);
+        if (b.falls.size() != falls)
+            applied.push_back(pin(*b.port, "PTCH"));
+    };
+    while (!fed)
+        step();
+    feeder.join();
+    for (int i = 0; i < 12 * (kMidiQueueSize + 1); ++i)
+        step();
+    midi.Administrator.CloseInput(&key);
+    EXPECT_TRUE(b.port->QueuedMessages().empty());
+    ASSERT_FALSE(applied.empty());
+    EXPECT_EQ(applied.front(), 0);
+    EXPECT_GE(applied.size(), size_t(kMidiQueueSize));
+    // Strictly increasing.
+    EXPECT_TRUE(std::adjacent_find(applied.begin(), applied.end(), std::greater_equal<>()) == applied.end());
 }
 
 TEST(MidiAdministrator, TheReceivePathAllocatesNothing)

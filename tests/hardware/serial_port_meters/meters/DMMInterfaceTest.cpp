@@ -12,6 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
 namespace {
 
 QByteArray record(TIOInterface& iface)
@@ -159,13 +165,68 @@ TEST_F(MeterInterface, ThePinsAreTheMetersChannelsAndErr)
         std::lock_guard lock(meter.Lock());
         meter.Values[0] = 1.25;
     }
-    EXPECT_EQ(dmm.GetInputValue(0), 1.25L);
-    EXPECT_EQ(dmm.GetInputValue(meter.KanalAnz()), 5.0L);
+    EXPECT_EQ(StepRead(dmm, 0), 1.25L);
+    EXPECT_EQ(StepRead(dmm, meter.KanalAnz()), 5.0L);
     meter.SetDataValid(true);
-    EXPECT_EQ(dmm.GetInputValue(meter.KanalAnz()), 0.0L);
-    EXPECT_EQ(dmm.GetInputValue(meter.KanalAnz() + 1), 0.0L);
+    EXPECT_EQ(StepRead(dmm, meter.KanalAnz()), 0.0L);
+    EXPECT_EQ(StepRead(dmm, meter.KanalAnz() + 1), 0.0L);
     Line.Clock.advanceMilliseconds(7);
     EXPECT_EQ(dmm.GetInputTime(0), Line.Clock.performanceCounter());
+}
+
+// Four channels; every parse sets each of them to the number of the parse.
+class CountingMeter : public TSerialMultimeter {
+public:
+    CountingMeter() { SetKanalAnz(4); }
+    void Parse() override
+    {
+        ++m_parses;
+        std::fill(Values.begin(), Values.end(), double(m_parses));
+        m_dataValid = m_parses % 2 == 0;
+    }
+
+private:
+    int m_parses = 0;
+};
+
+TEST_F(MeterInterface, AStepReadsEveryPinFromOneReadingOfTheMeter)
+{
+    TDMMInPort port;
+    port.Meter = MakeMeter<CountingMeter>();
+    port.Meter->StopTimers();
+    port.RebuildPins();
+    TSerialMultimeter& meter = *port.Meter;
+    const int err = meter.KanalAnz();
+    auto pins = [&] {
+        std::vector<Extended> v;
+        for (int k = 0; k <= err; ++k)
+            v.push_back(port.GetInputValue(k));
+        return v;
+    };
+    meter.GapTimer();
+    port.MachEsJetzt();
+    // A telegram parsed between two reads of one step changes none of them:
+    // the step reads the reading its transfer took.
+    meter.GapTimer();
+    EXPECT_EQ(pins(), (std::vector<Extended>{1, 1, 1, 1, 5.0L}));
+    port.MachEsJetzt();
+    EXPECT_EQ(pins(), (std::vector<Extended>{2, 2, 2, 2, 0.0L}));
+
+    // With telegrams parsed on another thread all the time, every step still
+    // reads the channels and ERR of one parse.
+    std::atomic<bool> done{false};
+    std::thread gap([&] {
+        while (!done)
+            meter.GapTimer();
+    });
+    for (int step = 0; step < 2000; ++step) {
+        port.MachEsJetzt();
+        const std::vector<Extended> v = pins();
+        const Extended n = v[0];
+        ASSERT_EQ(v, (std::vector<Extended>{n, n, n, n, std::fmod(n, 2.0L) == 0 ? 0.0L : 5.0L})) << step;
+    }
+    done = true;
+    gap.join();
 }
 
 TEST_F(MeterInterface, TheStoredTypeIsIgnoredAndTheRecordRoundTrips)
@@ -253,7 +314,7 @@ TEST_F(MeterInterface, ChoosingAModelSetsNameTypeAndAFreshMeter)
     EXPECT_EQ(PinNames(dmm).back(), QStringLiteral("ERR"));
     EXPECT_EQ(dmm.Pins.size(), size_t(dmm.Meter().KanalAnz() + 1));
     // A new meter starts without data.
-    EXPECT_EQ(dmm.GetInputValue(dmm.Meter().KanalAnz()), 5.0L);
+    EXPECT_EQ(StepRead(dmm, dmm.Meter().KanalAnz()), 5.0L);
 }
 
 TEST_F(MeterInterface, DuringARunTheMeterHoldsTheComDevice)
@@ -275,11 +336,11 @@ TEST_F(MeterInterface, DuringARunTheMeterHoldsTheComDevice)
     // The first request (the Metex meter asks twice); ERR from the start
     // until the first bytes.
     EXPECT_EQ(Line.Peer.Take(2), QByteArray("DD"));
-    EXPECT_EQ(dmm.GetInputValue(err), 5.0L);
+    EXPECT_EQ(StepRead(dmm, err), 5.0L);
     Line.Advance(1000);
-    EXPECT_EQ(dmm.GetInputValue(err), 5.0L);
+    EXPECT_EQ(StepRead(dmm, err), 5.0L);
     ASSERT_TRUE(Line.Deliver(meter, "0000"));
-    EXPECT_EQ(dmm.GetInputValue(err), 0.0L);
+    EXPECT_EQ(StepRead(dmm, err), 0.0L);
 
     // A setting applied during the run: a new meter without a port until
     // the next start, going silent.
@@ -288,7 +349,7 @@ TEST_F(MeterInterface, DuringARunTheMeterHoldsTheComDevice)
     dmm.Running = false;
     EXPECT_FALSE(dmm.Meter().ComPort.IsOpen());
     Line.Advance(4000);
-    EXPECT_EQ(dmm.GetInputValue(dmm.Meter().KanalAnz()), 5.0L);
+    EXPECT_EQ(StepRead(dmm, dmm.Meter().KanalAnz()), 5.0L);
 
     dmm.SimStop();
     EXPECT_FALSE(dmm.Meter().ComPort.IsOpen());

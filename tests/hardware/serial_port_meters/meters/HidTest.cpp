@@ -460,7 +460,7 @@ TEST(HidMultimeter, StartPreparesTheCableAndEmptiesTheQueueStopClosesIt)
     EXPECT_EQ(cable.Features[0], bytes({0x00, 0x18, 0x09, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00}));
     EXPECT_TRUE(cable.Reports.empty());
     EXPECT_EQ(d.Meter().GetValue(1), 0.0L);
-    EXPECT_EQ(d.GetInputValue(1), 5.0L) << "ERR until the first telegram";
+    EXPECT_EQ(StepRead(d, 1), 5.0L) << "ERR until the first telegram";
     EXPECT_TRUE(d.Meter().PollTimer.Enabled());
     EXPECT_GE(clock.Micros(), 200'000) << "the pause after the first poll";
     d.SimStop();
@@ -709,9 +709,9 @@ TEST(HidMultimeter, ErrPinFollowsDataValidAndChannelsTheValues)
     meter.Values = {1.5, 2.5, 3.5, 5.0};
     for (const bool valid : {false, true}) {
         meter.SetDataValid(valid);
-        EXPECT_EQ(d.GetInputValue(0), 1.5L);
-        EXPECT_EQ(d.GetInputValue(2), 3.5L);
-        EXPECT_EQ(d.GetInputValue(3), 5.0L);
-        EXPECT_EQ(d.GetInputValue(4), valid ? 0.0L : 5.0L);
+        EXPECT_EQ(StepRead(d, 0), 1.5L);
+        EXPECT_EQ(StepRead(d, 2), 3.5L);
+        EXPECT_EQ(StepRead(d, 3), 5.0L);
+        EXPECT_EQ(StepRead(d, 4), valid ? 0.0L : 5.0L);
     }
 }

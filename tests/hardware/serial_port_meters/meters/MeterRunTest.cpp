@@ -18,8 +18,10 @@
 
 namespace {
 
-std::vector<Extended> inputs(const TIOInterface& iface)
+// Every input pin as one step reads them: one transfer, then the pins.
+std::vector<Extended> inputs(TIOInterface& iface)
 {
+    iface.MachEsJetzt();
     std::vector<Extended> values;
     for (int i = 0; i < int(iface.Pins.size()); ++i)
         values.push_back(iface.GetInputValue(i));
@@ -128,11 +130,11 @@ TEST_F(MeterRun, TenBytesInOneGapAreDiscardedAndMarkTheDataInvalid)
     const int err = meter.KanalAnz();
     const QByteArray fixed400("\x00\xB5\x00\x00\x77\x00\x00\x00\x00", 9);
     ASSERT_TRUE(Line.Deliver(meter, fixed400));
-    EXPECT_EQ(dmm.GetInputValue(0), 400);
-    EXPECT_EQ(dmm.GetInputValue(err), 0);
+    EXPECT_EQ(StepRead(dmm, 0), 400);
+    EXPECT_EQ(StepRead(dmm, err), 0);
     ASSERT_TRUE(Line.Deliver(meter, QByteArray(10, '\x01')));
-    EXPECT_EQ(dmm.GetInputValue(0), 400);
-    EXPECT_EQ(dmm.GetInputValue(err), 5.0L);
+    EXPECT_EQ(StepRead(dmm, 0), 400);
+    EXPECT_EQ(StepRead(dmm, err), 5.0L);
     dmm.SimStop();
 }
 
@@ -146,18 +148,18 @@ TEST_F(MeterRun, AMeterWhoseLineHangsUpIsToldOnceAndGoesSilent)
     TSerialMultimeter& meter = dmm.Meter();
     const int err = meter.KanalAnz();
     ASSERT_TRUE(Line.Deliver(meter, metexLine("DC", "1.500", "V")));
-    EXPECT_DOUBLE_EQ(double(dmm.GetInputValue(0)), 1.5);
-    EXPECT_EQ(dmm.GetInputValue(err), 0);
+    EXPECT_DOUBLE_EQ(double(StepRead(dmm, 0)), 1.5);
+    EXPECT_EQ(StepRead(dmm, err), 0);
 
     Line.Peer.HangUp();
     // ERR at once, before any watchdog tick; the values as for a silent
     // meter: kept at first, zero from the second silent tick on.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dmm.GetInputValue(err) == 5.0L; }, 10000));
-    EXPECT_DOUBLE_EQ(double(dmm.GetInputValue(0)), 1.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StepRead(dmm, err) == 5.0L; }, 10000));
+    EXPECT_DOUBLE_EQ(double(StepRead(dmm, 0)), 1.5);
     for (int tick = 0; tick < 3; ++tick)
         Line.Advance(2000);
-    EXPECT_EQ(dmm.GetInputValue(0), 0);
-    EXPECT_EQ(dmm.GetInputValue(err), 5.0L);
+    EXPECT_EQ(StepRead(dmm, 0), 0);
+    EXPECT_EQ(StepRead(dmm, err), 5.0L);
     QTest::qWait(50);
     ASSERT_EQ(messages.entries().size(), 1u);
     EXPECT_TRUE(messages.entries()[0].text.startsWith(
@@ -174,11 +176,11 @@ TEST_F(MeterRun, SartoriusReadsASignedWeightAndReady)
     TSerialMultimeter& meter = sartorius.Meter();
     // SetPort asks twice.
     EXPECT_EQ(Line.Peer.Take(8), QByteArray("\x1BP\r\n\x1BP\r\n"));
-    EXPECT_EQ(sartorius.GetInputValue(2), 5.0L);
+    EXPECT_EQ(StepRead(sartorius, 2), 5.0L);
     ASSERT_TRUE(Line.Deliver(meter, "-    12.34 g \r\n"));
-    EXPECT_DOUBLE_EQ(double(sartorius.GetInputValue(0)), -12.34);
-    EXPECT_EQ(sartorius.GetInputValue(1), 5.0L);
-    EXPECT_EQ(sartorius.GetInputValue(2), 0.0L);
+    EXPECT_DOUBLE_EQ(double(StepRead(sartorius, 0)), -12.34);
+    EXPECT_EQ(StepRead(sartorius, 1), 5.0L);
+    EXPECT_EQ(StepRead(sartorius, 2), 0.0L);
     sartorius.SimStop();
 }
 

@@ -36,6 +36,14 @@ inline QByteArray metexLine(const char* mode, const char* number, const char* un
         + QByteArray(unit).leftJustified(4, ' ', true) + '\r';
 }
 
+// Input pin k of a meter interface as the hardware component reads it in a
+// step: after the step's transfer, which takes the meter's reading.
+inline Extended StepRead(TIOInterface& iface, int k)
+{
+    iface.MachEsJetzt();
+    return iface.GetInputValue(k);
+}
+
 class ManualTimers : public TMeterTimerSource {
 public:
     explicit ManualTimers(ManualClock& clock) : m_clock(clock) {}
