@@ -7,6 +7,7 @@
 #include "core/Stream.h"
 
 #include <QTimer>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <exception>
@@ -49,19 +50,25 @@ QString StepRateText(std::uint32_t rate)
 }
 
 TRunLoop::TRunLoop(QObject* parent)
-    : QObject(parent), m_fastTimer(new QTimer(this)), m_slowTimer(new QTimer(this)), m_displayTimer(new QTimer(this))
+    : QObject(parent), m_slowTimer(new QTimer(this)), m_displayTimer(new QTimer(this))
 {
-    m_fastTimer->setInterval(0);
     m_slowTimer->setInterval(1);
     m_slowTimer->setTimerType(Qt::PreciseTimer);
     m_displayTimer->setInterval(kDisplayIntervalMs);
     m_displayTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_fastTimer, &QTimer::timeout, this, [this] { FastBatch(); });
     connect(m_slowTimer, &QTimer::timeout, this, [this] { SlowTick(); });
     connect(m_displayTimer, &QTimer::timeout, this, [this] { DisplayTick(); });
 }
 
 TRunLoop::~TRunLoop() = default;
+
+void TRunLoop::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_fastTimer.timerId())
+        FastBatch();
+    else
+        QObject::timerEvent(event);
+}
 
 void TRunLoop::Start(bool fast)
 {
@@ -78,7 +85,7 @@ void TRunLoop::Start(bool fast)
 void TRunLoop::Stop()
 {
     m_started = false;
-    m_fastTimer->stop();
+    m_fastTimer.stop();
     m_slowTimer->stop();
     m_displayTimer->stop();
 }
@@ -94,9 +101,9 @@ void TRunLoop::applyMode()
 {
     if (m_fast) {
         m_slowTimer->stop();
-        m_fastTimer->start();
+        m_fastTimer.start(0, this);
     } else {
-        m_fastTimer->stop();
+        m_fastTimer.stop();
         m_slowStart = Clock::instance().tickCount();
         m_slowSteps = 0;
         m_slowTimer->start();
@@ -105,7 +112,7 @@ void TRunLoop::applyMode()
 
 bool TRunLoop::FastTimerActive() const
 {
-    return m_fastTimer->isActive();
+    return m_fastTimer.isActive();
 }
 
 bool TRunLoop::SlowTimerActive() const
@@ -126,7 +133,7 @@ void TRunLoop::FastBatch()
         return;
     for (int i = 0; i < kStepsPerBatch; ++i) {
         if (!m_started || !m_fast || m_faulted || RunStepsHeld()) {
-            m_fastTimer->stop();
+            m_fastTimer.stop();
             return;
         }
         if (!stepOnce())
@@ -193,7 +200,7 @@ bool TRunLoop::stepOnce()
 
 void TRunLoop::fault(const QString& message)
 {
-    m_fastTimer->stop();
+    m_fastTimer.stop();
     if (m_faulted)
         return;
     m_faulted = true;

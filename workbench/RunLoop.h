@@ -22,6 +22,7 @@
 // until it is stopped, and the fault is reported once. No exception leaves
 // the timer handlers.
 
+#include <QBasicTimer>
 #include <QObject>
 #include <QString>
 
@@ -87,13 +88,19 @@ public:
     void SlowTick();
     void DisplayTick();
 
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
 private:
     // One guarded step; false when it raised a fault.
     bool stepOnce();
     void fault(const QString& message);
     void applyMode();
 
-    QTimer* m_fastTimer;
+    // The batches' zero-interval timer calls FastBatch straight from its
+    // timer event: the event loop's turn between two batches is the
+    // dispatcher's and nothing more.
+    QBasicTimer m_fastTimer;
     QTimer* m_slowTimer;
     QTimer* m_displayTimer;
     // Between Start and Stop (whether a run is in progress is

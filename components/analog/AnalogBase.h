@@ -116,7 +116,7 @@ protected:
     {
         const Extended value = calculate();
         if (!std::isfinite(value)) [[unlikely]] {
-            if (const int raised = std::fetestexcept(FloatGuard::kFaults))
+            if (const int raised = RaisedFloatFaults())
                 throw FloatFault(raised);
         }
         SetOutputValue(i, value);

@@ -33,10 +33,10 @@ Extended Power(Extended base, Extended exponent);
 // calculation's own faults are seen by Clean and cleared.
 class FaultScope {
 public:
-    FaultScope() : m_pending(std::fetestexcept(FloatGuard::kFaults))
+    FaultScope() : m_pending(RaisedFloatFaults())
     {
         if (m_pending)
-            std::feclearexcept(FloatGuard::kFaults);
+            ClearFloatFaults();
     }
     ~FaultScope()
     {
@@ -52,9 +52,9 @@ public:
     bool Clean(const Extended& value)
     {
         asm volatile("" : : "g"(&value) : "memory");
-        if (!std::fetestexcept(FloatGuard::kFaults))
+        if (!RaisedFloatFaults())
             return true;
-        std::feclearexcept(FloatGuard::kFaults);
+        ClearFloatFaults();
         return false;
     }
 

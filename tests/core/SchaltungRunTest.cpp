@@ -17,6 +17,7 @@
 #include "tests/core/EngineTestSupport.h"
 #include "tests/core/NetReference.h"
 #include "tests/support/BoardTestSupport.h"
+#include "tests/support/FloatFaultCases.h"
 #include "tests/support/TestComponents.h"
 
 #include <QThread>
@@ -182,6 +183,24 @@ TEST_F(Run, AFloatingPointFaultEndsTheStepOnceAfterAllItsCalculations)
     }
     EXPECT_EQ(inner->Steps, 2);
     EXPECT_NO_THROW(board.SimulationStep());
+}
+
+TEST_F(Run, FaultsOfEitherFloatingPointUnitEndTheStepWithTheirMessage)
+{
+    auto& probe = place<TProbe>(board, 100, 100);
+    start();
+    for (const auto& c : float_fault_cases::kCases) {
+        probe.Reenter = c.raise;
+        try {
+            board.SimulationStep();
+            ADD_FAILURE() << c.name << ": no fault";
+        } catch (const FloatFault& e) {
+            EXPECT_EQ(e.flags(), c.flag) << c.name;
+            EXPECT_EQ(e.message(), FloatFault(c.flag).message()) << c.name;
+        }
+        // The fault was the step's: the next one is clean.
+        EXPECT_NO_THROW(board.SimulationStep()) << c.name;
+    }
 }
 
 // -------------------------------------------------------------- drivers

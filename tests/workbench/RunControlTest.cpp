@@ -13,6 +13,7 @@
 #include "core/ui/HintBox.h"
 #include "core/ui/PlatineView.h"
 #include "tests/core/EngineTestSupport.h"
+#include "tests/support/FloatFaultCases.h"
 #include "tests/support/TestComponents.h"
 #include "workbench/RunController.h"
 #include "workbench/RunLoop.h"
@@ -213,10 +214,17 @@ public:
         *Log << QStringLiteral("component start");
     }
     void SimStop() override { *Log << QStringLiteral("component stop"); }
-    void Calculate() override { ++Steps; }
+    void Calculate() override
+    {
+        ++Steps;
+        if (Raise)
+            Raise();
+    }
     QStringList* Log = nullptr;
     bool FailStart = false;
     int Steps = 0;
+    // Arithmetic of the step that may raise a floating-point fault.
+    void (*Raise)() = nullptr;
 };
 
 class TRunLogService final : public TWorkbenchService {
@@ -293,6 +301,30 @@ TEST_F(RunControllerTest, StartAndStopKeepTheirOrder)
     log.clear();
     run.Stop();
     EXPECT_TRUE(log.isEmpty());
+    EXPECT_TRUE(messages.entries().empty());
+}
+
+TEST_F(RunControllerTest, AFloatingPointFaultEndsSteppingWithItsMessage)
+{
+    // Real arithmetic of either unit in a component's step: the step that
+    // raised it is the last one, the run stays started, and the fault's
+    // message is reported once.
+    QStringList faults;
+    run.Loop().OnFault = [&faults](const QString& m) { faults << m; };
+    for (const auto& c : float_fault_cases::kCases) {
+        faults.clear();
+        component->Steps = 0;
+        component->Raise = c.raise;
+        ASSERT_TRUE(run.Start(true)) << c.name;
+        run.Loop().FastBatch();
+        run.Loop().FastBatch();
+        EXPECT_EQ(component->Steps, 1) << c.name;
+        EXPECT_TRUE(run.Loop().Faulted()) << c.name;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(faults, QStringList{FloatFault(c.flag).message()}) << c.name;
+        EXPECT_TRUE(run.Running()) << c.name;
+        run.Stop();
+    }
     EXPECT_TRUE(messages.entries().empty());
 }
 
