@@ -9,6 +9,16 @@
 // gate's output down by 40 units, where it meets the wire to the
 // neighbour; beside DrawWireFloor, the same on a board of 10 gates.
 //
+// MovePress/N, MoveStep/N, MoveRelease/N: moving one wired gate with the
+// mouse on a board of N such gates (1,000, 5,000, 20,000) in select mode
+// at the default zoom, with a view that paints what the board invalidates
+// when the board asks it to update and after the release (as the widget
+// would, within the visible area around the gate): the press that grips
+// the gate, each of the two steps of a grid step to the right (the first
+// one detaches the gate from its wires), and the release that lays the
+// rubber bands as wires and joins them. The next move takes the gate back. Beside each, the same move of the same gate
+// on a board of only its neighbours (nine gates: MovePressFloor, ...).
+//
 // The gates stand in a square grid 300 board units apart, each with its
 // two inputs wired to the output of its left neighbour (the first of each
 // row open). The board built is checked once, prepared, before anything is
@@ -23,11 +33,15 @@
 #include "core/ProjectFile.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
+#include "core/BoardView.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <string>
@@ -193,6 +207,146 @@ void DrawWire(benchmark::State& state) { drawWires(state, int(state.range(0))); 
 void DrawWireFloor(benchmark::State& state) { drawWires(state, 10); }
 BENCHMARK(DrawWire)->Arg(1000)->Arg(5000)->Arg(20000)->Iterations(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrawWireFloor)->Iterations(400)->Unit(benchmark::kMicrosecond);
+
+// A view that keeps what the board invalidates and paints it (in board
+// units, into a picture of those pixels) when asked to update.
+class PaintingView : public TBoardView {
+public:
+    explicit PaintingView(TPlatine& board) : m_board(board) {}
+    void InvalidateBoard(const TRect& r) override { m_dirty = m_any ? m_dirty.United(r) : r; m_any = true; }
+    void RepaintAll() override { InvalidateBoard({0, 0, m_board.BoardWidth, m_board.BoardHeight}); }
+    void UpdateNow() override
+    {
+        if (!m_any)
+            return;
+        m_any = false;
+        const QRect pixels = m_board.BoardToScreen(m_dirty).intersected(QRect(m_board.Scroll(), ClientSize()));
+        if (pixels.isEmpty())
+            return;
+        QImage img(pixels.size(), QImage::Format_RGB32);
+        QPainter p(&img);
+        p.translate(-pixels.topLeft());
+        p.setClipRect(pixels);
+        m_board.Paint(p, pixels);
+    }
+    void GeometryChanged() override {}
+    QImage* OverlayCanvas() override { return nullptr; }
+    void OverlayChanged(const QRect&) override {}
+    void SetCursorShape(TBoardCursor) override {}
+    void ConfineCursor(bool) override {}
+    void MoveCursor(QPoint) override {}
+    std::optional<QPoint> CursorPos() const override { return std::nullopt; }
+    QSize ClientSize() const override { return {1600, 1000}; }
+    bool IsShowing() const override { return true; }
+    void BoardDestroyed() override {}
+
+private:
+    TPlatine& m_board;
+    TRect m_dirty;
+    bool m_any = false;
+};
+
+// A board of gates with its view, the gate that moves (the second of the
+// second row: wired from its left neighbour, wiring its right one) and the
+// direction of the next move.
+struct MoveBoard {
+    TPlatine Board;
+    PaintingView View{Board};
+    TIOBauteil* Gate = nullptr;
+    int Direction = 1;
+
+    explicit MoveBoard(int gates)
+    {
+        const std::vector<TIOBauteil*> made = buildGates(Board, gates);
+        Gate = made[size_t(perRow(gates) + 1)];
+        Board.SetView(&View);
+        Board.SetMode(TBoardMode::Select);
+        Board.SetZoom(5.0);
+        const QPoint at = Board.BoardToScreen(QPoint(Gate->X, Gate->Y));
+        Board.SetScroll(QPoint(std::max(0, at.x() - 800), std::max(0, at.y() - 500)));
+        Board.Repaint();
+        View.UpdateNow();
+    }
+    ~MoveBoard() { Board.SetView(nullptr); }
+};
+
+MoveBoard& moveBoard(int gates)
+{
+    static std::map<int, std::unique_ptr<MoveBoard>> made;
+    auto& b = made[gates];
+    if (!b)
+        b = std::make_unique<MoveBoard>(gates);
+    return *b;
+}
+
+enum class MovePhase { Press, Step, Release };
+constexpr int kMoveSteps = 2;
+
+// One move of the gate, timing the phase (a step: their mean).
+void moveGate(benchmark::State& state, int gates, MovePhase phase)
+{
+    MoveBoard& m = moveBoard(gates);
+    TPlatine& board = m.Board;
+    using Clock = std::chrono::steady_clock;
+    const int objects = board.ObjectCount();
+    for (auto _ : state) {
+        const TRect body = m.Gate->Body();
+        const QPoint grip((body.Left + body.Right) / 2, (body.Top + body.Bottom) / 2);
+        const QPoint step(board.Grid * m.Direction, 0);
+        m.Direction = -m.Direction;
+        auto t0 = Clock::now();
+        board.MouseDown(Qt::LeftButton, {}, board.BoardToScreen(grip));
+        auto t1 = Clock::now();
+        double seconds = std::chrono::duration<double>(t1 - t0).count();
+        double steps = 0;
+        for (int k = 1; k <= kMoveSteps; ++k) {
+            t0 = Clock::now();
+            board.MouseMove({}, board.BoardToScreen(grip + step * k));
+            t1 = Clock::now();
+            steps += std::chrono::duration<double>(t1 - t0).count();
+        }
+        t0 = Clock::now();
+        board.MouseUp(Qt::LeftButton, {}, board.BoardToScreen(grip + step * kMoveSteps));
+        m.View.UpdateNow();
+        t1 = Clock::now();
+        if (phase == MovePhase::Step)
+            seconds = steps / kMoveSteps;
+        else if (phase == MovePhase::Release)
+            seconds = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(seconds);
+        if (m.Gate->Body().Left != body.Left + step.x() * kMoveSteps) {
+            state.SkipWithError("the gate did not move");
+            break;
+        }
+    }
+    state.counters["objects"] = objects;
+    state.counters["objects_after"] = board.ObjectCount();
+}
+
+constexpr int kNeighbours = 9;
+
+void MovePress(benchmark::State& state) { moveGate(state, int(state.range(0)), MovePhase::Press); }
+void MoveStep(benchmark::State& state) { moveGate(state, int(state.range(0)), MovePhase::Step); }
+void MoveRelease(benchmark::State& state) { moveGate(state, int(state.range(0)), MovePhase::Release); }
+// The same move on the board of the gate and its neighbours alone.
+void MovePressFloor(benchmark::State& state) { moveGate(state, kNeighbours, MovePhase::Press); }
+void MoveStepFloor(benchmark::State& state) { moveGate(state, kNeighbours, MovePhase::Step); }
+void MoveReleaseFloor(benchmark::State& state) { moveGate(state, kNeighbours, MovePhase::Release); }
+
+void moveSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1000)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.3);
+}
+void moveFloor(benchmark::internal::Benchmark* b)
+{
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.3);
+}
+BENCHMARK(MovePress)->Apply(moveSizes);
+BENCHMARK(MoveStep)->Apply(moveSizes);
+BENCHMARK(MoveRelease)->Apply(moveSizes);
+BENCHMARK(MovePressFloor)->Apply(moveFloor);
+BENCHMARK(MoveStepFloor)->Apply(moveFloor);
+BENCHMARK(MoveReleaseFloor)->Apply(moveFloor);
 
 void sizes(benchmark::internal::Benchmark* b)
 {

@@ -254,6 +254,7 @@ void TPlatine::takeOut(const std::unordered_set<TBauteil*>& doomed)
 {
     if (doomed.empty())
         return;
+    std::erase_if(m_moving, [&doomed](TBauteil* o) { return doomed.count(o) != 0; });
     std::vector<std::unique_ptr<TBauteil>> kept;
     kept.reserve(m_objects.size());
     bool components = false;

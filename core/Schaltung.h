@@ -291,6 +291,9 @@ public:
     void CollectBandPoints();
     void MoveSelectionBy(QPoint delta, bool first);
     void EndBandMove(bool moved);
+    // The union of the bounds of the selected objects; while a move that
+    // collected its band points is under way, of the objects it carries.
+    TRect SelectionBounds() const;
 
     // ===================================================== settings
 
@@ -574,6 +577,13 @@ private:
 
     std::vector<TGummibandPoint> m_bandPoints;
     bool m_banding = false;
+    // The selected objects, in list order, from CollectBandPoints to
+    // EndBandMove: what the move carries (the selection does not change
+    // while it moves).
+    std::vector<TBauteil*> m_moving;
+    // The selected objects: those of the move under way, else all.
+    std::vector<TBauteil*> selectedObjects() const;
+    static TRect boundsOf(const std::vector<TBauteil*>& objects);
 
     QString m_boardName = QStringLiteral("MAIN");
     bool m_destroying = false;

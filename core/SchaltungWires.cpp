@@ -205,7 +205,12 @@ public:
     // `all` finds the segments of the board (those leaving it aside) when
     // the work list holds only some: a merge then also sees the segments
     // around it that the passes leave alone.
-    explicit WireNormalizer(TPlatine& board, const BoardSegments* all = nullptr) : m_board(board), m_all(all) {}
+    // With `marksOnBoard`, junction and pin marks count the ends of every
+    // segment of the board, not only of the work list.
+    explicit WireNormalizer(TPlatine& board, const BoardSegments* all = nullptr, bool marksOnBoard = false)
+        : m_board(board), m_all(all), m_marksOnBoard(marksOnBoard)
+    {
+    }
     // The merged-away segments leave the board together at the end.
     ~WireNormalizer() { m_board.takeOut(m_removed); }
     WireNormalizer(const WireNormalizer&) = delete;
@@ -230,6 +235,10 @@ public:
     }
     void junctionMarks();
     void pinMarks(bool connected);
+
+    // NormalizeAllWires for the segments in and touching the area, where a
+    // change left the rest of the board as it was (normalised).
+    static void normalizeIn(TPlatine& board, const TRect& area);
 
 private:
     static bool bothSelected(const TSegment* a, const TSegment* b) { return a->GetSelected() && b->GetSelected(); }
@@ -265,8 +274,11 @@ private:
     void recheckAround(QPoint p);
     void recheckNear(const TSegment& s);
 
+    int markCount(QPoint p) const { return m_marksOnBoard ? boardEndCount(p) : endCount(p); }
+
     TPlatine& m_board;
     const BoardSegments* m_all;
+    const bool m_marksOnBoard;
     // The work list; a merged-away segment leaves an empty place.
     std::vector<TSegment*> m_work;
     std::unordered_map<TSegment*, int> m_pos;
@@ -519,13 +531,36 @@ void WireNormalizer::splitAt(TSegment* s, QPoint at)
     recheckNear(rest);
 }
 
+void WireNormalizer::normalizeIn(TPlatine& board, const TRect& area)
+{
+    // The segments there, and those touching them (within their bounds),
+    // in list order: treated as NormalizeAllWires treats them, with the
+    // ends of every segment of the board counted for the marks.
+    std::vector<TBauteil*> found;
+    board.ObjectsIn(area, found);
+    TRect reach = area;
+    for (TBauteil* o : found)
+        if (dynamic_cast<TSegment*>(o))
+            reach = reach.United(o->GetBounds());
+    board.ObjectsIn(reach, found);
+    const BoardSegments wires(board);
+    WireNormalizer n(board, &wires, true);
+    for (TBauteil* o : found)
+        if (auto* s = dynamic_cast<TSegment*>(o))
+            n.add(s);
+    n.merge();
+    n.junctionMarks();
+    n.split();
+    n.pinMarks(true);
+}
+
 void WireNormalizer::junctionMarks()
 {
     for (TSegment* s : m_work) {
         if (!s)
             continue;
         auto mark = [this](bool current, QPoint p) {
-            const int n = endCount(p);
+            const int n = markCount(p);
             if (n > 2)
                 return true;
             if (n == 2)
@@ -550,7 +585,7 @@ void WireNormalizer::pinMarks(bool connected)
         TBauteilPin* pin = s->Pin();
         if (!pin)
             continue;
-        const int n = endCount(s->StubPoint());
+        const int n = markCount(s->StubPoint());
         if (connected ? (n > 1 && !pin->Connected) : (n < 2 && pin->Connected)) {
             pin->Connected = connected;
             m_board.InvalidateObject(*s->Component);
@@ -572,8 +607,8 @@ std::vector<TSegment*> TPlatine::segments() const
 std::vector<TSegment*> TPlatine::selectedSegments() const
 {
     std::vector<TSegment*> segs;
-    for (const auto& o : m_objects)
-        if (auto* s = dynamic_cast<TSegment*>(o.get()); s && s->GetSelected())
+    for (TBauteil* o : selectedObjects())
+        if (auto* s = dynamic_cast<TSegment*>(o))
             segs.push_back(s);
     return segs;
 }
@@ -793,10 +828,17 @@ int floorDiv(int a, int b)
 // the user put the selection: whatever lies there already is the user's
 // doing. A band that finds no way is left out; its wire stays behind, as
 // after a diagonal move.
+//
+// The router looks only at the area around the bands as far as its search
+// reaches; the nets of the wires there are followed through the board as
+// far as they go, when first asked for.
 class BandRouter {
 public:
     BandRouter(TPlatine& board, const std::vector<TGummibandPoint>& points);
     void lay();
+    // The area of every wire the bands laid, shortened or removed (as it
+    // was and as it is); empty when none.
+    const TRect& Changed() const { return m_changed; }
 
 private:
     struct Band {
@@ -811,11 +853,20 @@ private:
         TSegment* Shortened = nullptr;
     };
 
+    // How far around its points the search for a band's way looks, in
+    // grid steps: near first, then far.
+    static constexpr int kNear = 6, kFar = 40;
+
     void enter(TSegment* s, int id);
+    // The number of the net a wire belonged to before the move: the wires
+    // that touched it then, of its selection, counted once, the first time
+    // one of them is asked for.
+    int idOf(const TSegment* s);
+    void changed(const TSegment& s);
     // Holds a point for the net: other bands do not pass it and a wire
     // ending there is not shortened past it.
     const TSegment* mark(QPoint p, int net);
-    int netOf(const TSegment* s) { return m_nets.find(m_id.at(s)); }
+    int netOf(const TSegment* s) { return m_nets.find(idOf(s)); }
     // Calls f (wire, of the net) for every wire that may touch the stretch a-b.
     template <class F>
     void forEachNear(QPoint a, QPoint b, int net, F&& f);
@@ -849,37 +900,41 @@ private:
     UnionFind m_nets;
     std::vector<TRect> m_bodies;
     std::vector<std::unique_ptr<TSegment>> m_marks;
+    TRect m_changed;
+    bool m_anyChanged = false;
 };
 
 BandRouter::BandRouter(TPlatine& board, const std::vector<TGummibandPoint>& points)
     : m_board(board), m_grid(board.Grid)
 {
-    std::vector<TSegment*> segs;
-    for (const auto& o : board.Objects()) {
-        if (auto* s = dynamic_cast<TSegment*>(o.get())) {
-            segs.push_back(s);
-            enter(s, m_nets.add());
-        } else if (auto* c = dynamic_cast<const TIOBauteil*>(o.get())) {
+    // Every check of a band's way is made within its search window: the
+    // rectangle of its two points grown by the far search.
+    TRect area{points.front().Fixed.x(), points.front().Fixed.y(), points.front().Fixed.x(),
+               points.front().Fixed.y()};
+    for (const TGummibandPoint& p : points)
+        for (const QPoint q : {p.Fixed, p.Moving})
+            area = area.United(TRect{q.x(), q.y(), q.x(), q.y()});
+    area = area.Inflated((kFar + 1) * std::max(m_grid, 1));
+    std::vector<TBauteil*> found;
+    // (A component's body and pins lie within its bounds.)
+    board.ObjectsIn(area, found);
+    for (TBauteil* o : found) {
+        if (auto* s = dynamic_cast<TSegment*>(o))
+            m_index.add(s, 0);
+        else if (auto* c = dynamic_cast<const TIOBauteil*>(o))
             m_bodies.push_back(bodyArea(*c));
-        }
     }
-    // What touched before the move: the unselected wires among themselves,
-    // the selection among itself (where it lies now is the user's doing) ...
-    for (TSegment* s : segs) {
-        m_index.forEachNear(*s, [&](const WireIndex::Entry& e) {
-            if (e.Seg != s && e.Seg->GetSelected() == s->GetSelected() && s->Touches(*e.Seg))
-                m_nets.join(m_id.at(s), m_id.at(e.Seg));
-        });
-    }
-    // ... and each band joins the wires at its fixed point to the selection
-    // at its moving point.
+    // The nets are those before the move: the unselected wires among
+    // themselves, the selection among itself (where it lies now is the
+    // user's doing) (idOf); each band joins the wires at its fixed point to
+    // the selection at its moving point.
     for (const TGummibandPoint& p : points) {
         int net = -1;
         auto join = [&](const TSegment* s) {
             if (net < 0)
-                net = m_id.at(s);
+                net = idOf(s);
             else
-                m_nets.join(net, m_id.at(s));
+                m_nets.join(net, idOf(s));
         };
         m_index.forEachNear(p.Fixed, p.Fixed, [&](const WireIndex::Entry& e) {
             if (!e.Seg->GetSelected() && (e.Seg->HasEndAt(p.Fixed) || e.Seg->ContainsStrictly(p.Fixed)))
@@ -911,6 +966,36 @@ void BandRouter::enter(TSegment* s, int id)
 {
     m_id[s] = id;
     m_index.add(s, id);
+}
+
+int BandRouter::idOf(const TSegment* s)
+{
+    if (auto it = m_id.find(s); it != m_id.end())
+        return it->second;
+    // A wire the bands changed or laid has its number already, and so has
+    // every wire that touched it before; the others still touch as before.
+    const int id = m_nets.add();
+    m_id[s] = id;
+    std::vector<const TSegment*> todo{s};
+    std::vector<TBauteil*> found;
+    while (!todo.empty()) {
+        const TSegment* x = todo.back();
+        todo.pop_back();
+        m_board.ObjectsIn(TRect{x->End1.x(), x->End1.y(), x->End2.x(), x->End2.y()}, found);
+        for (TBauteil* o : found) {
+            auto* t = dynamic_cast<const TSegment*>(o);
+            if (t && t != x && t->GetSelected() == x->GetSelected() && x->Touches(*t) && m_id.emplace(t, id).second)
+                todo.push_back(t);
+        }
+    }
+    return id;
+}
+
+void BandRouter::changed(const TSegment& s)
+{
+    const TRect r = s.GetBounds();
+    m_changed = m_anyChanged ? m_changed.United(r) : r;
+    m_anyChanged = true;
 }
 
 template <class F>
@@ -1161,6 +1246,7 @@ void BandRouter::build(const Band& band, const Way& way)
         // The fixed wire now ends where the band leaves it.
         const QPoint t = way.Corners.front();
         m_board.InvalidateObject(*wire);
+        changed(*wire);
         m_index.remove(wire);
         if (wire->HasEndAt(t)) {
             m_id.erase(wire);
@@ -1173,12 +1259,15 @@ void BandRouter::build(const Band& band, const Way& way)
                 wire->End2 = t;
                 wire->Junction2 = false;
             }
-            m_index.add(wire, m_id.at(wire));
+            m_index.add(wire, idOf(wire));
             m_board.InvalidateObject(*wire);
         }
     }
-    for (size_t k = 1; k < way.Corners.size(); ++k)
-        enter(&m_board.AddWire(way.Corners[k - 1], way.Corners[k]), band.Net);
+    for (size_t k = 1; k < way.Corners.size(); ++k) {
+        TSegment& laid = m_board.AddWire(way.Corners[k - 1], way.Corners[k]);
+        enter(&laid, band.Net);
+        changed(laid);
+    }
     // Without a segment of its own the moving point meets the wire left
     // there, which must then stay.
     if (way.Corners.size() == 1)
@@ -1195,7 +1284,6 @@ void BandRouter::lay()
         else
             rest.push_back(&b);
     }
-    constexpr int kNear = 6, kFar = 40;
     for (const Band* b : rest) {
         std::optional<Way> way = search(*b, kNear, false);
         if (!way)
@@ -1211,17 +1299,47 @@ void BandRouter::lay()
 
 } // namespace
 
+std::vector<TBauteil*> TPlatine::selectedObjects() const
+{
+    if (!m_moving.empty())
+        return m_moving;
+    std::vector<TBauteil*> selected;
+    for (const auto& o : m_objects)
+        if (o->GetSelected())
+            selected.push_back(o.get());
+    return selected;
+}
+
+TRect TPlatine::boundsOf(const std::vector<TBauteil*>& objects)
+{
+    TRect u;
+    for (size_t i = 0; i < objects.size(); ++i)
+        u = i == 0 ? objects[i]->GetBounds() : u.United(objects[i]->GetBounds());
+    return u;
+}
+
+TRect TPlatine::SelectionBounds() const
+{
+    return m_moving.empty() ? GetObjectsRect(true) : boundsOf(m_moving);
+}
+
 void TPlatine::CollectBandPoints()
 {
     m_bandPoints.clear();
+    m_moving.clear();
+    m_moving = selectedObjects();
+    // The unselected segments that can share an end with the selection lie
+    // within its bounds.
     WireIndex unselected;
-    const std::vector<TSegment*> segs = segments();
-    for (size_t i = 0; i < segs.size(); ++i)
-        if (!segs[i]->GetSelected())
-            unselected.add(segs[i], int(i));
+    std::vector<TBauteil*> near;
+    ObjectsIn(boundsOf(m_moving), near);
+    for (TBauteil* o : near)
+        if (auto* s = dynamic_cast<TSegment*>(o); s && !s->GetSelected())
+            unselected.add(s, 0);
     std::unordered_set<std::uint64_t> taken;
-    for (TSegment* s : segs) {
-        if (!s->GetSelected())
+    for (TBauteil* o : m_moving) {
+        auto* s = dynamic_cast<TSegment*>(o);
+        if (!s)
             continue;
         for (const QPoint e : {s->End1, s->End2}) {
             if (unselected.endCount(e) > 0 && taken.insert(PointKey(e)).second)
@@ -1233,14 +1351,22 @@ void TPlatine::CollectBandPoints()
 
 void TPlatine::MoveSelectionBy(QPoint d, bool first)
 {
-    const TRect u = GetObjectsRect(true);
+    const std::vector<TBauteil*> moving = selectedObjects();
+    const TRect u = boundsOf(moving);
     if (first)
         DetachSelection();
-    InvalidateRect(u.Inflated(50));
-    InvalidateRect(u.Inflated(50).Moved(d.x(), d.y()));
-    for (const auto& o : m_objects)
-        if (o->GetSelected())
-            o->MoveBy(d.x(), d.y());
+    invalidateView(u.Inflated(50));
+    invalidateView(u.Inflated(50).Moved(d.x(), d.y()));
+    // Only the moved objects change their place in the bounds index.
+    for (TBauteil* o : moving) {
+        o->MoveBy(d.x(), d.y());
+        if (m_indexStale)
+            continue;
+        if (m_indexDirty.size() < 4096)
+            m_indexDirty.push_back(o);
+        else
+            indexChanged();
+    }
     moveBandPoints(d);
     UpdateNow();
 }
@@ -1251,12 +1377,13 @@ void TPlatine::EndBandMove(bool moved)
         joinBands();
     m_bandPoints.clear();
     m_banding = false;
+    m_moving.clear();
 }
 
 void TPlatine::invalidateBands()
 {
     for (const TGummibandPoint& p : m_bandPoints)
-        InvalidateRect(TRect{p.Fixed.x(), p.Fixed.y(), p.Moving.x(), p.Moving.y()}.Normalized().Inflated(4));
+        invalidateView(TRect{p.Fixed.x(), p.Fixed.y(), p.Moving.x(), p.Moving.y()}.Normalized().Inflated(4));
 }
 
 void TPlatine::moveBandPoints(QPoint delta)
@@ -1290,12 +1417,22 @@ void TPlatine::joinBands()
         return;
     invalidateBands();
     m_banding = false;
+    // The move changed the wiring only where the selection was and is and
+    // where the bands go: the rest of the board is as it was. (Every band
+    // moved by the whole move.)
+    const QPoint d = m_bandPoints.front().Moving - m_bandPoints.front().Fixed;
+    const TRect now = SelectionBounds();
+    TRect area = now.United(now.Moved(-d.x(), -d.y()));
     std::vector<TGummibandPoint> bands;
     for (const TGummibandPoint& p : m_bandPoints)
         if (exactlyOneDiffers(p.Fixed, p.Moving))
             bands.push_back(p);
     m_bandPoints.clear();
-    if (!bands.empty())
-        BandRouter(*this, bands).lay();
-    NormalizeAllWires();
+    if (!bands.empty()) {
+        BandRouter router(*this, bands);
+        router.lay();
+        if (!router.Changed().IsEmpty())
+            area = area.United(router.Changed());
+    }
+    WireNormalizer::normalizeIn(*this, area);
 }

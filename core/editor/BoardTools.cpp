@@ -273,6 +273,19 @@ bool TBoardSurface::ItemHit(int i, QPoint pixel) const
     return !isStub(o) && o->HitTest(pixel, m_editor.Viewport().Mapping());
 }
 
+bool TBoardSurface::ItemsNear(QPoint pixel, std::vector<int>& items) const
+{
+    // Found through the board's index, in list order: their places in the
+    // list in one walk.
+    const TPlatine& board = m_editor.Board();
+    const std::vector<TBauteil*> near = board.ObjectsAtPixel(pixel);
+    items.clear();
+    for (int i = 0; i < board.ObjectCount() && items.size() < near.size(); ++i)
+        if (board.Object(i) == near[items.size()])
+            items.push_back(i);
+    return true;
+}
+
 bool TBoardSurface::ItemSelected(int i) const
 {
     return m_editor.Board().Object(i)->GetSelected();
@@ -301,7 +314,7 @@ void TBoardSurface::SelectInRect(const TRect& rect)
 
 TRect TBoardSurface::SelectionBounds() const
 {
-    return m_editor.Board().GetObjectsRect(true);
+    return m_editor.Board().SelectionBounds();
 }
 
 TRect TBoardSurface::Area() const

@@ -107,6 +107,7 @@ public:
 
     int ItemCount() const override;
     bool ItemHit(int i, QPoint pixel) const override;
+    bool ItemsNear(QPoint pixel, std::vector<int>& items) const override;
     bool ItemSelected(int i) const override;
     void SelectItem(int i, bool selected) override;
     void SelectAll(bool selected) override;

@@ -4,7 +4,11 @@ bool TSelectGesture::Press(Qt::MouseButton button, Qt::KeyboardModifiers shift, 
 {
     const bool toggle = shift.testFlag(Qt::ShiftModifier);
     bool hit = false;
-    for (int i = 0; i < m_surface.ItemCount(); ++i) {
+    std::vector<int> near;
+    const bool narrowed = m_surface.ItemsNear(pixel, near);
+    const int count = narrowed ? int(near.size()) : m_surface.ItemCount();
+    for (int k = 0; k < count; ++k) {
+        const int i = narrowed ? near[size_t(k)] : k;
         if (!m_surface.ItemHit(i, pixel))
             continue;
         hit = true;

@@ -19,6 +19,8 @@
 #include <QPoint>
 #include <Qt>
 
+#include <vector>
+
 // What the gestures ask of the surface they edit. Units are the surface's
 // own (board units for a board); pixels are those of the mouse events.
 class TSelectionSurface {
@@ -28,6 +30,9 @@ public:
     virtual int ItemCount() const = 0;
     // The item is under the pixel (items the user cannot pick say no).
     virtual bool ItemHit(int i, QPoint pixel) const = 0;
+    // The items that may be under the pixel, in paint order; false when the
+    // surface cannot tell (every item is then asked).
+    virtual bool ItemsNear(QPoint, std::vector<int>&) const { return false; }
     virtual bool ItemSelected(int i) const = 0;
     virtual void SelectItem(int i, bool selected) = 0;
     virtual void SelectAll(bool selected) = 0;

@@ -115,14 +115,24 @@ TEST_F(LargeBoard, ADamagedListLeavesTheBoardAndItsNumbersAsTheyWere)
     expectNoStaleReferences(board);
 }
 
-TEST_F(LargeBoard, TheIndexFollowsMovesDeletionsAndInsertions)
-{
+// The gates in select mode, shown, nothing selected.
+struct ShownGates {
+    ShownGates()
+    {
+        board.SetView(&view);
+        board.SetMode(TBoardMode::Select);
+        buildGates(board, kGates);
+        board.SelectAll(false);
+    }
+    ~ShownGates() { board.SetView(nullptr); }
     TestBoardView view;
     TPlatine board;
-    board.SetView(&view);
-    board.SetMode(TBoardMode::Select);
-    buildGates(board, kGates);
-    board.SelectAll(false);
+};
+
+TEST_F(LargeBoard, TheIndexFollowsMovesDeletionsAndInsertions)
+{
+    ShownGates shown;
+    TPlatine& board = shown.board;
     expectIndexAgrees(board);
 
     // A gate dragged 400 units to the right and 200 down.
@@ -140,7 +150,6 @@ TEST_F(LargeBoard, TheIndexFollowsMovesDeletionsAndInsertions)
     expectIndexAgrees(board);
     place<TBTAnd>(board, 1000, 1000);
     expectIndexAgrees(board);
-    board.SetView(nullptr);
 }
 
 // Drawing wires on a large board: each drawn wire is found through the
@@ -173,6 +182,36 @@ TEST_F(LargeBoard, DrawingWiresKeepsTheIndexWithoutMakingItAnew)
     board.PrepareSimulation();
     for (size_t i = 0; i + 1 < gates.size(); i += 2)
         EXPECT_EQ(gates[i + 1]->Input(1).Source, &gates[i]->Output(0)) << i;
+    board.StopAll();
+}
+
+// Moving a wired gate straight on a large board: the bounds index follows
+// the moved gate, its stubs and the wires the move lays or changes without
+// being made anew, and the gate stays in its nets.
+TEST_F(LargeBoard, MovingAWiredGateKeepsTheIndexWithoutMakingItAnew)
+{
+    ShownGates shown;
+    TPlatine& board = shown.board;
+    expectIndexAgrees(board);
+    const long long builds = board.IndexBuilds();
+
+    // Gate 66 drives an inverter: dragged down by two grid steps, and right.
+    TBTAnd& gate = *findComponent<TBTAnd>(board, 66);
+    const TBauteilPin& out = gate.Output(0);
+    BoardDriver drive(board);
+    for (const QPoint d : {QPoint(0, 40), QPoint(60, 0)}) {
+        const QPoint from(gate.Body().Left + 10, gate.Body().Top + 10);
+        drive.Drag(from, {from + d / 2, from + d});
+    }
+    EXPECT_EQ(board.IndexBuilds(), builds);
+    expectIndexAgrees(board);
+    expectNoStaleReferences(board);
+    board.PrepareSimulation();
+    int fed = 0;
+    for (const auto& o : board.Objects())
+        if (auto* inv = dynamic_cast<TBTInverter*>(o.get()))
+            fed += inv->Input(0).Source == &out;
+    EXPECT_EQ(fed, 1);
     board.StopAll();
 }
 

@@ -2,7 +2,9 @@
 // was in. The rubber bands that keep the wires attached never join two
 // nets; where the straight band would, it takes a way around. Checked with
 // two clocks wired to a gate that is dragged past them, and against the
-// classic flood fill on random boards.
+// classic flood fill on random boards. The release joins the moved wires
+// as normalising the whole board did, and leaves the wires far from the
+// move as they were.
 
 #include "components/digital/BT_Taktgeber_fast.h"
 #include "components/digital/BT_Taktgeber_slow.h"
@@ -175,6 +177,91 @@ TEST_F(Move, ABandLeavesItsWireEarlierRatherThanMeetAnotherNet)
     EXPECT_EQ(drive.WireTexts(),
               (std::vector<std::string>{"700,1040-960,1040", "700,1080-940,1080", "940,1080-940,1120",
                                         "940,1120-960,1120", "960,1040-960,1080"}));
+}
+
+// The wiring as the user sees it: the ordinary segments with their junction
+// marks, and each pin's connected mark.
+std::vector<std::string> wiring(TPlatine& board)
+{
+    std::vector<std::string> w = BoardDriver(board).WireTexts();
+    for (const TBauteilPin* p : pinsOf(board))
+        w.push_back(std::to_string(p->X) + "," + std::to_string(p->Y) + (p->Connected ? " connected" : " open"));
+    return w;
+}
+
+TEST_F(Move, AMovedGateIsJoinedToItsWiresAsBefore)
+{
+    // A gate at (1000, 1000) (inputs at 960,1040 and 960,1080, output at
+    // 1140,1060) with its wires, dragged straight; beside it a junction of
+    // three wires with its dot. What the release leaves, wires, dots and
+    // connected pins, is what normalising every wire of the board gave.
+    struct Case {
+        const char* name;
+        std::vector<std::vector<QPoint>> wires;
+        QPoint by;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"along its input wire", {{{700, 1040}, {960, 1040}}}, {40, 0},
+         {"2000,2000-2100,2000*", "2100,2000*-2100,2200", "2100,2000*-2200,2000", "700,1040-1000,1040",
+          "1000,1040 connected", "1000,1080 open", "1180,1060 open"}},
+        {"across its input wire", {{{700, 1040}, {960, 1040}}}, {0, 20},
+         {"2000,2000-2100,2000*", "2100,2000*-2100,2200", "2100,2000*-2200,2000", "700,1040-960,1040",
+          "960,1040-960,1060", "960,1060 connected", "960,1100 open", "1140,1080 open"}},
+        {"against its input wire", {{{700, 1040}, {960, 1040}}}, {-60, 0},
+         {"2000,2000-2100,2000*", "2100,2000*-2100,2200", "2100,2000*-2200,2000", "700,1040-900,1040*",
+          "900,1040*-960,1040", "900,1040 connected", "900,1080 open", "1080,1060 open"}},
+        {"away from a branch", {{{700, 1040}, {960, 1040}}, {{800, 1040}, {800, 1200}}}, {0, -40},
+         {"2000,2000-2100,2000*", "2100,2000*-2100,2200", "2100,2000*-2200,2000", "700,1040-800,1040*",
+          "800,1040*-800,1200", "800,1040*-940,1040", "940,1000-940,1040", "940,1000-960,1000",
+          "960,1000 connected", "960,1040 open", "1140,1020 open"}},
+        {"output to the right", {{{1140, 1060}, {1300, 1060}}, {{1300, 900}, {1300, 1200}}}, {40, 0},
+         {"1140,1060-1180,1060*", "1180,1060*-1300,1060*", "1300,1060*-1300,1200", "1300,900-1300,1060*",
+          "2000,2000-2100,2000*", "2100,2000*-2100,2200", "2100,2000*-2200,2000", "1000,1040 open",
+          "1000,1080 open", "1180,1060 connected"}},
+        {"output down", {{{1140, 1060}, {1300, 1060}}, {{1300, 900}, {1300, 1200}}}, {0, 40},
+         {"1140,1060-1140,1100", "1140,1060-1300,1060*", "1300,1060*-1300,1200", "1300,900-1300,1060*",
+          "2000,2000-2100,2000*", "2100,2000*-2100,2200", "2100,2000*-2200,2000", "960,1080 open",
+          "960,1120 open", "1140,1100 connected"}},
+        {"all pins wired", {{{700, 1040}, {960, 1040}}, {{700, 1080}, {960, 1080}}, {{1140, 1060}, {1300, 1060}}},
+         {0, 60},
+         {"1140,1060-1140,1120", "1140,1060-1300,1060", "2000,2000-2100,2000*", "2100,2000*-2100,2200",
+          "2100,2000*-2200,2000", "700,1040-940,1040", "700,1080-920,1080", "920,1080-920,1140",
+          "920,1140-960,1140", "940,1040-940,1100", "940,1100-960,1100", "960,1100 connected",
+          "960,1140 connected", "1140,1120 connected"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPlatine b;
+        readyToDrag(b);
+        BoardDriver drv(b);
+        drv.Place<TTestAnd>(1000, 1000);
+        for (const std::vector<QPoint>& w : c.wires)
+            for (size_t i = 1; i < w.size(); ++i)
+                b.AddDrawnWire(w[i - 1], w[i]);
+        b.AddDrawnWire({2000, 2000}, {2200, 2000});
+        b.AddDrawnWire({2100, 2000}, {2100, 2200});
+        drv.Drag({1060, 1060}, {QPoint(1060, 1060) + c.by / 2, QPoint(1060, 1060) + c.by});
+        EXPECT_EQ(wiring(b), c.expected);
+    }
+}
+
+TEST_F(Move, AMoveLeavesTheWiresFarFromItAsTheyWere)
+{
+    // Far from the gate: two pieces of one straight wire, and a wire ending
+    // on another one, as a file may hold them (not merged, not split). The
+    // move lays and joins the gate's own wire and leaves those alone.
+    auto& gate = drive.Place<TTestAnd>(1000, 1000);
+    draw({{700, 1040}, at(gate.Input(0))});
+    board.AddWire({5000, 5000}, {5100, 5000});
+    board.AddWire({5100, 5000}, {5200, 5000});
+    board.AddWire({5000, 6000}, {5200, 6000});
+    board.AddWire({5100, 6000}, {5100, 6100});
+    drive.Drag({1060, 1060}, {{1060, 1100}});
+    EXPECT_EQ(drive.WireTexts(),
+              (std::vector<std::string>{"5000,5000-5100,5000", "5000,6000-5200,6000", "5100,5000-5200,5000",
+                                        "5100,6000-5100,6100", "700,1040-960,1040", "960,1040-960,1080"}));
+    EXPECT_TRUE(gate.Input(0).Connected);
 }
 
 // A random board: components close together (some overlapping), wires
