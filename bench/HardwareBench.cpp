@@ -1,10 +1,11 @@
 // The hardware component's step over a device interface of 8 and 64 pins
 // (half device outputs the circuit drives, half device inputs it reads),
-// beside a floor: the same copies between flat arrays by hand, with the
-// same stamp per value. The interface transfers nothing itself, so the
-// figures are the framework's own cost per pin: the level read of each
-// input, the forwarding through the merged list into the sub-port's pin
-// (its stamp), and the reversed copy to the outputs. The step allocates
+// beside a floor: the same copies between flat arrays by hand, with one
+// stamp for the values handed over in a step, as the step gives them. The
+// interface transfers nothing itself, so the figures are the framework's
+// own cost per pin: the level read of each input, the forwarding through
+// the merged list into the sub-port's pin (its stamp), and the reversed
+// copy to the outputs. The step allocates
 // nothing, takes no lock and searches no name.
 
 #include "hardware/framework/BT_Hardware.h"
@@ -66,8 +67,10 @@ void BM_HardwareStep(benchmark::State& state)
 }
 BENCHMARK(BM_HardwareStep)->Arg(8)->Arg(64);
 
-// The floor: inputs to device outputs (with a stamp each), device inputs
-// to outputs in reverse order.
+// The floor: inputs to device outputs (all with one stamp, read once per
+// step), device inputs to outputs in reverse order. It leaves out the
+// level rules of the inputs (open and inverted inputs, text sources) and
+// the virtual calls of the interface and its sub-ports.
 void BM_FlatCopyFloor(benchmark::State& state)
 {
     const int pins = int(state.range(0));
@@ -80,8 +83,9 @@ void BM_FlatCopyFloor(benchmark::State& state)
         v += 0.25L;
         for (Extended& s : sources)
             s = v;
+        const std::int64_t stamp = clock.performanceCounter();
         for (size_t i = 0; i < half; ++i) {
-            stamps[i] = clock.performanceCounter();
+            stamps[i] = stamp;
             deviceOut[i] = sources[i];
         }
         for (size_t k = 0; k < half; ++k)

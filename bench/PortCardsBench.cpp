@@ -72,7 +72,10 @@ void PPI8255Step(benchmark::State& state)
 BENCHMARK(PPI8255Step);
 
 // The floors: the same accesses on an array of registers, the pin levels
-// as bytes.
+// as bytes. They leave out the stamp of the step's readings (one counter
+// reading per step), the port layer's grant test and virtual call
+// (bench_portio measures them), and the pins' 80-bit values behind the
+// ports' pin lists.
 void LptFloor(benchmark::State& state)
 {
     std::array<std::uint8_t, 0x10000> regs{};

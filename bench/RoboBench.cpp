@@ -28,6 +28,9 @@ void FillInputs(std::uint8_t seed)
         g_area[size_t(i)] = std::uint8_t(seed * 3 + i);
 }
 
+// The floor leaves out the stamp of the step's readings (one counter
+// reading per step), the ports' virtual steps and pin lists, and computes
+// in doubles where the pins hold 80-bit values.
 void RoboFloor(benchmark::State& state)
 {
     std::array<double, 32> digitalIn{}, pwm{};

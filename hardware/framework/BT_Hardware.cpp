@@ -206,10 +206,14 @@ void TBTHardware::Calculate()
     const int nIn = std::min(InputCount(), int(iface->OutputCount));
     const int nOut = OutputCount();
     try {
-        for (int i = 0; i < nIn; ++i) {
-            iface->SetPinValue(i, GetInputLevel(i));
-            if (Input(i).IsText()) [[unlikely]]
-                iface->SetPinString(i, GetInputString(i));
+        {
+            // The circuit hands the step's values over at one time.
+            const TTransferStamp handOver;
+            for (int i = 0; i < nIn; ++i) {
+                iface->SetPinValue(i, GetInputLevel(i));
+                if (Input(i).IsText()) [[unlikely]]
+                    iface->SetPinString(i, GetInputString(i));
+            }
         }
         iface->MachEsJetzt();
     } catch (const std::exception& e) {

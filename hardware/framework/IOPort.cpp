@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -67,6 +68,19 @@ bool libraryBeingRead(const StreamReader& r)
     return context && context->LibraryMode;
 }
 
+// The 80 bits of two extended values are the same (their padding aside):
+// compared as integers, which needs no floating-point compare.
+bool sameBits(const Extended& a, const Extended& b)
+{
+    std::uint64_t significandA = 0, significandB = 0;
+    std::uint16_t exponentA = 0, exponentB = 0;
+    std::memcpy(&significandA, &a, sizeof significandA);
+    std::memcpy(&significandB, &b, sizeof significandB);
+    std::memcpy(&exponentA, reinterpret_cast<const unsigned char*>(&a) + sizeof significandA, sizeof exponentA);
+    std::memcpy(&exponentB, reinterpret_cast<const unsigned char*>(&b) + sizeof significandB, sizeof exponentB);
+    return significandA == significandB && exponentA == exponentB;
+}
+
 // A pin record takes at least this many bytes (two one-character strings,
 // three floats and six small integers).
 constexpr qint64 kSmallestPinRecord = 2 + 2 + 3 * 11 + 1 + 4 * 2;
@@ -78,17 +92,66 @@ QString HexWord(std::uint16_t value)
     return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toUpper();
 }
 
+// -------------------------------------------------------- TTransferStamp
+
+namespace {
+
+// The innermost open transfer of this thread.
+thread_local TTransferStamp* t_openTransfer = nullptr;
+
+} // namespace
+
+TTransferStamp::TTransferStamp() : m_outer(t_openTransfer)
+{
+    t_openTransfer = this;
+}
+
+TTransferStamp::~TTransferStamp()
+{
+    t_openTransfer = m_outer;
+}
+
+std::int64_t TTransferStamp::Now()
+{
+    TTransferStamp* const open = t_openTransfer;
+    if (!open)
+        return Clock::instance().performanceCounter();
+    if (!open->m_taken) {
+        open->m_stamp = Clock::instance().performanceCounter();
+        open->m_taken = true;
+    }
+    return open->m_stamp;
+}
+
+void TTransferStamp::Renew()
+{
+    if (TTransferStamp* const open = t_openTransfer)
+        open->m_taken = false;
+}
+
 // ------------------------------------------------------------------ TPin
 
 void TPin::SetValue(Extended value)
 {
-    Stamp = Clock::instance().performanceCounter();
+    Stamp = TTransferStamp::Now();
     Value = value;
 }
 
 Extended TPin::RawStep() const
 {
-    return (Max - Min) / (Extended(RawMax) - Extended(RawMin));
+    // An empty raw range divides by zero every time, as it always did.
+    if (RawMax == RawMin)
+        return (Max - Min) / (Extended(RawMax) - Extended(RawMin));
+    // The same operands, bit for bit, give the same quotient.
+    if (!sameBits(Min, m_stepMin) || !sameBits(Max, m_stepMax) || RawMin != m_stepRawMin ||
+        RawMax != m_stepRawMax) {
+        m_stepMin = Min;
+        m_stepMax = Max;
+        m_stepRawMin = RawMin;
+        m_stepRawMax = RawMax;
+        m_step = (Max - Min) / (Extended(RawMax) - Extended(RawMin));
+    }
+    return m_step;
 }
 
 std::uint16_t TPin::ValueToRaw() const
@@ -374,6 +437,8 @@ void TIOPort::Wait(double ms)
             idle();
         }
     }
+    // What arrives after the wait arrived later than what came before it.
+    TTransferStamp::Renew();
     Busy = false;
 }
 
@@ -384,10 +449,13 @@ void TIOPort::SetBits16(std::uint16_t word)
 
 void TIOPort::SetBits32(std::uint32_t word)
 {
-    const std::int64_t stamp = Clock::instance().performanceCounter();
+    const std::int64_t stamp = TTransferStamp::Now();
+    // The levels are copied as bytes: the x87 store of an extended value
+    // takes several times as long as this copy.
+    const Extended* const levels[2] = {&kLow, &kHigh};
     for (size_t i = 0; i < Pins.size(); ++i) {
         TPin& p = *Pins[i];
-        p.Value = (word >> (i % 32)) & 1u ? kHigh : kLow;
+        std::memcpy(&p.Value, levels[(word >> (i % 32)) & 1u], sizeof(Extended));
         p.Stamp = stamp;
     }
 }

@@ -15,7 +15,8 @@
 // count, a version or a field that its type cannot hold raises StreamError.
 //
 // Time: every value a pin is given is stamped with the performance counter
-// of Clock::instance(); Wait measures on the same clock.
+// of Clock::instance(), the values of one transfer (TTransferStamp) with one
+// reading; Wait measures on the same clock.
 //
 // Everything here runs in the GUI thread.
 
@@ -41,11 +42,39 @@ inline constexpr int kMaxPortPins = 256;
 // Settings words of a pin.
 inline constexpr int kPinConfigWords = 11;
 
+// One transfer with a device. Values that arrive in one transfer arrived at
+// one time: while a transfer is open, every value a pin is given (SetValue,
+// RawToValue, SetBits16/32) carries one performance-counter reading, taken
+// when the first of them arrives, so the stamp lies within the transfer. A
+// Wait inside the transfer lets the values after it take a new reading.
+// Transfers nest (a positive Wait runs the circuit and with it other
+// devices' transfers); each keeps its own reading. Outside any transfer
+// every value takes a reading of its own. Open transfers are per thread.
+class TTransferStamp {
+public:
+    TTransferStamp();
+    ~TTransferStamp();
+    TTransferStamp(const TTransferStamp&) = delete;
+    TTransferStamp& operator=(const TTransferStamp&) = delete;
+
+    // The stamp of a value arriving now: the reading of the innermost open
+    // transfer, else a fresh reading.
+    static std::int64_t Now();
+    // The next value of the innermost open transfer takes a new reading.
+    static void Renew();
+
+private:
+    TTransferStamp* m_outer;
+    std::int64_t m_stamp = 0;
+    bool m_taken = false;
+};
+
 class TPin {
 public:
     TPin() = default;
 
-    // Stamp := performance counter, then Value := value.
+    // Stamp := performance counter (the transfer's reading inside a
+    // transfer), then Value := value.
     void SetValue(Extended value);
     // 5.0 or 0.0.
     void SetBool(bool high) { SetValue(high ? kHigh : kLow); }
@@ -116,6 +145,16 @@ public:
     std::array<std::int32_t, kPinConfigWords> Config{};
     // Performance-counter reading of the last SetValue; not stored.
     std::int64_t Stamp = 0;
+
+private:
+    // RawStep's last quotient and the ranges it was divided from; it is
+    // divided afresh only when one of them changed. An empty raw range is
+    // never kept.
+    mutable Extended m_stepMin = 0.0L;
+    mutable Extended m_stepMax = 0.0L;
+    mutable std::uint16_t m_stepRawMin = 0;
+    mutable std::uint16_t m_stepRawMax = 0;
+    mutable Extended m_step = 0.0L;
 };
 
 class TIOPort {
@@ -188,9 +227,11 @@ public:
     // OnIdle and processes pending events in every round, so the circuit
     // and the window keep running; a negative time lets nothing else run.
     // Ends early when the port is deactivated (SimStop). Busy meanwhile.
+    // Inside a transfer, the values after the wait take a new reading.
     void Wait(double milliseconds);
     // Pin i := 5.0 when bit (i mod 32) of the word is set, else 0.0, all
-    // with one stamp (pins 16..31 get 0.0 from a 16-bit word).
+    // with one stamp (pins 16..31 get 0.0 from a 16-bit word); inside a
+    // transfer, the transfer's.
     void SetBits16(std::uint16_t word);
     void SetBits32(std::uint32_t word);
     // Bit i set when pin i is above 2.5, for the first 16 (32) pins.

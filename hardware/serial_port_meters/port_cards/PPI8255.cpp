@@ -127,6 +127,13 @@ T8255Interface::T8255Interface()
     HelpContext = 18760;
 }
 
+void T8255Interface::MachEsJetzt()
+{
+    // The ports are read a few bus cycles apart, in one step.
+    const TTransferStamp transfer;
+    TIOInterface::MachEsJetzt();
+}
+
 void T8255Interface::ResetPins()
 {
     if (CardAt(BaseAddress))

@@ -41,6 +41,9 @@ class T8255Interface : public TIOInterface {
     QX_CLASS(T8255Interface)
 public:
     T8255Interface();
+    // One transfer with the chip: its four ports in turn, the readings of
+    // ports B and C with one stamp.
+    void MachEsJetzt() override;
     // Programs the chip with ControlWord (with a card), then every pin 0.
     void ResetPins() override;
     void getKonfigData() override;

@@ -186,8 +186,12 @@ bool TRoboInterface::CheckLibrary()
 
 void TRoboInterface::MachEsJetzt()
 {
-    if (Opened)
-        TDeviceNumberInterface::MachEsJetzt();
+    if (!Opened)
+        return;
+    // The library fills the whole transfer area in one transfer with the
+    // device: every reading of the step arrived at one time.
+    const TTransferStamp transfer;
+    TDeviceNumberInterface::MachEsJetzt();
 }
 
 void TRoboInterface::getKonfigData()

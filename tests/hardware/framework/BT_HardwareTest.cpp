@@ -76,6 +76,32 @@ TEST_F(HardwareTest, OutputsAreTheInterfaceInputsReversedOpenInputsDriveHigh)
     bench.Stop();
 }
 
+// The values the circuit hands over in one step arrive at one time and
+// carry one stamp; what the device reads in its transfer afterwards takes
+// its own readings.
+TEST_F(HardwareTest, TheValuesHandedOverInOneStepShareOneStamp)
+{
+    TBTHardware hw(std::make_unique<TTestInterface>(3, 2));
+    TTestInterface& device = iface(hw);
+    TSteppingClock clock;  // every reading moves on
+    ScopedClock scoped(clock);
+    ComponentBench bench(hw);
+    bench.Start();
+    device.In->OnTransfer = [](TTestInPort& in) {
+        in.SetPinValue(0, 1.0L);
+        in.SetPinValue(1, 2.0L);
+    };
+    const std::int64_t before = clock.performanceCounter();
+    bench.Step();
+    const std::int64_t handedOver = device.Out->Pin(0).Stamp;
+    EXPECT_GT(handedOver, before);
+    EXPECT_EQ(device.Out->Pin(1).Stamp, handedOver);
+    EXPECT_EQ(device.Out->Pin(2).Stamp, handedOver);
+    EXPECT_GT(device.In->Pin(0).Stamp, handedOver);
+    EXPECT_GT(device.In->Pin(1).Stamp, device.In->Pin(0).Stamp);
+    bench.Stop();
+}
+
 // An interface with text pins on both sides.
 class TTextInterface : public TIOInterface {
     QX_CLASS(TTextInterface)

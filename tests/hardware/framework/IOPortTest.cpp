@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -100,6 +102,114 @@ TEST(Pin, RawToValueScalesAndStamps)
     p.SetBool(true);
     EXPECT_EQ(p.Value, 5.0L);
     EXPECT_TRUE(p.IsHigh());
+}
+
+// The 80 bits of an extended value (a NaN equals itself here).
+bool sameValue(Extended a, Extended b)
+{
+    return std::memcmp(&a, &b, 10) == 0;
+}
+
+// RawToValue and RawStep divide the ranges the pin has now: a table of
+// ranges run forth and back on one pin, so each row follows a change of
+// the one before (the sign of a zero span and a span that is not a number
+// included); an empty raw range gives Min, and its step the division by
+// zero it always was.
+TEST(Pin, RawToValueFollowsEveryChangeOfTheRanges)
+{
+    const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
+    const Extended inf = std::numeric_limits<Extended>::infinity();
+    const struct {
+        Extended min, max;
+        std::uint16_t rawMin, rawMax, raw;
+    } rows[] = {
+        {0.0L, 5.0L, 0, 255, 128},       {-10.0L, 10.0L, 0, 4000, 3000}, {-10.0L, 10.0L, 0, 4095, 3000},
+        {-10.0L, 10.0L, 1, 4095, 3000},  {-10.0L, 12.0L, 1, 4095, 3000}, {-9.0L, 12.0L, 1, 4095, 3000},
+        {0.0L, 10.0L, 0, 1023, 511},     {5.0L, 0.0L, 0, 255, 17},       {0.0L, 5.0L, 255, 0, 17},
+        {0.0L, -0.0L, 0, 10, 3},         {-0.0L, 0.0L, 0, 10, 3},        {-0.0L, -0.0L, 0, 10, 3},
+        {1e-3L, 2e-3L, 100, 65535, 5000}, {0.0L, 1e4000L, 0, 3, 2},       {nan, 5.0L, 0, 255, 9},
+        {0.0L, inf, 0, 255, 9},          {0.0L, 5.0L, 7, 7, 3},          {0.0L, 5.0L, 0, 0, 0},
+        {1.0L, 1.0L, 0, 255, 200},
+    };
+    TPin p;
+    auto check = [&p](const auto& r) {
+        p.Min = r.min;
+        p.Max = r.max;
+        p.RawMin = r.rawMin;
+        p.RawMax = r.rawMax;
+        const Extended step = (r.max - r.min) / (Extended(r.rawMax) - Extended(r.rawMin));
+        const Extended value = r.rawMax == r.rawMin ? r.min : step * (Extended(r.raw) - Extended(r.rawMin)) + r.min;
+        EXPECT_TRUE(sameValue(p.RawStep(), step)) << double(r.min) << ".." << double(r.max) << " raw " << r.rawMin
+                                                  << ".." << r.rawMax;
+        p.RawToValue(r.raw);
+        EXPECT_TRUE(sameValue(p.Value, value)) << double(r.min) << ".." << double(r.max) << " raw " << r.rawMin
+                                               << ".." << r.rawMax << " at " << r.raw;
+    };
+    for (const auto& r : rows)
+        check(r);
+    for (auto r = std::rbegin(rows); r != std::rend(rows); ++r)
+        check(*r);
+    // An empty raw range raises the division fault at every call.
+    p.Min = 0.0L;
+    p.Max = 5.0L;
+    p.RawMin = p.RawMax = 9;
+    for (int call = 0; call < 2; ++call) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        EXPECT_TRUE(std::isinf(p.RawStep()));
+        EXPECT_TRUE(std::fetestexcept(FE_DIVBYZERO)) << call;
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// The values of one transfer share one reading, taken inside it when the
+// first of them arrives; a later transfer reads later; nested transfers
+// keep their own readings; after a Wait, and outside any transfer, a value
+// takes a reading of its own.
+TEST(Pin, TheValuesOfOneTransferShareOneStampTakenWithinIt)
+{
+    TSteppingClock clock;  // every reading moves on
+    ScopedClock scoped(clock);
+    TAInPort port;
+    for (int i = 0; i < 4; ++i)
+        port.AddPin(QString(), QString(), 0, 5, false);
+    TAInPort bits;
+    bits.AddPin(QString(), QString(), 0, 5, false);
+    std::int64_t opened = 0, closed = 0, first = 0;
+    {
+        opened = clock.performanceCounter();
+        const TTransferStamp transfer;
+        port.Pin(0).SetValue(1.0L);
+        port.Pin(1).RawToValue(10);
+        port.Pin(2).SetBool(true);
+        {
+            const TTransferStamp inner;
+            port.Pin(3).SetValue(2.0L);
+        }
+        bits.SetBits16(1);
+        closed = clock.performanceCounter();
+        first = port.Pin(0).Stamp;
+    }
+    EXPECT_GT(first, opened);
+    EXPECT_LT(first, closed);
+    EXPECT_EQ(port.Pin(1).Stamp, first);
+    EXPECT_EQ(port.Pin(2).Stamp, first);
+    EXPECT_EQ(bits.Pin(0).Stamp, first);
+    EXPECT_GT(port.Pin(3).Stamp, first) << "the inner transfer reads for itself";
+    EXPECT_LT(port.Pin(3).Stamp, closed);
+    {
+        const TTransferStamp later;
+        port.Pin(0).SetValue(3.0L);
+        EXPECT_GT(port.Pin(0).Stamp, closed);
+        const std::int64_t second = port.Pin(0).Stamp;
+        port.Wait(-0.1);
+        port.Pin(1).SetValue(4.0L);
+        EXPECT_GT(port.Pin(1).Stamp, second) << "what arrives after a wait arrived later";
+        port.Pin(2).SetValue(4.0L);
+        EXPECT_EQ(port.Pin(2).Stamp, port.Pin(1).Stamp);
+    }
+    port.Pin(0).SetValue(5.0L);
+    port.Pin(1).SetValue(5.0L);
+    EXPECT_GT(port.Pin(1).Stamp, port.Pin(0).Stamp) << "outside a transfer every value reads the clock";
 }
 
 TEST(Pin, AssignCopiesTheSettingsButNotTheValueOrItsPlace)

@@ -171,6 +171,25 @@ TEST(PPI8255, PortsReadAndWriteTheirRegisters)
     }
 }
 
+// One step is one transfer with the chip: the readings of port B and of
+// port C's upper half carry one stamp; the next step reads anew.
+TEST(PPI8255, TheReadingsOfAStepShareOneStamp)
+{
+    CardBench bench;  // its clock moves on at every reading
+    T8255Interface chip;
+    chip.BaseAddress = kPpiBase;
+    chip.UpdateSubPorts();
+    chip.SimStart();
+    bench.Step(chip);
+    const std::int64_t stamp = chip.SubPort(1).Pin(0).Stamp;
+    for (const int port : {1, 3})
+        for (int i = 0; i < chip.SubPort(port).PinCount(); ++i)
+            EXPECT_EQ(chip.SubPort(port).Pin(i).Stamp, stamp) << port << " " << i;
+    bench.Step(chip);
+    EXPECT_GT(chip.SubPort(1).Pin(0).Stamp, stamp);
+    chip.SimStop();
+}
+
 TEST(PPI8255, RecordCarriesTheControlWordAndDirections)
 {
     T8255Interface chip;

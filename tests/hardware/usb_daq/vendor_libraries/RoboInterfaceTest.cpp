@@ -141,6 +141,31 @@ TEST_F(RoboTest, StepsReadAndWriteTheTransferAreaOnly)
     EXPECT_EQ(robo.SubPort(9).PinCount(), 5) << "the IR port";
 }
 
+// The library fills the transfer area in one transfer: every reading of a
+// step (bits, analog words, IR bits, timers) carries one stamp, taken
+// within the step.
+TEST_F(RoboTest, AStepStampsEveryReadingWithOneTime)
+{
+    TRoboInterface robo;
+    robo.BaseAddress = 1;
+    InterfaceRun run(robo);
+    ASSERT_NE(robo.TransferArea, nullptr);
+    TSteppingClock stepping;  // every reading moves on
+    ScopedClock scoped(stepping);
+    const std::int64_t before = stepping.performanceCounter();
+    run.Step();
+    const std::int64_t after = stepping.performanceCounter();
+    const int inputs = robo.PinCount() - robo.OutputCount;
+    ASSERT_EQ(inputs, 32 + 16 + 5 + 6);
+    const std::int64_t stamp = robo.GetInputTime(0);
+    EXPECT_GT(stamp, before);
+    EXPECT_LT(stamp, after);
+    for (int j = 1; j < inputs; ++j)
+        EXPECT_EQ(robo.GetInputTime(j), stamp) << robo.GetInputPinName(j).toStdString();
+    run.Step();
+    EXPECT_GT(robo.GetInputTime(0), after) << "the next step reads anew";
+}
+
 TEST_F(RoboTest, SettingsListTheDevicesByTheirLongNames)
 {
     TRoboInterface robo;
