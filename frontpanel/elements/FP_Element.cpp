@@ -199,11 +199,10 @@ void TPanelElement::RefreshNow()
     m_dueRect = QRect();
 }
 
-void TPanelElement::RefreshLater()
+void TPanelElement::BecomeDue()
 {
-    // During its refresh the element shows everything anyway.
-    if (m_refreshDue || m_refreshing)
-        return;
+    // During its refresh the element shows everything anyway (RefreshLater
+    // asks for neither).
     m_refreshDue = true;
     m_duePass = refreshPass;
     dueElements().push_back(this);

@@ -185,7 +185,12 @@ public:
 
 protected:
     // The element took a new value: Refresh comes at the display rate.
-    void RefreshLater();
+    // In the step, an element already due costs two tests.
+    void RefreshLater()
+    {
+        if (!m_refreshDue && !m_refreshing)
+            BecomeDue();
+    }
     // The rectangle (the whole element without one) is repainted at the
     // display rate, with whatever else is due by then.
     void UpdateLater(const QRect& rect);
@@ -223,6 +228,7 @@ private:
     bool m_showHint = true;
     static std::vector<TPanelElement*>& dueElements();
     static void StartRefreshTick();
+    void BecomeDue();
     // The refresh pass that was running when the element became due.
     unsigned m_duePass = 0;
     bool m_refreshDue = false;

@@ -103,6 +103,21 @@ void TPLED::repaint()
     UpdateLater();
 }
 
+void TPLED::stateWritten()
+{
+    ++m_repaints;
+    RefreshLater();
+}
+
+void TPLED::Refresh()
+{
+    // States that come and go between two refreshes leave the screen as
+    // it is.
+    if (m_painted && CurrentColor() == m_paintedColour)
+        return;
+    UpdateLater();
+}
+
 void TPLED::SetLEDShape(int shape)
 {
     m_shape = std::clamp(shape, 0, kLedShapeCount - 1);
@@ -114,14 +129,14 @@ void TPLED::SetEingeschaltet(bool on)
     if (on == m_on)
         return;
     m_on = on;
-    repaint();
+    stateWritten();
 }
 
 void TPLED::SetDuoLEDStatus(int status)
 {
     m_status = std::uint8_t(status < 0 || status > 3 ? 0 : status);
     m_on = m_status != 0;
-    repaint();
+    stateWritten();
 }
 
 void TPLED::SetRGBFarbe(TColor colour)
@@ -129,7 +144,7 @@ void TPLED::SetRGBFarbe(TColor colour)
     if (colour == m_rgb)
         return;
     m_rgb = colour;
-    repaint();
+    stateWritten();
 }
 
 TColor TPLED::CurrentColor() const
@@ -156,13 +171,21 @@ QRect TPLED::InnerRect() const
     return rect().adjusted(e, e, -e, -e);
 }
 
-void TPLED::paintEvent(QPaintEvent*)
+void TPLED::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     PaintFrame(p);
     const int e = BevelExtent();
     const int l = e, t = e, r = width() - e, b = height() - e;
     const TColor colour = CurrentColor();
+    // A paint of a part in another colour leaves the rest showing the old
+    // one: the next refresh paints the whole LED.
+    if (event->region().rectCount() == 1 && event->rect().contains(rect())) {
+        m_paintedColour = colour;
+        m_painted = true;
+    } else if (colour != m_paintedColour) {
+        m_painted = false;
+    }
     DrawLedShape(p, m_shape, l, t, r, b, colour);
     if (LEDText.isEmpty())
         return;

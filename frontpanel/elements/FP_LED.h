@@ -83,14 +83,23 @@ protected:
     TPLED(QWidget* parent, bool isDuo, bool isRGB);
 
     void paintEvent(QPaintEvent* event) override;
+    // The state written in the step shows at the display rate, and only
+    // when the colour it gives is not the one on the screen.
+    void Refresh() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void repaint();
+    // A write of the state: the refresh compares the colour.
+    void stateWritten();
 
     TColor m_rgb = 0;
+    // The colour the last paint of the whole LED drew; not valid before
+    // one, nor after a paint of a part in another colour.
+    TColor m_paintedColour = 0;
+    bool m_painted = false;
     int m_shape = lsCircle;
     int m_repaints = 0;
     std::uint8_t m_status = 1;

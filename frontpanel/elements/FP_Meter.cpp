@@ -146,6 +146,9 @@ void TMeter::SetMWert(double v)
             v = low;
     }
     m_wert = v;
+    // A value taken since the last refresh has asked for the next one.
+    if (m_valueDue)
+        return;
     m_valueDue = true;
     RefreshLater();
 }

@@ -210,7 +210,7 @@ void TNumDisplay::SetHintergrundFarbe(TColor color)
     update();
 }
 
-void TNumDisplay::paintEvent(QPaintEvent*)
+void TNumDisplay::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     PaintFrame(p);
@@ -243,12 +243,25 @@ void TNumDisplay::paintEvent(QPaintEvent*)
         drawAt(x, text);
         return;
     }
+    // A value change repaints the cells whose character changed; the
+    // characters whose ink lies wholly outside the painted region are left
+    // out (clipped away, they would change no pixel). The ink box of a
+    // character is its glyph's box and its advance (an underline), with two
+    // pixels of margin for the smoothing; the unit may reach a font height
+    // to the left of its place.
+    const QRegion& painted = event->region();
+    const int baseline = top + fm.ascent();
     int x = b - m_cellWidth / 2;
     for (const QChar c : m_shownText) {
         x += m_cellWidth;
-        drawAt(c == QLatin1Char(',') ? x + m_cellWidth / 4 : x, QString(c));
+        const int at = c == QLatin1Char(',') ? x + m_cellWidth / 4 : x;
+        const QRect ink = fm.boundingRect(c) | QRect(0, -fm.ascent(), fm.horizontalAdvance(c), fm.height());
+        if (painted.intersects(ink.translated(at, baseline).adjusted(-2, -2, 2, 2)))
+            drawAt(at, QString(c));
     }
-    drawAt(x + 2 * m_cellWidth, ShownUnit());
+    const int unitAt = x + 2 * m_cellWidth;
+    if (painted.intersects(QRect(QPoint(unitAt - fm.height(), 0), QPoint(width(), height()))))
+        drawAt(unitAt, ShownUnit());
 }
 
 void TNumDisplay::WriteToStream(StreamWriter& w)

@@ -135,6 +135,36 @@ TEST_F(NumDisplayInvalidation, ANewUnitInvalidatesTheUnitArea)
     EXPECT_EQ(rects[0].left(), b - cw / 2 + 8 * cw + 2 * cw);
 }
 
+// A paint of what a value change invalidated gives there the pixels a whole
+// paint gives, whatever the font's style (an underline spans each cell,
+// italic characters lean into their neighbours).
+TEST_F(NumDisplayInvalidation, APaintOfTheChangedCellsShowsWhatAWholePaintShows)
+{
+    const std::uint8_t styles[] = {TFont::Bold, TFont::Italic, TFont::Underline | TFont::StrikeOut};
+    for (const std::uint8_t style : styles) {
+        d.Font.Style = style;
+        d.MeasureCells();
+        shows(d, 1.5);
+        QPixmap screen(d.size());
+        d.render(&screen);
+        for (const double value : {2.75, -2.75, 88.125, 88.5}) {
+            rects.clear();
+            shows(d, value);
+            QRegion changed;
+            for (const QRect& r : rects)
+                changed += r;
+            // The region lands with its bounding rectangle's corner at the
+            // offset.
+            d.render(&screen, changed.boundingRect().topLeft(), changed);
+            QPixmap whole(d.size());
+            d.render(&whole);
+            const QImage shown = screen.toImage(), meant = whole.toImage();
+            for (const QRect& r : changed)
+                EXPECT_EQ(shown.copy(r), meant.copy(r)) << int(style) << " " << value;
+        }
+    }
+}
+
 TEST(NumDisplay, CellWidthIsTheWidestDigitAndHexLettersCompete)
 {
     TNumDisplay d;

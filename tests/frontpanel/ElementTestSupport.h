@@ -1,12 +1,27 @@
 #pragma once
 // Elements for the tests of the element base and the panel: a plain one
 // with a number of hotkeys that count their presses and releases and an
-// aspect ratio to set, and ones with a value kept in state files.
+// aspect ratio to set, and ones with a value kept in state files; a counter
+// of paint events.
 
 #include "core/IniFile.h"
 #include "frontpanel/elements/FP_Element.h"
 
+#include <QEvent>
 #include <QPainter>
+
+// Counts the paint events of the widgets it is installed on.
+class PaintCount : public QObject {
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        Paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
 
 class TTestElement final : public TPanelElement {
     QX_CLASS(TTestElement)

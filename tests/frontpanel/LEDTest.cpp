@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include <functional>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +74,77 @@ TEST(LED, WritesRepaintOnlyOnChangeExceptTheStatus)
     EXPECT_EQ(led.RepaintRequests(), before + 2);
     led.SetDuoLEDStatus(led.DuoLEDStatus());
     EXPECT_EQ(led.RepaintRequests(), before + 3);
+}
+
+// A shown LED takes its state in the step and paints at the refresh only
+// when the colour then differs from the one on the screen: states that come
+// and go between two refreshes leave it alone.
+namespace {
+
+// Refreshes and lets the pending paints happen; the paints of the LED.
+int refreshAndPaint(PaintCount& count)
+{
+    const int before = count.Paints;
+    TPanelElement::RefreshAll();
+    QCoreApplication::processEvents();
+    return count.Paints - before;
+}
+
+} // namespace
+
+TEST(LED, RefreshPaintsOnlyAColourThatDiffersFromTheScreen)
+{
+    // A paint of a corner, as an overlapping window's or element's paint
+    // makes, draws the colour of the moment there.
+    const auto paintCorner = [](TPLED& l) { static_cast<QWidget&>(l).repaint(QRect(0, 0, 4, 4)); };
+    struct Case {
+        const char* name;
+        bool rgb;
+        std::function<void(TPLED&)> writes;
+        int paints;  // at the refresh
+    };
+    // Each LED shows lime when its case begins.
+    const Case cases[] = {
+        {"off", false, [](TPLED& l) { l.SetEingeschaltet(false); }, 1},
+        {"off and on again", false, [](TPLED& l) { l.SetEingeschaltet(false); l.SetEingeschaltet(true); }, 0},
+        {"the same status", false, [](TPLED& l) { l.SetDuoLEDStatus(1); }, 0},
+        {"status 2", false, [](TPLED& l) { l.SetDuoLEDStatus(2); }, 1},
+        {"status 2 and back", false, [](TPLED& l) { l.SetDuoLEDStatus(2); l.SetDuoLEDStatus(1); }, 0},
+        {"red", true, [](TPLED& l) { l.SetRGBFarbe(clRed); }, 1},
+        {"red and back", true, [](TPLED& l) { l.SetRGBFarbe(clRed); l.SetRGBFarbe(clLime); }, 0},
+        {"off, a corner painted grey", false,
+         [&](TPLED& l) {
+             l.SetEingeschaltet(false);
+             paintCorner(l);
+         },
+         1},
+        {"a corner painted grey, on again", false,
+         [&](TPLED& l) {
+             l.SetEingeschaltet(false);
+             paintCorner(l);
+             l.SetEingeschaltet(true);
+         },
+         1},
+        {"a corner painted lime", false, [&](TPLED& l) { paintCorner(l); }, 0},
+    };
+    for (const Case& c : cases) {
+        QWidget panel;
+        panel.resize(100, 100);
+        std::unique_ptr<TPLED> led;
+        if (c.rgb)
+            led = std::make_unique<TRGBLED>(&panel);
+        else
+            led = std::make_unique<TPLED>(&panel);
+        led->setGeometry(10, 10, 30, 30);
+        led->SetEingeschaltet(true);
+        led->SetRGBFarbe(clLime);
+        panel.show();
+        PaintCount count;
+        led->installEventFilter(&count);
+        ASSERT_EQ(refreshAndPaint(count), 1) << c.name << ": the first paint";
+        c.writes(*led);
+        EXPECT_EQ(refreshAndPaint(count), c.paints) << c.name;
+    }
 }
 
 TEST(LED, KindsHintsAndAspect)

@@ -11,6 +11,7 @@
 #include "frontpanel/components/BT_Zeiger.h"
 #include "frontpanel/elements/FP_Meter.h"
 #include "tests/components/common/KitTestSupport.h"
+#include "tests/frontpanel/ElementTestSupport.h"
 #include "tests/support/ComponentBench.h"
 
 #include <QApplication>
@@ -287,22 +288,6 @@ TEST(BarComponents, ValuesReachTheElementOnlyWhenTheyChange)
 // steps): they paint at the display rate, not at every turn. Ten turns
 // take far less than the display rate's period; the refresh then paints
 // each element once.
-namespace {
-
-class PaintCount : public QObject {
-public:
-    int Paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        Paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-} // namespace
-
 TEST(PanelRate, ChangingElementsPaintAtTheDisplayRate)
 {
     QWidget panel;
@@ -328,7 +313,8 @@ TEST(PanelRate, ChangingElementsPaintAtTheDisplayRate)
     int step = 0;
     for (int turn = 0; turn < 10; ++turn) {
         for (int k = 0; k < 17; ++k, ++step) {
-            ledBench.SetInputBool(0, step % 2 == 0);
+            // The last step lights the LED, which the panel showed dark.
+            ledBench.SetInputBool(0, step % 2 == 1);
             meterBench.SetInput(0, Extended(step % 100) * 0.1L);
             ledBench.Step();
             meterBench.Step();
@@ -342,7 +328,7 @@ TEST(PanelRate, ChangingElementsPaintAtTheDisplayRate)
     QCoreApplication::processEvents();
     EXPECT_GE(ledPaints.Paints, 1);
     EXPECT_GE(meterPaints.Paints, 1);
-    EXPECT_EQ(led.Eingeschaltet(), (step - 1) % 2 == 0);
+    EXPECT_EQ(led.Eingeschaltet(), (step - 1) % 2 == 1);
     ledComponent.SetFPElement(nullptr);
     meterComponent.SetFPElement(nullptr);
 }
