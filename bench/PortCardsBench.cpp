@@ -6,6 +6,7 @@
 // that makes the same accesses to a plain array of registers.
 // allocs_per_step counts every heap allocation of a step; it must be 0.
 
+#include "core/Clock.h"
 #include "hardware/framework/NT40.h"
 #include "hardware/framework/PortIoFake.h"
 #include "hardware/serial_port_meters/port_cards/PPI8255.h"
@@ -72,12 +73,15 @@ void PPI8255Step(benchmark::State& state)
 BENCHMARK(PPI8255Step);
 
 // The floors: the same accesses on an array of registers, the pin levels
-// as bytes. They leave out the stamp of the step's readings (one counter
-// reading per step), the port layer's grant test and virtual call
-// (bench_portio measures them), and the pins' 80-bit values behind the
-// ports' pin lists.
+// as bytes. They leave out the port layer's grant test and virtual call
+// (bench_portio measures them) and the pins' 80-bit values behind the
+// ports' pin lists. Every value a pin receives carries the time it
+// arrived, one counter reading per transfer: the Stamped floors take that
+// reading, the plain ones leave it out too.
+template <bool Stamped>
 void LptFloor(benchmark::State& state)
 {
+    std::int64_t stamp = 0;
     std::array<std::uint8_t, 0x10000> regs{};
     std::array<std::uint8_t, 11> pins{1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0};
     std::array<std::uint8_t, 5> inputs{};
@@ -97,15 +101,21 @@ void LptFloor(benchmark::State& state)
         for (int i = 0; i < 4; ++i)
             inputs[size_t(i)] = (s >> (i + 3)) & 1;
         inputs[4] = !(s & 0x80);
+        if constexpr (Stamped)
+            stamp = Clock::instance().performanceCounter();
         benchmark::DoNotOptimize(inputs);
+        benchmark::DoNotOptimize(stamp);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(LptFloor);
+BENCHMARK(LptFloor<false>)->Name("LptFloor");
+BENCHMARK(LptFloor<true>)->Name("LptFloorStamped");
 
+template <bool Stamped>
 void PPI8255Floor(benchmark::State& state)
 {
+    std::int64_t stamp = 0;
     std::array<std::uint8_t, 0x10000> regs{};
     std::array<std::uint8_t, 12> outputs{1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0};
     std::array<std::uint8_t, 12> inputs{};
@@ -124,12 +134,16 @@ void PPI8255Floor(benchmark::State& state)
         const std::uint8_t c = regs[kPpi + 2];
         for (int i = 0; i < 4; ++i)
             inputs[size_t(8 + i)] = (c >> (4 + i)) & 1;
+        if constexpr (Stamped)
+            stamp = Clock::instance().performanceCounter();
         benchmark::DoNotOptimize(inputs);
+        benchmark::DoNotOptimize(stamp);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(PPI8255Floor);
+BENCHMARK(PPI8255Floor<false>)->Name("PPI8255Floor");
+BENCHMARK(PPI8255Floor<true>)->Name("PPI8255FloorStamped");
 
 }  // namespace
 
