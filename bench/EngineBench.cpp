@@ -7,6 +7,8 @@
 //    index of the net of each input, the nets as extended values, every
 //    input read and tested as the engine does (unconnected reads high),
 //    the output written as 5.0 or 0.0. No virtual call, no pointer chase.
+//    Before it is timed, the floor is checked against the engine: from the
+//    engine's outputs, a few steps of each give the same outputs.
 //  - StepRandom/N and StepRandomFloor/N: the same with every input on the
 //    output of a gate picked at random (fixed seed), so that sources lie
 //    anywhere in memory and levels keep changing. Its board stops at
@@ -184,6 +186,7 @@ QPoint randomPlace(int i)
 
 struct PreparedBoard {
     std::unique_ptr<TPlatine> Board;
+    std::vector<TIOBauteil*> Gates;
     std::string Fault;  // empty: the circuit described
 };
 
@@ -198,7 +201,7 @@ const PreparedBoard& preparedBoard(int n, bool random)
     made.Board = std::make_unique<TPlatine>();
     TPlatine& board = *made.Board;
     const std::vector<std::vector<int>> src = wiring(n, random);
-    std::vector<TIOBauteil*> gates;
+    std::vector<TIOBauteil*>& gates = made.Gates;
     if (!random) {
         gates = addChains(board, n);
     } else {
@@ -245,35 +248,72 @@ void stepBoard(benchmark::State& state, bool random)
 }
 
 // The floor: per gate its operation and the nets of its inputs (-1 open),
-// the nets as one flat array of extended values, indexed by gate.
+// the nets as one flat array of extended values, indexed by gate. It leaves
+// out what these boards do not use: inverted pins, gates of more than two
+// inputs, outputs wired together, other components.
+struct FloorBoard {
+    std::vector<std::uint8_t> Op;
+    std::vector<int> In0, In1;
+    std::vector<Extended> Net;
+
+    explicit FloorBoard(const std::vector<std::vector<int>>& src)
+        : Op(src.size()), In0(src.size()), In1(src.size()), Net(src.size(), 0.0L)
+    {
+        for (size_t i = 0; i < src.size(); ++i) {
+            Op[i] = std::uint8_t(i % 6);
+            In0[i] = src[i][0];
+            In1[i] = src[i].size() > 1 ? src[i][1] : -1;
+        }
+    }
+
+    void step()
+    {
+        auto high = [this](int s) { return s < 0 || Net[size_t(s)] >= 2.5L; };
+        for (size_t i = 0, n = Op.size(); i < n; ++i) {
+            const bool a = high(In0[i]);
+            bool q;
+            switch (Op[i]) {
+            case 0: q = a && high(In1[i]); break;    // AND
+            case 1: q = a || high(In1[i]); break;    // OR
+            case 2: q = !(a && high(In1[i])); break; // NAND
+            case 3: q = !(a || high(In1[i])); break; // NOR
+            case 4: q = a != high(In1[i]); break;    // EXOR
+            default: q = !a; break;                  // inverter
+            }
+            Net[i] = q ? 5.0L : 0.0L;
+        }
+    }
+};
+
+// Empty when the floor computes what the engine computes on the same board:
+// from the engine's outputs, a few steps of each give the same outputs.
+std::string floorMatchesEngine(FloorBoard& floor, const PreparedBoard& made)
+{
+    for (size_t i = 0; i < made.Gates.size(); ++i)
+        floor.Net[i] = made.Gates[i]->Output(0).Value;
+    for (int step = 1; step <= 3; ++step) {
+        made.Board->SimulationStep();
+        floor.step();
+        for (size_t i = 0; i < made.Gates.size(); ++i)
+            if (floor.Net[i] != Extended(made.Gates[i]->Output(0).Value))
+                return "the floor computes another value than the engine for gate " + std::to_string(i) +
+                       " in step " + std::to_string(step);
+    }
+    return {};
+}
+
 void stepFloor(benchmark::State& state, bool random)
 {
     const int n = int(state.range(0));
-    const std::vector<std::vector<int>> src = wiring(n, random);
-    const size_t count = static_cast<size_t>(n);
-    std::vector<std::uint8_t> op(count);
-    std::vector<int> in0(count), in1(count);
-    std::vector<Extended> net(count, 0.0L);
-    for (int i = 0; i < n; ++i) {
-        op[size_t(i)] = std::uint8_t(i % 6);
-        in0[size_t(i)] = src[size_t(i)][0];
-        in1[size_t(i)] = src[size_t(i)].size() > 1 ? src[size_t(i)][1] : -1;
+    const PreparedBoard& made = preparedBoard(n, random);
+    FloorBoard floor(wiring(n, random));
+    std::string fault = made.Fault.empty() ? floorMatchesEngine(floor, made) : made.Fault;
+    if (!fault.empty()) {
+        state.SkipWithError(("not the engine's work: " + fault).c_str());
+        return;
     }
-    auto high = [&net](int s) { return s < 0 || net[size_t(s)] >= 2.5L; };
     for (auto _ : state) {
-        for (int i = 0; i < n; ++i) {
-            const bool a = high(in0[size_t(i)]);
-            bool q;
-            switch (op[size_t(i)]) {
-            case 0: q = a && high(in1[size_t(i)]); break;    // AND
-            case 1: q = a || high(in1[size_t(i)]); break;    // OR
-            case 2: q = !(a && high(in1[size_t(i)])); break; // NAND
-            case 3: q = !(a || high(in1[size_t(i)])); break; // NOR
-            case 4: q = a != high(in1[size_t(i)]); break;    // EXOR
-            default: q = !a; break;                          // inverter
-            }
-            net[size_t(i)] = q ? 5.0L : 0.0L;
-        }
+        floor.step();
         benchmark::ClobberMemory();
     }
     countSteps(state, n);

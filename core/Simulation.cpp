@@ -127,41 +127,47 @@ int TRunPlan::KernelCount() const
 inline void TRunPlan::stepKernel(const Entry& e, const std::uintptr_t* sources) const
 {
     const std::uintptr_t* s = sources + e.FirstSource;
-    const int n = e.Inputs;
     bool q;
-    switch (e.Kernel) {
-    case TStepKernel::And:
-    case TStepKernel::Nand:
-        q = true;
-        for (int k = 0; k < n; ++k) {
-            if (!readsHigh(s[k])) {
-                q = false;
-                break;
-            }
+    // Gates of one and two inputs (the common case) without a loop; the
+    // kind's result is negated for NAND and NOR.
+    switch (e.Inputs) {
+    case 1: q = readsHigh(s[0]); break;
+    case 2:
+        switch (e.Kernel) {
+        case TStepKernel::And:
+        case TStepKernel::Nand: q = readsHigh(s[0]) && readsHigh(s[1]); break;
+        case TStepKernel::Or:
+        case TStepKernel::Nor: q = readsHigh(s[0]) || readsHigh(s[1]); break;
+        default: q = readsHigh(s[0]) != readsHigh(s[1]); break;
         }
-        q = q != (e.Kernel == TStepKernel::Nand);
-        break;
-    case TStepKernel::Or:
-    case TStepKernel::Nor:
-        q = false;
-        for (int k = 0; k < n; ++k) {
-            if (readsHigh(s[k])) {
-                q = true;
-                break;
-            }
-        }
-        q = q != (e.Kernel == TStepKernel::Nor);
         break;
     default: {
-        bool odd = false;
-        for (int k = 0; k < n; ++k)
-            odd = odd != readsHigh(s[k]);
-        q = odd;
+        const int n = e.Inputs;
+        switch (e.Kernel) {
+        case TStepKernel::And:
+        case TStepKernel::Nand:
+            q = true;
+            for (int k = 0; q && k < n; ++k)
+                q = readsHigh(s[k]);
+            break;
+        case TStepKernel::Or:
+        case TStepKernel::Nor:
+            q = false;
+            for (int k = 0; !q && k < n; ++k)
+                q = readsHigh(s[k]);
+            break;
+        default:
+            q = false;
+            for (int k = 0; k < n; ++k)
+                q = q != readsHigh(s[k]);
+            break;
+        }
         break;
     }
     }
+    const bool negated = e.Kernel == TStepKernel::Nand || e.Kernel == TStepKernel::Nor;
     // SetOutputBool on an output that drives its net alone.
-    *static_cast<Extended*>(e.Target) = (q != e.OutputInverted) ? kHigh : kLow;
+    *static_cast<Extended*>(e.Target) = (q != negated) != e.OutputInverted ? kHigh : kLow;
 }
 
 void TRunPlan::Step()
@@ -172,7 +178,7 @@ void TRunPlan::Step()
     const std::uintptr_t* sources = m_sources.data();
     for (size_t i = 0, n = m_table.size(); i < n; ++i) {
         const Entry& e = table[i];
-        if (e.Kernel != TStepKernel::None) {
+        if (e.Kernel != TStepKernel::None) [[likely]] {
             stepKernel(e, sources);
             continue;
         }

@@ -138,6 +138,17 @@ void components(const TPlatine& board, std::vector<TIOBauteil*>& out)
         }
 }
 
+// Every fifth output or so inverted, the same ones for the same seed.
+void invertSomeOutputs(const TPlatine& board, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<TIOBauteil*> all;
+    components(board, all);
+    for (TIOBauteil* c : all)
+        for (TBauteilPin& p : c->Outputs())
+            p.Inverted = rng() % 5 == 0;
+}
+
 bool sameValue(const TBauteilPin& a, const TBauteilPin& b)
 {
     // 80 bits of the extended value (the padding may differ).
@@ -181,6 +192,7 @@ TEST_F(RunPlan, StepsLikeTheListWalkAtEveryStep)
         for (TPlatine* b : {&planned, &walked}) {
             std::mt19937 rng(seed);
             build(*b, rng, 0);
+            invertSomeOutputs(*b, seed);
             b->PrepareSimulation();
         }
         SimulationRunning = true;
