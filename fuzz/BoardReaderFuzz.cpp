@@ -10,7 +10,8 @@
 // wires of every macro's inner board, and that marks junctions before it
 // splits segments, so a second load may add junction marks.) Then its
 // board is prepared and stepped, so the engine runs over whatever the
-// reader accepts.
+// reader accepts; a start or step that raises a std::exception (the
+// program shows it as a message and stops the run) is no fault.
 //
 // Built with -DQX_FUZZ=ON and clang (see tools/fuzz). With the environment
 // variable QX_FUZZ_WRITE_SEEDS set to a folder, the program writes its seed
@@ -35,6 +36,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 
 namespace {
 
@@ -164,11 +166,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
+    // The run as the program runs it: a start that fails (a device or
+    // server that does not answer, a setting out of range) and a step that
+    // faults (a floating-point fault, a damaged record met while running)
+    // raise a std::exception, which the program shows as a message before
+    // it stops the board; so do they here, and end the run the same way.
     TPlatine& board = *read.Board;
     board.NormalizeAllWires();
-    board.PrepareSimulation();
-    for (int i = 0; i < 3; ++i)
-        board.SimulationStep();
-    board.StopAll();
+    try {
+        board.PrepareSimulation();
+        for (int i = 0; i < 3; ++i)
+            board.SimulationStep();
+    } catch (const std::exception&) {
+    }
+    try {
+        board.StopAll();
+    } catch (const std::exception&) {
+    }
     return 0;
 }

@@ -102,7 +102,8 @@ void frameInPieces(QByteArrayView input)
         return;
     const qsizetype piece = (quint8(input[0]) & 0x3F) + 1;
     input = input.sliced(1);
-    QByteArray gdm, dt4000, hc608;
+    QByteArray gdm, dt4000;
+    THC608Frames hc608;
     for (qsizetype at = 0; at < input.size(); at += piece) {
         const QByteArrayView chunk = input.sliced(at, std::min(piece, input.size() - at));
 
@@ -117,9 +118,11 @@ void frameInPieces(QByteArrayView input)
         if (dt4000.size() >= 14)
             dt4000.clear();
 
+        // Each telegram ends in "]" behind the zero byte the decoding
+        // expects; less than a telegram stays pending.
         for (const QByteArray& telegram : FeedHC608(hc608, chunk))
-            check(telegram.endsWith(']'));
-        check(!hc608.contains(']'));
+            check(telegram.size() == THC608Frames::kSent + 1 && telegram.endsWith(']'));
+        check(hc608.Pending.size() < THC608Frames::kSent);
     }
 }
 
