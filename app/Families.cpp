@@ -1,14 +1,5 @@
 #include "app/Families.h"
 
-#include "app/ActiveXFamily.h"
-#include "app/HardwareFamily.h"
-#include "app/KernelDriversFamily.h"
-#include "app/MetersFamily.h"
-#include "app/PortCardsFamily.h"
-#include "app/SerialDevicesFamily.h"
-#include "app/ModemLinesFamily.h"
-#include "app/VendorLibrariesFamily.h"
-
 #include "components/analog/AnalogComponents.h"
 #include "components/digital/DigitalComponents.h"
 #include "components/misc/MiscComponents.h"
@@ -16,6 +7,14 @@
 #include "core/HardwareSeam.h"
 #include "frontpanel/FrontPanel.h"
 #include "frontpanel/components/PanelComponents.h"
+#include "hardware/framework/links/HardwareFamily.h"
+#include "hardware/serial_port_meters/meters/MetersFamily.h"
+#include "hardware/serial_port_meters/modem_lines/ModemLinesFamily.h"
+#include "hardware/serial_port_meters/port_cards/PortCardsFamily.h"
+#include "hardware/serial_port_meters/serial/SerialDevicesFamily.h"
+#include "hardware/usb_daq/activex/ActiveXFamily.h"
+#include "hardware/usb_daq/kernel_drivers/KernelDriversFamily.h"
+#include "hardware/usb_daq/vendor_libraries/VendorLibrariesFamily.h"
 #include "recorders/Recorders.h"
 #include "recorders/components/RecorderComponents.h"
 
@@ -30,7 +29,7 @@ const std::vector<TSubsystem>& ProgramSubsystems()
         {&PanelFamily, registerFrontPanel},
         // The recorders and instruments.
         {&RecorderFamily, registerRecorders},
-        // The hardware component and the legacy class map.
+        // The hardware component, the links and the legacy class map.
         {&HardwareFamily},
         // The meters: serial and HID multimeters, scales, HYGROSENS meters.
         {&MetersFamily},

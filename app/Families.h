@@ -4,7 +4,10 @@
 // registration of their element classes. The program, the library
 // generator, the example projects, the fuzz target and the tests register
 // their classes through RegisterProgramClasses; a new family adds one line
-// to the table in Families.cpp and its target to component_families.
+// to the table in Families.cpp, and its library is linked into
+// program_families (app/CMakeLists.txt; a hardware family's library joins
+// hardware_serial_port_meters or hardware_usb_daq instead). The families'
+// descriptors live beside their classes.
 
 #include "core/ComponentFamily.h"
 #include "core/FrontPanelSeam.h"

@@ -3,13 +3,15 @@
 // classes: its name, the registration of its classes and the samples it
 // puts into the component library. The list of all families
 // (app/Families.h) hands the descriptors to the program, the library
-// generator, the example projects, the fuzz target and the tests.
+// generator, the table of supported devices, the example projects, the fuzz
+// target and the tests.
 
 #include "core/ClassRegistry.h"
 #include "core/LibraryCategory.h"
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -51,6 +53,41 @@ TLibrarySample LibrarySample(LibraryCategory category, std::function<void(T&)> s
     return s;
 }
 
+// The sections of the table of supported devices (DEVICES.DBF, written by
+// make_device_table), in table order. The table holds the devices section by
+// section; within a section, the families' devices in the order of the list
+// of families, each family's in its own order.
+enum class DeviceSection {
+    SerialMeters,        // multimeters, scales and HYGROSENS meters on a serial line
+    SerialInstruments,   // instruments, sensors and supplies on a serial line
+    SerialBoxes,         // relay cards and I/O boxes on a serial line
+    Fischertechnik,      // the fischertechnik interfaces
+    KolterModules,       // Kolter modules clocked through the control lines
+    SeraiConverters,     // the SERAI converters
+    LineConverters,      // further converters and the COM port lines
+    PortCards,           // the printer port and plug-in cards on direct port I/O
+    MakersLibraries,     // devices reached through their makers' libraries
+    LabJack,             // the LabJack boxes
+    MeasurementCards,    // RedLab boxes, Meilhaus and WASCO cards
+    AutomationControls,  // devices on makers' automation controls (AD-USB, BMC)
+    Displays,            // displays
+};
+
+// One device of the table: MANUFACT, DEVICE, CONNECTION, DI, DO, PIO, AI,
+// AO, REL, COUNT, OTHER, TYPE (hardware/framework/DeviceTable.h). A channel
+// field holds the number of channels, "#" when it depends on the device
+// type, empty when the function is missing; TYPE is the driver's interface
+// class. An OTHER text needs its German and French in the supported-hardware
+// list's texts (DeviceTableText, hardware/framework/HardwareList.h) unless
+// it reads the same in all three languages.
+using TDeviceFields = std::array<const char*, 12>;
+
+// A family's devices of one section of the table.
+struct TDeviceRows {
+    DeviceSection Section;
+    std::vector<TDeviceFields> Rows;
+};
+
 struct TComponentFamily {
     // A short name, for messages and tests ("digital").
     const char* Name;
@@ -65,6 +102,10 @@ struct TComponentFamily {
     // hosted by the hardware component) in an interface registry; none for
     // a family without interfaces.
     void (*RegisterInterfaces)(TClassRegistry<TIOInterface>& registry) = nullptr;
+    // The devices the family's interfaces serve, for the table of supported
+    // devices (the supported-hardware list); none for a family without
+    // devices.
+    std::vector<TDeviceRows> (*Devices)() = nullptr;
 
     // Both registrations, each where the family has one.
     void RegisterAll(TBauteilRegistry& boardObjects, TClassRegistry<TIOInterface>& interfaces) const;

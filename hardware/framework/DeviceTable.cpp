@@ -1,5 +1,6 @@
 #include "hardware/framework/DeviceTable.h"
 
+#include "core/ComponentFamily.h"
 #include "core/Cp1252.h"
 #include "core/FileNames.h"
 #include "core/Globals.h"
@@ -11,6 +12,7 @@
 
 #include <shapefil.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -34,185 +36,6 @@ constexpr std::array<FieldSpec, kDeviceFieldCount> kFields = {{
     {"OTHER", 60},
     {"TYPE", 32},
 }};
-
-// MANUFACT, DEVICE, CONNECTION, DI, DO, PIO, AI, AO, REL, COUNT, OTHER, TYPE.
-using Row = std::array<const char*, kDeviceFieldCount>;
-
-// Meters and instruments on a serial line: their readings are analog inputs.
-constexpr Row kDevices[] = {
-    // Serial multimeters and scales.
-    {"Metex", "M 3610 D", "COM", "", "", "", "1", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Metex", "M 3640 D", "COM", "", "", "", "1", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Metex", "M 3650 D", "COM", "", "", "", "1", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Metex", "M 3830", "COM", "", "", "", "1", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Metex", "M 3850", "COM", "", "", "", "1", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Metex", "M 3850 M", "COM", "", "", "", "4", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Metex", "M 3860 M", "COM", "", "", "", "4", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Metex", "M 4650 CR", "COM", "", "", "", "1", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Metex", "M 4660", "COM", "", "", "", "4", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Metex", "MXD 4660A", "COM", "", "", "", "4", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Metex", "MS 9150", "COM", "", "", "", "1", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Metex", "MS 9160", "COM", "", "", "", "1", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Metex", "MS-1280", "COM", "", "", "", "2", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Metex", "M-3890D", "USB", "", "", "", "1", "", "", "", "Multimeter (HID)", "THID_DMM"},
-    {"Protek", "Protek 506", "COM", "", "", "", "1", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Mastech", "MAS-345", "COM", "", "", "", "1", "", "", "", "Multimeter", "TDMMInterface"},
-    {"UNI-T", "UT60E", "COM", "", "", "", "1", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Voltcraft", "GDM 703", "COM", "", "", "", "2", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Voltcraft", "GDM 704", "COM", "", "", "", "2", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Voltcraft", "GDM 705", "COM", "", "", "", "2", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Voltcraft", "DMM 750", "COM", "", "", "", "2", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Voltcraft", "ME-22", "COM", "", "", "", "1", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Voltcraft", "ME-32", "COM", "", "", "", "1", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Voltcraft", "ME-42", "COM", "", "", "", "1", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Voltcraft", "DVM 345 DI", "COM", "", "", "", "1", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Voltcraft", "VC 350", "COM", "", "", "", "1", "", "", "", "Multimeter (old and new)", "TDMMInterface"},
-    {"Voltcraft", "VC 608", "COM", "", "", "", "1", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Voltcraft", "VC 630 / 650 / 670", "COM", "", "", "", "1", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Voltcraft", "VC 635 / 655 / 675", "COM", "", "", "", "1", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Voltcraft", "VC 820 / 840", "COM", "", "", "", "1", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Voltcraft", "VC 820 / 840", "USB", "", "", "", "1", "", "", "", "Multimeter, USB cable 121598",
-     "THID_DMM"},
-    {"Voltcraft", "VC 920 / 940 / 960", "COM", "", "", "", "1", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Voltcraft", "VC 920 / 940 / 960", "USB", "", "", "", "1", "", "", "", "Multimeter, USB cable 121598",
-     "THID_DMM"},
-    {"Voltcraft", "DT 4000 ZC", "COM", "", "", "", "1", "", "", "", "Multimeter", "TDMMInterface"},
-    {"Voltcraft", "LX 1108", "COM", "", "", "", "1", "", "", "", "Luxmeter", "TDMMInterface"},
-    {"Sartorius", "Sartorius scale", "COM", "", "", "", "1", "", "", "", "Scale", "TSartoriusInterface"},
-    {"HYGROSENS", "Hygrometer 87...", "COM", "", "", "", "2", "", "", "", "Humidity, temperature",
-     "THygrotecInterface"},
-    {"HYGROSENS", "Anemometer 89...", "COM", "", "", "", "2", "", "", "", "Wind speed", "THygrotecInterface"},
-    {"HYGROSENS", "Thermometer 8851 / 8856", "COM", "", "", "", "#", "", "", "", "Temperature",
-     "THygrotecInterface"},
-    {"HYGROSENS", "Manometer 82...", "COM", "", "", "", "1", "", "", "", "Pressure", "THygrotecInterface"},
-    {"HYGROSENS", "Schallpegel 89...", "COM", "", "", "", "1", "", "", "", "Sound level",
-     "THygrotecInterface"},
-    {"HYGROSENS", "pH/mV-Meter 86...", "COM", "", "", "", "1", "", "", "", "pH, mV", "THygrotecInterface"},
-    // Serial instruments, sensors and supplies.
-    {"ELV", "Weather sensor receiver", "COM", "", "", "", "#", "", "", "", "Radio weather sensors",
-     "TWettersensor"},
-    {"Voltcraft", "MXG-9810A", "COM", "", "", "", "1", "", "", "", "Frequency counter", "TVoltcraft_MXG9810A"},
-    {"Dostmann", "P500", "COM", "", "", "", "1", "", "", "", "Thermometer", "TP500"},
-    {"Voltcraft", "AN-80", "COM", "", "", "", "#", "", "", "", "Anemometer", "TAN80"},
-    {"Voltcraft", "LCR 4080", "COM", "", "", "", "#", "", "", "", "LCR meter", "TLCR4080"},
-    {"HYGROSENS", "Weather station", "COM", "", "", "", "9", "", "", "", "Climate sensors", "THT_Wetter"},
-    {"HYGROSENS", "Temperature system", "COM", "", "", "", "#", "", "", "", "1..64 sensors", "THT_Temp16"},
-    {"HYGROSENS", "Humidity sensor", "COM", "", "", "", "2", "", "", "", "Humidity, temperature",
-     "THT_Feuchte"},
-    {"MOTECH", "LPS-300 series", "COM", "", "#", "", "#", "2", "", "", "Power supply", "TMotech_LPS305"},
-    {"Voltcraft", "DIGI 35 CPU", "COM", "", "", "", "", "2", "", "", "Power supply", "TVoltcraft_Digi35CPU"},
-    // Serial relay cards and I/O boxes.
-    {"Velleman", "K8056", "COM", "", "", "", "", "", "8", "", "Up to 255 cards", "TK8056"},
-    {"Conrad", "Relay card", "COM", "", "", "", "", "", "8", "", "Up to 60 cascaded cards", "TSerRelais"},
-    {"ELV", "CSI 7002", "COM", "8", "", "", "", "", "8", "", "", "TCSI7002"},
-    {"Ravar / Elexol", "USB I/O 24", "USB", "", "", "24", "", "", "", "", "Virtual COM port",
-     "TRavar_USB_IO24"},
-    {"ELV", "IO88", "COM", "8", "8", "", "", "", "", "", "", "TIO88"},
-    {"ELV", "PC-IO", "COM", "16", "16", "", "", "", "", "", "", "TELVInterface"},
-    {"ELV", "M232", "COM", "", "", "8", "6", "", "", "", "", "TM232"},
-    {"H-TRONIC", "USB analog module", "USB", "", "", "", "8", "", "", "", "Virtual COM port",
-     "THTronic_USB_Modul"},
-    {"SIOS", "SIOS interface", "COM", "8", "8", "", "4", "2", "", "", "", "TSios"},
-    {"CompuLAB", "CompuLAB RS232", "COM", "8", "8", "", "2", "", "", "", "", "TCompuLab"},
-    {"CompuLAB", "CompuLAB USB", "USB", "8", "8", "", "2", "", "", "", "", "TCompulab_USB"},
-    {"fischertechnik", "Intelligent Interface 30402", "COM", "8", "8", "", "2", "", "", "",
-     "4 motors, extension 16554", "TFT_Intelligent"},
-    {"fischertechnik", "ROBO Interface", "USB", "8", "8", "", "#", "", "", "", "Up to 3 extensions",
-     "TRoboInterface"},
-    // Converters and modules clocked through the control lines.
-    {"Kolter", "Opto 4 In", "USB", "4", "", "", "", "", "", "", "", "TOpto4In"},
-    {"Kolter", "Opto 4 Out", "USB", "", "4", "", "", "", "", "", "", "TOpto4Out"},
-    {"Kolter", "Mini-Proto", "USB", "#", "#", "", "", "", "", "", "", "TMini_Proto"},
-    {"Kolter", "Mini-IO", "USB", "#", "#", "", "", "", "", "", "", "TMini_IO"},
-    {"Kolter", "Mini-DAC", "USB", "", "", "", "", "#", "", "", "", "TMini_DAC"},
-    {"Kolter", "Mini-Counter", "USB", "", "", "", "", "", "", "#", "", "TMini_Counter"},
-    {"Kolter", "Mini-AD", "USB", "", "", "", "1", "", "", "", "", "TMini_AD"},
-    {"Kolter", "VModul AD", "COM", "", "", "", "16", "", "", "", "", "TVModulAD"},
-    {"Kolter", "VModul AD USB", "USB", "", "", "", "16", "", "", "", "", "TVModulADUSB"},
-    {"Kolter", "VModul", "COM", "16", "", "", "", "", "16", "", "Opto inputs", "TVModul"},
-    {"Kolter", "VModul USB", "USB", "16", "", "", "", "", "16", "", "Opto inputs", "TVModulUSB"},
-    {"Kolter", "xcom USB", "USB", "16", "16", "", "", "", "", "", "TTL", "TxcomUSB"},
-    {"SERAI", "SERAI 8-12", "COM", "", "", "", "8", "", "", "", "", "TSerai812_API"},
-    {"SERAI", "SERAI 6-10", "COM", "", "", "", "6", "", "", "", "", "TSerai610_API"},
-    {"SERAI", "SERAI 1-8", "COM", "", "", "", "1", "", "", "", "", "TSerai18_API"},
-    {"SERAI", "SERAI 8/12 USB", "USB", "", "", "", "8", "", "", "", "", "TSerai812_USB"},
-    {"Conrad", "8-channel A/D converter", "COM", "", "", "", "8", "", "", "", "", "T8KanalInterface_API"},
-    {"ELV", "ADS12", "COM", "", "", "", "#", "", "", "", "", "TADS12_API"},
-    {"ELV", "24-bit converter LTC2400", "COM", "", "", "", "1", "", "", "", "", "TLTC2400"},
-    {"(generic)", "COM port lines", "COM", "4", "3", "", "", "", "", "", "CTS, DSR, RI, DCD; DTR, RTS, TXD",
-     "TCOM_D"},
-    // Printer port and plug-in cards by direct port I/O.
-    {"(generic)", "Printer port", "LPT", "5", "11", "", "", "", "", "", "", "TLPTInterface"},
-    {"ELV", "CSI 7001", "LPT", "8", "", "", "", "", "8", "", "", "TCSI7001"},
-    {"ELV", "Analyser board", "LPT", "12", "12", "", "", "", "", "", "Latches, input multiplexer",
-     "TELVAnalyser"},
-    {"(generic)", "Relay card with watchdog", "LPT", "", "", "", "", "", "#", "", "Hardware watchdog",
-     "TWatchdogRel"},
-    {"(generic)", "Relay card on the printer device", "LPT", "", "", "", "", "", "8", "", "",
-     "TRelaiskarte"},
-    {"(generic)", "8255 card", "ISA", "", "", "24", "", "", "", "", "Any I/O address", "T8255Interface"},
-    {"(generic)", "PIO32 card", "ISA", "32", "32", "", "", "", "", "", "", "TPIO32"},
-    {"(generic)", "Port read and write", "ISA", "", "", "#", "", "", "", "", "8 or 16 bits per clock",
-     "TwPort16"},
-    {"Kolter", "PCI digital card", "PCI", "#", "#", "", "", "", "#", "", "Relays, opto, TTL",
-     "TPCIDigitalkarte"},
-    {"Kolter", "PCI analog card", "PCI", "", "", "", "#", "#", "", "", "", "TPCIAnalogkarte"},
-    {"Kolter", "PCI counter card", "PCI", "", "3", "", "", "", "", "3", "24 bits", "TCounter1"},
-    {"Kolter", "PCI-DAC 416/412", "PCI", "", "2", "", "", "4", "", "", "", "TDAC416"},
-    {"Kolter", "DAC 4", "ISA", "", "", "", "", "4", "", "", "Address 300 hex", "TDAC4"},
-    {"Kolter", "AD GVT", "ISA", "", "", "", "16", "", "", "", "12/16 bits", "TADGVT"},
-    {"Kolter", "Opto 3", "ISA", "16", "16", "", "", "", "", "", "", "TOpto3"},
-    {"Kolter", "AD 12 LC", "ISA", "", "", "8", "16", "", "", "", "", "TAD12LC"},
-    {"ELV", "ADA16-2", "ISA", "", "", "", "8", "8", "", "", "9..16 bits", "TADA162"},
-    {"ELV", "ADA8", "ISA", "", "", "", "8", "8", "", "", "", "TADA8"},
-    // Devices reached through their makers' libraries.
-    {"Velleman", "K8055", "USB", "5", "8", "", "2", "2", "", "2", "", "TK8055"},
-    {"Velleman", "K8000", "LPT", "", "", "16", "4", "9", "", "", "Up to 4 cards", "TK8000"},
-    {"Code Mercenaries", "IO-Warrior 24 / 40", "USB", "#", "#", "", "", "", "", "", "", "TWarrior"},
-    {"Quancom", "USBREL8 / USBREL8LC", "USB", "", "", "", "", "", "8", "", "", "TQuancom_USBREL8"},
-    {"HYGROSENS", "USB box 8841", "USB", "8", "8", "", "4", "1", "", "", "", "THT_USB_8841"},
-    {"HYGROSENS", "USB 32 In / 32 Out", "USB", "32", "32", "", "", "", "", "", "", "THT_USB_32In32Out"},
-    {"HYGROSENS", "USB relay card", "USB", "8", "", "", "", "", "8", "", "", "THT_USB_REL"},
-    {"ELV", "UAD 8", "USB", "", "", "", "8", "", "", "", "", "TUAD8"},
-    {"ELV", "UIO88", "USB", "8", "8", "", "", "", "", "", "", "TUIO88"},
-    {"Phidgets", "Interface Kit", "USB", "#", "#", "", "#", "", "", "", "", "TPhidgets"},
-    {"Phidgets", "Accelerometer", "USB", "", "", "", "#", "", "", "", "", "TPhidgets"},
-    {"Phidgets", "Temperature sensor", "USB", "", "", "", "#", "", "", "", "", "TPhidgets"},
-    {"Phidgets", "RFID reader", "USB", "", "", "", "", "", "", "", "RFID", "TPhidgets"},
-    {"Phidgets", "Servo controller", "USB", "", "", "", "", "#", "", "", "Servos", "TPhidgets"},
-    {"Phidgets", "Encoder", "USB", "", "", "", "", "", "", "#", "Encoder", "TPhidgets"},
-    {"LabJack", "U3", "USB", "", "", "#", "#", "2", "", "2", "2 timers, buzzer", "TLabJack_U3"},
-    {"LabJack", "UE9", "USB", "", "", "23", "14", "2", "", "2", "6 timers; also Ethernet", "TLabJack_UE9"},
-    {"LabJack", "U12", "USB", "", "", "20", "8", "2", "", "1", "LED", "TLabJack_U12"},
-    {"Meilhaus", "RedLab / PMD-1208LS", "USB", "", "", "16", "8", "2", "", "1", "", "TPMD1208LS"},
-    {"Meilhaus", "RedLab / PMD-1208FS", "USB", "", "", "16", "8", "2", "", "1", "", "TPMD1208FS"},
-    {"Meilhaus", "RedLab / PMD-1008", "USB", "", "", "#", "8", "2", "", "1", "", "TPMD1008"},
-    {"Meilhaus", "RedLab / PMD-1608", "USB", "", "", "#", "8", "", "", "1", "16 bits", "TPMD1608"},
-    {"Meilhaus", "RedLab / PMD-1024", "USB", "", "", "24", "", "", "", "1", "", "TPMD1024"},
-    {"Meilhaus", "RedLab TEMP / TC", "USB", "", "", "#", "8", "", "", "", "Thermocouples", "TPMD_Temp"},
-    {"Meilhaus", "ME-1000", "PCI", "", "", "#", "", "", "", "", "", "TME1000"},
-    {"Meilhaus", "ME-1400", "PCI", "", "", "#", "", "", "", "#", "8254 counters", "TME1400"},
-    {"Meilhaus", "ME-8100", "PCI", "#", "#", "", "", "", "", "#", "8254 counters", "TME8100"},
-    {"Meilhaus", "ME-94", "PCI", "#", "", "", "", "", "", "", "Opto inputs", "TME94"},
-    {"Meilhaus", "ME-95", "PCI", "", "#", "", "", "", "", "", "Opto outputs", "TME95"},
-    {"Meilhaus", "ME-96", "PCI", "#", "#", "", "", "", "", "", "Opto", "TME96"},
-    {"Meilhaus", "ME-630", "PCI", "#", "", "", "", "", "#", "", "", "TME630"},
-    {"Meilhaus", "ME-4600", "PCI", "", "", "32", "32", "4", "", "#", "8254 counters", "TME4600"},
-    {"WASCO", "WASCO PCI card", "PCI", "", "", "#", "", "", "", "", "Register access", "TWasco"},
-    {"Voltcraft", "AD-USB 4", "USB", "8", "8", "", "8", "2", "", "", "", "TVoltcraft_AD_USB4"},
-    {"Voltcraft", "AD-USB 3", "USB", "8", "8", "", "8", "2", "", "", "", "TVoltcraft_AD_USB3"},
-    {"BMC", "LIBADX device", "USB", "#", "#", "#", "#", "#", "", "#", "One LIBADX function per port",
-     "TBMC_LIBADX"},
-    {"BMC", "iM-AD25a", "LAN", "", "4", "", "16", "", "", "", "Network module", "TBMC_AD25A"},
-    {"BMC", "meM-ADDA", "USB", "4", "4", "", "16", "1", "", "", "", "TBMCMEMADDA"},
-    {"BMC", "USB-AD12", "USB", "4", "4", "", "16", "1", "", "", "", "TBMC_USB_AD12"},
-    {"BMC", "meM-ADfo", "USB", "8", "", "", "16", "1", "8", "", "Opto inputs", "TBMCMEMADFO"},
-    {"BMC", "meM-PIO", "USB", "", "", "24", "", "", "", "", "8255 ports", "TBMCMEMPIO"},
-    {"BMC", "USB-PIO", "USB", "", "", "24", "", "", "", "", "8255 ports", "TBMCUSBPIO"},
-    {"BMC", "PC16 / PC20", "ISA", "", "", "32", "16", "2", "", "", "", "TBMC_PC20"},
-    // Displays.
-    {"(generic)", "HD44780 character LCD", "LPT", "", "", "", "", "", "", "", "Text display", "TLCD"},
-};
 
 QString errorText(const char* german, const char* english, const char* french, const QString& file)
 {
@@ -274,15 +97,25 @@ int DeviceFieldWidth(TDeviceField field)
     return kFields[size_t(field)].Width;
 }
 
-std::vector<TDeviceRecord> SupportedDevices()
+std::vector<TDeviceRecord> SupportedDevices(const std::vector<const TComponentFamily*>& families)
 {
-    std::vector<TDeviceRecord> records;
-    records.reserve(std::size(kDevices));
-    for (const Row& row : kDevices) {
-        TDeviceRecord& record = records.emplace_back();
-        for (size_t f = 0; f < row.size(); ++f)
-            record.Fields[f] = QString::fromUtf8(row[f]);
+    static_assert(std::tuple_size_v<TDeviceFields> == kDeviceFieldCount);
+    std::vector<std::pair<DeviceSection, TDeviceRecord>> found;
+    for (const TComponentFamily* family : families) {
+        if (!family->Devices)
+            continue;
+        for (const TDeviceRows& rows : family->Devices())
+            for (const TDeviceFields& row : rows.Rows) {
+                TDeviceRecord& record = found.emplace_back(rows.Section, TDeviceRecord{}).second;
+                for (size_t f = 0; f < row.size(); ++f)
+                    record.Fields[f] = QString::fromUtf8(row[f]);
+            }
     }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TDeviceRecord> records;
+    records.reserve(found.size());
+    for (auto& [section, record] : found)
+        records.push_back(std::move(record));
     return records;
 }
 

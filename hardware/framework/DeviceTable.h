@@ -1,9 +1,11 @@
 #pragma once
 // The table of supported devices: one record per device the hardware
-// drivers serve, with its manufacturer, connection and channel counts, kept
-// here in the source and written into the dBase file DEVICES.DBF beside
-// the program when the program is built (tool make_device_table). The
-// supported-hardware list (HardwareList.h) reads that file.
+// drivers serve, with its manufacturer, connection and channel counts. Each
+// family keeps the rows of its devices in its descriptor (TDeviceRows,
+// core/ComponentFamily.h); the tool make_device_table collects them from the
+// list of families and writes them into the dBase file DEVICES.DBF beside
+// the program when the program is built. The supported-hardware list
+// (HardwareList.h) reads that file.
 //
 // Every field is text. A channel field holds the number of channels; "#"
 // means the number depends on the device type, an empty field that the
@@ -14,6 +16,8 @@
 #include <array>
 #include <span>
 #include <vector>
+
+struct TComponentFamily;
 
 // The fields in file order.
 enum class TDeviceField {
@@ -44,8 +48,9 @@ struct TDeviceRecord {
     QString& operator[](TDeviceField f) { return Fields[size_t(f)]; }
 };
 
-// The devices the drivers support, in table order.
-std::vector<TDeviceRecord> SupportedDevices();
+// The devices of the families, in table order: section by section
+// (DeviceSection), within a section family by family in the order given.
+std::vector<TDeviceRecord> SupportedDevices(const std::vector<const TComponentFamily*>& families);
 
 // Writes the records into a dBase file (code page Windows ANSI), replacing
 // an existing file only when the whole table is written. False with the

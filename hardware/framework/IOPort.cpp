@@ -13,19 +13,6 @@
 
 namespace {
 
-// The classes whose name is the user's and is read back from the stream.
-bool isNamedByUser(const QString& className)
-{
-    static const char* const kClasses[] = {
-        "TDMMInterface", "THygrotecInterface", "THID_DMM", "TSartoriusInterface",
-        "TMIDIInterface", "TMIDIReceiveInterface", "TMIDIThruInterface",
-    };
-    for (const char* c : kClasses)
-        if (className == QLatin1String(c))
-            return true;
-    return false;
-}
-
 // The first string of a record: the text before the first "^" and the
 // decimal version after it; no "^" gives the whole text and version 0. A
 // version that is no decimal number fails the load.
@@ -473,11 +460,6 @@ std::uint32_t TIOPort::GetBits32() const
         if (Pins[i]->IsHigh())
             word |= 1u << i;
     return word;
-}
-
-bool TIOPort::TakesStoredName() const
-{
-    return isNamedByUser(ClassName());
 }
 
 // --------------------------------------------------------- generic ports

@@ -269,9 +269,10 @@ public:
     std::int32_t StreamVersion = 0;
 
 protected:
-    // The classes whose stored name is the user's (meters, scales, MIDI
-    // interfaces) take it when read; by class name.
-    bool TakesStoredName() const;
+    // The port's name is the user's and is read back from the stream: a
+    // class whose name the user sets (the meters and scales, the MIDI
+    // interfaces) answers true, its descendants with it; false here.
+    virtual bool TakesStoredName() const { return false; }
 };
 
 // Eight digital outputs DO0..DO7 ("Bit 0".."Bit 7"), 0..5, not scalable.

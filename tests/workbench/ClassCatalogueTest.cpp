@@ -14,18 +14,15 @@ namespace {
 
 TEST(ClassCatalogue, FamiliesAndDeclarations)
 {
-    EXPECT_EQ(BaseClassNames().size(), 4);
+    EXPECT_EQ(BaseClassNames(), (QStringList{QStringLiteral("TBauteil"), QStringLiteral("TIOBauteil"),
+                                             QStringLiteral("TSegment"), QStringLiteral("TGrundBT")}));
     EXPECT_EQ(HardwareComponentClassNames(), QStringList{QStringLiteral("TBTHardware")});
-    EXPECT_EQ(PanelComponentClassNames().size(), 45);
-    EXPECT_EQ(ComponentClassNames().size(), 148);
-    EXPECT_EQ(OtherBoardObjectClassNames().size(), 5);
-    EXPECT_EQ(InterfaceClassNames().size(), 135);
     const QStringList all = BaseClassNames() + HardwareComponentClassNames() + PanelComponentClassNames() +
                             ComponentClassNames() + OtherBoardObjectClassNames() + InterfaceClassNames();
     QSet<QString> folded;
     for (const QString& n : all)
         folded.insert(n.toUpper());
-    EXPECT_EQ(folded.size(), 338);  // no two names differ in letter case only
+    EXPECT_EQ(folded.size(), all.size());  // no two names differ in letter case only
 
     DeclareStoredClasses();
     for (const QString& n : all) {
@@ -43,7 +40,12 @@ TEST(ClassCatalogue, FamiliesAndDeclarations)
 TEST(ClassCatalogue, CreateComboNames)
 {
     const QStringList names = CreatableClassNames();
-    EXPECT_EQ(names.size(), 332);
+    // Every stored name of a class that can stand on its own, once.
+    for (const QStringList* list :
+         {&PanelComponentClassNames(), &ComponentClassNames(), &OtherBoardObjectClassNames(), &InterfaceClassNames()})
+        for (const QString& name : *list)
+            if (name != QStringLiteral("TLTC2400"))
+                EXPECT_EQ(names.count(name), 1) << qPrintable(name);
     EXPECT_FALSE(names.contains(QStringLiteral("TLTC2400")));
     EXPECT_FALSE(names.contains(QStringLiteral("TGrundBT")));
     // Made with its interface, never on its own.

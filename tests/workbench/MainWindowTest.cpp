@@ -15,6 +15,7 @@
 #include "core/Stream.h"
 #include "core/ui/HintBox.h"
 #include "core/PanelWindow.h"
+#include "workbench/ClassCatalogue.h"
 
 #include <QAction>
 #include <QApplication>
@@ -264,7 +265,11 @@ TEST_F(MainWindowTest, RegistryKnowsEveryStoredClass)
         }
     }
     EXPECT_TRUE(HardwareInterfaceClasses().Contains(QStringLiteral("tk8055")));
-    EXPECT_EQ(form->CreateCombo->count(), 332);
+    // "Create" offers the catalogue's creatable names, in their order.
+    QStringList offered;
+    for (int i = 0; i < form->CreateCombo->count(); ++i)
+        offered << form->CreateCombo->itemText(i);
+    EXPECT_EQ(offered, CreatableClassNames());
     EXPECT_FALSE(form->Button1->isVisible());
     EXPECT_FALSE(form->CreateCombo->isVisible());
     EXPECT_FALSE(form->SaveBibo1->isVisible());

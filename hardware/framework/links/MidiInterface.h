@@ -75,6 +75,8 @@ public:
     TMidiPort* MidiPort = nullptr;
 
 protected:
+    // The name of a MIDI interface is the user's.
+    bool TakesStoredName() const override { return true; }
     enum class Kind { Out, In, Thru };
     explicit TMIDIInterface(Kind kind);
     Kind kind() const { return m_kind; }

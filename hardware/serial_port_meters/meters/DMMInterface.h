@@ -126,6 +126,8 @@ public:
     std::int32_t ModelIndex = 0;
 
 protected:
+    // The name of a meter or scale is the user's.
+    bool TakesStoredName() const override { return true; }
     // For the constructors of the derived interfaces: the model list made
     // again by their FillModelList, the port named, the meter of type t,
     // Name := name.

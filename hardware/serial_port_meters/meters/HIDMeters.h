@@ -221,6 +221,10 @@ public:
     QStringList DriverNames;
     std::int32_t DriverIndex = 0;
 
+protected:
+    // The meter's name is the user's.
+    bool TakesStoredName() const override { return true; }
+
 private:
     // A new meter of MeterType in the port, its pins rebuilt.
     void ReplaceMeter();

@@ -3,6 +3,7 @@
 
 #include "hardware/framework/forms/Form_Hardware.h"
 
+#include "app/Families.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "tests/support/ServiceDoubles.h"
@@ -187,7 +188,7 @@ TEST(DeviceTableTexts, EveryOtherFunctionOfTheShippedTableHasItsTranslations)
     const QStringList same = {QStringLiteral("Opto"), QStringLiteral("Servos"), QStringLiteral("LED"),
                               QStringLiteral("RFID"), QStringLiteral("TTL"), QStringLiteral("pH, mV"),
                               QStringLiteral("CTS, DSR, RI, DCD; DTR, RTS, TXD")};
-    for (const TDeviceRecord& r : SupportedDevices()) {
+    for (const TDeviceRecord& r : SupportedDevices(AllFamilies())) {
         for (TDeviceField f : {TDeviceField::Manufact, TDeviceField::Other}) {
             const QString& text = r[f];
             if (text.isEmpty() || same.contains(text) || (f == TDeviceField::Manufact && !text.startsWith('(')))
@@ -201,7 +202,7 @@ TEST(DeviceTableTexts, EveryOtherFunctionOfTheShippedTableHasItsTranslations)
 TEST_F(FormHardwareTest, ReportPrintsToPdf)
 {
     const QString all = m_dir.filePath(QStringLiteral("ALL.DBF"));
-    const std::vector<TDeviceRecord> devices = SupportedDevices();
+    const std::vector<TDeviceRecord> devices = SupportedDevices(AllFamilies());
     ASSERT_TRUE(WriteDeviceTable(all, devices));
     TForm_Hardware form(0, false, nullptr);
     ASSERT_TRUE(form.OpenTable(all));

@@ -5,6 +5,7 @@
 #include "hardware/framework/HardwareList.h"
 
 #include "core/AppServices.h"
+#include "app/Families.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "tests/support/TestSupport.h"
@@ -73,7 +74,7 @@ TEST(DeviceTableTest, SupportedDevicesSurviveTheDbaseFile)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("DEVICES.DBF"));
-    const std::vector<TDeviceRecord> devices = SupportedDevices();
+    const std::vector<TDeviceRecord> devices = SupportedDevices(AllFamilies());
     ASSERT_TRUE(WriteDeviceTable(file, devices));
     const QByteArray written = readTestFile(file);
     std::vector<TDeviceRecord> read;

@@ -29,16 +29,19 @@ QString firstString(const QByteArray& data)
     return r.readString();
 }
 
-// A port of the class whose stored name is the user's.
-class TDMMInterface : public TIOPort {
-    QX_CLASS(TDMMInterface)
+// A port of a class whose stored name is the user's.
+class TUserNamedPort : public TIOPort {
+    QX_CLASS(TUserNamedPort)
 public:
-    TDMMInterface()
+    TUserNamedPort()
     {
         Name = QStringLiteral("Multimeter");
         AddPin(QStringLiteral("Wert"), QStringLiteral("V"), 0.0L, 5.0L, true);
         SetIsInput(true);
     }
+
+protected:
+    bool TakesStoredName() const override { return true; }
 };
 
 TEST(Pin, ValueToRawRoundsHalvesToEvenAndKeepsToTheRawRange)
@@ -403,7 +406,7 @@ TEST(PortRecord, OnlyUserNamedClassesTakeTheStoredName)
     ScopedLanguage english(1);
     TDInPort stored;
     stored.Name = QStringLiteral("Meine Eingänge");
-    TDMMInterface meter;
+    TUserNamedPort meter;
     meter.Name = QStringLiteral("Mein Meter");
     const QByteArray inputs = RecordOf(stored);
     const QByteArray meterData = RecordOf(meter);
@@ -411,7 +414,7 @@ TEST(PortRecord, OnlyUserNamedClassesTakeTheStoredName)
     TDInPort din;
     EXPECT_EQ(ReadRecord(din, inputs), 0);
     EXPECT_EQ(din.Name, QStringLiteral("Digital inputs"));
-    TDMMInterface dmm;
+    TUserNamedPort dmm;
     EXPECT_EQ(ReadRecord(dmm, meterData), 0);
     EXPECT_EQ(dmm.Name, QStringLiteral("Mein Meter"));
 }

@@ -13,3 +13,5 @@ class TIOInterface;
 void AddSerialInstrumentSamples(std::vector<TLibrarySample>& samples);
 // Registers their interface classes.
 void RegisterSerialInstruments(TClassRegistry<TIOInterface>& registry);
+// Appends their devices, section by section.
+void AddSerialInstrumentDevices(std::vector<TDeviceRows>& devices);

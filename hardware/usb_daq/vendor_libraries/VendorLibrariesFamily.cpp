@@ -1,4 +1,4 @@
-#include "app/VendorLibrariesFamily.h"
+#include "hardware/usb_daq/vendor_libraries/VendorLibrariesFamily.h"
 
 #include "hardware/usb_daq/vendor_libraries/Velleman.h"
 // The IO-Warrior, the Quancom relay card, the EZ-USB boxes, the ROBO Interface.
@@ -118,7 +118,60 @@ void registerVendorLibraryInterfaces(TClassRegistry<TIOInterface>& registry)
     registry.Register<TWasco>();
 }
 
+// The devices reached through their makers' libraries.
+std::vector<TDeviceRows> vendorLibraryDevices()
+{
+    return {
+        {DeviceSection::Fischertechnik,
+         {
+             {"fischertechnik", "ROBO Interface", "USB", "8", "8", "", "#", "", "", "", "Up to 3 extensions",
+              "TRoboInterface"},
+         }},
+        {DeviceSection::MakersLibraries,
+         {
+             {"Velleman", "K8055", "USB", "5", "8", "", "2", "2", "", "2", "", "TK8055"},
+             {"Velleman", "K8000", "LPT", "", "", "16", "4", "9", "", "", "Up to 4 cards", "TK8000"},
+             {"Code Mercenaries", "IO-Warrior 24 / 40", "USB", "#", "#", "", "", "", "", "", "", "TWarrior"},
+             {"Quancom", "USBREL8 / USBREL8LC", "USB", "", "", "", "", "", "8", "", "", "TQuancom_USBREL8"},
+             {"HYGROSENS", "USB box 8841", "USB", "8", "8", "", "4", "1", "", "", "", "THT_USB_8841"},
+             {"HYGROSENS", "USB 32 In / 32 Out", "USB", "32", "32", "", "", "", "", "", "", "THT_USB_32In32Out"},
+             {"HYGROSENS", "USB relay card", "USB", "8", "", "", "", "", "8", "", "", "THT_USB_REL"},
+             {"ELV", "UAD 8", "USB", "", "", "", "8", "", "", "", "", "TUAD8"},
+             {"ELV", "UIO88", "USB", "8", "8", "", "", "", "", "", "", "TUIO88"},
+             {"Phidgets", "Interface Kit", "USB", "#", "#", "", "#", "", "", "", "", "TPhidgets"},
+             {"Phidgets", "Accelerometer", "USB", "", "", "", "#", "", "", "", "", "TPhidgets"},
+             {"Phidgets", "Temperature sensor", "USB", "", "", "", "#", "", "", "", "", "TPhidgets"},
+             {"Phidgets", "RFID reader", "USB", "", "", "", "", "", "", "", "RFID", "TPhidgets"},
+             {"Phidgets", "Servo controller", "USB", "", "", "", "", "#", "", "", "Servos", "TPhidgets"},
+             {"Phidgets", "Encoder", "USB", "", "", "", "", "", "", "#", "Encoder", "TPhidgets"},
+         }},
+        {DeviceSection::LabJack,
+         {
+             {"LabJack", "U3", "USB", "", "", "#", "#", "2", "", "2", "2 timers, buzzer", "TLabJack_U3"},
+             {"LabJack", "UE9", "USB", "", "", "23", "14", "2", "", "2", "6 timers; also Ethernet", "TLabJack_UE9"},
+         }},
+        {DeviceSection::MeasurementCards,
+         {
+             {"Meilhaus", "RedLab / PMD-1208LS", "USB", "", "", "16", "8", "2", "", "1", "", "TPMD1208LS"},
+             {"Meilhaus", "RedLab / PMD-1208FS", "USB", "", "", "16", "8", "2", "", "1", "", "TPMD1208FS"},
+             {"Meilhaus", "RedLab / PMD-1008", "USB", "", "", "#", "8", "2", "", "1", "", "TPMD1008"},
+             {"Meilhaus", "RedLab / PMD-1608", "USB", "", "", "#", "8", "", "", "1", "16 bits", "TPMD1608"},
+             {"Meilhaus", "RedLab / PMD-1024", "USB", "", "", "24", "", "", "", "1", "", "TPMD1024"},
+             {"Meilhaus", "RedLab TEMP / TC", "USB", "", "", "#", "8", "", "", "", "Thermocouples", "TPMD_Temp"},
+             {"Meilhaus", "ME-1000", "PCI", "", "", "#", "", "", "", "", "", "TME1000"},
+             {"Meilhaus", "ME-1400", "PCI", "", "", "#", "", "", "", "#", "8254 counters", "TME1400"},
+             {"Meilhaus", "ME-8100", "PCI", "#", "#", "", "", "", "", "#", "8254 counters", "TME8100"},
+             {"Meilhaus", "ME-94", "PCI", "#", "", "", "", "", "", "", "Opto inputs", "TME94"},
+             {"Meilhaus", "ME-95", "PCI", "", "#", "", "", "", "", "", "Opto outputs", "TME95"},
+             {"Meilhaus", "ME-96", "PCI", "#", "#", "", "", "", "", "", "Opto", "TME96"},
+             {"Meilhaus", "ME-630", "PCI", "#", "", "", "", "", "#", "", "", "TME630"},
+             {"Meilhaus", "ME-4600", "PCI", "", "", "32", "32", "4", "", "#", "8254 counters", "TME4600"},
+             {"WASCO", "WASCO PCI card", "PCI", "", "", "#", "", "", "", "", "Register access", "TWasco"},
+         }},
+    };
+}
+
 }  // namespace
 
 const TComponentFamily VendorLibrariesFamily{"vendor_libraries", nullptr, vendorLibrarySamples,
-                                             registerVendorLibraryInterfaces};
+                                             registerVendorLibraryInterfaces, vendorLibraryDevices};

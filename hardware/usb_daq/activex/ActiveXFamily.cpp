@@ -1,4 +1,4 @@
-#include "app/ActiveXFamily.h"
+#include "hardware/usb_daq/activex/ActiveXFamily.h"
 
 #include "hardware/usb_daq/activex/IO_LabJackU12.h"
 #include "hardware/usb_daq/activex/IO_VoltcraftADUSB.h"
@@ -41,6 +41,31 @@ void registerActiveXInterfaces(TClassRegistry<TIOInterface>& registry)
     registry.Register<TBMC_PC20>();
 }
 
+// The LabJack U12, the Voltcraft AD-USB boxes and the BMC devices.
+std::vector<TDeviceRows> activeXDevices()
+{
+    return {
+        {DeviceSection::LabJack,
+         {
+             {"LabJack", "U12", "USB", "", "", "20", "8", "2", "", "1", "LED", "TLabJack_U12"},
+         }},
+        {DeviceSection::AutomationControls,
+         {
+             {"Voltcraft", "AD-USB 4", "USB", "8", "8", "", "8", "2", "", "", "", "TVoltcraft_AD_USB4"},
+             {"Voltcraft", "AD-USB 3", "USB", "8", "8", "", "8", "2", "", "", "", "TVoltcraft_AD_USB3"},
+             {"BMC", "LIBADX device", "USB", "#", "#", "#", "#", "#", "", "#", "One LIBADX function per port",
+              "TBMC_LIBADX"},
+             {"BMC", "iM-AD25a", "LAN", "", "4", "", "16", "", "", "", "Network module", "TBMC_AD25A"},
+             {"BMC", "meM-ADDA", "USB", "4", "4", "", "16", "1", "", "", "", "TBMCMEMADDA"},
+             {"BMC", "USB-AD12", "USB", "4", "4", "", "16", "1", "", "", "", "TBMC_USB_AD12"},
+             {"BMC", "meM-ADfo", "USB", "8", "", "", "16", "1", "8", "", "Opto inputs", "TBMCMEMADFO"},
+             {"BMC", "meM-PIO", "USB", "", "", "24", "", "", "", "", "8255 ports", "TBMCMEMPIO"},
+             {"BMC", "USB-PIO", "USB", "", "", "24", "", "", "", "", "8255 ports", "TBMCUSBPIO"},
+             {"BMC", "PC16 / PC20", "ISA", "", "", "32", "16", "2", "", "", "", "TBMC_PC20"},
+         }},
+    };
+}
+
 }  // namespace
 
-const TComponentFamily ActiveXFamily{"activex", nullptr, activeXSamples, registerActiveXInterfaces};
+const TComponentFamily ActiveXFamily{"activex", nullptr, activeXSamples, registerActiveXInterfaces, activeXDevices};

@@ -1,4 +1,4 @@
-#include "app/PortCardsFamily.h"
+#include "hardware/serial_port_meters/port_cards/PortCardsFamily.h"
 
 #include "hardware/serial_port_meters/port_cards/ELVCards.h"
 #include "hardware/serial_port_meters/port_cards/KolterCards.h"
@@ -69,6 +69,39 @@ void registerPortCards(TClassRegistry<TIOInterface>& registry)
     registry.Register<TADA8>();
 }
 
+// The printer port, its relay cards and the plug-in cards.
+std::vector<TDeviceRows> portCardDevices()
+{
+    return {
+        {DeviceSection::PortCards,
+         {
+             {"(generic)", "Printer port", "LPT", "5", "11", "", "", "", "", "", "", "TLPTInterface"},
+             {"ELV", "CSI 7001", "LPT", "8", "", "", "", "", "8", "", "", "TCSI7001"},
+             {"ELV", "Analyser board", "LPT", "12", "12", "", "", "", "", "", "Latches, input multiplexer",
+              "TELVAnalyser"},
+             {"(generic)", "Relay card with watchdog", "LPT", "", "", "", "", "", "#", "", "Hardware watchdog",
+              "TWatchdogRel"},
+             {"(generic)", "Relay card on the printer device", "LPT", "", "", "", "", "", "8", "", "",
+              "TRelaiskarte"},
+             {"(generic)", "8255 card", "ISA", "", "", "24", "", "", "", "", "Any I/O address", "T8255Interface"},
+             {"(generic)", "PIO32 card", "ISA", "32", "32", "", "", "", "", "", "", "TPIO32"},
+             {"(generic)", "Port read and write", "ISA", "", "", "#", "", "", "", "", "8 or 16 bits per clock",
+              "TwPort16"},
+             {"Kolter", "PCI digital card", "PCI", "#", "#", "", "", "", "#", "", "Relays, opto, TTL",
+              "TPCIDigitalkarte"},
+             {"Kolter", "PCI analog card", "PCI", "", "", "", "#", "#", "", "", "", "TPCIAnalogkarte"},
+             {"Kolter", "PCI counter card", "PCI", "", "3", "", "", "", "", "3", "24 bits", "TCounter1"},
+             {"Kolter", "PCI-DAC 416/412", "PCI", "", "2", "", "", "4", "", "", "", "TDAC416"},
+             {"Kolter", "DAC 4", "ISA", "", "", "", "", "4", "", "", "Address 300 hex", "TDAC4"},
+             {"Kolter", "AD GVT", "ISA", "", "", "", "16", "", "", "", "12/16 bits", "TADGVT"},
+             {"Kolter", "Opto 3", "ISA", "16", "16", "", "", "", "", "", "", "TOpto3"},
+             {"Kolter", "AD 12 LC", "ISA", "", "", "8", "16", "", "", "", "", "TAD12LC"},
+             {"ELV", "ADA16-2", "ISA", "", "", "", "8", "8", "", "", "9..16 bits", "TADA162"},
+             {"ELV", "ADA8", "ISA", "", "", "", "8", "8", "", "", "", "TADA8"},
+         }},
+    };
+}
+
 }  // namespace
 
-const TComponentFamily PortCardsFamily{"port_cards", nullptr, portCardSamples, registerPortCards};
+const TComponentFamily PortCardsFamily{"port_cards", nullptr, portCardSamples, registerPortCards, portCardDevices};

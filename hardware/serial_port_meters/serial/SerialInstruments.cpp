@@ -1,4 +1,4 @@
-#include "app/SerialInstruments.h"
+#include "hardware/serial_port_meters/serial/SerialInstruments.h"
 
 #include "hardware/serial_port_meters/serial/ClimateSensors.h"
 #include "hardware/serial_port_meters/serial/Instruments.h"
@@ -42,4 +42,33 @@ void RegisterSerialInstruments(TClassRegistry<TIOInterface>& registry)
     registry.Register<THT_Temp16>();
     registry.Register<THT_Feuchte>();
     registry.Register<TWettersensor>();
+}
+
+void AddSerialInstrumentDevices(std::vector<TDeviceRows>& devices)
+{
+    const std::vector<TDeviceRows> instruments = {
+        {DeviceSection::SerialInstruments,
+         {
+             {"ELV", "Weather sensor receiver", "COM", "", "", "", "#", "", "", "", "Radio weather sensors",
+              "TWettersensor"},
+             {"Voltcraft", "MXG-9810A", "COM", "", "", "", "1", "", "", "", "Frequency counter",
+              "TVoltcraft_MXG9810A"},
+             {"Dostmann", "P500", "COM", "", "", "", "1", "", "", "", "Thermometer", "TP500"},
+             {"Voltcraft", "AN-80", "COM", "", "", "", "#", "", "", "", "Anemometer", "TAN80"},
+             {"Voltcraft", "LCR 4080", "COM", "", "", "", "#", "", "", "", "LCR meter", "TLCR4080"},
+             {"HYGROSENS", "Weather station", "COM", "", "", "", "9", "", "", "", "Climate sensors", "THT_Wetter"},
+             {"HYGROSENS", "Temperature system", "COM", "", "", "", "#", "", "", "", "1..64 sensors", "THT_Temp16"},
+             {"HYGROSENS", "Humidity sensor", "COM", "", "", "", "2", "", "", "", "Humidity, temperature",
+              "THT_Feuchte"},
+             {"MOTECH", "LPS-300 series", "COM", "", "#", "", "#", "2", "", "", "Power supply", "TMotech_LPS305"},
+             {"Voltcraft", "DIGI 35 CPU", "COM", "", "", "", "", "2", "", "", "Power supply",
+              "TVoltcraft_Digi35CPU"},
+         }},
+        {DeviceSection::Fischertechnik,
+         {
+             {"fischertechnik", "Intelligent Interface 30402", "COM", "8", "8", "", "2", "", "", "",
+              "4 motors, extension 16554", "TFT_Intelligent"},
+         }},
+    };
+    devices.insert(devices.end(), instruments.begin(), instruments.end());
 }

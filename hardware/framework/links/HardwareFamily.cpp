@@ -1,4 +1,4 @@
-#include "app/HardwareFamily.h"
+#include "hardware/framework/links/HardwareFamily.h"
 
 #include "hardware/framework/BT_Hardware.h"
 #include "hardware/framework/links/ComInterface.h"
@@ -68,7 +68,18 @@ void registerHardwareInterfaces(TClassRegistry<TIOInterface>& registry)
     registry.Register<TMIDIThruInterface>();
 }
 
+// The character LCD.
+std::vector<TDeviceRows> hardwareDevices()
+{
+    return {
+        {DeviceSection::Displays,
+         {
+             {"(generic)", "HD44780 character LCD", "LPT", "", "", "", "", "", "", "", "Text display", "TLCD"},
+         }},
+    };
+}
+
 } // namespace
 
 const TComponentFamily HardwareFamily{"hardware", registerHardwareFramework, hardwareSamples,
-                                      registerHardwareInterfaces};
+                                      registerHardwareInterfaces, hardwareDevices};
