@@ -1,9 +1,6 @@
-// TForm1: the macro library. The macro folder's .mak files are imported
-// into a temporary board, written as a library file into a temporary
-// folder of our own and read into the strip like a category; a macro
-// sample is placed by importing its file, and can be deleted from disk.
+// TMacroLibrary: the macro library in the library panel's strip.
 
-#include "workbench/Main.h"
+#include "workbench/MacroLibrary.h"
 
 #include "core/FileNames.h"
 #include "core/Globals.h"
@@ -14,6 +11,9 @@
 #include "core/Stream.h"
 #include "core/ui/ScrollBoxEx.h"
 #include "workbench/Bibo.h"
+#include "workbench/LibraryPanel.h"
+#include "workbench/MainSettings.h"
+#include "workbench/Project.h"
 
 #include <QAction>
 #include <QDir>
@@ -28,8 +28,31 @@
 
 #include <cmath>
 
-void TForm1::MakroClick()
+TMacroLibrary::TMacroLibrary(TProject& project, TMainSettings& settings, TLibraryPanel& panel,
+                             TLibraryHooks hooks)
+    : m_project(project), m_settings(settings), m_panel(panel), m_hooks(std::move(hooks))
 {
+    QMenu* menu = panel.Menu();
+    QAction* showItem = menu->findChild<QAction*>(QStringLiteral("Makro"));
+    m_deleteItem = menu->findChild<QAction*>(QStringLiteral("Del1"));
+    connect(menu, &QMenu::aboutToShow, this, [this] { MenuOpening(); });
+    if (showItem) {
+        showItem->setEnabled(true);
+        connect(showItem, &QAction::triggered, this, [this] { Show(); });
+    }
+    if (m_deleteItem)
+        connect(m_deleteItem, &QAction::triggered, this, [this] { DeleteOffered(); });
+    connect(panel.MacroFolderEdit(), &QLineEdit::textChanged, this, [this] { FolderEdited(); });
+}
+
+TMacroLibrary::~TMacroLibrary() = default;
+
+void TMacroLibrary::Show()
+{
+    TBibo* Bibo = &m_panel.Strip();
+    QLineEdit* MakroPathEdit = m_panel.MacroFolderEdit();
+    QToolButton* BiboButton = m_panel.CategoryButton();
+    QProgressBar* ProgressBar1 = m_panel.ProgressBar();
     // 1. The folder.
     QString folder = m_settings.MacroFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
@@ -56,8 +79,8 @@ void TForm1::MakroClick()
     ProgressBar1->show();
 
     // 4. Every macro into a temporary board.
-    std::unique_ptr<TPlatine> temp = CreateBoard();
-    temp->ParentBoard = RootBoard();
+    std::unique_ptr<TPlatine> temp = m_hooks.CreateBoard();
+    temp->ParentBoard = m_project.RootBoard();
     temp->SetBoardName(QStringLiteral("MAIN"));
     QStringList imported;
     QStringList failures;
@@ -65,7 +88,7 @@ void TForm1::MakroClick()
     for (qsizetype i = 0; i < files.size(); ++i) {
         // A file that cannot be read is reported and left out.
         const QString path = folder + files[i];
-        if (TMakro* macro = ImportMacro(path, false, *temp)) {
+        if (TMakro* macro = m_hooks.ImportMacro(path, false, *temp)) {
             innerBoards.push_back(macro->InnerBoard());
             imported << path;
         }
@@ -80,7 +103,7 @@ void TForm1::MakroClick()
         failures << (error.isEmpty() ? tempDir.errorString() : error);
         Bibo->Clear();
         Bibo->LayoutItems();
-    } else if (LoadLibraryFile(library)) {
+    } else if (m_panel.LoadLibraryFile(library)) {
         for (int i = 0; i < Bibo->SampleCount() && i < int(imported.size()); ++i) {
             auto* macro = dynamic_cast<TMakro*>(&Bibo->Sample(i));
             if (!macro)
@@ -103,13 +126,14 @@ void TForm1::MakroClick()
     ProgressBar1->hide();
     Bibo->show();
     Bibo->update();
-    SB_Bibliothek->verticalScrollBar()->setValue(0);
+    m_panel.ScrollBox()->verticalScrollBar()->setValue(0);
     if (!failures.isEmpty())
         showError(failures.join(QLatin1Char('\n')));
 }
 
-void TForm1::MakroPathEditChange()
+void TMacroLibrary::FolderEdited()
 {
+    QLineEdit* MakroPathEdit = m_panel.MacroFolderEdit();
     if (!MakroPathEdit->isVisible())
         return;
     const QString text = MakroPathEdit->text();
@@ -117,30 +141,32 @@ void TForm1::MakroPathEditChange()
         return;
     m_settings.SetMacroFolder(withSlash(QDir::fromNativeSeparators(text)));
     MakroPathEdit->setToolTip(text);
-    MakroClick();
+    Show();
 }
 
-void TForm1::PopupBiboPopup()
+void TMacroLibrary::MenuOpening()
 {
+    QAction* Del1 = m_deleteItem;
     if (!Del1)
         return;
+    TBibo* Bibo = &m_panel.Strip();
     if (Bibo->ChosenMacro) {
         Del1->setText(Lang3("Makro löschen: ", "Delete macro: ", "Effacer macro: ") +
                       Bibo->ChosenMacro->GetTypeName());
         Del1->setVisible(true);
-        MacroToDelete = Bibo->SampleFile(Bibo->ChosenMacro);
+        m_macroToDelete = Bibo->SampleFile(Bibo->ChosenMacro);
         Bibo->ChosenMacro = nullptr;
     } else {
         Del1->setVisible(false);
-        MacroToDelete.clear();
+        m_macroToDelete.clear();
     }
 }
 
-void TForm1::Del1Click()
+void TMacroLibrary::DeleteOffered()
 {
-    if (MacroToDelete.isEmpty())
+    if (m_macroToDelete.isEmpty())
         return;
-    const QString name = QFileInfo(MacroToDelete).completeBaseName().left(kMaxMacroNameLength);
+    const QString name = QFileInfo(m_macroToDelete).completeBaseName().left(kMaxMacroNameLength);
     const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
     const int answer = showMessage(Lang3("Möchten Sie das Makro %1 wirklich löschen?", "OK to delete macro %1 ?",
                                          "OK pour effacer la macro %1 ?")
@@ -149,12 +175,12 @@ void TForm1::Del1Click()
                                    Lang3("Makro löschen", "Delete macro", "Effacer macro"));
     if (answer != Msg::Ok)
         return;
-    if (!QFile::remove(MacroToDelete)) {
+    if (!QFile::remove(m_macroToDelete)) {
         showError(Lang3("Die Datei \"%1\" kann nicht gelöscht werden.", "Cannot delete the file \"%1\".",
                         "Impossible d´effacer le fichier \"%1\".")
-                      .arg(QDir::toNativeSeparators(MacroToDelete)));
+                      .arg(QDir::toNativeSeparators(m_macroToDelete)));
         return;
     }
-    MacroToDelete.clear();
-    MakroClick();
+    m_macroToDelete.clear();
+    Show();
 }

@@ -25,6 +25,10 @@
 #include "workbench/ClassCatalogue.h"
 #include "core/PanelWindow.h"
 #include "workbench/CompileCommand.h"
+#include "workbench/LibraryPanel.h"
+#include "workbench/MacroLibrary.h"
+#include "workbench/MacroPages.h"
+#include "workbench/PartsList.h"
 #include "workbench/Project.h"
 #include "workbench/ProjectCompiler.h"
 #include "workbench/UpdateCheck.h"
@@ -152,8 +156,8 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
 
     UpdateTools();
     PerformanceFrequency = Clock::instance().performanceFrequency();
-    HintBox = new THintBox(this);
-    HintBox->setObjectName(QStringLiteral("HintBox"));
+    m_hintBox = new THintBox(this);
+    m_hintBox->setObjectName(QStringLiteral("HintBox"));
 
     const QSignalBlocker quiet(cbSpeed);
     cbSpeed->setCurrentIndex(m_settings.FastMode() ? 0 : 1);
@@ -182,7 +186,7 @@ void TForm1::SetFrontPanel(TFrontPanelWindow* panel)
 {
     m_frontPanel = panel;
     m_project->SetPanel(panel);
-    m_currentDesign = RootDesign();
+    m_pages->ShowRootDesign();
     removeFrontPanelCommands();
     if (m_pageCheckSetup) {
         ElementBinder().RemoveSetup(m_pageCheckSetup);
@@ -219,7 +223,7 @@ void TForm1::FormShow()
 
     // Quick find and the first category.
     if (!RunTimeMode)
-        ShowLibraryAtStart();
+        m_library->ShowAtStart();
     m_splash.reset();
 
     // The front panel window starts hidden and calls back into the run control.
@@ -233,7 +237,7 @@ void TForm1::FormShow()
 
     // Folders.
     m_settings.ReadFolders(ProjectFolder);
-    MakroPathEdit->setText(m_settings.MacroFolder());
+    m_library->MacroFolderEdit()->setText(m_settings.MacroFolder());
     ProjectFolder = m_settings.Options().Projects;
 
     // A compiled program loads its project and runs at once.
@@ -304,13 +308,13 @@ void TForm1::applyOptions()
     RootBoard()->ShowGrid = options.Raster;
     SB_Raster->setChecked(options.Raster);
     Raster->setChecked(options.Raster);
-    m_currentBoard->Repaint();
+    CurrentBoard()->Repaint();
     GridVisible = options.FPGridVisible;
     GridColour = TColor(options.FPGridColor);
     GridSize = options.FPGrid;
     if (m_frontPanel)
         m_frontPanel->GridSettingsChanged();
-    cb_NurText->setChecked(options.TextOnly);
+    m_library->TextOnlyButton()->setChecked(options.TextOnly);
     HintBtn->setChecked(options.ComponentHint);
     ComponentHintsOn = options.ComponentHint;
     Hinweistexte->setChecked(options.Hint);
@@ -343,7 +347,7 @@ TMainOptions TForm1::collectOptions() const
     o.FPGridVisible = GridVisible;
     o.FPGrid = GridSize;
     o.Raster = RootBoard() ? RootBoard()->ShowGrid : o.Raster;
-    o.TextOnly = cb_NurText->isChecked();
+    o.TextOnly = m_library->TextOnlyButton()->isChecked();
     o.Hint = Hinweistexte->isChecked();
     o.ComponentHint = ComponentHintsOn;
     if (m_frontPanel) {

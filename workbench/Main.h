@@ -10,7 +10,11 @@
 // The window's controls carry the names the rest of the program knows them
 // by (object names and members alike): menu items such as Speichern1 or
 // Einfgen1, tool buttons such as ToolButton3 or SB_Raster, the board scroll
-// box PlatineScrollbox and the page tabs TabSet.
+// box PlatineScrollbox. They are the window's own; others reach a command
+// through the command table, and the window's parts through their classes:
+// the page tabs TabSet (TMacroPages, MacroPages.h), the library panel
+// (TLibraryPanel, LibraryPanel.h), the macro library (TMacroLibrary,
+// MacroLibrary.h) and the parts list (TPartsList, PartsList.h).
 //
 // Every menu item, popup item and tool button issues a command of the
 // command table (Commands()): the entry holds its handler and its enabling
@@ -26,7 +30,6 @@
 #include "workbench/Commands.h"
 #include "workbench/MainWindowHost.h"
 #include "workbench/WorkbenchSetup.h"
-#include "workbench/LibraryCategories.h"
 #include "workbench/MainSettings.h"
 #include "workbench/Services.h"
 #include "core/PanelRecord.h"
@@ -71,6 +74,10 @@ class TBauteil;
 class TBibo;
 class TMakro;
 class TSList;
+class TLibraryPanel;
+class TMacroLibrary;
+class TMacroPages;
+class TPartsList;
 class TCompileCommand;
 class TObjektliste;
 class TFrontPanelWindow;
@@ -99,16 +106,6 @@ public:
     // named on the command line; in a compiled program loads comp.mod and
     // starts the run, or ends the program when that fails.
     void FormShow();
-    // The close question; true when the window may close now.
-    bool FormCloseQuery();
-    // Writes the settings (editor) and takes the services down.
-    void FormClose();
-    // CloseTimer: closes the window a second time after a run was stopped.
-    void CloseTimerTimer();
-    // The front panel's close event in a compiled program.
-    void StopAndClose();
-    // Menu "&Beenden".
-    void Beenden1Click();
     // The program's exit code: 0, or 1 when a compiled program could not
     // load its project.
     int ExitCode() const { return m_exitCode; }
@@ -127,47 +124,27 @@ public:
     const TMainSettings& Settings() const { return m_settings; }
     // The four pastel colours given to every board and to the library strip.
     const std::vector<std::uint32_t>& Palette() const { return m_palette; }
-    // The shared copy stream of every board (copy, cut, paste, duplicate
-    // and the library hand-over pass through it).
-    ByteStream& CopyStream() const { return *m_copyStream; }
 
     // ------------------------------------------------------- boards
 
     // The root board (from creation to FormClose), the board shown in the
     // current tab, and the boards open as pages (the root board first).
     TPlatine* RootBoard() const override;
-    TPlatine* CurrentBoard() const { return m_currentBoard; }
-    const std::vector<TPlatine*>& OpenBoards() const { return m_boards; }
-    // A board set up for the main window: palette, copy stream, the events
-    // the main window answers, select mode, zoomed to its objects; the root
-    // board is its root (it is the root board itself when none exists yet).
-    std::unique_ptr<TPlatine> CreateBoard();
+    TPlatine* CurrentBoard() const;
+    const std::vector<TPlatine*>& OpenBoards() const;
     // The board's own mode change: the mouse-mode buttons follow.
     void BoardModeChanged();
-    // The board asks for one of its objects to be drawn again.
-    void WMInvalidateObject(TBauteil& object);
-
-    // ------------------------------------------------------- captions
-
-    // Captions and hints in the current language.
-    void TranslateWindow();
 
     // ------------------------------------------------------- project name
 
     // The open project: boards, design, record, name, its files. The window
     // follows its signals (pages, captions, history, command table).
     TProject& Project() const { return *m_project; }
-
-    // Remembers the project's file name (mirrored in ProjectFileName) and
-    // shows it in the title as it is spelt: "Quendrix 4.0 - [name]".
-    void SetProjectCaption(const QString& fileName);
+    // The project's file name as it is spelt, empty when unnamed.
     const QString& ProjectName() const;
 
     // ------------------------------------------------------- class registry
 
-    // Declares every stored class name, then lets the subsystems register
-    // their classes.
-    void RegisterComponentClasses();
     // Maintenance command "Create": creates the class chosen in CreateCombo
     // and hands it to the board shown like a pasted object.
     void Button1Click();
@@ -181,7 +158,7 @@ public:
     QWidget* DialogParent() override { return this; }
     QMenu* Menu(TMainMenu menu) const override;
     std::vector<QObject*> Controls(const QString& commandId) const override;
-    TBibo* LibraryStrip() const override { return Bibo; }
+    TBibo* LibraryStrip() const override;
     TIOBauteil* SelectedComponent() const override;
     // Every control follows its command's rule: the board's tool event, and
     // after every change of the board shown (menus and shortcuts update the
@@ -190,20 +167,149 @@ public:
 
     // Board commands, each on the board shown.
     void Lschen1Click();         // delete the selection (only while this window is active)
+    TObjektliste* ObjektListe() const { return m_objektListe.get(); }
+    void Ausschneiden1Click();   // copy, delete
+    void Aufrumen1Click();       // clean up loose wire ends
+    void Bearbeiten2Click();     // open the selected macro's page
+    void Hilfe2Click();          // help for the selected component
+    // Right click on the board: the component popup, its help item for the
+    // one selected component.
+    void BoardPopupRequest();
+
+    // ------------------------------------------------------- keys and hints
+
+    // The Ctrl-command latch: set when a Ctrl shortcut was handled by the
+    // key handler, cleared when a key is released.
+    bool CtrlLatch() const { return m_ctrlLatch; }
+    // The board's hover text at a position in the main window's
+    // coordinates; an empty text hides the hint box.
+    void ShowHintAt(const QString& text, QPoint cursor);
+    // The hint box (from creation on).
+    THintBox* HintBox() const { return m_hintBox; }
+
+    // ------------------------------------------------------- project, run, update check
+
+    // Project files: open a project (true when it was read; in library mode
+    // a library file's objects as the circuit, see TProjectFormat), clear
+    // the project, save it under its name (asking for one when unnamed).
+    bool LoadProject(const QString& fileName, bool libraryMode = false);
+    void NewProject();
+    void Speichern1Click();
+    // Run control: start a run, the stop sequence, F9 and ESC.
+    void StartSimulation();
+    void SB_StopClick();
+    void StartByKey();
+    void StopByKey();
+
+    // ---- project files and run control (MainProject.cpp, MainRun.cpp)
+
+    // The file dialogs of the project commands. The answer is the chosen
+    // file, empty when cancelled; tests set an answer instead of a dialog.
+    enum class TFileDialogKind { OpenProject, SaveProject, Examples, SaveMacro, ImportMacro };
+    using TAskFileName = std::function<QString(TFileDialogKind kind, const QString& folder)>;
+    void SetAskFileName(TAskFileName ask) { AskFileName = std::move(ask); }
+
+    // Writes a project file, or a macro file (extension ".mak": the board
+    // shown and the current panel design), in library mode without panel
+    // elements. Atomic; false (reported) when it failed. Afterwards the file
+    // is the project's name.
+    bool SaveProject(const QString& fileName, bool libraryMode = false);
+    // Menu "&Neu", "Als Makro s&peichern...", "&Makro importieren...".
+    void DateiNeuBtnClick();
+    void MakroSpeichern1Click();
+    void Makroimportieren1Click();
+    // Reads a macro file into the board as a new macro; with
+    // pasteAfterwards it hangs at the mouse like pasted objects. The new
+    // macro, or none when the file could not be read (reported).
+    TMakro* ImportMacro(const QString& fileName, bool pasteAfterwards, TPlatine& board);
+    // The project's root design (the project hands it to the front panel
+    // window) and the design of the board shown.
+    TDesign* RootDesign() const;
+    TDesign* CurrentDesign() const;
+    // The front panel window's record of the project.
+    const TPanelWindowRecord& PanelRecord() const;
+    // The hardware command while a run goes on: the components stop
+    // around it.
+    void ConfigureHardwareWhileRunning();
+    TRunLoop& RunLoop() const;
+    // The pin whose stub the mouse is over during a run (the value hint).
+    TBauteilPin* PinUnderCursor() const { return m_pinUnderCursor; }
+    void SetPinUnderCursor(TBauteilPin* pin) { m_pinUnderCursor = pin; }
+    // The 50 ms display work: clock tick and pin hint.
+    void DisplayTick();
+    // "Name = value" of a pin as the hint shows it.
+    static QString PinValueText(const TBauteilPin& pin);
+
+    // The parts of the window: the pages of the board area, the library
+    // panel, the macro library and the parts list.
+    TMacroPages& Pages() const { return *m_pages; }
+    TLibraryPanel& Library() const { return *m_library; }
+    TMacroLibrary& MacroLibrary() const { return *m_macroLibrary; }
+    TPartsList& PartsList() const { return *m_partsList; }
+    // Opens the macro's inner board as a page, or shows its page.
+    void ShowMacroBoard(TMakro& macro);
+
+    // The hidden commands "SaveBibo" and "LoadBibo" for preparing library
+    // files: the board shown as a library file, and a library file's
+    // samples as an editable circuit on the board shown.
+    bool SaveBoardAsLibrary(const QString& fileName);
+    bool LoadLibraryAsCircuit(const QString& fileName);
+
+    // Texts of the project file dialogs in the current language.
+    struct TFileDialogTexts {
+        QString OpenFilter;    // "Projektdatei|*.prj|Makro|*.mak"
+        QString SaveFilter;    // "Projektdatei|*.prj"
+        QString SaveTitle;     // "Projekt speichern"
+        QString MacroFilter;   // "Makro|*.mak"
+        QString MacroTitle;    // "Makro speichern"
+    };
+    const TFileDialogTexts& FileDialogTexts() const { return m_fileDialogTexts; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // ---- the window's own commands, events and state (the command table,
+    // the controls and the project's signals reach them)
+
+    // The close question; true when the window may close now.
+    bool FormCloseQuery();
+    // Writes the settings (editor) and takes the services down.
+    void FormClose();
+    // CloseTimer: closes the window a second time after a run was stopped.
+    void CloseTimerTimer();
+    // The front panel's close event in a compiled program.
+    void StopAndClose();
+    // Menu "&Beenden".
+    void Beenden1Click();
+    // The shared copy stream of every board (copy, cut, paste, duplicate
+    // and the library hand-over pass through it).
+    ByteStream& CopyStream() const { return *m_copyStream; }
+    // A board set up for the main window: palette, copy stream, the events
+    // the main window answers, select mode, zoomed to its objects; the root
+    // board is its root (it is the root board itself when none exists yet).
+    std::unique_ptr<TPlatine> CreateBoard();
+    // The board asks for one of its objects to be drawn again.
+    void WMInvalidateObject(TBauteil& object);
+    // Captions and hints in the current language.
+    void TranslateWindow();
+    // Remembers the project's file name (mirrored in ProjectFileName) and
+    // shows it in the title as it is spelt: "Quendrix 4.0 - [name]".
+    void SetProjectCaption(const QString& fileName);
+    // Declares every stored class name, then lets the subsystems register
+    // their classes.
+    void RegisterComponentClasses();
     void EigenschaftenClick();   // properties of the selection
     // The configuration list of the board shown, application-modal.
     void Bauteileinstellungenbersicht1Click();
-    TObjektliste* ObjektListe() const { return m_objektListe.get(); }
     void TauschenClick();        // mirror
     void NachVornClick();        // to front
     void NachHintenClick();      // to back
     void Kopieren1Click();       // copy into the shared copy stream
-    void Ausschneiden1Click();   // copy, delete
     void Einfgen1Click();        // paste the copy stream (the objects hang at the mouse)
     void Duplizieren1Click();    // copy, paste
     void Allesauswhlen1Click();  // select all
-    void Aufrumen1Click();       // clean up loose wire ends
-    void Bearbeiten2Click();     // open the selected macro's page
     void SB_TextClick();         // text tool
     void SpeedBtnClick(int tag); // mouse mode: 1 select, 2 zoom, 3 wire
     void SB_RasterClick();       // grid on or off
@@ -213,54 +319,53 @@ public:
     void ZoomAllClick();
     void ZoomObjectsClick();
     void ZoomMarkedClick();
-    void Hilfe2Click();          // help for the selected component
-    // Right click on the board: the component popup, its help item for the
-    // one selected component.
-    void BoardPopupRequest();
-
     void HinweistexteClick();  // tool-tips on or off
     void HintBtnClick();       // component hints
     void IndexClick();         // help contents, or the selected component's help
-    void naechstes1Click();    // next board page
     void CloseBiboClick();     // library panel shown or hidden
     void cbSpeedChange();      // speed box (writes SPEED.INI)
-
-    // ------------------------------------------------------- keys and hints
-
-    // The Ctrl-command latch: set when a Ctrl shortcut was handled by the
-    // key handler, cleared when a key is released.
-    bool CtrlLatch() const { return m_ctrlLatch; }
     // The board's hover text of the object under the mouse, or an empty
     // text to hide the hint box.
     void WMShowHint(const QString& text);
-    // The same at a position in the main window's coordinates.
-    void ShowHintAt(const QString& text, QPoint cursor);
     // The hint box goes whenever the board under it changes (a project
     // loaded, another page shown) or a mode starts (wire, placing, text,
     // zoom): the object it told about is no longer under the mouse.
     void HideHint();
-    THintBox* HintBox = nullptr;
-
-    // ------------------------------------------------------- project, run, update check
-
-    // Project files: open a project (true when it was read; in library mode
-    // a library file's objects as the circuit, see TProjectFormat), clear
-    // the project, ask to save changes (true: the caller may go on).
-    bool LoadProject(const QString& fileName, bool libraryMode = false);
-    void NewProject();
     // Every window of the program whose left edge lies beyond the screen's
     // width or whose top beyond its height goes to (50, 50), the next to
     // (70, 70), and so on by 20 (after a project was loaded).
     void MoveWindowsOntoScreen();
     bool QuerySaveChanges();
-    void Speichern1Click();
-    // Run control: start a run, the stop sequence, F9 and ESC.
-    void StartSimulation();
-    void SB_StopClick();
-    void StartByKey();
-    void StopByKey();
+    // Save (Speichern1Click) and Save as; false when cancelled or failed.
+    bool SaveCurrentProject();
+    bool SaveProjectAs();
+    void Speichernals1Click() { SaveProjectAs(); }
+    void ffnen2Click();
+    void Beispiele1Click();
+    void HistoryClick(int tag);
+    // The folder of the example projects in the current language.
+    static QString ExamplesFolder();
+    // The compiled-project flag: set around writing or reading comp.mod.
+    void SetCompiledProject(bool on);
+    // The state file of a project: its folder, its name in upper case and
+    // "_Default.set"; UNSAVED_Default.set in ExeFolder for an unnamed one.
+    static QString StateFileName(const QString& projectFileName);
+    void SaveComponentStates(const QString& projectFileName);
+    void LoadComponentStates(const QString& projectFileName);
+    // Run control: the start button arms, the next mouse move over it starts.
+    void SB_StartClick();
+    void SB_StartMouseMove();
+    void SB_Hilo1Click();
+    // Editing off during a run, on again after it.
+    void SetEditEnabled(bool running);
+    void ConfigureApplicationWhileRunning();
+    TRunController& RunController() const { return *m_run; }
+    // "SaveBibo" and "LoadBibo" through a file dialog.
+    void SaveBibo1Click();
+    void LoadBibo1Click();
 
     // ------------------------------------------------------- controls
+    // (tests find them by their object names)
 
     // Menu bar.
     QMenu *Datei1, *Bearbeiten1, *Frontplatte1, *Konfiguration1, *Option, *Fenster1, *Hilfe1;
@@ -298,172 +403,21 @@ public:
     QToolButton *SB_Start, *SB_Stop, *SB_HILO, *StandardBtn, *LineBtn, *ZoomBtn, *SB_Front, *SB_Status, *HintBtn,
         *CloseBibo;
 
-    // Library panel (its strip, categories and quick find: MainLibrary.cpp).
+    // Library pane (the library panel's controls: LibraryPanel.h).
     QSplitter* Splitter1;
     QWidget* P_Bibo;
-    QWidget* Panel1;
-    QToolButton* BiboButton;
-    QMenu* PopupBibo;
-    QProgressBar* ProgressBar1;
-    QLineEdit* MakroPathEdit;
-    TScrollBoxEx* SB_Bibliothek;
-    QWidget* SearchPanel;
-    QWidget* P_NurText;
-    QToolButton *cb_NurText, *SearchBtn, *sb_BiboPlus, *sb_BiboMinus;
 
     // Board area.
     QWidget* Panel4;
     TScrollBoxEx* PlatineScrollbox;
-    TPlatineView* BoardView = nullptr;  // shows the board of the current tab
-    QTabBar* TabSet;
+    TPlatineView* BoardView = nullptr;  // shows the board of the current tab (Pages().View())
 
     QTimer* CloseTimer;
+    THintBox* m_hintBox = nullptr;
+    // The file dialogs' stand-in, none for the dialogs themselves.
+    TAskFileName AskFileName;
+    TFileDialogTexts m_fileDialogTexts;
 
-    // ---- project files, run control, board events and macro pages
-    // (MainProject.cpp, MainRun.cpp, MainMacroPages.cpp)
-
-    // The file dialogs of the project commands. The answer is the chosen
-    // file, empty when cancelled; tests answer instead of a dialog.
-    enum class TFileDialogKind { OpenProject, SaveProject, Examples, SaveMacro, ImportMacro };
-    std::function<QString(TFileDialogKind kind, const QString& folder)> AskFileName;
-
-    // Writes a project file, or a macro file (extension ".mak": the board
-    // shown and the current panel design), in library mode without panel
-    // elements. Atomic; false (reported) when it failed. Afterwards the file
-    // is the project's name.
-    bool SaveProject(const QString& fileName, bool libraryMode = false);
-    // Save (Speichern1Click) and Save as; false when cancelled or failed.
-    bool SaveCurrentProject();
-    bool SaveProjectAs();
-    void Speichernals1Click() { SaveProjectAs(); }
-    void DateiNeuBtnClick();
-    void ffnen2Click();
-    void Beispiele1Click();
-    void HistoryClick(int tag);
-    void MakroSpeichern1Click();
-    void Makroimportieren1Click();
-    // Reads a macro file into the board as a new macro; with
-    // pasteAfterwards it hangs at the mouse like pasted objects. The new
-    // macro, or none when the file could not be read (reported).
-    TMakro* ImportMacro(const QString& fileName, bool pasteAfterwards, TPlatine& board);
-    // The folder of the example projects in the current language.
-    static QString ExamplesFolder();
-    // The project's root design (the project hands it to the front panel
-    // window) and the design of the board shown.
-    TDesign* RootDesign() const;
-    TDesign* CurrentDesign() const { return m_currentDesign; }
-    // The front panel window's record of the project.
-    const TPanelWindowRecord& PanelRecord() const;
-    // The compiled-project flag: set around writing or reading comp.mod.
-    void SetCompiledProject(bool on);
-
-    // The state file of a project: its folder, its name in upper case and
-    // "_Default.set"; UNSAVED_Default.set in ExeFolder for an unnamed one.
-    static QString StateFileName(const QString& projectFileName);
-    void SaveComponentStates(const QString& projectFileName);
-    void LoadComponentStates(const QString& projectFileName);
-    // Run control: the start button arms, the next mouse move over it starts.
-    void SB_StartClick();
-    void SB_StartMouseMove();
-    void SB_Hilo1Click();
-    // Editing off during a run, on again after it.
-    void SetEditEnabled(bool running);
-    void ConfigureHardwareWhileRunning();
-    void ConfigureApplicationWhileRunning();
-    TRunController& RunController() const { return *m_run; }
-    TRunLoop& RunLoop() const;
-    // The pin whose stub the mouse is over during a run (the value hint).
-    TBauteilPin* PinUnderCursor() const { return m_pinUnderCursor; }
-    void SetPinUnderCursor(TBauteilPin* pin) { m_pinUnderCursor = pin; }
-    // "Name = value" of a pin as the hint shows it.
-    static QString PinValueText(const TBauteilPin& pin);
-    // The 50 ms display work: clock tick and pin hint.
-    void DisplayTick();
-
-    // Board events and macro pages: a macro read into a board can show its
-    // page and renames it; a macro that leaves takes its pages along.
-    void BoardChanged(TPlatine& board);
-    void ComponentAdded(TPlatine& board, TIOBauteil& component);
-    void ComponentRemoved(TPlatine& board, TIOBauteil& component);
-    void ShowMacroBoard(TMakro& macro);
-    void SwitchBoard(int index);
-    void MacroRenamed(TMakro& macro);
-    void Makrofensterschliessen1Click();
-    void TabSetChange(int index);
-
-    // ---- library strip, categories, macro library, quick find, parts list
-    // (MainLibrary.cpp, MacroLibrary.cpp, QuickFind.cpp, PartsList.cpp)
-
-    // The strip in SB_Bibliothek.
-    TBibo* Bibo = nullptr;
-    // Creation: the strip, its events, the category menu and quick find.
-    void createLibraryStrip();
-    // Start-up in the editor: quick find's lists and the first category.
-    void ShowLibraryAtStart();
-    // Fills the category menu (at creation, in the language then active).
-    void BuildCategories();
-    // Shows the category of the menu item's tag (16 when none).
-    void ShowCategory(QAction* item);
-    void ShowCategoryNumber(int category);
-    // The category shown (the category button's tag; -1 for the macro library).
-    int CurrentCategory() const;
-    // Group and position of the category shown in the category menu.
-    TCategoryPlace FindCategory() const;
-    void SB_BiboPlusClick();
-    void SB_BiboMinusClick();
-    void CB_NurTextClick();
-    void SB_BibliothekResize();
-    // The strip's events: a sample handed over, a macro sample handed over.
-    void LibraryComponentChosen(TBibo& bibo);
-    void LibraryMacroChosen(TBibo& bibo);
-    // Loads a library file into the strip; a file that cannot be read is
-    // reported and leaves the strip usable.
-    bool LoadLibraryFile(const QString& fileName);
-    // Hidden commands "SaveBibo" and "LoadBibo" for preparing library files:
-    // the board shown as a library file, and a library file's samples as
-    // an editable circuit on the board shown.
-    void SaveBibo1Click();
-    void LoadBibo1Click();
-    bool SaveBoardAsLibrary(const QString& fileName);
-    bool LoadLibraryAsCircuit(const QString& fileName);
-    // The category items of the menu (tag: category number).
-    std::vector<QAction*> CategoryItems;
-
-    // Macro library: builds it from the macro folder's .mak files and shows it.
-    void MakroClick();
-    void MakroPathEditChange();
-    // The library menu opens: offers to delete the macro sample pressed last.
-    void PopupBiboPopup();
-    void Del1Click();
-    QAction* MakroItem = nullptr;
-    QAction* Del1 = nullptr;
-    // The macro the library menu offers to delete.
-    QString MacroToDelete;
-
-    // Quick find (QuickFind.h); the chosen component is placed on the board
-    // shown like a library sample.
-    TQuickFind& QuickFind() const { return *m_quickFind; }
-
-    // Parts list.
-    void SB_SListClick();
-    void BuildPartsList(TPlatine& board, int indent);
-    TSList* SList = nullptr;
-    // ---- end of library
-
-    // Texts of the project file dialogs in the current language.
-    struct TFileDialogTexts {
-        QString OpenFilter;    // "Projektdatei|*.prj|Makro|*.mak"
-        QString SaveFilter;    // "Projektdatei|*.prj"
-        QString SaveTitle;     // "Projekt speichern"
-        QString MacroFilter;   // "Makro|*.mak"
-        QString MacroTitle;    // "Makro speichern"
-    } FileDialogTexts;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     // Construction of the window's parts.
     void createActions();
     void createMenus();
@@ -528,8 +482,6 @@ private:
     std::unique_ptr<QWidget> m_splash;
     std::unique_ptr<ByteStream> m_copyStream;
     std::unique_ptr<TProject> m_project;
-    TPlatine* m_currentBoard = nullptr;
-    std::vector<TPlatine*> m_boards;
     QAction* m_maintenance = nullptr;  // holds Button1 and CreateCombo
     std::vector<std::uint32_t> m_palette;
     TCommandTable* m_commands = nullptr;  // a child of this window
@@ -551,8 +503,6 @@ private:
     // Reads a project file (TProject::Load) with the front panel window
     // hidden meanwhile; it shows again when the file was not taken.
     bool readProject(const QString& name, bool libraryMode);
-    // Every page but the root page is closed (the boards stay with their macros).
-    void closeMacroPages();
     // The window follows the project: pages and board view around a
     // replacement, captions, history, macro folder and command table.
     void connectProject();
@@ -567,7 +517,6 @@ private:
     void runStopping();
     void runStopped();
     void runFault(const QString& message);
-    TDesign* m_currentDesign = nullptr;
     std::unique_ptr<TRunController> m_run;
     TBauteilPin* m_pinUnderCursor = nullptr;
 
@@ -587,9 +536,13 @@ private:
     TPreviewDlg& PreviewDialog();
     TPreviewDlg* m_previewDlg = nullptr;  // a child of this window
     std::unique_ptr<TCompileCommand> m_compile;
-    // ---- library
-    TQuickFind* m_quickFind = nullptr;  // a child of SearchPanel
-    void AddQuickFindComponent(const QString& className);
+    // ---- the window's parts
+    std::unique_ptr<TMacroPages> m_pages;
+    std::unique_ptr<TLibraryPanel> m_library;
+    std::unique_ptr<TMacroLibrary> m_macroLibrary;
+    std::unique_ptr<TPartsList> m_partsList;
+    // Creation: the library panel, the macro library and the parts list.
+    void createLibraryStrip();
     // ---- end of printing, compiler, update check and info box
     // ---- configuration list
     std::unique_ptr<TObjektliste> m_objektListe;

@@ -18,6 +18,8 @@
 #include "core/ui/ScrollBoxEx.h"
 #include "workbench/BoardClipboard.h"
 #include "workbench/CompileCommand.h"
+#include "workbench/LibraryPanel.h"
+#include "workbench/MacroPages.h"
 #include "core/PanelWindow.h"
 #include "workbench/Project.h"
 
@@ -27,6 +29,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QTabBar>
 #include <QToolButton>
@@ -60,11 +63,15 @@ void TForm1::createRootBoard()
     m_project = std::make_unique<TProject>([this] { return CreateBoard(); });
     m_compile = std::make_unique<TCompileCommand>(*m_project, m_setup.ProgramFile, this);
     m_compile->ShowStatus = [this](const QString& text) { Status->setText(text); };
+    // The page tabs below the board; the root board on the root page.
+    m_pages = std::make_unique<TMacroPages>(*m_project, *m_commands, *BoardView, Panel4);
+    Panel4->layout()->addWidget(m_pages->TabBar());
+    m_pages->Leaving = [this] {
+        m_pinUnderCursor = nullptr;
+        HideHint();
+    };
+    m_pages->AddCommands(naechstes1, Makrofensterschliessen1);
     connectProject();
-    m_currentDesign = RootDesign();
-    m_boards = {RootBoard()};
-    m_currentBoard = RootBoard();
-    BoardView->SetBoard(m_currentBoard);
     // A component's stub wire changed its selection: redraw it.
     OnStubSelectionChanged = [this](TBauteil& stub) { WMInvalidateObject(stub); };
     // Project files, run control and macro pages.
@@ -83,7 +90,10 @@ std::unique_ptr<TPlatine> TForm1::CreateBoard()
     editor.OnModeChange = [this](TPlatine&) { BoardModeChanged(); };
     board->OnAktTools = [this](TPlatine&) { UpdateTools(); };
     editor.OnShowHint = [this](TPlatine&, const QString& text) { WMShowHint(text); };
-    editor.OnChange = [this](TPlatine& b) { BoardChanged(b); };
+    editor.OnChange = [this](TPlatine& b) {
+        if (m_pages)
+            m_pages->BoardChanged(b);
+    };
     // The components joining and leaving: the project's signals.
     board->SetMode(TBoardMode::Select);
     editor.PreviousMode = TBoardMode::Select;
@@ -98,35 +108,33 @@ void TForm1::freeBoards()
     // The configuration list points into the boards.
     m_objektListe.reset();
     OnStubSelectionChanged = nullptr;
-    if (BoardView)
-        BoardView->SetBoard(nullptr);
-    m_boards.clear();
-    m_currentBoard = nullptr;
+    if (m_pages)
+        m_pages->Clear();
     if (m_project)
         m_project->ReleaseBoard();
 }
 
 bool TForm1::boardHasObjects() const
 {
-    return m_currentBoard && m_currentBoard->ObjectCount() > 0;
+    return CurrentBoard() && CurrentBoard()->ObjectCount() > 0;
 }
 
 bool TForm1::boardHasSelection() const
 {
-    return m_currentBoard && m_currentBoard->HasSelection();
+    return CurrentBoard() && CurrentBoard()->HasSelection();
 }
 
 bool TForm1::boardCanPaste() const
 {
     // The copy stream, or a board copy on the system clipboard.
-    return m_currentBoard && CanPasteBoard(*m_currentBoard);
+    return CurrentBoard() && CanPasteBoard(*CurrentBoard());
 }
 
 void TForm1::boardWheel(int delta, QPoint globalPos)
 {
     // One notch is 120 eighths of a degree; a finer wheel adds up its
     // turns, and a turn the other way starts again.
-    if (delta == 0 || !BoardView || !m_currentBoard)
+    if (delta == 0 || !BoardView || !CurrentBoard())
         return;
     if ((m_wheelRest > 0) != (delta > 0))
         m_wheelRest = 0;
@@ -134,7 +142,7 @@ void TForm1::boardWheel(int delta, QPoint globalPos)
     const int steps = m_wheelRest / QWheelEvent::DefaultDeltasPerStep;
     m_wheelRest %= QWheelEvent::DefaultDeltasPerStep;
     // Nothing while a wire, a placement or a text label is being made.
-    const TBoardMode mode = m_currentBoard->Mode();
+    const TBoardMode mode = CurrentBoard()->Mode();
     if (mode == TBoardMode::Wire || mode == TBoardMode::Placing || mode == TBoardMode::Text)
         return;
     // The board point under the cursor stays under it. Over the scroll bars
@@ -142,47 +150,47 @@ void TForm1::boardWheel(int delta, QPoint globalPos)
     // middle of the view stays where it is.
     const QPoint cursor = BoardView->mapFromGlobal(globalPos);
     const QPoint at = BoardView->VisibleArea().contains(cursor) ? cursor : viewCentre();
-    const QPoint point = m_currentBoard->ScreenToBoard(at);
+    const QPoint point = CurrentBoard()->ScreenToBoard(at);
     for (int i = 0; i < std::abs(steps); ++i)
-        m_currentBoard->ZoomStep(steps > 0, m_currentBoard->BoardToScreen(point));
+        CurrentBoard()->ZoomStep(steps > 0, CurrentBoard()->BoardToScreen(point));
 }
 
 int TForm1::selectedComponentHelpContext() const
 {
-    const TIOBauteil* c = m_currentBoard ? oneSelectedComponent(*m_currentBoard) : nullptr;
+    const TIOBauteil* c = CurrentBoard() ? oneSelectedComponent(*CurrentBoard()) : nullptr;
     return c ? c->HelpContext : -1;
 }
 
 void TForm1::WMInvalidateObject(TBauteil& object)
 {
-    if (m_currentBoard)
-        m_currentBoard->InvalidateObject(object);
+    if (CurrentBoard())
+        CurrentBoard()->InvalidateObject(object);
 }
 
 // ---------------------------------------------------------------- edit commands
 
 void TForm1::Lschen1Click()
 {
-    if (!isActiveWindow() || !m_currentBoard || SimulationRunning)
+    if (!isActiveWindow() || !CurrentBoard() || SimulationRunning)
         return;
     // The hint named what goes now.
     HideHint();
-    m_currentBoard->DeleteSelected();
+    CurrentBoard()->DeleteSelected();
 }
 
 void TForm1::EigenschaftenClick()
 {
-    if (m_currentBoard)
-        m_currentBoard->EditSelection();
+    if (CurrentBoard())
+        CurrentBoard()->EditSelection();
 }
 
 void TForm1::Bauteileinstellungenbersicht1Click()
 {
-    if (!m_currentBoard)
+    if (!CurrentBoard())
         return;
     if (!m_objektListe)
         m_objektListe = std::make_unique<TObjektliste>(this);
-    m_objektListe->Fill(*m_currentBoard);
+    m_objektListe->Fill(*CurrentBoard());
     // Modal to the program, without a nested event loop, so the run goes on
     // while components are configured.
     m_objektListe->setWindowModality(Qt::ApplicationModal);
@@ -192,20 +200,20 @@ void TForm1::Bauteileinstellungenbersicht1Click()
 
 void TForm1::TauschenClick()
 {
-    if (m_currentBoard)
-        m_currentBoard->MirrorSelection();
+    if (CurrentBoard())
+        CurrentBoard()->MirrorSelection();
 }
 
 void TForm1::NachVornClick()
 {
-    if (m_currentBoard)
-        m_currentBoard->BringSelectionToFront();
+    if (CurrentBoard())
+        CurrentBoard()->BringSelectionToFront();
 }
 
 void TForm1::NachHintenClick()
 {
-    if (m_currentBoard)
-        m_currentBoard->SendSelectionToBack();
+    if (CurrentBoard())
+        CurrentBoard()->SendSelectionToBack();
 }
 
 // Copy, cut, paste and duplicate go through the shared copy stream (and the
@@ -213,31 +221,31 @@ void TForm1::NachHintenClick()
 // copy and paste.
 void TForm1::Kopieren1Click()
 {
-    if (m_currentBoard && m_currentBoard->HasSelection())
-        CopyBoardSelection(*m_currentBoard);
+    if (CurrentBoard() && CurrentBoard()->HasSelection())
+        CopyBoardSelection(*CurrentBoard());
 }
 
 void TForm1::Ausschneiden1Click()
 {
-    if (!m_currentBoard || !m_currentBoard->HasSelection() || SimulationRunning)
+    if (!CurrentBoard() || !CurrentBoard()->HasSelection() || SimulationRunning)
         return;
-    CopyBoardSelection(*m_currentBoard);
+    CopyBoardSelection(*CurrentBoard());
     HideHint();
-    m_currentBoard->DeleteSelected();
+    CurrentBoard()->DeleteSelected();
 }
 
 bool TForm1::pasteInto(bool fromClipboard)
 {
     // The circuit is not edited while it runs.
-    if (!m_currentBoard || SimulationRunning)
+    if (!CurrentBoard() || SimulationRunning)
         return false;
     HideHint();
     try {
         if (fromClipboard)
-            return PasteBoardClipboard(*m_currentBoard);
+            return PasteBoardClipboard(*CurrentBoard());
         if (!m_copyStream || m_copyStream->size() == 0)
             return false;
-        m_currentBoard->PasteFromStream(*m_copyStream, 41);
+        CurrentBoard()->PasteFromStream(*m_copyStream, 41);
         return true;
     } catch (const StreamError& e) {
         // A damaged copy (another program's clipboard) leaves the board as it was.
@@ -253,36 +261,36 @@ void TForm1::Einfgen1Click()
 
 void TForm1::Duplizieren1Click()
 {
-    if (!m_currentBoard || !m_currentBoard->HasSelection())
+    if (!CurrentBoard() || !CurrentBoard()->HasSelection())
         return;
-    CopyBoardSelection(*m_currentBoard);
+    CopyBoardSelection(*CurrentBoard());
     if (pasteInto(false))
-        m_currentBoard->ShowComponentStates(SB_Status->isChecked());
+        CurrentBoard()->ShowComponentStates(SB_Status->isChecked());
 }
 
 void TForm1::Allesauswhlen1Click()
 {
-    if (m_currentBoard)
-        m_currentBoard->SelectAll(true);
+    if (CurrentBoard())
+        CurrentBoard()->SelectAll(true);
 }
 
 void TForm1::Aufrumen1Click()
 {
-    if (!m_currentBoard)
+    if (!CurrentBoard())
         return;
     // Every wire chain running to a loose end ends up selected, ready to delete.
-    m_currentBoard->SelectAll(false);
-    while (m_currentBoard->SelectDanglingWire()) {
+    CurrentBoard()->SelectAll(false);
+    while (CurrentBoard()->SelectDanglingWire()) {
     }
-    m_currentBoard->Repaint();
+    CurrentBoard()->Repaint();
     UpdateTools();
 }
 
 void TForm1::Bearbeiten2Click()
 {
-    if (!m_currentBoard)
+    if (!CurrentBoard())
         return;
-    for (const auto& o : m_currentBoard->Objects()) {
+    for (const auto& o : CurrentBoard()->Objects()) {
         if (auto* macro = dynamic_cast<TMakro*>(o.get()); macro && macro->GetSelected()) {
             ShowMacroBoard(*macro);
             return;
@@ -293,8 +301,8 @@ void TForm1::Bearbeiten2Click()
 void TForm1::SB_TextClick()
 {
     HideHint();
-    if (m_currentBoard)
-        m_currentBoard->SetMode(TBoardMode::Text);
+    if (CurrentBoard())
+        CurrentBoard()->SetMode(TBoardMode::Text);
 }
 
 void TForm1::SpeedBtnClick(int tag)
@@ -303,7 +311,7 @@ void TForm1::SpeedBtnClick(int tag)
     if (QAbstractButton* b = m_modeGroup->button(tag))
         b->setChecked(true);
     const TBoardMode mode = modeOfTag(tag);
-    for (TPlatine* board : m_boards) {
+    for (TPlatine* board : m_pages->OpenBoards()) {
         board->SetMode(mode);
         board->Editor().PreviousMode = mode;
     }
@@ -311,9 +319,9 @@ void TForm1::SpeedBtnClick(int tag)
 
 void TForm1::BoardModeChanged()
 {
-    if (!m_currentBoard)
+    if (!CurrentBoard())
         return;
-    switch (m_currentBoard->Mode()) {
+    switch (CurrentBoard()->Mode()) {
     case TBoardMode::Zoom: SpeedBtnClick(2); break;
     case TBoardMode::Select: SpeedBtnClick(1); break;
     case TBoardMode::Wire: SpeedBtnClick(3); break;
@@ -329,7 +337,7 @@ void TForm1::SB_RasterClick()
     root->ShowGrid = !root->ShowGrid;
     SB_Raster->setChecked(root->ShowGrid);
     Raster->setChecked(root->ShowGrid);
-    m_currentBoard->Repaint();
+    CurrentBoard()->Repaint();
 }
 
 void TForm1::SB_StatusClick()
@@ -344,38 +352,62 @@ void TForm1::SB_StatusClick()
 
 void TForm1::ZoomPlusClick()
 {
-    if (m_currentBoard)
-        m_currentBoard->ZoomInAt(viewCentre());
+    if (CurrentBoard())
+        CurrentBoard()->ZoomInAt(viewCentre());
 }
 
 void TForm1::ZoomMinusClick()
 {
-    if (m_currentBoard)
-        m_currentBoard->ZoomOutAt(viewCentre());
+    if (CurrentBoard())
+        CurrentBoard()->ZoomOutAt(viewCentre());
 }
 
 void TForm1::ZoomAllClick()
 {
-    if (m_currentBoard)
-        m_currentBoard->ZoomAll();
+    if (CurrentBoard())
+        CurrentBoard()->ZoomAll();
 }
 
 void TForm1::ZoomObjectsClick()
 {
-    if (m_currentBoard)
-        m_currentBoard->ZoomToFit(false);
+    if (CurrentBoard())
+        CurrentBoard()->ZoomToFit(false);
 }
 
 void TForm1::ZoomMarkedClick()
 {
-    if (m_currentBoard)
-        m_currentBoard->ZoomToFit(true);
+    if (CurrentBoard())
+        CurrentBoard()->ZoomToFit(true);
+}
+
+TPlatine* TForm1::CurrentBoard() const
+{
+    return m_pages ? m_pages->CurrentBoard() : nullptr;
+}
+
+const std::vector<TPlatine*>& TForm1::OpenBoards() const
+{
+    return m_pages->OpenBoards();
+}
+
+TDesign* TForm1::CurrentDesign() const
+{
+    return m_pages ? m_pages->CurrentDesign() : nullptr;
+}
+
+TBibo* TForm1::LibraryStrip() const
+{
+    return m_library ? &m_library->Strip() : nullptr;
+}
+
+void TForm1::ShowMacroBoard(TMakro& macro)
+{
+    m_pages->ShowMacroBoard(macro);
 }
 
 QPoint TForm1::viewCentre() const
 {
-    const QSize client = m_currentBoard->ClientSize();
-    return m_currentBoard->Scroll() + QPoint(client.width() / 2, client.height() / 2);
+    return m_pages->ViewCentre();
 }
 
 void TForm1::Hilfe2Click()
@@ -389,15 +421,15 @@ void TForm1::Hilfe2Click()
 
 TIOBauteil* TForm1::SelectedComponent() const
 {
-    return m_currentBoard ? oneSelectedComponent(*m_currentBoard) : nullptr;
+    return CurrentBoard() ? oneSelectedComponent(*CurrentBoard()) : nullptr;
 }
 
 void TForm1::BoardPopupRequest()
 {
-    if (!m_currentBoard)
+    if (!CurrentBoard())
         return;
     UpdateTools();
-    if (TIOBauteil* c = oneSelectedComponent(*m_currentBoard)) {
+    if (TIOBauteil* c = oneSelectedComponent(*CurrentBoard())) {
         const QString type = c->GetTypeName().replace(QLatin1Char('\r'), QLatin1Char(' '));
         Hilfe2->setText(Lang3("Hilfe zu ´%1´", "Help for ´%1´", "Aide pour ´%1´").arg(type));
         Hilfe2->setVisible(true);
@@ -413,7 +445,7 @@ void TForm1::BoardPopupRequest()
 
 void TForm1::Button1Click()
 {
-    if (!m_currentBoard)
+    if (!CurrentBoard())
         return;
     const QString name = CreateCombo->currentText();
     std::unique_ptr<TBauteil> object;
@@ -432,7 +464,7 @@ void TForm1::Button1Click()
     // The new object hangs at the mouse like a pasted one. (With the board
     // stream it goes through the copy stream, so that the board reports it
     // as read.)
-    TPlatine& board = *m_currentBoard;
+    TPlatine& board = *CurrentBoard();
     HideHint();
     board.EnterPlacingMode();
     TBauteil& placed = board.InsertObject(std::move(object));

@@ -4,6 +4,9 @@
 
 #include "core/Globals.h"
 #include "core/Translation.h"
+#include "workbench/LibraryPanel.h"
+#include "workbench/MacroPages.h"
+#include "workbench/WindowTexts.h"
 
 #include <QAction>
 #include <QLabel>
@@ -12,20 +15,6 @@
 #include <QToolButton>
 
 namespace {
-
-// One text of the window: German, English, French. An English or French
-// text left out keeps the German one.
-struct Text3 {
-    const char* de;
-    const char* en = nullptr;
-    const char* fr = nullptr;
-
-    QString pick() const
-    {
-        const char* t = Language == 1 ? en : Language == 2 ? fr : de;
-        return QString::fromUtf8(t ? t : de);
-    }
-};
 
 // "&" + Translate(word) + "..."
 QString menuWord(const char* german)
@@ -152,31 +141,17 @@ void TForm1::TranslateWindow()
     buttonHint(HintBtn, {"Bauteilhinweise anzeigen", "Show component hints", "Montrer commentaire composant"});
     buttonHint(CloseBibo, {"Bibliothek ein-/ausblenden", "Hide/show library", "Fermer/ouvrir la librairie"});
 
-    // Library panel: the category menu's groups and the bottom bar.
-    const QList<QAction*> groups = PopupBibo->actions();
-    const Text3 groupTexts[] = {
-        {"Frontplattenelemente", "Control elements", "Eléments de commande"},
-        {"Logikbauteile", "Logic components", "Composants logiques"},
-        {"Analoges", "Analogue components", "Composants analogiques"},
-        {"Diverses", "Miscellaneous", "Divers"},
-        {"Hardware", "Hardware components", "Composants Hardware"},
-    };
-    for (int i = 0; i < 5 && i < groups.size(); ++i)
-        groups[i]->setText(groupTexts[i].pick());
-    if (QAction* a = PopupBibo->findChild<QAction*>(QStringLiteral("Makro")))
-        text(a, {"Makros", "Macros"});
-    if (QAction* a = PopupBibo->findChild<QAction*>(QStringLiteral("Del1"))) {
-        text(a, {"Makro löschen"});
-        hint(a, {"Makro löschen: ", "Delete macro: ", "Effacer macro: "});
-    }
-    buttonHint(SearchBtn, {"Schnell finden..."});
+    // The library panel and the board pages.
+    if (m_library)
+        m_library->TranslatePanel();
+    if (m_pages)
+        m_pages->TranslatePages();
 
-    // Board pages and file dialogs.
-    TabSet->setTabText(0, Text3{"Hauptschaltung", "Main circuit", "Circuit principal"}.pick());
-    FileDialogTexts.OpenFilter =
+    // File dialogs.
+    m_fileDialogTexts.OpenFilter =
         Text3{"Projektdatei|*.prj|Makro|*.mak", "Project|*.prj|Macro|*.mak", "Projet|*.prj|Macro|*.mak"}.pick();
-    FileDialogTexts.SaveFilter = Text3{"Projektdatei|*.prj", "Project|*.prj", "Projet|*.prj"}.pick();
-    FileDialogTexts.SaveTitle = Text3{"Projekt speichern", "Save project", "Sauvegarder projet"}.pick();
-    FileDialogTexts.MacroFilter = Text3{"Makro|*.mak", "Macro|*.mak", "Macro|*.mak"}.pick();
-    FileDialogTexts.MacroTitle = Text3{"Makro speichern", "Save macro", "Sauvegarder macro"}.pick();
+    m_fileDialogTexts.SaveFilter = Text3{"Projektdatei|*.prj", "Project|*.prj", "Projet|*.prj"}.pick();
+    m_fileDialogTexts.SaveTitle = Text3{"Projekt speichern", "Save project", "Sauvegarder projet"}.pick();
+    m_fileDialogTexts.MacroFilter = Text3{"Makro|*.mak", "Macro|*.mak", "Macro|*.mak"}.pick();
+    m_fileDialogTexts.MacroTitle = Text3{"Makro speichern", "Save macro", "Sauvegarder macro"}.pick();
 }

@@ -10,6 +10,8 @@
 #include "core/ui/HintBox.h"
 #include "core/ui/ScrollBoxEx.h"
 #include "core/PanelWindow.h"
+#include "workbench/LibraryPanel.h"
+#include "workbench/MacroPages.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -64,14 +66,13 @@ void TForm1::connectCommands()
                .Checked = [this] { return m_settings.Options().Hint; }});
     table.Add(
         {.Id = QStringLiteral("help"), .Handler = [this] { IndexClick(); }, .Widgets = {Index}, .DuringRun = true});
-    add("nextPage", &TForm1::naechstes1Click, {naechstes1}, [this] { return TabSet->count() > 1; });
 
     // The board's commands.
     add("delete", &TForm1::Lschen1Click, {Lschen1, Lschen2, ToolButton9}, selection);
     add("properties", &TForm1::EigenschaftenClick, {Eigenschaften},
-        [this] { return m_currentBoard && m_currentBoard->CanEditSelection(); });
+        [this] { return CurrentBoard() && CurrentBoard()->CanEditSelection(); });
     add("mirror", &TForm1::TauschenClick, {Tauschen},
-        [this] { return m_currentBoard && m_currentBoard->OneComponentSelected(); });
+        [this] { return CurrentBoard() && CurrentBoard()->OneComponentSelected(); });
     add("toFront", &TForm1::NachVornClick, {NachVorn, Nachvornesetzen1}, selection);
     add("toBack", &TForm1::NachHintenClick, {NachHinten, Nachhintensetzen1}, selection);
     add("copy", &TForm1::Kopieren1Click, {Kopieren1, Kopieren, ToolButton7}, selection);
@@ -81,7 +82,7 @@ void TForm1::connectCommands()
     add("selectAll", &TForm1::Allesauswhlen1Click, {Allesauswhlen1}, objects);
     add("cleanUp", &TForm1::Aufrumen1Click, {Aufrumen1}, objects);
     add("editMacro", &TForm1::Bearbeiten2Click, {Bearbeiten2},
-        [this] { return m_currentBoard && m_currentBoard->MacroSelected(); });
+        [this] { return CurrentBoard() && CurrentBoard()->MacroSelected(); });
     add("componentHelp", &TForm1::Hilfe2Click, {Hilfe2});
     add("text", &TForm1::SB_TextClick, {ToolButton15});
     table.Add({.Id = QStringLiteral("grid"),
@@ -204,13 +205,7 @@ void TForm1::HintBtnClick()
 {
     ComponentHintsOn = HintBtn->isChecked();
     if (!ComponentHintsOn)
-        HintBox->hide();
-}
-
-void TForm1::naechstes1Click()
-{
-    if (TabSet->count() > 1)
-        TabSet->setCurrentIndex((TabSet->currentIndex() + 1) % TabSet->count());
+        m_hintBox->hide();
 }
 
 void TForm1::CloseBiboClick()
@@ -299,7 +294,7 @@ bool TForm1::FormKeyDown(QKeyEvent* event)
 
     m_ctrlLatch = true;
     switch (key) {
-    case Qt::Key_Tab: naechstes1Click(); return true;
+    case Qt::Key_Tab: m_pages->NextPage(); return true;
     case Qt::Key_A: Allesauswhlen1Click(); return true;
     case Qt::Key_C: Kopieren1Click(); return true;
     case Qt::Key_D: Duplizieren1Click(); return true;
@@ -336,13 +331,7 @@ bool TForm1::FormMouseWheel(QWheelEvent* event)
         return true;
     }
     if (P_Bibo->isAncestorOf(under) || under == P_Bibo) {
-        // Paging with the middle button held comes with the library strip.
-        QScrollBar* bar = SB_Bibliothek->verticalScrollBar();
-        const int step = (bar->maximum() - bar->minimum()) / 10;
-        if (delta > 0)
-            bar->setValue(bar->value() - step);
-        else if (delta < 0)
-            bar->setValue(bar->value() + step);
+        m_library->Wheel(delta);
         return true;
     }
     return false;
@@ -361,23 +350,23 @@ void TForm1::ShowHintAt(const QString& text, QPoint cursor)
         HideHint();
         return;
     }
-    HintBox->ShowText(text);
+    m_hintBox->ShowText(text);
     int x = cursor.x();
-    const int y = cursor.y() - 5 - HintBox->height();
+    const int y = cursor.y() - 5 - m_hintBox->height();
     const int limit = width() - 10;
-    if (x + HintBox->width() > limit)
-        x -= x + HintBox->width() - limit;
-    HintBox->move(x, y);
-    HintBox->show();
-    HintBox->raise();
+    if (x + m_hintBox->width() > limit)
+        x -= x + m_hintBox->width() - limit;
+    m_hintBox->move(x, y);
+    m_hintBox->show();
+    m_hintBox->raise();
     update();
 }
 
 void TForm1::HideHint()
 {
-    if (HintBox->isHidden())
+    if (m_hintBox->isHidden())
         return;
-    HintBox->hide();
+    m_hintBox->hide();
     update();
 }
 

@@ -18,6 +18,9 @@
 #include "core/ui/PlatineView.h"
 #include "workbench/BoardClipboard.h"
 #include "core/PanelWindow.h"
+#include "workbench/LibraryPanel.h"
+#include "workbench/MacroLibrary.h"
+#include "workbench/MacroPages.h"
 #include "workbench/Project.h"
 #include "workbench/RunLoop.h"
 
@@ -59,7 +62,7 @@ void TForm1::connectProjectAndRunCommands()
 {
     TCommandTable& table = Commands();
     // Saving is offered on the root page only.
-    const auto rootPage = [this] { return TabSet->currentIndex() == 0; };
+    const auto rootPage = [this] { return m_pages->TabBar()->currentIndex() == 0; };
     table.Add({QStringLiteral("new"), [this] { DateiNeuBtnClick(); }, {DateiNeuBtn, ToolButton1}});
     table.Add({QStringLiteral("open"), [this] { ffnen2Click(); }, {ffnen2, ToolButton2}});
     table.Add({QStringLiteral("save"), [this] { Speichern1Click(); }, {Speichern1, ToolButton3}, rootPage});
@@ -67,8 +70,6 @@ void TForm1::connectProjectAndRunCommands()
     table.Add({QStringLiteral("examples"), [this] { Beispiele1Click(); }, {Beispiele1}});
     table.Add({QStringLiteral("saveMacro"), [this] { MakroSpeichern1Click(); }, {MakroSpeichern1}});
     table.Add({QStringLiteral("importMacro"), [this] { Makroimportieren1Click(); }, {Makroimportieren1}});
-    table.Add({QStringLiteral("closeMacroPage"), [this] { Makrofensterschliessen1Click(); }, {Makrofensterschliessen1},
-               [this] { return TabSet->currentIndex() != 0; }});
     // A history item shows when it holds a name; the separator with the first.
     const auto named = [this](int index) { return [this, index] { return m_settings.History().Name(index).size() > 1; }; };
     for (int i = 0; i < 4; ++i)
@@ -77,7 +78,6 @@ void TForm1::connectProjectAndRunCommands()
                    .Widgets = {HistoryItems[i]},
                    .Visible = named(i)});
     table.Add({.Id = QStringLiteral("historySeparator"), .Widgets = {HistoryTrenner}, .Visible = named(0)});
-    connect(TabSet, &QTabBar::currentChanged, this, [this](int index) { TabSetChange(index); });
     SB_Start->setEnabled(true);
     SB_HILO->setEnabled(true);
     connect(SB_Start, &QToolButton::clicked, this, [this] { SB_StartClick(); });
@@ -96,21 +96,21 @@ QString TForm1::askFileName(TFileDialogKind kind, const QString& folder)
         return AskFileName(kind, folder);
     switch (kind) {
     case TFileDialogKind::SaveProject:
-        return QFileDialog::getSaveFileName(this, FileDialogTexts.SaveTitle, folder,
-                                            dialogFilter(FileDialogTexts.SaveFilter));
+        return QFileDialog::getSaveFileName(this, m_fileDialogTexts.SaveTitle, folder,
+                                            dialogFilter(m_fileDialogTexts.SaveFilter));
     case TFileDialogKind::SaveMacro:
-        return QFileDialog::getSaveFileName(this, FileDialogTexts.MacroTitle, folder,
-                                            dialogFilter(FileDialogTexts.MacroFilter));
+        return QFileDialog::getSaveFileName(this, m_fileDialogTexts.MacroTitle, folder,
+                                            dialogFilter(m_fileDialogTexts.MacroFilter));
     case TFileDialogKind::ImportMacro: {
-        QString macroFilter = dialogFilter(FileDialogTexts.MacroFilter);
-        return QFileDialog::getOpenFileName(this, QString(), folder, dialogFilter(FileDialogTexts.OpenFilter),
+        QString macroFilter = dialogFilter(m_fileDialogTexts.MacroFilter);
+        return QFileDialog::getOpenFileName(this, QString(), folder, dialogFilter(m_fileDialogTexts.OpenFilter),
                                             &macroFilter);
     }
     case TFileDialogKind::OpenProject:
     case TFileDialogKind::Examples:
         break;
     }
-    return QFileDialog::getOpenFileName(this, QString(), folder, dialogFilter(FileDialogTexts.OpenFilter));
+    return QFileDialog::getOpenFileName(this, QString(), folder, dialogFilter(m_fileDialogTexts.OpenFilter));
 }
 
 // ---------------------------------------------------------------- the project
@@ -120,18 +120,15 @@ void TForm1::connectProject()
     TProject* project = m_project.get();
     // Pages and views let go of the old circuit before it goes.
     connect(project, &TProject::aboutToReplace, this, [this] {
-        closeMacroPages();
+        m_pages->CloseMacroPages();
         m_pinUnderCursor = nullptr;
         HideHint();
         // The configuration list points into the old circuit.
         m_objektListe.reset();
     });
     connect(project, &TProject::replaced, this, [this] {
-        m_boards = {RootBoard()};
-        m_currentBoard = RootBoard();
-        m_currentDesign = RootDesign();
-        BoardView->SetBoard(m_currentBoard);
-        m_currentBoard->Repaint();
+        m_pages->ShowRootBoard();
+        CurrentBoard()->Repaint();
     });
     connect(project, &TProject::nameChanged, this, [this](const QString& fileName) {
         QString caption = QStringLiteral("Quendrix 4.0");
@@ -144,10 +141,6 @@ void TForm1::connectProject()
     connect(project, &TProject::cleared, this, [this] { UpdateTools(); });
     // A macro's page may have gone with it.
     connect(project, &TProject::boardsChanged, this, [this] { UpdateTools(); });
-    connect(project, &TProject::componentAdded, this,
-            [this](TPlatine* board, TIOBauteil* component) { ComponentAdded(*board, *component); });
-    connect(project, &TProject::componentRemoved, this,
-            [this](TPlatine* board, TIOBauteil* component) { ComponentRemoved(*board, *component); });
 }
 
 TPlatine* TForm1::RootBoard() const
@@ -196,7 +189,7 @@ bool TForm1::SaveProject(const QString& fileName, bool libraryMode)
 {
     // A macro file holds the board shown with the design of its page.
     if (isMacroFile(fileName))
-        return m_project->SaveBoard(fileName, *m_currentBoard, *m_currentDesign, libraryMode);
+        return m_project->SaveBoard(fileName, *CurrentBoard(), *CurrentDesign(), libraryMode);
     return m_project->Save(fileName, libraryMode);
 }
 
@@ -206,11 +199,12 @@ void TForm1::projectSaved(const QString& fileName)
     if (isMacroFile(fileName)) {
         m_settings.SetMacroFolder(folderOf(fileName));
         {
-            const QSignalBlocker quiet(MakroPathEdit);
-            MakroPathEdit->setText(m_settings.MacroFolder());
+            QLineEdit* edit = m_library->MacroFolderEdit();
+            const QSignalBlocker quiet(edit);
+            edit->setText(m_settings.MacroFolder());
         }
         // The macro library of the new folder, with the new macro.
-        MakroClick();
+        m_macroLibrary->Show();
     }
 }
 
@@ -361,8 +355,8 @@ void TForm1::HistoryClick(int tag)
 void TForm1::MakroSpeichern1Click()
 {
     const QString caption = Lang3("Als Makro speichern (", "Save as macro (", "Sauvegarder comme une macro (") +
-                            TabSet->tabText(TabSet->currentIndex()) + QLatin1Char(')');
-    if (m_currentBoard->CountMacroPins() == 0) {
+                            m_pages->TabBar()->tabText(m_pages->TabBar()->currentIndex()) + QLatin1Char(')');
+    if (CurrentBoard()->CountMacroPins() == 0) {
         showMessage(Lang3("Diese Schaltung hat keine Pins für Makros definiert.\rWechseln Sie evt. in das "
                           "Innenleben eines Makros\rum dieses zu ändern und zu speichern.",
                           "Missing macro pins!\rActivate a macro circuit or add macro pins\rbefore saving as macro.",
@@ -392,8 +386,8 @@ void TForm1::MakroSpeichern1Click()
 void TForm1::Makroimportieren1Click()
 {
     const QString name = askFileName(TFileDialogKind::ImportMacro, m_settings.MacroFolder());
-    if (!name.isEmpty() && m_currentBoard)
-        ImportMacro(name, true, *m_currentBoard);
+    if (!name.isEmpty() && CurrentBoard())
+        ImportMacro(name, true, *CurrentBoard());
 }
 
 TMakro* TForm1::ImportMacro(const QString& fileName, bool pasteAfterwards, TPlatine& board)
@@ -441,3 +435,38 @@ TMakro* TForm1::ImportMacro(const QString& fileName, bool pasteAfterwards, TPlat
     UpdateTools();
     return macro;
 }
+
+// ---------------------------------------------------------------- library files by hand
+
+void TForm1::SaveBibo1Click()
+{
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("SaveBibo"), m_settings.LibraryFolder() + QStringLiteral("*.bib"),
+                                                      QStringLiteral("*.bib"));
+    if (!file.isEmpty())
+        SaveBoardAsLibrary(file);
+}
+
+void TForm1::LoadBibo1Click()
+{
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("LoadBibo"), m_settings.LibraryFolder(),
+                                                      QStringLiteral("*.bib"));
+    if (!file.isEmpty())
+        LoadLibraryAsCircuit(file);
+}
+
+bool TForm1::SaveBoardAsLibrary(const QString& fileName)
+{
+    TPlatine* board = CurrentBoard();
+    if (!board)
+        return false;
+    // Written without panel-element data; the strip reads the object list
+    // and ignores what follows it.
+    return SaveProject(fileName, true);
+}
+
+bool TForm1::LoadLibraryAsCircuit(const QString& fileName)
+{
+    // The samples become an editable circuit without panel elements.
+    return LoadProject(fileName, true);
+}
+

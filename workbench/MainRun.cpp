@@ -20,6 +20,8 @@
 #include "core/ui/HintBox.h"
 #include "core/ui/PlatineView.h"
 #include "core/PanelWindow.h"
+#include "workbench/LibraryPanel.h"
+#include "workbench/MacroPages.h"
 #include "core/RunPause.h"
 #include "workbench/Project.h"
 #include "workbench/ProjectCompiler.h"
@@ -133,20 +135,20 @@ void TForm1::startRunLoop()
     // During a run the board takes no editing: a click zooms, the mouse
     // shows the value of the pin under it.
     BoardView->installEventFilter(new EventHook(this, [this](QObject*, QEvent* e) {
-        if (!SimulationRunning || RunTimeMode || !m_currentBoard)
+        if (!SimulationRunning || RunTimeMode || !CurrentBoard())
             return false;
         switch (e->type()) {
         case QEvent::MouseMove: {
             const QPoint pixel = static_cast<QMouseEvent*>(e)->position().toPoint();
-            m_pinUnderCursor = pinAt(*m_currentBoard, pixel);
+            m_pinUnderCursor = pinAt(*CurrentBoard(), pixel);
             return true;
         }
         case QEvent::MouseButtonPress: {
             const auto* m = static_cast<QMouseEvent*>(e);
             if (m->button() == Qt::LeftButton)
-                m_currentBoard->ZoomInAt(m->position().toPoint());
+                CurrentBoard()->ZoomInAt(m->position().toPoint());
             else if (m->button() == Qt::RightButton)
-                m_currentBoard->ZoomOutAt(m->position().toPoint());
+                CurrentBoard()->ZoomOutAt(m->position().toPoint());
             return true;
         }
         case QEvent::Leave:
@@ -215,7 +217,7 @@ TRunLoop& TForm1::RunLoop() const
 void TForm1::runStarting()
 {
     // The panel in run mode, editing off.
-    if (TDesign* design = m_currentDesign) {
+    if (TDesign* design = CurrentDesign()) {
         design->ClearSelection(-1);
         design->RestoreZOrder();
     }
@@ -228,7 +230,7 @@ void TForm1::runStarting()
 
 void TForm1::runStarted()
 {
-    m_currentBoard->Repaint();
+    CurrentBoard()->Repaint();
     // Saved states.
     if (m_frontPanel) {
         showFrontPanel();
@@ -272,15 +274,15 @@ void TForm1::runStopping()
     BoardView->unsetCursor();
     Status->setText(QStringLiteral("---"));
     m_pinUnderCursor = nullptr;
-    HintBox->hide();
+    m_hintBox->hide();
     BoardModeChanged();
 }
 
 void TForm1::runStopped()
 {
-    m_currentBoard->Repaint();
+    CurrentBoard()->Repaint();
     if (m_frontPanel) {
-        m_frontPanel->ShowDesign(m_currentDesign);
+        m_frontPanel->ShowDesign(CurrentDesign());
         if (!m_frontPanel->AutoSave())
             RootDesign()->ResetToDefault();
         m_frontPanel->Window()->raise();
@@ -315,8 +317,8 @@ void TForm1::DisplayTick()
     RootBoard()->ClockTickAll();
     if (m_pinUnderCursor)
         ShowHintAt(PinValueText(*m_pinUnderCursor), mapFromGlobal(QCursor::pos()));
-    else if (HintBox->isVisible())
-        HintBox->hide();
+    else if (m_hintBox->isVisible())
+        m_hintBox->hide();
 }
 
 void TForm1::SetEditEnabled(bool running)
@@ -327,9 +329,9 @@ void TForm1::SetEditEnabled(bool running)
     for (QAction* a : menuBar()->actions())
         a->setEnabled(!running);
     m_maintenance->setEnabled(!running);
-    for (QWidget* w : {static_cast<QWidget*>(P_Bibo), static_cast<QWidget*>(MakroPathEdit),
+    for (QWidget* w : {static_cast<QWidget*>(P_Bibo), static_cast<QWidget*>(m_library->MacroFolderEdit()),
                        static_cast<QWidget*>(StandardBtn), static_cast<QWidget*>(LineBtn),
-                       static_cast<QWidget*>(ZoomBtn), static_cast<QWidget*>(TabSet)})
+                       static_cast<QWidget*>(ZoomBtn), static_cast<QWidget*>(m_pages->TabBar())})
         w->setEnabled(!running);
 }
 

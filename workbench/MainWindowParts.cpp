@@ -4,6 +4,12 @@
 
 #include "workbench/Main.h"
 
+#include "workbench/LibraryPanel.h"
+#include "workbench/MacroLibrary.h"
+#include "workbench/MacroPages.h"
+#include "workbench/PartsList.h"
+
+#include "core/Schaltung.h"
 #include "core/ui/ScrollBoxEx.h"
 
 #include <QAction>
@@ -328,97 +334,13 @@ void TForm1::createRunPanel()
 
 void TForm1::createLibraryPanel()
 {
+    // The library panel's controls come with the library (createLibraryStrip).
     P_Bibo = new QWidget(this);
     P_Bibo->setObjectName(QStringLiteral("P_Bibo"));
     P_Bibo->setMinimumWidth(150);
     auto* l = new QVBoxLayout(P_Bibo);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
-
-    Panel1 = new QWidget(P_Bibo);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* pl = new QHBoxLayout(Panel1);
-    pl->setContentsMargins(0, 0, 0, 0);
-    BiboButton = new QToolButton(Panel1);
-    BiboButton->setObjectName(QStringLiteral("BiboButton"));
-    BiboButton->setIcon(icon("bibo"));
-    BiboButton->setIconSize(QSize(22, 22));
-    BiboButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    BiboButton->setAutoRaise(true);
-    BiboButton->setPopupMode(QToolButton::InstantPopup);
-    BiboButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    BiboButton->setMinimumHeight(32);
-    pl->addWidget(BiboButton);
-    l->addWidget(Panel1);
-
-    PopupBibo = new QMenu(this);
-    PopupBibo->setObjectName(QStringLiteral("PopupBibo"));
-    const char* groupIcons[] = {"led", "gatter", "analog", "diverses", "hardware"};
-    for (const char* g : groupIcons) {
-        QMenu* group = PopupBibo->addMenu(icon(g), QString());
-        group->menuAction()->setEnabled(false);  // the categories come with the library
-    }
-    PopupBibo->addSeparator();
-    QAction* macros = PopupBibo->addAction(icon("makro"), QString());
-    macros->setObjectName(QStringLiteral("Makro"));
-    macros->setEnabled(false);
-    PopupBibo->addSeparator();
-    QAction* del = PopupBibo->addAction(QString());
-    del->setObjectName(QStringLiteral("Del1"));
-    del->setVisible(false);
-    BiboButton->setMenu(PopupBibo);
-
-    ProgressBar1 = new QProgressBar(P_Bibo);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setFixedHeight(6);
-    ProgressBar1->hide();
-    l->addWidget(ProgressBar1);
-
-    MakroPathEdit = new QLineEdit(P_Bibo);
-    MakroPathEdit->setObjectName(QStringLiteral("MakroPathEdit"));
-    MakroPathEdit->hide();
-    l->addWidget(MakroPathEdit);
-
-    SB_Bibliothek = new TScrollBoxEx(P_Bibo);
-    SB_Bibliothek->setObjectName(QStringLiteral("SB_Bibliothek"));
-    SB_Bibliothek->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SB_Bibliothek->setFrameShape(QFrame::NoFrame);
-    SB_Bibliothek->setStyleSheet(QStringLiteral(
-        "#SB_Bibliothek { border: 1px solid #c3c9d1; "
-        "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fafaff, stop:1 #e3e3e8); }"));
-    l->addWidget(SB_Bibliothek, 1);
-
-    SearchPanel = new QWidget(P_Bibo);
-    SearchPanel->setObjectName(QStringLiteral("SearchPanel"));
-    SearchPanel->hide();
-    l->addWidget(SearchPanel);
-
-    P_NurText = new QWidget(P_Bibo);
-    P_NurText->setObjectName(QStringLiteral("P_NurText"));
-    auto* bl = new QHBoxLayout(P_NurText);
-    bl->setContentsMargins(2, 2, 2, 2);
-    bl->setSpacing(1);
-    const auto small = [&](const char* name, const QString& text) {
-        auto* b = new QToolButton(P_NurText);
-        b->setObjectName(QLatin1String(name));
-        b->setText(text);
-        b->setAutoRaise(true);
-        b->setFixedSize(26, 22);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setEnabled(false);  // the strip comes with the library
-        bl->addWidget(b);
-        return b;
-    };
-    cb_NurText = small("cb_NurText", QStringLiteral("T"));
-    cb_NurText->setCheckable(true);
-    SearchBtn = small("SearchBtn", QString());
-    SearchBtn->setIcon(icon("zoom"));
-    bl->addStretch(1);
-    sb_BiboMinus = small("sb_BiboMinus", QStringLiteral("\u25B2"));
-    sb_BiboPlus = small("sb_BiboPlus", QStringLiteral("\u25BC"));
-    l->addWidget(P_NurText);
 }
 
 void TForm1::createBoardArea()
@@ -439,14 +361,7 @@ void TForm1::createBoardArea()
     PlatineScrollbox->viewport()->setAutoFillBackground(true);
     l->addWidget(PlatineScrollbox, 1);
     l->addWidget(separatorLine(Panel4, Qt::Horizontal));
-    TabSet = new QTabBar(Panel4);
-    TabSet->setObjectName(QStringLiteral("TabSet"));
-    TabSet->setShape(QTabBar::RoundedSouth);
-    TabSet->setDrawBase(false);
-    TabSet->setExpanding(false);
-    TabSet->setFocusPolicy(Qt::NoFocus);
-    TabSet->addTab(QString());
-    l->addWidget(TabSet);
+    // The page tabs below come with the root board (createRootBoard).
 
     Splitter1 = new QSplitter(Qt::Horizontal, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
@@ -501,4 +416,24 @@ void TForm1::createComponentPopup()
     Tauschen = item("Tauschen");
     BauteilMenu->addSeparator();
     Bearbeiten2 = item("Bearbeiten2", "makro");
+}
+
+void TForm1::createLibraryStrip()
+{
+    // The library panel, the macro library in its strip and the parts list,
+    // which counts through the strip.
+    TLibraryHooks hooks;
+    hooks.HideHint = [this] { HideHint(); };
+    hooks.ImportMacro = [this](const QString& fileName, bool pasteAfterwards, TPlatine& board) {
+        return ImportMacro(fileName, pasteAfterwards, board);
+    };
+    hooks.CreateBoard = [this] { return CreateBoard(); };
+    m_library = std::make_unique<TLibraryPanel>(*m_commands, m_settings, *m_pages, hooks, P_Bibo);
+    m_macroLibrary = std::make_unique<TMacroLibrary>(*m_project, m_settings, *m_library, hooks);
+
+    Commands().Add({QStringLiteral("saveLibrary"), [this] { SaveBibo1Click(); }, {SaveBibo1}});
+    Commands().Add({QStringLiteral("loadLibrary"), [this] { LoadBibo1Click(); }, {LoadBibo1}});
+
+    m_partsList = std::make_unique<TPartsList>(*m_commands, m_settings, *m_library, *m_macroLibrary, *m_pages,
+                                               std::vector<QObject*>{Stueckliste, ToolButton17}, this);
 }

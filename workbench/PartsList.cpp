@@ -1,5 +1,5 @@
-// TSList, the parts list window, and TForm1::BuildPartsList, which counts
-// the components of a board through the samples of the library files.
+// TSList, the parts list window, and TPartsList, which counts the
+// components of a board through the samples of the library files.
 
 #include "workbench/PartsList.h"
 
@@ -14,7 +14,11 @@
 #include "core/Schaltung.h"
 #include "core/Translation.h"
 #include "workbench/Bibo.h"
-#include "workbench/Main.h"
+#include "workbench/Commands.h"
+#include "workbench/LibraryPanel.h"
+#include "workbench/MacroLibrary.h"
+#include "workbench/MacroPages.h"
+#include "workbench/MainSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -266,9 +270,23 @@ QString hostedInterface(const TBauteil& object)
 
 } // namespace
 
-void TForm1::SB_SListClick()
+TPartsList::TPartsList(TCommandTable& commands, const TMainSettings& settings, TLibraryPanel& library,
+                       TMacroLibrary& macroLibrary, TMacroPages& pages, std::vector<QObject*> controls,
+                       QWidget* parent)
+    : m_settings(settings), m_library(library), m_macroLibrary(macroLibrary), m_pages(pages)
 {
-    if (!SList || !CurrentBoard())
+    m_window = new TSList(parent);
+    m_window->Aktualisieren = [this] { Show(); };
+    commands.Add({QStringLiteral("partsList"), [this] { Show(); }, std::move(controls)});
+}
+
+TPartsList::~TPartsList() = default;
+
+void TPartsList::Show()
+{
+    TSList* SList = m_window;
+    TBibo* Bibo = &m_library.Strip();
+    if (!m_pages.CurrentBoard())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SList->show();
@@ -276,16 +294,18 @@ void TForm1::SB_SListClick()
     SList->Memo->clear();
     SList->SetLines({Lang3("Stückliste", "Components list", "Liste de composants"), QString()});
     Bibo->Busy = true;
-    BuildPartsList(*CurrentBoard(), 0);
+    Build(*m_pages.CurrentBoard(), 0);
     Bibo->Busy = false;
     SList->Memo->verticalScrollBar()->setValue(0);
     SList->Memo->moveCursor(QTextCursor::Start);
     QApplication::restoreOverrideCursor();
 }
 
-void TForm1::BuildPartsList(TPlatine& board, int indent)
+void TPartsList::Build(TPlatine& board, int indent)
 {
-    const int shownCategory = CurrentCategory();
+    TSList* SList = m_window;
+    TBibo* Bibo = &m_library.Strip();
+    const int shownCategory = m_library.CurrentCategory();
     const QString shownFile = Bibo->FileName();
     Bibo->Busy = true;
     Bibo->hide();
@@ -306,7 +326,7 @@ void TForm1::BuildPartsList(TPlatine& board, int indent)
             continue;
         filesListed.insert(CategoryFile(c).toLower());
         bool headed = false;
-        if (!LoadLibraryFile(file))
+        if (!m_library.LoadLibraryFile(file))
             continue;
         for (int i = 0; i < Bibo->SampleCount(); ++i) {
             const TIOBauteil& s = Bibo->Sample(i);
@@ -364,7 +384,7 @@ void TForm1::BuildPartsList(TPlatine& board, int indent)
             }
         SList->SetLines(SList->Lines() << partslist::PlainLine(indent, n, macros[i]->MacroName()));
         if (SList->CB_Makros->isChecked() && macros[i]->InnerBoard()) {
-            BuildPartsList(*macros[i]->InnerBoard(), indent + 3);
+            Build(*macros[i]->InnerBoard(), indent + 3);
             SList->SetLines(SList->Lines() << QString());
         }
     }
@@ -381,8 +401,8 @@ void TForm1::BuildPartsList(TPlatine& board, int indent)
         Bibo->show();
         Bibo->Busy = false;
         if (shownCategory == kMacroLibraryTag)
-            MakroClick();
+            m_macroLibrary.Show();
         else if (!shownFile.isEmpty())
-            LoadLibraryFile(shownFile);
+            m_library.LoadLibraryFile(shownFile);
     }
 }

@@ -1,4 +1,9 @@
 #pragma once
+// TPartsList: the parts list command ("&Stückliste" and its tool button).
+// It counts the components of the board shown through the samples of the
+// library files (loaded into the library strip one after the other, the
+// category shown coming back afterwards) and shows the list in its window.
+//
 // TSList: the parts list window. It shows the list the main window builds
 // (how many of each kind of component the board of the current tab holds)
 // as text that can be edited, saved, loaded and printed. Either check box
@@ -9,11 +14,18 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QPlainTextEdit;
 class QPrinter;
 class QToolButton;
+class TCommandTable;
+class TLibraryPanel;
+class TMacroLibrary;
+class TMacroPages;
+class TMainSettings;
+class TPlatine;
 
 class TSList : public QWidget {
     Q_OBJECT
@@ -54,7 +66,31 @@ public:
     QPlainTextEdit* Memo;
 };
 
-// The lines of a parts list (TForm1::BuildPartsList).
+class TPartsList : public QObject {
+    Q_OBJECT
+public:
+    // The window is a child of `parent`; the command "partsList" runs
+    // through the controls given.
+    TPartsList(TCommandTable& commands, const TMainSettings& settings, TLibraryPanel& library,
+               TMacroLibrary& macroLibrary, TMacroPages& pages, std::vector<QObject*> controls, QWidget* parent);
+    ~TPartsList() override;
+
+    TSList& Window() const { return *m_window; }
+    // Shows the window with the list of the board shown.
+    void Show();
+    // Appends the board's list, indented; with the macros' boards when the
+    // window asks for them.
+    void Build(TPlatine& board, int indent);
+
+private:
+    const TMainSettings& m_settings;
+    TLibraryPanel& m_library;
+    TMacroLibrary& m_macroLibrary;
+    TMacroPages& m_pages;
+    TSList* m_window = nullptr;
+};
+
+// The lines of a parts list (TPartsList::Build).
 namespace partslist {
 // indent, n, "x ", name
 QString PlainLine(int indent, int n, const QString& name);

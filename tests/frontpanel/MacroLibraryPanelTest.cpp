@@ -16,6 +16,8 @@
 #include "workbench/Bibo.h"
 #include "workbench/LibraryCategories.h"
 #include "workbench/Main.h"
+#include "workbench/MacroLibrary.h"
+#include "workbench/LibraryPanel.h"
 #include "workbench/Services.h"
 
 #include <QApplication>
@@ -41,7 +43,7 @@ protected:
         };
         AddWorkbenchServices(setup.Services);
         form = std::make_unique<TForm1>(std::move(setup));
-        form->AskFileName = [](TForm1::TFileDialogKind, const QString&) { return QString(); };
+        form->SetAskFileName([](TForm1::TFileDialogKind, const QString&) { return QString(); });
         form->SetFrontPanel(&panel);
         SetFrontPanelWindow(&panel);
         form->FormShow();
@@ -95,13 +97,13 @@ TEST_F(MacroLibraryPanel, MacrosWithPanelElementsBecomeSamplesAndLeaveThePanelAl
     const QList<QWidget*> windowsBefore = QApplication::topLevelWidgets();
     messages.clear();
 
-    form->MakroPathEdit->show();
-    form->MakroPathEdit->setText(QDir::toNativeSeparators(folder));  // builds the macro library
-    form->MakroClick();  // and again
+    form->Library().MacroFolderEdit()->show();
+    form->Library().MacroFolderEdit()->setText(QDir::toNativeSeparators(folder));  // builds the macro library
+    form->MacroLibrary().Show();  // and again
     EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
-    ASSERT_EQ(form->Bibo->SampleCount(), 2);
-    EXPECT_EQ(form->Bibo->Sample(0).GetTypeName(), QStringLiteral("lights"));
-    EXPECT_EQ(form->Bibo->Sample(0).InputCount(), 1);
+    ASSERT_EQ(form->Library().Strip().SampleCount(), 2);
+    EXPECT_EQ(form->Library().Strip().Sample(0).GetTypeName(), QStringLiteral("lights"));
+    EXPECT_EQ(form->Library().Strip().Sample(0).InputCount(), 1);
 
     // The user's panel is as it was: no element, no page, no design of the
     // imported macros left behind as a window of its own.
@@ -113,8 +115,8 @@ TEST_F(MacroLibraryPanel, MacrosWithPanelElementsBecomeSamplesAndLeaveThePanelAl
         EXPECT_TRUE(windowsBefore.contains(w) || !qobject_cast<TPanelDesign*>(w) || !w->isVisible());
 
     // A macro placed from the strip brings its elements into the panel.
-    const QPoint sample(TBibo::ToDevice(form->Bibo->StripWidth() / 2), TBibo::ToDevice(20));
-    form->Bibo->MouseDown(Qt::LeftButton, sample);
+    const QPoint sample(TBibo::ToDevice(form->Library().Strip().StripWidth() / 2), TBibo::ToDevice(20));
+    form->Library().Strip().MouseDown(Qt::LeftButton, sample);
     auto* macro = dynamic_cast<TMakro*>(form->CurrentBoard()->SelectedObject());
     ASSERT_NE(macro, nullptr);
     ASSERT_NE(macro->PanelDesign, nullptr);

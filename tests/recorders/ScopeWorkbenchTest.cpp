@@ -14,6 +14,7 @@
 #include "recorders/components/BT_Scope.h"
 #include "recorders/components/RecorderComponents.h"
 #include "tests/workbench/ProjectFixture.h"
+#include "tests/workbench/WindowControl.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -91,9 +92,9 @@ TEST_F(ScopeInMainWindow, PlacedPastedAndReadScopesHaveDockedWindowsThatGoWithTh
 
     root().SelectAll(true);
     form->UpdateTools();
-    form->Kopieren1->trigger();
+    windowControl<QAction>(*form, "Kopieren1")->trigger();
     form->UpdateTools();
-    form->Einfgen1->trigger();
+    windowControl<QAction>(*form, "Einfgen1")->trigger();
     dropAtTheMouse(root());
     ASSERT_EQ(scopes().size(), 2u);
     TOscillograph* pasted = dockedWindow(*scopes()[1]);

@@ -31,6 +31,8 @@
 #include "tests/support/TestSupport.h"
 #include "tools/make_library/LibraryContent.h"
 #include "workbench/Main.h"
+#include "workbench/LibraryPanel.h"
+#include "workbench/MacroPages.h"
 #include "workbench/PartsList.h"
 #include "workbench/QuickFind.h"
 #include "core/ProjectFile.h"
@@ -104,6 +106,7 @@
 #include "core/Clock.h"
 #include "recorders/FP_Graf.h"
 #include "recorders/components/BT_Graf.h"
+#include "tests/workbench/WindowControl.h"
 #include <QListWidget>
 #include <QRadioButton>
 #include <QMenu>
@@ -306,7 +309,7 @@ public:
         setup.ProgramFile = exe.file(QStringLiteral("quendrix40"));
         setup.RegisterClasses = [] { RegisterProgramClasses(); };
         auto form = std::make_unique<TForm1>(std::move(setup));
-        form->AskFileName = [](TForm1::TFileDialogKind, const QString&) { return QString(); };
+        form->SetAskFileName([](TForm1::TFileDialogKind, const QString&) { return QString(); });
         form->FormShow();
         form->showNormal();
         QApplication::setActiveWindow(form.get());
@@ -333,8 +336,8 @@ void mainWindow(Workbench& bench)
         save(*form, QStringLiteral("main-%1.png").arg(QLatin1String(names[lang])));
 
         form->UpdateTools();
-        const QList<QMenu*> menus = {form->Datei1, form->Bearbeiten1, form->Frontplatte1, form->Konfiguration1,
-                                     form->Option, form->Fenster1, form->Hilfe1, form->BauteilMenu};
+        const QList<QMenu*> menus = {windowControl<QMenu>(*form, "Datei1"), windowControl<QMenu>(*form, "Bearbeiten1"), windowControl<QMenu>(*form, "Frontplatte1"), windowControl<QMenu>(*form, "Konfiguration1"),
+                                     windowControl<QMenu>(*form, "Option"), windowControl<QMenu>(*form, "Fenster1"), windowControl<QMenu>(*form, "Hilfe1"), windowControl<QMenu>(*form, "BauteilMenu")};
         int height = 0;
         for (QMenu* m : menus)
             height = std::max(height, m->sizeHint().height());
@@ -383,23 +386,23 @@ void library(Workbench& bench)
                    {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("Q")});
     auto form = bench.start(0);
     form->resize(1100, 760);
-    form->ShowCategoryNumber(10);
+    form->Library().ShowCategoryNumber(10);
     save(*form, QStringLiteral("library-timers.png"));
-    form->cb_NurText->click();
+    form->Library().TextOnlyButton()->click();
     save(*form, QStringLiteral("library-textonly.png"));
-    form->cb_NurText->click();
-    form->MakroPathEdit->show();
-    form->MakroPathEdit->setText(folder);
+    form->Library().TextOnlyButton()->click();
+    form->Library().MacroFolderEdit()->show();
+    form->Library().MacroFolderEdit()->setText(folder);
     save(*form, QStringLiteral("library-macros.png"));
-    form->ShowCategoryNumber(3);
-    form->QuickFind().Toggle();
-    form->QuickFind().Edit->setText(QStringLiteral("flip"));
+    form->Library().ShowCategoryNumber(3);
+    form->Library().QuickFind().Toggle();
+    form->Library().QuickFind().Edit->setText(QStringLiteral("flip"));
     save(*form, QStringLiteral("library-quickfind.png"));
     for (const char* c : {"TBTAnd", "TBTAnd", "TBTRSFF", "TBTCNT8"})
         form->RootBoard()->InsertObject(BoardObjectClasses().Create(QString::fromLatin1(c)));
-    form->SList->CB_Gruppen->setChecked(true);
-    form->SB_SListClick();
-    save(*form->SList, QStringLiteral("partslist.png"));
+    form->PartsList().Window().CB_Gruppen->setChecked(true);
+    form->PartsList().Show();
+    save(form->PartsList().Window(), QStringLiteral("partslist.png"));
 }
 
 // ---- the forms of the memories and the I2C master
@@ -911,12 +914,12 @@ void closedLoop(Workbench& bench)
     while (t.elapsed() < 3000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     // The mouse over the PT1 output: the display tick shows the pin's value.
-    QTest::mouseMove(form->BoardView, board.Editor().Viewport().BoardToScreen(out));
+    QTest::mouseMove(&form->Pages().View(), board.Editor().Viewport().BoardToScreen(out));
     t.restart();
     while (t.elapsed() < 300)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     std::printf("closed loop: PT1 output %.4f, hint %s\n", double(pt1.Output(0).Value),
-                form->HintBox->isVisible() ? "shown" : "not shown");
+                form->HintBox()->isVisible() ? "shown" : "not shown");
     save(*form, QStringLiteral("closed-loop.png"));
     form->StopByKey();
     QApplication::processEvents();

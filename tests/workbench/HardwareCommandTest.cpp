@@ -24,6 +24,7 @@
 #include "workbench/ClassCatalogue.h"
 #include "workbench/Commands.h"
 #include "workbench/RunLoop.h"
+#include "tests/workbench/WindowControl.h"
 
 #include <QAction>
 #include <QMenu>
@@ -90,21 +91,21 @@ using HardwareCommand = ProjectTest;
 TEST_F(HardwareCommand, TheMenuItemAndTheToolButtonEditTheProjectsConnections)
 {
     auto& line = root().Insert(std::make_unique<TLineHardware>());
-    EXPECT_FALSE(form->Hardware2->isEnabled());
+    EXPECT_FALSE(windowControl<QAction>(*form, "Hardware2")->isEnabled());
     bool answer = true;
     QStringList sections;
     AddHardwareCommand(*form, [&](const QString& file) { return setComTo(5, answer, &sections)(file); });
-    emit form->Konfiguration1->aboutToShow();
-    EXPECT_TRUE(form->Hardware2->isEnabled());
-    EXPECT_TRUE(form->tb_ConfigHW->isEnabled());
+    emit windowControl<QMenu>(*form, "Konfiguration1")->aboutToShow();
+    EXPECT_TRUE(windowControl<QAction>(*form, "Hardware2")->isEnabled());
+    EXPECT_TRUE(windowControl<QAction>(*form, "tb_ConfigHW")->isEnabled());
 
-    form->Hardware2->trigger();
+    windowControl<QAction>(*form, "Hardware2")->trigger();
     EXPECT_EQ(sections, QStringList{QStringLiteral("1.LN1")});
     EXPECT_EQ(line.Com, 5);
     // Cancel: the interface keeps what it has.
     answer = false;
     line.Com = 2;
-    form->tb_ConfigHW->trigger();
+    windowControl<QAction>(*form, "tb_ConfigHW")->trigger();
     EXPECT_EQ(line.Com, 2);
 }
 

@@ -5,6 +5,7 @@
 #include "workbench/InfoBox.h"
 
 #include "core/Globals.h"
+#include "tests/workbench/WindowControl.h"
 
 #include <QAction>
 #include <QFrame>
@@ -74,13 +75,13 @@ TEST_F(InfoCommand, ShowsTheTitlePictureFromTheProgramFolder)
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(exe.file(QStringLiteral("TITEL.BMP"))));
     auto form = start();
-    ASSERT_TRUE(form->Commands().Serves(form->Info));
+    ASSERT_TRUE(form->Commands().Serves(windowControl<QAction>(*form, "Info")));
     bool shown = false;
     whenModalShows<TInfoDlg>([&](TInfoDlg& d) {
         shown = !d.Titel->pixmap().isNull();
         d.OkButton->click();
     });
-    form->Info->trigger();
+    windowControl<QAction>(*form, "Info")->trigger();
     EXPECT_TRUE(shown);
     closeWindow(*form);
 }

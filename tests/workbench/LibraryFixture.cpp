@@ -22,7 +22,7 @@ std::unique_ptr<TForm1> LibraryWindowTest::startWithLibrary()
 {
     auto form = start();
     // No test saves through a file dialog.
-    form->AskFileName = [](TForm1::TFileDialogKind, const QString&) { return QString(); };
+    form->SetAskFileName([](TForm1::TFileDialogKind, const QString&) { return QString(); });
     QApplication::setActiveWindow(form.get());
     return form;
 }

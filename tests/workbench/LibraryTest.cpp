@@ -22,6 +22,9 @@
 #include "workbench/LibraryCategories.h"
 #include "workbench/PartsList.h"
 #include "workbench/QuickFind.h"
+#include "workbench/LibraryPanel.h"
+#include "workbench/MacroPages.h"
+#include "workbench/MacroLibrary.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -347,16 +350,16 @@ TEST_F(LibraryWindowTest, ACategoryShowsItsFileAndASampleIsPlacedOnTheBoard)
 {
     auto form = startWithLibrary();
     // Category 16 at start; the gates next.
-    EXPECT_EQ(form->CurrentCategory(), kFirstCategory);
-    form->ShowCategoryNumber(2);
-    EXPECT_EQ(form->BiboButton->text(), QStringLiteral("Gatter"));
-    ASSERT_GT(form->Bibo->SampleCount(), 1);
-    EXPECT_EQ(form->Bibo->Sample(1).ClassName(), QStringLiteral("TBTAnd"));
+    EXPECT_EQ(form->Library().CurrentCategory(), kFirstCategory);
+    form->Library().ShowCategoryNumber(2);
+    EXPECT_EQ(form->Library().CategoryButton()->text(), QStringLiteral("Gatter"));
+    ASSERT_GT(form->Library().Strip().SampleCount(), 1);
+    EXPECT_EQ(form->Library().Strip().Sample(1).ClassName(), QStringLiteral("TBTAnd"));
 
     TPlatine& board = *form->CurrentBoard();
     const int before = board.ObjectCount();
-    const QPoint at(TBibo::ToDevice(form->Bibo->StripWidth() / 2), TBibo::ToDevice(form->Bibo->Boundaries()[1] - 60));
-    form->Bibo->MouseDown(Qt::LeftButton, at);
+    const QPoint at(TBibo::ToDevice(form->Library().Strip().StripWidth() / 2), TBibo::ToDevice(form->Library().Strip().Boundaries()[1] - 60));
+    form->Library().Strip().MouseDown(Qt::LeftButton, at);
     EXPECT_EQ(board.Mode(), TBoardMode::Placing);
     ASSERT_GT(board.ObjectCount(), before);
     auto* placed = dynamic_cast<TIOBauteil*>(board.SelectedObject());
@@ -373,11 +376,11 @@ TEST_F(LibraryWindowTest, ACategoryShowsItsFileAndASampleIsPlacedOnTheBoard)
     EXPECT_GT(placed->Y, 0);
 
     // Stepping through the buttons.
-    form->sb_BiboPlus->click();
-    EXPECT_EQ(form->CurrentCategory(), 7);
-    form->sb_BiboMinus->click();
-    form->sb_BiboMinus->click();
-    EXPECT_EQ(form->CurrentCategory(), 3);
+    form->Library().NextButton()->click();
+    EXPECT_EQ(form->Library().CurrentCategory(), 7);
+    form->Library().PreviousButton()->click();
+    form->Library().PreviousButton()->click();
+    EXPECT_EQ(form->Library().CurrentCategory(), 3);
     closeWithoutSaving(*form);
 }
 
@@ -386,11 +389,11 @@ TEST_F(LibraryWindowTest, ADamagedCategoryFileIsReportedAndTheStripStaysUsable)
     auto form = startWithLibrary();
     ASSERT_TRUE(writeTestFile(libraryFile(CategoryFile(3)), QByteArray("QXP\x29\x00\x02\x01\x06\x06TBTXyz", 15)));
     messages.clear();
-    form->ShowCategoryNumber(3);
+    form->Library().ShowCategoryNumber(3);
     ASSERT_EQ(messages.entries().size(), 1u);
     EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("TBTXyz")));
-    form->ShowCategoryNumber(2);
-    EXPECT_GT(form->Bibo->SampleCount(), 0);
+    form->Library().ShowCategoryNumber(2);
+    EXPECT_GT(form->Library().Strip().SampleCount(), 0);
     closeWithoutSaving(*form);
 }
 
@@ -399,18 +402,18 @@ TEST_F(LibraryWindowTest, QuickFindListsEveryCaptionOnceAndPlacesTheChosenOne)
     // A second file with a gate already in gatter.bib: listed once.
     ASSERT_TRUE(writeLibrary(libraryFile(CategoryFile(11)), {QStringLiteral("TBTAnd")}));
     auto form = startWithLibrary();
-    const QStringList captions = form->QuickFind().Captions();
+    const QStringList captions = form->Library().QuickFind().Captions();
     EXPECT_EQ(captions.size(), QSet<QString>(captions.begin(), captions.end()).size());
-    EXPECT_EQ(form->QuickFind().ResultList->count(), captions.size());
+    EXPECT_EQ(form->Library().QuickFind().ResultList->count(), captions.size());
     EXPECT_EQ(QuickFindWords(QStringLiteral("and ")), QStringList{QStringLiteral("and")});
 
-    form->QuickFind().Edit->setText(QStringLiteral("and"));
-    ASSERT_GT(form->QuickFind().ResultList->count(), 0);
-    form->QuickFind().ResultList->setCurrentRow(0);
-    const QString chosen = form->QuickFind().ResultList->currentItem()->text();
-    form->QuickFind().PopupShowing();
-    EXPECT_TRUE(form->QuickFind().Add->isEnabled());
-    form->QuickFind().AddChosenClass();
+    form->Library().QuickFind().Edit->setText(QStringLiteral("and"));
+    ASSERT_GT(form->Library().QuickFind().ResultList->count(), 0);
+    form->Library().QuickFind().ResultList->setCurrentRow(0);
+    const QString chosen = form->Library().QuickFind().ResultList->currentItem()->text();
+    form->Library().QuickFind().PopupShowing();
+    EXPECT_TRUE(form->Library().QuickFind().Add->isEnabled());
+    form->Library().QuickFind().AddChosenClass();
     TPlatine& board = *form->CurrentBoard();
     EXPECT_EQ(board.Mode(), TBoardMode::Placing);
     auto* placed = dynamic_cast<TIOBauteil*>(board.SelectedObject());
@@ -481,10 +484,10 @@ TEST_F(LibraryWindowTest, AHardwareSampleOpensItsSettingsWhenPlacedFromTheStripB
 
     // From the strip: its pins' stubs follow it in the board's list, and
     // its settings open once it is placed.
-    form->ShowCategoryNumber(int(LibraryCategory::Multimeters));
-    ASSERT_EQ(form->Bibo->SampleCount(), 1);
-    form->Bibo->MouseDown(Qt::LeftButton, QPoint(TBibo::ToDevice(form->Bibo->StripWidth() / 2),
-                                                 TBibo::ToDevice(form->Bibo->Boundaries()[0] - 60)));
+    form->Library().ShowCategoryNumber(int(LibraryCategory::Multimeters));
+    ASSERT_EQ(form->Library().Strip().SampleCount(), 1);
+    form->Library().Strip().MouseDown(Qt::LeftButton, QPoint(TBibo::ToDevice(form->Library().Strip().StripWidth() / 2),
+                                                 TBibo::ToDevice(form->Library().Strip().Boundaries()[0] - 60)));
     letGo();
     ASSERT_NE(placed(), nullptr);
     EXPECT_EQ(placed()->InterfaceClassName(), QStringLiteral("TTestInterface"));
@@ -493,11 +496,11 @@ TEST_F(LibraryWindowTest, AHardwareSampleOpensItsSettingsWhenPlacedFromTheStripB
 
     // Quick find keys it by its interface and places it without settings.
     const QString caption = QStringLiteral("Testgerät");
-    EXPECT_TRUE(form->QuickFind().Captions().contains(caption));
-    form->QuickFind().Edit->setText(caption);
-    ASSERT_EQ(form->QuickFind().ResultList->count(), 1);
-    form->QuickFind().ResultList->setCurrentRow(0);
-    form->QuickFind().AddChosenClass();
+    EXPECT_TRUE(form->Library().QuickFind().Captions().contains(caption));
+    form->Library().QuickFind().Edit->setText(caption);
+    ASSERT_EQ(form->Library().QuickFind().ResultList->count(), 1);
+    form->Library().QuickFind().ResultList->setCurrentRow(0);
+    form->Library().QuickFind().AddChosenClass();
     letGo();
     ASSERT_NE(placed(), nullptr);
     EXPECT_EQ(placed()->InterfaceClassName(), QStringLiteral("TTestInterface"));
@@ -547,13 +550,13 @@ TEST_F(LibraryWindowTest, QuickFindHangsTheComponentAtTheMouseUntilAClickPlacesI
 {
     auto form = startWithLibrary();
     form->show();
-    form->QuickFind().Toggle();
-    form->QuickFind().Edit->setText(QStringLiteral("JK"));
-    QListWidget& list = *form->QuickFind().ResultList;
+    form->Library().QuickFind().Toggle();
+    form->Library().QuickFind().Edit->setText(QStringLiteral("JK"));
+    QListWidget& list = *form->Library().QuickFind().ResultList;
     ASSERT_GT(list.count(), 0);
     list.setCurrentRow(0);
     TPlatine& board = *form->CurrentBoard();
-    TPlatineView& view = *form->BoardView;
+    TPlatineView& view = form->Pages().View();
     const auto parts = [&] { return componentsOf(board); };
     const auto components = [&] { return int(parts().size()); };
 
@@ -565,7 +568,7 @@ TEST_F(LibraryWindowTest, QuickFindHangsTheComponentAtTheMouseUntilAClickPlacesI
     const QPoint middle = board.ScreenToBoard(view.VisibleArea().center());
     EXPECT_LE((centre(board.GetObjectsRect(true)) - middle).manhattanLength(), 2 * board.Grid);
     // Only one hangs at a time.
-    form->QuickFind().AddChosenClass();
+    form->Library().QuickFind().AddChosenClass();
     EXPECT_EQ(components(), 1);
     const QPoint first = view.VisibleArea().center() + QPoint(-150, -90);
     sendMouse(view, QEvent::MouseMove, Qt::NoButton, first);
@@ -603,11 +606,11 @@ TEST_F(LibraryWindowTest, ASampleDraggedOntoTheBoardIsPlacedWhereItIsLetGo)
 {
     auto form = startWithLibrary();
     form->show();
-    form->ShowCategoryNumber(2);
-    ASSERT_GT(form->Bibo->SampleCount(), 1);
-    TBibo& strip = *form->Bibo;
+    form->Library().ShowCategoryNumber(2);
+    ASSERT_GT(form->Library().Strip().SampleCount(), 1);
+    TBibo& strip = form->Library().Strip();
     TPlatine& board = *form->CurrentBoard();
-    TPlatineView& view = *form->BoardView;
+    TPlatineView& view = form->Pages().View();
     const QPoint sample(TBibo::ToDevice(strip.StripWidth() / 2), TBibo::ToDevice(strip.Boundaries()[1] - 60));
     const auto parts = [&] { return componentsOf(board); };
     // Pressed on the sample, carried over the board and let go there; the
@@ -669,25 +672,25 @@ TEST_F(LibraryWindowTest, TheMacroLibraryShowsOneSamplePerMacroFile)
     writeMacroFile(folder + QStringLiteral("verylongname12.mak"), {QStringLiteral("X"), QStringLiteral("Y"),
                                                                     QStringLiteral("Z"), QStringLiteral("W")});
     auto form = startWithLibrary();
-    form->MakroPathEdit->show();
-    form->MakroPathEdit->setText(QDir::toNativeSeparators(folder));  // rebuilds the library
+    form->Library().MacroFolderEdit()->show();
+    form->Library().MacroFolderEdit()->setText(QDir::toNativeSeparators(folder));  // rebuilds the library
     messages.clear();
-    form->MakroClick();
+    form->MacroLibrary().Show();
     EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(form->CurrentCategory(), kMacroLibraryTag);
-    EXPECT_EQ(form->BiboButton->text(), QStringLiteral("Makros"));
-    ASSERT_EQ(form->Bibo->SampleCount(), 2);
-    EXPECT_EQ(form->Bibo->Sample(0).GetTypeName(), QStringLiteral("a"));
-    EXPECT_EQ(form->Bibo->Sample(1).GetTypeName(), QStringLiteral("verylongna"));
-    EXPECT_EQ(form->Bibo->Sample(1).InputCount(), 2);
-    EXPECT_EQ(form->Bibo->Sample(0).Input(0).Name(), QStringLiteral("IN"));
+    EXPECT_EQ(form->Library().CurrentCategory(), kMacroLibraryTag);
+    EXPECT_EQ(form->Library().CategoryButton()->text(), QStringLiteral("Makros"));
+    ASSERT_EQ(form->Library().Strip().SampleCount(), 2);
+    EXPECT_EQ(form->Library().Strip().Sample(0).GetTypeName(), QStringLiteral("a"));
+    EXPECT_EQ(form->Library().Strip().Sample(1).GetTypeName(), QStringLiteral("verylongna"));
+    EXPECT_EQ(form->Library().Strip().Sample(1).InputCount(), 2);
+    EXPECT_EQ(form->Library().Strip().Sample(0).Input(0).Name(), QStringLiteral("IN"));
     EXPECT_TRUE(QDir(tmp.path()).isEmpty()) << "the temporary library file is gone";
 
     // A press on a macro sample places its macro.
     TPlatine& board = *form->CurrentBoard();
-    const QPoint second(TBibo::ToDevice(form->Bibo->StripWidth() / 2),
-                        TBibo::ToDevice(form->Bibo->Boundaries()[1] - 60));
-    form->Bibo->MouseDown(Qt::LeftButton, second);
+    const QPoint second(TBibo::ToDevice(form->Library().Strip().StripWidth() / 2),
+                        TBibo::ToDevice(form->Library().Strip().Boundaries()[1] - 60));
+    form->Library().Strip().MouseDown(Qt::LeftButton, second);
     EXPECT_EQ(board.Mode(), TBoardMode::Placing);
     auto* macro = dynamic_cast<TMakro*>(board.SelectedObject());
     ASSERT_NE(macro, nullptr);
@@ -695,36 +698,36 @@ TEST_F(LibraryWindowTest, TheMacroLibraryShowsOneSamplePerMacroFile)
     board.MouseUp(Qt::RightButton, {}, board.Anchor());  // thrown away again
 
     // Deleting: the menu offers the macro pressed last; Cancel keeps it.
-    form->Bibo->MouseDown(Qt::RightButton, second);
-    form->PopupBiboPopup();
-    EXPECT_TRUE(form->Del1->isVisible());
-    EXPECT_TRUE(form->Del1->text().endsWith(QStringLiteral("verylongna")));
+    form->Library().Strip().MouseDown(Qt::RightButton, second);
+    form->MacroLibrary().MenuOpening();
+    EXPECT_TRUE(form->MacroLibrary().DeleteItem()->isVisible());
+    EXPECT_TRUE(form->MacroLibrary().DeleteItem()->text().endsWith(QStringLiteral("verylongna")));
     messages.clear();
     messages.queueAnswer(Msg::Cancel);
-    form->Del1Click();
+    form->MacroLibrary().DeleteOffered();
     ASSERT_EQ(messages.entries().size(), 1u);
     EXPECT_EQ(messages.entries()[0].text, QStringLiteral("Möchten Sie das Makro \"verylongna\" wirklich löschen?"));
     EXPECT_EQ(messages.entries()[0].caption, QStringLiteral("Makro löschen"));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("verylongname12.mak")));
     messages.queueAnswer(Msg::Ok);
-    form->Del1Click();
+    form->MacroLibrary().DeleteOffered();
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("verylongname12.mak")));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("a.mak")));
-    EXPECT_EQ(form->Bibo->SampleCount(), 1);
+    EXPECT_EQ(form->Library().Strip().SampleCount(), 1);
 
     // A press on an ordinary sample hides the item again.
-    form->ShowCategoryNumber(2);
-    form->Bibo->MouseDown(Qt::RightButton, QPoint(20, 20));
-    form->PopupBiboPopup();
-    EXPECT_FALSE(form->Del1->isVisible());
+    form->Library().ShowCategoryNumber(2);
+    form->Library().Strip().MouseDown(Qt::RightButton, QPoint(20, 20));
+    form->MacroLibrary().MenuOpening();
+    EXPECT_FALSE(form->MacroLibrary().DeleteItem()->isVisible());
 
     // Plus and Minus from the macro library.
-    form->MakroClick();
-    form->sb_BiboPlus->click();
-    EXPECT_EQ(form->CurrentCategory(), 16);
-    form->MakroClick();
-    form->sb_BiboMinus->click();
-    EXPECT_EQ(form->CurrentCategory(), 49);
+    form->MacroLibrary().Show();
+    form->Library().NextButton()->click();
+    EXPECT_EQ(form->Library().CurrentCategory(), 16);
+    form->MacroLibrary().Show();
+    form->Library().PreviousButton()->click();
+    EXPECT_EQ(form->Library().CurrentCategory(), 49);
     closeWithoutSaving(*form);
     qputenv("TMPDIR", oldTmp);
 }
@@ -740,10 +743,10 @@ TEST_F(LibraryWindowTest, SavingAMacroShowsTheMacroLibraryOfItsFolder)
     QDir().mkpath(folder);
     ASSERT_TRUE(form->SaveProject(folder + QStringLiteral("adder.mak")));
     EXPECT_EQ(form->Settings().MacroFolder(), folder);
-    EXPECT_EQ(form->CurrentCategory(), kMacroLibraryTag);
-    ASSERT_EQ(form->Bibo->SampleCount(), 1);
-    EXPECT_EQ(form->Bibo->Sample(0).GetTypeName(), QStringLiteral("adder"));
-    EXPECT_EQ(form->Bibo->Sample(0).InputCount(), 1);
+    EXPECT_EQ(form->Library().CurrentCategory(), kMacroLibraryTag);
+    ASSERT_EQ(form->Library().Strip().SampleCount(), 1);
+    EXPECT_EQ(form->Library().Strip().Sample(0).GetTypeName(), QStringLiteral("adder"));
+    EXPECT_EQ(form->Library().Strip().Sample(0).InputCount(), 1);
     closeWithoutSaving(*form);
 }
 
@@ -751,13 +754,13 @@ TEST_F(LibraryWindowTest, AnEmptyMacroFolderGivesAnEmptyStripAndTheFolderEdit)
 {
     QDir().mkpath(exe.file(QStringLiteral("empty")));
     auto form = startWithLibrary();
-    form->MakroPathEdit->show();
-    form->MakroPathEdit->setText(exe.file(QStringLiteral("empty")));
-    EXPECT_EQ(form->Bibo->SampleCount(), 0);
-    EXPECT_TRUE(form->MakroPathEdit->isVisible());
+    form->Library().MacroFolderEdit()->show();
+    form->Library().MacroFolderEdit()->setText(exe.file(QStringLiteral("empty")));
+    EXPECT_EQ(form->Library().Strip().SampleCount(), 0);
+    EXPECT_TRUE(form->Library().MacroFolderEdit()->isVisible());
     EXPECT_EQ(form->Settings().MacroFolder(), exe.file(QStringLiteral("empty/")));
-    form->ShowCategoryNumber(2);
-    EXPECT_FALSE(form->MakroPathEdit->isVisible());
+    form->Library().ShowCategoryNumber(2);
+    EXPECT_FALSE(form->Library().MacroFolderEdit()->isVisible());
     closeWithoutSaving(*form);
 }
 

@@ -17,6 +17,8 @@
 #include "core/ui/HintBox.h"
 #include "tests/core/EngineTestSupport.h"
 #include "tests/support/TestComponents.h"
+#include "workbench/MacroPages.h"
+#include "tests/workbench/WindowControl.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -67,30 +69,30 @@ TEST_F(MacroPages, ImportOpenSwitchAndDeleteAMacro)
     ASSERT_NE(macro->InnerBoard(), nullptr);
 
     form->Bearbeiten2Click();
-    ASSERT_EQ(form->TabSet->count(), 2);
-    EXPECT_EQ(form->TabSet->tabText(1), QStringLiteral("filter"));
+    ASSERT_EQ(form->Pages().TabBar()->count(), 2);
+    EXPECT_EQ(form->Pages().TabBar()->tabText(1), QStringLiteral("filter"));
     EXPECT_EQ(form->CurrentBoard(), macro->InnerBoard());
     EXPECT_EQ(form->CurrentDesign(), macro->PanelDesign);
     // A renamed macro renames its page and its panel design.
     macro->SetMacroName(QStringLiteral("tiefpass"));
     macro->OnRename(*macro);
-    EXPECT_EQ(form->TabSet->tabText(1), QStringLiteral("tiefpass"));
+    EXPECT_EQ(form->Pages().TabBar()->tabText(1), QStringLiteral("tiefpass"));
     EXPECT_EQ(macro->PanelDesign->ElementName(), QStringLiteral("Makro: tiefpass"));
     // Ctrl+Tab goes round to the root page; opening again selects the page.
     QTest::keyClick(form.get(), Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(form->TabSet->currentIndex(), 0);
+    EXPECT_EQ(form->Pages().TabBar()->currentIndex(), 0);
     EXPECT_EQ(form->CurrentBoard(), &root());
     EXPECT_EQ(form->CurrentDesign(), form->RootDesign());
     form->ShowMacroBoard(*macro);
-    EXPECT_EQ(form->TabSet->count(), 2);
-    EXPECT_EQ(form->TabSet->currentIndex(), 1);
-    form->TabSet->setCurrentIndex(0);
+    EXPECT_EQ(form->Pages().TabBar()->count(), 2);
+    EXPECT_EQ(form->Pages().TabBar()->currentIndex(), 1);
+    form->Pages().TabBar()->setCurrentIndex(0);
 
     // Deleting the macro removes its page.
     root().SelectAll(false);
     root().SelectObject(macro, true);
     form->Lschen1Click();
-    EXPECT_EQ(form->TabSet->count(), 1);
+    EXPECT_EQ(form->Pages().TabBar()->count(), 1);
     EXPECT_EQ(form->OpenBoards().size(), 1u);
     EXPECT_EQ(root().ObjectCount(), 0);
 }
@@ -126,15 +128,15 @@ TEST_F(MacroPages, ClosingPagesShowsTheRightNeighbourElseTheLeft)
     ASSERT_TRUE(first && second);
     form->ShowMacroBoard(*first);
     form->ShowMacroBoard(*second);
-    form->TabSet->setCurrentIndex(1);
-    form->Makrofensterschliessen1Click();
-    EXPECT_EQ(form->TabSet->count(), 2);
+    form->Pages().TabBar()->setCurrentIndex(1);
+    form->Pages().CloseCurrentPage();
+    EXPECT_EQ(form->Pages().TabBar()->count(), 2);
     EXPECT_EQ(form->CurrentBoard(), second->InnerBoard());
-    form->Makrofensterschliessen1Click();
-    EXPECT_EQ(form->TabSet->count(), 1);
+    form->Pages().CloseCurrentPage();
+    EXPECT_EQ(form->Pages().TabBar()->count(), 1);
     EXPECT_EQ(form->CurrentBoard(), &root());
-    form->Makrofensterschliessen1Click();  // the root page stays
-    EXPECT_EQ(form->TabSet->count(), 1);
+    form->Pages().CloseCurrentPage();  // the root page stays
+    EXPECT_EQ(form->Pages().TabBar()->count(), 1);
 }
 
 TEST_F(MacroPages, MacroPinsFollowThePinComponentsOfTheInnerBoard)
@@ -202,10 +204,10 @@ TEST_F(MacroPages, TheHintBoxGoesWhenTheBoardUnderItChangesOrAModeStarts)
     };
     const Case cases[] = {
         {"macro page opened", [&] { form->ShowMacroBoard(*macro); }},
-        {"page tab switched", [&] { form->TabSet->setCurrentIndex(0); }},
-        {"wire tool", [&] { form->LineBtn->click(); }},
-        {"zoom tool", [&] { form->ZoomBtn->click(); }},
-        {"text tool", [&] { form->ToolButton15->trigger(); }},
+        {"page tab switched", [&] { form->Pages().TabBar()->setCurrentIndex(0); }},
+        {"wire tool", [&] { windowControl<QToolButton>(*form, "LineBtn")->click(); }},
+        {"zoom tool", [&] { windowControl<QToolButton>(*form, "ZoomBtn")->click(); }},
+        {"text tool", [&] { windowControl<QAction>(*form, "ToolButton15")->trigger(); }},
         {"wire from a pin",
          [&] {
              root().MouseDown(Qt::LeftButton, {}, wireStart());
@@ -215,9 +217,9 @@ TEST_F(MacroPages, TheHintBoxGoesWhenTheBoardUnderItChangesOrAModeStarts)
          [&] {
              root().SelectAll(true);
              form->UpdateTools();
-             form->Kopieren1->trigger();
+             windowControl<QAction>(*form, "Kopieren1")->trigger();
              form->UpdateTools();
-             form->Einfgen1->trigger();
+             windowControl<QAction>(*form, "Einfgen1")->trigger();
          }},
         {"macro import",
          [&] {
@@ -241,11 +243,11 @@ TEST_F(MacroPages, TheHintBoxGoesWhenTheBoardUnderItChangesOrAModeStarts)
         TPlatine& shown = *form->CurrentBoard();
         if (shown.Mode() == TBoardMode::Placing)
             shown.MouseDown(Qt::RightButton, {}, QPoint(10, 10));
-        form->StandardBtn->click();
+        windowControl<QToolButton>(*form, "StandardBtn")->click();
         form->ShowHintAt(QStringLiteral("AND1"), QPoint(300, 300));
-        ASSERT_TRUE(form->HintBox->isVisible());
+        ASSERT_TRUE(form->HintBox()->isVisible());
         c.act();
-        EXPECT_FALSE(form->HintBox->isVisible());
+        EXPECT_FALSE(form->HintBox()->isVisible());
     }
 }
 

@@ -27,6 +27,8 @@
 #include "core/HardwareSeam.h"
 #include "core/ProjectFile.h"
 #include "tests/support/TestComponents.h"
+#include "workbench/MacroPages.h"
+#include "tests/workbench/WindowControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,7 +103,7 @@ TEST_F(MainBoard, TheRootBoardIsShownInTheBoardArea)
 {
     EXPECT_EQ(form->CurrentBoard(), board);
     EXPECT_EQ(form->OpenBoards(), std::vector<TPlatine*>{board});
-    EXPECT_EQ(form->BoardView->Board(), board);
+    EXPECT_EQ(form->Pages().View().Board(), board);
     EXPECT_EQ(board->RootBoard, board);
     EXPECT_EQ(board->Palette, form->Palette());
     EXPECT_EQ(board->Mode(), TBoardMode::Select);
@@ -123,7 +125,7 @@ TEST_F(MainBoard, DeleteOnlyWhileTheMainWindowIsActive)
 
     // Typing in a field of the main window deletes nothing on the board.
     QApplication::setActiveWindow(form.get());
-    auto* edit = new QLineEdit(form->P_Bibo);
+    auto* edit = new QLineEdit(form->centralWidget());
     edit->show();
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Delete);
@@ -168,9 +170,9 @@ TEST_F(MainBoard, TheHintBoxGoesWhenAnotherWindowTakesOverOrItsObjectGoes)
         QApplication::setActiveWindow(form.get());
         ASSERT_TRUE(form->isActiveWindow());
         form->ShowHintAt(QStringLiteral("AND1"), QPoint(300, 300));
-        ASSERT_TRUE(form->HintBox->isVisible());
+        ASSERT_TRUE(form->HintBox()->isVisible());
         c.act();
-        EXPECT_FALSE(form->HintBox->isVisible());
+        EXPECT_FALSE(form->HintBox()->isVisible());
     }
 }
 
@@ -186,7 +188,7 @@ TEST_F(MainBoard, HelpForTheOneSelectedComponent)
     form->Hilfe2Click();
     board->SelectObject(&b, true);
     QTest::keyClick(form.get(), Qt::Key_F1);  // two: the contents
-    form->Index->trigger();
+    windowControl<QAction>(*form, "Index")->trigger();
     EXPECT_EQ(help.opened, (QStringList{"18235.html", "18235.html", "index.html", "index.html"}));
 }
 
@@ -201,81 +203,81 @@ TEST_F(MainBoard, PopupFollowsTheSelection)
         Language = std::uint8_t(c.language);
         board->SelectAll(false);
         form->BoardPopupRequest();
-        EXPECT_FALSE(form->Hilfe2->isVisible());
-        EXPECT_FALSE(form->Lschen2->isEnabled());
-        EXPECT_FALSE(form->Tauschen->isEnabled());
-        form->BauteilMenu->hide();
+        EXPECT_FALSE(windowControl<QAction>(*form, "Hilfe2")->isVisible());
+        EXPECT_FALSE(windowControl<QAction>(*form, "Lschen2")->isEnabled());
+        EXPECT_FALSE(windowControl<QAction>(*form, "Tauschen")->isEnabled());
+        windowControl<QMenu>(*form, "BauteilMenu")->hide();
 
         board->SelectObject(&gate, true);
         form->BoardPopupRequest();
-        EXPECT_TRUE(form->BauteilMenu->isVisible());
-        EXPECT_TRUE(form->Hilfe2->isVisible());
-        EXPECT_EQ(form->Hilfe2->text(), QString::fromUtf8(c.help));
-        EXPECT_FALSE(form->HerstellerDatenblattVertrieb1->isVisible());  // no hardware component
-        EXPECT_TRUE(form->Lschen2->isEnabled());
-        EXPECT_TRUE(form->Tauschen->isEnabled());
-        EXPECT_FALSE(form->Bearbeiten2->isEnabled());  // no macro
-        form->BauteilMenu->hide();
+        EXPECT_TRUE(windowControl<QMenu>(*form, "BauteilMenu")->isVisible());
+        EXPECT_TRUE(windowControl<QAction>(*form, "Hilfe2")->isVisible());
+        EXPECT_EQ(windowControl<QAction>(*form, "Hilfe2")->text(), QString::fromUtf8(c.help));
+        EXPECT_FALSE(windowControl<QAction>(*form, "HerstellerDatenblattVertrieb1")->isVisible());  // no hardware component
+        EXPECT_TRUE(windowControl<QAction>(*form, "Lschen2")->isEnabled());
+        EXPECT_TRUE(windowControl<QAction>(*form, "Tauschen")->isEnabled());
+        EXPECT_FALSE(windowControl<QAction>(*form, "Bearbeiten2")->isEnabled());  // no macro
+        windowControl<QMenu>(*form, "BauteilMenu")->hide();
     }
-    form->Lschen2->trigger();
+    windowControl<QAction>(*form, "Lschen2")->trigger();
     EXPECT_FALSE(onBoard(gate));
 }
 
 TEST_F(MainBoard, EnablersFollowTheBoard)
 {
-    emit form->Bearbeiten1->aboutToShow();
-    EXPECT_FALSE(form->Lschen1->isEnabled());
-    EXPECT_FALSE(form->Allesauswhlen1->isEnabled());
-    EXPECT_FALSE(form->ToolButton9->isEnabled());
-    EXPECT_FALSE(form->tb_ZoomObjects->isEnabled());
+    emit windowControl<QMenu>(*form, "Bearbeiten1")->aboutToShow();
+    EXPECT_FALSE(windowControl<QAction>(*form, "Lschen1")->isEnabled());
+    EXPECT_FALSE(windowControl<QAction>(*form, "Allesauswhlen1")->isEnabled());
+    EXPECT_FALSE(windowControl<QAction>(*form, "ToolButton9")->isEnabled());
+    EXPECT_FALSE(windowControl<QAction>(*form, "tb_ZoomObjects")->isEnabled());
 
     addGate(400, 400);
-    emit form->Bearbeiten1->aboutToShow();
-    EXPECT_FALSE(form->Lschen1->isEnabled());
-    EXPECT_TRUE(form->Allesauswhlen1->isEnabled());
-    EXPECT_TRUE(form->tb_ZoomObjects->isEnabled());
+    emit windowControl<QMenu>(*form, "Bearbeiten1")->aboutToShow();
+    EXPECT_FALSE(windowControl<QAction>(*form, "Lschen1")->isEnabled());
+    EXPECT_TRUE(windowControl<QAction>(*form, "Allesauswhlen1")->isEnabled());
+    EXPECT_TRUE(windowControl<QAction>(*form, "tb_ZoomObjects")->isEnabled());
 
     QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(board->HasSelection());
     form->UpdateTools();
-    EXPECT_TRUE(form->ToolButton9->isEnabled());
-    EXPECT_TRUE(form->tb_ZoomMarked->isEnabled());
-    EXPECT_TRUE(form->ToolButton7->isEnabled());
+    EXPECT_TRUE(windowControl<QAction>(*form, "ToolButton9")->isEnabled());
+    EXPECT_TRUE(windowControl<QAction>(*form, "tb_ZoomMarked")->isEnabled());
+    EXPECT_TRUE(windowControl<QAction>(*form, "ToolButton7")->isEnabled());
 }
 
 TEST_F(MainBoard, GridIsOneFlagOfTheRootBoardAndKeptInTheSettings)
 {
-    form->SB_Raster->trigger();
+    windowControl<QAction>(*form, "SB_Raster")->trigger();
     EXPECT_TRUE(board->ShowGrid);
-    emit form->Option->aboutToShow();
-    EXPECT_TRUE(form->Raster->isChecked());
+    emit windowControl<QMenu>(*form, "Option")->aboutToShow();
+    EXPECT_TRUE(windowControl<QAction>(*form, "Raster")->isChecked());
     QTest::keyClick(form.get(), Qt::Key_G, Qt::ControlModifier);
     EXPECT_FALSE(board->ShowGrid);
-    EXPECT_FALSE(form->SB_Raster->isChecked());
-    form->Raster->trigger();
-    EXPECT_TRUE(form->SB_Raster->isChecked());
+    EXPECT_FALSE(windowControl<QAction>(*form, "SB_Raster")->isChecked());
+    windowControl<QAction>(*form, "Raster")->trigger();
+    EXPECT_TRUE(windowControl<QAction>(*form, "SB_Raster")->isChecked());
     closeWindow(*form);
     EXPECT_EQ(IniFile(settingsFile()).readString(QStringLiteral("OPTIONS"), QStringLiteral("RASTER")),
               QStringLiteral("1"));
     form = start();
     EXPECT_TRUE(form->RootBoard()->ShowGrid);
-    EXPECT_TRUE(form->SB_Raster->isChecked());
+    EXPECT_TRUE(windowControl<QAction>(*form, "SB_Raster")->isChecked());
     board = form->RootBoard();
 }
 
 TEST_F(MainBoard, MouseModeButtonsAndTheBoardsMode)
 {
-    form->ZoomBtn->click();
+    windowControl<QToolButton>(*form, "ZoomBtn")->click();
     EXPECT_EQ(board->Mode(), TBoardMode::Zoom);
     EXPECT_EQ(board->Editor().PreviousMode, TBoardMode::Zoom);
-    form->LineBtn->click();
+    windowControl<QToolButton>(*form, "LineBtn")->click();
     EXPECT_EQ(board->Mode(), TBoardMode::Wire);
     // The board leaves wire mode by itself (right click without a wire):
     // the buttons follow.
     board->SetMode(TBoardMode::Select);
     form->BoardModeChanged();
-    EXPECT_TRUE(form->StandardBtn->isChecked());
-    form->ToolButton15->trigger();
+    EXPECT_TRUE(windowControl<QToolButton>(*form, "StandardBtn")->isChecked());
+    windowControl<QAction>(*form, "ToolButton15")->trigger();
     EXPECT_EQ(board->Mode(), TBoardMode::Text);
 }
 
@@ -286,9 +288,9 @@ TEST_F(MainBoard, TheWheelZoomsAtTheCursorOverTheBoardItsScrollBarsAndPageTabs)
     form->setGeometry(20, 20, 760, 540);
     form->show();
     QWidget& w = *form;
-    TPlatineView& view = *form->BoardView;
-    QScrollBar& vertical = *form->PlatineScrollbox->verticalScrollBar();
-    QScrollBar& horizontal = *form->PlatineScrollbox->horizontalScrollBar();
+    TPlatineView& view = form->Pages().View();
+    QScrollBar& vertical = *windowControl<QAbstractScrollArea>(*form, "PlatineScrollbox")->verticalScrollBar();
+    QScrollBar& horizontal = *windowControl<QAbstractScrollArea>(*form, "PlatineScrollbox")->horizontalScrollBar();
     ASSERT_TRUE(vertical.isVisible() && horizontal.isVisible());
     vertical.setValue(vertical.maximum() / 2);
     horizontal.setValue(horizontal.maximum() / 2);
@@ -300,7 +302,7 @@ TEST_F(MainBoard, TheWheelZoomsAtTheCursorOverTheBoardItsScrollBarsAndPageTabs)
     };
     for (const Place& p : {Place{"board", onBoard}, Place{"vertical bar", vertical.mapTo(&w, vertical.rect().center())},
                            Place{"horizontal bar", horizontal.mapTo(&w, horizontal.rect().center())},
-                           Place{"page tabs", form->TabSet->mapTo(&w, form->TabSet->rect().center())}}) {
+                           Place{"page tabs", form->Pages().TabBar()->mapTo(&w, form->Pages().TabBar()->rect().center())}}) {
         SCOPED_TRACE(p.name);
         const double zoom = board->Zoom();
         const QPoint middle = board->ScreenToBoard(view.VisibleArea().center());
@@ -331,24 +333,24 @@ TEST_F(MainBoard, TheWheelZoomsAtTheCursorOverTheBoardItsScrollBarsAndPageTabs)
 
     // Zoom mode zooms too; a wire, a placement or a text label being made
     // keeps the zoom.
-    form->ZoomBtn->click();
+    windowControl<QToolButton>(*form, "ZoomBtn")->click();
     zoom = board->Zoom();
     turnWheel(w, onBoard, 120);
     EXPECT_NEAR(board->Zoom(), zoom * 1.1, 1e-9);
     registerTestComponents(BoardObjectClasses());
     board->SelectObject(&addGate(1000, 1000), true);
     form->UpdateTools();
-    form->Kopieren1->trigger();
+    windowControl<QAction>(*form, "Kopieren1")->trigger();
     struct Mode {
         const char* name;
         std::function<void()> start;
         TBoardMode mode;
     };
-    for (const Mode& m : {Mode{"wire", [&] { form->LineBtn->click(); }, TBoardMode::Wire},
-                          Mode{"text", [&] { form->ToolButton15->trigger(); }, TBoardMode::Text},
-                          Mode{"placing", [&] { form->Einfgen1->trigger(); }, TBoardMode::Placing}}) {
+    for (const Mode& m : {Mode{"wire", [&] { windowControl<QToolButton>(*form, "LineBtn")->click(); }, TBoardMode::Wire},
+                          Mode{"text", [&] { windowControl<QAction>(*form, "ToolButton15")->trigger(); }, TBoardMode::Text},
+                          Mode{"placing", [&] { windowControl<QAction>(*form, "Einfgen1")->trigger(); }, TBoardMode::Placing}}) {
         SCOPED_TRACE(m.name);
-        form->StandardBtn->click();
+        windowControl<QToolButton>(*form, "StandardBtn")->click();
         form->UpdateTools();
         m.start();
         ASSERT_EQ(board->Mode(), m.mode);
@@ -376,7 +378,7 @@ TEST_F(MainBoard, CleanUpSelectsWiresToALooseEnd)
 
 TEST_F(MainBoard, CreateCommandPlacesTheChosenClass)
 {
-    form->CreateCombo->setCurrentText(QStringLiteral("TText"));
+    windowControl<QComboBox>(*form, "CreateCombo")->setCurrentText(QStringLiteral("TText"));
     form->Button1Click();
     ASSERT_GE(board->ObjectCount(), 1);
     EXPECT_NE(dynamic_cast<TText*>(board->Object(board->ObjectCount() - 1)), nullptr);
@@ -386,11 +388,11 @@ TEST_F(MainBoard, CreateCommandPlacesTheChosenClass)
 
     // A stored class whose subsystem this build lacks says so.
     board->MouseUp(Qt::RightButton, Qt::NoModifier, QPoint(10, 10));  // drop the placed label
-    form->CreateCombo->setCurrentText(QStringLiteral("TBTRaendel"));
+    windowControl<QComboBox>(*form, "CreateCombo")->setCurrentText(QStringLiteral("TBTRaendel"));
     form->Button1Click();
     ASSERT_EQ(messages.entries().size(), 1u);
     EXPECT_EQ(messages.entries()[0].text, QStringLiteral("\"TBTRaendel\" ist in dieser Version nicht verfügbar."));
-    form->CreateCombo->setCurrentText(QStringLiteral("TK8055"));
+    windowControl<QComboBox>(*form, "CreateCombo")->setCurrentText(QStringLiteral("TK8055"));
     form->Button1Click();
     ASSERT_EQ(messages.entries().size(), 2u);
     EXPECT_TRUE(messages.entries()[1].text.contains(QStringLiteral("TK8055")));
@@ -402,12 +404,12 @@ TEST_F(MainBoard, CopyCutPasteAndDuplicatePassThroughTheCopyStream)
     TTestAnd& gate = addGate(1000, 1000);
     board->SelectObject(&gate, true);
     form->UpdateTools();  // the board's tool event, as a selecting click sends it
-    form->Kopieren1->trigger();
+    windowControl<QAction>(*form, "Kopieren1")->trigger();
     form->UpdateTools();
-    EXPECT_TRUE(form->ToolButton8->isEnabled());
+    EXPECT_TRUE(windowControl<QAction>(*form, "ToolButton8")->isEnabled());
 
     // The pasted copy hangs at the mouse, selected, with a number of its own.
-    form->Einfgen1->trigger();
+    windowControl<QAction>(*form, "Einfgen1")->trigger();
     ASSERT_EQ(gates().size(), 2u);
     TIOBauteil* pasted = gates()[1];
     EXPECT_TRUE(pasted->GetSelected());
@@ -416,10 +418,10 @@ TEST_F(MainBoard, CopyCutPasteAndDuplicatePassThroughTheCopyStream)
 
     // Cut: the copy goes, and can come back.
     board->SetMode(TBoardMode::Select);
-    form->Ausschneiden1->trigger();
+    windowControl<QAction>(*form, "Ausschneiden1")->trigger();
     EXPECT_EQ(gates().size(), 1u);
     EXPECT_TRUE(onBoard(gate));
-    form->Einfgen1->trigger();
+    windowControl<QAction>(*form, "Einfgen1")->trigger();
     EXPECT_EQ(gates().size(), 2u);
 
     // Duplicate copies the selection and pastes it at once.
@@ -427,7 +429,7 @@ TEST_F(MainBoard, CopyCutPasteAndDuplicatePassThroughTheCopyStream)
     board->SelectAll(false);
     board->SelectObject(&gate, true);
     form->UpdateTools();
-    form->Duplizieren1->trigger();
+    windowControl<QAction>(*form, "Duplizieren1")->trigger();
     EXPECT_EQ(gates().size(), 3u);
 }
 
@@ -437,7 +439,7 @@ TEST_F(MainBoard, TheClipboardCarriesTheBoardFormatAndAPictureBothWays)
     TTestAnd& gate = addGate(1000, 1000);
     board->SelectObject(&gate, true);
     form->UpdateTools();
-    form->Kopieren1->trigger();
+    windowControl<QAction>(*form, "Kopieren1")->trigger();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->data(QLatin1String(kBoardMimeType)), board->CopiedBytes());
@@ -457,7 +459,7 @@ TEST_F(MainBoard, TheClipboardCarriesTheBoardFormatAndAPictureBothWays)
     }
     CopyBoardSelection(other);
     board->SelectAll(false);
-    form->Einfgen1->trigger();
+    windowControl<QAction>(*form, "Einfgen1")->trigger();
     EXPECT_EQ(gates().size(), 3u);
     EXPECT_EQ(board->CopiedBytes(), otherCopy.data());
     EXPECT_TRUE(CanPasteBoard(*board));
@@ -469,7 +471,7 @@ TEST_F(MainBoard, HeldCtrlVPastesOnce)
     TTestAnd& gate = addGate(1000, 1000);
     board->SelectObject(&gate, true);
     form->UpdateTools();  // the board's tool event, as a selecting click sends it
-    form->Kopieren1->trigger();
+    windowControl<QAction>(*form, "Kopieren1")->trigger();
     QTest::simulateEvent(form.get(), true, Qt::Key_V, Qt::ControlModifier, QString(), false);
     for (int i = 0; i < 5; ++i) {  // auto-repeat while the keys are held
         QTest::simulateEvent(form.get(), false, Qt::Key_V, Qt::ControlModifier, QString(), true);
@@ -483,8 +485,8 @@ TEST_F(MainBoard, ConfigurationListShowsTheBoardShownWithoutBlocking)
 {
     // A component with a dialog is listed.
     board->Insert(std::make_unique<TBTJump>());
-    ASSERT_TRUE(form->Commands().Serves(form->Anwendung1));
-    form->Anwendung1->trigger();
+    ASSERT_TRUE(form->Commands().Serves(windowControl<QAction>(*form, "Anwendung1")));
+    windowControl<QAction>(*form, "Anwendung1")->trigger();
     TObjektliste* list = form->ObjektListe();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
@@ -547,19 +549,19 @@ TEST_F(MainBoard, EachCommandFollowsItsRule)
 TEST_F(MainBoard, MenuItemPopupItemAndToolButtonAreOneCommand)
 {
     const std::vector<std::vector<QAction*>> aliases = {
-        {form->Lschen1, form->Lschen2, form->ToolButton9},
-        {form->Kopieren1, form->Kopieren, form->ToolButton7},
-        {form->Ausschneiden1, form->Ausschneiden2, form->ToolButton6},
-        {form->Einfgen1, form->Einfgen, form->ToolButton8},
-        {form->Duplizieren1, form->Duplizieren, form->ToolButton12},
-        {form->Nachvornesetzen1, form->NachVorn},
-        {form->Nachhintensetzen1, form->NachHinten},
-        {form->Speichern1, form->ToolButton3},
-        {form->Drucken1, form->ToolButton4},
-        {form->Raster, form->SB_Raster},
-        {form->Anwendung1, form->tb_Config},
-        {form->Stueckliste, form->ToolButton17},
-        {form->Compilieren, form->tb_Compile},
+        {windowControl<QAction>(*form, "Lschen1"), windowControl<QAction>(*form, "Lschen2"), windowControl<QAction>(*form, "ToolButton9")},
+        {windowControl<QAction>(*form, "Kopieren1"), windowControl<QAction>(*form, "Kopieren"), windowControl<QAction>(*form, "ToolButton7")},
+        {windowControl<QAction>(*form, "Ausschneiden1"), windowControl<QAction>(*form, "Ausschneiden2"), windowControl<QAction>(*form, "ToolButton6")},
+        {windowControl<QAction>(*form, "Einfgen1"), windowControl<QAction>(*form, "Einfgen"), windowControl<QAction>(*form, "ToolButton8")},
+        {windowControl<QAction>(*form, "Duplizieren1"), windowControl<QAction>(*form, "Duplizieren"), windowControl<QAction>(*form, "ToolButton12")},
+        {windowControl<QAction>(*form, "Nachvornesetzen1"), windowControl<QAction>(*form, "NachVorn")},
+        {windowControl<QAction>(*form, "Nachhintensetzen1"), windowControl<QAction>(*form, "NachHinten")},
+        {windowControl<QAction>(*form, "Speichern1"), windowControl<QAction>(*form, "ToolButton3")},
+        {windowControl<QAction>(*form, "Drucken1"), windowControl<QAction>(*form, "ToolButton4")},
+        {windowControl<QAction>(*form, "Raster"), windowControl<QAction>(*form, "SB_Raster")},
+        {windowControl<QAction>(*form, "Anwendung1"), windowControl<QAction>(*form, "tb_Config")},
+        {windowControl<QAction>(*form, "Stueckliste"), windowControl<QAction>(*form, "ToolButton17")},
+        {windowControl<QAction>(*form, "Compilieren"), windowControl<QAction>(*form, "tb_Compile")},
     };
     for (const auto& group : aliases) {
         const QString id = form->Commands().CommandOf(group.front());
@@ -572,26 +574,26 @@ TEST_F(MainBoard, MenuItemPopupItemAndToolButtonAreOneCommand)
     addGate(400, 400);
     board->SelectAll(true);
     form->UpdateTools();
-    ASSERT_TRUE(form->Lschen2->isEnabled());
-    form->Lschen2->trigger();
+    ASSERT_TRUE(windowControl<QAction>(*form, "Lschen2")->isEnabled());
+    windowControl<QAction>(*form, "Lschen2")->trigger();
     EXPECT_EQ(board->ObjectCount(), 0);
     form->UpdateTools();
-    EXPECT_FALSE(form->Lschen1->isEnabled());
-    EXPECT_FALSE(form->Lschen2->isEnabled());
-    EXPECT_FALSE(form->ToolButton9->isEnabled());
+    EXPECT_FALSE(windowControl<QAction>(*form, "Lschen1")->isEnabled());
+    EXPECT_FALSE(windowControl<QAction>(*form, "Lschen2")->isEnabled());
+    EXPECT_FALSE(windowControl<QAction>(*form, "ToolButton9")->isEnabled());
 }
 
 TEST_F(MainBoard, CommandsNoPartServesAreAbsentAndStayDisabled)
 {
-    emit form->Hilfe1->aboutToShow();
-    emit form->Frontplatte1->aboutToShow();
-    for (QAction* a : {form->Hardware2, form->tb_ConfigHW, form->UntersttzeHardware1, form->InternetForum1,
-                       form->HerstellerDatenblattVertrieb1, form->Eigenschaften1, form->tb_Frontplatte,
-                       form->FPAnzeigen}) {
+    emit windowControl<QMenu>(*form, "Hilfe1")->aboutToShow();
+    emit windowControl<QMenu>(*form, "Frontplatte1")->aboutToShow();
+    for (QAction* a : {windowControl<QAction>(*form, "Hardware2"), windowControl<QAction>(*form, "tb_ConfigHW"), windowControl<QAction>(*form, "UntersttzeHardware1"), windowControl<QAction>(*form, "InternetForum1"),
+                       windowControl<QAction>(*form, "HerstellerDatenblattVertrieb1"), windowControl<QAction>(*form, "Eigenschaften1"), windowControl<QAction>(*form, "tb_Frontplatte"),
+                       windowControl<QAction>(*form, "FPAnzeigen")}) {
         EXPECT_FALSE(form->Commands().Serves(a)) << a->objectName().toStdString();
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     }
-    EXPECT_FALSE(form->SB_Front->isEnabled());  // no front panel window
+    EXPECT_FALSE(windowControl<QToolButton>(*form, "SB_Front")->isEnabled());  // no front panel window
 }
 
 TEST_F(MainBoard, ATestAddedCommandFollowsMenusAndShortcutsWithoutTheMainWindow)
@@ -603,7 +605,7 @@ TEST_F(MainBoard, ATestAddedCommandFollowsMenusAndShortcutsWithoutTheMainWindow)
     item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     item->setShortcutContext(Qt::WindowShortcut);
     QMenu* options = host.Menu(TMainMenu::Options);
-    ASSERT_EQ(options, form->Option);
+    ASSERT_EQ(options, windowControl<QMenu>(*form, "Option"));
     options->addAction(item);
     // The window (and its command table) is torn down after this frame
     // ends, and may still ask the command whether it is enabled.
@@ -644,19 +646,19 @@ TEST_F(MainBoard, TheHandleNamesEveryMenuAndTheControlsLeftToASubsystem)
 {
     const TMainWindowHost& host = *form;
     const std::vector<std::pair<TMainMenu, QMenu*>> menus = {
-        {TMainMenu::File, form->Datei1},          {TMainMenu::Edit, form->Bearbeiten1},
-        {TMainMenu::FrontPanel, form->Frontplatte1}, {TMainMenu::Configuration, form->Konfiguration1},
-        {TMainMenu::Options, form->Option},        {TMainMenu::Window, form->Fenster1},
-        {TMainMenu::Help, form->Hilfe1},
+        {TMainMenu::File, windowControl<QMenu>(*form, "Datei1")},          {TMainMenu::Edit, windowControl<QMenu>(*form, "Bearbeiten1")},
+        {TMainMenu::FrontPanel, windowControl<QMenu>(*form, "Frontplatte1")}, {TMainMenu::Configuration, windowControl<QMenu>(*form, "Konfiguration1")},
+        {TMainMenu::Options, windowControl<QMenu>(*form, "Option")},        {TMainMenu::Window, windowControl<QMenu>(*form, "Fenster1")},
+        {TMainMenu::Help, windowControl<QMenu>(*form, "Hilfe1")},
     };
     for (const auto& [menu, expected] : menus)
         EXPECT_EQ(host.Menu(menu), expected) << expected->objectName().toStdString();
 
     const std::vector<std::pair<QString, std::vector<QObject*>>> controls = {
-        {kHardwareCommand, {form->Hardware2, form->tb_ConfigHW}},
-        {kSupportedHardwareCommand, {form->UntersttzeHardware1}},
-        {kForumCommand, {form->InternetForum1}},
-        {kComponentInfoCommand, {form->HerstellerDatenblattVertrieb1}},
+        {kHardwareCommand, {windowControl<QAction>(*form, "Hardware2"), windowControl<QAction>(*form, "tb_ConfigHW")}},
+        {kSupportedHardwareCommand, {windowControl<QAction>(*form, "UntersttzeHardware1")}},
+        {kForumCommand, {windowControl<QAction>(*form, "InternetForum1")}},
+        {kComponentInfoCommand, {windowControl<QAction>(*form, "HerstellerDatenblattVertrieb1")}},
         {kConfigurationCommand, {}},  // the window serves it itself
         {QStringLiteral("delete"), {}},
     };
@@ -670,24 +672,24 @@ TEST_F(MainBoard, ASubsystemServesTheHardwareCommandWithTheWindowsControls)
     int runs = 0;
     ASSERT_TRUE(host.Commands().Add(
         {.Id = kHardwareCommand, .Handler = [&] { ++runs; }, .Widgets = host.Controls(kHardwareCommand)}));
-    emit form->Konfiguration1->aboutToShow();
-    EXPECT_TRUE(form->Hardware2->isEnabled());
-    EXPECT_TRUE(form->tb_ConfigHW->isEnabled());
-    form->Hardware2->trigger();
-    form->tb_ConfigHW->trigger();
+    emit windowControl<QMenu>(*form, "Konfiguration1")->aboutToShow();
+    EXPECT_TRUE(windowControl<QAction>(*form, "Hardware2")->isEnabled());
+    EXPECT_TRUE(windowControl<QAction>(*form, "tb_ConfigHW")->isEnabled());
+    windowControl<QAction>(*form, "Hardware2")->trigger();
+    windowControl<QAction>(*form, "tb_ConfigHW")->trigger();
     EXPECT_EQ(runs, 2);
 
     // The front panel's run-mode tool bar reaches it by name during a run.
     QTest::keyClick(form.get(), Qt::Key_F9);
     ASSERT_TRUE(SimulationRunning);
-    EXPECT_FALSE(form->Hardware2->isEnabled());
+    EXPECT_FALSE(windowControl<QAction>(*form, "Hardware2")->isEnabled());
     form->ConfigureHardwareWhileRunning();
     EXPECT_EQ(runs, 3);
     QTest::keyClick(form.get(), Qt::Key_Escape);
     ASSERT_FALSE(SimulationRunning);
 
     ASSERT_TRUE(host.Commands().Remove(kHardwareCommand));
-    EXPECT_FALSE(form->Hardware2->isEnabled());
+    EXPECT_FALSE(windowControl<QAction>(*form, "Hardware2")->isEnabled());
 }
 
 // A hardware component for the manufacturer window's entries.
@@ -713,12 +715,12 @@ TEST_F(MainBoard, TheStripsInformationBoxAndThePopupItemShowAHardwareComponentsM
         board->SelectAll(false);
         board->SelectObject(selected, true);
         form->BoardPopupRequest();
-        EXPECT_EQ(form->HerstellerDatenblattVertrieb1->isVisible(), offered);
-        EXPECT_EQ(form->HerstellerDatenblattVertrieb1->isEnabled(), offered);
+        EXPECT_EQ(windowControl<QAction>(*form, "HerstellerDatenblattVertrieb1")->isVisible(), offered);
+        EXPECT_EQ(windowControl<QAction>(*form, "HerstellerDatenblattVertrieb1")->isEnabled(), offered);
         EXPECT_EQ(form->Commands().IsEnabled(kComponentInfoCommand), offered);
-        form->BauteilMenu->hide();
+        windowControl<QMenu>(*form, "BauteilMenu")->hide();
     }
-    form->HerstellerDatenblattVertrieb1->trigger();
+    windowControl<QAction>(*form, "HerstellerDatenblattVertrieb1")->trigger();
     EXPECT_EQ(shown, std::vector<TIOBauteil*>{&hardware});
 
     // The information box of a hardware sample in the library strip.
@@ -746,14 +748,14 @@ TEST_F(MainBoard, EditingStaysOffDuringARunWhateverUpdatesTheTable)
     // A key press (shortcut matching) and a board event update the table.
     QTest::keyClick(form.get(), Qt::Key_Shift);
     form->UpdateTools();
-    for (QAction* a : {form->ToolButton1, form->ToolButton3, form->ToolButton9, form->tb_ZoomAll, form->Lschen1,
-                       form->Kopieren1})
+    for (QAction* a : {windowControl<QAction>(*form, "ToolButton1"), windowControl<QAction>(*form, "ToolButton3"), windowControl<QAction>(*form, "ToolButton9"), windowControl<QAction>(*form, "tb_ZoomAll"), windowControl<QAction>(*form, "Lschen1"),
+                       windowControl<QAction>(*form, "Kopieren1")})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    EXPECT_TRUE(form->Index->isEnabled());  // help stays
+    EXPECT_TRUE(windowControl<QAction>(*form, "Index")->isEnabled());  // help stays
     QTest::keyClick(form.get(), Qt::Key_Escape);
-    EXPECT_TRUE(form->ToolButton1->isEnabled());
-    EXPECT_TRUE(form->tb_ZoomObjects->isEnabled());
-    EXPECT_FALSE(form->ToolButton9->isEnabled());  // the run's preparation cleared the selection
+    EXPECT_TRUE(windowControl<QAction>(*form, "ToolButton1")->isEnabled());
+    EXPECT_TRUE(windowControl<QAction>(*form, "tb_ZoomObjects")->isEnabled());
+    EXPECT_FALSE(windowControl<QAction>(*form, "ToolButton9")->isEnabled());  // the run's preparation cleared the selection
 }
 
 } // namespace

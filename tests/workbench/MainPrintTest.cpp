@@ -10,6 +10,7 @@
 #include "core/ui/PreviewDlg.h"
 #include "workbench/BoardPrint.h"
 #include "tests/support/DemoCircuit.h"
+#include "tests/workbench/WindowControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,7 +80,7 @@ protected:
 TEST_F(MainPrint, PrintCommandPrintsTheBoardOnOnePdfPage)
 {
     form->UpdateTools();
-    ASSERT_TRUE(form->Drucken1->isEnabled());
+    ASSERT_TRUE(windowControl<QAction>(*form, "Drucken1")->isEnabled());
     board->SelectAll(true);
     whenModalShows<TPreviewDlg>([](TPreviewDlg& d) {
         QApplication::processEvents();
@@ -91,7 +92,7 @@ TEST_F(MainPrint, PrintCommandPrintsTheBoardOnOnePdfPage)
             d.grab().save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("print-preview.png")));
         d.OK->click();
     });
-    form->Drucken1->trigger();
+    windowControl<QAction>(*form, "Drucken1")->trigger();
     EXPECT_FALSE(board->HasSelection());
 
     QFile pdf(PdfOutputFile());

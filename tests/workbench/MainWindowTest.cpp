@@ -16,6 +16,8 @@
 #include "core/ui/HintBox.h"
 #include "core/PanelWindow.h"
 #include "workbench/ClassCatalogue.h"
+#include "workbench/MacroPages.h"
+#include "tests/workbench/WindowControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,15 +52,15 @@ TEST_F(MainWindowTest, FreshStartShowsTheEditorAndWritesTheDefaultsAtClose)
     auto form = start();
     EXPECT_FALSE(RunTimeMode);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->TabSet->count(), 1);
-    EXPECT_EQ(form->TabSet->tabText(0), QStringLiteral("Hauptschaltung"));
+    EXPECT_EQ(form->Pages().TabBar()->count(), 1);
+    EXPECT_EQ(form->Pages().TabBar()->tabText(0), QStringLiteral("Hauptschaltung"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Quendrix 4.0"));
-    EXPECT_TRUE(form->Compilieren->isVisible());
-    EXPECT_TRUE(form->SB_Stop->isChecked());
-    EXPECT_TRUE(form->StandardBtn->isChecked());
-    EXPECT_TRUE(form->HintBtn->isChecked());
-    EXPECT_EQ(form->cbSpeed->currentText(), QStringLiteral("Fast"));
-    EXPECT_EQ(form->Status->text(), QStringLiteral("---"));
+    EXPECT_TRUE(windowControl<QAction>(*form, "Compilieren")->isVisible());
+    EXPECT_TRUE(windowControl<QToolButton>(*form, "SB_Stop")->isChecked());
+    EXPECT_TRUE(windowControl<QToolButton>(*form, "StandardBtn")->isChecked());
+    EXPECT_TRUE(windowControl<QToolButton>(*form, "HintBtn")->isChecked());
+    EXPECT_EQ(windowControl<QComboBox>(*form, "cbSpeed")->currentText(), QStringLiteral("Fast"));
+    EXPECT_EQ(windowControl<QLabel>(*form, "Status")->text(), QStringLiteral("---"));
     EXPECT_EQ(ExeFolder, exe.path());
     EXPECT_EQ(ProjectFolder, exe.path());
 
@@ -91,9 +93,9 @@ TEST_F(MainWindowTest, ChangedOptionsSurviveARestart)
 {
     {
         auto form = start();
-        form->HintBtn->click();           // component hints off
-        form->Hinweistexte->trigger();    // tool-tips off
-        form->cbSpeed->setCurrentIndex(1);
+        windowControl<QToolButton>(*form, "HintBtn")->click();           // component hints off
+        windowControl<QAction>(*form, "Hinweistexte")->trigger();    // tool-tips off
+        windowControl<QComboBox>(*form, "cbSpeed")->setCurrentIndex(1);
         form->showNormal();
         form->setGeometry(40, 50, 900, 640);
         ASSERT_TRUE(closeWindow(*form));
@@ -107,11 +109,11 @@ TEST_F(MainWindowTest, ChangedOptionsSurviveARestart)
     }
     ComponentHintsOn = true;
     auto form = start();
-    EXPECT_FALSE(form->HintBtn->isChecked());
+    EXPECT_FALSE(windowControl<QToolButton>(*form, "HintBtn")->isChecked());
     EXPECT_FALSE(ComponentHintsOn);
-    EXPECT_FALSE(form->Hinweistexte->isChecked());
+    EXPECT_FALSE(windowControl<QAction>(*form, "Hinweistexte")->isChecked());
     EXPECT_FALSE(form->Settings().Options().Hint);
-    EXPECT_EQ(form->cbSpeed->currentIndex(), 1);
+    EXPECT_EQ(windowControl<QComboBox>(*form, "cbSpeed")->currentIndex(), 1);
     EXPECT_FALSE(form->Settings().FastMode());
     EXPECT_FALSE(form->isMaximized());
     EXPECT_EQ(form->geometry(), QRect(40, 50, 900, 640));
@@ -241,8 +243,8 @@ TEST_F(MainWindowTest, CaptionsInThreeLanguages)
                 shown = button->toolTip();
             EXPECT_EQ(shown, pick(h)) << h.object << " language " << lang;
         }
-        EXPECT_EQ(form->TabSet->tabText(0), QString::fromUtf8(tabs[lang]));
-        EXPECT_EQ(form->FileDialogTexts.SaveTitle, QString::fromUtf8(saveTitles[lang]));
+        EXPECT_EQ(form->Pages().TabBar()->tabText(0), QString::fromUtf8(tabs[lang]));
+        EXPECT_EQ(form->FileDialogTexts().SaveTitle, QString::fromUtf8(saveTitles[lang]));
         closeWindow(*form);
     }
 }
@@ -266,14 +268,15 @@ TEST_F(MainWindowTest, RegistryKnowsEveryStoredClass)
     }
     EXPECT_TRUE(HardwareInterfaceClasses().Contains(QStringLiteral("tk8055")));
     // "Create" offers the catalogue's creatable names, in their order.
+    auto* createCombo = windowControl<QComboBox>(*form, "CreateCombo");
     QStringList offered;
-    for (int i = 0; i < form->CreateCombo->count(); ++i)
-        offered << form->CreateCombo->itemText(i);
+    for (int i = 0; i < createCombo->count(); ++i)
+        offered << createCombo->itemText(i);
     EXPECT_EQ(offered, CreatableClassNames());
-    EXPECT_FALSE(form->Button1->isVisible());
-    EXPECT_FALSE(form->CreateCombo->isVisible());
-    EXPECT_FALSE(form->SaveBibo1->isVisible());
-    EXPECT_FALSE(form->LoadBibo1->isVisible());
+    EXPECT_FALSE(windowControl<QPushButton>(*form, "Button1")->isVisible());
+    EXPECT_FALSE(createCombo->isVisible());
+    EXPECT_FALSE(windowControl<QAction>(*form, "SaveBibo1")->isVisible());
+    EXPECT_FALSE(windowControl<QAction>(*form, "LoadBibo1")->isVisible());
 }
 
 TEST_F(MainWindowTest, ServicesRunFromStartToClose)
@@ -302,9 +305,9 @@ TEST_F(MainWindowTest, FrontPanelSettingsAndCommands)
     setup.ProgramFile = exe.file(QStringLiteral("quendrix40"));
     TForm1 form(std::move(setup));
     form.SetFrontPanel(&panel);
-    EXPECT_FALSE(form.Commands().Serves(form.Hardware2));  // no hardware dialog in this build
-    EXPECT_FALSE(form.Hardware2->isEnabled());
-    EXPECT_TRUE(form.Commands().Serves(form.Eigenschaften1));
+    EXPECT_FALSE(form.Commands().Serves(windowControl<QAction>(form, "Hardware2")));  // no hardware dialog in this build
+    EXPECT_FALSE(windowControl<QAction>(form, "Hardware2")->isEnabled());
+    EXPECT_TRUE(form.Commands().Serves(windowControl<QAction>(form, "Eigenschaften1")));
     form.FormShow();
     EXPECT_TRUE(GridVisible);
     EXPECT_EQ(GridColour, 255u);
@@ -314,14 +317,14 @@ TEST_F(MainWindowTest, FrontPanelSettingsAndCommands)
     // The frame stands where the settings put it; the client area has the size.
     EXPECT_EQ(QRect(panel.window.pos(), panel.window.size()), QRect(20, 30, 400, 250));
 
-    emit form.Frontplatte1->aboutToShow();
-    EXPECT_TRUE(form.Eigenschaften1->isEnabled());
-    EXPECT_FALSE(form.Lschen3->isEnabled());  // one page only
-    form.NeueFrontplatteerzeugen1->trigger();
+    emit windowControl<QMenu>(form, "Frontplatte1")->aboutToShow();
+    EXPECT_TRUE(windowControl<QAction>(form, "Eigenschaften1")->isEnabled());
+    EXPECT_FALSE(windowControl<QAction>(form, "Lschen3")->isEnabled());  // one page only
+    windowControl<QAction>(form, "NeueFrontplatteerzeugen1")->trigger();
     EXPECT_EQ(panel.pages, 2);
-    emit form.Frontplatte1->aboutToShow();
-    EXPECT_TRUE(form.Lschen3->isEnabled());
-    form.tb_Frontplatte->trigger();
+    emit windowControl<QMenu>(form, "Frontplatte1")->aboutToShow();
+    EXPECT_TRUE(windowControl<QAction>(form, "Lschen3")->isEnabled());
+    windowControl<QAction>(form, "tb_Frontplatte")->trigger();
     EXPECT_EQ(panel.setups, 1);
 
     panel.window.move(60, 70);
@@ -337,8 +340,8 @@ TEST_F(MainWindowTest, FrontPanelSettingsAndCommands)
 TEST_F(MainWindowTest, HeldCtrlShortcutActsOncePerPress)
 {
     auto form = start();
-    form->TabSet->addTab(QStringLiteral("MCR1"));
-    form->TabSet->addTab(QStringLiteral("MCR2"));
+    form->Pages().TabBar()->addTab(QStringLiteral("MCR1"));
+    form->Pages().TabBar()->addTab(QStringLiteral("MCR2"));
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(form->isActiveWindow());
 
@@ -348,21 +351,21 @@ TEST_F(MainWindowTest, HeldCtrlShortcutActsOncePerPress)
         if (!viaMenu) {
             ASSERT_TRUE(form->Commands().Remove(QStringLiteral("nextPage")));
         }
-        form->TabSet->setCurrentIndex(0);
+        form->Pages().TabBar()->setCurrentIndex(0);
         QTest::simulateEvent(form.get(), true, Qt::Key_Tab, Qt::ControlModifier, QString(), false);
-        EXPECT_EQ(form->TabSet->currentIndex(), 1) << viaMenu;
+        EXPECT_EQ(form->Pages().TabBar()->currentIndex(), 1) << viaMenu;
         for (int i = 0; i < 5; ++i) {  // auto-repeat while the keys are held
             QTest::simulateEvent(form.get(), false, Qt::Key_Tab, Qt::ControlModifier, QString(), true);
             QTest::simulateEvent(form.get(), true, Qt::Key_Tab, Qt::ControlModifier, QString(), true);
         }
-        EXPECT_EQ(form->TabSet->currentIndex(), 1) << viaMenu;
+        EXPECT_EQ(form->Pages().TabBar()->currentIndex(), 1) << viaMenu;
         QTest::simulateEvent(form.get(), false, Qt::Key_Tab, Qt::ControlModifier, QString(), false);
         EXPECT_FALSE(form->CtrlLatch());
         QTest::simulateEvent(form.get(), true, Qt::Key_Tab, Qt::ControlModifier, QString(), false);
-        EXPECT_EQ(form->TabSet->currentIndex(), 2) << viaMenu;
+        EXPECT_EQ(form->Pages().TabBar()->currentIndex(), 2) << viaMenu;
         QTest::simulateEvent(form.get(), false, Qt::Key_Tab, Qt::ControlModifier, QString(), false);
         QTest::keyClick(form.get(), Qt::Key_Tab, Qt::ControlModifier);  // after the last page, the first
-        EXPECT_EQ(form->TabSet->currentIndex(), 0) << viaMenu;
+        EXPECT_EQ(form->Pages().TabBar()->currentIndex(), 0) << viaMenu;
     }
 }
 
@@ -405,13 +408,13 @@ TEST_F(MainWindowTest, HintBoxPlacement)
     form->resize(800, 600);
     const QString text = QStringLiteral("AND1\rUND-Gatter mit zwei Eingängen");
     form->ShowHintAt(text, QPoint(100, 300));
-    EXPECT_TRUE(form->HintBox->isVisible());
-    EXPECT_EQ(form->HintBox->pos(), QPoint(100, 300 - 5 - form->HintBox->height()));
+    EXPECT_TRUE(form->HintBox()->isVisible());
+    EXPECT_EQ(form->HintBox()->pos(), QPoint(100, 300 - 5 - form->HintBox()->height()));
     // Too wide for the space right of the cursor: it ends 10 pixels inside the window.
     form->ShowHintAt(text, QPoint(790, 300));
-    EXPECT_EQ(form->HintBox->geometry().right() + 1, 800 - 10);
+    EXPECT_EQ(form->HintBox()->geometry().right() + 1, 800 - 10);
     form->ShowHintAt(QString(), QPoint(790, 300));
-    EXPECT_FALSE(form->HintBox->isVisible());
+    EXPECT_FALSE(form->HintBox()->isVisible());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "workbench/PartsList.h"
 #include "core/ui/PasteGuard.h"
 #include "tests/support/hardware/TestInterface.h"
+#include "workbench/LibraryPanel.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -78,8 +79,8 @@ protected:
     }
     QStringList build()
     {
-        form->SB_SListClick();
-        return form->SList->Lines();
+        form->PartsList().Show();
+        return form->PartsList().Window().Lines();
     }
 
     std::unique_ptr<TForm1> form;
@@ -100,9 +101,9 @@ TEST_F(PartsListTest, GatesAreSplitByTheirInputCount)
                                     QStringLiteral("2x %1, 4 Eingänge").arg(andName),
                                     QStringLiteral("2x %1").arg(typeName(QStringLiteral("TBTCNT4")))}));
     // The library shown before is shown again.
-    EXPECT_EQ(form->Bibo->FileName(), libraryFile(CategoryFile(kFirstCategory)));
-    EXPECT_TRUE(form->Bibo->isVisible());
-    EXPECT_FALSE(form->Bibo->Busy);
+    EXPECT_EQ(form->Library().Strip().FileName(), libraryFile(CategoryFile(kFirstCategory)));
+    EXPECT_TRUE(form->Library().Strip().isVisible());
+    EXPECT_FALSE(form->Library().Strip().Busy);
 }
 
 TEST_F(PartsListTest, MacrosOfOneNameAreCountedTogetherAndTheFirstIsDetailed)
@@ -115,8 +116,8 @@ TEST_F(PartsListTest, MacrosOfOneNameAreCountedTogetherAndTheFirstIsDetailed)
     EXPECT_EQ(build(), (QStringList{QStringLiteral("Stückliste"), QString(), QStringLiteral("1x %1").arg(vcc),
                                     QStringLiteral("2x FILTER"), QStringLiteral("1x MIX")}));
 
-    form->SList->CB_Makros->click();  // rebuilds at once
-    EXPECT_EQ(form->SList->Lines(),
+    form->PartsList().Window().CB_Makros->click();  // rebuilds at once
+    EXPECT_EQ(form->PartsList().Window().Lines(),
               (QStringList{QStringLiteral("Stückliste"), QString(), QStringLiteral("1x %1").arg(vcc),
                            QStringLiteral("2x FILTER"), QStringLiteral("   1x %1").arg(vcc), QString(),
                            QStringLiteral("1x MIX"), QStringLiteral("   1x %1").arg(vcc), QString()}));
@@ -126,7 +127,7 @@ TEST_F(PartsListTest, GroupHeadingsAndNoEmptyMacroHeading)
 {
     add(QStringLiteral("TBTVcc"));
     add(QStringLiteral("TBTRSFF"));
-    form->SList->CB_Gruppen->setChecked(true);
+    form->PartsList().Window().CB_Gruppen->setChecked(true);
     EXPECT_EQ(build(), (QStringList{QStringLiteral("Stückliste"), QString(), QString(),
                                     QStringLiteral("--- Flipflops ---"),
                                     QStringLiteral("1x %1").arg(typeName(QStringLiteral("TBTRSFF"))), QString(),
@@ -171,26 +172,26 @@ TEST_F(PartsListTest, TheListIsSavedAndLoadedAsText)
     add(QStringLiteral("TBTVcc"));
     const QStringList lines = build();
     const QString file = exe.file(QStringLiteral("list.txt"));
-    ASSERT_TRUE(form->SList->SaveToFile(file));
+    ASSERT_TRUE(form->PartsList().Window().SaveToFile(file));
     EXPECT_TRUE(readTestFile(file).startsWith(QByteArray("St\xFC" "ckliste\r\n\r\n1x ")));
-    form->SList->Memo->clear();
-    ASSERT_TRUE(form->SList->LoadFromFile(file));
-    EXPECT_EQ(form->SList->Lines(), lines);
+    form->PartsList().Window().Memo->clear();
+    ASSERT_TRUE(form->PartsList().Window().LoadFromFile(file));
+    EXPECT_EQ(form->PartsList().Window().Lines(), lines);
     messages.clear();
-    EXPECT_FALSE(form->SList->LoadFromFile(exe.file(QStringLiteral("none.txt"))));
+    EXPECT_FALSE(form->PartsList().Window().LoadFromFile(exe.file(QStringLiteral("none.txt"))));
     EXPECT_EQ(messages.entries().size(), 1u);
 
     // Its help page.
     ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("help/12000.html")), "<html></html>"));
     HelpPages pages;
-    form->SList->HelpBtn->click();
+    form->PartsList().Window().HelpBtn->click();
     EXPECT_EQ(pages.opened, QStringList{QStringLiteral("12000.html")});
 
     // Printed: here into a PDF file.
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(exe.file(QStringLiteral("list.pdf")));
-    form->SList->Print(printer);
+    form->PartsList().Window().Print(printer);
     EXPECT_TRUE(readTestFile(exe.file(QStringLiteral("list.pdf"))).startsWith("%PDF"));
 }
 
@@ -203,10 +204,10 @@ TEST_F(PartsListTest, PastingDataWithoutAFormatIntoTheListChangesNothing)
     PasteGuard guard;
     add(QStringLiteral("TBTAnd"), 2);
     const QStringList built = build();
-    form->SList->show();
-    form->SList->Memo->setFocus();
+    form->PartsList().Window().show();
+    form->PartsList().Window().Memo->setFocus();
     QGuiApplication::clipboard()->setMimeData(new QMimeData);
-    QTest::keyClick(form->SList->Memo, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(form->SList->Lines(), built);
+    QTest::keyClick(form->PartsList().Window().Memo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form->PartsList().Window().Lines(), built);
     QGuiApplication::clipboard()->clear();
 }

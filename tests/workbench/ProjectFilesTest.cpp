@@ -11,6 +11,8 @@
 #include "core/Stream.h"
 #include "tests/support/TestComponents.h"
 #include "core/ProjectFile.h"
+#include "workbench/MacroPages.h"
+#include "tests/workbench/WindowControl.h"
 
 #include <QAction>
 #include <QDir>
@@ -186,7 +188,7 @@ TEST_F(ProjectFiles, TheHistoryKeepsTheLastFourProjectsAndNoMacroFiles)
     EXPECT_EQ(form->Settings().History().Names(), lastFour);
     // The history items open their project.
     messages.queueAnswer(Msg::No);
-    form->HistoryItems[3]->trigger();
+    windowControl<QAction>(*form, "History4")->trigger();
     EXPECT_EQ(form->ProjectName(), names[1]);
     // Written to the settings at once.
     EXPECT_EQ(IniFile(settingsFile()).readString(QStringLiteral("History"), QStringLiteral("D1")), names[4]);
@@ -201,7 +203,7 @@ TEST_F(ProjectFiles, TitleAndHistoryShowTheFileAsItIsSpelt)
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Quendrix 4.0 - [") + file + QLatin1Char(']'));
         EXPECT_EQ(form->ProjectName(), file);
         EXPECT_EQ(form->Settings().History().Names().value(0), file);
-        EXPECT_EQ(form->HistoryItems[0]->text(), QStringLiteral("&1 ") + file);
+        EXPECT_EQ(windowControl<QAction>(*form, "History1")->text(), QStringLiteral("&1 ") + file);
         EXPECT_EQ(IniFile(settingsFile()).readString(QStringLiteral("History"), QStringLiteral("D1")), file);
     };
     ASSERT_TRUE(form->SaveProject(file));
@@ -221,7 +223,7 @@ TEST_F(ProjectFiles, SaveAsMacroNeedsMacroPins)
     buildCircuit(root());
     form->MakroSpeichern1Click();
     ASSERT_EQ(messages.entries().size(), 1u);
-    EXPECT_EQ(messages.entries()[0].caption, QStringLiteral("Als Makro speichern (") + form->TabSet->tabText(0) + ')');
+    EXPECT_EQ(messages.entries()[0].caption, QStringLiteral("Als Makro speichern (") + form->Pages().TabBar()->tabText(0) + ')');
     EXPECT_TRUE(messages.entries()[0].text.startsWith(QStringLiteral("Diese Schaltung hat keine Pins")));
     EXPECT_TRUE(asked.empty());
 }

@@ -34,10 +34,10 @@ std::unique_ptr<TForm1> ProjectTest::startWith(const QStringList& args)
         registerTestComponents(BoardObjectClasses());
     };
     auto f = std::make_unique<TForm1>(std::move(setup));
-    f->AskFileName = [this](TForm1::TFileDialogKind kind, const QString&) {
+    f->SetAskFileName([this](TForm1::TFileDialogKind kind, const QString&) {
         asked.push_back(kind);
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
-    };
+    });
     f->FormShow();
     QApplication::setActiveWindow(f.get());
     return f;

@@ -18,6 +18,9 @@
 #include "workbench/RunController.h"
 #include "workbench/RunLoop.h"
 #include "workbench/Services.h"
+#include "tests/workbench/WindowControl.h"
+#include "workbench/MacroPages.h"
+#include "workbench/Project.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -373,8 +376,8 @@ TEST_F(RunControl, StartAndStopByKeys)
     // The backup is written, the project keeps its name.
     EXPECT_TRUE(QFileInfo(exe.file(QStringLiteral("Backup.prj"))).isFile());
     EXPECT_EQ(form->ProjectName(), project);
-    EXPECT_FALSE(form->Datei1->menuAction()->isEnabled());
-    EXPECT_TRUE(form->cbSpeed->isEnabled());
+    EXPECT_FALSE(windowControl<QMenu>(*form, "Datei1")->menuAction()->isEnabled());
+    EXPECT_TRUE(windowControl<QComboBox>(*form, "cbSpeed")->isEnabled());
     // F9 during a run does nothing.
     ASSERT_TRUE(QFile::remove(exe.file(QStringLiteral("Backup.prj"))));
     QTest::keyClick(form.get(), Qt::Key_F9);
@@ -386,13 +389,13 @@ TEST_F(RunControl, StartAndStopByKeys)
     for (int i = 0; i < TRunLoop::kTicksPerRate; ++i)
         form->RunLoop().DisplayTick();
     EXPECT_GE(MeasuredStepRate, 170);
-    EXPECT_EQ(form->Status->text(), StepRateText(std::uint32_t(MeasuredStepRate)));
+    EXPECT_EQ(windowControl<QLabel>(*form, "Status")->text(), StepRateText(std::uint32_t(MeasuredStepRate)));
 
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_FALSE(SimulationRunning);
     EXPECT_FALSE(root().Running());
-    EXPECT_EQ(form->Status->text(), QStringLiteral("---"));
-    EXPECT_TRUE(form->Datei1->menuAction()->isEnabled());
+    EXPECT_EQ(windowControl<QLabel>(*form, "Status")->text(), QStringLiteral("---"));
+    EXPECT_TRUE(windowControl<QMenu>(*form, "Datei1")->menuAction()->isEnabled());
     // The state file beside the project holds the components' sections.
     const IniFile states(exe.file(QStringLiteral("RUN_Default.set")));
     EXPECT_EQ(states.readFloat(QStringLiteral("MAIN.K1"), QStringLiteral("Value"), 0), 3.5L);
@@ -401,8 +404,8 @@ TEST_F(RunControl, StartAndStopByKeys)
 
 TEST_F(RunControl, StatesOfAnUnnamedProjectGoToUnsaved)
 {
-    EXPECT_EQ(TForm1::StateFileName(QString()), exe.file(QStringLiteral("UNSAVED_Default.set")));
-    EXPECT_EQ(TForm1::StateFileName(QStringLiteral("/data/Anlage.prj")), QStringLiteral("/data/ANLAGE_Default.set"));
+    EXPECT_EQ(TProject::StateFileName(QString()), exe.file(QStringLiteral("UNSAVED_Default.set")));
+    EXPECT_EQ(TProject::StateFileName(QStringLiteral("/data/Anlage.prj")), QStringLiteral("/data/ANLAGE_Default.set"));
     buildCircuit(root());
     IniFile stored(exe.file(QStringLiteral("UNSAVED_Default.set")));
     stored.writeFloat(QStringLiteral("MAIN.K1"), QStringLiteral("Value"), 7.25L);
@@ -432,16 +435,16 @@ TEST_F(RunControl, SpeedChangesDuringARun)
 {
     buildCircuit(root());
     form->StartByKey();
-    form->cbSpeed->setCurrentIndex(1);
+    windowControl<QComboBox>(*form, "cbSpeed")->setCurrentIndex(1);
     EXPECT_FALSE(form->Settings().FastMode());
     EXPECT_FALSE(form->RunLoop().FastTimerActive());
     EXPECT_TRUE(form->RunLoop().SlowTimerActive());
-    form->cbSpeed->setCurrentIndex(0);
+    windowControl<QComboBox>(*form, "cbSpeed")->setCurrentIndex(0);
     EXPECT_TRUE(form->RunLoop().FastTimerActive());
     form->StopByKey();
     // Without a run the speed box starts nothing.
-    form->cbSpeed->setCurrentIndex(1);
-    form->cbSpeed->setCurrentIndex(0);
+    windowControl<QComboBox>(*form, "cbSpeed")->setCurrentIndex(1);
+    windowControl<QComboBox>(*form, "cbSpeed")->setCurrentIndex(0);
     EXPECT_FALSE(form->RunLoop().FastTimerActive() || form->RunLoop().SlowTimerActive());
 }
 
@@ -479,14 +482,14 @@ TEST_F(RunControl, ThePinUnderTheMouseShowsItsValue)
     gate->Input(0).SetName(QStringLiteral("A"));
     // The mouse over the pin's connection point finds it.
     const QPoint pixel = root().BoardToScreen(QPoint(gate->Input(0).X, gate->Input(0).Y));
-    QTest::mouseMove(form->BoardView, pixel);
+    QTest::mouseMove(&form->Pages().View(), pixel);
     EXPECT_EQ(form->PinUnderCursor(), &gate->Input(0));
     form->DisplayTick();
-    EXPECT_TRUE(form->HintBox->isVisible());
+    EXPECT_TRUE(form->HintBox()->isVisible());
     EXPECT_EQ(TForm1::PinValueText(gate->Input(0)), QStringLiteral("A = 3,5"));
     form->SetPinUnderCursor(nullptr);
     form->DisplayTick();
-    EXPECT_FALSE(form->HintBox->isVisible());
+    EXPECT_FALSE(form->HintBox()->isVisible());
     form->StopByKey();
 }
 

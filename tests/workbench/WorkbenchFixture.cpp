@@ -40,7 +40,7 @@ std::unique_ptr<TForm1> WorkbenchTest::start(const QString& name, const QStringL
     AddWorkbenchServices(setup.Services);
     auto form = std::make_unique<TForm1>(std::move(setup));
     // No test may block on a file dialog: every one is cancelled.
-    form->AskFileName = [](TForm1::TFileDialogKind, const QString&) { return QString(); };
+    form->SetAskFileName([](TForm1::TFileDialogKind, const QString&) { return QString(); });
     form->FormShow();
     return form;
 }
