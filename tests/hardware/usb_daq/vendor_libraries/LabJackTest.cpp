@@ -1,6 +1,7 @@
 // The LabJack U3 and UE9 on a fake LabJackUD library: the requests a run
 // start and a step queue, the lines timers and counters take, the per-pin
-// dialogs, the address, the stream and a missing library.
+// dialogs, the address, the stream (and records as stored projects hold them) and a
+// missing library.
 
 #include "VendorTestSupport.h"
 
@@ -478,4 +479,56 @@ TEST_F(LabJackTest, WithoutTheLibraryTheSettingsAndTheRunStartWarn)
         EXPECT_EQ(device->SubPort(2).Pin(0).Value, 3.0L);
     }
     EXPECT_TRUE(FakeVendor::Calls().isEmpty());
+}
+
+// Records as they stand in stored projects: every pin setting reads into
+// its named place and the record is written back byte for byte.
+TEST_F(LabJackTest, StoredRecordsKeepThePinSettings)
+{
+    const QByteArray u3Record = readTestFile(testDataFile(QStringLiteral("hardware/labjack/u3.bin")));
+    ASSERT_FALSE(u3Record.isEmpty());
+    TLabJack_U3 u3;
+    EXPECT_EQ(ReadRecord(u3, u3Record), 0);
+    EXPECT_EQ(u3.Address, QStringLiteral("10.0.0.2"));
+    EXPECT_EQ(u3.PinOffset, 4);
+    EXPECT_EQ(u3.ClockDivisor, 7);
+    EXPECT_EQ(u3.TimerMode, std::vector<int>({0, 6}));
+    EXPECT_TRUE(u3.Counter1Enabled);
+    const TPin& analog = u3.SubPort(F).Pin(2);
+    EXPECT_EQ(analog.Config[1], 0);
+    EXPECT_EQ(analog.Config[2], 2);
+    EXPECT_EQ(analog.Config[3], 17);
+    EXPECT_EQ(analog.Spare3, 0);
+    EXPECT_EQ(u3.SubPort(F).Pin(6).Config[2], 1);
+    EXPECT_EQ(u3.SubPort(F).Pin(4).Config[5], 1);
+    EXPECT_EQ(u3.SubPort(E).Pin(5).Config[4], 1);
+    EXPECT_EQ(u3.SubPort(C).Pin(1).Config[1], 1);
+    EXPECT_TRUE(u3.SubPort(C).Pin(1).IsOutput);
+    EXPECT_EQ(u3.SubPort(D).Pin(0).Config[1], 2);
+    EXPECT_EQ(u3.SubPort(D).Pin(0).Config[2], 3);
+    EXPECT_EQ(u3.SubPort(D).Pin(0).Config[4], 1);
+    EXPECT_EQ(u3.SubPort(B).Pin(0).Config[2], 4);
+    EXPECT_EQ(u3.SubPort(T).Pin(0).Config[2], 5);
+    EXPECT_EQ(RecordOf(u3), u3Record);
+
+    const QByteArray ue9Record = readTestFile(testDataFile(QStringLiteral("hardware/labjack/ue9-timer-counter.bin")));
+    ASSERT_FALSE(ue9Record.isEmpty());
+    TLabJack_UE9_Timer_Counter ue9;
+    EXPECT_EQ(ReadRecord(ue9, ue9Record), 0);
+    EXPECT_EQ(ue9.Address, QStringLiteral("3"));
+    EXPECT_EQ(ue9.TimerCount, 3);
+    EXPECT_EQ(ue9.TimerMode[5], 7);
+    EXPECT_TRUE(ue9.Counter0Enabled);
+    const TIOPort& ain = ue9.SubPort(1);
+    EXPECT_EQ(ain.Pin(0).Spare2, 1);
+    EXPECT_EQ(ain.Pin(0).Min, -5.0L);
+    EXPECT_EQ(ain.Pin(1).Config[2], 3);
+    EXPECT_EQ(ain.Pin(1).Max, 0.625L);
+    EXPECT_EQ(ain.Pin(2).Config[4], 1);
+    EXPECT_EQ(ain.Pin(3).Spare3, 0);
+    EXPECT_EQ(ue9.SubPort(3).Pin(3).Spare3, 1);
+    EXPECT_TRUE(ue9.SubPort(3).Pin(3).IsOutput);
+    EXPECT_EQ(ue9.SubPort(3).Pin(1).Config[5], 1);
+    EXPECT_EQ(ue9.SubPort(6).Pin(1).Config[4], 1);
+    EXPECT_EQ(RecordOf(ue9), ue9Record);
 }
