@@ -1,6 +1,7 @@
 #include "hardware/usb_daq/vendor_libraries/LabJack.h"
 
 #include "hardware/framework/PinEdit.h"
+#include "hardware/usb_daq/forms/LabJackPinDlg.h"
 #include "hardware/usb_daq/vendor_libraries/VendorBindings.h"
 
 #include "core/Globals.h"
@@ -23,9 +24,10 @@ constexpr Extended kNoValue = -99.0L;
 // The wait after every exchange.
 constexpr double kStepWaitMs = 0.3;
 
-// The U3's pin kinds and modes (Config[1], Config[2]).
-enum U3Kind { FlexibleLine = 0, DigitalLine = 1, DacPin = 2 };
-enum U3Mode { DigitalIn = 0, DigitalOut = 1, AnalogIn = 2, DacOut = 3, BuzzerOut = 4, TimerCounterPin = 5 };
+// The dialog's "Flexible mode" items are the U3 modes of the same numbers.
+static_assert(int(LJPin::DigitalIn) == TLabJackPinSettings::DigitalIn &&
+              int(LJPin::DigitalOut) == TLabJackPinSettings::DigitalOut &&
+              int(LJPin::AnalogIn) == TLabJackPinSettings::AnalogIn);
 
 bool loadLabJackUD()
 {
@@ -51,16 +53,7 @@ bool result(std::int32_t handle, int ioType, int channel, double& value)
 
 bool disabledOrReserved(const TPin& pin)
 {
-    return pin.Config[4] != 0 || pin.Config[5] != 0;
-}
-
-QStringList lineItems()
-{
-    QStringList items;
-    for (const char* letter : {"FIO", "EIO"})
-        for (int n = 0; n < 8; ++n)
-            items << QString::fromLatin1(letter) + QString::number(n);
-    return items;
+    return pin.Config[LJPin::Disabled] != 0 || pin.Config[LJPin::Reserved] != 0;
 }
 
 // The timer/counter pins: CNT0, CNT1, |RST0, |RST1, then TiR and TiV.
@@ -72,7 +65,7 @@ void addTimerCounterPins(TIOPort& port, int timers, const char* readWord, const 
         TPin& pin = port.AddPin(QStringLiteral("Counter %1 Reset").arg(k), QStringLiteral("|RST%1").arg(k), 0.0L,
                                 5.0L, false);
         pin.IsOutput = true;
-        pin.Spare3 = 1;
+        pin.*LJPin::Digital = 1;
     }
     for (int i = 0; i < timers; ++i)
         port.AddPin(QStringLiteral("Timer %1 %2").arg(i).arg(QString::fromLatin1(readWord)),
@@ -103,7 +96,7 @@ bool TLJPort::Ready() const
 
 void TLJPort::SetReserved(int i, bool reserved)
 {
-    Pin(i).Config[5] = reserved ? 1 : 0;
+    Pin(i).Config[LJPin::Reserved] = reserved ? 1 : 0;
 }
 
 TU3FlexiblePort::TU3FlexiblePort(TLabJack& owner, char letter) : TLJPort(owner), m_letter(letter)
@@ -121,12 +114,12 @@ void TU3FlexiblePort::SetPortLetter(char letter)
         Name = QStringLiteral("Timer/Counter");
         addTimerCounterPins(*this, 2, "Read", "Value");
         for (const auto& pin : Pins)
-            pin->Config[2] = TimerCounterPin;
+            pin->Config[LJPin::Mode] = LJPin::TimerCounterPin;
         return;
     case 'B': {
         Name = QStringLiteral("Buzzer");
         TPin& pin = AddPin(QStringLiteral("Buzzer noise (0..10)"), QStringLiteral("/BUZ"), 0.0L, 100.0L, false);
-        pin.Config[2] = BuzzerOut;
+        pin.Config[LJPin::Mode] = LJPin::BuzzerOut;
         SetIsInput(false);
         return;
     }
@@ -134,8 +127,8 @@ void TU3FlexiblePort::SetPortLetter(char letter)
         Name = QStringLiteral("DAC");
         for (int n = 0; n < 2; ++n) {
             TPin& pin = AddPin(QStringLiteral("DAC %1").arg(n), QStringLiteral("DAC%1").arg(n), 0.01L, 4.86L, true);
-            pin.Config[1] = DacPin;
-            pin.Config[2] = DacOut;
+            pin.Config[LJPin::Kind] = LJPin::DacLine;
+            pin.Config[LJPin::Mode] = LJPin::DacOut;
         }
         SetIsInput(false);
         return;
@@ -148,9 +141,9 @@ void TU3FlexiblePort::SetPortLetter(char letter)
         TPin& pin = AddPin((digital ? QStringLiteral("Digital ") : QStringLiteral("Flexible ")) + l +
                                QStringLiteral("IO %1").arg(n),
                            l + QStringLiteral("IO%1").arg(n), 0.0L, 5.0L, true);
-        pin.Config[1] = digital ? DigitalLine : FlexibleLine;
-        pin.Config[2] = DigitalIn;
-        pin.Spare3 = 1;
+        pin.Config[LJPin::Kind] = digital ? LJPin::DigitalLine : LJPin::FlexibleLine;
+        pin.Config[LJPin::Mode] = LJPin::DigitalIn;
+        pin.*LJPin::Digital = 1;
     }
     SetIsInput(true);
 }
@@ -170,9 +163,9 @@ namespace {
 // output.
 int u3Mode(const TPin& pin)
 {
-    if (pin.Config[1] == DigitalLine && pin.IsOutput)
-        return DigitalOut;
-    return pin.Config[2];
+    if (pin.Config[LJPin::Kind] == LJPin::DigitalLine && pin.IsOutput)
+        return LJPin::DigitalOut;
+    return pin.Config[LJPin::Mode];
 }
 
 // x1 of a request against a negative channel.
@@ -197,8 +190,8 @@ void TU3FlexiblePort::AddRequests()
             continue;
         const int c = Channel(i);
         switch (u3Mode(pin)) {
-        case DigitalIn: addRequest(DeviceHandle, LJ::ReadDigital, c); break;
-        case DigitalOut: {
+        case LJPin::DigitalIn: addRequest(DeviceHandle, LJ::ReadDigital, c); break;
+        case LJPin::DigitalOut: {
             const std::uint8_t level = pin.IsHigh() ? 1 : 0;
             if (level != pin.LastState) {
                 addRequest(DeviceHandle, LJ::WriteDigital, c, level);
@@ -206,19 +199,20 @@ void TU3FlexiblePort::AddRequests()
             }
             break;
         }
-        case AnalogIn:
-            if (pin.Config[3] == 0)
+        case LJPin::AnalogIn:
+            if (pin.Config[LJPin::NegativeChannel] == 0)
                 addRequest(DeviceHandle, LJ::ReadAnalog, c);
             else
-                addRequest(DeviceHandle, LJ::ReadAnalogAgainst, c, 0.0, negativeChannel(pin.Config[3]));
+                addRequest(DeviceHandle, LJ::ReadAnalogAgainst, c, 0.0,
+                           negativeChannel(pin.Config[LJPin::NegativeChannel]));
             break;
-        case DacOut:
+        case LJPin::DacOut:
             if (pin.Value != pin.LastValue) {
                 addRequest(DeviceHandle, LJ::WriteDac, c, double(pin.Value));
                 pin.LastValue = pin.Value;
             }
             break;
-        case BuzzerOut:
+        case LJPin::BuzzerOut:
             if (pin.Value != pin.LastValue) {
                 // The noise level rounded to the nearest whole number, halves
                 // to even, times ten.
@@ -247,14 +241,15 @@ void TU3FlexiblePort::MachEsJetzt()
         }
         double value = 0.0;
         switch (u3Mode(pin)) {
-        case DigitalIn:
+        case LJPin::DigitalIn:
             value = pin.IsHigh() ? 1.0 : 0.0;
             if (result(DeviceHandle, LJ::ReadDigital, Channel(i), value))
                 pin.SetBool(value > 0.5);
             break;
-        case AnalogIn:
+        case LJPin::AnalogIn:
             value = double(pin.Value);
-            if (result(DeviceHandle, pin.Config[3] == 0 ? LJ::ReadAnalog : LJ::ReadAnalogAgainst, Channel(i), value))
+            if (result(DeviceHandle, pin.Config[LJPin::NegativeChannel] == 0 ? LJ::ReadAnalog : LJ::ReadAnalogAgainst,
+                       Channel(i), value))
                 pin.SetValue(Extended(value));
             break;
         default: break;
@@ -269,11 +264,11 @@ void TU3FlexiblePort::SimStart()
         return;
     for (int i = 0; i < PinCount(); ++i) {
         TPin& pin = Pin(i);
-        if (pin.Config[5] == 0) {
-            const int mode = pin.Config[2];
-            if (mode == DigitalIn || mode == DigitalOut)
+        if (pin.Config[LJPin::Reserved] == 0) {
+            const int mode = pin.Config[LJPin::Mode];
+            if (mode == LJPin::DigitalIn || mode == LJPin::DigitalOut)
                 LabJackUDLibrary().ePut(DeviceHandle, LJ::AnalogEnable, Channel(i), 0.0, 0);
-            else if (mode == AnalogIn)
+            else if (mode == LJPin::AnalogIn)
                 LabJackUDLibrary().ePut(DeviceHandle, LJ::AnalogEnable, Channel(i), 1.0, 0);
         }
         pin.LastValue = kNoValue;
@@ -297,8 +292,9 @@ void TLabJack_UE9AINPort::SimStart()
     static const int ranges[] = {103, 105, 107, 109};
     for (int i = 0; i < PinCount(); ++i) {
         const TPin& pin = Pin(i);
-        const int index = pin.Config[2] < 0 || pin.Config[2] > 3 ? 0 : pin.Config[2];
-        double range = pin.Spare2 == 1 ? 3.0 : ranges[index];
+        const int stored = pin.Config[LJPin::Range];
+        const int index = stored < 0 || stored > 3 ? 0 : stored;
+        double range = pin.*LJPin::Bipolar == 1 ? 3.0 : ranges[index];
         LabJackUDLibrary().eGet(DeviceHandle, LJ::AnalogRange, i, &range, 0);
     }
 }
@@ -308,7 +304,7 @@ void TLabJack_UE9AINPort::AddRequests()
     if (!Ready())
         return;
     for (int i = 0; i < PinCount(); ++i)
-        if (Pin(i).Config[4] == 0)
+        if (Pin(i).Config[LJPin::Disabled] == 0)
             addRequest(DeviceHandle, LJ::ReadAnalog, i);
 }
 
@@ -318,7 +314,7 @@ void TLabJack_UE9AINPort::MachEsJetzt()
         return;
     for (int i = 0; i < PinCount(); ++i) {
         TPin& pin = Pin(i);
-        if (pin.Config[4] != 0) {
+        if (pin.Config[LJPin::Disabled] != 0) {
             pin.SetValue(0.0L);
             continue;
         }
@@ -345,8 +341,10 @@ TLJDigitalPort::TLJDigitalPort(TLabJack& owner, char letter) : TLJPort(owner)
         break;
     default: break;
     }
-    for (int n = 0; n < count; ++n)
-        AddPin(l + QStringLiteral("IO %1").arg(n), l + QStringLiteral("IO%1").arg(n), 0.0L, 5.0L, true).Spare3 = 1;
+    for (int n = 0; n < count; ++n) {
+        TPin& pin = AddPin(l + QStringLiteral("IO %1").arg(n), l + QStringLiteral("IO%1").arg(n), 0.0L, 5.0L, true);
+        pin.*LJPin::Digital = 1;
+    }
     SetIsInput(true);
 }
 
@@ -558,46 +556,6 @@ void TLabJack::AddTimerRows(int timers)
     rows.AddCheckRow(QStringLiteral("Counter 1 enabled"), Counter1Enabled);
 }
 
-namespace {
-
-// The rows of the per-pin dialog, by caption.
-const QString& disableCaption()
-{
-    static const QString caption = QStringLiteral("Kanal deaktivieren");
-    return caption;
-}
-
-} // namespace
-
-void TLabJack::UpdatePinDialog(TDefault_Dlg& dialog, bool u3)
-{
-    const auto& rows = dialog.PropScrollbox.Rows();
-    TProp* first = nullptr;
-    TProp* second = nullptr;
-    TProp* check = nullptr;
-    for (const auto& row : rows) {
-        if (row->Kind == PropKind::Check)
-            check = row.get();
-        else if (row->Kind == PropKind::Combo)
-            (first ? second : first) = row.get();
-    }
-    if (!first || !second || !check)
-        return;
-    const bool off = check->Pending.toBool();
-    if (off) {
-        first->SetEnabled(false);
-        second->SetEnabled(false);
-        return;
-    }
-    first->SetEnabled(true);
-    // U3: the negative channel only for "Analog. IN"; UE9: the range only
-    // while unipolar.
-    const bool open = u3 ? first->Pending.toInt() == AnalogIn : first->Pending.toInt() == 0;
-    second->SetEnabled(open);
-    if (!open)
-        second->Pending = 0;
-}
-
 void TLabJack::EditPin()
 {
     TPin* pin = ThePinEdit().CurrentPin();
@@ -607,71 +565,40 @@ void TLabJack::EditPin()
             own = own || p.get() == pin;
     if (!own)
         return;
-    const bool u3 = dynamic_cast<TLabJack_U3*>(this) != nullptr;
-    {
-        TDefault_Dlg dialog;
-        dialog.Caption = pin->Description;
-        dialog.HelpContext = 0;
-        dialog.PinButtonVisible = false;
-        TPropScrollbox& rows = dialog.PropScrollbox;
-        bool off = pin->Config[4] != 0;
-        int first = 0;
-        int second = 0;
-        int direction = pin->IsOutput ? 1 : 0;
-        const QStringList directions = {Translate(QStringLiteral("Eingang")), Translate(QStringLiteral("Ausgang"))};
-        enum { Flexible, Direction, OnlyCheck, Analog } shape = Direction;
-        if (u3)
-            shape = pin->Config[1] == FlexibleLine ? Flexible : pin->Config[1] == DacPin ? OnlyCheck : Direction;
-        else
-            shape = pin->Spare3 == 0 ? Analog : Direction;
-        if (shape == Flexible) {
-            first = pin->Config[2];
-            second = pin->Config[3];
-            QStringList negative = {QStringLiteral("Single ended")};
-            negative << lineItems() << QStringLiteral("V ref") << QStringLiteral("0 - 3.6");
-            const QStringList modes = {QStringLiteral("Digital IN"), QStringLiteral("Digital OUT"),
-                                       QStringLiteral("Analog. IN")};
-            rows.AddComboRow(QStringLiteral("Flexible mode"), first, modes, 150);
-            rows.AddComboRow(QStringLiteral("Neg. Channel"), second, negative, 150);
-        } else if (shape == Analog) {
-            first = pin->Spare2;
-            second = pin->Config[2];
-            rows.AddComboRow(Translate(QStringLiteral("Polarität")), first,
-                             {Translate(QStringLiteral("Unipolar")), Translate(QStringLiteral("Bipolar"))}, 150);
-            rows.AddComboRow(Translate(QStringLiteral("Bereich")), second,
-                             {QStringLiteral("5,000 V"), QStringLiteral("2,500 V"), QStringLiteral("1,250 V"),
-                              QStringLiteral("0,625 V")},
-                             150);
-        } else if (shape == Direction) {
-            rows.AddComboRow(Translate(QStringLiteral("Richtung")), direction, directions, 150);
+    using Shape = TLabJackPinSettings::Shape;
+    TLabJackPinSettings settings;
+    if (dynamic_cast<TLabJack_U3*>(this))
+        settings.shape = pin->Config[LJPin::Kind] == LJPin::FlexibleLine ? Shape::Flexible
+                         : pin->Config[LJPin::Kind] == LJPin::DacLine    ? Shape::OnlyCheck
+                                                                          : Shape::Direction;
+    else
+        settings.shape = pin->*LJPin::Digital == 0 ? Shape::Analog : Shape::Direction;
+    settings.mode = pin->Config[LJPin::Mode];
+    settings.negativeChannel = pin->Config[LJPin::NegativeChannel];
+    settings.polarity = pin->*LJPin::Bipolar;
+    settings.range = pin->Config[LJPin::Range];
+    settings.output = pin->IsOutput;
+    settings.disabled = pin->Config[LJPin::Disabled] != 0;
+    if (TLabJackPinDlg::Execute(pin->Description, settings)) {
+        pin->Config[LJPin::Disabled] = settings.disabled ? 1 : 0;
+        switch (settings.shape) {
+        case Shape::Flexible:
+            pin->Config[LJPin::Mode] = settings.mode;
+            pin->Config[LJPin::NegativeChannel] = settings.negativeChannel;
+            pin->IsOutput = settings.mode == LJPin::DigitalOut;
+            pin->*LJPin::Digital = settings.mode != LJPin::AnalogIn ? 1 : 0;
+            break;
+        case Shape::Analog: {
+            static const Extended maxima[] = {5.0L, 2.5L, 1.25L, 0.625L};
+            const bool bipolar = settings.polarity == 1;
+            pin->*LJPin::Bipolar = bipolar ? 1 : 0;
+            pin->Config[LJPin::Range] = settings.range;
+            pin->Min = bipolar ? -5.0L : 0.0L;
+            pin->Max = maxima[settings.range < 0 || settings.range > 3 ? 0 : settings.range];
+            break;
         }
-        rows.AddCheckRow(Translate(disableCaption()), off);
-        if (shape == Flexible || shape == Analog) {
-            const bool forU3 = shape == Flexible;
-            for (const auto& row : rows.Rows())
-                row->OnChange = [&dialog, forU3](const QVariant&) { UpdatePinDialog(dialog, forU3); };
-            UpdatePinDialog(dialog, forU3);
-        }
-        if (dialog.ShowModal() == mrOk) {
-            pin->Config[4] = off ? 1 : 0;
-            switch (shape) {
-            case Flexible:
-                pin->Config[2] = first;
-                pin->Config[3] = second;
-                pin->IsOutput = first == DigitalOut;
-                pin->Spare3 = first != AnalogIn ? 1 : 0;
-                break;
-            case Analog: {
-                static const Extended maxima[] = {5.0L, 2.5L, 1.25L, 0.625L};
-                pin->Spare2 = std::uint8_t(first == 1 ? 1 : 0);
-                pin->Config[2] = second;
-                pin->Min = first == 1 ? -5.0L : 0.0L;
-                pin->Max = maxima[second < 0 || second > 3 ? 0 : second];
-                break;
-            }
-            case Direction: pin->IsOutput = direction == 1; break;
-            case OnlyCheck: break;
-            }
+        case Shape::Direction: pin->IsOutput = settings.output; break;
+        case Shape::OnlyCheck: break;
         }
     }
     // Freeing the dialog dropped the pin editor's events.
@@ -705,7 +632,7 @@ TLabJack_U3::TLabJack_U3()
                       QStringLiteral("24 MHz"),          QStringLiteral("500 kHz / Divisor"),
                       QStringLiteral("2 MHz / Divisor"), QStringLiteral("6 MHz / Divisor"),
                       QStringLiteral("24 MHz / Divisor")};
-    m_offsets = lineItems();
+    m_offsets = TLabJackPinDlg::LineItems();
     BuildPinList();
     BaseAddress = 0;
     Address = QStringLiteral("0");

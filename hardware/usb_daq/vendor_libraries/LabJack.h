@@ -9,13 +9,8 @@
 // once (GoOne) and collects the results (GetResult). Outputs are queued
 // only when they change, except the UE9's digital outputs.
 //
-// Per-pin settings (TPin::Config): [1] U3 pin kind (0 flexible line,
-// 1 digital line, 2 DAC); [2] U3 mode (0 digital in, 1 digital out,
-// 2 analog in, 3 DAC, 4 buzzer, 5 timer/counter pin) or the UE9 range
-// index 0..3; [3] U3 negative channel (0 single ended, 1..16 FIO0..EIO7,
-// 17 "V ref", 18 "0 - 3.6"); [4] disabled by the user; [5] taken by a
-// timer or counter for this run. Spare2: UE9 bipolar; Spare3: a digital
-// line (decides the per-pin dialog). The per-pin dialog opens from the
+// Per-pin settings live in the pin's settings words and spare bytes, named
+// in LJPin. The per-pin dialog (TLabJackPinDlg) opens from the
 // pins-and-ports dialog's configure button.
 //
 // Without the library the settings warn and show no dialog, every run
@@ -26,6 +21,7 @@
 #include "hardware/framework/IOInterface.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -57,13 +53,43 @@ inline constexpr int AnalogEnable = 2013;
 inline constexpr int PinConfigReset = 2017;
 } // namespace LJ
 
+// Where a LabJack pin keeps its settings: words of TPin::Config and spare
+// bytes, by meaning. The numbers are the pin's stored form.
+namespace LJPin {
+enum Word : std::size_t {
+    // U3: the pin's kind, a U3Kind.
+    Kind = 1,
+    // U3: the pin's mode, a U3Mode.
+    Mode = 2,
+    // UE9 analog input: the range index 0..3 (5, 2.5, 1.25, 0.625 V while
+    // unipolar); the same word as Mode.
+    Range = 2,
+    // U3 analog input: the negative channel, 0 single ended, 1..8 FIO0..FIO7,
+    // 9..16 EIO0..EIO7, 17 "V ref", 18 "0 - 3.6".
+    NegativeChannel = 3,
+    // 1: the user disabled the channel.
+    Disabled = 4,
+    // 1: an enabled timer or counter takes the line for this run.
+    Reserved = 5,
+};
+// UE9 analog input: 1 bipolar (-5..5 V).
+inline constexpr std::uint8_t TPin::*Bipolar = &TPin::Spare2;
+// 1: a digital line; 0 an analog input (decides the per-pin dialog).
+inline constexpr std::uint8_t TPin::*Digital = &TPin::Spare3;
+
+enum U3Kind : std::int32_t { FlexibleLine = 0, DigitalLine = 1, DacLine = 2 };
+enum U3Mode : std::int32_t {
+    DigitalIn = 0, DigitalOut = 1, AnalogIn = 2, DacOut = 3, BuzzerOut = 4, TimerCounterPin = 5
+};
+} // namespace LJPin
+
 // A sub-port: the handle of its device and the requests of a step.
 class TLJPort : public TIOPort {
 public:
     explicit TLJPort(TLabJack& owner) : m_owner(owner) {}
     // Queues the port's requests of a step (nothing here).
     virtual void AddRequests() {}
-    // Config[5] of pin i.
+    // Marks pin i as taken by a timer or counter for this run.
     void SetReserved(int i, bool reserved);
 
     std::int32_t DeviceHandle = 0;
@@ -157,10 +183,9 @@ public:
 
     // The library check: with the warning when missing.
     bool CheckLibrary() const;
-    // The per-pin dialog of the pin the pins-and-ports editor shows.
+    // The per-pin dialog of the pin the pins-and-ports editor shows: hands
+    // it the pin's settings and stores them back on OK.
     void EditPin();
-    // Enables and disables the rows of an open per-pin dialog.
-    static void UpdatePinDialog(TDefault_Dlg& dialog, bool digital);
     bool Ready() const { return m_ready; }
     // 2 (Ethernet) when the address has a ".", else 1 (USB).
     int ConnectionType() const;

@@ -1,6 +1,7 @@
 // The LabJack U3 and UE9 on a fake LabJackUD library: the requests a run
 // start and a step queue, the lines timers and counters take, the per-pin
-// dialogs, the address, the stream and a missing library.
+// dialogs, the address, the stream (and records as stored projects hold
+// them) and a missing library.
 
 #include "VendorTestSupport.h"
 
@@ -178,7 +179,7 @@ TEST_F(LabJackTest, U3TimersAndCountersTakeTheLinesFromThePinOffset)
         for (int j = 0; j < 16; ++j) {
             const TPin& pin = u3.SubPort(j < 8 ? F : E).Pin(j % 8);
             const bool reserved = c.reserved.count(j) != 0;
-            EXPECT_EQ(pin.Config[5], reserved ? 1 : 0) << j;
+            EXPECT_EQ(pin.Config[LJPin::Reserved], reserved ? 1 : 0) << j;
             EXPECT_EQ(pin.Value, reserved ? 0.0L : 5.0L) << j;
             EXPECT_EQ(requests.contains(req(30, j)), !reserved) << j;
         }
@@ -195,8 +196,8 @@ TEST_F(LabJackTest, U3RequestsOfAnalogInputsAndTheBuzzer)
     TLabJack_U3 u3;
     idle(u3);
     TPin& analog = u3.SubPort(F).Pin(3);
-    analog.Config[2] = 2;
-    analog.Spare3 = 0;
+    analog.Config[LJPin::Mode] = LJPin::AnalogIn;
+    analog.*LJPin::Digital = 0;
     u3.SimStart();
 
     struct Negative {
@@ -209,7 +210,7 @@ TEST_F(LabJackTest, U3RequestsOfAnalogInputsAndTheBuzzer)
     };
     for (const Negative& n : negatives) {
         SCOPED_TRACE(n.index);
-        analog.Config[3] = n.index;
+        analog.Config[LJPin::NegativeChannel] = n.index;
         FakeVendor::Clear();
         u3.MachEsJetzt();
         EXPECT_TRUE(callsOf(QStringLiteral("AddRequest")).contains(n.request))
@@ -380,14 +381,14 @@ TEST_F(LabJackTest, U3PinDialogsSetModeDirectionAndDisable)
         row(dialog, off).Change(false);
     });
     const TPin& flexible = u3.SubPort(F).Pin(2);
-    EXPECT_EQ(flexible.Config[2], 2);
-    EXPECT_EQ(flexible.Config[3], 17);
-    EXPECT_EQ(flexible.Spare3, 0);
+    EXPECT_EQ(flexible.Config[LJPin::Mode], LJPin::AnalogIn);
+    EXPECT_EQ(flexible.Config[LJPin::NegativeChannel], 17);
+    EXPECT_EQ(flexible.*LJPin::Digital, 0);
     // A CIO line made an output, a DAC disabled.
     editPin(u3, C, 1, [&](TDefault_Dlg& dialog) { row(dialog, Translate(QStringLiteral("Richtung"))).Change(1); });
     EXPECT_TRUE(u3.SubPort(C).Pin(1).IsOutput);
     editPin(u3, D, 0, [&](TDefault_Dlg& dialog) { row(dialog, off).Change(true); });
-    EXPECT_EQ(u3.SubPort(D).Pin(0).Config[4], 1);
+    EXPECT_EQ(u3.SubPort(D).Pin(0).Config[LJPin::Disabled], 1);
 
     u3.SubPort(C).Pin(1).SetValue(5.0L);
     u3.SubPort(D).Pin(0).SetValue(2.0L);
@@ -427,7 +428,7 @@ TEST_F(LabJackTest, TimersAndCountersOfTheUE9)
     ue9.SimStart();
     // Lines 0, 1 timers, line 2 counter 0.
     for (int j = 0; j < 8; ++j)
-        EXPECT_EQ(ue9.SubPort(3).Pin(j).Config[5], j < 3 ? 1 : 0) << j;
+        EXPECT_EQ(ue9.SubPort(3).Pin(j).Config[LJPin::Reserved], j < 3 ? 1 : 0) << j;
     FakeVendor::Clear();
     FakeVendor::Answer(fake, QStringLiteral("GetResult.60.0"), 4294967295000LL);
     FakeVendor::Answer(fake, QStringLiteral("GetResult.50.0"), 17000);
@@ -478,4 +479,56 @@ TEST_F(LabJackTest, WithoutTheLibraryTheSettingsAndTheRunStartWarn)
         EXPECT_EQ(device->SubPort(2).Pin(0).Value, 3.0L);
     }
     EXPECT_TRUE(FakeVendor::Calls().isEmpty());
+}
+
+// Records as they stand in stored projects: every pin setting reads into
+// its named place and the record is written back byte for byte.
+TEST_F(LabJackTest, StoredRecordsKeepThePinSettings)
+{
+    const QByteArray u3Record = readTestFile(testDataFile(QStringLiteral("hardware/labjack/u3.bin")));
+    ASSERT_FALSE(u3Record.isEmpty());
+    TLabJack_U3 u3;
+    EXPECT_EQ(ReadRecord(u3, u3Record), 0);
+    EXPECT_EQ(u3.Address, QStringLiteral("10.0.0.2"));
+    EXPECT_EQ(u3.PinOffset, 4);
+    EXPECT_EQ(u3.ClockDivisor, 7);
+    EXPECT_EQ(u3.TimerMode, std::vector<int>({0, 6}));
+    EXPECT_TRUE(u3.Counter1Enabled);
+    const TPin& analog = u3.SubPort(F).Pin(2);
+    EXPECT_EQ(analog.Config[LJPin::Kind], LJPin::FlexibleLine);
+    EXPECT_EQ(analog.Config[LJPin::Mode], LJPin::AnalogIn);
+    EXPECT_EQ(analog.Config[LJPin::NegativeChannel], 17);
+    EXPECT_EQ(analog.*LJPin::Digital, 0);
+    EXPECT_EQ(u3.SubPort(F).Pin(6).Config[LJPin::Mode], LJPin::DigitalOut);
+    EXPECT_EQ(u3.SubPort(F).Pin(4).Config[LJPin::Reserved], 1);
+    EXPECT_EQ(u3.SubPort(E).Pin(5).Config[LJPin::Disabled], 1);
+    EXPECT_EQ(u3.SubPort(C).Pin(1).Config[LJPin::Kind], LJPin::DigitalLine);
+    EXPECT_TRUE(u3.SubPort(C).Pin(1).IsOutput);
+    EXPECT_EQ(u3.SubPort(D).Pin(0).Config[LJPin::Kind], LJPin::DacLine);
+    EXPECT_EQ(u3.SubPort(D).Pin(0).Config[LJPin::Mode], LJPin::DacOut);
+    EXPECT_EQ(u3.SubPort(D).Pin(0).Config[LJPin::Disabled], 1);
+    EXPECT_EQ(u3.SubPort(B).Pin(0).Config[LJPin::Mode], LJPin::BuzzerOut);
+    EXPECT_EQ(u3.SubPort(T).Pin(0).Config[LJPin::Mode], LJPin::TimerCounterPin);
+    EXPECT_EQ(RecordOf(u3), u3Record);
+
+    const QByteArray ue9Record = readTestFile(testDataFile(QStringLiteral("hardware/labjack/ue9-timer-counter.bin")));
+    ASSERT_FALSE(ue9Record.isEmpty());
+    TLabJack_UE9_Timer_Counter ue9;
+    EXPECT_EQ(ReadRecord(ue9, ue9Record), 0);
+    EXPECT_EQ(ue9.Address, QStringLiteral("3"));
+    EXPECT_EQ(ue9.TimerCount, 3);
+    EXPECT_EQ(ue9.TimerMode[5], 7);
+    EXPECT_TRUE(ue9.Counter0Enabled);
+    const TIOPort& ain = ue9.SubPort(1);
+    EXPECT_EQ(ain.Pin(0).*LJPin::Bipolar, 1);
+    EXPECT_EQ(ain.Pin(0).Min, -5.0L);
+    EXPECT_EQ(ain.Pin(1).Config[LJPin::Range], 3);
+    EXPECT_EQ(ain.Pin(1).Max, 0.625L);
+    EXPECT_EQ(ain.Pin(2).Config[LJPin::Disabled], 1);
+    EXPECT_EQ(ain.Pin(3).*LJPin::Digital, 0);
+    EXPECT_EQ(ue9.SubPort(3).Pin(3).*LJPin::Digital, 1);
+    EXPECT_TRUE(ue9.SubPort(3).Pin(3).IsOutput);
+    EXPECT_EQ(ue9.SubPort(3).Pin(1).Config[LJPin::Reserved], 1);
+    EXPECT_EQ(ue9.SubPort(6).Pin(1).Config[LJPin::Disabled], 1);
+    EXPECT_EQ(RecordOf(ue9), ue9Record);
 }
