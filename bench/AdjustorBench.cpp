@@ -3,7 +3,7 @@
 // picture, outline and mark). Both on a shown 96 x 96 knob, each iteration
 // one change and the paint it asks for.
 
-#include "frontpanel/elements/FP_Poti.h"
+#include "frontpanel/elements/adjustors/FP_Poti.h"
 
 #include <QApplication>
 

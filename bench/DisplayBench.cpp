@@ -11,7 +11,7 @@
 //    comparison: the least work the changing case can cost.
 // items_per_second is component steps per second.
 
-#include "frontpanel/elements/FP_NumDisplay.h"
+#include "frontpanel/elements/displays/FP_NumDisplay.h"
 #include "frontpanel/components/BT_Displays.h"
 
 #include <QApplication>

@@ -10,8 +10,8 @@
 //   invalidated per level change (counter "invalidated") and the time per
 //   change beside a floor that sets 100 Booleans.
 
-#include "frontpanel/elements/FP_LED.h"
-#include "frontpanel/elements/FP_LEDBar.h"
+#include "frontpanel/elements/lights/FP_LED.h"
+#include "frontpanel/elements/lights/FP_LEDBar.h"
 #include "frontpanel/components/BT_LED.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // Run with --benchmark_counters_tabular=true: `area` is the share of the
 // meter's pixels a value change repaints.
 
-#include "frontpanel/elements/FP_Meter.h"
+#include "frontpanel/elements/meters/FP_Meter.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -3,7 +3,7 @@
 // Beside both, the floor: one plain render of the same parent (without its
 // elements) into a pixmap of the same size.
 
-#include "frontpanel/elements/FP_Element.h"
+#include "frontpanel/elements/base/FP_Element.h"
 
 #include <QApplication>
 #include <QPixmap>

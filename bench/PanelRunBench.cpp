@@ -15,9 +15,9 @@
 #include "frontpanel/components/BT_Displays.h"
 #include "frontpanel/components/BT_LED.h"
 #include "frontpanel/components/BT_Zeiger.h"
-#include "frontpanel/elements/FP_LED.h"
-#include "frontpanel/elements/FP_Meter.h"
-#include "frontpanel/elements/FP_NumDisplay.h"
+#include "frontpanel/elements/lights/FP_LED.h"
+#include "frontpanel/elements/meters/FP_Meter.h"
+#include "frontpanel/elements/displays/FP_NumDisplay.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,7 +5,7 @@
 //
 //     build/bench/bench_switch
 
-#include "frontpanel/elements/FP_Schalter.h"
+#include "frontpanel/elements/switches/FP_Schalter.h"
 #include "frontpanel/components/BT_Schalter.h"
 
 #include <QApplication>

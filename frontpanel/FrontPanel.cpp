@@ -2,39 +2,39 @@
 
 #include "frontpanel/design/Design.h"
 // LEDs, LED bar and luminous bar
-#include "frontpanel/elements/FP_LED.h"
-#include "frontpanel/elements/FP_LEDBar.h"
-#include "frontpanel/elements/FP_Leuchtbalken.h"
+#include "frontpanel/elements/lights/FP_LED.h"
+#include "frontpanel/elements/lights/FP_LEDBar.h"
+#include "frontpanel/elements/lights/FP_Leuchtbalken.h"
 // Pointer instrument
-#include "frontpanel/elements/FP_Meter.h"
-#include "frontpanel/elements/FP_7Segment.h"
-#include "frontpanel/elements/FP_ASCII.h"
-#include "frontpanel/elements/FP_Counter.h"
-#include "frontpanel/elements/FP_HexDisplay.h"
-#include "frontpanel/elements/FP_NumDisplay.h"
+#include "frontpanel/elements/meters/FP_Meter.h"
+#include "frontpanel/elements/displays/FP_7Segment.h"
+#include "frontpanel/elements/displays/FP_ASCII.h"
+#include "frontpanel/elements/displays/FP_Counter.h"
+#include "frontpanel/elements/displays/FP_HexDisplay.h"
+#include "frontpanel/elements/displays/FP_NumDisplay.h"
 // Clocks
-#include "frontpanel/elements/FP_SchaltUhr.h"
-#include "frontpanel/elements/FP_StopUhr.h"
-#include "frontpanel/elements/FP_WochenSchaltuhr.h"
-#include "frontpanel/elements/FP_Deco.h"
+#include "frontpanel/elements/clocks/FP_SchaltUhr.h"
+#include "frontpanel/elements/clocks/FP_StopUhr.h"
+#include "frontpanel/elements/clocks/FP_WochenSchaltuhr.h"
+#include "frontpanel/elements/decorations/FP_Deco.h"
 // Knobs and sliders
-#include "frontpanel/elements/FP_Poti.h"
-#include "frontpanel/elements/FP_Slider.h"
+#include "frontpanel/elements/adjustors/FP_Poti.h"
+#include "frontpanel/elements/adjustors/FP_Slider.h"
 // Switches and push buttons, the plastic lamp
-#include "frontpanel/elements/FP_Lampe.h"
-#include "frontpanel/elements/FP_Schalter.h"
+#include "frontpanel/elements/lights/FP_Lampe.h"
+#include "frontpanel/elements/switches/FP_Schalter.h"
 // Hex selector, numeric and text inputs, keyboard field
-#include "frontpanel/elements/FP_Eingabe.h"
-#include "frontpanel/elements/FP_HexInput.h"
-#include "frontpanel/elements/FP_Tastatur.h"
+#include "frontpanel/elements/inputs/FP_Eingabe.h"
+#include "frontpanel/elements/inputs/FP_HexInput.h"
+#include "frontpanel/elements/inputs/FP_Tastatur.h"
 // Selection list and set list, joystick, thumbwheel
-#include "frontpanel/elements/FP_Auswahlliste.h"
-#include "frontpanel/elements/FP_Setliste.h"
-#include "frontpanel/elements/FP_Joystick.h"
-#include "frontpanel/elements/FP_Raendel.h"
+#include "frontpanel/elements/lists/FP_Auswahlliste.h"
+#include "frontpanel/elements/lists/FP_Setliste.h"
+#include "frontpanel/elements/adjustors/FP_Joystick.h"
+#include "frontpanel/elements/adjustors/FP_Raendel.h"
 // Slide projector and media player
-#include "frontpanel/elements/FP_MediPlayer.h"
-#include "frontpanel/elements/FP_Projektor.h"
+#include "frontpanel/elements/media/FP_MediPlayer.h"
+#include "frontpanel/elements/media/FP_Projektor.h"
 
 #include <QApplication>
 

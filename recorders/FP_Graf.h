@@ -7,7 +7,7 @@
 // (TBTGraf) paces recordings and playbacks and is told of the user's
 // requests through four events.
 
-#include "frontpanel/elements/FP_Element.h"
+#include "frontpanel/elements/base/FP_Element.h"
 #include "recorders/GrafModel.h"
 #include "recorders/Schreiber_Graf.h"
 #include "recorders/components/BT_Graf.h"

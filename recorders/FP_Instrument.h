@@ -9,7 +9,7 @@
 // properties dialog on the display's double-click (in edit mode, or at run
 // time when allowed) and stores its client size after the element part.
 
-#include "frontpanel/elements/FP_Element.h"
+#include "frontpanel/elements/base/FP_Element.h"
 #include "recorders/InstrumentWindow.h"
 
 #include <QPointer>

@@ -6,7 +6,7 @@
 // into the program's Data folder) and printed. It is never stored in files.
 
 #include "core/PrintSettings.h"
-#include "frontpanel/elements/FP_Element.h"
+#include "frontpanel/elements/base/FP_Element.h"
 #include "recorders/components/BT_Stiftplotter.h"
 
 #include <QImage>

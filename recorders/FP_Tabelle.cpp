@@ -5,7 +5,7 @@
 #include "core/Messages.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
-#include "frontpanel/elements/FP_DisplaySupport.h"
+#include "frontpanel/elements/displays/FP_DisplaySupport.h"
 #include "recorders/TableExport.h"
 
 #include <QApplication>

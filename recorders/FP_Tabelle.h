@@ -6,7 +6,7 @@
 // spreadsheet, a word processor and a text editor (recorders/TableExport.h).
 
 #include "core/Format.h"
-#include "frontpanel/elements/FP_Element.h"
+#include "frontpanel/elements/base/FP_Element.h"
 #include "recorders/TableModel.h"
 #include "recorders/components/BT_Tabelle.h"
 

@@ -3,7 +3,7 @@
 #include "core/Hotkey.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
-#include "frontpanel/elements/FP_DisplaySupport.h"
+#include "frontpanel/elements/displays/FP_DisplaySupport.h"
 #include "recorders/FP_Tabelle.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // yellow marker shows where the component's inputs point now. Points are
 // never stored in files; they survive the end and the start of a run.
 
-#include "frontpanel/elements/FP_Element.h"
+#include "frontpanel/elements/base/FP_Element.h"
 #include "recorders/Schreiber_Graf.h"
 #include "recorders/components/BT_XY.h"
 

@@ -1,7 +1,7 @@
 #include "recorders/Schreiber_Graf.h"
 
 #include "core/BoardPaint.h"
-#include "frontpanel/elements/FP_Element.h"
+#include "frontpanel/elements/base/FP_Element.h"
 #include "recorders/DLG_Schreiber_Kommentar.h"
 #include "core/Helpers.h"
 #include "recorders/PaintHelpers.h"

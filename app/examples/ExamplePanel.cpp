@@ -2,7 +2,7 @@
 
 #include "app/examples/ExampleKit.h"
 #include "frontpanel/design/Design.h"
-#include "frontpanel/elements/FP_Deco.h"
+#include "frontpanel/elements/decorations/FP_Deco.h"
 #include "workbench/Project.h"
 
 #include <cmath>

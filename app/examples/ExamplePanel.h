@@ -3,7 +3,7 @@
 // labels and bevel frames on a design (the root design or a macro's own).
 
 #include "core/Colors.h"
-#include "frontpanel/elements/FP_Deco.h"
+#include "frontpanel/elements/decorations/FP_Deco.h"
 
 #include <QRect>
 #include <QSize>

@@ -11,8 +11,8 @@
 
 #include "components/digital/BT_Taktgeber_slow.h"
 #include "components/digital/BT_Zaehler_4Bit.h"
-#include "frontpanel/elements/FP_Deco.h"
-#include "frontpanel/elements/FP_LED.h"
+#include "frontpanel/elements/decorations/FP_Deco.h"
+#include "frontpanel/elements/lights/FP_LED.h"
 #include "frontpanel/components/BT_LED.h"
 #include "recorders/FP_Analyser.h"
 #include "recorders/components/BT_Analyser.h"

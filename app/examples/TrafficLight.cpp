@@ -15,7 +15,7 @@
 #include "components/digital/BT_Zaehler_4Bit.h"
 #include "components/digital/Bt_And.h"
 #include "components/digital/Bt_nand.h"
-#include "frontpanel/elements/FP_Lampe.h"
+#include "frontpanel/elements/lights/FP_Lampe.h"
 #include "frontpanel/components/BT_Lampe.h"
 #include "workbench/Project.h"
 

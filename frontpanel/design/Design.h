@@ -9,7 +9,7 @@
 // Every edit operation is a plain member function so that it can be driven
 // without a mouse; the mouse handlers only translate events into them.
 
-#include "frontpanel/elements/FP_Element.h"
+#include "frontpanel/elements/base/FP_Element.h"
 
 #include <QPointer>
 

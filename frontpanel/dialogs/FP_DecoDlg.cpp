@@ -4,7 +4,7 @@
 #include "core/Geometry.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
-#include "frontpanel/elements/FP_Deco.h"
+#include "frontpanel/elements/decorations/FP_Deco.h"
 
 #include <algorithm>
 #include <array>

@@ -7,12 +7,12 @@
 #include "core/Messages.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
-#include "frontpanel/elements/FP_7Segment.h"
-#include "frontpanel/elements/FP_ASCII.h"
-#include "frontpanel/elements/FP_Counter.h"
-#include "frontpanel/elements/FP_DisplaySupport.h"
-#include "frontpanel/elements/FP_HexDisplay.h"
-#include "frontpanel/elements/FP_NumDisplay.h"
+#include "frontpanel/elements/displays/FP_7Segment.h"
+#include "frontpanel/elements/displays/FP_ASCII.h"
+#include "frontpanel/elements/displays/FP_Counter.h"
+#include "frontpanel/elements/displays/FP_DisplaySupport.h"
+#include "frontpanel/elements/displays/FP_HexDisplay.h"
+#include "frontpanel/elements/displays/FP_NumDisplay.h"
 
 #include <algorithm>
 #include <functional>

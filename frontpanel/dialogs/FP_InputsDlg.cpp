@@ -4,10 +4,10 @@
 
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
-#include "frontpanel/elements/FP_Eingabe.h"
-#include "frontpanel/elements/FP_HexInput.h"
-#include "frontpanel/elements/FP_Poti.h"
-#include "frontpanel/elements/FP_Tastatur.h"
+#include "frontpanel/elements/inputs/FP_Eingabe.h"
+#include "frontpanel/elements/inputs/FP_HexInput.h"
+#include "frontpanel/elements/adjustors/FP_Poti.h"
+#include "frontpanel/elements/inputs/FP_Tastatur.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
-#include "frontpanel/elements/FP_Auswahlliste.h"
-#include "frontpanel/elements/FP_Joystick.h"
+#include "frontpanel/elements/lists/FP_Auswahlliste.h"
+#include "frontpanel/elements/adjustors/FP_Joystick.h"
 
 int TFPJoystick::EditProperties()
 {

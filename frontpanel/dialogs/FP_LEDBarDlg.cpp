@@ -1,6 +1,6 @@
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
-#include "frontpanel/elements/FP_LEDBar.h"
+#include "frontpanel/elements/lights/FP_LEDBar.h"
 
 void TLEDBAR::AddOwnRows(TPropScrollbox& rows)
 {

@@ -1,7 +1,7 @@
 #include "frontpanel/dialogs/FP_LEDDlg.h"
 
 #include "core/Translation.h"
-#include "frontpanel/elements/FP_LED.h"
+#include "frontpanel/elements/lights/FP_LED.h"
 
 ElementOptionRows::ElementOptionRows(TPanelElement& element)
     : m_element(element), m_hint(element.HintText()), m_background(element.HintergrundFarbe),

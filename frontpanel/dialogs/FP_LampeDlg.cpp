@@ -3,7 +3,7 @@
 #include "core/Globals.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
-#include "frontpanel/elements/FP_Lampe.h"
+#include "frontpanel/elements/lights/FP_Lampe.h"
 
 int TPLampe::EditProperties()
 {

@@ -2,7 +2,7 @@
 #include "core/Messages.h"
 #include "core/Translation.h"
 #include "frontpanel/dialogs/FP_LEDDlg.h"
-#include "frontpanel/elements/FP_LevelBar.h"
+#include "frontpanel/elements/lights/FP_LevelBar.h"
 
 #include <QLocale>
 

@@ -3,8 +3,8 @@
 
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
-#include "frontpanel/elements/FP_Auswahlliste.h"
-#include "frontpanel/elements/FP_Setliste.h"
+#include "frontpanel/elements/lists/FP_Auswahlliste.h"
+#include "frontpanel/elements/lists/FP_Setliste.h"
 
 TPropScrollbox& listen::BeginDialog(const TPanelElement& element, int helpContext)
 {

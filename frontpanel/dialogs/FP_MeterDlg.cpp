@@ -8,7 +8,7 @@
 #include "core/Messages.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
-#include "frontpanel/elements/FP_Meter.h"
+#include "frontpanel/elements/meters/FP_Meter.h"
 
 #include <QLocale>
 

@@ -3,7 +3,7 @@
 
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
-#include "frontpanel/elements/FP_Poti.h"
+#include "frontpanel/elements/adjustors/FP_Poti.h"
 
 using adjustor::TwoWords;
 

@@ -2,8 +2,8 @@
 
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
-#include "frontpanel/elements/FP_Auswahlliste.h"
-#include "frontpanel/elements/FP_Raendel.h"
+#include "frontpanel/elements/lists/FP_Auswahlliste.h"
+#include "frontpanel/elements/adjustors/FP_Raendel.h"
 
 int TFPRaendel::EditProperties()
 {

@@ -6,8 +6,8 @@
 #include "core/Translation.h"
 #include "core/ui/ColorChooser.h"
 #include "core/ui/WindowSupport.h"
-#include "frontpanel/elements/FP_Lampe.h"
-#include "frontpanel/elements/FP_Schalter.h"
+#include "frontpanel/elements/lights/FP_Lampe.h"
+#include "frontpanel/elements/switches/FP_Schalter.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // blinking preview of the chosen one, the hint, the default state and the
 // hotkeys.
 
-#include "frontpanel/elements/GradBtn.h"
+#include "frontpanel/elements/switches/GradBtn.h"
 
 #include <QDialog>
 #include <QTimer>

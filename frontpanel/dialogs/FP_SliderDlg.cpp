@@ -6,8 +6,8 @@
 #include "core/Messages.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
-#include "frontpanel/elements/FP_Poti.h"
-#include "frontpanel/elements/FP_Slider.h"
+#include "frontpanel/elements/adjustors/FP_Poti.h"
+#include "frontpanel/elements/adjustors/FP_Slider.h"
 
 #include <optional>
 

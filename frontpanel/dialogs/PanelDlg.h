@@ -4,7 +4,7 @@
 // and transparency, with a live preview. One dialog serves the whole
 // program; an element loads it, shows it and takes the values back on OK.
 
-#include "frontpanel/elements/FP_Element.h"
+#include "frontpanel/elements/base/FP_Element.h"
 
 #include <QDialog>
 

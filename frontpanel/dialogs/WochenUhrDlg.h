@@ -4,7 +4,7 @@
 // edits the day timer's entries (weekday 0).
 
 #include "core/Colors.h"
-#include "frontpanel/elements/SwitchingTimes.h"
+#include "frontpanel/elements/clocks/SwitchingTimes.h"
 
 #include <QDialog>
 

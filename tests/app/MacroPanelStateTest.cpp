@@ -10,7 +10,7 @@
 #include "core/IniFile.h"
 #include "core/Makro.h"
 #include "core/Schaltung.h"
-#include "frontpanel/elements/FP_Poti.h"
+#include "frontpanel/elements/adjustors/FP_Poti.h"
 #include "frontpanel/window/Frontplatte.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/Project.h"

@@ -4,7 +4,7 @@
 // widget.
 
 #include "core/Stream.h"
-#include "frontpanel/elements/FP_Element.h"
+#include "frontpanel/elements/base/FP_Element.h"
 #include "tests/frontpanel/ElementBytes.h"
 
 #include <QCoreApplication>

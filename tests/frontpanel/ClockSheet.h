@@ -6,9 +6,9 @@
 
 #include "core/Clock.h"
 #include "core/Globals.h"
-#include "frontpanel/elements/FP_SchaltUhr.h"
-#include "frontpanel/elements/FP_StopUhr.h"
-#include "frontpanel/elements/FP_WochenSchaltuhr.h"
+#include "frontpanel/elements/clocks/FP_SchaltUhr.h"
+#include "frontpanel/elements/clocks/FP_StopUhr.h"
+#include "frontpanel/elements/clocks/FP_WochenSchaltuhr.h"
 #include "frontpanel/dialogs/WochenUhrDlg.h"
 #include "frontpanel/components/BT_Uhren.h"
 #include "tests/support/ComponentBench.h"

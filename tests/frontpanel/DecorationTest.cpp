@@ -4,7 +4,7 @@
 
 #include "core/Stream.h"
 #include "frontpanel/design/Design.h"
-#include "frontpanel/elements/FP_Deco.h"
+#include "frontpanel/elements/decorations/FP_Deco.h"
 #include "frontpanel/FrontPanel.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementBytes.h"

@@ -5,7 +5,7 @@
 
 #include "core/Globals.h"
 #include "frontpanel/design/Design.h"
-#include "frontpanel/elements/FP_Deco.h"
+#include "frontpanel/elements/decorations/FP_Deco.h"
 #include "frontpanel/FrontPanel.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 #include "tests/support/PanelTestSupport.h"

@@ -3,7 +3,7 @@
 // checks every element stream gets.
 
 #include "core/Stream.h"
-#include "frontpanel/elements/FP_Element.h"
+#include "frontpanel/elements/base/FP_Element.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "frontpanel/components/BT_Leuchtbalken.h"
 #include "frontpanel/components/BT_Poti.h"
 #include "frontpanel/components/BT_Slider.h"
-#include "frontpanel/elements/FP_Element.h"
+#include "frontpanel/elements/base/FP_Element.h"
 #include "frontpanel/FrontPanel.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementTestSupport.h"

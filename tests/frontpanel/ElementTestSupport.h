@@ -5,7 +5,7 @@
 // of paint events.
 
 #include "core/IniFile.h"
-#include "frontpanel/elements/FP_Element.h"
+#include "frontpanel/elements/base/FP_Element.h"
 
 #include <QEvent>
 #include <QPainter>

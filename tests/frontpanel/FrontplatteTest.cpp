@@ -10,7 +10,7 @@
 #include "core/ui/HintBox.h"
 #include "frontpanel/design/Design.h"
 #include "frontpanel/dialogs/PanelDlg.h"
-#include "frontpanel/elements/FP_Meter.h"
+#include "frontpanel/elements/meters/FP_Meter.h"
 #include "frontpanel/FrontPanel.h"
 #include "frontpanel/window/Frontplatte.h"
 #include "tests/frontpanel/ElementTestSupport.h"

@@ -3,7 +3,7 @@
 // stream (depth and palette kept, lengths checked, empty pictures).
 
 #include "core/Stream.h"
-#include "frontpanel/elements/GradBtn.h"
+#include "frontpanel/elements/switches/GradBtn.h"
 
 #include <QtEndian>
 

@@ -3,8 +3,8 @@
 
 #include "core/Messages.h"
 #include "core/Stream.h"
-#include "frontpanel/elements/FP_LED.h"
-#include "frontpanel/elements/FP_LEDBar.h"
+#include "frontpanel/elements/lights/FP_LED.h"
+#include "frontpanel/elements/lights/FP_LEDBar.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementBytes.h"
 #include "tests/support/TestSupport.h"

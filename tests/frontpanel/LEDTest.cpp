@@ -2,7 +2,7 @@
 // versions, the dialog and the mouse sensor.
 
 #include "core/Stream.h"
-#include "frontpanel/elements/FP_LED.h"
+#include "frontpanel/elements/lights/FP_LED.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementBytes.h"
 #include "tests/frontpanel/ElementTestSupport.h"

@@ -2,8 +2,8 @@
 // element stream, the properties dialog and the paints of the lamp face.
 
 #include "core/Stream.h"
-#include "frontpanel/elements/FP_Lampe.h"
-#include "frontpanel/elements/FP_Schalter.h"
+#include "frontpanel/elements/lights/FP_Lampe.h"
+#include "frontpanel/elements/switches/FP_Schalter.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementBytes.h"
 #include "tests/frontpanel/ElementTestSupport.h"

@@ -2,7 +2,7 @@
 // mode, the zones, the timers, the length rule and the stream.
 
 #include "core/Stream.h"
-#include "frontpanel/elements/FP_Leuchtbalken.h"
+#include "frontpanel/elements/lights/FP_Leuchtbalken.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementBytes.h"
 

@@ -2,7 +2,7 @@
 // the face draws for each scale kind and layout, inertia, the layout
 // pictures.
 
-#include "frontpanel/elements/MeterPainter.h"
+#include "frontpanel/elements/meters/MeterPainter.h"
 
 #include <QPainter>
 

@@ -5,7 +5,7 @@
 #include "core/Globals.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
-#include "frontpanel/elements/FP_Meter.h"
+#include "frontpanel/elements/meters/FP_Meter.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementBytes.h"
 #include "tests/frontpanel/ElementTestSupport.h"

@@ -5,8 +5,8 @@
 #include "core/ui/PasteGuard.h"
 #include "frontpanel/FrontPanel.h"
 #include "frontpanel/design/Design.h"
-#include "frontpanel/elements/FP_Eingabe.h"
-#include "frontpanel/elements/FP_Tastatur.h"
+#include "frontpanel/elements/inputs/FP_Eingabe.h"
+#include "frontpanel/elements/inputs/FP_Tastatur.h"
 #include "frontpanel/window/Frontplatte.h"
 
 #include <QClipboard>

@@ -5,7 +5,7 @@
 
 #include "core/IniFile.h"
 #include "core/PropertyDlg.h"
-#include "frontpanel/elements/FP_Poti.h"
+#include "frontpanel/elements/adjustors/FP_Poti.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/AdjustorTestSupport.h"
 #include "tests/frontpanel/ElementTestSupport.h"

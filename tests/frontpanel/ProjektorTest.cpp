@@ -5,7 +5,7 @@
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/PropertyDlg.h"
-#include "frontpanel/elements/FP_Projektor.h"
+#include "frontpanel/elements/media/FP_Projektor.h"
 #include "frontpanel/dialogs/ProjektorDlg.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementBytes.h"

@@ -5,8 +5,8 @@
 
 #include "core/IniFile.h"
 #include "core/PropertyDlg.h"
-#include "frontpanel/elements/FP_Poti.h"
-#include "frontpanel/elements/FP_Slider.h"
+#include "frontpanel/elements/adjustors/FP_Poti.h"
+#include "frontpanel/elements/adjustors/FP_Slider.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/AdjustorTestSupport.h"
 #include "tests/support/TestSupport.h"

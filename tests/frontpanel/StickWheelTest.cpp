@@ -4,8 +4,8 @@
 
 #include "core/IniFile.h"
 #include "core/PropertyDlg.h"
-#include "frontpanel/elements/FP_Joystick.h"
-#include "frontpanel/elements/FP_Raendel.h"
+#include "frontpanel/elements/adjustors/FP_Joystick.h"
+#include "frontpanel/elements/adjustors/FP_Raendel.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/AdjustorTestSupport.h"
 #include "tests/frontpanel/ElementTestSupport.h"

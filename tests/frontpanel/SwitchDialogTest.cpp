@@ -1,8 +1,8 @@
 // The switch dialog: what it shows of an element, what OK writes back,
 // what Cancel leaves, and the previews.
 
-#include "frontpanel/elements/FP_Lampe.h"
-#include "frontpanel/elements/FP_Schalter.h"
+#include "frontpanel/elements/lights/FP_Lampe.h"
+#include "frontpanel/elements/switches/FP_Schalter.h"
 #include "frontpanel/dialogs/FP_SchalterDlg.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementTestSupport.h"

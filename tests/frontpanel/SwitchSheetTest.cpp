@@ -6,8 +6,8 @@
 // drawn, which must not fail.
 
 #include "core/Globals.h"
-#include "frontpanel/elements/FP_Lampe.h"
-#include "frontpanel/elements/FP_Schalter.h"
+#include "frontpanel/elements/lights/FP_Lampe.h"
+#include "frontpanel/elements/switches/FP_Schalter.h"
 #include "frontpanel/dialogs/FP_SchalterDlg.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementTestSupport.h"

@@ -4,7 +4,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Stream.h"
-#include "frontpanel/elements/SwitchingTimes.h"
+#include "frontpanel/elements/clocks/SwitchingTimes.h"
 #include "tests/components/common/KitTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "frontpanel/design/Design.h"
-#include "frontpanel/elements/FP_Element.h"
+#include "frontpanel/elements/base/FP_Element.h"
 #include "frontpanel/window/Frontplatte.h"
 #include "recorders/FP_Scope.h"
 #include "recorders/Oscillograph.h"

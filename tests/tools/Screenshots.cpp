@@ -38,27 +38,27 @@
 #include "core/ProjectFile.h"
 #include "recorders/Schreiber_Graf.h"
 // LEDs, LED bar and luminous bar
-#include "frontpanel/elements/FP_LED.h"
-#include "frontpanel/elements/FP_LEDBar.h"
-#include "frontpanel/elements/FP_Leuchtbalken.h"
+#include "frontpanel/elements/lights/FP_LED.h"
+#include "frontpanel/elements/lights/FP_LEDBar.h"
+#include "frontpanel/elements/lights/FP_Leuchtbalken.h"
 // Pointer instrument
 #include "core/ui/DefaultDlg.h"
-#include "frontpanel/elements/FP_Meter.h"
+#include "frontpanel/elements/meters/FP_Meter.h"
 #include "frontpanel/components/BT_Zeiger.h"
 #include <QComboBox>
 #include <QAbstractItemView>
 // Knobs and sliders
-#include "frontpanel/elements/FP_Poti.h"
-#include "frontpanel/elements/FP_Slider.h"
+#include "frontpanel/elements/adjustors/FP_Poti.h"
+#include "frontpanel/elements/adjustors/FP_Slider.h"
 // Value table
 #include "core/Clock.h"
 #include "recorders/FP_Tabelle.h"
 #include "recorders/components/BT_Tabelle.h"
 #include "tests/support/ComponentBench.h"
 // Hex selector, numeric and text inputs, keyboard field
-#include "frontpanel/elements/FP_Eingabe.h"
-#include "frontpanel/elements/FP_HexInput.h"
-#include "frontpanel/elements/FP_Tastatur.h"
+#include "frontpanel/elements/inputs/FP_Eingabe.h"
+#include "frontpanel/elements/inputs/FP_HexInput.h"
+#include "frontpanel/elements/inputs/FP_Tastatur.h"
 #include "frontpanel/components/BT_Eingabe.h"
 #include "frontpanel/components/BT_HexInput.h"
 #include "frontpanel/components/BT_Tastatur.h"
@@ -66,10 +66,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 // Selection list and set list, joystick, thumbwheel
-#include "frontpanel/elements/FP_Auswahlliste.h"
-#include "frontpanel/elements/FP_Joystick.h"
-#include "frontpanel/elements/FP_Raendel.h"
-#include "frontpanel/elements/FP_Setliste.h"
+#include "frontpanel/elements/lists/FP_Auswahlliste.h"
+#include "frontpanel/elements/adjustors/FP_Joystick.h"
+#include "frontpanel/elements/adjustors/FP_Raendel.h"
+#include "frontpanel/elements/lists/FP_Setliste.h"
 #include "frontpanel/components/BT_Joystick.h"
 #include "frontpanel/components/BT_Listen.h"
 #include "frontpanel/components/BT_Raendel.h"
@@ -80,8 +80,8 @@
 #include "recorders/FP_XY.h"
 #include "tests/support/ComponentBench.h"
 // Slide projector and media player
-#include "frontpanel/elements/FP_MediPlayer.h"
-#include "frontpanel/elements/FP_Projektor.h"
+#include "frontpanel/elements/media/FP_MediPlayer.h"
+#include "frontpanel/elements/media/FP_Projektor.h"
 #include "frontpanel/dialogs/ProjektorDlg.h"
 #include "frontpanel/components/BT_MediaPlayer.h"
 #include "frontpanel/components/BT_Projektor.h"

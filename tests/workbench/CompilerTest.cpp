@@ -27,8 +27,8 @@
 #include "workbench/ProjectCompiler.h"
 #include "core/ProjectFile.h"
 // Slide projector and media player
-#include "frontpanel/elements/FP_MediPlayer.h"
-#include "frontpanel/elements/FP_Projektor.h"
+#include "frontpanel/elements/media/FP_MediPlayer.h"
+#include "frontpanel/elements/media/FP_Projektor.h"
 #include "frontpanel/FrontPanel.h"
 
 #include <QDir>

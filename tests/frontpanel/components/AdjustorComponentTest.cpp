@@ -2,8 +2,8 @@
 // set-up of their elements, their identity and their pins after a damaged
 // file.
 
-#include "frontpanel/elements/FP_Poti.h"
-#include "frontpanel/elements/FP_Slider.h"
+#include "frontpanel/elements/adjustors/FP_Poti.h"
+#include "frontpanel/elements/adjustors/FP_Slider.h"
 #include "frontpanel/components/BT_Poti.h"
 #include "frontpanel/components/BT_Slider.h"
 #include "tests/components/common/KitTestSupport.h"

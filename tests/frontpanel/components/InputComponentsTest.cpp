@@ -3,9 +3,9 @@
 // take-over; the keyboard's code, strobe and clear; their identities, pins
 // after a damaged file and symbols.
 
-#include "frontpanel/elements/FP_Eingabe.h"
-#include "frontpanel/elements/FP_HexInput.h"
-#include "frontpanel/elements/FP_Tastatur.h"
+#include "frontpanel/elements/inputs/FP_Eingabe.h"
+#include "frontpanel/elements/inputs/FP_HexInput.h"
+#include "frontpanel/elements/inputs/FP_Tastatur.h"
 #include "frontpanel/components/BT_Eingabe.h"
 #include "frontpanel/components/BT_HexInput.h"
 #include "frontpanel/components/BT_Tastatur.h"

@@ -2,14 +2,14 @@
 // each step hands over, the run's start and stop, the sensor outputs and
 // their dialog, the pins after reading.
 
-#include "frontpanel/elements/FP_LED.h"
-#include "frontpanel/elements/FP_LEDBar.h"
-#include "frontpanel/elements/FP_Leuchtbalken.h"
+#include "frontpanel/elements/lights/FP_LED.h"
+#include "frontpanel/elements/lights/FP_LEDBar.h"
+#include "frontpanel/elements/lights/FP_Leuchtbalken.h"
 #include "frontpanel/FrontPanel.h"
 #include "frontpanel/components/BT_LED.h"
 #include "frontpanel/components/BT_Leuchtbalken.h"
 #include "frontpanel/components/BT_Zeiger.h"
-#include "frontpanel/elements/FP_Meter.h"
+#include "frontpanel/elements/meters/FP_Meter.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 #include "tests/support/ComponentBench.h"

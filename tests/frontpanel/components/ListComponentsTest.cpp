@@ -3,8 +3,8 @@
 // set list's file list at a run start, identity and damaged files.
 
 #include "core/Globals.h"
-#include "frontpanel/elements/FP_Auswahlliste.h"
-#include "frontpanel/elements/FP_Setliste.h"
+#include "frontpanel/elements/lists/FP_Auswahlliste.h"
+#include "frontpanel/elements/lists/FP_Setliste.h"
 #include "frontpanel/components/BT_Listen.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"

@@ -6,8 +6,8 @@
 
 #include "core/Globals.h"
 #include "core/PropertyDlg.h"
-#include "frontpanel/elements/FP_MediPlayer.h"
-#include "frontpanel/elements/FP_Projektor.h"
+#include "frontpanel/elements/media/FP_MediPlayer.h"
+#include "frontpanel/elements/media/FP_Projektor.h"
 #include "frontpanel/components/BT_MediaPlayer.h"
 #include "frontpanel/components/BT_Projektor.h"
 #include "frontpanel/design/Design.h"

@@ -4,10 +4,10 @@
 // leave every output as it is.
 
 #include "core/IniFile.h"
-#include "frontpanel/elements/FP_Auswahlliste.h"
-#include "frontpanel/elements/FP_Joystick.h"
-#include "frontpanel/elements/FP_Raendel.h"
-#include "frontpanel/elements/FP_Setliste.h"
+#include "frontpanel/elements/lists/FP_Auswahlliste.h"
+#include "frontpanel/elements/adjustors/FP_Joystick.h"
+#include "frontpanel/elements/adjustors/FP_Raendel.h"
+#include "frontpanel/elements/lists/FP_Setliste.h"
 #include "frontpanel/components/BT_Joystick.h"
 #include "frontpanel/components/BT_Listen.h"
 #include "frontpanel/components/BT_Raendel.h"

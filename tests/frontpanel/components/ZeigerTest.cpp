@@ -2,8 +2,8 @@
 // element at the start and in each step, its stream and its symbol.
 
 #include "core/FrontPanelSeam.h"
-#include "frontpanel/elements/FP_Element.h"
-#include "frontpanel/elements/FP_Meter.h"
+#include "frontpanel/elements/base/FP_Element.h"
+#include "frontpanel/elements/meters/FP_Meter.h"
 #include "frontpanel/FrontPanel.h"
 #include "frontpanel/components/BT_Zeiger.h"
 #include "tests/components/common/KitTestSupport.h"
