@@ -65,11 +65,12 @@ struct CommWatch {
     int LastIn = 0;
 };
 
-int BaudRateValue(TBaudRate index)
+int BaudRateValue(TBaudRate rate)
 {
-    static constexpr int rates[] = {
+    static constexpr int rates[kBaudRateCount] = {
         110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
-    return index >= 0 && index < int(std::size(rates)) ? rates[index] : 0;
+    const int index = BaudRateIndex(rate);
+    return index >= 0 && index < kBaudRateCount ? rates[index] : 0;
 }
 
 ECommError::ECommError(const QString& message, int code)
@@ -368,6 +369,14 @@ void TCustomComm::SetDatabits(TDataBits bits)
     ApplyLineSettings();
 }
 
+void TCustomComm::SetLine(const TLineSetting& line)
+{
+    SetBaudRate(line.Baud);
+    SetDatabits(line.DataBits);
+    SetParity(line.Parity);
+    SetStopbits(line.StopBits);
+}
+
 void TCustomComm::SetOptions(TCommOptions options)
 {
     m_options = options;
@@ -396,9 +405,9 @@ SerialLineSettings TCustomComm::LineSettings() const
 {
     SerialLineSettings s;
     s.BaudRate = BaudRateValue(m_baudRate);
-    s.DataBits = m_dataBits + 4;
+    s.DataBits = DataBitsCount(m_dataBits);
     s.Parity = int(m_parity);
-    s.StopBits = m_stopBits;
+    s.StopBits = int(m_stopBits);
     s.XonChar = m_eventChars.XonChar();
     s.XoffChar = m_eventChars.XoffChar();
     s.ErrorChar = m_eventChars.ErrorChar();

@@ -15,6 +15,7 @@
 //
 // All calls come from the GUI thread; the event handlers run there too.
 
+#include "hardware/framework/LineSetting.h"
 #include "hardware/framework/SerialDevice.h"
 
 #include <QString>
@@ -65,13 +66,6 @@ inline constexpr quint32 kFrame = 0x08;
 inline constexpr quint32 kBreak = 0x10;
 }  // namespace CommError
 
-// Baud rate index 0..14: 110, 300, 600, 1200, 2400, 4800, 9600, 14400,
-// 19200, 38400, 56000, 57600, 115200, 128000, 256000.
-using TBaudRate = int;
-int BaudRateValue(TBaudRate index);
-enum class TParity { None, Odd, Even, Mark, Space };
-using TStopBits = int;  // 0: 1, 1: 1.5, 2: 2
-using TDataBits = int;  // 0..4: 4, 5, 6, 7, 8
 enum TCommOption { coParityCheck = 1, coDsrSensitivity = 2, coIgnoreXOff = 4, coErrorChar = 8, coNullStrip = 16 };
 using TCommOptions = quint8;
 enum class TFlowControl { fcNone, fcCTS, fcDTR, fcSoftware, fcDefault };
@@ -174,6 +168,10 @@ public:
     void SetStopbits(TStopBits bits);
     TDataBits Databits() const { return m_dataBits; }
     void SetDatabits(TDataBits bits);
+    // The four of them at once, in the order baud rate, data bits, parity,
+    // stop bits.
+    TLineSetting Line() const { return {m_baudRate, m_dataBits, m_parity, m_stopBits}; }
+    void SetLine(const TLineSetting& line);
     TCommOptions Options() const { return m_options; }
     void SetOptions(TCommOptions options);
     TFlowControl FlowControl() const { return m_flowControl; }
@@ -233,10 +231,10 @@ private:
     int m_readBufferSize = 4096;
     int m_writeBufferSize = 2048;
     TCommEvents m_events = kAllCommEvents;
-    TBaudRate m_baudRate = 6;
+    TBaudRate m_baudRate = TBaudRate::Baud9600;
     TParity m_parity = TParity::None;
-    TStopBits m_stopBits = 0;
-    TDataBits m_dataBits = 4;
+    TStopBits m_stopBits = TStopBits::One;
+    TDataBits m_dataBits = TDataBits::Bits8;
     TCommOptions m_options = 0;
     TFlowControl m_flowControl = TFlowControl::fcDefault;
     bool m_multimeter = true;

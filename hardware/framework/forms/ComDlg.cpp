@@ -3,7 +3,7 @@
 #include "core/PropertyDlg.h"
 #include "core/ui/WindowSupport.h"
 #include "hardware/framework/forms/PinPortDlg.h"
-#include "hardware/framework/links/ByteList.h"
+#include "hardware/framework/ByteList.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "hardware/framework/links/ComDlgModel.h"
 
 #include "hardware/framework/IOInterface.h"
-#include "hardware/framework/links/ByteList.h"
+#include "hardware/framework/ByteList.h"
 
 #include "core/Globals.h"
 #include "core/PropertyDlg.h"

@@ -570,10 +570,10 @@ void TComInterface::getKonfigData()
     if (m_mode == 4 || m_mode == 7)
         d.SyncText = static_cast<TComTextInPort&>(Port()).SyncString();
     const std::shared_ptr<TKavo> comm = GetComm();
-    d.BaudIndex = comm->BaudRate();
+    d.BaudIndex = BaudRateIndex(comm->BaudRate());
     d.ParityIndex = int(comm->Parity());
-    d.DataBitsIndex = comm->Databits();
-    d.StopBitsIndex = comm->Stopbits();
+    d.DataBitsIndex = int(comm->Databits());
+    d.StopBitsIndex = int(comm->Stopbits());
 }
 
 int TComInterface::Configure()
@@ -601,10 +601,10 @@ void TComInterface::setKonfigData()
     SetPrefix(d->Prefix);
     SetSuffix(d->Suffix);
     const std::shared_ptr<TKavo> comm = GetComm();
-    comm->SetBaudRate(d->BaudIndex);
+    comm->SetBaudRate(BaudRateAt(d->BaudIndex));
     comm->SetParity(TParity(d->ParityIndex));
-    comm->SetDatabits(d->DataBitsIndex);
-    comm->SetStopbits(d->StopBitsIndex);
+    comm->SetDatabits(TDataBits(d->DataBitsIndex));
+    comm->SetStopbits(TStopBits(d->StopBitsIndex));
     comm->SetBisteGDM(false);
     comm->SetMultimeter(true);
     if (m_mode == 1)
@@ -634,10 +634,10 @@ void TComInterface::writeToStream(StreamWriter& w)
     TSerialInterface::writeToStream(w);
     w.writeInteger(COM);
     const std::shared_ptr<TKavo> comm = GetComm();
-    w.writeInteger(comm->BaudRate());
+    w.writeInteger(BaudRateIndex(comm->BaudRate()));
     w.writeInteger(std::int32_t(comm->Parity()));
-    w.writeInteger(comm->Databits());
-    w.writeInteger(comm->Stopbits());
+    w.writeInteger(std::int32_t(comm->Databits()));
+    w.writeInteger(std::int32_t(comm->Stopbits()));
     w.writeString(m_prefix);
     w.writeString(m_suffix);
 }
@@ -657,7 +657,7 @@ void TComInterface::readFromStream(StreamReader& r)
     SetCom(com);
     // The list indexes of the line settings.
     std::int32_t line[4];
-    const int lineItems[4] = {15, 5, 5, 3};
+    const int lineItems[4] = {kBaudRateCount, 5, 5, 3};
     for (int k = 0; k < 4; ++k) {
         at = r.stream().position();
         line[k] = r.readInteger();
@@ -665,10 +665,10 @@ void TComInterface::readFromStream(StreamReader& r)
             throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("line setting %1").arg(line[k]));
     }
     const std::shared_ptr<TKavo> comm = GetComm();
-    comm->SetBaudRate(line[0]);
+    comm->SetBaudRate(BaudRateAt(line[0]));
     comm->SetParity(TParity(line[1]));
-    comm->SetDatabits(line[2]);
-    comm->SetStopbits(line[3]);
+    comm->SetDatabits(TDataBits(line[2]));
+    comm->SetStopbits(TStopBits(line[3]));
     SetPrefix(r.readString());
     SetSuffix(r.readString());
     UpdateSubPorts();

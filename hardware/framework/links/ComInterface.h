@@ -34,7 +34,7 @@
 
 #include "core/Stream.h"
 #include "hardware/framework/SerialInterface.h"
-#include "hardware/framework/links/ByteList.h"
+#include "hardware/framework/ByteList.h"
 
 #include <QByteArray>
 #include <QString>

@@ -8,34 +8,7 @@
 
 #include <algorithm>
 
-// ---- the model tables
-
-const std::vector<TMeterModel>& DMMModels()
-{
-    static const std::vector<TMeterModel> models = {
-        {"M 3610 D", 0},      {"M 3640 D", 0},     {"M 3650 D", 0},      {"M 3830", 0},
-        {"M 3850", 0},        {"M 4650 CR", 0},    {"MS 9150", 0},       {"MS 9160", 0},
-        {"Protek 506", 2},    {"M 3860 M", 1},     {"M 4660", 1},        {"GDM 703", 3},
-        {"GDM 705", 3},       {"ME-22", 4},        {"ME-32", 5},         {"VC 350 (alt)", 6},
-        {"VC 630", 7},        {"VC 650", 7},       {"VC 670", 7},        {"VC 350 (neu)", 8},
-        {"MXD 4660A", 1},     {"M 3850 M", 1},     {"ME-42", 11},        {"VC 635", 13},
-        {"VC 655", 13},       {"VC 675", 13},      {"GDM 704", 3},       {"VC 820", 14},
-        {"VC 840", 14},       {"VC 608", 15},      {"DMM 750", 19},      {"DT 4000 ZC", 20},
-        {"MAS-345", 11},      {"DVM 345 DI", 11},  {"UT60E", 14},        {"VC 920", 21},
-        {"VC 960", 21},       {"LX 1108", 22},     {"MS-1280", 23},      {"VC 940", 21},
-    };
-    return models;
-}
-
-const std::vector<TMeterModel>& HygrotecModels()
-{
-    static const std::vector<TMeterModel> models = {
-        {"Hygrometer 8711", 10},   {"Anemometer 8903", 9},    {"Thermometer 8851", 16},
-        {"Manometer 82...", 17},   {"Anemometer 89...", 9},   {"Hygrometer 87...", 10},
-        {"Schallpegel 89...", 17}, {"pH/mV-Meter 86...", 17}, {"Thermometer 8856", 18},
-    };
-    return models;
-}
+// ---- the model tables (MeterTypes.cpp)
 
 namespace {
 
@@ -283,14 +256,14 @@ TSartoriusInterface::TSartoriusInterface()
     HelpContext = 18765;
 }
 
-int TSartoriusInterface::ModelType(const QString&) const
+int TSartoriusInterface::ModelType(const QString& name) const
 {
-    return 12;
+    return typeOf(SartoriusModels(), name, 12);
 }
 
 void TSartoriusInterface::FillModelList(QStringList& list) const
 {
-    list << QStringLiteral("Sartorius-Waage");
+    appendNames(SartoriusModels(), list);
 }
 
 QString TSartoriusInterface::Praefix() const

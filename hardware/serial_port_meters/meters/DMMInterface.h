@@ -2,9 +2,9 @@
 // The serial meter interfaces: a meter on a COM port, hosted by the
 // hardware component.
 //
-// TDMMInterface: the user picks one of 40 meter models by name; the name
-// decides the protocol type (ModelType), the type decides the meter object
-// (CreateParser), and the meter's channels become the pins of the one input
+// TDMMInterface: the user picks one of 40 meter models by name; the name's
+// row of the model table (TMeterModel) gives the protocol type (ModelType),
+// the type the meter object and its line (CreateParser), and the meter's channels become the pins of the one input
 // port, TDMMInPort, followed by "ERR" (5.0 while the meter sends nothing).
 // TSartoriusInterface is the same interface fixed to a Sartorius scale,
 // THygrotecInterface offers the nine HYGROSENS hand-held instruments.
@@ -176,14 +176,28 @@ protected:
     QString dialogCaption() const override;
 };
 
-// A model and its protocol type.
+// One meter model (MeterTypes.cpp): the name the user picks; the protocol
+// type, the number a project stores with the interface; the line the
+// meter talks on; and the meter object that decodes its telegrams, made
+// without a line. Models of one protocol type share line and meter.
 struct TMeterModel {
     const char* Name;
     int Type;
+    TLineSetting Line;
+    TMeterPtr (*Make)();
 };
-// The model tables in list order.
+// The model tables in list order: the DMM interface's, the HYGROSENS
+// instruments', the Sartorius scale's.
 const std::vector<TMeterModel>& DMMModels();
 const std::vector<TMeterModel>& HygrotecModels();
+const std::vector<TMeterModel>& SartoriusModels();
+// The first model of a protocol type in the three tables; none for a type
+// without a model.
+const TMeterModel* FirstModelOfType(int type);
 
-// A new meter of a protocol type (the table of CreateParser).
+// A new meter of a model: its meter, the model's line set on its port.
+TMeterPtr CreateModelMeter(const TMeterModel& model);
+// A new meter of a protocol type (the table of CreateParser): the meter of
+// the type's first model; a type without a model gives the plain serial
+// meter (one channel, 9600 8N1, request "D").
 TMeterPtr CreateSerialMeter(int type);

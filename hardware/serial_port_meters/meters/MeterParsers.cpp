@@ -6,22 +6,6 @@
 
 namespace {
 
-// Baud rate indices of TKavo.
-constexpr TBaudRate kBaud600 = 2;
-constexpr TBaudRate kBaud1200 = 3;
-constexpr TBaudRate kBaud2400 = 4;
-constexpr TBaudRate kBaud4800 = 5;
-constexpr TBaudRate kBaud9600 = 6;
-
-// Baud rate, data bits (7 or 8), parity, stop bits (1 or 2).
-void setLine(TKavo& port, TBaudRate baud, int dataBits, TParity parity, int stopBits)
-{
-    port.SetBaudRate(baud);
-    port.SetDatabits(dataBits - 4);
-    port.SetParity(parity);
-    port.SetStopbits(stopBits == 2 ? 2 : 0);
-}
-
 // The last channel reports overload, in every language.
 void nameOverrange(TMultimeter& meter, int channel)
 {
@@ -64,11 +48,8 @@ QByteArray upToZero(QByteArray bytes)
 
 // ---- TMetex and the meters built like it
 
-TMetex::TMetex(int type) : TMetex(type == 1 ? kBaud9600 : kBaud1200, type == 1 ? 5 : 2) {}
-
-TMetex::TMetex(TBaudRate baud, int channels)
+TMetex::TMetex(int channels)
 {
-    setLine(ComPort, baud, 7, TParity::None, 2);
     SetKanalAnz(channels);
     if (channels > 1)
         nameOverrange(*this, channels);
@@ -85,17 +66,16 @@ void TMetex::Parse()
     ParseMetexLines(RxText, Values);
 }
 
-TVC6x0::TVC6x0() : TMetex(kBaud4800, 1) {}
+TVC6x0::TVC6x0() : TMetex(1) {}
 
 void TVC6x0::Parse()
 {
     ParseVC6x0(RxText, Values);
 }
 
-TME32::TME32(int type) : TMetex(type == 4 ? kBaud2400 : kBaud600, 2)
+TME32::TME32(int gap) : TMetex(2)
 {
-    if (type != 4)
-        Gap.SetInterval(400);
+    Gap.SetInterval(gap);
     RequestDelay.SetInterval(400);
     RequestDelay.SetResolution(10);
     RequestDelay.OnTimer = [this](TTickTimer*) {
@@ -119,7 +99,6 @@ void TME32::StopTimers()
 
 TPR506::TPR506()
 {
-    setLine(ComPort, kBaud1200, 7, TParity::None, 2);
     SetKanalAnz(2);
     nameOverrange(*this, 2);
 }
@@ -129,9 +108,8 @@ void TPR506::Parse()
     ParsePR506(RxText, Values);
 }
 
-TVC350::TVC350(int type) : ModelTypeNo(std::uint8_t(type))
+TVC350::TVC350(bool newModel) : NewModel(newModel)
 {
-    setLine(ComPort, kBaud1200, 8, TParity::None, 1);
     SetKanalAnz(2);
     nameOverrange(*this, 2);
 }
@@ -145,12 +123,7 @@ void TVC350::SendRequest()
 {
     if (Watchdog.Interval() != 300)
         Watchdog.SetInterval(300);
-    writeRequest(ComPort, ModelTypeNo == 6 ? QByteArrayView("\xE0\xFF") : QByteArrayView("\xE0\x0D"));
-}
-
-TVC6x5::TVC6x5()
-{
-    setLine(ComPort, kBaud2400, 8, TParity::None, 1);
+    writeRequest(ComPort, NewModel ? QByteArrayView("\xE0\x0D") : QByteArrayView("\xE0\xFF"));
 }
 
 void TVC6x5::Parse()
@@ -172,10 +145,9 @@ void TVC6x5::RxChar()
     }
 }
 
-TGDM70x::TGDM70x(int type) : ModelTypeNo(std::uint8_t(type))
+TGDM70x::TGDM70x(bool bisteGDM)
 {
-    setLine(ComPort, kBaud9600, 8, TParity::None, 1);
-    ComPort.SetBisteGDM(type == 3);
+    ComPort.SetBisteGDM(bisteGDM);
     ComPort.OnRxChar = nullptr;
     ComPort.SetReadBufferSize(2048);
     ComPort.SetWriteBufferSize(2048);
@@ -209,7 +181,6 @@ void TGDM70x::WatchdogTimer()
 
 TSartoriusWaage::TSartoriusWaage()
 {
-    setLine(ComPort, kBaud1200, 7, TParity::Odd, 1);
     SetKanalAnz(2);
 }
 
@@ -243,7 +214,6 @@ void TSartoriusWaage::SendRequest()
 
 THygrometer8711::THygrometer8711()
 {
-    setLine(ComPort, kBaud1200, 7, TParity::None, 1);
     SetKanalAnz(2);
     Gap.SetInterval(300);
     Watchdog.SetInterval(3000);
@@ -256,7 +226,6 @@ void THygrometer8711::Parse()
 
 TAnemometer8903::TAnemometer8903()
 {
-    setLine(ComPort, kBaud2400, 8, TParity::None, 1);
     SetKanalAnz(2);
     Watchdog.SetInterval(3000);
 }
@@ -266,20 +235,14 @@ void TAnemometer8903::Parse()
     ParseAnemometer8903(RxText, Values);
 }
 
-TThermometer8851::TThermometer8851(int type)
+TThermometer8851::TThermometer8851(int channels)
 {
-    setLine(ComPort, kBaud2400, 8, TParity::None, 1);
-    SetKanalAnz(type == 18 ? 2 : 1);
+    SetKanalAnz(channels);
 }
 
 void TThermometer8851::Parse()
 {
     ParseThermometer8851(RxText, Values);
-}
-
-TManometer82xxx::TManometer82xxx()
-{
-    setLine(ComPort, kBaud2400, 8, TParity::None, 1);
 }
 
 void TManometer82xxx::Parse()
@@ -289,7 +252,6 @@ void TManometer82xxx::Parse()
 
 TLX1108::TLX1108()
 {
-    setLine(ComPort, kBaud9600, 8, TParity::None, 1);
     ComPort.SetReadBufferSize(2048);
     ComPort.SetWriteBufferSize(2048);
     SetKanalAnz(4);
@@ -308,19 +270,9 @@ void TLX1108::Parse()
 
 // ---- segment and digit meters
 
-TVC8x0::TVC8x0()
-{
-    setLine(ComPort, kBaud2400, 8, TParity::None, 1);
-}
-
 void TVC8x0::Parse()
 {
     ParseVC8x0(RxText, Values);
-}
-
-TVC9x0::TVC9x0()
-{
-    setLine(ComPort, kBaud2400, 8, TParity::None, 1);
 }
 
 void TVC9x0::Parse()
@@ -330,7 +282,6 @@ void TVC9x0::Parse()
 
 TDT_4000ZC::TDT_4000ZC()
 {
-    setLine(ComPort, kBaud2400, 8, TParity::None, 1);
     Watchdog.SetInterval(3000);
 }
 
@@ -355,7 +306,6 @@ void TDT_4000ZC::RxChar()
 
 THC608::THC608()
 {
-    setLine(ComPort, kBaud9600, 7, TParity::None, 1);
     Watchdog.SetEnabled(false);
 }
 
@@ -378,7 +328,6 @@ void THC608::RxChar()
 
 TMetexMS1280::TMetexMS1280()
 {
-    setLine(ComPort, kBaud9600, 8, TParity::None, 1);
     SetKanalAnz(3);
     nameOverrange(*this, 3);
 }

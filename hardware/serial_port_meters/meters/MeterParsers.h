@@ -1,35 +1,33 @@
 #pragma once
 // The serial meters: one class per telegram family, each a TSerialMultimeter
-// whose constructor sets the line (baud rate, data bits, parity, stop bits;
-// Multimeter on), the channels and the timers, and that decodes its
-// telegrams in Parse (TextTelegrams.h, SegmentDecode.h) and, where the meter
-// needs it, requests and receives in its own way. The number in brackets is
-// the protocol type of the model table that makes the class.
+// whose constructor sets the channels and the timers (Multimeter on), and
+// that decodes its telegrams in Parse (TextTelegrams.h, SegmentDecode.h)
+// and, where the meter needs it, requests and receives in its own way. The
+// line (baud rate, data bits, parity, stop bits) is no matter of the class:
+// the meter model table (DMMInterface.h, MeterTypes.cpp) gives each model
+// its line, its protocol type and the class with its arguments.
 //
 // Text telegrams:
-//   TMetex (0: 1200 7N2, K1 OL; 1: 9600 7N2, K1..K4 OL): lines of 14
-//     characters; request "D", SetPort sends one more.
-//   TVC6x0 (7: 4800 7N2, K1): as TMetex, Hz outside mode FG is kHz.
-//   TME32 (4: 2400 7N2; 5, 11: 600 7N2 with a 400 ms gap; K1 OL): as TMetex
-//     type 0; its "D" goes out 400 ms after it is asked for (RequestDelay).
-//   TPR506 (2: 1200 7N2, K1 OL), TVC350 (6, 8: 1200 8N1, K1 OL; requests
-//     E0 FF or E0 0D, watchdog 300 ms from the first request),
-//   TVC6x5 (13: 2400 8N1, K1; lines framed by a line feed, read as they
-//     come), TGDM70x (3, 19: 9600 8N1, K1 K2; no event, a 10 ms watchdog
-//     polls the port and takes the text between two STX bytes),
-//   TSartoriusWaage (12: 1200 7O1, Z RDY; request ESC "P" CR LF, SetPort
-//     sends one more), THygrometer8711 (10: 1200 7N1, K1 K2; gap 300 ms,
-//     watchdog 3000 ms), TAnemometer8903 (9: 2400 8N1, K1 K2; watchdog
-//     3000 ms), TThermometer8851 (16: K1; 18: K1 K2; 2400 8N1),
-//   TManometer82xxx (17: 2400 8N1, K1), TLX1108 (22: 9600 8N1, buffers
-//     2048; K1, O, U, Lux).
+//   TMetex (two channels K1 OL, or five K1..K4 OL): lines of 14 characters;
+//     request "D", SetPort sends one more.
+//   TVC6x0 (K1): as TMetex, Hz outside mode FG is kHz.
+//   TME32 (K1 OL): as TMetex with two channels, a gap of 200 or 400 ms; its
+//     "D" goes out 400 ms after it is asked for (RequestDelay).
+//   TPR506 (K1 OL), TVC350 (K1 OL; requests E0 FF, the new model E0 0D,
+//     watchdog 300 ms from the first request),
+//   TVC6x5 (K1; lines framed by a line feed, read as they come), TGDM70x
+//     (K1 K2; BisteGDM on for the GDM 70x; no event, a 10 ms watchdog polls
+//     the port and takes the text between two STX bytes),
+//   TSartoriusWaage (Z RDY; request ESC "P" CR LF, SetPort sends one more),
+//   THygrometer8711 (K1 K2; gap 300 ms, watchdog 3000 ms), TAnemometer8903
+//   (K1 K2; watchdog 3000 ms), TThermometer8851 (K1, or K1 K2),
+//   TManometer82xxx (K1), TLX1108 (buffers 2048; K1, O, U, Lux).
 // Segment and digit telegrams:
-//   TVC8x0 (14), TVC9x0 (21): 2400 8N1, K1; TDT_4000ZC (20: 2400 8N1, K1;
-//   resynchronising receive, watchdog 3000 ms); THC608 (15: 9600 7N1, K1;
-//   48 bytes ending in "]" counted off the reads, gap and watchdog
-//   created off); TMetexMS1280 (23:
-//   9600 8N1, K1 K2 OL; request "D"; a telegram over 9 bytes is discarded
-//   with the bytes queued and marks the data invalid).
+//   TVC8x0, TVC9x0: K1; TDT_4000ZC (K1; resynchronising receive, watchdog
+//   3000 ms); THC608 (K1; 48 bytes ending in "]" counted off the reads, gap
+//   and watchdog created off); TMetexMS1280 (K1 K2 OL; request "D"; a
+//   telegram over 9 bytes is discarded with the bytes queued and marks the
+//   data invalid).
 // Meters without a request of their own send nothing (SendRequest empty).
 // The overrange channel is the last one, "Overrange"/"OL" in every language.
 
@@ -38,14 +36,11 @@
 
 class TMetex : public TSerialMultimeter {
 public:
-    // type 0 or 1.
-    explicit TMetex(int type);
+    // Channels K1.., the last of them named "Overrange"/"OL" when there
+    // are two or more.
+    explicit TMetex(int channels);
     void SetPort(int n) override;
     void Parse() override;
-
-protected:
-    // The line and channels of the families built on TMetex.
-    TMetex(TBaudRate baud, int channels);
 };
 
 class TVC6x0 : public TMetex {
@@ -56,8 +51,8 @@ public:
 
 class TME32 : public TMetex {
 public:
-    // type 4, 5 or 11.
-    explicit TME32(int type);
+    // Gap: 200 ms (the ME-22) or 400 ms.
+    explicit TME32(int gap);
     // Starts (or restarts) RequestDelay; its tick writes "D".
     void SendRequest() override;
     void StopTimers() override;
@@ -74,18 +69,17 @@ public:
 
 class TVC350 : public TSerialMultimeter {
 public:
-    // type 6 or 8.
-    explicit TVC350(int type);
+    // The new model asks with E0 0D, the old one with E0 FF.
+    explicit TVC350(bool newModel);
     void Parse() override;
-    // Watchdog to 300 ms, then E0 FF (type 6) or E0 0D (type 8).
+    // Watchdog to 300 ms, then the model's request.
     void SendRequest() override;
 
-    std::uint8_t ModelTypeNo;
+    bool NewModel;
 };
 
 class TVC6x5 : public TSerialMultimeter {
 public:
-    TVC6x5();
     void Parse() override;
     void SendRequest() override {}
     // Appends what arrives; a line feed ends the telegram.
@@ -94,15 +88,14 @@ public:
 
 class TGDM70x : public TSerialMultimeter {
 public:
-    // type 3 (BisteGDM on) or 19.
-    explicit TGDM70x(int type);
+    // BisteGDM on the port (the GDM 70x) or not (the DMM 750).
+    explicit TGDM70x(bool bisteGDM);
     void Parse() override;
     void SendRequest() override {}
     // Every 10 ms: counts idle ticks (ERR after 100), collects the bytes
     // waiting and parses the text between the last two STX bytes.
     void WatchdogTimer() override;
 
-    std::uint8_t ModelTypeNo;
     int IdleTicks = 0;     // under the lock
     QByteArray RxBuffer;   // under the lock; at most kGDM70xBufferLimit
 };
@@ -134,15 +127,14 @@ public:
 
 class TThermometer8851 : public TSerialMultimeter {
 public:
-    // type 16 (one channel) or 18 (two).
-    explicit TThermometer8851(int type);
+    // One channel K1 or two, K1 K2.
+    explicit TThermometer8851(int channels);
     void Parse() override;
     void SendRequest() override {}
 };
 
 class TManometer82xxx : public TSerialMultimeter {
 public:
-    TManometer82xxx();
     void Parse() override;
     void SendRequest() override {}
 };
@@ -156,14 +148,12 @@ public:
 
 class TVC8x0 : public TSerialMultimeter {
 public:
-    TVC8x0();
     void Parse() override;
     void SendRequest() override {}
 };
 
 class TVC9x0 : public TSerialMultimeter {
 public:
-    TVC9x0();
     void Parse() override;
     void SendRequest() override {}
 };

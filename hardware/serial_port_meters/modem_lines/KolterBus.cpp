@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr TBaudRate kBaud256000 = 14;
-constexpr TDataBits kSevenDataBits = 3;
-
 // Pins named prefix + n and described description + n, n = first..last.
 void addNumberedPins(TIOPort& port, const QString& description, const QString& prefix, int first, int last)
 {
@@ -106,10 +103,7 @@ void TKolterUSBInterface::SimStart()
 void TKolterUSBInterface::SetLineDefaults(TKavo& comm)
 {
     TSerialInterface::SetLineDefaults(comm);
-    comm.SetBaudRate(kBaud256000);
-    comm.SetDatabits(kSevenDataBits);
-    comm.SetParity(TParity::None);
-    comm.SetStopbits(0);
+    comm.SetLine(k256000_7N1);
 }
 
 void TKolterUSBInterface::ResetBus()

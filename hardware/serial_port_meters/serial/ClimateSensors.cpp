@@ -107,7 +107,7 @@ THT_Wetter::THT_Wetter()
 void THT_Wetter::SetLineDefaults(TKavo& comm)
 {
     TSerialInterface::SetLineDefaults(comm);
-    SetLine(comm, kBaud4800, TParity::None, kStopBits1);
+    SetDeviceLine(comm, k4800_8N1);
 }
 
 THT_WetterAInPort& THT_Wetter::Port()
@@ -170,7 +170,7 @@ THT_Temp16::THT_Temp16()
 void THT_Temp16::SetLineDefaults(TKavo& comm)
 {
     TSerialInterface::SetLineDefaults(comm);
-    SetLine(comm, kBaud4800, TParity::None, kStopBits1);
+    SetDeviceLine(comm, k4800_8N1);
 }
 
 THT_Temp16AInPort& THT_Temp16::Port()

@@ -9,7 +9,7 @@
 // acts at once while the dialog is open).
 // THT_Feuchte: a humidity and temperature sensor of two channels.
 
-#include "hardware/serial_port_meters/serial/DeviceLine.h"
+#include "hardware/framework/DeviceLine.h"
 
 #include <QByteArray>
 

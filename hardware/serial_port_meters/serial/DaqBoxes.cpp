@@ -3,7 +3,7 @@
 #include "core/Globals.h"
 #include "core/Stream.h"
 #include "hardware/framework/Comm.h"
-#include "hardware/serial_port_meters/serial/SerialLine.h"
+#include "hardware/framework/SerialLine.h"
 
 #include <algorithm>
 
@@ -114,7 +114,7 @@ THTronic_USB_Modul::THTronic_USB_Modul()
 
 void THTronic_USB_Modul::SetLineDefaults(TKavo& comm)
 {
-    SetLine(comm, kBaud115200, TParity::None, kStopBits1);
+    SetDeviceLine(comm, k115200_8N1);
 }
 
 // ------------------------------------------------------------ one-byte answers
@@ -230,7 +230,7 @@ TSios::TSios()
 
 void TSios::SetLineDefaults(TKavo& comm)
 {
-    SetLine(comm, kBaud19200, TParity::None, kStopBits2);
+    SetDeviceLine(comm, k19200_8N2);
 }
 
 void TSios::SimStart()
@@ -310,7 +310,7 @@ TCompuLab::TCompuLab()
 
 void TCompuLab::SetLineDefaults(TKavo& comm)
 {
-    SetLine(comm, kBaud19200, TParity::None, kStopBits2);
+    SetDeviceLine(comm, k19200_8N2);
 }
 
 void TCompuLab::SimStart()

@@ -15,7 +15,7 @@
 // start clears an outstanding request. Every transfer runs in the
 // simulation step on the GUI thread.
 
-#include "hardware/serial_port_meters/serial/SerialLine.h"
+#include "hardware/framework/SerialLine.h"
 
 #include <QByteArray>
 

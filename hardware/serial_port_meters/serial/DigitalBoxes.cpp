@@ -6,8 +6,8 @@
 #include "core/Translation.h"
 #include "hardware/framework/Comm.h"
 #include "hardware/framework/PinEdit.h"
-#include "hardware/framework/links/ByteList.h"
-#include "hardware/serial_port_meters/serial/SerialLine.h"
+#include "hardware/framework/ByteList.h"
+#include "hardware/framework/SerialLine.h"
 
 #include <memory>
 
@@ -76,7 +76,7 @@ void TRavar_USB_IO24_Port::SimStart()
     TSerialPort::SimStart();
     if (!Comm)
         return;
-    SetLine(*Comm, kBaud9600, TParity::None, kStopBits1);
+    SetDeviceLine(*Comm, k9600_8N1);
     WriteAll(*Comm, {'!', std::uint8_t(m_letter), std::uint8_t(IsInput ? 0xFF : 0x00)});
 }
 
@@ -119,7 +119,7 @@ void TRavar_USB_IO24::countOutputs()
 
 void TRavar_USB_IO24::SetLineDefaults(TKavo& comm)
 {
-    SetLine(comm, kBaud9600, TParity::None, kStopBits1);
+    SetDeviceLine(comm, k9600_8N1);
 }
 
 void TRavar_USB_IO24::getKonfigData()
@@ -277,7 +277,7 @@ TIO88::TIO88()
 
 void TIO88::SetLineDefaults(TKavo& comm)
 {
-    SetLine(comm, kBaud9600, TParity::Even, kStopBits1);
+    SetDeviceLine(comm, k9600_8E1);
 }
 
 void TIO88::SimStart()
@@ -372,7 +372,7 @@ TELVInterface::TELVInterface()
 
 void TELVInterface::SetLineDefaults(TKavo& comm)
 {
-    SetLine(comm, kBaud38400, TParity::Odd, kStopBits2);
+    SetDeviceLine(comm, k38400_8O2);
 }
 
 void TELVInterface::SimStart()
@@ -541,7 +541,7 @@ void TM232::SetDirections(const std::array<bool, 8>& inputs)
 
 void TM232::SetLineDefaults(TKavo& comm)
 {
-    SetLine(comm, kBaud2400, TParity::None, kStopBits1);
+    SetDeviceLine(comm, k2400_8N1);
 }
 
 void TM232::getKonfigData()

@@ -18,7 +18,7 @@
 // object the interface shares with every interface on its COM number.
 
 #include "hardware/serial_port_meters/serial/ElvDialogue.h"
-#include "hardware/serial_port_meters/serial/SerialLine.h"
+#include "hardware/framework/SerialLine.h"
 
 #include <QByteArray>
 #include <QStringList>

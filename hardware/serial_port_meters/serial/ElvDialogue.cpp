@@ -1,6 +1,6 @@
 #include "hardware/serial_port_meters/serial/ElvDialogue.h"
 
-#include "hardware/serial_port_meters/serial/SerialLine.h"
+#include "hardware/framework/SerialLine.h"
 
 namespace {
 

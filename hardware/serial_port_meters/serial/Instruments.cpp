@@ -93,7 +93,7 @@ TVoltcraft_MXG9810A::TVoltcraft_MXG9810A()
 void TVoltcraft_MXG9810A::SetLineDefaults(TKavo& comm)
 {
     TSerialInterface::SetLineDefaults(comm);
-    SetLine(comm, kBaud9600, TParity::None, kStopBits1);
+    SetDeviceLine(comm, k9600_8N1);
     comm.SetMultimeter(true);
 }
 
@@ -179,7 +179,7 @@ TP500::TP500()
 void TP500::SetLineDefaults(TKavo& comm)
 {
     TSerialInterface::SetLineDefaults(comm);
-    SetLine(comm, kBaud2400, TParity::None, kStopBits2);
+    SetDeviceLine(comm, k2400_8N2);
 }
 
 void TP500::ClockTick()
@@ -286,7 +286,7 @@ TAN80::TAN80()
 void TAN80::SetLineDefaults(TKavo& comm)
 {
     TSerialInterface::SetLineDefaults(comm);
-    SetLine(comm, kBaud9600, TParity::None, kStopBits1);
+    SetDeviceLine(comm, k9600_8N1);
 }
 
 TAN80Port& TAN80::Port()
@@ -481,8 +481,7 @@ TLCR4080::TLCR4080()
 void TLCR4080::SetLineDefaults(TKavo& comm)
 {
     TSerialInterface::SetLineDefaults(comm);
-    SetLine(comm, kBaud1200, TParity::Even, kStopBits1);
-    comm.SetDatabits(kDataBits8 - 1);
+    SetDeviceLine(comm, k1200_7E1);
 }
 
 TLCR4080DataPort& TLCR4080::Port()

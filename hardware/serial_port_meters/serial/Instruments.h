@@ -15,7 +15,7 @@
 //
 // Time comes from Clock::instance(); tick differences are unsigned.
 
-#include "hardware/serial_port_meters/serial/DeviceLine.h"
+#include "hardware/framework/DeviceLine.h"
 
 #include <QByteArray>
 

@@ -213,7 +213,7 @@ TMotech_LPS305::TMotech_LPS305()
 void TMotech_LPS305::SetLineDefaults(TKavo& comm)
 {
     TSerialInterface::SetLineDefaults(comm);
-    SetLine(comm, kBaud2400, TParity::None, kStopBits1);
+    SetDeviceLine(comm, k2400_8N1);
 }
 
 void TMotech_LPS305::MachEsJetzt()
@@ -313,7 +313,7 @@ TVoltcraft_Digi35CPU::TVoltcraft_Digi35CPU()
 void TVoltcraft_Digi35CPU::SetLineDefaults(TKavo& comm)
 {
     TSerialInterface::SetLineDefaults(comm);
-    SetLine(comm, kBaud9600, TParity::None, kStopBits1);
+    SetDeviceLine(comm, k9600_8N1);
     comm.SetBisteGDM(false);
     comm.SetFlowControl(TFlowControl::fcNone);
 }

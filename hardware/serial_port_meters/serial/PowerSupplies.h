@@ -14,7 +14,7 @@
 // Every setting goes out once at the start of a run (the memories of what
 // was sent are set to unknown), then only on change.
 
-#include "hardware/serial_port_meters/serial/DeviceLine.h"
+#include "hardware/framework/DeviceLine.h"
 
 #include <QByteArray>
 

@@ -6,7 +6,7 @@
 #include "core/Translation.h"
 #include "hardware/framework/Comm.h"
 #include "hardware/framework/PinEdit.h"
-#include "hardware/serial_port_meters/serial/SerialLine.h"
+#include "hardware/framework/SerialLine.h"
 
 #include <algorithm>
 #include <chrono>
@@ -51,7 +51,7 @@ void TK8056OutPort::MachEsJetzt()
     const std::uint8_t status = MirrorByte(std::uint8_t(GetBits16() & 0xFF));
     if (status == LastStatus)
         return;
-    SetBaud(*Comm, kBaud2400);
+    SetBaud(*Comm, TBaudRate::Baud2400);
     const auto check = std::uint8_t(-(0x0D + CardAddress + 0x42 + status));
     if (!WriteAll(*Comm, {0x0D, CardAddress, 0x42, status, check}))
         return;
@@ -80,7 +80,7 @@ void TK8056::SetKartenAdresse(std::int32_t address)
 void TK8056::SetLineDefaults(TKavo& comm)
 {
     TSerialInterface::SetLineDefaults(comm);
-    SetLine(comm, kBaud2400, TParity::None, kStopBits1);
+    SetDeviceLine(comm, k2400_8N1);
     comm.SetBisteGDM(false);
 }
 
@@ -161,7 +161,7 @@ void TSerRelaisOutPort::MachEsJetzt()
     const auto relays = std::uint8_t(GetBits16() & 0xFF);
     if (relays == LastRelays)
         return;
-    SetBaud(*Comm, kBaud19200);
+    SetBaud(*Comm, TBaudRate::Baud19200);
     const auto card = std::uint8_t(m_card);
     if (!WriteAll(*Comm, {0x03, card, relays, std::uint8_t(0x03 ^ card ^ relays)}))
         return;
@@ -197,7 +197,7 @@ TSerRelaisOutPort& TSerRelais::CardPort(int index) const
 void TSerRelais::SetLineDefaults(TKavo& comm)
 {
     TSerialInterface::SetLineDefaults(comm);
-    SetLine(comm, kBaud19200, TParity::None, kStopBits1);
+    SetDeviceLine(comm, k19200_8N1);
     comm.SetBisteGDM(false);
 }
 
@@ -318,7 +318,7 @@ TCSI7002::TCSI7002()
 
 void TCSI7002::SetLineDefaults(TKavo& comm)
 {
-    SetLine(comm, kBaud38400, TParity::Odd, kStopBits2);
+    SetDeviceLine(comm, k38400_8O2);
 }
 
 void TCSI7002::SimStart()

@@ -90,7 +90,7 @@ TFT_Intelligent::TFT_Intelligent()
 void TFT_Intelligent::SetLineDefaults(TKavo& comm)
 {
     TSerialInterface::SetLineDefaults(comm);
-    SetLine(comm, kBaud9600, TParity::None, kStopBits1);
+    SetDeviceLine(comm, k9600_8N1);
 }
 
 void TFT_Intelligent::SimStart()

@@ -11,7 +11,7 @@
 // value of a reply goes to the input that the command byte written last
 // asks for. There is no handshake: a lost byte shifts every later reply.
 
-#include "hardware/serial_port_meters/serial/DeviceLine.h"
+#include "hardware/framework/DeviceLine.h"
 
 #include <cstdint>
 

@@ -225,7 +225,7 @@ TWettersensor::TWettersensor()
 void TWettersensor::SetLineDefaults(TKavo& comm)
 {
     TSerialInterface::SetLineDefaults(comm);
-    SetLine(comm, kBaud19200, TParity::Odd, kStopBits2);
+    SetDeviceLine(comm, k19200_8O2);
 }
 
 void TWettersensor::PrepareDevice(TRunContext& run)

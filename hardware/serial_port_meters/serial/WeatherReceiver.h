@@ -11,7 +11,7 @@
 // takes only the records of its own sensor code. The assembler is taken
 // when the run is prepared and starts empty at every run.
 
-#include "hardware/serial_port_meters/serial/DeviceLine.h"
+#include "hardware/framework/DeviceLine.h"
 
 #include <QStringList>
 

@@ -233,13 +233,13 @@ TEST_F(CommTest, LineSettingsReachTheLine)
         int baud, dataBits, parityCode, stopBits;
     };
     const Case cases[] = {
-        {0, TParity::None, 4, 0, 110, 8, 0, 1},
-        {6, TParity::Odd, 3, 2, 9600, 7, 1, 2},
-        {7, TParity::Even, 2, 0, 14400, 6, 2, 1},
-        {10, TParity::Mark, 1, 0, 56000, 5, 3, 1},
-        {12, TParity::Space, 4, 2, 115200, 8, 4, 2},
-        {13, TParity::None, 4, 0, 128000, 8, 0, 1},
-        {14, TParity::None, 4, 0, 256000, 8, 0, 1},
+        {TBaudRate::Baud110, TParity::None, TDataBits::Bits8, TStopBits::One, 110, 8, 0, 1},
+        {TBaudRate::Baud9600, TParity::Odd, TDataBits::Bits7, TStopBits::Two, 9600, 7, 1, 2},
+        {TBaudRate::Baud14400, TParity::Even, TDataBits::Bits6, TStopBits::One, 14400, 6, 2, 1},
+        {TBaudRate::Baud56000, TParity::Mark, TDataBits::Bits5, TStopBits::One, 56000, 5, 3, 1},
+        {TBaudRate::Baud115200, TParity::Space, TDataBits::Bits8, TStopBits::Two, 115200, 8, 4, 2},
+        {TBaudRate::Baud128000, TParity::None, TDataBits::Bits8, TStopBits::One, 128000, 8, 0, 1},
+        {TBaudRate::Baud256000, TParity::None, TDataBits::Bits8, TStopBits::One, 256000, 8, 0, 1},
     };
     TKavo port;
     port.SetPort(kPeerCom);
@@ -264,9 +264,9 @@ TEST_F(CommTest, LineSettingsReachTheLine)
 TEST_F(CommTest, SettingsOfAClosedPortApplyAtTheNextOpen)
 {
     TKavo port;
-    port.SetBaudRate(12);
+    port.SetBaudRate(TBaudRate::Baud115200);
     port.EventChars().SetXonChar(5);
-    EXPECT_EQ(port.BaudRate(), 12);
+    EXPECT_EQ(port.BaudRate(), TBaudRate::Baud115200);
     port.SetPort(kPeerCom);
     ASSERT_TRUE(port.IsOpen());
     EXPECT_EQ(peer.LineState().BaudRate, 115200);
@@ -290,9 +290,12 @@ TEST_F(CommTest, SettingsTheLineCannotTakeAreKeptButRefused)
         std::function<bool(const TCustomComm&)> stored;
     };
     const Case cases[] = {
-        {"4 data bits", [](TCustomComm& p) { p.SetDatabits(0); }, [](const TCustomComm& p) { return p.Databits() == 0; }},
-        {"1.5 stop bits", [](TCustomComm& p) { p.SetStopbits(1); }, [](const TCustomComm& p) { return p.Stopbits() == 1; }},
-        {"no such baud rate", [](TCustomComm& p) { p.SetBaudRate(15); }, [](const TCustomComm& p) { return p.BaudRate() == 15; }},
+        {"4 data bits", [](TCustomComm& p) { p.SetDatabits(TDataBits::Bits4); },
+         [](const TCustomComm& p) { return p.Databits() == TDataBits::Bits4; }},
+        {"1.5 stop bits", [](TCustomComm& p) { p.SetStopbits(TStopBits::OneAndHalf); },
+         [](const TCustomComm& p) { return p.Stopbits() == TStopBits::OneAndHalf; }},
+        {"no such baud rate", [](TCustomComm& p) { p.SetBaudRate(BaudRateAt(15)); },
+         [](const TCustomComm& p) { return p.BaudRate() == BaudRateAt(15); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,7 +304,7 @@ TEST_F(CommTest, SettingsTheLineCannotTakeAreKeptButRefused)
         EXPECT_TRUE(c.stored(closed));
 
         TKavo port;
-        port.SetBaudRate(8);
+        port.SetBaudRate(TBaudRate::Baud19200);
         port.SetPort(kPeerCom);
         ASSERT_TRUE(port.IsOpen());
         const SerialLineState before = peer.LineState();

@@ -44,7 +44,7 @@ public:
     }
     TSerialDOutPort* Out = nullptr;
     TSerialDInPort* In = nullptr;
-    int DefaultBaud = 12;  // 115200
+    TBaudRate DefaultBaud = TBaudRate::Baud115200;
     int DefaultsGiven = 0;
 };
 
@@ -286,7 +286,7 @@ TEST_F(SharedPorts, InterfacesOnOneNumberShareOneObject)
     EXPECT_EQ(a.Out->Comm, two);
     EXPECT_EQ(b.In->Comm, two);
     EXPECT_EQ(two->ReadBufferSize(), 16000);
-    EXPECT_EQ(two->BaudRate(), 12);  // the defaults of the first
+    EXPECT_EQ(two->BaudRate(), TBaudRate::Baud115200);  // the defaults of the first
     EXPECT_FALSE(two->IsOpen());
 }
 
@@ -297,31 +297,29 @@ TEST_F(SharedPorts, MovingAwayHandsTheLineOnAndLeavesTheOthersObjectValid)
     a.SetCom(2);
     b.SetCom(2);
     const std::shared_ptr<TKavo> two = a.GetComm();
-    two->SetBaudRate(3);
-    two->SetParity(TParity::Even);
-    two->SetDatabits(3);
-    two->SetStopbits(2);
+    two->SetLine(k1200_7E1);
+    two->SetStopbits(TStopBits::Two);
     a.SetCom(3);
     // The object for 3 got the defaults, then the line of the old one.
     const std::shared_ptr<TKavo> three = Table.At(3);
     ASSERT_TRUE(three);
     EXPECT_EQ(a.GetComm(), three);
     EXPECT_EQ(a.Out->Comm, three);
-    EXPECT_EQ(three->BaudRate(), 3);
+    EXPECT_EQ(three->BaudRate(), TBaudRate::Baud1200);
     EXPECT_EQ(three->Parity(), TParity::Even);
-    EXPECT_EQ(three->Databits(), 3);
-    EXPECT_EQ(three->Stopbits(), 2);
+    EXPECT_EQ(three->Databits(), TDataBits::Bits7);
+    EXPECT_EQ(three->Stopbits(), TStopBits::Two);
     EXPECT_FALSE(Table.At(2));
     // The second interface's sub-ports still hold the old object, which
     // lives on; its next access gets a fresh object, with its defaults.
     EXPECT_EQ(b.Out->Comm, two);
-    EXPECT_EQ(two->BaudRate(), 3);
+    EXPECT_EQ(two->BaudRate(), TBaudRate::Baud1200);
     const int given = b.DefaultsGiven;
     const std::shared_ptr<TKavo> fresh = b.GetComm();
     EXPECT_NE(fresh, two);
     EXPECT_EQ(Table.At(2), fresh);
     EXPECT_EQ(b.DefaultsGiven, given + 1);
-    EXPECT_EQ(fresh->BaudRate(), 12);
+    EXPECT_EQ(fresh->BaudRate(), TBaudRate::Baud115200);
     b.UpdateSubPorts();
     EXPECT_EQ(b.Out->Comm, fresh);
 }
@@ -343,7 +341,7 @@ TEST_F(SharedPorts, ServiceReleasesTheTableWhileInterfacesHoldTheirObjects)
             EXPECT_EQ(service.Table().Count(), 0) << start;
             EXPECT_EQ(a.Out->Comm, held);
             EXPECT_FALSE(held->IsOpen());
-            held->SetBaudRate(8);  // still a live object
+            held->SetBaudRate(TBaudRate::Baud19200);  // still a live object
             EXPECT_NE(a.GetComm(), held);
             EXPECT_EQ(service.Table().Count(), 1);
             a.UpdateSubPorts();
@@ -474,10 +472,10 @@ TEST_F(SerialRun, APortThatCannotBeOpenedLeavesTheRunGoingClosedAndSilent)
     const struct {
         const char* what;
         QString path;
-        int databits;
+        TDataBits databits;
     } cases[] = {
-        {"no such device", folder.filePath(QStringLiteral("missing")), 4},
-        {"line refuses 4 data bits", two.SlavePath(), 0},
+        {"no such device", folder.filePath(QStringLiteral("missing")), TDataBits::Bits8},
+        {"line refuses 4 data bits", two.SlavePath(), TDataBits::Bits4},
     };
     for (const auto& c : cases) {
         devices.Map(5, c.path);

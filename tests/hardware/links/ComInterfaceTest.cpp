@@ -561,10 +561,10 @@ TEST_F(ComBlocks, TheSettingsFormShowsTheBlockAndOkTakesItsValues)
         EXPECT_EQ(iface.Prefix(), ok ? QStringLiteral("\"V=\"") : QString());
         EXPECT_EQ(iface.PrefixCount(), ok ? 2 : 0);
         EXPECT_EQ(iface.SuffixCount(), ok ? 1 : 2);
-        EXPECT_EQ(comm->BaudRate(), ok ? 12 : 6);
+        EXPECT_EQ(BaudRateIndex(comm->BaudRate()), ok ? 12 : 6);
         EXPECT_EQ(comm->Parity(), ok ? TParity::Even : TParity::None);
-        EXPECT_EQ(comm->Databits(), ok ? 3 : 4);
-        EXPECT_EQ(comm->Stopbits(), ok ? 2 : 0);
+        EXPECT_EQ(int(comm->Databits()), ok ? 3 : 4);
+        EXPECT_EQ(int(comm->Stopbits()), ok ? 2 : 0);
         EXPECT_EQ(z.Flags, ok ? 8 : 1);
         EXPECT_EQ(z.SignificantDigits, ok ? 7 : 5);
         EXPECT_EQ(b.hw.RunTimeAdjustable, !ok);
@@ -600,10 +600,10 @@ void setOffDefaults(TComInterface& iface)
     iface.SetPrefix(QStringLiteral("\"AT\" $0D"));
     iface.SetSuffix(QStringLiteral("3"));
     const std::shared_ptr<TKavo> comm = iface.GetComm();
-    comm->SetBaudRate(12);
+    comm->SetBaudRate(TBaudRate::Baud115200);
     comm->SetParity(TParity::Odd);
-    comm->SetDatabits(3);
-    comm->SetStopbits(2);
+    comm->SetDatabits(TDataBits::Bits7);
+    comm->SetStopbits(TStopBits::Two);
     iface.Port().Pin(0).Description = QStringLiteral("Mein Pin");
     switch (iface.Mode()) {
     case 1: {

@@ -22,6 +22,13 @@
 //   devices.Map(2, peer.SlavePath());
 //   ScopedSerialDevices use(devices);
 //   TKavo port; port.SetPort(2);  // opens the peer's slave
+//
+// The fixtures of the driver tests stand on these: LineDeviceTest
+// (serial_port_meters/serial/LineDeviceBench.h: a driver hosted by the
+// hardware component), DeviceLine (serial_port_meters/serial/
+// SerialDeviceTestSupport.h: an interface on a ManualClock) and MeterLine
+// (serial_port_meters/meters/MeterTestSupport.h). docs/PLUGGING-IN.md
+// walks through a driver's test.
 
 #include "hardware/framework/SerialDevice.h"
 
@@ -49,6 +56,8 @@ struct SerialLineState {
 };
 SerialLineState ReadLineState(int fd);
 
+// The device end of a pseudo terminal, played by the test: a thread of its
+// own hears what the port writes and answers by the rules given.
 class PtyPeer {
 public:
     PtyPeer();
@@ -102,6 +111,8 @@ private:
     std::vector<Rule> m_rules;
 };
 
+// The serial device layer with COM numbers mapped onto paths (a peer's
+// slave); the numbers not mapped name their devices as in PORTS.INI.
 class PtySerialDevices : public SerialDevices {
 public:
     void Map(int com, const QString& path) { m_paths[com] = path; }
@@ -111,6 +122,9 @@ private:
     std::map<int, QString> m_paths;
 };
 
+// The mapped layer with the modem lines, the break state and the line
+// counters a pseudo terminal lacks, played by the test; it keeps the
+// settings of the last Configure.
 class FakeLineDriver : public PtySerialDevices {
 public:
     // One change of an output line (SerialLine::kDTR, kRTS) or of the break
@@ -157,6 +171,7 @@ private:
     std::vector<Change> m_changes;
 };
 
+// Installs a device layer for its scope; the system's layer after it.
 class ScopedSerialDevices {
 public:
     explicit ScopedSerialDevices(SerialDevices& devices) { InstallSerialDevices(&devices); }

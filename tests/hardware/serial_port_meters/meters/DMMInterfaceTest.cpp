@@ -104,6 +104,23 @@ TEST_F(MeterInterface, TheNameDecidesTheType)
         EXPECT_EQ(dmm.ModelType(dmm.Models[i]), DMMModels()[size_t(i)].Type);
 }
 
+// The meter is made again from the protocol type alone (a project stores
+// the type), so every model of a type has the line and the meter of the
+// type's first model.
+TEST(MeterModels, ModelsOfATypeShareLineAndMeter)
+{
+    for (const auto* models : {&DMMModels(), &HygrotecModels(), &SartoriusModels()})
+        for (const TMeterModel& m : *models) {
+            SCOPED_TRACE(m.Name);
+            const TMeterModel* first = FirstModelOfType(m.Type);
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(m.Line, first->Line);
+            EXPECT_EQ(m.Make, first->Make);
+            const TMeterPtr meter = CreateModelMeter(m);
+            EXPECT_EQ(meter->ComPort.Line(), m.Line);
+        }
+}
+
 TEST_F(MeterInterface, NamesAndTextsByLanguage)
 {
     const struct {

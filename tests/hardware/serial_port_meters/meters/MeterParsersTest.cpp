@@ -1,10 +1,12 @@
-// The serial meters on a pty: each class's line, channels and requests,
+// The serial meters on a pty: each protocol type's meter, line, channels
+// and requests,
 // telegrams through the receive cycle, and the meters that receive, poll or
 // discard in their own way. Time runs on the ManualClock of MeterLine.
 
 #include "hardware/serial_port_meters/meters/MeterParsers.h"
 
 #include "core/Globals.h"
+#include "hardware/serial_port_meters/meters/DMMInterface.h"
 #include "hardware/serial_port_meters/meters/SegmentDecode.h"
 #include "tests/hardware/serial_port_meters/meters/MeterTestSupport.h"
 
@@ -15,6 +17,7 @@
 
 #include <functional>
 #include <thread>
+#include <typeinfo>
 
 namespace {
 
@@ -66,50 +69,59 @@ TEST(MeterParsers, LinesAndChannels)
 {
     const std::uint8_t language = Language;
     Language = 0;
+    // The meter of each protocol type (the model table), its line and its
+    // channels.
     const struct {
-        const char* what;
-        TMake make;
+        int type;
+        const std::type_info& meterClass;
         int baud, dataBits;
         TParity parity;
         int stopBits;
         QStringList shortNames;
     } cases[] = {
-        {"Metex 0", [] { return MakeMeter<TMetex>(0); }, 1200, 7, TParity::None, 2, {"K1", "OL"}},
-        {"Metex 1", [] { return MakeMeter<TMetex>(1); }, 9600, 7, TParity::None, 2, {"K1", "K2", "K3", "K4", "OL"}},
-        {"VC 630", [] { return MakeMeter<TVC6x0>(); }, 4800, 7, TParity::None, 2, {"K1"}},
-        {"ME-32 type 4", [] { return MakeMeter<TME32>(4); }, 2400, 7, TParity::None, 2, {"K1", "OL"}},
-        {"ME-32 type 5", [] { return MakeMeter<TME32>(5); }, 600, 7, TParity::None, 2, {"K1", "OL"}},
-        {"Protek 506", [] { return MakeMeter<TPR506>(); }, 1200, 7, TParity::None, 2, {"K1", "OL"}},
-        {"VC 350", [] { return MakeMeter<TVC350>(6); }, 1200, 8, TParity::None, 1, {"K1", "OL"}},
-        {"VC 635", [] { return MakeMeter<TVC6x5>(); }, 2400, 8, TParity::None, 1, {"K1"}},
-        {"GDM 705", [] { return MakeMeter<TGDM70x>(19); }, 9600, 8, TParity::None, 1, {"K1", "K2"}},
-        {"Sartorius", [] { return MakeMeter<TSartoriusWaage>(); }, 1200, 7, TParity::Odd, 1, {"Z", "RDY"}},
-        {"Hygrometer", [] { return MakeMeter<THygrometer8711>(); }, 1200, 7, TParity::None, 1, {"K1", "K2"}},
-        {"Anemometer", [] { return MakeMeter<TAnemometer8903>(); }, 2400, 8, TParity::None, 1, {"K1", "K2"}},
-        {"Thermometer 8851", [] { return MakeMeter<TThermometer8851>(16); }, 2400, 8, TParity::None, 1, {"K1"}},
-        {"Thermometer 8856", [] { return MakeMeter<TThermometer8851>(18); }, 2400, 8, TParity::None, 1, {"K1", "K2"}},
-        {"Manometer", [] { return MakeMeter<TManometer82xxx>(); }, 2400, 8, TParity::None, 1, {"K1"}},
-        {"LX 1108", [] { return MakeMeter<TLX1108>(); }, 9600, 8, TParity::None, 1, {"K1", "O", "U", "Lux"}},
-        {"VC 820", [] { return MakeMeter<TVC8x0>(); }, 2400, 8, TParity::None, 1, {"K1"}},
-        {"VC 920", [] { return MakeMeter<TVC9x0>(); }, 2400, 8, TParity::None, 1, {"K1"}},
-        {"DT 4000 ZC", [] { return MakeMeter<TDT_4000ZC>(); }, 2400, 8, TParity::None, 1, {"K1"}},
-        {"VC 608", [] { return MakeMeter<THC608>(); }, 9600, 7, TParity::None, 1, {"K1"}},
-        {"MS-1280", [] { return MakeMeter<TMetexMS1280>(); }, 9600, 8, TParity::None, 1, {"K1", "K2", "OL"}},
+        {0, typeid(TMetex), 1200, 7, TParity::None, 2, {"K1", "OL"}},
+        {1, typeid(TMetex), 9600, 7, TParity::None, 2, {"K1", "K2", "K3", "K4", "OL"}},
+        {7, typeid(TVC6x0), 4800, 7, TParity::None, 2, {"K1"}},
+        {4, typeid(TME32), 2400, 7, TParity::None, 2, {"K1", "OL"}},
+        {5, typeid(TME32), 600, 7, TParity::None, 2, {"K1", "OL"}},
+        {11, typeid(TME32), 600, 7, TParity::None, 2, {"K1", "OL"}},
+        {2, typeid(TPR506), 1200, 7, TParity::None, 2, {"K1", "OL"}},
+        {6, typeid(TVC350), 1200, 8, TParity::None, 1, {"K1", "OL"}},
+        {8, typeid(TVC350), 1200, 8, TParity::None, 1, {"K1", "OL"}},
+        {13, typeid(TVC6x5), 2400, 8, TParity::None, 1, {"K1"}},
+        {3, typeid(TGDM70x), 9600, 8, TParity::None, 1, {"K1", "K2"}},
+        {19, typeid(TGDM70x), 9600, 8, TParity::None, 1, {"K1", "K2"}},
+        {12, typeid(TSartoriusWaage), 1200, 7, TParity::Odd, 1, {"Z", "RDY"}},
+        {10, typeid(THygrometer8711), 1200, 7, TParity::None, 1, {"K1", "K2"}},
+        {9, typeid(TAnemometer8903), 2400, 8, TParity::None, 1, {"K1", "K2"}},
+        {16, typeid(TThermometer8851), 2400, 8, TParity::None, 1, {"K1"}},
+        {18, typeid(TThermometer8851), 2400, 8, TParity::None, 1, {"K1", "K2"}},
+        {17, typeid(TManometer82xxx), 2400, 8, TParity::None, 1, {"K1"}},
+        {22, typeid(TLX1108), 9600, 8, TParity::None, 1, {"K1", "O", "U", "Lux"}},
+        {14, typeid(TVC8x0), 2400, 8, TParity::None, 1, {"K1"}},
+        {21, typeid(TVC9x0), 2400, 8, TParity::None, 1, {"K1"}},
+        {20, typeid(TDT_4000ZC), 2400, 8, TParity::None, 1, {"K1"}},
+        {15, typeid(THC608), 9600, 7, TParity::None, 1, {"K1"}},
+        {23, typeid(TMetexMS1280), 9600, 8, TParity::None, 1, {"K1", "K2", "OL"}},
+        {24, typeid(TSerialMultimeter), 9600, 8, TParity::None, 1, {"K1"}},
     };
     MeterLine line;
     for (const auto& c : cases) {
-        TMeterPtr meter = c.make();
-        EXPECT_EQ(meter->ShortNames, c.shortNames) << c.what;
+        SCOPED_TRACE(c.type);
+        TMeterPtr meter = CreateSerialMeter(c.type);
+        EXPECT_EQ(typeid(*meter), c.meterClass);
+        EXPECT_EQ(meter->ShortNames, c.shortNames);
+        EXPECT_EQ(meter->ComPort.BisteGDM(), c.type == 3);
         meter->SetPort(MeterLine::kCom);
-        ASSERT_TRUE(meter->ComPort.IsOpen()) << c.what;
+        ASSERT_TRUE(meter->ComPort.IsOpen());
         // A pty keeps the baud rate and stop bits it is given, but always
         // has 8 data bits and no parity: those are read from the port object.
         const SerialLineState state = line.Peer.LineState();
-        EXPECT_EQ(state.BaudRate, c.baud) << c.what;
-        EXPECT_EQ(state.StopBits, c.stopBits) << c.what;
-        EXPECT_EQ(meter->ComPort.Databits() + 4, c.dataBits) << c.what;
-        EXPECT_EQ(meter->ComPort.Parity(), c.parity) << c.what;
-        EXPECT_TRUE(meter->ComPort.Multimeter()) << c.what;
+        EXPECT_EQ(state.BaudRate, c.baud);
+        EXPECT_EQ(state.StopBits, c.stopBits);
+        EXPECT_EQ(DataBitsCount(meter->ComPort.Databits()), c.dataBits);
+        EXPECT_EQ(meter->ComPort.Parity(), c.parity);
+        EXPECT_TRUE(meter->ComPort.Multimeter());
         meter->SetPort(0);
     }
     Language = language;
@@ -139,10 +151,10 @@ TEST(MeterParsers, RequestsOnOpening)
         TMake make;
         QByteArray request;
     } cases[] = {
-        {"Metex: one more", [] { return MakeMeter<TMetex>(1); }, "DD"},
+        {"Metex: one more", [] { return CreateSerialMeter(1); }, "DD"},
         {"Protek", [] { return MakeMeter<TPR506>(); }, "D"},
-        {"VC 350 old", [] { return MakeMeter<TVC350>(6); }, "\xE0\xFF"},
-        {"VC 350 new", [] { return MakeMeter<TVC350>(8); }, "\xE0\x0D"},
+        {"VC 350 old", [] { return CreateSerialMeter(6); }, "\xE0\xFF"},
+        {"VC 350 new", [] { return CreateSerialMeter(8); }, "\xE0\x0D"},
         {"Sartorius: one more", [] { return MakeMeter<TSartoriusWaage>(); }, "\x1BP\r\n\x1BP\r\n"},
         {"MS-1280", [] { return MakeMeter<TMetexMS1280>(); }, "D"},
     };
@@ -157,7 +169,7 @@ TEST(MeterParsers, RequestsOnOpening)
 TEST(MeterParsers, VC350WatchesEvery300msFromItsFirstRequest)
 {
     MeterLine line;
-    TMeterPtr meter = MakeMeter<TVC350>(8);
+    TMeterPtr meter = CreateSerialMeter(8);
     EXPECT_EQ(meter->Watchdog.Interval(), 2000);
     meter->SetPort(MeterLine::kCom);
     EXPECT_EQ(meter->Watchdog.Interval(), 300);
@@ -169,7 +181,7 @@ TEST(MeterParsers, VC350WatchesEvery300msFromItsFirstRequest)
 TEST(MeterParsers, ME32RequestsGoOut400msAfterTheyAreAskedFor)
 {
     MeterLine line;
-    TMeterPtr meter = MakeMeter<TME32>(5);
+    TMeterPtr meter = CreateSerialMeter(5);
     auto& me32 = static_cast<TME32&>(*meter);
     meter->SetPort(MeterLine::kCom);  // two requests: the second restarts the delay
     EXPECT_TRUE(me32.RequestDelay.Enabled());
@@ -187,7 +199,7 @@ TEST(MeterParsers, ME32RequestsGoOut400msAfterTheyAreAskedFor)
 TEST(MeterParsers, MetexType1ThroughThePty)
 {
     MeterLine line;
-    TMeterPtr meter = MakeMeter<TMetex>(1);
+    TMeterPtr meter = CreateSerialMeter(1);
     meter->SetPort(MeterLine::kCom);
     EXPECT_FALSE(meter->DataValid());
     const QByteArray four = metexLine("DC", "-1.234", "V") + metexLine("AC", "0.500", "mA")
@@ -230,7 +242,7 @@ TEST(MeterParsers, VC6x5TakesLinesAsTheyCome)
 TEST(MeterParsers, GDM70xPollsEvery10msAndFallsSilentAfter100Ticks)
 {
     MeterLine line;
-    TMeterPtr meter = MakeMeter<TGDM70x>(3);
+    TMeterPtr meter = CreateSerialMeter(3);
     meter->SetPort(MeterLine::kCom);
     ASSERT_TRUE(queued(line, *meter, "\x02xx 1.234mV  yy-0.500kHz \x02xx"));
     line.Advance(10);
@@ -333,7 +345,7 @@ TEST(MeterParsers, TextMetersThroughTheGapCycle)
         {"VC 630 FR", [] { return MakeMeter<TVC6x0>(); }, metexLine("FR", "1.234", "Hz"), {1234}},
         {"LX 1108", [] { return MakeMeter<TLX1108>(); }, "xxxx5x2xxxx1234x", {12.34, 0, 0, 5.0}},
         {"Sartorius", [] { return MakeMeter<TSartoriusWaage>(); }, "-    12.34 g \r\n", {-12.34, 5.0}},
-        {"Thermometer 8856", [] { return MakeMeter<TThermometer8851>(18); }, " 23.4C      -12.5C", {23.4, -12.5}},
+        {"Thermometer 8856", [] { return CreateSerialMeter(18); }, " 23.4C      -12.5C", {23.4, -12.5}},
         {"VC 920", [] { return MakeMeter<TVC9x0>(); }, "\x31\x32\x33\x34\x39\x32\x34\x30\x30\r\n", {1234}},
     };
     for (const auto& c : cases) {

@@ -106,8 +106,8 @@ TEST(SerialDeviceClasses, NamesRecordsAndLineSettings)
         const SerialLineState state = line.Peer.LineState();
         EXPECT_EQ(state.BaudRate, c.baud);
         EXPECT_EQ(device->GetComm()->Parity(), TParity(c.parity));
-        EXPECT_EQ(device->GetComm()->Stopbits(), c.stopBits == 2 ? 2 : 0);
-        EXPECT_EQ(device->GetComm()->Databits(), c.dataBits - 4);
+        EXPECT_EQ(device->GetComm()->Stopbits(), c.stopBits == 2 ? TStopBits::Two : TStopBits::One);
+        EXPECT_EQ(DataBitsCount(device->GetComm()->Databits()), c.dataBits);
         EXPECT_EQ(device->GetComm()->Multimeter(), c.multimeter);
         line.Stop(*device);
     }

@@ -1,7 +1,7 @@
 // Byte lists: the parser over a table of texts, the bound of 255 bytes and
 // the preview line.
 
-#include "hardware/framework/links/ByteList.h"
+#include "hardware/framework/ByteList.h"
 
 #include <gtest/gtest.h>
 

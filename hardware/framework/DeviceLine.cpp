@@ -1,4 +1,4 @@
-#include "hardware/serial_port_meters/serial/DeviceLine.h"
+#include "hardware/framework/DeviceLine.h"
 
 #include "core/FloatGuard.h"
 #include "hardware/framework/PinEdit.h"

@@ -1,7 +1,9 @@
 #pragma once
-// What the drivers of serial devices share: line settings by number, whole
-// writes that say whether every byte went out, one byte at a time from the
-// receive queue, and the escaped frames of the ELV boxes.
+// What the drivers of serial devices share: a named line setting for a
+// device (LineSetting.h), whole writes that say whether every byte went
+// out, one byte at a time from the receive queue, and the escaped frames of
+// the ELV boxes. Part of the serial-driver kit; the text line functions of
+// a sub-port are in DeviceLine.h.
 //
 // Everything here runs in the GUI thread, on the port object a driver took
 // from its interface (GetComm) or its sub-port (Comm); a closed object
@@ -17,19 +19,9 @@
 #include <memory>
 #include <optional>
 
-// Baud-rate indexes of TCustomComm (Comm.h).
-inline constexpr TBaudRate kBaud2400 = 4;
-inline constexpr TBaudRate kBaud9600 = 6;
-inline constexpr TBaudRate kBaud19200 = 8;
-inline constexpr TBaudRate kBaud38400 = 9;
-inline constexpr TBaudRate kBaud115200 = 12;
-// Eight data bits; one and two stop bits.
-inline constexpr TDataBits kDataBits8 = 4;
-inline constexpr TStopBits kStopBits1 = 0;
-inline constexpr TStopBits kStopBits2 = 2;
-
-// Baud rate, eight data bits, parity and stop bits; Multimeter off.
-void SetLine(TKavo& comm, TBaudRate baud, TParity parity, TStopBits stopBits);
+// The line of a device that takes no power from DTR: the line setting
+// (e.g. k9600_8N1), then Multimeter off.
+void SetDeviceLine(TKavo& comm, const TLineSetting& line);
 // The baud rate, set only when it differs (setting it on an open port sets
 // the line up again).
 void SetBaud(TKavo& comm, TBaudRate baud);

@@ -1,14 +1,11 @@
-#include "hardware/serial_port_meters/serial/SerialLine.h"
+#include "hardware/framework/SerialLine.h"
 
 #include "hardware/framework/PinEdit.h"
 #include "hardware/framework/SerialInterface.h"
 
-void SetLine(TKavo& comm, TBaudRate baud, TParity parity, TStopBits stopBits)
+void SetDeviceLine(TKavo& comm, const TLineSetting& line)
 {
-    comm.SetBaudRate(baud);
-    comm.SetDatabits(kDataBits8);
-    comm.SetParity(parity);
-    comm.SetStopbits(stopBits);
+    comm.SetLine(line);
     comm.SetMultimeter(false);
 }
 

@@ -1,23 +1,20 @@
 #pragma once
-// What the text and byte drivers of the power supplies, the robotics
-// interface, the measuring instruments, the climate sensors and the weather
-// receiver add to SerialLine.h: the line functions of a sub-port (whether
-// its shared port has a COM number, writing, reading what has arrived,
-// bounded, and taking lines), readings that never leave a floating-point
-// fault behind, and pins set only where a port has them.
+// What text and byte drivers (the power supplies, the robotics interface,
+// the measuring instruments, the climate sensors, the weather receiver) add
+// to SerialLine.h: the line functions of a sub-port (whether its shared
+// port has a COM number, writing, reading what has arrived, bounded, and
+// taking lines ended by CR), readings that never leave a floating-point
+// fault behind, and pins set only where a port has them. Part of the
+// serial-driver kit (docs/PLUGGING-IN.md shows a driver built on it).
 //
 // Everything here runs in the GUI thread.
 
 #include "core/Extended.h"
-#include "hardware/serial_port_meters/serial/SerialLine.h"
+#include "hardware/framework/SerialLine.h"
 
 #include <QByteArray>
 
 #include <optional>
-
-// Baud-rate indexes beside those of SerialLine.h.
-inline constexpr TBaudRate kBaud1200 = 3;
-inline constexpr TBaudRate kBaud4800 = 5;
 
 namespace line {
 

@@ -1,4 +1,4 @@
-#include "hardware/framework/links/ByteList.h"
+#include "hardware/framework/ByteList.h"
 
 #include "core/IntelHexReader.h"
 
