@@ -16,7 +16,7 @@
 #include <QWhatsThis>
 
 namespace {
-constexpr int kHelpContext = 18515;
+constexpr int kDllDlgHelpContext = 18515;
 }
 
 TDLLDlg::TDLLDlg(const QString& fileName, misc::ExtendedArray& user, misc::DoubleArray& doubleUser,
@@ -102,7 +102,7 @@ bool TDLLDlg::event(QEvent* e)
 {
     if (e->type() == QEvent::EnterWhatsThisMode) {
         QWhatsThis::leaveWhatsThisMode();
-        ShowHelpContext(kHelpContext);
+        ShowHelpContext(kDllDlgHelpContext);
         return true;
     }
     return QDialog::event(e);

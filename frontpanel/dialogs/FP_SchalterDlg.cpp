@@ -27,7 +27,7 @@
 namespace {
 
 // The dialog's help page.
-constexpr int kHelpContext = 17900;
+constexpr int kSwitchDlgHelpContext = 17900;
 
 // The lamp shapes in the order of the "Form" list.
 constexpr TLedClass kFormShapes[] = {ialcRect, ialcRound, ialcHalfCircle, ialcTriangle, ialcTrapezium, ialcRomb};
@@ -81,7 +81,7 @@ TSchalterDlg::TSchalterDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(Lang3("Schalter / Taster", "Switch / Push button", "Interrupteur / Bouton-poussoir"));
     setFixedSize(375, 394);
-    InstallContextHelp(*this, [] { return kHelpContext; });
+    InstallContextHelp(*this, [] { return kSwitchDlgHelpContext; });
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(8, 8, 8, 8);
     main->setSpacing(6);

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kHelpContext = 18085;
+constexpr int kProjectorDlgHelpContext = 18085;
 
 QToolButton* trayButton(const QString& text, QWidget* parent)
 {
@@ -41,7 +41,7 @@ TProjektor_Dlg::TProjektor_Dlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(Lang3("Projektor", "Slide projector", "Projecteur images"));
     setFixedSize(445, 296);
-    InstallContextHelp(*this, [] { return kHelpContext; });
+    InstallContextHelp(*this, [] { return kProjectorDlgHelpContext; });
     ChooseFile = [this] {
         return QFileDialog::getOpenFileName(
             this, QString(), QString(),

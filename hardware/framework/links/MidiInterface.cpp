@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kHelpContext = 35991;
+constexpr int kMidiInterfaceHelpContext = 35991;
 
 // The system-message codes of the types from index 6 on.
 constexpr int kSystemCodes[] = {6, 8, 10, 11, 12, 14, 15, 3, 2};
@@ -44,7 +44,7 @@ TMIDIInterface::TMIDIInterface() : TMIDIInterface(Kind::Out) {}
 TMIDIInterface::TMIDIInterface(Kind kind) : m_kind(kind)
 {
     Name = kind == Kind::Out ? QStringLiteral("MIDI OUT message") : QStringLiteral("MIDI IN message");
-    HelpContext = kHelpContext;
+    HelpContext = kMidiInterfaceHelpContext;
     SetMessageType(0);
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::int32_t kHelpContext = 36006;
+constexpr std::int32_t kOpcClientHelpContext = 36006;
 
 } // namespace
 
@@ -17,7 +17,7 @@ TOPC_DA2_Client::TOPC_DA2_Client(bool writes) : m_writes(writes)
 {
     Name = writes ? QStringLiteral("OPC Data Access V2 Client (Write)")
                   : QStringLiteral("OPC Data Access V2 Client (Read)");
-    HelpContext = kHelpContext;
+    HelpContext = kOpcClientHelpContext;
     auto port = std::make_unique<TIOPort>();
     port->Name = writes ? QStringLiteral("Write items") : QStringLiteral("Read items");
     m_port = &AddSubPort(std::move(port));
