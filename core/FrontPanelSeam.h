@@ -85,6 +85,8 @@ public:
     virtual void ReadElement(TFP_Element* element, StreamReader& reader, int fileVersion) = 0;
     virtual int WriteElement(TFP_Element* element, StreamWriter& writer) = 0;
     virtual int ElementCount() const = 0;
+    // The element at that list index (0 .. ElementCount() - 1).
+    virtual TFP_Element& Element(int index) const = 0;
     // Index in the element list, -1 when absent.
     virtual int IndexOfElement(const TFP_Element* element) const = 0;
     // Adds the element at that index to the selection.
@@ -152,7 +154,7 @@ public:
     // Takes an element into the list (a nested design, for instance).
     TFP_Element& AdoptElement(std::unique_ptr<TFP_Element> element);
     int ElementCount() const override { return int(m_elements.size()); }
-    TFP_Element& Element(int i) const { return *m_elements[size_t(i)]; }
+    TFP_Element& Element(int i) const override { return *m_elements[size_t(i)]; }
     bool IsVisible() const { return m_visible; }
 
     // Frame settings of the decorations block.

@@ -140,10 +140,19 @@ TMakro& TProjectReader::ReadMacro(const QByteArray& bytes, const QString& fileNa
     macro->SetMacroName(QFileInfo(fileName).completeBaseName());
     macro->LoadInner(stream, r, board, context);
     TDesign& design = *macro->PanelDesign;
+    // The block is its elements' bounding rectangle with a margin of 6 on
+    // every side. The elements come with the places they had on the panel
+    // the macro was saved from, so they move to lie inside the block.
     const TRect bounds = design.GetElementsBounds();
     QRect place = design.ElementBounds();
     place.setSize(QSize(bounds.Width() + 12, bounds.Height() + 12));
     design.SetElementBounds(place);
+    const QPoint shift(6 - bounds.Left, 6 - bounds.Top);
+    if (!shift.isNull())
+        for (int i = 0; i < design.ElementCount(); ++i) {
+            TFP_Element& e = design.Element(i);
+            e.SetElementBounds(e.ElementBounds().translated(shift));
+        }
     TMakro& added = board.Insert(std::move(macro));
     if (board.OnNeuesBauteil)
         board.OnNeuesBauteil(board, added);

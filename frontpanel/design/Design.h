@@ -121,7 +121,7 @@ public:
     // when it was resized).
     bool RefreshOnMove = false;
 
-    TFP_Element& Element(int i) const { return *m_elements[size_t(i)]; }
+    TFP_Element& Element(int i) const override { return *m_elements[size_t(i)]; }
     int SelectionCount() const { return int(m_selection.size()); }
     TFP_Element& SelectedElement(int k) const;
     TSizer& Frame(int k) const { return *m_selection[size_t(k)]; }

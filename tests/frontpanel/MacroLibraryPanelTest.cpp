@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -131,6 +132,82 @@ TEST_F(MacroLibraryPanel, MacrosWithPanelElementsBecomeSamplesAndLeaveThePanelAl
     EXPECT_EQ(findComponent<TMakro>(target), nullptr);
     EXPECT_EQ(rootDesign().ElementCount(), 0);
     qputenv("TMPDIR", oldTmp);
+}
+
+// A macro the user builds on the main board (its display placed anywhere on
+// the panel), saves with "Als Makro speichern" and places in a new project
+// shows its panel block in the outer panel: the block holds the display.
+TEST_F(MacroLibraryPanel, UsersMacroShowsItsPanelBlock)
+{
+    const QString file = exe.file(QStringLiteral("macros/zaehler.mak"));
+    QDir().mkpath(QFileInfo(file).path());
+    form->SetAskFileName([&](TForm1::TFileDialogKind, const QString&) { return file; });
+    TPlatine& board = *form->CurrentBoard();
+    {
+        // Pasted as the strip hands samples over, then dropped.
+        TPlatine samples;
+        for (const char* name : {"TBTPin", "TBTCNT4", "TBTSeg7Decoder", "TBT7Segment", "TBTPin"})
+            samples.InsertObject(BoardObjectClasses().Create(QLatin1String(name)));
+        int y = 200;
+        for (const auto& o : samples.Objects()) {
+            o->MoveBy(400, y);
+            y += 300;
+        }
+        ByteStream stream(true);
+        StreamWriter w(stream);
+        samples.WriteObjects(stream, w, false);
+        stream.setPosition(0);
+        board.PasteFromStream(stream, kCurrentFileVersion);
+        board.MouseDown(Qt::LeftButton, {}, board.Anchor());
+        board.MouseUp(Qt::LeftButton, {}, board.Anchor());
+    }
+    ASSERT_EQ(rootDesign().ElementCount(), 1);
+    // The user drags the display somewhere into the middle of the panel.
+    TFP_Element& display = rootDesign().Element(0);
+    display.SetElementBounds(QRect(QPoint(320, 260), display.ElementBounds().size()));
+    const QSize displaySize = display.ElementBounds().size();
+    form->MakroSpeichern1Click();
+    ASSERT_TRUE(QFileInfo::exists(file)) << messages.texts().join(QLatin1Char('\n')).toStdString();
+
+    messages.queueAnswer(Msg::No);
+    form->NewProject();
+    ASSERT_EQ(rootDesign().ElementCount(), 0);
+    for (bool viaLibrary : {false, true}) {
+        SCOPED_TRACE(viaLibrary ? "from the macro library" : "Ctrl+J");
+        TPlatine& target = *form->CurrentBoard();
+        if (viaLibrary) {
+            form->Library().MacroFolderEdit()->show();
+            form->Library().MacroFolderEdit()->setText(QDir::toNativeSeparators(QFileInfo(file).path() + QLatin1Char('/')));
+            form->MacroLibrary().Show();
+            ASSERT_EQ(form->Library().Strip().SampleCount(), 1);
+            const QPoint sample(TBibo::ToDevice(form->Library().Strip().StripWidth() / 2), TBibo::ToDevice(20));
+            form->Library().Strip().MouseDown(Qt::LeftButton, sample);
+        } else {
+            ASSERT_NE(form->ImportMacro(file, true, target), nullptr);
+        }
+        target.MouseDown(Qt::LeftButton, {}, target.Anchor());
+        target.MouseUp(Qt::LeftButton, {}, target.Anchor());
+        TMakro* macro = nullptr;
+        for (int i = target.ObjectCount() - 1; i >= 0 && !macro; --i)
+            macro = dynamic_cast<TMakro*>(target.Object(i));
+        ASSERT_NE(macro, nullptr);
+        ASSERT_NE(macro->PanelDesign, nullptr);
+        auto& block = dynamic_cast<TPanelDesign&>(*macro->PanelDesign);
+        ASSERT_EQ(block.ElementCount(), 1);
+        EXPECT_EQ(macro->ParentDesign, form->RootDesign());
+        EXPECT_TRUE(block.IsVisibleDesign());
+        // The block holds the whole display, with the margin of 6 around it.
+        const QRect inside = block.Element(0).ElementBounds();
+        EXPECT_EQ(inside.size(), displaySize);
+        EXPECT_TRUE(QRect(QPoint(0, 0), block.ElementBounds().size()).contains(inside))
+            << inside.x() << "," << inside.y() << " in " << block.ElementBounds().width() << "x"
+            << block.ElementBounds().height();
+        EXPECT_EQ(inside.topLeft(), QPoint(6, 6));
+        EXPECT_EQ(block.ElementBounds().size(), displaySize + QSize(12, 12));
+        target.SelectAll(true);
+        target.DeleteSelected();
+        EXPECT_EQ(rootDesign().ElementCount(), 0);
+    }
 }
 
 } // namespace
