@@ -162,7 +162,7 @@ void TBTMath::Calculate()
     const int inputs = inputsOf(f);
     Extended x = inputs > 0 ? GetInputValue(0) : 0.0L;
     Extended y = inputs > 1 ? GetInputValue(1) : 0.0L;
-    analog::FaultScope guard;
+    FaultScope guard;
     // The work may not move before the flags are cleared.
     asm volatile("" : "+m"(x), "+m"(y));
     switch (f) {

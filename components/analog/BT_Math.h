@@ -14,8 +14,8 @@
 // them.
 
 #include "components/analog/AnalogBase.h"
+#include "core/FaultScope.h"
 
-#include <cfenv>
 #include <cstdint>
 
 namespace analog {
@@ -26,41 +26,6 @@ namespace analog {
 // any other exponent exp(exponent x ln base), which faults for a negative
 // base.
 Extended Power(Extended base, Extended exponent);
-
-// The flags around a guarded calculation: faults pending when it starts
-// (of an earlier calculation in the step) are set aside and raised again
-// when the scope ends, so they still reach the step's test; the
-// calculation's own faults are seen by Clean and cleared.
-class FaultScope {
-public:
-    FaultScope() : m_pending(RaisedFloatFaults())
-    {
-        if (m_pending)
-            ClearFloatFaults();
-    }
-    ~FaultScope()
-    {
-        if (m_pending)
-            std::feraiseexcept(m_pending);
-    }
-    FaultScope(const FaultScope&) = delete;
-    FaultScope& operator=(const FaultScope&) = delete;
-
-    // True when the work so far raised no fault; a raised fault is cleared.
-    // `value` is the result just computed, passed through a compiler
-    // barrier so the test cannot move before the work.
-    bool Clean(const Extended& value)
-    {
-        asm volatile("" : : "g"(&value) : "memory");
-        if (!RaisedFloatFaults())
-            return true;
-        ClearFloatFaults();
-        return false;
-    }
-
-private:
-    int m_pending;
-};
 
 } // namespace analog
 

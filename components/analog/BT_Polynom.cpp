@@ -18,7 +18,7 @@ void TBTPolynom::Calculate()
 {
     Extended x = GetInputValue(0);
     const int n = Degree();
-    analog::FaultScope guard;
+    FaultScope guard;
     // The work may not move before the flags are cleared.
     asm volatile("" : "+m"(x));
     Extended sum = 0.0L;

@@ -1,5 +1,6 @@
 #include "components/analog/FormulaEvaluator.h"
 
+#include "core/FaultScope.h"
 #include "core/FloatGuard.h"
 
 #include <algorithm>
@@ -244,10 +245,19 @@ bool Holds(Condition c, Extended x)
 
 namespace {
 
+// Thrown where a recording cannot follow the text: a number run together
+// with other characters, an operand taken from a folded copy, too many
+// slots. The evaluation ends there: past that point the recording's values
+// are no longer those of the text, and an operation on them could fault
+// where the text does not.
+struct RecordingFailed {};
+
 // Records an evaluation into a trace: each number the evaluation writes
 // into its working text is a marker of its slot (three characters that no
 // scan of the evaluator stops at), and each operation, read-back, sign and
-// check on slots that are not constant becomes an instruction.
+// check on slots that are not constant becomes an instruction. Up to a
+// RecordingFailed every value is the one the text evaluation has, so a
+// fault raised on the way is the text's own.
 class FormulaRecorder {
 public:
     using Instruction = PreparedFormula::Instruction;
@@ -266,10 +276,8 @@ public:
 
     int Add(Extended v, Slot slot)
     {
-        if (m_trace.values.size() >= kMaxSlots) {
-            m_failed = true;
-            return 0;
-        }
+        if (m_trace.values.size() >= kMaxSlots)
+            Fail();
         m_trace.values.push_back(v);
         m_slots.push_back(slot);
         return int(m_trace.values.size() - 1);
@@ -301,11 +309,8 @@ public:
             append({Instruction::Number, negative, std::uint8_t(!slot.rounded), std::uint16_t(to), std::uint16_t(from), 0});
             return {v, to};
         }
-        if (text.find(kMarker) != npos) {
-            // A number run together with other characters.
-            m_failed = true;
-            return {0, Add(0, {true, true, true})};
-        }
+        if (text.find(kMarker) != npos)
+            Fail();  // a number run together with other characters
         const Extended v = NumberValue(text);
         return {v, Add(v, {true, false, !(v < 0)})};
     }
@@ -325,10 +330,15 @@ public:
         return (negative ? "-" : " ") + Marker(to);
     }
 
+    // An operation on constants is done once, here, unless it raises a
+    // fault flag though its result is in range (a power whose exponent
+    // times logarithm overflows and gives 0): the text raises that flag on
+    // every evaluation, so every replay does the operation again.
     Val Apply(Operation op, Val a, Val b)
     {
+        const FaultScope faults;
         const Extended y = formula::Apply(op, a.v, b.v);
-        if (m_slots[std::size_t(a.slot)].constant && m_slots[std::size_t(b.slot)].constant)
+        if (m_slots[std::size_t(a.slot)].constant && m_slots[std::size_t(b.slot)].constant && !faults.Raised(y))
             return {y, Add(y, {true, false, false})};
         const int to = Add(y, {false, false, false});
         append({Instruction::Apply, false, std::uint8_t(op), std::uint16_t(to), std::uint16_t(a.slot),
@@ -356,8 +366,7 @@ public:
         m_result = v.v;
     }
 
-    void Fail() { m_failed = true; }
-    bool Failed() const { return m_failed; }
+    [[noreturn]] static void Fail() { throw RecordingFailed{}; }
     Extended Result() const { return m_result; }
 
 private:
@@ -365,7 +374,6 @@ private:
 
     PreparedFormula::Trace& m_trace;
     std::vector<Slot> m_slots;
-    bool m_failed = false;
     Extended m_result = 0;
 };
 
@@ -425,7 +433,7 @@ bool Evaluation::operation(char op, std::size_t from, Operands& o) const
     bool folded = false;
     o.l = leftOperand(op, m_text, from, &folded);
     if (folded && m_recorder)
-        m_recorder->Fail();
+        FormulaRecorder::Fail();
     o.r = rightOperand(op, m_text, from);
     if (isError(o.l) || isError(o.r))
         return false;
@@ -1008,8 +1016,9 @@ bool PreparedFormula::record(const Extended* values, Extended& result)
         return string_view(marked);
     });
     CompactSigns(text);
-    recorder.End(Evaluation(0, &recorder).run(text));
-    if (recorder.Failed()) {
+    try {
+        recorder.End(Evaluation(0, &recorder).run(text));
+    } catch (const RecordingFailed&) {
         m_textOnly = true;
         return false;
     }

@@ -142,12 +142,15 @@ bool Holds(Condition c, Extended x);
 // rounded to its number text as the text would, and each sign and check the
 // text depended on. A later step replays a recording whose signs and checks
 // hold for its values, with the same operations, and so the same result,
-// error and overflow as the text evaluation, without text. A step that
-// matches no recording records one. A formula whose text runs a number into
-// other characters ("2E0", "E1" inside "E10" on fewer inputs), or that
+// error, overflow and fault flags as the text evaluation, without text.
+// An operation on constants is done once while recording, unless it raises
+// a fault flag: then every replay does it again, as the text does. A step
+// that matches no recording records one. A formula whose text runs a number
+// into other characters ("2E0", "E1" inside "E10" on fewer inputs), or that
 // leaves runs of signs the folding cannot remove, and an input that is not
 // finite or whose text reads back as 0 though it is not, are evaluated as
-// text.
+// text; the recording that meets such a text stops there, before it does
+// any operation the text would not.
 class PreparedFormula {
 public:
     PreparedFormula();

@@ -263,10 +263,33 @@ TEST(Formula, UnchangedInputsAreNotEvaluatedAgain)
     EXPECT_EQ(empty.Evaluations(), 0);
 }
 
+// What an evaluation gives the step: a value, or a FloatFault (no value);
+// and the fault flags, those of the FloatFault or those the evaluation
+// leaves raised, which the board's check after the step turns into a fault.
+struct Evaluated {
+    std::optional<Extended> value;
+    int faults = 0;
+};
+
+template <class F>
+Evaluated evaluated(F&& evaluate)
+{
+    FloatGuard guard;
+    try {
+        const Extended value = evaluate();
+        const int faults = guard.raised();
+        guard.reset();
+        return {value, faults};
+    } catch (const FloatFault& fault) {
+        guard.reset();
+        return {std::nullopt, fault.flags()};
+    }
+}
+
 // What the component's text path gives for a formula on these values: the
 // values put in as number texts (a negative one in brackets), then
-// FormulaValue; nullopt for an overflow.
-std::optional<Extended> textValue(const std::string& formula, const std::vector<Extended>& values)
+// FormulaValue.
+Evaluated textValue(const std::string& formula, const std::vector<Extended>& values)
 {
     std::string text = formula;
     std::string number;
@@ -275,60 +298,83 @@ std::optional<Extended> textValue(const std::string& formula, const std::vector<
         number = x < 0 ? '(' + formula::NumberText(x) + ')' : formula::NumberText(x);
         return std::string_view(number);
     });
-    try {
-        return formula::FormulaValue(text);
-    } catch (const FloatFault&) {
-        return std::nullopt;
-    }
+    return evaluated([&] { return formula::FormulaValue(text); });
 }
 
-std::optional<Extended> preparedValue(formula::PreparedFormula& prepared, const std::vector<Extended>& values)
+Evaluated preparedValue(formula::PreparedFormula& prepared, const std::vector<Extended>& values)
 {
-    try {
-        return prepared.Value(values.data());
-    } catch (const FloatFault&) {
-        return std::nullopt;
-    }
+    return evaluated([&] { return prepared.Value(values.data()); });
 }
 
-bool sameResult(const std::optional<Extended>& a, const std::optional<Extended>& b)
+bool sameResult(const Evaluated& a, const Evaluated& b)
 {
-    if (a.has_value() != b.has_value())
+    if (a.faults != b.faults || a.value.has_value() != b.value.has_value())
         return false;
-    return !a || std::memcmp(&*a, &*b, 10) == 0;
+    return !a.value || std::memcmp(&*a.value, &*b.value, 10) == 0;
 }
 
-std::string describe(const std::optional<Extended>& v)
+std::string describe(const Evaluated& e)
 {
-    return v ? formula::NumberText(*v) + " (" + std::to_string(double(*v)) + ")" : "overflow";
+    std::string text = e.value ? formula::NumberText(*e.value) + " (" + std::to_string(double(*e.value)) + ")"
+                               : std::string("FloatFault");
+    return e.faults ? text + " with fault flags " + std::to_string(e.faults) : text;
 }
 
-// Formulas from the evaluator's whole language: functions, the five
-// operators, brackets, signs, blanks and inputs.
-std::string randomFormula(std::mt19937& random, int depth)
+// What random formulas are made of.
+struct Alphabet {
+    std::vector<const char*> leaves;
+    std::vector<const char*> operators;
+    int longestSignRun = 1;  // of the signs put before an operand
+};
+
+// The evaluator's whole language: functions, the five operators, brackets,
+// signs, blanks and inputs.
+const Alphabet kPlainFormulas = {
+    {"E0", "E1", "E2", "E3", "E0", "E1", "0", "2", "0.5", "3", "1.5E-3", "1E+3", "10", "0.1"},
+    {"+", "-", "*", "/", "^", "+", "-", "*", "--", "+-", " - "},
+};
+
+// Powers of large and tiny operands: at the ends of the double and 80-bit
+// ranges, below them (1E-4940 is a denormal), numbers run into input names
+// ("4E23" holds "E2"), and runs of signs.
+const Alphabet kLargePowers = {
+    {"E0", "E1", "E2", "E3", "E0", "4E23", "1E308", "1E-308", "1E4931", "1E-4931", "1E-4940", "2E4000", "6E8",
+     "551", "837", "0.5", "2", "10", "0", "1.1"},
+    {"^", "^", "^", "*", "/", "-", "+", "--", "---", "-+-", "+-", " - -", "*-", "^-"},
+    4,
+};
+
+std::string randomFormula(std::mt19937& random, int depth, const Alphabet& alphabet = kPlainFormulas)
 {
-    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
-    static const char* const leaves[] = {"E0", "E1", "E2", "E3", "E0", "E1", "0", "2", "0.5", "3", "1.5E-3", "1E+3", "10", "0.1"};
+    const auto pick = [&](std::size_t n) { return std::size_t(random() % unsigned(n)); };
     static const char* const functions[] = {"SIN(", "COS(", "ABS(", "LOG(", "LN(", "INT("};
-    static const char* const operators[] = {"+", "-", "*", "/", "^", "+", "-", "*", "--", "+-", " - "};
     if (depth == 0 || pick(10) < 3)
-        return leaves[pick(int(std::size(leaves)))];
+        return alphabet.leaves[pick(alphabet.leaves.size())];
     switch (pick(4)) {
-    case 0: return functions[pick(6)] + randomFormula(random, depth - 1) + ")";
-    case 1: return "(" + randomFormula(random, depth - 1) + ")";
-    case 2: return "-" + randomFormula(random, depth - 1);
+    case 0: return functions[pick(6)] + randomFormula(random, depth - 1, alphabet) + ")";
+    case 1: return "(" + randomFormula(random, depth - 1, alphabet) + ")";
+    case 2: {
+        std::string signs = "-";
+        if (alphabet.longestSignRun > 1) {
+            for (std::size_t n = pick(std::size_t(alphabet.longestSignRun)); n > 0; --n)
+                signs += "+-"[pick(2)];
+        }
+        return signs + randomFormula(random, depth - 1, alphabet);
+    }
     default:
-        return randomFormula(random, depth - 1) + operators[pick(int(std::size(operators)))] +
-               randomFormula(random, depth - 1);
+        return randomFormula(random, depth - 1, alphabet) + alphabet.operators[pick(alphabet.operators.size())] +
+               randomFormula(random, depth - 1, alphabet);
     }
 }
 
-std::vector<Extended> randomInputs(std::mt19937& random)
+// Input values; `wide` adds the ends of the double and 80-bit ranges,
+// denormals and magnitudes from all of the 80-bit range.
+std::vector<Extended> randomInputs(std::mt19937& random, bool wide = false)
 {
     std::uniform_real_distribution<double> unit(-1, 1);
     std::vector<Extended> values(4);
     for (Extended& x : values) {
-        switch (random() % 6) {
+        switch (random() % (wide ? 8 : 6)) {
         case 0: x = Extended(int(random() % 11) - 5); break;  // whole, 0 included
         case 1: x = Extended(unit(random)) * 4; break;
         case 2: x = Extended(unit(random)) * std::pow(10.0L, Extended(int(random() % 61) - 30)); break;
@@ -339,13 +385,36 @@ std::vector<Extended> randomInputs(std::mt19937& random)
             x = edges[random() % std::size(edges)];
             break;
         }
+        case 6: {
+            using Limits = std::numeric_limits<Extended>;
+            const Extended edges[] = {1e308L, -1e308L, 1e-308L, 1e4931L, -1e4931L, Limits::max(), -Limits::max(),
+                                      Limits::min(), Limits::denorm_min(), -Limits::denorm_min(),
+                                      std::numeric_limits<double>::denorm_min(), -1e-4940L, 1e-4945L};
+            x = edges[random() % std::size(edges)];
+            break;
+        }
+        case 7: x = Extended(unit(random)) * std::pow(10.0L, Extended(int(random() % 9880) - 4950)); break;
         default: x = 0.5L * Extended(int(random() % 7) - 3); break;
         }
     }
     return values;
 }
 
-// The prepared evaluation gives bit for bit what the text gives, overflows
+// The next evaluation of a prepared formula gives what the text gives.
+::testing::AssertionResult givesTheTextResult(formula::PreparedFormula& prepared, const std::string& text,
+                                              const std::vector<Extended>& values)
+{
+    const Evaluated expected = textValue(text, values);
+    const Evaluated actual = preparedValue(prepared, values);
+    if (sameResult(expected, actual))
+        return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure() << text << " on";
+    for (const Extended x : values)
+        failure << ' ' << formula::NumberText(x);
+    return failure << ": " << describe(actual) << " instead of " << describe(expected);
+}
+
+// The prepared evaluation gives bit for bit what the text gives, faults
 // included, while inputs change and recordings are made and replayed.
 TEST(Formula, PreparedFormulaGivesTheResultOfTheText)
 {
@@ -356,20 +425,79 @@ TEST(Formula, PreparedFormulaGivesTheResultOfTheText)
         const std::string text = randomFormula(random, 1 + n % 5);
         formula::PreparedFormula prepared;
         prepared.Prepare(text, 4);
-        for (int k = 0; k < 24; ++k) {
-            const std::vector<Extended> values = randomInputs(random);
-            const std::optional<Extended> expected = textValue(text, values);
-            const std::optional<Extended> actual = preparedValue(prepared, values);
-            ASSERT_TRUE(sameResult(expected, actual))
-                << text << " on " << formula::NumberText(values[0]) << formula::NumberText(values[1])
-                << formula::NumberText(values[2]) << formula::NumberText(values[3]) << ": " << describe(actual)
-                << " instead of " << describe(expected);
-        }
+        for (int k = 0; k < 24; ++k)
+            ASSERT_TRUE(givesTheTextResult(prepared, text, randomInputs(random)));
         evaluations += 24;
         replayed += 24 - prepared.TextEvaluations() - long(prepared.Recordings());
     }
     // Nearly every evaluation replays a recording.
     EXPECT_GT(double(replayed) / double(evaluations), 0.6);
+}
+
+// The same with powers of large and tiny operands, runs of signs, and
+// inputs at the ends of the ranges, denormals among them.
+TEST(Formula, PreparedFormulaOnLargeAndTinyOperands)
+{
+    std::mt19937 random(1);
+    for (int n = 0; n < 1500; ++n) {
+        const std::string text = randomFormula(random, 1 + n % 5, kLargePowers);
+        formula::PreparedFormula prepared;
+        prepared.Prepare(text, 4);
+        for (int k = 0; k < 12; ++k)
+            ASSERT_TRUE(givesTheTextResult(prepared, text, randomInputs(random, true)));
+    }
+}
+
+// A step faults (a FloatFault, or a fault flag left for the board's check)
+// exactly where the text evaluation faults, also when the formula's course
+// is replayed.
+TEST(Formula, StepFaultsWhereTheTextFaults)
+{
+    constexpr Extended kFault = std::numeric_limits<Extended>::infinity();
+    const struct {
+        const char* formula;
+        int inputs;
+        std::vector<std::pair<std::vector<Extended>, Extended>> steps;  // inputs -> output (kFault: a fault)
+    } cases[] = {
+        // "4E23" on three inputs holds "E2": the base is 4-7E+00003, its
+        // power negative, and the logarithm of that an error.
+        {"LN(4E23^551)^6E8", 3, {{{1, 1, -7}, 0}, {{1, 1, -8}, 0}}},
+        // ">" is no operator: "(10)>" reads as the digits of the number
+        // text of 10 taken as a whole number (1E14), and -9 to a power
+        // near -9E15 is 0.
+        {"(E0^INT((10)>SIN(412/3.5)*805/E0))^837", 1, {{{-9}, 0}, {{-8}, 0}}},
+        // A power whose exponent times logarithm overflows gives 0 and
+        // raises the overflow flag, constant or not, on every step that
+        // comes to it.
+        {"1E-308^1E4931+E0", 1, {{{1}, kFault}, {{2}, kFault}}},
+        {"LN(E0)+1E-308^1E4931", 1, {{{1}, kFault}, {{-1}, 0}, {{2}, kFault}}},
+        {"E0^1E4931", 1, {{{1e-308L}, kFault}, {{1}, 1}, {{1e-300L}, kFault}}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.formula);
+        TBTFormel f;
+        f.SetInputCount(k.inputs);
+        f.SetFormula(QString::fromLatin1(k.formula));
+        ComponentBench bench(f);
+        bench.Start();
+        for (const auto& [inputs, output] : k.steps) {
+            SCOPED_TRACE(double(inputs.front()));
+            for (std::size_t i = 0; i < inputs.size(); ++i)
+                bench.SetInput(int(i), inputs[i]);
+            const Evaluated step = evaluated([&] {
+                bench.Step();
+                return bench.Output(0);
+            });
+            EXPECT_TRUE(sameResult(step, textValue(k.formula, inputs)))
+                << describe(step) << " instead of " << describe(textValue(k.formula, inputs));
+            if (output == kFault) {
+                EXPECT_TRUE(!step.value || step.faults != 0);
+            } else {
+                EXPECT_EQ(step.faults, 0);
+                EXPECT_EQ(step.value, std::optional<Extended>(output));
+            }
+        }
+    }
 }
 
 // Sign runs, numbers run into names, stray brackets and letters: what the
@@ -388,7 +516,7 @@ TEST(Formula, PreparedFormulaOnMalformedText)
         for (int k = 0; k < 6; ++k) {
             std::vector<Extended> values = randomInputs(random);
             values.resize(2);
-            ASSERT_TRUE(sameResult(textValue(text, values), preparedValue(prepared, values))) << text;
+            ASSERT_TRUE(givesTheTextResult(prepared, text, values));
         }
     }
 }
@@ -419,12 +547,12 @@ TEST(Formula, PreparedFormulaFollowsSignsAndChecks)
         prepared.Prepare(k.formula, 1);
         for (const auto& [input, output] : k.steps) {
             SCOPED_TRACE(double(input));
-            const std::optional<Extended> got = preparedValue(prepared, {input});
+            const Evaluated got = preparedValue(prepared, {input});
             ASSERT_TRUE(sameResult(got, textValue(k.formula, {input})));
             if (output == kFault)
-                EXPECT_FALSE(got.has_value());
+                EXPECT_FALSE(got.value.has_value());
             else
-                EXPECT_NEAR(double(got.value_or(kFault)), double(output), 1e-14);
+                EXPECT_NEAR(double(got.value.value_or(kFault)), double(output), 1e-14);
         }
         EXPECT_EQ(prepared.TextEvaluations(), 0);
     }
