@@ -58,11 +58,11 @@ function(qx_test_code target)
   target_precompile_headers(${target} REUSE_FROM qx_pch_test)
 endfunction()
 
-# Unity builds: with QX_UNITY on (CI sets it), a library marked UNITY and
-# every test program compile their sources in batches of eight, each batch
-# one translation unit. Our sources are small and share heavy headers, so a
-# cold build takes far less time; file-local names must therefore differ
-# within such a library or test program.
+# Unity builds: with QX_UNITY on (tools/setup sets it unless QX_DEV=1), a
+# library marked UNITY and every test program compile their sources in
+# batches of eight, each batch one translation unit. Our sources are small
+# and share heavy headers, so a cold build takes far less time; file-local
+# names must therefore differ within such a library or test program.
 option(QX_UNITY "Compile the libraries marked UNITY and the test programs in batches" OFF)
 
 # A batch includes its sources as if they were headers, so GCC would warn

@@ -180,11 +180,16 @@ protected:
 // type, the number a project stores with the interface; the line the
 // meter talks on; and the meter object that decodes its telegrams, made
 // without a line. Models of one protocol type share line and meter.
+// Every model has a row of its interface in the table of supported devices
+// (MetersFamily.cpp); DeviceRow is that row's DEVICE text where it is not
+// the model's name: a row that stands for several models ("VC 630 / 650 /
+// 670") or names the model otherwise.
 struct TMeterModel {
     const char* Name;
     int Type;
     TLineSetting Line;
     TMeterPtr (*Make)();
+    const char* DeviceRow = nullptr;
 };
 // The model tables in list order: the DMM interface's, the HYGROSENS
 // instruments', the Sartorius scale's.

@@ -4,10 +4,12 @@
 
 #include "hardware/serial_port_meters/meters/DMMInterface.h"
 
+#include "core/ComponentFamily.h"
 #include "core/Globals.h"
 #include "core/PropertyDlg.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
+#include "hardware/serial_port_meters/meters/MetersFamily.h"
 #include "tests/hardware/serial_port_meters/meters/MeterTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -119,6 +123,37 @@ TEST(MeterModels, ModelsOfATypeShareLineAndMeter)
             const TMeterPtr meter = CreateModelMeter(m);
             EXPECT_EQ(meter->ComPort.Line(), m.Line);
         }
+}
+
+// A model the user can pick is a device the list of supported devices
+// shows: each model names a row of its interface there, and each row of a
+// serial meter interface stands for models of its table.
+TEST(MeterModels, EveryModelHasItsRowInTheTableOfSupportedDevices)
+{
+    const struct {
+        const std::vector<TMeterModel>& Models;
+        const char* Interface;
+    } tables[] = {
+        {DMMModels(), "TDMMInterface"},
+        {HygrotecModels(), "THygrotecInterface"},
+        {SartoriusModels(), "TSartoriusInterface"},
+    };
+    for (const auto& t : tables) {
+        std::set<std::string> rows;
+        for (const TDeviceRows& section : MetersFamily.Devices())
+            for (const TDeviceFields& row : section.Rows)
+                if (std::string(row[11]) == t.Interface)
+                    rows.insert(row[1]);
+        std::set<std::string> named;
+        for (const TMeterModel& m : t.Models) {
+            const std::string device = m.DeviceRow ? m.DeviceRow : m.Name;
+            EXPECT_TRUE(rows.contains(device)) << "the model " << m.Name << " has no row \"" << device << "\" of "
+                                               << t.Interface << " among the meters' devices (MetersFamily.cpp)";
+            named.insert(device);
+        }
+        for (const std::string& row : rows)
+            EXPECT_TRUE(named.contains(row)) << "the row \"" << row << "\" of " << t.Interface << " is no model's";
+    }
 }
 
 TEST_F(MeterInterface, NamesAndTextsByLanguage)
