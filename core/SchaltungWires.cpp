@@ -156,7 +156,8 @@ public:
     template <class F>
     void forEachNear(QPoint a, QPoint b, F&& f) const
     {
-        std::vector<TBauteil*> found;
+        // The calls do not nest: one list serves them all.
+        std::vector<TBauteil*>& found = m_found;
         m_board.ObjectsIn(TRect{std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
                                 std::max(a.y(), b.y())},
                           found);
@@ -180,6 +181,7 @@ public:
 private:
     const TPlatine& m_board;
     const std::unordered_set<TSegment*>* m_leaving;
+    mutable std::vector<TBauteil*> m_found;
 };
 
 bool exactlyOneDiffers(QPoint a, QPoint b)
@@ -204,17 +206,23 @@ class WireNormalizer {
 public:
     // `all` finds the segments of the board (those leaving it aside) when
     // the work list holds only some: a merge then also sees the segments
-    // around it that the passes leave alone.
-    // With `marksOnBoard`, junction and pin marks count the ends of every
-    // segment of the board, not only of the work list.
-    explicit WireNormalizer(TPlatine& board, const BoardSegments* all = nullptr, bool marksOnBoard = false)
-        : m_board(board), m_all(all), m_marksOnBoard(marksOnBoard)
-    {
-    }
+    // around it that the passes leave alone, and where a merge or split
+    // changes the end count, the segments there join the work list.
+    explicit WireNormalizer(TPlatine& board, const BoardSegments* all = nullptr) : m_board(board), m_all(all) {}
     // The merged-away segments leave the board together at the end.
     ~WireNormalizer() { m_board.takeOut(m_removed); }
     WireNormalizer(const WireNormalizer&) = delete;
     WireNormalizer& operator=(const WireNormalizer&) = delete;
+
+    // The junction and pin marks are made anew where the pass may have
+    // changed the end count: at the points given here, and where a merge
+    // or split changed it; elsewhere the marks stand. Close: every segment
+    // of the board that ends at p or passes through it is in the work list,
+    // or leaving the board (for all points in the area). Count on the
+    // board: some segment that ends at p is not.
+    void close(QPoint p) { m_closed.insert(PointKey(p)); }
+    void closeArea(const TRect& area) { m_closedArea = area; }
+    void countOnBoard(QPoint p) { m_counted.push_back(p); }
 
     void add(TSegment* s)
     {
@@ -225,16 +233,21 @@ public:
         m_index.add(s, m_pos[s]);
     }
 
-    void merge()
+    // Merges, then splits. A split can let pieces merge that could not
+    // before (a wire crossing where they meet, which kept them apart, is
+    // cut there; the piece cut off a selected segment is not selected), so
+    // the pieces are merged again, and split again, until nothing changes.
+    // Then the junction marks and the pin marks (connected: set where
+    // wires meet a pin, else cleared where none does), counted on what the
+    // splits left: a second pass changes nothing.
+    void normalize(bool connected)
     {
-        run([this](size_t i) { return mergeFirst(i); });
+        run([this](size_t i) { return mergeFirst(i); }, true);
+        while (splitAll() && mergeCut()) {
+        }
+        junctionMarks();
+        pinMarks(connected);
     }
-    void split()
-    {
-        run([this](size_t i) { return splitFirst(i); });
-    }
-    void junctionMarks();
-    void pinMarks(bool connected);
 
     // NormalizeAllWires for the segments in and touching the area, where a
     // change left the rest of the board as it was (normalised).
@@ -251,6 +264,9 @@ private:
     // The segments of the board with an end at p, those outside the work
     // list included.
     int boardEndCount(QPoint p) const;
+    // The end count the junction and pin marks go by; none where they
+    // stand.
+    std::optional<int> markCount(QPoint p) const;
     // A segment of the other direction passes through p (p strictly inside).
     bool crossedAt(QPoint p, bool vertical) const;
     // A selected segment other than a and b ends strictly between first and
@@ -265,20 +281,34 @@ private:
     // at i, among those `near` offers; -1 when there is none.
     template <class Near, class Qualifies>
     int firstPartner(size_t i, Near&& near, Qualifies&& qualifies) const;
+    // Treats the first qualifying pair until none is left: from the start
+    // of the work list, or only the pairs of the segments to look at again;
+    // true when it treated any.
     template <class F>
-    void run(F&& first);
+    bool run(F&& first, bool fromStart);
+    bool splitAll();
+    // Merges what the last splits may have let merge.
+    bool mergeCut();
+    // Of the work list, and of the segments outside it at the points
+    // counted on the board.
+    void junctionMarks();
+    void mark(TSegment& s);
+    void pinMarks(bool connected);
+    // Every segment of the board that ends at p or passes through it is in
+    // the work list (or leaving the board).
+    bool closed(QPoint p) const;
     void stretch(TSegment& a, const TSegment& b);
     void splitAt(TSegment* s, QPoint at);
     void erase(TSegment* s);
     // The segments that touch the point or pass through it.
     void recheckAround(QPoint p);
     void recheckNear(const TSegment& s);
-
-    int markCount(QPoint p) const { return m_marksOnBoard ? boardEndCount(p) : endCount(p); }
+    // A merge or split changed the end count at p: the segments of the
+    // board that end there or pass through join the work list.
+    void takeIn(QPoint p);
 
     TPlatine& m_board;
     const BoardSegments* m_all;
-    const bool m_marksOnBoard;
     // The work list; a merged-away segment leaves an empty place.
     std::vector<TSegment*> m_work;
     std::unordered_map<TSegment*, int> m_pos;
@@ -288,13 +318,22 @@ private:
     size_t m_watermark = 0;
     std::vector<TSegment*> m_recheck;
     std::unordered_set<TBauteil*> m_removed;
+    // The segments the splits cut and the pieces they cut off.
+    std::vector<TSegment*> m_cut;
+    // The points where every segment of the board that ends there is in the
+    // work list (or leaving the board), by key and as an area.
+    std::unordered_set<std::uint64_t> m_closed;
+    std::optional<TRect> m_closedArea;
+    std::vector<QPoint> m_counted;
 };
 
 template <class F>
-void WireNormalizer::run(F&& first)
+bool WireNormalizer::run(F&& first, bool fromStart)
 {
-    m_watermark = 0;
-    m_recheck.clear();
+    m_watermark = fromStart ? 0 : m_work.size();
+    if (fromStart)
+        m_recheck.clear();
+    bool changed = false;
     while (true) {
         std::vector<size_t> again;
         for (TSegment* s : m_recheck) {
@@ -306,23 +345,40 @@ void WireNormalizer::run(F&& first)
         std::sort(again.begin(), again.end());
         again.erase(std::unique(again.begin(), again.end()), again.end());
         bool done = false;
-        for (size_t i : again) {
-            if (first(i)) {
-                done = true;
-                break;
-            }
+        for (size_t k = 0; k < again.size() && !done; ++k) {
+            if (!first(again[k]))
+                continue;
+            done = true;
+            // The rest are still to be looked at again.
+            for (size_t rest = k + 1; rest < again.size(); ++rest)
+                if (TSegment* s = m_work[again[rest]])
+                    m_recheck.push_back(s);
         }
-        if (done)
-            continue;
-        for (; m_watermark < m_work.size(); ++m_watermark) {
+        for (; !done && m_watermark < m_work.size(); ++m_watermark) {
             if (first(m_watermark)) {
                 done = true;
                 break;
             }
         }
         if (!done)
-            return;
+            return changed;
+        changed = true;
     }
+}
+
+bool WireNormalizer::splitAll()
+{
+    m_cut.clear();
+    return run([this](size_t i) { return splitFirst(i); }, true);
+}
+
+bool WireNormalizer::mergeCut()
+{
+    m_recheck.clear();
+    for (const TSegment* s : m_cut)
+        if (m_pos.count(const_cast<TSegment*>(s)))
+            recheckNear(*s);
+    return run([this](size_t i) { return mergeFirst(i); }, false);
 }
 
 void WireNormalizer::recheckAround(QPoint p)
@@ -338,12 +394,43 @@ void WireNormalizer::recheckNear(const TSegment& s)
     m_index.forEachNear(s, [this](const WireIndex::Entry& t) { m_recheck.push_back(t.Seg); });
 }
 
+void WireNormalizer::takeIn(QPoint p)
+{
+    if (closed(p))
+        return;
+    m_all->forEachNear(p, p, [this, p](TSegment* s) {
+        if (outside(s) && (s->HasEndAt(p) || s->ContainsStrictly(p))) {
+            add(s);
+            // Its pairs with the segments scanned before it.
+            recheckNear(*s);
+        }
+    });
+    close(p);
+}
+
 int WireNormalizer::boardEndCount(QPoint p) const
 {
     int n = endCount(p);
     if (m_all)
         m_all->forEachNear(p, p, [&](const TSegment* s) { n += s->HasEndAt(p) && outside(s); });
     return n;
+}
+
+bool WireNormalizer::closed(QPoint p) const
+{
+    const auto inArea = [&](const TRect& r) {
+        return r.Left <= p.x() && p.x() <= r.Right && r.Top <= p.y() && p.y() <= r.Bottom;
+    };
+    return !m_all || m_closed.count(PointKey(p)) || (m_closedArea && inArea(*m_closedArea));
+}
+
+std::optional<int> WireNormalizer::markCount(QPoint p) const
+{
+    if (closed(p))
+        return endCount(p);
+    if (std::find(m_counted.begin(), m_counted.end(), p) != m_counted.end())
+        return boardEndCount(p);
+    return std::nullopt;
 }
 
 bool WireNormalizer::crossedAt(QPoint p, bool vertical) const
@@ -448,8 +535,14 @@ bool WireNormalizer::mergeFirst(size_t i)
     m_board.releaseObject(*b);
     m_removed.insert(b);
     m_board.InvalidateObject(*a);
-    for (const QPoint p : points)
+    for (size_t k = 0; k < std::size(points); ++k) {
+        const QPoint p = points[k];
         recheckAround(p);
+        // The count changed where the two ended other than the joined one.
+        const int before = (p == points[0] || p == points[1]) + b->HasEndAt(p);
+        if (before != int(a->HasEndAt(p)) && std::find(points, points + k, p) == points + k)
+            takeIn(p);
+    }
     recheckNear(*a);
     return true;
 }
@@ -528,14 +621,17 @@ void WireNormalizer::splitAt(TSegment* s, QPoint at)
     TSegment& rest = m_board.AddWire(at, oldEnd);
     rest.Junction2 = oldMark;
     add(&rest);
+    takeIn(at);
+    m_cut.push_back(s);
+    m_cut.push_back(&rest);
     recheckNear(rest);
 }
 
 void WireNormalizer::normalizeIn(TPlatine& board, const TRect& area)
 {
     // The segments there, and those touching them (within their bounds),
-    // in list order: treated as NormalizeAllWires treats them, with the
-    // ends of every segment of the board counted for the marks.
+    // in list order: treated as NormalizeAllWires treats them. Every segment
+    // that ends within that reach is among them.
     std::vector<TBauteil*> found;
     board.ObjectsIn(area, found);
     TRect reach = area;
@@ -544,36 +640,39 @@ void WireNormalizer::normalizeIn(TPlatine& board, const TRect& area)
             reach = reach.United(o->GetBounds());
     board.ObjectsIn(reach, found);
     const BoardSegments wires(board);
-    WireNormalizer n(board, &wires, true);
+    WireNormalizer n(board, &wires);
     for (TBauteil* o : found)
         if (auto* s = dynamic_cast<TSegment*>(o))
             n.add(s);
-    n.merge();
-    n.junctionMarks();
-    n.split();
-    n.pinMarks(true);
+    n.closeArea(reach);
+    n.normalize(true);
 }
 
 void WireNormalizer::junctionMarks()
 {
-    for (TSegment* s : m_work) {
-        if (!s)
-            continue;
-        auto mark = [this](bool current, QPoint p) {
-            const int n = markCount(p);
-            if (n > 2)
-                return true;
-            if (n == 2)
-                return false;
-            return current;
-        };
-        const bool j1 = mark(s->Junction1, s->End1);
-        const bool j2 = mark(s->Junction2, s->End2);
-        if (j1 != s->Junction1 || j2 != s->Junction2) {
-            s->Junction1 = j1;
-            s->Junction2 = j2;
-            m_board.InvalidateObject(*s);
-        }
+    for (TSegment* s : m_work)
+        if (s)
+            mark(*s);
+    for (const QPoint p : m_counted)
+        m_all->forEachNear(p, p, [&](TSegment* s) {
+            if (s->HasEndAt(p) && outside(s))
+                mark(*s);
+        });
+}
+
+void WireNormalizer::mark(TSegment& s)
+{
+    // Three or more ends: a dot; two: none; a loose end keeps what it had.
+    auto at = [this](bool current, QPoint p) {
+        const std::optional<int> n = markCount(p);
+        return n > 2 || (n != 2 && current);
+    };
+    const bool j1 = at(s.Junction1, s.End1);
+    const bool j2 = at(s.Junction2, s.End2);
+    if (j1 != s.Junction1 || j2 != s.Junction2) {
+        s.Junction1 = j1;
+        s.Junction2 = j2;
+        m_board.InvalidateObject(s);
     }
 }
 
@@ -585,8 +684,8 @@ void WireNormalizer::pinMarks(bool connected)
         TBauteilPin* pin = s->Pin();
         if (!pin)
             continue;
-        const int n = markCount(s->StubPoint());
-        if (connected ? (n > 1 && !pin->Connected) : (n < 2 && pin->Connected)) {
+        const std::optional<int> n = markCount(s->StubPoint());
+        if (n && (connected ? (*n > 1 && !pin->Connected) : (*n < 2 && pin->Connected))) {
             pin->Connected = connected;
             m_board.InvalidateObject(*s->Component);
         }
@@ -638,13 +737,17 @@ void TPlatine::AddDrawnWire(QPoint a, QPoint b)
     TSegment& added = AddWire(a, b);
     const BoardSegments wires(*this);
     WireNormalizer n(*this, &wires);
-    for (TSegment* t : wires.touching(added, [](TSegment* t) { return !t->GetSelected(); }))
-        n.add(t);
+    const std::vector<TSegment*> touching = wires.touching(added, [](TSegment*) { return true; });
+    for (TSegment* t : touching)
+        if (!t->GetSelected())
+            n.add(t);
     n.add(&added);
-    n.merge();
-    n.split();
-    n.junctionMarks();
-    n.pinMarks(true);
+    // What ends at the new segment's ends touches it; the selected
+    // segments among them are left out of the work list.
+    const bool all = std::none_of(touching.begin(), touching.end(), [](const TSegment* t) { return t->GetSelected(); });
+    for (const QPoint e : {added.End1, added.End2})
+        all ? n.close(e) : n.countOnBoard(e);
+    n.normalize(true);
 }
 
 void TPlatine::AddPinStubs(TIOBauteil& component)
@@ -714,6 +817,9 @@ void TPlatine::normalizeSeeds(const std::vector<TSegment*>& seeds, bool detach)
     for (TSegment* s : seeds) {
         for (TSegment* t : wires.touching(*s, [&](TSegment* t) { return !seedSet.count(t); }))
             n.add(t);
+        // What ends at a seed's ends touches it.
+        n.close(s->End1);
+        n.close(s->End2);
         if (!detach) {
             n.add(s);
             continue;
@@ -727,10 +833,7 @@ void TPlatine::normalizeSeeds(const std::vector<TSegment*>& seeds, bool detach)
             InvalidateObject(*s->Component);
         }
     }
-    n.merge();
-    n.split();
-    n.junctionMarks();
-    n.pinMarks(!detach);
+    n.normalize(!detach);
 }
 
 void TPlatine::NormalizeSelection()
@@ -748,10 +851,7 @@ void TPlatine::NormalizeAllWires()
     WireNormalizer n(*this);
     for (TSegment* s : segments())
         n.add(s);
-    n.merge();
-    n.junctionMarks();
-    n.split();
-    n.pinMarks(true);
+    n.normalize(true);
 }
 
 bool TPlatine::SelectDanglingWire()

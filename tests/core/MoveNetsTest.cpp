@@ -294,6 +294,39 @@ std::vector<TIOBauteil*> fillRandomly(TPlatine& board, std::mt19937& rng)
     return parts;
 }
 
+// A random board ready for dragging, and the numbers it was made from,
+// which go on choosing what happens to it.
+struct RandomBoard {
+    explicit RandomBoard(unsigned seed) : Rng(seed)
+    {
+        readyToDrag(Board);
+        Parts = fillRandomly(Board, Rng);
+    }
+    int Pick(int n) { return int(Rng() % unsigned(n)); }
+
+    // One of the components, selected alone or, by chance, with other
+    // components and wires; the middle of its body, where the mouse grips
+    // it (whatever is under the mouse and not selected yet becomes the
+    // selection alone).
+    QPoint SelectSome()
+    {
+        TIOBauteil* gripped = Parts[size_t(Pick(int(Parts.size())))];
+        if (Pick(2)) {
+            Board.SelectObject(gripped, true);
+            for (const auto& o : Board.Objects()) {
+                auto* s = dynamic_cast<TSegment*>(o.get());
+                if (s ? !s->IsStub() && !Pick(6) : !Pick(3))
+                    Board.SelectObject(o.get(), true);
+            }
+        }
+        return QPoint(gripped->Body().Left + gripped->Body().Right, gripped->Body().Top + gripped->Body().Bottom) / 2;
+    }
+
+    std::mt19937 Rng;
+    TPlatine Board;
+    std::vector<TIOBauteil*> Parts;
+};
+
 TEST_F(Move, AStraightMoveNeverChangesWhichPinsShareANet)
 {
     // On random boards a component, alone or with other components and
@@ -303,27 +336,13 @@ TEST_F(Move, AStraightMoveNeverChangesWhichPinsShareANet)
     // bare end of a wire that a band carries away.
     int moves = 0, carrying = 0;
     for (unsigned seed = 1; seed <= 150; ++seed) {
-        std::mt19937 rng(seed);
-        auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
-        TPlatine b;
-        readyToDrag(b);
+        RandomBoard r(seed);
+        auto pick = [&r](int n) { return r.Pick(n); };
+        TPlatine& b = r.Board;
         BoardDriver drv(b);
-        const std::vector<TIOBauteil*> parts = fillRandomly(b, rng);
         for (int round = 0; round < 3; ++round) {
-            // Whatever is under the mouse and not selected yet becomes the
-            // selection alone.
             b.SelectAll(false);
-            TIOBauteil* gripped = parts[size_t(pick(int(parts.size())))];
-            if (pick(2)) {
-                b.SelectObject(gripped, true);
-                for (const auto& o : b.Objects()) {
-                    auto* s = dynamic_cast<TSegment*>(o.get());
-                    if (s ? !s->IsStub() && !pick(6) : !pick(3))
-                        b.SelectObject(o.get(), true);
-                }
-            }
-            const QPoint grip = QPoint(gripped->Body().Left + gripped->Body().Right,
-                                       gripped->Body().Top + gripped->Body().Bottom) / 2;
+            const QPoint grip = r.SelectSome();
             drv.Down(grip);
             if (b.Mode() != TBoardMode::Select || !b.Dragging()) {
                 // A pin lay under the mouse: that starts a wire.
@@ -360,6 +379,112 @@ TEST_F(Move, AStraightMoveNeverChangesWhichPinsShareANet)
     // Enough moves, most of them carrying wires along.
     EXPECT_GT(moves, 300);
     EXPECT_GT(carrying, 250);
+}
+
+// The ends of the ordinary segments whose junction mark the geometry alone
+// contradicts: where three or more segments end (stubs included, each
+// segment once) every end carries a dot, where exactly two end none does.
+// A loose end keeps what it had.
+std::vector<std::string> wrongMarks(const TPlatine& board)
+{
+    std::vector<const TSegment*> segs;
+    for (const auto& o : board.Objects())
+        if (auto* s = dynamic_cast<const TSegment*>(o.get()))
+            segs.push_back(s);
+    std::vector<std::string> wrong;
+    for (const TSegment* s : segs) {
+        if (s->IsStub())
+            continue;
+        for (const auto& [p, marked] : {std::pair(s->End1, s->Junction1), std::pair(s->End2, s->Junction2)}) {
+            const auto ends =
+                std::count_if(segs.begin(), segs.end(), [p](const TSegment* t) { return t->End1 == p || t->End2 == p; });
+            if (ends >= 2 && marked != (ends > 2))
+                wrong.push_back(std::to_string(p.x()) + "," + std::to_string(p.y()) + (marked ? " dot, " : " no dot, ") +
+                                std::to_string(ends) + " ends");
+        }
+    }
+    return wrong;
+}
+
+TEST_F(Move, EveryPassDotsJunctionsAndLeavesAWholePassNothingToDo)
+{
+    // Random boards, then wires drawn on them and moves of a component
+    // (alone or with other objects) or of a wire, by grid steps in the four
+    // directions (rubber bands lay wires to where the selection went), on
+    // the diagonal and straight after a turn (the wires stay behind). After
+    // each the junction marks are those the geometry asks for, and
+    // normalising every wire changes nothing: what the board's local passes
+    // left is what the whole pass gives.
+    int moves = 0, banded = 0, junctions = 0;
+    for (unsigned seed = 1; seed <= 120; ++seed) {
+        RandomBoard r(seed);
+        auto pick = [&r](int n) { return r.Pick(n); };
+        TPlatine& b = r.Board;
+        BoardDriver drv(b);
+        auto check = [&](const char* after) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", after " << after);
+            ASSERT_EQ(wrongMarks(b), std::vector<std::string>{});
+            const std::vector<std::string> left = wiring(b);
+            b.NormalizeAllWires();
+            ASSERT_EQ(wiring(b), left);
+        };
+        ASSERT_NO_FATAL_FAILURE(check("loading"));
+        for (int i = 2 + pick(3); i > 0; --i) {
+            const int x = 500 + 20 * pick(40), y = 500 + 20 * pick(40), to = 500 + 20 * pick(40);
+            b.AddDrawnWire({x, y}, pick(2) ? QPoint(x, to) : QPoint(to, y));
+        }
+        ASSERT_NO_FATAL_FAILURE(check("drawing"));
+        for (int round = 0; round < 4; ++round) {
+            b.SelectAll(false);
+            QPoint grip;
+            const std::vector<TSegment*> wires = drv.Wires();
+            if (pick(3) == 0 && !wires.empty()) {
+                const TSegment* w = wires[size_t(pick(int(wires.size())))];
+                grip = (w->End1 + w->End2) / 2;
+            } else {
+                grip = r.SelectSome();
+            }
+            // A click selects what the press will grip. Pairs of selected
+            // segments are left as they are, so the move starts from wires
+            // that are normal for that selection.
+            drv.Click(grip);
+            if (b.Mode() != TBoardMode::Select) {
+                // A pin lay under the mouse: that starts a wire.
+                b.SetMode(TBoardMode::Select);
+                continue;
+            }
+            b.NormalizeAllWires();
+            drv.Down(grip);
+            ASSERT_TRUE(b.Dragging());
+            // One to six grid steps either way, along and across.
+            auto steps = [&pick] {
+                const int n = 20 * (1 + pick(6));
+                return pick(2) ? n : -n;
+            };
+            const int along = steps();
+            const int across = steps();
+            const QPoint straight = pick(2) ? QPoint(along, 0) : QPoint(0, along);
+            std::vector<QPoint> path;
+            switch (pick(4)) {
+            case 0: path = {grip + QPoint(along, across)}; break;
+            case 1: path = {grip + straight + QPoint(straight.y(), straight.x()), grip + straight}; break;
+            default: path = {grip + straight / 2, grip + straight}; break;
+            }
+            for (const QPoint p : path)
+                drv.Move(p);
+            banded += b.RubberBanding();
+            drv.Up(path.back());
+            ++moves;
+            ASSERT_NO_FATAL_FAILURE(check("a move"));
+        }
+        for (const auto& o : b.Objects())
+            if (auto* s = dynamic_cast<TSegment*>(o.get()); s && !s->IsStub())
+                junctions += s->Junction1 + s->Junction2;
+    }
+    // Enough moves, with bands and without, and dots to check.
+    EXPECT_GT(moves, 300);
+    EXPECT_GT(banded, 100);
+    EXPECT_GT(junctions, 500);
 }
 
 } // namespace

@@ -117,6 +117,14 @@ TEST_F(Wires, DrawnSegmentsMergeSplitAndMark)
     }
 }
 
+TEST_F(Wires, AWireDrawnOntoASelectedWiresCornerDotsAllThree)
+{
+    board.AddDrawnWire({100, 100}, {100, 200});
+    board.SelectObject(&board.AddWire({0, 100}, {100, 100}), true);
+    board.AddDrawnWire({100, 100}, {200, 100});
+    EXPECT_EQ(drive.WireTexts(), (Texts{"0,100-100,100*", "100,100*-100,200", "100,100*-200,100"}));
+}
+
 TEST_F(Wires, DrawingFromAPinConnectsItAndDeletingTheWireFreesIt)
 {
     TTestAnd& gate = drive.Place<TTestAnd>(1000, 1000);
@@ -260,6 +268,49 @@ TEST_F(Wires, MovingAWireKeepsOrLeavesItsJunction)
     board.SelectAll(false);
     drive.Drag(QPoint(260, 200), {QPoint(320, 240)});
     EXPECT_EQ(drive.WireTexts(), (Texts{"100,100-300,100", "320,140-320,340"}));
+}
+
+TEST_F(Wires, AJunctionKeepsItsDotsWhenWiresMoveAroundIt)
+{
+    // Three wires meet at (200, 200); two more wires are moved away from the
+    // far ends of two of them, or onto those ends, or a wire is moved along
+    // its own line, its rubber band laid over the wire it leaves. The
+    // junction keeps a dot on each of its three ends.
+    using Wire = std::pair<QPoint, QPoint>;
+    struct Case {
+        const char* what;
+        std::vector<Wire> fixed, moved;
+        QPoint grip, by;
+        Texts expected;
+    } cases[] = {
+        {"away diagonally", {{{100, 200}, {200, 200}}, {{200, 200}, {300, 200}}, {{200, 200}, {200, 300}}},
+         {{{300, 100}, {300, 200}}, {{200, 300}, {300, 300}}}, {300, 150}, {40, 40},
+         {"100,200-200,200*", "200,200*-200,300", "200,200*-300,200", "240,340-340,340", "340,140-340,240"}},
+        {"onto them diagonally", {{{100, 200}, {200, 200}}, {{200, 200}, {300, 200}}, {{200, 200}, {200, 300}}},
+         {{{260, 60}, {260, 160}}, {{160, 260}, {260, 260}}}, {260, 110}, {40, 40},
+         {"100,200-200,200*", "200,200*-200,300", "200,200*-300,200", "200,300-300,300", "300,100-300,200"}},
+        {"along its own line", {{{100, 200}, {200, 200}}, {{200, 100}, {200, 200}}}, {{{200, 200}, {400, 200}}},
+         {300, 200}, {-20, 0}, {"100,200-200,200*", "200,100-200,200*", "200,200*-380,200"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPlatine b;
+        b.Editor().HiddenClientSize = QSize(800, 600);
+        b.SetMode(TBoardMode::Select);
+        b.SetZoom(15.875);
+        BoardDriver d(b);
+        for (const auto& [from, to] : c.fixed)
+            b.AddDrawnWire(from, to);
+        for (const auto& [from, to] : c.moved)
+            b.AddDrawnWire(from, to);
+        const std::vector<TSegment*> wires = d.Wires();
+        for (TSegment* w : wires)
+            for (const auto& [from, to] : c.moved)
+                if (w->End1 == from && w->End2 == to)
+                    b.SelectObject(w, true);
+        d.Drag(c.grip, {c.grip + c.by / 2, c.grip + c.by});
+        EXPECT_EQ(d.WireTexts(), c.expected);
+    }
 }
 
 TEST_F(Wires, AMoveBelowHalfAGridStepWaitsAndOneOverTheEdgeIsRefused)
@@ -410,18 +461,61 @@ TEST_F(Wires, CleanUpSelectsDanglingChainsAndDropsEmptySegments)
     EXPECT_FALSE(gate.Output(0).Connected);
 }
 
-TEST_F(Wires, NormalizeAllMergesAndMarksALoadedBoard)
+TEST_F(Wires, NormalizeAllMergesSplitsAndMarksALoadedBoard)
 {
-    // Pieces as an older file may hold them: collinear runs cut in two and
-    // a dot missing at a real junction.
-    board.AddWire(QPoint(0, 100), QPoint(100, 100));
-    board.AddWire(QPoint(100, 100), QPoint(200, 100));
-    board.AddWire(QPoint(200, 100), QPoint(300, 100));
-    board.AddWire(QPoint(300, 0), QPoint(300, 100));
-    board.AddWire(QPoint(300, 100), QPoint(300, 200));
-    board.AddWire(QPoint(300, 100), QPoint(400, 100));
+    // Pieces as an older file may hold them. Every junction ends up with a
+    // dot on each of its ends, also where the pass itself splits a wire, and
+    // a second pass finds nothing left to do.
+    using Pieces = std::vector<std::pair<QPoint, QPoint>>;
+    struct Case {
+        const char* what;
+        Pieces pieces;
+        Texts expected;
+    } cases[] = {
+        {"collinear runs cut in two and a dot missing at a real junction",
+         {{{0, 100}, {100, 100}},
+          {{100, 100}, {200, 100}},
+          {{200, 100}, {300, 100}},
+          {{300, 0}, {300, 100}},
+          {{300, 100}, {300, 200}},
+          {{300, 100}, {400, 100}}},
+         {"0,100-300,100*", "300,0-300,100*", "300,100*-300,200", "300,100*-400,100"}},
+        {"a wire ending on another one", {{{0, 100}, {300, 100}}, {{200, 100}, {200, 300}}},
+         {"0,100-200,100*", "200,100*-200,300", "200,100*-300,100"}},
+        {"overlapping pieces, kept apart by a wire crossing where one ends",
+         {{{0, 100}, {200, 100}}, {{20, 100}, {200, 100}}, {{20, 0}, {20, 200}}},
+         {"0,100-20,100*", "20,0-20,100*", "20,100*-20,200", "20,100*-200,100"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPlatine b;
+        BoardDriver d(b);
+        for (const auto& [from, to] : c.pieces)
+            b.AddWire(from, to);
+        b.NormalizeAllWires();
+        EXPECT_EQ(d.WireTexts(), c.expected);
+        b.NormalizeAllWires();
+        EXPECT_EQ(d.WireTexts(), c.expected);
+    }
+}
+
+TEST_F(Wires, PiecesCutOffSelectedWiresJoinTheirNeighboursInOnePass)
+{
+    // Two selected wires, each in two selected pieces (which are not merged
+    // with each other), and a wire ending on the first piece of each. The
+    // pass cuts the first pieces there; the cut-off pieces are not selected
+    // and join the second pieces, on both wires alike.
+    for (const int y : {100, 5000}) {
+        board.SelectObject(&board.AddWire({0, y}, {100, y}), true);
+        board.SelectObject(&board.AddWire({100, y}, {200, y}), true);
+        board.AddWire({50, y - 100}, {50, y});
+    }
+    const Texts expected{"0,100-50,100*",    "0,5000-50,5000*", "50,0-50,100*",
+                         "50,100*-200,100", "50,4900-50,5000*", "50,5000*-200,5000"};
     board.NormalizeAllWires();
-    EXPECT_EQ(drive.WireTexts(), (Texts{"0,100-300,100*", "300,0-300,100*", "300,100*-300,200", "300,100*-400,100"}));
+    EXPECT_EQ(drive.WireTexts(), expected);
+    board.NormalizeAllWires();
+    EXPECT_EQ(drive.WireTexts(), expected);
 }
 
 } // namespace
