@@ -2,8 +2,11 @@
 
 #include "core/FileNames.h"
 #include "core/Globals.h"
+#include "core/Messages.h"
+#include "core/Translation.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -228,8 +231,14 @@ namespace {
 bool openHelpPage(const QString& page)
 {
     const QString path = ExeFolder + QStringLiteral("help/") + page;
-    if (!QFileInfo(path).isFile())
+    if (!QFileInfo(path).isFile()) {
+        showMessage(Lang3("Für dieses Thema ist keine Hilfeseite installiert.\n\nGesucht wurde:\n%1",
+                          "No help page is installed for this topic.\n\nLooked for:\n%1",
+                          "Aucune page d'aide n'est installée pour ce sujet.\n\nFichier cherché :\n%1")
+                        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())),
+                    Msg::Icon::Information, Msg::OkOnly, Translate("Hilfe"));
         return false;
+    }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 

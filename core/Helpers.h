@@ -42,7 +42,8 @@ Extended ExtractNumber(const QString& text);
 Extended TextToNumber(const QString& text);
 
 // Opens ExeFolder/help/<context>.html in the desktop's browser when that
-// file exists; does nothing otherwise. Returns whether it was handed over.
+// file exists; otherwise says that no help page is installed for the topic,
+// naming the file looked for. Returns whether it was handed over.
 bool ShowHelpContext(int context);
 // Opens the help's start page ExeFolder/help/index.html the same way.
 bool ShowHelpContents();

@@ -11,8 +11,6 @@ void SetUpPanelWindow(ExampleBuilder& b, const QString& title, const QString& pa
 {
     b.Record.Titel = title;
     b.Record.Pages = QStringList{page};
-    b.Record.Left = 40;
-    b.Record.Top = 40;
     b.Record.Width = size.width();
     b.Record.Height = size.height();
     AddLabel(*b.Project().RootDesign(), {16, 8, size.width() - 40, 24}, title, 18, true);

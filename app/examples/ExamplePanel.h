@@ -13,9 +13,8 @@ class ExampleBuilder;
 class TDesign;
 class TRahmen;
 
-// The panel window of an example: titled, one page, at (40, 40) with the
-// size given (inside the smallest screen), the title as a heading on top
-// of the root design.
+// The panel window of an example: titled, one page, with the size given,
+// the title as a heading on top of the root design.
 void SetUpPanelWindow(ExampleBuilder& b, const QString& title, const QString& page, QSize size);
 
 // A line of text in Arial of that pixel height; bold for a heading.

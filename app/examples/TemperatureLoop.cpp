@@ -145,8 +145,6 @@ void BuildTemperatureLoopExample(ExampleBuilder& b)
     chart.SetElementBounds({16, 196, 644, 250});
 
     b.Record.Titel = b.Text("Temperaturregelung", "Temperature loop", "Régulation de température");
-    b.Record.Left = 20;
-    b.Record.Top = 20;
     b.Record.Width = 680;
     b.Record.Height = 520;
 }

@@ -115,8 +115,6 @@ void BuildTrafficLightExample(ExampleBuilder& b)
     AddLabel(panel, {phasesX, y + 16, 200, 18}, b.Text("Starten mit F9", "Start with F9", "Démarrer avec F9"), 13);
 
     b.Record.Titel = b.Text("Ampel", "Traffic light", "Feu tricolore");
-    b.Record.Left = 40;
-    b.Record.Top = 40;
     // Wide enough for the panel's tool bar.
     b.Record.Width = 600;
     b.Record.Height = 380;

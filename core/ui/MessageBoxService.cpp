@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <utility>
+
 int MessageTitleWidth(const QString& caption)
 {
     QFont font = QApplication::font();
@@ -25,9 +27,12 @@ void FitTitle(QMessageBox& box)
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+MessageBoxService::MessageBoxService(WindowAtPoint windowAt) : m_windowAt(std::move(windowAt)) {}
+
 int MessageBoxService::show(const QString& caption, const QString& text, Msg::Icon icon, Msg::Buttons buttons)
 {
-    QMessageBox box(QApplication::activeWindow());
+    const WindowOrder order(m_windowAt);
+    QMessageBox box(order.Front());
     box.setWindowTitle(caption);
     box.setText(text);
     FitTitle(box);
@@ -70,6 +75,7 @@ int MessageBoxService::show(const QString& caption, const QString& text, Msg::Ic
         buttons == Msg::RetryCancel)
         box.setEscapeButton(map.back().first);
     box.exec();
+    order.Restore();
     for (const auto& [button, result] : map)
         if (box.clickedButton() == button)
             return result;

@@ -2,12 +2,24 @@
 // The message service of the running program: modal message boxes.
 
 #include "core/Messages.h"
+#include "core/ui/WindowSupport.h"
+
+#include <QGuiApplication>
 
 class QMessageBox;
 
 class MessageBoxService final : public MessageService {
 public:
+    // `windowAt` tells how the window manager stacks the program's windows.
+    explicit MessageBoxService(WindowAtPoint windowAt = &QGuiApplication::topLevelAt);
+
+    // A box over the program's window in front; afterwards that window is
+    // in front again and the window that was active is active again
+    // (WindowOrder).
     int show(const QString& caption, const QString& text, Msg::Icon icon, Msg::Buttons buttons) override;
+
+private:
+    WindowAtPoint m_windowAt;
 };
 
 // The width a message box needs to show its window title whole in the

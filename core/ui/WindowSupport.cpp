@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -39,7 +40,44 @@ private:
     std::function<int()> m_context;
 };
 
+// A window the window manager stacks among the program's windows: shown,
+// not minimised, and no popup, tooltip or splash.
+bool isStacked(const QWidget* w)
+{
+    if (!w || !w->isWindow() || !w->isVisible() || w->isMinimized() || !w->windowHandle())
+        return false;
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
+}
+
+// Whether `upper` covers `lower` where the two overlap.
+bool covers(const QWidget& upper, const QWidget& lower, const WindowAtPoint& windowAt)
+{
+    const QRect both = upper.frameGeometry() & lower.frameGeometry();
+    return !both.isEmpty() && windowAt(both.center()) == upper.windowHandle();
+}
+
 } // namespace
+
+WindowOrder::WindowOrder(const WindowAtPoint& windowAt)
+{
+    QWidget* active = QApplication::activeWindow();
+    if (isStacked(active))
+        m_active = active;
+    QWidget* front = m_active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != front && isStacked(w) && (!front || covers(*w, *front, windowAt)))
+            front = w;
+    m_front = front;
+}
+
+void WindowOrder::Restore() const
+{
+    if (m_active)
+        m_active->activateWindow();
+    if (m_front && m_front != m_active)
+        m_front->raise();
+}
 
 QRect WindowBounds(const QWidget& window)
 {

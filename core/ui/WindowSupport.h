@@ -6,10 +6,14 @@
 #include <QIcon>
 #include <QRect>
 
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
 
 class QDialog;
-class QWidget;
+class QPoint;
+class QWindow;
 
 // A window's stored bounds: the position of its frame (where the window
 // manager puts its title bar) and the size of its client area. Setting and
@@ -24,6 +28,38 @@ void SetWindowBounds(QWidget& window, const QRect& bounds);
 // parent is given back afterwards. Without an active window the dialog keeps
 // its parent. Returns what `exec` returns.
 int ExecOverActiveWindow(QDialog& dialog, const std::function<int()>& exec);
+
+// The top window of the screen at a point, as the window manager stacks the
+// windows (QGuiApplication::topLevelAt); nullptr where none of the
+// program's windows is.
+using WindowAtPoint = std::function<QWindow*(const QPoint&)>;
+
+// The program's windows as they stand before a message box: the window in
+// front and the active one. A box belongs to the window in front (the
+// window manager raises a box's owner with it, so a box owned by a window
+// behind would bring that window forward), and after it the window that
+// was in front is raised and the active one activated again: a box during
+// a run, while the main window is active and the front panel lies in front
+// of it, leaves the panel in front.
+class WindowOrder {
+public:
+    explicit WindowOrder(const WindowAtPoint& windowAt);
+
+    // The shown window that covers the active one where they overlap (the
+    // active window when none does, a shown window when none is active);
+    // nullptr when the program shows no window.
+    QWidget* Front() const { return m_front; }
+    QWidget* Active() const { return m_active; }
+
+    // Activates the window that was active, then raises the one that was in
+    // front (activating a window raises it). Windows closed meanwhile are
+    // left out.
+    void Restore() const;
+
+private:
+    QPointer<QWidget> m_front;
+    QPointer<QWidget> m_active;
+};
 
 // Help for a dialog without a help button of its own: the title bar's help
 // button (not in a compiled program) and F1 open the help page of the

@@ -2,8 +2,10 @@
 // languages loads with the real front panel window, runs on a manual clock
 // with the live display and the display tick as a run in the workbench does,
 // ends without a fault or a message, and is saved back to its own bytes;
-// reading the saved file gives the same objects again. The folders are
-// listed when the test starts, so an example added later is covered too.
+// reading the saved file gives the same objects again. Each panel window
+// opens clear of the main window's menu bar, tool bar and library header.
+// The folders are listed when the test starts, so an example added later
+// is covered too.
 
 #include "app/examples/Examples.h"
 #include "app/Families.h"
@@ -14,9 +16,11 @@
 #include "core/Schaltung.h"
 #include "core/Segment.h"
 #include "core/Text.h"
+#include "core/ui/WindowSupport.h"
 #include "frontpanel/design/Design.h"
 #include "frontpanel/window/Frontplatte.h"
 #include "tests/support/TestSupport.h"
+#include "tests/workbench/WorkbenchFixture.h"
 #include "core/PanelWindow.h"
 #include "workbench/Project.h"
 #include "workbench/RunController.h"
@@ -28,7 +32,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMargins>
+#include <QMenuBar>
 #include <QScreen>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +199,8 @@ public:
     }
     bool Save(const QString& file) { return m_project.Save(file); }
     QRect PanelFrame() const { return m_panel.frameGeometry(); }
+    // The frame's top-left corner and the client area's size.
+    QRect PanelBounds() const { return WindowBounds(m_panel); }
 
     // A run of about `steps` steps in fast mode, one millisecond of the
     // clock per step and the display tick every 50 ms, then the stop.
@@ -275,6 +284,45 @@ TEST(ExampleFolders, TheTextsOnTheBoardsAreInTheFoldersLanguage)
     ASSERT_FALSE(texts[0].empty());
     for (const QString& text : texts[0])
         EXPECT_EQ(texts[1].count(text), 0u) << "in German and English: " << text.toStdString();
+}
+
+// The main window as it first opens (maximised, at the screen's top-left
+// corner) under a window manager whose frame has a title bar of up to 40
+// pixels: the panel window of every example, frame included, leaves its
+// menu bar, tool bar and library header free.
+class ExamplePanelPlace : public WorkbenchTest {};
+
+TEST_F(ExamplePanelPlace, PanelWindowsOpenClearOfTheMainWindowsBars)
+{
+    RegisterProgramClasses();
+    const QMargins frame(4, 40, 4, 4);
+    std::unique_ptr<TForm1> form = start();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form->isMaximized());
+    const auto onScreen = [&](const QWidget* w) {
+        return QRect(w->mapTo(form.get(), QPoint()) + QPoint(frame.left(), frame.top()), w->size());
+    };
+    const struct {
+        const char* name;
+        QRect area;
+    } bars[] = {
+        {"menu bar", onScreen(form->menuBar())},
+        {"tool bar", onScreen(form->findChild<QToolBar*>())},
+        {"library header", onScreen(form->findChild<QWidget*>(QStringLiteral("Panel1")))},
+    };
+    for (const auto& bar : bars)
+        ASSERT_FALSE(bar.area.isEmpty()) << bar.name;
+
+    for (const ShippedExample& example : shippedExamples()) {
+        OpenProject project;
+        ASSERT_TRUE(project.Load(example.File)) << example.File.toStdString();
+        const QRect bounds = project.PanelBounds();
+        const QRect panel(bounds.topLeft(), bounds.size().grownBy(frame));
+        for (const auto& bar : bars)
+            EXPECT_FALSE(panel.intersects(bar.area)) << example.File.toStdString() << ": the panel window covers the "
+                                                     << bar.name;
+    }
+    closeWindow(*form);
 }
 
 class ShippedExampleTest : public ::testing::TestWithParam<ShippedExample> {

@@ -16,7 +16,9 @@
 
 #include <clocale>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -326,6 +328,7 @@ TEST(Helpers, ResolveDataFileLooksInProjectAndDataFolders)
 TEST(Helpers, ShowHelpContextOpensAnExistingPageOnly)
 {
     TempExeFolder exe;
+    RecordingMessages messages;
     UrlRecorder browser;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "open");
     const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
@@ -334,11 +337,44 @@ TEST(Helpers, ShowHelpContextOpensAnExistingPageOnly)
     EXPECT_TRUE(browser.urls.isEmpty());
 
     touch(exe.file(QStringLiteral("help/15.html")));
+    messages.clear();
     EXPECT_TRUE(ShowHelpContext(15));
     ASSERT_EQ(browser.urls.size(), 1);
     EXPECT_EQ(browser.urls[0], QUrl::fromLocalFile(exe.file(QStringLiteral("help/15.html"))));
+    EXPECT_TRUE(messages.entries().empty());
     EXPECT_FALSE(ShowHelpContext(16));
     EXPECT_EQ(browser.urls.size(), 1);
+}
+
+// Help that is not installed says so once, in the user's language, and
+// names the file it looked for.
+TEST(Helpers, AMissingHelpPageIsReported)
+{
+    TempExeFolder exe;
+    RecordingMessages messages;
+    const auto german = qScopeGuard([] { Language = 0; });
+    const struct {
+        int language;
+        const char *caption, *text;
+    } cases[] = {
+        {0, "Hilfe", "Für dieses Thema ist keine Hilfeseite installiert."},
+        {1, "Help", "No help page is installed for this topic."},
+        {2, "Aide", "Aucune page d'aide n'est installée pour ce sujet."},
+    };
+    for (const auto& c : cases) {
+        Language = std::uint8_t(c.language);
+        for (const auto& [show, page] : {std::pair{std::function<bool()>([] { return ShowHelpContext(16); }), "16.html"},
+                                        std::pair{std::function<bool()>(ShowHelpContents), "index.html"}}) {
+            messages.clear();
+            EXPECT_FALSE(show());
+            ASSERT_EQ(messages.entries().size(), 1u) << page;
+            const auto& said = messages.entries().front();
+            EXPECT_EQ(said.caption, QString::fromUtf8(c.caption));
+            EXPECT_TRUE(said.text.startsWith(QString::fromUtf8(c.text))) << said.text.toStdString();
+            EXPECT_TRUE(said.text.contains(QDir::toNativeSeparators(exe.file(QStringLiteral("help/")) + QLatin1String(page))))
+                << said.text.toStdString();
+        }
+    }
 }
 
 #include "HelpersTest.moc"

@@ -192,6 +192,35 @@ TEST_F(MainBoard, HelpForTheOneSelectedComponent)
     EXPECT_EQ(help.opened, (QStringList{"18235.html", "18235.html", "index.html", "index.html"}));
 }
 
+// Without the help pages each press says once which page is missing.
+TEST_F(MainBoard, HelpThatIsNotInstalledSaysSoOncePerPress)
+{
+    HelpPages help;
+    TTestAnd& a = addGate(400, 400);
+    board->SelectObject(&a, true);
+    const struct {
+        const char* name;
+        std::function<void()> press;
+        const char* page;
+    } presses[] = {
+        {"F1", [this] { QTest::keyClick(form.get(), Qt::Key_F1); }, "help/18235.html"},
+        {"component help", [this] { form->Hilfe2Click(); }, "help/18235.html"},
+        {"Hilfethemen",
+         [this] {
+             board->SelectAll(false);
+             windowControl<QAction>(*form, "Index")->trigger();
+         },
+         "help/index.html"},
+    };
+    for (const auto& p : presses) {
+        messages.clear();
+        p.press();
+        ASSERT_EQ(messages.entries().size(), 1u) << p.name;
+        EXPECT_TRUE(messages.entries()[0].text.contains(exe.file(QLatin1String(p.page)))) << p.name;
+    }
+    EXPECT_TRUE(help.opened.isEmpty());
+}
+
 TEST_F(MainBoard, PopupFollowsTheSelection)
 {
     struct Case {
