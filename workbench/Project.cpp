@@ -295,13 +295,58 @@ std::unique_ptr<IniFile> TProject::OpenStateFile(const QString& projectFileName)
 
 void TProject::SaveComponentStates(const QString& projectFileName)
 {
+    writeStates(projectFileName, [this](IniFile& ini) {
+        if (m_panel && m_panel->AutoSave())
+            m_panel->SaveDefaultSettings(ini);
+        m_rootBoard->SaveStates(ini);
+    });
+}
+
+void TProject::takeStates(IniFile& ini) const
+{
+    if (m_panel && m_panel->AutoSave())
+        m_panel->SaveElementStates(ini);
+    m_rootBoard->SaveStates(ini);
+}
+
+int TProject::KeepDialogStates(const TPropertiesDialog& dialog)
+{
+    IniFile before;
+    QString error = failureOf([&] { takeStates(before); });
+    const int result = dialog();
+    IniFile after;
+    if (error.isEmpty())
+        error = failureOf([&] { takeStates(after); });
+    if (!error.isEmpty()) {
+        showError(error);
+        return result;
+    }
+    // The sections of the objects whose states the dialog changed, whole.
+    const auto keysAndValues = [](const IniFile& ini, const QString& section) {
+        QStringList lines;
+        for (const QString& key : ini.readSection(section))
+            lines << key + QLatin1Char('=') + ini.readString(section, key);
+        return lines;
+    };
+    QStringList changed;
+    for (const QString& section : after.readSections())
+        if (keysAndValues(after, section) != keysAndValues(before, section))
+            changed << section;
+    if (changed.isEmpty())
+        return result;
+    writeStates(m_projectName, [&](IniFile& ini) {
+        for (const QString& section : changed)
+            for (const QString& key : after.readSection(section))
+                ini.writeString(section, key, after.readString(section, key));
+    });
+    return result;
+}
+
+void TProject::writeStates(const QString& projectFileName, const std::function<void(IniFile&)>& write)
+{
     const QString file = StateFileName(projectFileName);
     const std::unique_ptr<IniFile> ini = OpenStateFile(projectFileName);
-    const QString error = failureOf([&] {
-        if (m_panel && m_panel->AutoSave())
-            m_panel->SaveDefaultSettings(*ini);
-        m_rootBoard->SaveStates(*ini);
-    });
+    const QString error = failureOf([&] { write(*ini); });
     if (!error.isEmpty())
         showError(error);
     // A copy under the file's own name writes the states.

@@ -17,6 +17,7 @@
 // saved), macro pages (componentAdded, componentRemoved, boardsChanged)
 // and the command table (changed).
 
+#include "core/DialogStates.h"
 #include "core/PanelRecord.h"
 
 #include <QByteArray>
@@ -119,6 +120,13 @@ public:
     // The states to start a run of the project named with: those kept after
     // a failed write, else the state file.
     std::unique_ptr<IniFile> OpenStateFile(const QString& projectFileName) const;
+    // Runs a properties dialog opened outside a run and returns its result.
+    // The run-time states it changed (of its object, and of the objects that
+    // took its settings) go into the state file of the project as the stop
+    // of a run writes them, each changed object's section whole: the next
+    // run starts with what the dialog left. The states it did not change
+    // keep what the last run saved.
+    int KeepDialogStates(const TPropertiesDialog& dialog);
 
 signals:
     // The root board and design are about to be replaced (a load or a new
@@ -149,6 +157,13 @@ signals:
 private:
     // A root board from the factory, with the project's component events.
     std::unique_ptr<TPlatine> makeBoard();
+    // The run-time states as the stop of a run writes them, without the
+    // panel window's keys.
+    void takeStates(IniFile& ini) const;
+    // Lets `write` change the states of the project named (those held for
+    // it, else its state file) and writes them to the file; a file that
+    // cannot be written is reported once and its states are held.
+    void writeStates(const QString& projectFileName, const std::function<void(IniFile&)>& write);
     // The new root board and design replace the old ones, which go (the
     // board first).
     void take(std::unique_ptr<TPlatine> board, std::unique_ptr<TDesign> design);
