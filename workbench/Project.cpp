@@ -54,6 +54,7 @@ TProject::TProject(std::function<std::unique_ptr<TPlatine>()> newBoard, QObject*
     m_rootBoard = makeBoard();
     m_rootBoard->RootBoard = m_rootBoard.get();
     m_rootBoard->SetPanelDesign(m_rootDesign.get());
+    startWithoutStates();
 }
 
 TProject::~TProject()
@@ -218,8 +219,21 @@ void TProject::New()
     m_rootDesign->SetisVisible(true);
     m_compiledProject = false;
     m_projectLoaded = false;
+    startWithoutStates();
     SetProjectName(QString());
     emit cleared();
+}
+
+void TProject::startWithoutStates()
+{
+    // The unnamed project's state file holds what another unnamed project
+    // left there (in this session or an earlier one): none of it is this
+    // project's. Its first stop writes the file anew.
+    m_noStatesFile = StateFileName(QString());
+    if (m_heldStatesFile == m_noStatesFile) {
+        m_heldStatesFile.clear();
+        m_heldStates.clear();
+    }
 }
 
 // ---------------------------------------------------------------- saving
@@ -285,11 +299,12 @@ bool TProject::SaveBackup(const QString& fileName)
 std::unique_ptr<IniFile> TProject::OpenStateFile(const QString& projectFileName) const
 {
     const QString file = StateFileName(projectFileName);
-    if (file != m_heldStatesFile)
+    if (file != m_heldStatesFile && file != m_noStatesFile)
         return std::make_unique<IniFile>(file);
     // In memory: never written back over the file it stands for.
     auto held = std::make_unique<IniFile>();
-    held->loadBytes(m_heldStates);
+    if (file == m_heldStatesFile)
+        held->loadBytes(m_heldStates);
     return held;
 }
 
@@ -352,6 +367,9 @@ void TProject::writeStates(const QString& projectFileName, const std::function<v
     // A copy under the file's own name writes the states.
     IniFile target(file);
     target.loadBytes(ini->toBytes());
+    // From now on the file, or the states held for it, are the project's.
+    if (file == m_noStatesFile)
+        m_noStatesFile.clear();
     QString saveError;
     if (target.save(&saveError, true)) {
         if (file == m_heldStatesFile) {
@@ -373,7 +391,7 @@ void TProject::writeStates(const QString& projectFileName, const std::function<v
 void TProject::LoadComponentStates(const QString& projectFileName)
 {
     const QString file = StateFileName(projectFileName);
-    if (file != m_heldStatesFile && !QFileInfo(file).isFile())
+    if (file == m_noStatesFile || (file != m_heldStatesFile && !QFileInfo(file).isFile()))
         return;  // no states: every component keeps its start values
     const std::unique_ptr<IniFile> ini = OpenStateFile(projectFileName);
     const QString error = failureOf([&] { m_rootBoard->LoadStates(*ini); });
