@@ -91,6 +91,9 @@ public:
     // states below "MainModul" (SaveDefaultSettings, LoadDefaultSettings).
     virtual void SaveDefaultSettings(IniFile& stateFile) = 0;
     virtual void LoadDefaultSettings(IniFile& stateFile) = 0;
+    // The element states alone, as SaveDefaultSettings writes them; the
+    // window and its keys are left as they are.
+    virtual void SaveElementStates(IniFile&) {}
     // Loads a settings file of element values (the set-list element calls
     // it with SetListLoading set); false when the file was refused.
     virtual bool LoadSettingsFile(const QString&) { return false; }

@@ -3,6 +3,7 @@
 #include "core/Makro.h"
 
 #include "core/DdeSeam.h"
+#include "core/DialogStates.h"
 #include "core/ElementBinder.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
@@ -766,6 +767,11 @@ void TPlatine::EditSelection()
     }
     if (!edited)
         return;
+    RunPropertiesDialog([this, edited] { return editObject(edited); });
+}
+
+int TPlatine::editObject(TBauteil* edited)
+{
     const int result = edited->EditProperties();
     // The dialog may have changed its size.
     indexChanged();
@@ -799,6 +805,7 @@ void TPlatine::EditSelection()
         }
     }
     NormalizeSelection();
+    return result;
 }
 
 void TPlatine::renumberPrefix(const QString& prefix, bool force)

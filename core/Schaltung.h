@@ -514,6 +514,9 @@ private:
     void takeOut(const std::unordered_set<TBauteil*>& doomed);
     void forgetPins(std::span<TIOBauteil* const> gone);
     void forgetRunReferences(TBauteil& object);
+    // EditSelection's dialog of the object and the copies of its settings;
+    // the dialog's result.
+    int editObject(TBauteil* edited);
     void renumberPrefix(const QString& prefix, bool force);
     // An object whose position could not be stored comes onto the board
     // where it touches no wiring: it keeps only its own connections.

@@ -9,6 +9,7 @@
 
 #include "core/AppServices.h"
 #include "core/Clock.h"
+#include "core/DialogStates.h"
 #include "core/FrontPanelSeam.h"
 #include "core/FileNames.h"
 #include "core/Globals.h"
@@ -171,6 +172,7 @@ TForm1::~TForm1()
         ElementBinder().RemoveSetup(m_pageCheckSetup);
     if (!m_closed)
         m_setup.Services.StopAll();
+    SetDialogStateKeeper({});
     freeBoards();
     // The services themselves go after the boards: a component may still
     // call into one while it is freed.

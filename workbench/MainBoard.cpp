@@ -4,6 +4,7 @@
 
 #include "workbench/Main.h"
 
+#include "core/DialogStates.h"
 #include "core/Globals.h"
 #include "core/HardwareSeam.h"
 #include "core/Helpers.h"
@@ -61,6 +62,11 @@ void TForm1::createRootBoard()
     BoardView = new TPlatineView(PlatineScrollbox);
     BoardView->setObjectName(QStringLiteral("Platine"));
     m_project = std::make_unique<TProject>([this] { return CreateBoard(); });
+    // A properties dialog outside a run: the next run starts with what it
+    // left in the run-time states.
+    SetDialogStateKeeper([this](const TPropertiesDialog& dialog) {
+        return SimulationRunning ? dialog() : m_project->KeepDialogStates(dialog);
+    });
     m_compile = std::make_unique<TCompileCommand>(*m_project, m_setup.ProgramFile, this);
     m_compile->ShowStatus = [this](const QString& text) { Status->setText(text); };
     // The page tabs below the board; the root board on the root page.

@@ -54,6 +54,7 @@ TProject::TProject(std::function<std::unique_ptr<TPlatine>()> newBoard, QObject*
     m_rootBoard = makeBoard();
     m_rootBoard->RootBoard = m_rootBoard.get();
     m_rootBoard->SetPanelDesign(m_rootDesign.get());
+    startWithoutStates();
 }
 
 TProject::~TProject()
@@ -218,8 +219,21 @@ void TProject::New()
     m_rootDesign->SetisVisible(true);
     m_compiledProject = false;
     m_projectLoaded = false;
+    startWithoutStates();
     SetProjectName(QString());
     emit cleared();
+}
+
+void TProject::startWithoutStates()
+{
+    // The unnamed project's state file holds what another unnamed project
+    // left there (in this session or an earlier one): none of it is this
+    // project's. Its first stop writes the file anew.
+    m_noStatesFile = StateFileName(QString());
+    if (m_heldStatesFile == m_noStatesFile) {
+        m_heldStatesFile.clear();
+        m_heldStates.clear();
+    }
 }
 
 // ---------------------------------------------------------------- saving
@@ -285,28 +299,77 @@ bool TProject::SaveBackup(const QString& fileName)
 std::unique_ptr<IniFile> TProject::OpenStateFile(const QString& projectFileName) const
 {
     const QString file = StateFileName(projectFileName);
-    if (file != m_heldStatesFile)
+    if (file != m_heldStatesFile && file != m_noStatesFile)
         return std::make_unique<IniFile>(file);
     // In memory: never written back over the file it stands for.
     auto held = std::make_unique<IniFile>();
-    held->loadBytes(m_heldStates);
+    if (file == m_heldStatesFile)
+        held->loadBytes(m_heldStates);
     return held;
 }
 
 void TProject::SaveComponentStates(const QString& projectFileName)
 {
+    writeStates(projectFileName, [this](IniFile& ini) {
+        if (m_panel && m_panel->AutoSave())
+            m_panel->SaveDefaultSettings(ini);
+        m_rootBoard->SaveStates(ini);
+    });
+}
+
+void TProject::takeStates(IniFile& ini) const
+{
+    if (m_panel && m_panel->AutoSave())
+        m_panel->SaveElementStates(ini);
+    m_rootBoard->SaveStates(ini);
+}
+
+int TProject::KeepDialogStates(const TPropertiesDialog& dialog)
+{
+    IniFile before;
+    QString error = failureOf([&] { takeStates(before); });
+    const int result = dialog();
+    IniFile after;
+    if (error.isEmpty())
+        error = failureOf([&] { takeStates(after); });
+    if (!error.isEmpty()) {
+        showError(error);
+        return result;
+    }
+    // The sections of the objects whose states the dialog changed, whole.
+    const auto keysAndValues = [](const IniFile& ini, const QString& section) {
+        QStringList lines;
+        for (const QString& key : ini.readSection(section))
+            lines << key + QLatin1Char('=') + ini.readString(section, key);
+        return lines;
+    };
+    QStringList changed;
+    for (const QString& section : after.readSections())
+        if (keysAndValues(after, section) != keysAndValues(before, section))
+            changed << section;
+    if (changed.isEmpty())
+        return result;
+    writeStates(m_projectName, [&](IniFile& ini) {
+        for (const QString& section : changed)
+            for (const QString& key : after.readSection(section))
+                ini.writeString(section, key, after.readString(section, key));
+    });
+    return result;
+}
+
+void TProject::writeStates(const QString& projectFileName, const std::function<void(IniFile&)>& write)
+{
     const QString file = StateFileName(projectFileName);
     const std::unique_ptr<IniFile> ini = OpenStateFile(projectFileName);
-    const QString error = failureOf([&] {
-        if (m_panel && m_panel->AutoSave())
-            m_panel->SaveDefaultSettings(*ini);
-        m_rootBoard->SaveStates(*ini);
-    });
+    const QString error = failureOf([&] { write(*ini); });
     if (!error.isEmpty())
         showError(error);
     // A copy under the file's own name writes the states.
     IniFile target(file);
     target.loadBytes(ini->toBytes());
+    // From now on the file, or the states held for it, are the project's.
+    if (file == m_noStatesFile)
+        m_noStatesFile.clear();
     QString saveError;
     if (target.save(&saveError, true)) {
         if (file == m_heldStatesFile) {
@@ -328,7 +391,7 @@ void TProject::SaveComponentStates(const QString& projectFileName)
 void TProject::LoadComponentStates(const QString& projectFileName)
 {
     const QString file = StateFileName(projectFileName);
-    if (file != m_heldStatesFile && !QFileInfo(file).isFile())
+    if (file == m_noStatesFile || (file != m_heldStatesFile && !QFileInfo(file).isFile()))
         return;  // no states: every component keeps its start values
     const std::unique_ptr<IniFile> ini = OpenStateFile(projectFileName);
     const QString error = failureOf([&] { m_rootBoard->LoadStates(*ini); });

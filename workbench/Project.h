@@ -17,6 +17,7 @@
 // saved), macro pages (componentAdded, componentRemoved, boardsChanged)
 // and the command table (changed).
 
+#include "core/DialogStates.h"
 #include "core/PanelRecord.h"
 
 #include <QByteArray>
@@ -96,7 +97,9 @@ public:
     // cannot be written (an installed program) is reported at the first
     // failure only; the run starts all the same.
     bool SaveBackup(const QString& fileName);
-    // An empty, unnamed project with a new panel record.
+    // An empty, unnamed project with a new panel record. Like the project
+    // at start-up it starts from no state: what another unnamed project left
+    // in the unnamed project's state file is not taken.
     void New();
     // Frees the root board (its components leave through the remove
     // event); the design stays until the project goes.
@@ -117,8 +120,16 @@ public:
     void SaveComponentStates(const QString& projectFileName);
     void LoadComponentStates(const QString& projectFileName);
     // The states to start a run of the project named with: those kept after
-    // a failed write, else the state file.
+    // a failed write; none for a new project that has not written the
+    // unnamed project's file yet; else the state file.
     std::unique_ptr<IniFile> OpenStateFile(const QString& projectFileName) const;
+    // Runs a properties dialog opened outside a run and returns its result.
+    // The run-time states it changed (of its object, and of the objects that
+    // took its settings) go into the state file of the project as the stop
+    // of a run writes them, each changed object's section whole: the next
+    // run starts with what the dialog left. The states it did not change
+    // keep what the last run saved.
+    int KeepDialogStates(const TPropertiesDialog& dialog);
 
 signals:
     // The root board and design are about to be replaced (a load or a new
@@ -149,6 +160,14 @@ signals:
 private:
     // A root board from the factory, with the project's component events.
     std::unique_ptr<TPlatine> makeBoard();
+    // The run-time states as the stop of a run writes them, without the
+    // panel window's keys.
+    void takeStates(IniFile& ini) const;
+    // Lets `write` change the states of the project named (those held for
+    // it, else its state file) and writes them to the file; a file that
+    // cannot be written is reported once and its states are held.
+    void writeStates(const QString& projectFileName, const std::function<void(IniFile&)>& write);
+    void startWithoutStates();
     // The new root board and design replace the old ones, which go (the
     // board first).
     void take(std::unique_ptr<TPlatine> board, std::unique_ptr<TDesign> design);
@@ -174,6 +193,9 @@ private:
     QString m_heldStatesFile;
     QByteArray m_heldStates;
     QSet<QString> m_reportedStateFiles;
+    // A state file that stands for no states: the unnamed project's while
+    // a new project has not written it.
+    QString m_noStatesFile;
     bool m_projectLoading = false;
     bool m_projectLoaded = false;
     bool m_replacing = false;

@@ -1,5 +1,6 @@
 #include "core/ui/ObjektListe.h"
 
+#include "core/DialogStates.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/Iobt.h"
@@ -144,7 +145,7 @@ void TObjektliste::openDialog(QTreeWidgetItem* item)
     TIOBauteil* c = ComponentOf(item);
     if (!c || c->IsMacro() || !c->HasDialog)
         return;
-    c->EditProperties();
+    RunPropertiesDialog([c] { return c->EditProperties(); });
     item->setText(0, NodeText(*c));
     if (c->Owner)
         c->Owner->InvalidateObject(*c);

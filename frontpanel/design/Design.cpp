@@ -1,6 +1,7 @@
 #include "frontpanel/design/Design.h"
 
 #include "core/DesignRecord.h"
+#include "core/DialogStates.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Messages.h"
@@ -328,7 +329,7 @@ void TSizer::FrameDoubleClick()
 {
     m_doubleClickPending = true;
     if (auto* element = dynamic_cast<TPanelElement*>(&m_element)) {
-        element->EditProperties();
+        RunPropertiesDialog([element] { return element->EditProperties(); });
         if (element->AspectRatio() > 0)
             element->resize(element->AspectWidth(element->height()), element->height());
     }
@@ -802,20 +803,25 @@ void TPanelDesign::EditSelectionProperties()
         return;
     }
     first->ApplyAspectRatio();
-    const int result = first->EditProperties();
-    if (result == Msg::Ok && SelectionCount() > 1 &&
-        showMessage(Translate(QStringLiteral("Sämtliche Eigenschaften für gewählte Objekte übernehmen?")),
-                    Msg::Icon::Question, Msg::YesNo, Translate(QStringLiteral("Eigenschaften"))) == Msg::Yes) {
-        for (int k = 1; k < SelectionCount(); ++k) {
-            auto* target = dynamic_cast<TPanelElement*>(&SelectedElement(k));
-            if (!target || target->ClassName() != first->ClassName())
-                continue;
-            const QPoint at = target->ElementBounds().topLeft();
-            CopyElementSettings(*first, *target);
-            target->move(at);
-            target->ApplyAspectRatio();
+    // The dialog and the copies of its settings to the other selected
+    // elements.
+    RunPropertiesDialog([this, first] {
+        const int result = first->EditProperties();
+        if (result == Msg::Ok && SelectionCount() > 1 &&
+            showMessage(Translate(QStringLiteral("Sämtliche Eigenschaften für gewählte Objekte übernehmen?")),
+                        Msg::Icon::Question, Msg::YesNo, Translate(QStringLiteral("Eigenschaften"))) == Msg::Yes) {
+            for (int k = 1; k < SelectionCount(); ++k) {
+                auto* target = dynamic_cast<TPanelElement*>(&SelectedElement(k));
+                if (!target || target->ClassName() != first->ClassName())
+                    continue;
+                const QPoint at = target->ElementBounds().topLeft();
+                CopyElementSettings(*first, *target);
+                target->move(at);
+                target->ApplyAspectRatio();
+            }
         }
-    }
+        return result;
+    });
     ClearSelection(-1);
     ShowPage(m_activePage);
 }

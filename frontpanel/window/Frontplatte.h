@@ -145,6 +145,7 @@ public:
     bool AutoSave() const override { return m_options.AutoSave; }
     void SaveDefaultSettings(IniFile& stateFile) override;
     void LoadDefaultSettings(IniFile& stateFile) override;
+    void SaveElementStates(IniFile& stateFile) override;
     bool LoadSettingsFile(const QString& path) override;
 
     // The auto-hide timer's look at the mouse (every second): with the

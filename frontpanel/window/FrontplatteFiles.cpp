@@ -122,6 +122,11 @@ void TFrontplatte::ReadWindowSettings(IniFile& ini)
 void TFrontplatte::SaveDefaultSettings(IniFile& stateFile)
 {
     WriteWindowSettings(stateFile);
+    SaveElementStates(stateFile);
+}
+
+void TFrontplatte::SaveElementStates(IniFile& stateFile)
+{
     if (TPanelDesign* r = root())
         r->SaveState(stateFile, kElements);
 }

@@ -8,6 +8,7 @@
 #include "core/CoreClasses.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
+#include "core/IniFile.h"
 #include "core/Schaltung.h"
 #include "tests/core/EngineTestSupport.h"
 #include "tests/support/TestComponents.h"
@@ -289,6 +290,34 @@ TEST_F(Project, StateFilesAreNamedAfterTheProject)
     };
     for (const auto& c : cases)
         EXPECT_EQ(TProject::StateFileName(c.project), c.stateFile) << c.project.toStdString();
+}
+
+TEST_F(Project, ANewProjectStartsFromNoStateNotFromAnotherUnnamedProjects)
+{
+    // What an unnamed project of an earlier session left.
+    IniFile left(TProject::StateFileName(QString()));
+    left.writeFloat(QStringLiteral("MAIN.K1"), QStringLiteral("Value"), 7.25L);
+    ASSERT_TRUE(left.save());
+    TestPanelWindow panel;
+    TProject project;
+    project.SetPanel(&panel);
+    // The project at start-up, then a new one after it wrote the file.
+    for (const char* when : {"at start-up", "after New"}) {
+        SCOPED_TRACE(when);
+        TTestConst& c = project.RootBoard()->Insert(std::make_unique<TTestConst>());
+        c.Value = 6;
+        project.LoadComponentStates(QString());
+        EXPECT_EQ(c.Value, 6);
+        // Its own run's states come back.
+        c.Value = 8;
+        project.SaveComponentStates(QString());
+        c.Value = 6;
+        project.LoadComponentStates(QString());
+        EXPECT_EQ(c.Value, 8);
+        project.New();
+    }
+    project.SetPanel(nullptr);
+    EXPECT_TRUE(messages.entries().empty());
 }
 
 TEST_F(Project, AMacroThatComesOrGoesChangesTheBoards)

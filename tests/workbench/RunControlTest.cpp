@@ -407,12 +407,15 @@ TEST_F(RunControl, StatesOfAnUnnamedProjectGoToUnsaved)
     EXPECT_EQ(TProject::StateFileName(QString()), exe.file(QStringLiteral("UNSAVED_Default.set")));
     EXPECT_EQ(TProject::StateFileName(QStringLiteral("/data/Anlage.prj")), QStringLiteral("/data/ANLAGE_Default.set"));
     buildCircuit(root());
-    IniFile stored(exe.file(QStringLiteral("UNSAVED_Default.set")));
-    stored.writeFloat(QStringLiteral("MAIN.K1"), QStringLiteral("Value"), 7.25L);
-    ASSERT_TRUE(stored.save());
-    form->StartByKey();
-    const auto* k = dynamic_cast<TTestConst*>(root().Object(0));
+    auto* k = dynamic_cast<TTestConst*>(root().Object(0));
     ASSERT_NE(k, nullptr);
+    form->StartByKey();
+    k->Value = 7.25L;
+    form->StopByKey();
+    const IniFile stored(exe.file(QStringLiteral("UNSAVED_Default.set")));
+    EXPECT_EQ(stored.readFloat(QStringLiteral("MAIN.K1"), QStringLiteral("Value"), 0), 7.25L);
+    k->Value = 0;
+    form->StartByKey();
     EXPECT_EQ(k->Value, 7.25L);
     form->StopByKey();
 }
