@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,10 +30,14 @@ void writeAll(const QString& path, const QByteArray& data)
     f.write(data);
 }
 
+// Exit status of the child below that could not leave root's rights.
+constexpr int kStillRoot = 3;
+
 // The message of a failed write of one byte, written by a child process as
 // a user whom the permissions bind (root, who may write anywhere, becomes
-// "nobody" for it); empty when the write succeeded.
-QString failedWriteMessage(const QString& path)
+// "nobody" for it); empty when the write succeeded, none when root's
+// rights could not be given up.
+std::optional<QString> failedWriteMessage(const QString& path)
 {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0)
@@ -41,7 +46,7 @@ QString failedWriteMessage(const QString& path)
     if (child == 0) {
         ::close(pipeEnds[0]);
         if (::geteuid() == 0 && ::setuid(65534) != 0)
-            _exit(1);
+            _exit(kStillRoot);
         QString error;
         writeFileAtomically(path, "x", &error);
         const QByteArray text = error.toUtf8();
@@ -55,6 +60,8 @@ QString failedWriteMessage(const QString& path)
     ::close(pipeEnds[0]);
     int status = 0;
     waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kStillRoot)
+        return std::nullopt;
     return QString::fromUtf8(text);
 }
 
@@ -214,14 +221,17 @@ TEST(IniFile, AFailedWriteNamesItsCause)
         const char* where;  // what stops it
         const char* cause;
     } cases[] = {
+        {"plain/Settings/QXCONF.INI", "Ordner \"%1plain\"", "Kein Verzeichnis"},
         // A folder that would have to be made in a folder the user may not write.
         {"installed/Settings/QXCONF.INI", "Ordner \"%1installed\"", "Zugriff verweigert"},
         {"installed/Backup.prj", "Ordner \"%1installed\"", "Zugriff verweigert"},
         {"locked.ini", "Datei \"%1locked.ini\"", "Zugriff verweigert"},
-        {"plain/Settings/QXCONF.INI", "Ordner \"%1plain\"", "Kein Verzeichnis"},
     };
     for (const auto& c : cases) {
-        const QString message = failedWriteMessage(dir.file(QLatin1String(c.file)));
+        const std::optional<QString> written = failedWriteMessage(dir.file(QLatin1String(c.file)));
+        if (!written)
+            GTEST_SKIP() << "root's rights cannot be given up here, and root may write anywhere";
+        const QString& message = *written;
         EXPECT_TRUE(message.startsWith(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: ")
                                            .arg(dir.file(QLatin1String(c.file)))))
             << message.toStdString();
