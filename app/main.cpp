@@ -118,7 +118,9 @@ int main(int argc, char** argv)
         AddSupportedHardwareCommand(mainWindow, [&mainWindow] {
             ShowSupportedHardware(mainWindow.DialogParent(), QCoreApplication::applicationFilePath());
         });
-        AddForumCommand(mainWindow, [] { return ReadForumAddress(IniFile(MainSettingsFileName())); });
+        AddForumCommand(mainWindow, [] {
+            return ReadForumAddress(IniFile(MainSettingsFileName(), IniPlace::ProgramWritten));
+        });
         return forms;
     });
     // TOPCclientDlg, TObjektliste, TPreviewDlg and TI2C_Dlg come with their

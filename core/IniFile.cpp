@@ -1,6 +1,7 @@
 #include "core/IniFile.h"
 
 #include "core/Cp1252.h"
+#include "core/FilePlaces.h"
 #include "core/NumberConventions.h"
 #include "core/Globals.h"
 
@@ -38,11 +39,16 @@ QString dec(const char* s)
 
 } // namespace
 
-IniFile::IniFile(QString path) : d(std::make_unique<Impl>()), m_path(std::move(path))
+IniFile::IniFile(QString path, IniPlace place) : d(std::make_unique<Impl>()), m_path(std::move(path))
 {
     if (m_path.isEmpty())
         return;
-    QFile f(m_path);
+    QString source = m_path;
+    if (place == IniPlace::ProgramWritten) {
+        source = ReadPlace(m_path);
+        m_path = WritePlace(m_path);
+    }
+    QFile f(source);
     if (f.open(QIODevice::ReadOnly))
         loadBytes(f.readAll());
 }
@@ -202,9 +208,15 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         ok = file.commit();
     else
         file.cancelWriting();
-    if (!ok && error)
+    if (!ok && error) {
+        // Qt names the last call that failed, not always the cause: a
+        // folder that could not be made for lack of rights reads "not found".
+        QString reason = WriteBlockText(path);
+        if (reason.isEmpty())
+            reason = file.errorString();
         *error = Lang3("Die Datei \"%1\" kann nicht geschrieben werden: %2",
                        "Cannot write the file \"%1\": %2",
-                       "Impossible d´écrire le fichier \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
+                       "Impossible d´écrire le fichier \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+    }
     return ok;
 }

@@ -12,15 +12,22 @@
 
 #include <memory>
 
+// Where an INI file lies: as named, or, for a file the program writes on
+// its own (its settings, a state file), where core/FilePlaces.h puts it:
+// read from the user's copy when there is one, and saved to it when the
+// file cannot be written where it is named.
+enum class IniPlace { AsNamed, ProgramWritten };
+
 class IniFile {
 public:
     // Loads the file when it exists. An empty path makes an in-memory INI
     // that is never written.
-    explicit IniFile(QString path = {});
+    explicit IniFile(QString path = {}, IniPlace place = IniPlace::AsNamed);
     ~IniFile();  // saves pending changes; call save() to learn about errors
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
 
+    // The file it is saved to.
     const QString& fileName() const { return m_path; }
 
     QString readString(const QString& section, const QString& key, const QString& def = {}) const;
@@ -66,5 +73,7 @@ private:
 
 // Writes bytes to a file through a temporary file in the same folder and a
 // rename, creating the folder when needed. Returns false with a message in
-// the current language on failure; the old file is then untouched.
+// the current language on failure, naming what stops the write (a folder
+// without write permission, a read-only file system ...); the old file is
+// then untouched.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);

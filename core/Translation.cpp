@@ -328,13 +328,13 @@ QString LanguageFileName()
 
 int ReadLanguage()
 {
-    const IniFile ini(LanguageFileName());
+    const IniFile ini(LanguageFileName(), IniPlace::ProgramWritten);
     return ini.readInteger(kSection, kKey, 0);
 }
 
 bool WriteLanguage(std::uint8_t index, QString* error)
 {
-    IniFile ini(LanguageFileName());
+    IniFile ini(LanguageFileName(), IniPlace::ProgramWritten);
     ini.writeInteger(kSection, kKey, index);
     return ini.save(error);
 }

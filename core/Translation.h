@@ -77,5 +77,7 @@ bool LoadQtTranslations(std::uint8_t language);
 // else Germany, the United Kingdom or France.
 QLocale LanguageLocale(std::uint8_t language, const QLocale& system = QLocale::system());
 
-// The path of SPRACHE.INI (an existing file is matched without regard to case).
+// The path of SPRACHE.INI (an existing file is matched without regard to
+// case); read and written where core/FilePlaces.h puts the files the
+// program writes on its own.
 QString LanguageFileName();

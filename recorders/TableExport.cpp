@@ -195,7 +195,7 @@ QString StartTableApp(TableApp app, const QByteArray& content, const QString& te
             *error = CannotWrite(path.isEmpty() ? QDir::tempPath() : path);
         return {};
     }
-    const IniFile ini(resolveFileName(QStringLiteral("Settings/QXCONF.INI"), ExeFolder));
+    const IniFile ini(resolveFileName(QStringLiteral("Settings/QXCONF.INI"), ExeFolder), IniPlace::ProgramWritten);
     QStringList command =
         QProcess::splitCommand(ini.readString(QString::fromLatin1(kTableExportSection), TableAppKey(app)));
     bool started = false;

@@ -124,7 +124,7 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
         }
     }
 
-    m_links = std::make_unique<IniFile>(HardwareLinksFileName());
+    m_links = std::make_unique<IniFile>(HardwareLinksFileName(), IniPlace::ProgramWritten);
     LinksIniFile = m_links.get();
     m_settings.Open();
 

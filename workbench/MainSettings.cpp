@@ -119,13 +119,13 @@ void WriteHistory(IniFile& ini, const QStringList& history)
 
 bool ReadFastMode()
 {
-    const IniFile ini(SpeedSettingsFileName());
+    const IniFile ini(SpeedSettingsFileName(), IniPlace::ProgramWritten);
     return ini.readBool(QStringLiteral("Speed"), QStringLiteral("Fast"), true);
 }
 
 bool WriteFastMode(bool fast, QString* error)
 {
-    IniFile ini(SpeedSettingsFileName());
+    IniFile ini(SpeedSettingsFileName(), IniPlace::ProgramWritten);
     ini.writeBool(QStringLiteral("Speed"), QStringLiteral("Fast"), fast);
     return ini.save(error);
 }
@@ -162,7 +162,7 @@ TMainSettings::~TMainSettings() = default;
 
 void TMainSettings::Open()
 {
-    m_file = std::make_unique<IniFile>(MainSettingsFileName());
+    m_file = std::make_unique<IniFile>(MainSettingsFileName(), IniPlace::ProgramWritten);
     m_history.Read(*m_file);
     m_fast = ReadFastMode();
     m_libraryFolder = ExeFolder + QStringLiteral("QXE_BIBO/");

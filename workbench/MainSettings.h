@@ -1,7 +1,9 @@
 #pragma once
 // The main window's settings files in ExeFolder's Settings folder:
 // QXCONF.INI (options, window bounds, folders, recent projects) and
-// SPEED.INI (the run speed). Every key with its default.
+// SPEED.INI (the run speed). Every key with its default. Both are files
+// the program writes on its own: where the program's folder cannot be
+// written they are the user's copies (core/FilePlaces.h).
 
 #include <QRect>
 #include <QString>
@@ -40,7 +42,8 @@ struct TMainOptions {
 };
 
 // Settings/QXCONF.INI and Settings/SPEED.INI in ExeFolder (an existing file
-// in other letter case is used as it is).
+// in other letter case is used as it is); open them with
+// IniPlace::ProgramWritten.
 QString MainSettingsFileName();
 QString SpeedSettingsFileName();
 QString HardwareLinksFileName();
@@ -97,8 +100,9 @@ public:
     TMainSettings();
     ~TMainSettings();
 
-    // Opens QXCONF.INI in ExeFolder's Settings folder and reads the recent
-    // projects and SPEED.INI; the library folder is ExeFolder + "QXE_BIBO/".
+    // Opens QXCONF.INI in ExeFolder's Settings folder (or the user's copy)
+    // and reads the recent projects and SPEED.INI; the library folder is
+    // ExeFolder + "QXE_BIBO/".
     void Open();
     // The file while it is open, else none.
     IniFile* File() const { return m_file.get(); }

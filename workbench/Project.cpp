@@ -1,6 +1,7 @@
 #include "workbench/Project.h"
 
 #include "core/FileNames.h"
+#include "core/FilePlaces.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
@@ -291,7 +292,7 @@ QString TProject::StateFileName(const QString& projectFileName)
 bool TProject::SaveBackup(const QString& fileName)
 {
     m_quietBackup = true;
-    const bool written = Save(fileName);
+    const bool written = Save(WritePlace(fileName));
     m_quietBackup = false;
     return written;
 }
@@ -300,7 +301,7 @@ std::unique_ptr<IniFile> TProject::OpenStateFile(const QString& projectFileName)
 {
     const QString file = StateFileName(projectFileName);
     if (file != m_heldStatesFile && file != m_noStatesFile)
-        return std::make_unique<IniFile>(file);
+        return std::make_unique<IniFile>(file, IniPlace::ProgramWritten);
     // In memory: never written back over the file it stands for.
     auto held = std::make_unique<IniFile>();
     if (file == m_heldStatesFile)
@@ -365,7 +366,7 @@ void TProject::writeStates(const QString& projectFileName, const std::function<v
     if (!error.isEmpty())
         showError(error);
     // A copy under the file's own name writes the states.
-    IniFile target(file);
+    IniFile target(file, IniPlace::ProgramWritten);
     target.loadBytes(ini->toBytes());
     // From now on the file, or the states held for it, are the project's.
     if (file == m_noStatesFile)
@@ -391,7 +392,7 @@ void TProject::writeStates(const QString& projectFileName, const std::function<v
 void TProject::LoadComponentStates(const QString& projectFileName)
 {
     const QString file = StateFileName(projectFileName);
-    if (file == m_noStatesFile || (file != m_heldStatesFile && !QFileInfo(file).isFile()))
+    if (file == m_noStatesFile || (file != m_heldStatesFile && !QFileInfo(ReadPlace(file)).isFile()))
         return;  // no states: every component keeps its start values
     const std::unique_ptr<IniFile> ini = OpenStateFile(projectFileName);
     const QString error = failureOf([&] { m_rootBoard->LoadStates(*ini); });

@@ -93,9 +93,11 @@ public:
     // The same for any board of the project with the design of its page
     // (a macro file of the board shown).
     bool SaveBoard(const QString& fileName, TPlatine& board, TDesign& design, bool libraryMode = false);
-    // Save() of the backup written at each start of a run. A folder that
-    // cannot be written (an installed program) is reported at the first
-    // failure only; the run starts all the same.
+    // Save() of the backup written at each start of a run, to the user's
+    // copy of the file when its folder cannot be written (an installed
+    // program, core/FilePlaces.h). A backup that cannot be written there
+    // either is reported at the first failure only; the run starts all
+    // the same.
     bool SaveBackup(const QString& fileName);
     // An empty, unnamed project with a new panel record. Like the project
     // at start-up it starts from no state: what another unnamed project left
@@ -109,14 +111,16 @@ public:
 
     // The state file of a project: its folder, its name in upper case and
     // "_Default.set"; UNSAVED_Default.set in ExeFolder for an unnamed one.
+    // It is read and written where core/FilePlaces.h puts the files the
+    // program writes on its own: the user's copy when the folder cannot be
+    // written.
     static QString StateFileName(const QString& projectFileName);
     QString StateFileName() const { return StateFileName(m_projectName); }
     // The components' states and (automatic save on) the front panel's
     // part, into and out of the state file of the project named.
-    // A state file that cannot be written (a project in a folder that is
-    // not the user's, a shipped example) is reported once; its states are
-    // kept with the project, and the next run starts from them, not from
-    // the older file.
+    // A state file that cannot be written, not even as the user's copy, is
+    // reported once; its states are kept with the project, and the next
+    // run starts from them, not from the older file.
     void SaveComponentStates(const QString& projectFileName);
     void LoadComponentStates(const QString& projectFileName);
     // The states to start a run of the project named with: those kept after

@@ -1,6 +1,7 @@
 #include "workbench/ProjectCompiler.h"
 
 #include "core/FileNames.h"
+#include "core/FilePlaces.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
 #include "core/HardwareSeam.h"
@@ -227,14 +228,16 @@ void TProjectCompiler::CompileProject(const QString& programPath)
         m_compiledNames.insert(QFileInfo(path).fileName().toLower(), QFileInfo(path).absoluteFilePath());
     };
 
-    // The program and the files beside it.
+    // The program and the files beside it (the user's copies of those the
+    // program writes on its own).
     take(programPath);
     CopyProjectFile(m_programFile, programPath);
     for (const char* name : {"SPRACHE.INI", "Settings/Colors.dat", "Settings/SPEED.INI", "Settings/PORTS.INI"}) {
-        const QString source = resolveFileName(QString::fromLatin1(name), ExeFolder);
+        const QString beside = resolveFileName(QString::fromLatin1(name), ExeFolder);
+        const QString source = ReadPlace(beside);
         if (!QFileInfo(source).isFile())
             continue;
-        const QString relative = QDir(ExeFolder).relativeFilePath(source);
+        const QString relative = QDir(ExeFolder).relativeFilePath(beside);
         take(target + relative);
         CopyProjectFile(source, target + relative);
     }
@@ -299,7 +302,7 @@ void TProjectCompiler::ReadCompiledHardwareSettings(TProject& project)
 {
     if (!project.RootBoard())
         return;
-    const IniFile ini(resolveFileName(QStringLiteral("Settings/HARDWARE.INI"), ExeFolder));
+    const IniFile ini(resolveFileName(QStringLiteral("Settings/HARDWARE.INI"), ExeFolder), IniPlace::ProgramWritten);
     int number = 1;
     ReadHardwareSettings(*project.RootBoard(), ini, number);
 }
@@ -308,7 +311,7 @@ bool TProjectCompiler::WriteCompiledHardwareSettings(TProject& project)
 {
     if (!project.RootBoard())
         return true;
-    IniFile ini(resolveFileName(QStringLiteral("Settings/HARDWARE.INI"), ExeFolder));
+    IniFile ini(resolveFileName(QStringLiteral("Settings/HARDWARE.INI"), ExeFolder), IniPlace::ProgramWritten);
     ini.clear();
     int number = 1;
     WriteHardwareSettings(*project.RootBoard(), ini, number);

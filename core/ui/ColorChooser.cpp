@@ -2,6 +2,7 @@
 
 #include "core/Cp1252.h"
 #include "core/FileNames.h"
+#include "core/FilePlaces.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Messages.h"
@@ -74,7 +75,7 @@ QByteArray CustomColorsText(const CustomColors& colors)
 
 CustomColors LoadCustomColors()
 {
-    QFile file(CustomColorsFileName());
+    QFile file(ReadPlace(CustomColorsFileName()));
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
         CustomColors white;
         white.fill(clWhite);
@@ -93,7 +94,7 @@ CustomColors LoadCustomColors()
 
 bool SaveCustomColors(const CustomColors& colors, QString* error)
 {
-    return writeFileAtomically(CustomColorsFileName(), CustomColorsText(colors), error);
+    return writeFileAtomically(WritePlace(CustomColorsFileName()), CustomColorsText(colors), error);
 }
 
 std::unique_ptr<QColorDialog> CreateColorDialog(TColor color, QWidget* parent)

@@ -18,7 +18,9 @@ class QWidget;
 
 using CustomColors = std::array<TColor, 16>;
 
-// The path of Settings/Colors.dat (an existing file is matched without regard to case).
+// The path of Settings/Colors.dat (an existing file is matched without
+// regard to case); a file the program writes on its own, read and written
+// where core/FilePlaces.h puts it.
 QString CustomColorsFileName();
 
 // The colours of a Colors.dat text: keys in any letter case and order, the

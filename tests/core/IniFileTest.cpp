@@ -3,11 +3,13 @@
 #include "tests/support/DesktopScope.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +28,41 @@ void writeAll(const QString& path, const QByteArray& data)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
+}
+
+// Exit status of the child below that could not leave root's rights.
+constexpr int kStillRoot = 3;
+
+// The message of a failed write of one byte, written by a child process as
+// a user whom the permissions bind (root, who may write anywhere, becomes
+// "nobody" for it); empty when the write succeeded, none when root's
+// rights could not be given up.
+std::optional<QString> failedWriteMessage(const QString& path)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        if (::geteuid() == 0 && ::setuid(65534) != 0)
+            _exit(kStillRoot);
+        QString error;
+        writeFileAtomically(path, "x", &error);
+        const QByteArray text = error.toUtf8();
+        _exit(::write(pipeEnds[1], text.constData(), size_t(text.size())) == text.size() ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    QByteArray text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kStillRoot)
+        return std::nullopt;
+    return QString::fromUtf8(text);
 }
 
 } // namespace
@@ -164,4 +201,42 @@ TEST(IniFile, AKilledWriteLeavesTheOldFileIntact)
     EXPECT_FALSE(bad.save(&error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readAll(path), QByteArray("[OPTIONS]\nFPGrid=16\n"));
+}
+
+TEST(IniFile, AFailedWriteNamesItsCause)
+{
+    TempExeFolder dir;
+    // Everyone may look into the test's folder; no one may write into the
+    // folder "installed" or the file "locked.ini".
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser |
+                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), readOnly | QFile::WriteOwner | QFile::WriteUser));
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("installed"))));
+    ASSERT_TRUE(QFile::setPermissions(dir.file(QStringLiteral("installed")), readOnly));
+    writeAll(dir.file(QStringLiteral("locked.ini")), "[A]\n");
+    ASSERT_TRUE(QFile::setPermissions(dir.file(QStringLiteral("locked.ini")), QFile::ReadOwner | QFile::ReadOther));
+    writeAll(dir.file(QStringLiteral("plain")), "no folder");
+    const struct {
+        const char* file;   // written
+        const char* where;  // what stops it
+        const char* cause;
+    } cases[] = {
+        {"plain/Settings/QXCONF.INI", "Ordner \"%1plain\"", "Kein Verzeichnis"},
+        // A folder that would have to be made in a folder the user may not write.
+        {"installed/Settings/QXCONF.INI", "Ordner \"%1installed\"", "Zugriff verweigert"},
+        {"installed/Backup.prj", "Ordner \"%1installed\"", "Zugriff verweigert"},
+        {"locked.ini", "Datei \"%1locked.ini\"", "Zugriff verweigert"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QString> written = failedWriteMessage(dir.file(QLatin1String(c.file)));
+        if (!written)
+            GTEST_SKIP() << "root's rights cannot be given up here, and root may write anywhere";
+        const QString& message = *written;
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: ")
+                                           .arg(dir.file(QLatin1String(c.file)))))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String(c.where).arg(dir.path()) + QStringLiteral(": ") +
+                                     QLatin1String(c.cause)))
+            << message.toStdString();
+    }
 }

@@ -126,8 +126,9 @@ TEST(LanguageDialog, AFileThatCannotBeWrittenIsReported)
 {
     TempExeFolder dir;
     RecordingMessages messages;
-    // A folder in the file's place.
+    // A folder in the file's place, and no user's data folder to write to.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("SPRACHE.INI")));
+    dir.blockDataHome();
     whenDialogShows([](TDlgSprache& dialog) {
         dialog.SpracheCombo->setCurrentIndex(2);
         dialog.OkButton->click();

@@ -1,5 +1,6 @@
 #include "tests/support/TestSupport.h"
 
+#include "core/FilePlaces.h"
 #include "core/Globals.h"
 
 #include <QApplication>
@@ -42,9 +43,17 @@ QStringList RecordingMessages::texts() const
     return out;
 }
 
-TempExeFolder::TempExeFolder() : m_previous(ExeFolder)
+TempExeFolder::TempExeFolder() : m_previous(ExeFolder), m_previousDataHome(qgetenv("XDG_DATA_HOME"))
 {
     ExeFolder = path();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
+}
+
+void TempExeFolder::blockDataHome() const
+{
+    const QString file = dataHome() + QStringLiteral("no folder");
+    writeTestFile(file, "no folder");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(file + QStringLiteral("/home")));
 }
 
 QString TempExeFolder::writeProgram() const
@@ -60,6 +69,10 @@ QString TempExeFolder::writeProgram() const
 TempExeFolder::~TempExeFolder()
 {
     ExeFolder = m_previous;
+    if (m_previousDataHome.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", m_previousDataHome);
     keepProjectFiles();
 }
 
@@ -86,6 +99,44 @@ void TempExeFolder::keepProjectFiles() const
         QDir().mkpath(QFileInfo(copy).absolutePath());
         QFile::copy(file, copy);
     }
+}
+
+namespace {
+
+// The folder and every folder below it.
+QStringList foldersFrom(const QString& folder)
+{
+    QStringList folders{folder};
+    QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        folders << it.next();
+    return folders;
+}
+
+constexpr QFile::Permissions kWrite = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+
+} // namespace
+
+ReadOnlyFolder::ReadOnlyFolder(const QString& folder) : m_folder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()))
+{
+    for (const QString& f : foldersFrom(m_folder))
+        QFile::setPermissions(f, QFile::permissions(f) & ~kWrite);
+    // A probe file tells whether the folder refuses writes now.
+    QFile probe(m_folder + QStringLiteral("/.probe"));
+    if (!probe.open(QIODevice::WriteOnly))
+        return;
+    probe.remove();
+    m_refused = true;
+    const QString below = m_folder + QLatin1Char('/');
+    SetWriteRefusal([below](const QString& path) { return QFileInfo(path).absoluteFilePath().startsWith(below); });
+}
+
+ReadOnlyFolder::~ReadOnlyFolder()
+{
+    if (m_refused)
+        SetWriteRefusal({});
+    for (const QString& f : foldersFrom(m_folder))
+        QFile::setPermissions(f, QFile::permissions(f) | QFile::WriteOwner | QFile::WriteUser);
 }
 
 bool writeTestFile(const QString& path, const QByteArray& data)

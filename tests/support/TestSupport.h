@@ -42,14 +42,23 @@ private:
 };
 
 // A temporary folder that also serves as ExeFolder for the test's lifetime
-// (restoring the previous value afterwards). With QX_KEEP_TEST_PROJECTS
-// set, the project files written in it are kept (see keepProjectFiles).
+// (restoring the previous value afterwards). The user's data home
+// (XDG_DATA_HOME) is another temporary folder for that time, so that the
+// user's copies of files the program cannot write beside itself never
+// reach the home folder of whoever runs the test. With
+// QX_KEEP_TEST_PROJECTS set, the project files written in it are kept
+// (see keepProjectFiles).
 class TempExeFolder {
 public:
     TempExeFolder();
     ~TempExeFolder();
     QString path() const { return m_dir.path() + QLatin1Char('/'); }
     QString file(const QString& name) const { return path() + name; }
+    // The user's data home of the test, with a trailing '/'.
+    QString dataHome() const { return m_dataHome.path() + QLatin1Char('/'); }
+    // Moves the user's data home below a file, where nothing can be
+    // written, whoever runs the test: for files that can be written nowhere.
+    void blockDataHome() const;
     // A stand-in for the running program ("quendrix40", an executable that
     // ends at once) and a German SPRACHE.INI beside it, as a compile needs
     // them; the program's path, or "" when a file could not be written.
@@ -59,6 +68,24 @@ private:
     void keepProjectFiles() const;
     QTemporaryDir m_dir;
     QString m_previous;
+    QTemporaryDir m_dataHome;
+    QByteArray m_previousDataHome;
+};
+
+// Takes the write permission of a folder and the folders below it away for
+// the test's lifetime (and gives it back). Where that does not stop writes (a test run as
+// root), the program's write check is told that nothing below the folder
+// can be written, so that the program takes it for read-only all the same.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& folder);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+private:
+    QString m_folder;
+    bool m_refused = false;
 };
 
 // Drives a modal dialog a test has to open: as soon as a modal widget of

@@ -203,8 +203,9 @@ TEST_F(Project, ANewProjectLeavesThePanelWindowWhereItStands)
 TEST_F(Project, AFolderThatCannotBeWrittenIsReportedOnceAndTheRunsStatesAreKept)
 {
     // A file where the folder would be: nothing can be written below it,
-    // whoever runs the test.
+    // whoever runs the test, nor in the user's data folder.
     ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("Beispiele")), "no folder"));
+    exe.blockDataHome();
     const QString locked = exe.file(QStringLiteral("Beispiele/Demo.prj"));
     TestPanelWindow panel;
     TProject project;
