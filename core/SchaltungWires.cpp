@@ -156,8 +156,9 @@ public:
     template <class F>
     void forEachNear(QPoint a, QPoint b, F&& f) const
     {
-        // The calls do not nest: one list serves them all.
-        std::vector<TBauteil*>& found = m_found;
+        // A list of its own: the calls nest (marking a segment outside the
+        // work list counts the ends at its other end on the board).
+        std::vector<TBauteil*> found;
         m_board.ObjectsIn(TRect{std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
                                 std::max(a.y(), b.y())},
                           found);
@@ -181,7 +182,6 @@ public:
 private:
     const TPlatine& m_board;
     const std::unordered_set<TSegment*>* m_leaving;
-    mutable std::vector<TBauteil*> m_found;
 };
 
 bool exactlyOneDiffers(QPoint a, QPoint b)

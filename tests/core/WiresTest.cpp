@@ -85,10 +85,15 @@ protected:
 
 TEST_F(Wires, DrawnSegmentsMergeSplitAndMark)
 {
+    // Selected wires, laid first, are left out of a drawn wire's
+    // normalisation, but their ends count where it ends, and their dots
+    // follow.
+    using Pieces = std::vector<std::pair<QPoint, QPoint>>;
     struct Case {
         const char* what;
-        std::vector<std::pair<QPoint, QPoint>> drawn;
+        Pieces drawn;
         Texts expected;
+        Pieces selected = {};
     } cases[] = {
         {"collinear halves merge", {{{100, 100}, {200, 100}}, {{200, 100}, {300, 100}}}, {"100,100-300,100"}},
         {"a third end at the joint marks all three",
@@ -106,23 +111,25 @@ TEST_F(Wires, DrawnSegmentsMergeSplitAndMark)
         {"a wire drawn along a junction's stem and past it keeps the junction",
          {{{100, 100}, {300, 100}}, {{200, 100}, {200, 300}}, {{200, 0}, {200, 200}}},
          {"100,100-200,100*", "200,0-200,100*", "200,100*-200,300", "200,100*-300,100"}},
+        {"a wire drawn onto a selected wire's corner dots all three",
+         {{{100, 100}, {100, 200}}, {{100, 100}, {200, 100}}},
+         {"0,100-100,100*", "100,100*-100,200", "100,100*-200,100"},
+         {{{0, 100}, {100, 100}}}},
+        {"a wire drawn over a selected one, where another selected one ends",
+         {{{0, 100}, {200, 100}}},
+         {"0,0-0,100*", "0,100*-200,100", "0,100*-200,100"},
+         {{{0, 100}, {200, 100}}, {{0, 0}, {0, 100}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TPlatine b;
         BoardDriver d(b);
+        for (const auto& [from, to] : c.selected)
+            b.SelectObject(&b.AddWire(from, to), true);
         for (const auto& [from, to] : c.drawn)
             b.AddDrawnWire(from, to);
         EXPECT_EQ(d.WireTexts(), c.expected);
     }
-}
-
-TEST_F(Wires, AWireDrawnOntoASelectedWiresCornerDotsAllThree)
-{
-    board.AddDrawnWire({100, 100}, {100, 200});
-    board.SelectObject(&board.AddWire({0, 100}, {100, 100}), true);
-    board.AddDrawnWire({100, 100}, {200, 100});
-    EXPECT_EQ(drive.WireTexts(), (Texts{"0,100-100,100*", "100,100*-100,200", "100,100*-200,100"}));
 }
 
 TEST_F(Wires, DrawingFromAPinConnectsItAndDeletingTheWireFreesIt)
