@@ -1,5 +1,6 @@
 #include "core/Format.h"
 
+#include "core/Globals.h"
 #include "core/NumberConventions.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
@@ -315,7 +316,10 @@ void TFormat::ReadFromStream(StreamReader& r)
     const std::int32_t digits = r.readInteger();
     const std::int32_t decimals = r.readInteger();
     if (digits < 0 || digits > kMaxDigits || decimals < 0 || decimals > kMaxDigits)
-        r.fail(StreamError::Kind::BadValue, QStringLiteral("format digits %1/%2").arg(digits).arg(decimals));
+        r.fail(StreamError::Kind::BadValue,
+               Lang3("Stellen des Formats %1/%2", "format digits %1/%2", "chiffres du format %1/%2")
+                   .arg(digits)
+                   .arg(decimals));
     std::uint8_t flags = 0;
     for (int bit = 0; bit < 7; ++bit)
         if (r.readBoolean())

@@ -1,6 +1,7 @@
 #include "core/FrontPanelSeam.h"
 
 #include "core/DesignRecord.h"
+#include "core/Globals.h"
 #include "core/Stream.h"
 
 #include <algorithm>
@@ -104,7 +105,8 @@ void ReadElementRecord(TFP_Element& element, StreamReader& r, int fileVersion)
     const int left = r.readInteger();
     const int top = r.readInteger();
     if (!IsStoredCoordinate(left) || !IsStoredCoordinate(top))
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("element at %1, %2").arg(left).arg(top));
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          Lang3("Element bei %1, %2", "element at %1, %2", "élément à %1, %2").arg(left).arg(top));
     QRect b = element.ElementBounds();
     b.moveTo(left, top);
     element.SetElementBounds(b);
@@ -208,7 +210,9 @@ void TDesignStandIn::LoadDecorations(StreamReader& r, int fileVersion)
     const qint64 at = r.stream().position();
     const std::int32_t n = r.readInteger();
     if (n < 0)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("decoration count %1").arg(n));
+        throw StreamError(
+            StreamError::Kind::BadValue, at,
+            Lang3("Anzahl der Zierelemente %1", "decoration count %1", "nombre de décorations %1").arg(n));
     if (n > 0) {
         const qint64 nameAt = r.stream().position();
         throwUnknownClass(r.readString(), nameAt);

@@ -16,13 +16,12 @@ std::function<void(TBauteil&)> OnStubSelectionChanged;
 namespace {
 
 // A pin count from a stream, refused beyond what a component can have.
-int readPinCount(StreamReader& r, const char* what)
+int readPinCount(StreamReader& r, const QString& what)
 {
     const qint64 at = r.stream().position();
     const std::int32_t n = r.readInteger();
     if (n < 0 || n > kMaxPinCount)
-        throw StreamError(StreamError::Kind::BadValue, at,
-                          QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(n));
+        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("%1 %2").arg(what).arg(n));
     return n;
 }
 
@@ -363,9 +362,10 @@ void TIOBauteil::ReadFromStream(StreamReader& r, int fileVersion)
     X = r.readInteger();
     Y = r.readInteger();
     if (!IsStoredCoordinate(X) || !IsStoredCoordinate(Y))
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("position %1, %2").arg(X).arg(Y));
-    SetInputCount(readPinCount(r, "input count"));
-    SetOutputCount(readPinCount(r, "output count"));
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          Lang3("Position %1, %2", "position %1, %2", "position %1, %2").arg(X).arg(Y));
+    SetInputCount(readPinCount(r, Lang3("Eingangsanzahl", "input count", "nombre d´entrées")));
+    SetOutputCount(readPinCount(r, Lang3("Ausgangsanzahl", "output count", "nombre de sorties")));
     SetMirrored(r.readBoolean());
     if (fileVersion >= 3) {
         for (TBauteilPin& p : m_in)

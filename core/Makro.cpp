@@ -234,7 +234,9 @@ void TMakro::ReadFromStream(StreamReader& r, int fileVersion)
     TIOBauteil::ReadFromStream(r, fileVersion);
     SetMacroName(r.readString());
     if (!OnReadPanel)
-        r.fail(StreamError::Kind::BadValue, QStringLiteral("macro read outside a board"));
+        r.fail(StreamError::Kind::BadValue,
+               Lang3("Makro außerhalb einer Schaltung gelesen", "macro read outside a board",
+                     "macro lue hors d´un circuit"));
     OnReadPanel(*this, r.stream(), r);
 }
 
@@ -421,7 +423,10 @@ void RequireFixedPins(const TIOBauteil& c, int inputs, int outputs, qint64 dataO
 {
     if (c.InputCount() != inputs || c.OutputCount() != outputs)
         throw StreamError(StreamError::Kind::BadValue, dataOffset,
-                          QStringLiteral("%1: %2/%3 pins").arg(c.ClassName()).arg(c.InputCount()).arg(c.OutputCount()));
+                          Lang3("%1: %2/%3 Pins", "%1: %2/%3 pins", "%1: %2/%3 broches")
+                              .arg(c.ClassName())
+                              .arg(c.InputCount())
+                              .arg(c.OutputCount()));
 }
 
 TMakro& AddMacro(TPlatine& holder, int x, int y, const std::function<void(TPlatine& inner)>& build)

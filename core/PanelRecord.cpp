@@ -75,7 +75,8 @@ void TPanelWindowRecord::Read(StreamReader& r, int fileVersion)
     const std::int32_t n = r.readInteger();
     // Every page name takes at least two bytes.
     if (n < 0 || n > r.stream().bytesLeft() / 2)
-        throw StreamError(StreamError::Kind::BadLength, countAt, QStringLiteral("panel pages %1").arg(n));
+        throw StreamError(StreamError::Kind::BadLength, countAt,
+                          Lang3("Frontplattenseiten %1", "panel pages %1", "pages du panneau %1").arg(n));
     s.Pages.clear();
     for (std::int32_t i = 0; i < n; ++i)
         s.Pages << r.readString();

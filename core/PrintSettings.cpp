@@ -1,5 +1,6 @@
 #include "core/PrintSettings.h"
 
+#include "core/Globals.h"
 #include "core/Stream.h"
 
 void TPrintSettings::Write(StreamWriter& w) const
@@ -40,7 +41,8 @@ void TPrintSettings::Read(StreamReader& r)
     const std::int32_t k = r.readInteger();
     // Every line takes at least two bytes (type and length).
     if (k < 0 || k > r.stream().bytesLeft() / 2)
-        throw StreamError(StreamError::Kind::BadLength, at, QStringLiteral("remark lines %1").arg(k));
+        throw StreamError(StreamError::Kind::BadLength, at,
+                          Lang3("Bemerkungszeilen %1", "remark lines %1", "lignes de remarque %1").arg(k));
     for (std::int32_t i = 0; i < k; ++i)
         s.Remarks << r.readString();
     *this = std::move(s);

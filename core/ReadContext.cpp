@@ -3,6 +3,7 @@
 #include "core/Bauteil.h"
 #include "core/ClassRegistry.h"
 #include "core/ElementBinder.h"
+#include "core/Globals.h"
 #include "core/HardwareSeam.h"
 #include "core/Iobt.h"
 #include "core/Stream.h"
@@ -31,7 +32,8 @@ void ReadObjectList(StreamReader& r, TReadContext& context, const TPrepareObject
     const std::int32_t n = r.readInteger();
     // Every object takes at least its class name (two bytes) and its data.
     if (n < 0 || n > stream.bytesLeft() / 2)
-        throw StreamError(StreamError::Kind::BadLength, countAt, QStringLiteral("object count %1").arg(n));
+        throw StreamError(StreamError::Kind::BadLength, countAt,
+                          Lang3("Objektanzahl %1", "object count %1", "nombre d´objets %1").arg(n));
     for (std::int32_t i = 1; i <= n; ++i) {
         const qint64 nameAt = stream.position();
         const QString name = r.readString();

@@ -210,7 +210,12 @@ void TPlatine::ReadMakroPanel(TMakro& macro, ByteStream& stream, StreamReader& r
     if (!IsStoredCoordinate(left) || !IsStoredCoordinate(top) || !IsStoredCoordinate(width) ||
         !IsStoredCoordinate(height) || width < 0 || height < 0)
         throw StreamError(StreamError::Kind::BadValue, at,
-                          QStringLiteral("macro panel %1, %2, %3 x %4").arg(left).arg(top).arg(width).arg(height));
+                          Lang3("Makro-Frontplatte %1, %2, %3 x %4", "macro panel %1, %2, %3 x %4",
+                                "panneau de macro %1, %2, %3 x %4")
+                              .arg(left)
+                              .arg(top)
+                              .arg(width)
+                              .arg(height));
 
     if (MacroDepth() >= kMaxMacroDepth)
         throw StreamError(StreamError::Kind::BadValue, at,

@@ -1,6 +1,7 @@
 #include "core/Segment.h"
 
 #include "core/BoardPaint.h"
+#include "core/Globals.h"
 #include "core/Iobt.h"
 #include "core/Stream.h"
 
@@ -144,7 +145,8 @@ void TSegment::ReadFromStream(StreamReader& r, int fileVersion)
     const int y2 = r.readInteger();
     for (const int v : {x1, y1, x2, y2})
         if (!IsStoredCoordinate(v))
-            throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("segment end %1").arg(v));
+            throw StreamError(StreamError::Kind::BadValue, at,
+                              Lang3("Leitungsende %1", "segment end %1", "extrémité de segment %1").arg(v));
     End1 = QPoint(x1, y1);
     End2 = QPoint(x2, y2);
     Junction1 = r.readBoolean();

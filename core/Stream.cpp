@@ -388,7 +388,8 @@ void StreamReader::skipValue()
         case ValueType::List:
         case ValueType::Collection:
             if (++depth > 1000)
-                fail(StreamError::Kind::BadLength, QStringLiteral("nesting too deep"));
+                fail(StreamError::Kind::BadLength,
+                     Lang3("zu tief verschachtelt", "nesting too deep", "imbrication trop profonde"));
             break;
         case ValueType::Int8: readRawByte(); break;
         case ValueType::Int16: readRawInt16(); break;

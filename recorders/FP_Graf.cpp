@@ -90,21 +90,21 @@ void setLabelColour(QLabel& label, const QColor& colour)
     label.setPalette(pal);
 }
 
-int readIntIn(StreamReader& r, int lo, int hi, const char* what)
+int readIntIn(StreamReader& r, int lo, int hi, const QString& what)
 {
     const qint64 at = r.stream().position();
     const int v = r.readInteger();
     if (v < lo || v > hi)
-        throw StreamError(StreamError::Kind::BadValue, at, QString::fromLatin1(what));
+        throw StreamError(StreamError::Kind::BadValue, at, what);
     return v;
 }
 
-double readFinite(StreamReader& r, const char* what)
+double readFinite(StreamReader& r, const QString& what)
 {
     const qint64 at = r.stream().position();
     const double v = double(r.readRawReal48());
     if (!std::isfinite(v))
-        throw StreamError(StreamError::Kind::BadValue, at, QString::fromLatin1(what));
+        throw StreamError(StreamError::Kind::BadValue, at, what);
     return v;
 }
 
@@ -751,9 +751,13 @@ void TFPGraf::ReadFromStream(StreamReader& r, int fileVersion)
 {
     TPanelElement::ReadFromStream(r, fileVersion);
     const QSize size = ReadClientSize(r);
-    const double period = readFinite(r, "SamplePeriod");
-    const double low = readFinite(r, "yRangeLow");
-    const double high = readFinite(r, "yRangeHigh");
+    const double period = readFinite(r, Lang3("Abtastzeit", "sample period", "période d´échantillonnage"));
+    const double low = readFinite(r,
+                                  Lang3("untere Grenze des Y-Bereichs", "lower end of the Y range",
+                                        "limite inférieure de la plage Y"));
+    const double high = readFinite(r,
+                                   Lang3("obere Grenze des Y-Bereichs", "upper end of the Y range",
+                                         "limite supérieure de la plage Y"));
     const QString unit = r.readShortString(kGrafUnitLength);
     const bool softScroll = r.readRawByte() != 0;
     const qint64 indexAt = r.stream().position();
@@ -762,7 +766,7 @@ void TFPGraf::ReadFromStream(StreamReader& r, int fileVersion)
     if (fileVersion < 3)
         index += kDefaultTimebase;
     if (index < 0 || index >= kTimebaseCount)
-        throw StreamError(StreamError::Kind::BadValue, indexAt, QStringLiteral("TimebaseIndex"));
+        throw StreamError(StreamError::Kind::BadValue, indexAt, Lang3("Zeitbasis", "time base", "base de temps"));
     m_model.SamplePeriod = period;
     m_model.yRangeLow = low;
     m_model.yRangeHigh = high;
@@ -783,12 +787,12 @@ void TFPGraf::ReadFromStream(StreamReader& r, int fileVersion)
         const TColor text = TColor(r.readInteger());
         int pens[kChannelCount];
         for (int& p : pens)
-            p = readIntIn(r, 0, kMaxPenWidth, "PenWidth");
+            p = readIntIn(r, 0, kMaxPenWidth, Lang3("Stiftbreite", "pen width", "largeur du stylo"));
         const QString prefix = r.readString();
         const QString import = r.readString();
         const bool overwrite = r.readBoolean();
         const bool controls = r.readBoolean();
-        const int mode = readIntIn(r, tmNone, tmUhrzeit, "TimeMode");
+        const int mode = readIntIn(r, tmNone, tmUhrzeit, Lang3("Zeitmodus", "time mode", "mode de temps"));
         TPrintSettings print = Graf->PrintSettings;
         print.Remarks.clear();
         print.Read(r);
@@ -813,7 +817,7 @@ void TFPGraf::ReadFromStream(StreamReader& r, int fileVersion)
         const qint64 at = r.stream().position();
         const double window = double(r.readFloat());
         if (!std::isfinite(window))
-            throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("TimeWindow"));
+            throw StreamError(StreamError::Kind::BadValue, at, Lang3("Zeitfenster", "time window", "fenêtre de temps"));
         m_model.TimeWindow = window;
     }
     applyRange();
@@ -832,7 +836,7 @@ void TFPGraf::SaveState(IniFile& ini, const QString& section)
     ini.writeFloat(s, QStringLiteral("yRangeLow"), m_model.yRangeLow);
     ini.writeFloat(s, QStringLiteral("yRangeHigh"), m_model.yRangeHigh);
     ini.writeString(s, QStringLiteral("yRangeUnit"), m_model.yRangeUnit);
-    ini.writeInteger(s, QStringLiteral("TimebaseIndex"), m_model.TimebaseIndex);
+    ini.writeInteger(s, Lang3("Zeitbasis", "time base", "base de temps"), m_model.TimebaseIndex);
     ini.writeBool(s, QStringLiteral("Softscroll"), Graf->SoftScroll);
     ini.writeBool(s, QStringLiteral("Autozoom"), Graf->AutoZoomOn);
     ini.writeBool(s, QStringLiteral("Controls"), m_bedienteil);
@@ -856,7 +860,7 @@ bool TFPGraf::LoadState(IniFile& ini, const QString& section, bool checkOnly)
     if (std::isfinite(high))
         m_model.yRangeHigh = high;
     m_model.yRangeUnit = ini.readString(s, QStringLiteral("yRangeUnit"), m_model.yRangeUnit).left(kGrafUnitLength);
-    const int index = ini.readInteger(s, QStringLiteral("TimebaseIndex"), m_model.TimebaseIndex);
+    const int index = ini.readInteger(s, Lang3("Zeitbasis", "time base", "base de temps"), m_model.TimebaseIndex);
     Graf->SoftScroll = ini.readBool(s, QStringLiteral("Softscroll"), Graf->SoftScroll);
     SetAutoZoom(ini.readBool(s, QStringLiteral("Autozoom"), Graf->AutoZoomOn));
     SetBedienteilSichtbar(ini.readBool(s, QStringLiteral("Controls"), m_bedienteil));

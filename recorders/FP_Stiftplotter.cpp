@@ -457,10 +457,11 @@ void TStiftplotter::ReadFromStream(StreamReader& r, int fileVersion)
         s = r.readString();
     const int kind = r.readInteger();
     if (kind < NoGrid || kind > Polar)
-        r.fail(StreamError::Kind::BadValue, QStringLiteral("grid kind %1").arg(kind));
+        r.fail(StreamError::Kind::BadValue, Lang3("Rasterart %1", "grid kind %1", "type de grille %1").arg(kind));
     const int format = r.readInteger();
     if (format < ExportJpeg || format > ExportBmp)
-        r.fail(StreamError::Kind::BadValue, QStringLiteral("export format %1").arg(format));
+        r.fail(StreamError::Kind::BadValue,
+               Lang3("Exportformat %1", "export format %1", "format d´exportation %1").arg(format));
     bool shown[4];
     for (bool& b : shown)
         b = r.readBoolean();

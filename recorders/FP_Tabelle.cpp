@@ -359,7 +359,7 @@ void TTabelle::ReadFromStream(StreamReader& r, int fileVersion)
     const qint64 heightAt = r.stream().position();
     const int h = r.readRawInt16();
     if (h < 0 || h > display::kMaxSide)
-        throw StreamError(StreamError::Kind::BadValue, heightAt, QStringLiteral("height %1").arg(h));
+        throw StreamError(StreamError::Kind::BadValue, heightAt, Lang3("Höhe %1", "height %1", "hauteur %1").arg(h));
     const std::int32_t fontColour = r.readRawInt32();
     const std::int32_t cellColour = r.readRawInt32();
     // Files never hold a count outside 1 .. 16; a damaged one is held into
@@ -386,9 +386,11 @@ void TTabelle::ReadFromStream(StreamReader& r, int fileVersion)
             formats.push_back(f);
         }
         for (int i = 0; i < stored + 2; ++i)
-            widths.push_back(display::ReadIntIn(r, 0, display::kMaxSide, "column width"));
+            widths.push_back(display::ReadIntIn(r, 0, display::kMaxSide,
+                                                Lang3("Spaltenbreite", "column width", "largeur de colonne")));
         font.Name = r.readString();
-        font.Height = display::ReadIntIn(r, -kMaxFontHeight, kMaxFontHeight, "font height");
+        font.Height = display::ReadIntIn(r, -kMaxFontHeight, kMaxFontHeight,
+                                         Lang3("Schrifthöhe", "font height", "hauteur de police"));
         font.Size = display::PointSize(font);
         title = TColor(r.readInteger());
         word = r.readString();

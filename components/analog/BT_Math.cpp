@@ -1,5 +1,6 @@
 #include "components/analog/BT_Math.h"
 
+#include "core/Globals.h"
 #include "core/Stream.h"
 
 #include <cmath>
@@ -224,6 +225,6 @@ void TBTMath::ReadFromStream(StreamReader& reader, int fileVersion)
     TGrundBT::ReadFromStream(reader, fileVersion);
     const std::int32_t number = reader.readInteger();
     if (number < 0 || number >= kFunctions)
-        reader.fail(StreamError::Kind::BadValue, QStringLiteral("function %1").arg(number));
+        reader.fail(StreamError::Kind::BadValue, Lang3("Funktion %1", "function %1", "fonction %1").arg(number));
     applyFunction(number, true);
 }

@@ -1,5 +1,6 @@
 #include "components/digital/BT_Adressdekoder.h"
 
+#include "core/Globals.h"
 #include "core/Stream.h"
 
 TBTAdressdekoder::TBTAdressdekoder()
@@ -40,7 +41,7 @@ void TBTAdressdekoder::ReadFromStream(StreamReader& reader, int fileVersion)
     const auto address = [&reader] {
         const std::int32_t v = reader.readRawInt32();
         if (v < 0 || v > kMaxAddress)
-            reader.fail(StreamError::Kind::BadValue, QStringLiteral("address %1").arg(v));
+            reader.fail(StreamError::Kind::BadValue, Lang3("Adresse %1", "address %1", "adresse %1").arg(v));
         return std::uint32_t(v);
     };
     const std::uint32_t low = address();

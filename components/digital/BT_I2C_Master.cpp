@@ -3,6 +3,7 @@
 #include "components/digital/FormsSeam.h"
 #include "core/Clock.h"
 #include "core/Cp1252.h"
+#include "core/Globals.h"
 #include "core/PropertyDlg.h"
 #include "core/Stream.h"
 
@@ -284,7 +285,7 @@ void TBT_I2C_Master::ReadFromStream(StreamReader& reader, int fileVersion)
     const int loops = kit::ClampCount(reader.readInteger(), 1, kMaxLoops);
     const std::int32_t n = reader.readInteger();
     if (n < 0)
-        reader.fail(StreamError::Kind::BadLength, QStringLiteral("%1 commands").arg(n));
+        reader.fail(StreamError::Kind::BadLength, Lang3("%1 Befehle", "%1 commands", "%1 commandes").arg(n));
     // Read one by one: a damaged count runs into the end of the data.
     std::vector<int> program;
     for (std::int32_t i = 0; i < n; ++i) {
@@ -292,7 +293,7 @@ void TBT_I2C_Master::ReadFromStream(StreamReader& reader, int fileVersion)
         const bool repeatedLoopMark =
             (code == LoopStart || code == LoopEnd) && std::find(program.begin(), program.end(), code) != program.end();
         if (code < 0 || code >= CommandCount || repeatedLoopMark)
-            reader.fail(StreamError::Kind::BadValue, QStringLiteral("command %1").arg(code));
+            reader.fail(StreamError::Kind::BadValue, Lang3("Befehl %1", "command %1", "commande %1").arg(code));
         program.push_back(code);
     }
     InternalClock = internalClock;

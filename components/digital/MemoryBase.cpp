@@ -52,7 +52,7 @@ void MemoryComponent::ReadComponentPart(StreamReader& reader, int fileVersion)
     TGrundBT::ReadFromStream(reader, fileVersion);
     const int bits = InputCount() - (m_writable ? kWriteInputs : 0);
     if (bits < kMinAddressBits || bits > kMaxAddressBits)
-        reader.fail(StreamError::Kind::BadValue, QStringLiteral("%1 inputs").arg(InputCount()));
+        reader.fail(StreamError::Kind::BadValue, Lang3("%1 Eingänge", "%1 inputs", "%1 entrées").arg(InputCount()));
     ImposePinCounts();
 }
 

@@ -2,6 +2,7 @@
 
 #include "components/misc/SmtpMail.h"
 #include "core/ForeignFloat.h"
+#include "core/Globals.h"
 #include "core/Stream.h"
 
 #include <QFileInfo>
@@ -21,7 +22,8 @@ QStringList readLines(StreamReader& reader)
 {
     const int count = reader.readInteger();
     if (count < 0)
-        reader.fail(StreamError::Kind::BadLength, QStringLiteral("line count %1").arg(count));
+        reader.fail(StreamError::Kind::BadLength,
+                    Lang3("Zeilenzahl %1", "line count %1", "nombre de lignes %1").arg(count));
     QStringList lines;
     for (int i = 0; i < count; ++i)
         lines << reader.readString();

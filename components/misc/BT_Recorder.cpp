@@ -148,7 +148,7 @@ void TBTMesswertRecorder::ReadFromStream(StreamReader& reader, int fileVersion)
     MiscComponent::ReadFromStream(reader, fileVersion);
     const int channels = reader.readInteger();
     if (channels < 1 || channels > kMaxChannels)
-        reader.fail(StreamError::Kind::BadValue, QStringLiteral("channels %1").arg(channels));
+        reader.fail(StreamError::Kind::BadValue, Lang3("Kanäle %1", "channels %1", "canaux %1").arg(channels));
     Prefix = reader.readString();
     RecordDate = reader.readBoolean();
     RecordTime = reader.readBoolean();

@@ -854,7 +854,9 @@ void TPanelDesign::LoadDecorations(StreamReader& r, int fileVersion)
     const qint64 at = r.stream().position();
     const std::int32_t n = r.readInteger();
     if (n < 0)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("decoration count %1").arg(n));
+        throw StreamError(
+            StreamError::Kind::BadValue, at,
+            Lang3("Anzahl der Zierelemente %1", "decoration count %1", "nombre de décorations %1").arg(n));
     for (std::int32_t i = 0; i < n; ++i) {
         const qint64 nameAt = r.stream().position();
         const QString name = r.readString();
@@ -863,7 +865,9 @@ void TPanelDesign::LoadDecorations(StreamReader& r, int fileVersion)
         // Only decorations belong to no component; anything else here would
         // be lost at the next save.
         if (!IsDecorationClass(PanelElementClasses().RegisteredName(name)))
-            throw StreamError(StreamError::Kind::BadValue, nameAt, QStringLiteral("decoration class %1").arg(name));
+            throw StreamError(
+                StreamError::Kind::BadValue, nameAt,
+                Lang3("Klasse des Zierelements %1", "decoration class %1", "classe de décoration %1").arg(name));
         ReadElement(&addElement(name, nameAt), r, fileVersion);
     }
     ReadDesignFrame(*this, r, fileVersion);

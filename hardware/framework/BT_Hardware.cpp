@@ -192,7 +192,10 @@ void TBTHardware::ReadFromStream(StreamReader& r, int fileVersion)
     const int inputs = m_interface->GetInputCount();
     if (m_interface->OutputCount > kMaxPinCount || inputs > kMaxPinCount)
         throw StreamError(StreamError::Kind::BadValue, at,
-                          QStringLiteral("interface pins %1 + %2").arg(m_interface->OutputCount).arg(inputs));
+                          Lang3("Pins der Schnittstelle %1 + %2", "interface pins %1 + %2",
+                                "broches de l´interface %1 + %2")
+                              .arg(m_interface->OutputCount)
+                              .arg(inputs));
     takeCounts();
 }
 

@@ -137,13 +137,17 @@ void TIOInterface::readFromStream(StreamReader& r)
     for (const auto& p : Pins)
         if (p->PortIndex >= int(SubPorts.size()))
             throw StreamError(StreamError::Kind::BadValue, at,
-                              QStringLiteral("sub-port %1 of %2").arg(p->PortIndex).arg(SubPorts.size()));
+                              Lang3("Teilport %1 von %2", "sub-port %1 of %2", "sous-port %1 sur %2")
+                                  .arg(p->PortIndex)
+                                  .arg(SubPorts.size()));
     for (const auto& s : SubPorts)
         s->readFromStream(r);
     for (const auto& p : Pins)
         if (p->PinIndex >= SubPorts[size_t(p->PortIndex)]->PinCount())
             throw StreamError(StreamError::Kind::BadValue, at,
-                              QStringLiteral("pin %1 of sub-port %2").arg(p->PinIndex).arg(p->PortIndex));
+                              Lang3("Pin %1 von Teilport %2", "pin %1 of sub-port %2", "broche %1 du sous-port %2")
+                                  .arg(p->PinIndex)
+                                  .arg(p->PortIndex));
     BuildPinList();
 }
 

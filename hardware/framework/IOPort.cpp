@@ -27,7 +27,9 @@ std::pair<QString, std::int32_t> splitVersioned(StreamReader& r)
     const QString digits = text.mid(caret + 1);
     const std::int32_t version = digits.toInt(&ok, 10);
     if (!ok)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("record version \"%1\"").arg(digits));
+        throw StreamError(
+            StreamError::Kind::BadValue, at,
+            Lang3("Satzversion \"%1\"", "record version \"%1\"", "version d´enregistrement \"%1\"").arg(digits));
     return {text.left(caret), version};
 }
 
@@ -40,12 +42,12 @@ QString withoutCaret(QString text)
     return text;
 }
 
-std::int32_t readInRange(StreamReader& r, std::int32_t lo, std::int32_t hi, const char* what)
+std::int32_t readInRange(StreamReader& r, std::int32_t lo, std::int32_t hi, const QString& what)
 {
     const qint64 at = r.stream().position();
     const std::int32_t v = r.readInteger();
     if (v < lo || v > hi)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(v));
+        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("%1 %2").arg(what).arg(v));
     return v;
 }
 
@@ -217,21 +219,22 @@ void TPin::ReadFromStream(StreamReader& r, bool readNames)
     const QString shortName = r.readString();
     if (readNames)
         ShortName = shortName;
-    PortIndex = readInRange(r, 0, kMaxPortPins - 1, "port index");
-    PinIndex = readInRange(r, 0, kMaxPortPins - 1, "pin index");
+    PortIndex = readInRange(r, 0, kMaxPortPins - 1, Lang3("Portindex", "port index", "indice de port"));
+    PinIndex = readInRange(r, 0, kMaxPortPins - 1, Lang3("Pinindex", "pin index", "indice de broche"));
     Min = r.readFloat();
     Max = r.readFloat();
     Scalable = r.readBoolean();
     SetValue(r.readFloat());
-    RawMin = std::uint16_t(readInRange(r, 0, 0xFFFF, "raw minimum"));
-    RawMax = std::uint16_t(readInRange(r, 0, 0xFFFF, "raw maximum"));
+    RawMin = std::uint16_t(readInRange(r, 0, 0xFFFF, Lang3("Rohwert-Minimum", "raw minimum", "minimum brut")));
+    RawMax = std::uint16_t(readInRange(r, 0, 0xFFFF, Lang3("Rohwert-Maximum", "raw maximum", "maximum brut")));
     if (version >= 1) {
         Gain = r.readFloat();
         Offset = r.readFloat();
         IsOutput = r.readInteger() != 0;
-        Spare1 = std::uint8_t(readInRange(r, 0, 0xFF, "spare byte"));
-        Spare2 = std::uint8_t(readInRange(r, 0, 0xFF, "spare byte"));
-        Spare3 = std::uint8_t(readInRange(r, 0, 0xFF, "spare byte"));
+        const QString spare = Lang3("Reservebyte", "spare byte", "octet de réserve");
+        Spare1 = std::uint8_t(readInRange(r, 0, 0xFF, spare));
+        Spare2 = std::uint8_t(readInRange(r, 0, 0xFF, spare));
+        Spare3 = std::uint8_t(readInRange(r, 0, 0xFF, spare));
         for (std::int32_t& c : Config)
             c = r.readInteger();
     } else {
@@ -316,12 +319,13 @@ void TIOPort::readFromStream(StreamReader& r)
     StreamVersion = version;
     if (TakesStoredName())
         Name = name;
-    BaseAddress = std::uint16_t(readInRange(r, 0, 0xFFFF, "base address"));
+    BaseAddress = std::uint16_t(readInRange(r, 0, 0xFFFF, Lang3("Basisadresse", "base address", "adresse de base")));
     SetIsInput(r.readBoolean());
     const qint64 countAt = r.stream().position();
     const std::int32_t n = r.readInteger();
     if (n < 0 || n > kMaxPortPins || n > r.stream().bytesLeft() / kSmallestPinRecord)
-        throw StreamError(StreamError::Kind::BadLength, countAt, QStringLiteral("pin count %1").arg(n));
+        throw StreamError(StreamError::Kind::BadLength, countAt,
+                          Lang3("Pinanzahl %1", "pin count %1", "nombre de broches %1").arg(n));
     if (n == std::int32_t(Pins.size()) && libraryBeingRead(r)) {
         for (const auto& p : Pins)
             p->ReadFromStream(r, false);

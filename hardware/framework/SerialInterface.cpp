@@ -250,7 +250,8 @@ void TSerialInterface::SaveToIni(IniFile& ini, const QString& section)
 
 void TSerialInterface::LoadFromIni(const IniFile& ini, const QString& section)
 {
-    if (const std::optional<int> com = ReadIniNumber(ini, section, QStringLiteral("COM")))
+    if (const std::optional<int> com =
+            ReadIniNumber(ini, section, QStringLiteral("COM"), 0, TSerialPortTable::kSize - 1))
         SetCom(*com);
 }
 

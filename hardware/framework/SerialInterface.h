@@ -148,8 +148,9 @@ public:
     void UpdateInfo() override;
     // "Name" and "COM" (an integer).
     void SaveToIni(IniFile& ini, const QString& section) override;
-    // SetCom("COM"); a missing or unreadable "COM" keeps the port (the text
-    // that is no number is reported, ReadIniNumber).
+    // SetCom("COM"); a missing or unreadable "COM", or one outside 0..31,
+    // keeps the port (the text that is no number or the number outside is
+    // reported, ReadIniNumber).
     void LoadFromIni(const IniFile& ini, const QString& section) override;
 
     // ---- fields

@@ -362,6 +362,9 @@ TEST_F(BrokenProjects, EveryOneIsReportedInTheUsersLanguageAndLeavesTheProjectSh
             EXPECT_FALSE(reasons[language].isEmpty());
         }
         EXPECT_NE(reasons[0], reasons[1]);
+        // What is wrong at that byte is named in the language too.
+        const QString detail = reasons[0].section(QLatin1Char('\n'), 1);
+        EXPECT_TRUE(detail.isEmpty() || detail != reasons[1].section(QLatin1Char('\n'), 1)) << detail.toStdString();
         EXPECT_TRUE(shown() == before);
     }
     EXPECT_EQ(emitted, 0);

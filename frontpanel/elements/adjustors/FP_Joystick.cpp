@@ -1,5 +1,6 @@
 #include "frontpanel/elements/adjustors/FP_Joystick.h"
 
+#include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Stream.h"
 #include "frontpanel/elements/adjustors/FP_Poti.h"
@@ -73,7 +74,8 @@ QSize ReadHeightWidth(StreamReader& r)
     const int h = r.readRawInt16();
     const int w = r.readRawInt16();
     if (w < 0 || h < 0 || w > adjustor::kMaxSide || h > adjustor::kMaxSide)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("size %1 x %2").arg(w).arg(h));
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          Lang3("Größe %1 x %2", "size %1 x %2", "taille %1 x %2").arg(w).arg(h));
     return {w, h};
 }
 
@@ -305,8 +307,8 @@ void TFPJoystick::ReadFromStream(StreamReader& r, int fileVersion)
 {
     TPanelElement::ReadFromStream(r, fileVersion);
     const QSize size = ReadHeightWidth(r);
-    const int dx = adjustor::ReadIntIn(r, -100, 100, "DefaultX");
-    const int dy = adjustor::ReadIntIn(r, -100, 100, "DefaultY");
+    const int dx = adjustor::ReadIntIn(r, -100, 100, Lang3("Vorgabe X", "preset X", "valeur par défaut X"));
+    const int dy = adjustor::ReadIntIn(r, -100, 100, Lang3("Vorgabe Y", "preset Y", "valeur par défaut Y"));
     const bool latch = r.readBoolean();
     const bool spring = r.readBoolean();
     const TColor colour = TColor(r.readInteger());

@@ -119,12 +119,12 @@ bool LoadValue(IniFile& ini, const QString& section, const QString& name, bool c
     return true;
 }
 
-int ReadIntIn(StreamReader& r, int lo, int hi, const char* what)
+int ReadIntIn(StreamReader& r, int lo, int hi, const QString& what)
 {
     const qint64 at = r.stream().position();
     const int v = r.readInteger();
     if (v < lo || v > hi)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(v));
+        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("%1 %2").arg(what).arg(v));
     return v;
 }
 
@@ -150,13 +150,13 @@ void WriteDouble(StreamWriter& w, double v)
     w.writeRaw(&v, sizeof v);
 }
 
-double ReadFiniteDouble(StreamReader& r, const char* what)
+double ReadFiniteDouble(StreamReader& r, const QString& what)
 {
     const qint64 at = r.stream().position();
     double v = 0;
     r.readRaw(&v, sizeof v);
     if (!std::isfinite(v))
-        throw StreamError(StreamError::Kind::BadValue, at, QString::fromLatin1(what));
+        throw StreamError(StreamError::Kind::BadValue, at, what);
     return v;
 }
 
@@ -571,27 +571,29 @@ void TPoti::ReadFromStream(StreamReader& r, int fileVersion)
 {
     TPanelElement::ReadFromStream(r, fileVersion);
     const TColor pointer = TColor(r.readRawInt32());
-    const double low = ReadFiniteDouble(r, "MinWert");
-    const double high = ReadFiniteDouble(r, "MaxWert");
+    const double low = ReadFiniteDouble(r, Lang3("Minimalwert", "minimum value", "valeur minimale"));
+    const double high = ReadFiniteDouble(r, Lang3("Maximalwert", "maximum value", "valeur maximale"));
     const int steps = r.readRawInt16();
     const qint64 charAt = r.stream().position();
     const int characteristic = r.readRawByte();
     if (characteristic > 2)
-        throw StreamError(StreamError::Kind::BadValue, charAt, QStringLiteral("Charakteristik"));
-    const double preset = ReadFiniteDouble(r, "Vorgabe");
+        throw StreamError(StreamError::Kind::BadValue, charAt,
+                          Lang3("Charakteristik", "characteristic", "caractéristique"));
+    const double preset = ReadFiniteDouble(r, Lang3("Vorgabe", "preset", "valeur par défaut"));
     int knob = 0, scale = 1, divisions = 10, start = 1, distance = 1;
     TColor scaleColour = SkalenFarbe;
     QSize size(40, 40);
     bool detent = false;
     if (fileVersion >= 3) {
-        knob = ReadIntIn(r, 0, kKnobs - 1, "Knopf");
+        knob = ReadIntIn(r, 0, kKnobs - 1, Lang3("Knopf", "knob", "bouton"));
         scaleColour = TColor(r.readRawInt32());
-        scale = ReadIntIn(r, 0, 3, "SkalenCharakteristik");
-        divisions = ReadIntIn(r, 0, kMaxTicks, "Teilungen");
+        scale =
+            ReadIntIn(r, 0, 3, Lang3("Skalencharakteristik", "scale characteristic", "caractéristique de l´échelle"));
+        divisions = ReadIntIn(r, 0, kMaxTicks, Lang3("Teilungen", "divisions", "graduations"));
         start = r.readInteger();
         distance = r.readInteger();
-        const int w = ReadIntIn(r, 0, kMaxSide, "Width");
-        const int h = ReadIntIn(r, 0, kMaxSide, "Height");
+        const int w = ReadIntIn(r, 0, kMaxSide, Lang3("Breite", "width", "largeur"));
+        const int h = ReadIntIn(r, 0, kMaxSide, Lang3("Höhe", "height", "hauteur"));
         size = QSize(w, h);
         detent = r.readBoolean();
     } else {

@@ -41,7 +41,7 @@ void SaveValue(IniFile& ini, const QString& section, const QString& name, double
 bool LoadValue(IniFile& ini, const QString& section, const QString& name, bool checkOnly, double fallback,
                double& value);
 // An Int of the stream in lo..hi; else StreamError(BadValue) naming `what`.
-int ReadIntIn(StreamReader& reader, int lo, int hi, const char* what);
+int ReadIntIn(StreamReader& reader, int lo, int hi, const QString& what);
 // No element is larger than this on any screen.
 constexpr int kMaxSide = 8192;
 // More ticks than any scale can show are damage.

@@ -47,21 +47,21 @@ int RoundEven(double v)
     return int(std::nearbyint(std::clamp(v, -1e9, 1e9)));
 }
 
-bool ReadFlag(StreamReader& r, const char* what)
+bool ReadFlag(StreamReader& r, const QString& what)
 {
     const qint64 at = r.stream().position();
     const std::uint8_t v = r.readRawByte();
     if (v > 1)
-        throw StreamError(StreamError::Kind::BadValue, at, QString::fromLatin1(what));
+        throw StreamError(StreamError::Kind::BadValue, at, what);
     return v != 0;
 }
 
-int ReadSide(StreamReader& r, const char* what)
+int ReadSide(StreamReader& r, const QString& what)
 {
     const qint64 at = r.stream().position();
     const int v = r.readRawInt16();
     if (v < 0 || v > adjustor::kMaxSide)
-        throw StreamError(StreamError::Kind::BadValue, at, QString::fromLatin1(what));
+        throw StreamError(StreamError::Kind::BadValue, at, what);
     return v;
 }
 
@@ -389,20 +389,21 @@ void TSlider::ReadFromStream(StreamReader& r, int fileVersion)
     TPanelElement::ReadFromStream(r, fileVersion);
     const TColor scaleColour = TColor(r.readRawInt32());
     const TColor background = TColor(r.readRawInt32());
-    const bool whole = ReadFlag(r, "GanzWert");
+    const bool whole = ReadFlag(r, Lang3("Ganzzahlig", "whole numbers", "nombres entiers"));
     const int high = r.readRawInt16();
     const int low = r.readRawInt16();
-    const bool vertical = ReadFlag(r, "Senkrecht");
-    const int h = ReadSide(r, "Height");
-    const int w = ReadSide(r, "Width");
-    const int preset = ReadIntIn(r, -32768, 32767, "Vorgabe");
+    const bool vertical = ReadFlag(r, Lang3("Senkrecht", "vertical", "vertical"));
+    const int h = ReadSide(r, Lang3("Höhe", "height", "hauteur"));
+    const int w = ReadSide(r, Lang3("Breite", "width", "largeur"));
+    const int preset = ReadIntIn(r, -32768, 32767, Lang3("Vorgabe", "preset", "valeur par défaut"));
     int characteristic = Charakteristik, scale = SkalenCharakteristik, divisions = Teilungen;
     int start = SkalenStart, distance = Abstand;
     bool detent = Einrasten;
     if (fileVersion >= 3) {
-        characteristic = ReadIntIn(r, 0, 2, "Charakteristik");
-        scale = ReadIntIn(r, 0, 3, "SkalenCharakteristik");
-        divisions = ReadIntIn(r, 0, adjustor::kMaxTicks, "Teilungen");
+        characteristic = ReadIntIn(r, 0, 2, Lang3("Charakteristik", "characteristic", "caractéristique"));
+        scale =
+            ReadIntIn(r, 0, 3, Lang3("Skalencharakteristik", "scale characteristic", "caractéristique de l´échelle"));
+        divisions = ReadIntIn(r, 0, adjustor::kMaxTicks, Lang3("Teilungen", "divisions", "graduations"));
         start = r.readInteger();
         distance = r.readInteger();
         detent = r.readBoolean();

@@ -1,6 +1,7 @@
 #include "frontpanel/elements/base/FP_Element.h"
 
 #include "core/ElementBinder.h"
+#include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Stream.h"
 #include "frontpanel/dialogs/PanelDlg.h"
@@ -75,7 +76,7 @@ int ReadBevelCut(StreamReader& r)
     const qint64 at = r.stream().position();
     const int cut = r.readInteger();
     if (cut < bvNone || cut > bvRaised)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("bevel %1").arg(cut));
+        throw StreamError(StreamError::Kind::BadValue, at, Lang3("Abschrägung %1", "bevel %1", "biseau %1").arg(cut));
     return cut;
 }
 
@@ -84,7 +85,7 @@ int ReadWidth(StreamReader& r)
     const qint64 at = r.stream().position();
     const int width = r.readInteger();
     if (width < 0)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("width %1").arg(width));
+        throw StreamError(StreamError::Kind::BadValue, at, Lang3("Breite %1", "width %1", "largeur %1").arg(width));
     return width;
 }
 
@@ -102,7 +103,8 @@ QSize ReadClientSize(StreamReader& r)
     const int w = r.readRawInt16();
     const int h = r.readRawInt16();
     if (w < 0 || h < 0 || w > kMaxElementSide || h > kMaxElementSide)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("size %1 x %2").arg(w).arg(h));
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          Lang3("Größe %1 x %2", "size %1 x %2", "taille %1 x %2").arg(w).arg(h));
     return {w, h};
 }
 
@@ -275,7 +277,7 @@ void TPanelElement::ReadFromStream(StreamReader& r, int fileVersion)
         // Pages are stored as page - 10000, followed by the size.
         const std::int64_t page = std::int64_t(marker) + 10000;
         if (page < 0)
-            throw StreamError(StreamError::Kind::BadValue, markerAt, QStringLiteral("page %1").arg(page));
+            throw StreamError(StreamError::Kind::BadValue, markerAt, Lang3("Seite %1", "page %1", "page %1").arg(page));
         const QSize size = ReadClientSize(r);
         SetFrontplattenNR(int(page));
         resize(size);

@@ -1,5 +1,6 @@
 #include "frontpanel/elements/clocks/FP_ClockFace.h"
 
+#include "core/Globals.h"
 #include "core/Gradient_Fill.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
@@ -79,7 +80,8 @@ void TClockFaceElement::ReadFace(StreamReader& r, int fileVersion)
     const int w = r.readRawInt16();
     const int h = r.readRawInt16();
     if (w < 0 || h < 0)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("size %1 x %2").arg(w).arg(h));
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          Lang3("Größe %1 x %2", "size %1 x %2", "taille %1 x %2").arg(w).arg(h));
     TextColour = TColor(r.readRawInt32());
     HintergrundFarbe = TColor(r.readRawInt32());
     resize(w, h);

@@ -77,7 +77,7 @@ void TSchaltUhr::ReadFromStream(StreamReader& r, int fileVersion)
     double time = 0;
     r.readRaw(&time, 8);
     if (!std::isfinite(time))
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("alarm time"));
+        throw StreamError(StreamError::Kind::BadValue, at, Lang3("Weckzeit", "alarm time", "heure d´alarme"));
     AlarmTime = time;
     if (fileVersion >= 2)
         AlarmDay = r.readInteger();

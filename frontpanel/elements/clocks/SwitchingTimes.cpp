@@ -208,7 +208,8 @@ void TSwitchingSchedule::ReadList(StreamReader& r)
 {
     const std::int32_t count = r.readInteger();
     if (count < 0 || count > kMaxSwitchingTimes)
-        r.fail(StreamError::Kind::BadValue, QStringLiteral("%1 switching times").arg(count));
+        r.fail(StreamError::Kind::BadValue,
+               Lang3("%1 Schaltzeiten", "%1 switching times", "%1 heures de commutation").arg(count));
     TSwitchingTimes read(static_cast<size_t>(count));
     for (TSchaltZeit& e : read)
         e.ReadRecord(r);

@@ -1,6 +1,7 @@
 #include "frontpanel/elements/decorations/FP_Deco.h"
 
 #include "core/BoardPaint.h"
+#include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/Stream.h"
 
@@ -13,12 +14,12 @@
 namespace {
 
 // A one-byte code of the stream that must lie in 0..last.
-std::uint8_t readCode(StreamReader& r, int last, const char* what)
+std::uint8_t readCode(StreamReader& r, int last, const QString& what)
 {
     const qint64 at = r.stream().position();
     const std::uint8_t code = r.readRawByte();
     if (code > last)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(code));
+        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("%1 %2").arg(what).arg(code));
     return code;
 }
 
@@ -116,7 +117,7 @@ void TSkale::ReadFromStream(StreamReader& r, int fileVersion)
     const int teile = r.readRawInt16();
     const int start = r.readRawInt16();
     const int schritt = r.readRawInt16();
-    const auto o = TOrientierung(readCode(r, unten, "orientation"));
+    const auto o = TOrientierung(readCode(r, unten, Lang3("Ausrichtung", "orientation", "orientation")));
     const QSize size = ReadClientSize(r);
     if (fileVersion >= 40)
         TickColor = TColor(r.readInteger());
@@ -257,8 +258,8 @@ void TRahmen::ReadFromStream(StreamReader& r, int fileVersion)
 {
     TPanelElement::ReadFromStream(r, fileVersion);
     const QSize size = ReadClientSize(r);
-    const auto shape = TBevelShape(readCode(r, bsRightLine, "bevel shape"));
-    const auto style = TBevelStyle(readCode(r, bsRaised, "bevel style"));
+    const auto shape = TBevelShape(readCode(r, bsRightLine, Lang3("Rahmenform", "bevel shape", "forme du cadre")));
+    const auto style = TBevelStyle(readCode(r, bsRaised, Lang3("Rahmenstil", "bevel style", "style du cadre")));
     Shape = shape;
     Style = style;
     resize(size);
@@ -413,13 +414,14 @@ void TFlaeche::WriteToStream(StreamWriter& w)
 void TFlaeche::ReadFromStream(StreamReader& r, int fileVersion)
 {
     TPanelElement::ReadFromStream(r, fileVersion);
-    const auto shape = TShapeType(readCode(r, stCircle, "shape"));
+    const auto shape = TShapeType(readCode(r, stCircle, Lang3("Form", "shape", "forme")));
     const TColor brush = TColor(r.readRawInt32());
     const TColor pen = TColor(r.readRawInt32());
     const qint64 widthAt = r.stream().position();
     const int penWidth = r.readRawInt16();
     if (penWidth < 0)
-        throw StreamError(StreamError::Kind::BadValue, widthAt, QStringLiteral("pen width %1").arg(penWidth));
+        throw StreamError(StreamError::Kind::BadValue, widthAt,
+                          Lang3("Stiftbreite %1", "pen width %1", "largeur du stylo %1").arg(penWidth));
     const QSize size = ReadClientSize(r);
     Shape = shape;
     BrushColor = brush;

@@ -1,6 +1,7 @@
 #include "frontpanel/elements/displays/FP_ASCII.h"
 
 #include "core/Cp1252.h"
+#include "core/Globals.h"
 #include "core/Stream.h"
 #include "frontpanel/elements/displays/FP_DisplaySupport.h"
 
@@ -147,8 +148,8 @@ void TASCII_Display::ReadFromStream(StreamReader& r, int fileVersion)
     const QSize size = display::ReadIntSize(r);
     TFont font = MemoFont;
     font.Name = r.readString();
-    font.Height = display::ReadIntIn(r, -32768, 32767, "font height");
-    font.Style = std::uint8_t(display::ReadByteIn(r, 0, 15, "font style"));
+    font.Height = display::ReadIntIn(r, -32768, 32767, Lang3("Schrifthöhe", "font height", "hauteur de police"));
+    font.Style = std::uint8_t(display::ReadByteIn(r, 0, 15, Lang3("Schriftstil", "font style", "style de police")));
     const auto colour = std::int32_t(r.readRawInt32());
     const auto memoColour = std::int32_t(r.readRawInt32());
     if (colour >= 0)

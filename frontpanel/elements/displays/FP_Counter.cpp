@@ -198,12 +198,13 @@ void TCounter::ReadFromStream(StreamReader& r, int fileVersion)
     const qint64 at = r.stream().position();
     const int digits = r.readRawInt16();
     if (digits < 1 || digits > kMaxDigits)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("digits %1").arg(digits));
+        throw StreamError(StreamError::Kind::BadValue, at, Lang3("Stellen %1", "digits %1", "chiffres %1").arg(digits));
     const int preset = r.readRawInt32();
     const int h = r.readRawInt16();
     const int w = r.readRawInt16();
     if (h < 0 || w < 0 || h > display::kMaxSide || w > display::kMaxSide)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("size %1 x %2").arg(w).arg(h));
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          Lang3("Größe %1 x %2", "size %1 x %2", "taille %1 x %2").arg(w).arg(h));
     const TColor colour = fileVersion >= 40 ? TColor(r.readInteger()) : clWhite;
     SetDigits(digits);
     Vorgabe = preset;

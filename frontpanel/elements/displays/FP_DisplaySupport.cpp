@@ -1,6 +1,7 @@
 #include "frontpanel/elements/displays/FP_DisplaySupport.h"
 
 #include "core/BoardPaint.h"
+#include "core/Globals.h"
 #include "core/Stream.h"
 
 #include <cmath>
@@ -13,7 +14,8 @@ namespace {
 QSize checkedSize(StreamReader& r, qint64 at, int w, int h)
 {
     if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("size %1 x %2").arg(w).arg(h));
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          Lang3("Größe %1 x %2", "size %1 x %2", "taille %1 x %2").arg(w).arg(h));
     return {w, h};
 }
 
@@ -35,21 +37,21 @@ QSize ReadIntSize(StreamReader& r)
     return checkedSize(r, at, w, h);
 }
 
-int ReadIntIn(StreamReader& r, int lo, int hi, const char* what)
+int ReadIntIn(StreamReader& r, int lo, int hi, const QString& what)
 {
     const qint64 at = r.stream().position();
     const int v = r.readInteger();
     if (v < lo || v > hi)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(v));
+        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("%1 %2").arg(what).arg(v));
     return v;
 }
 
-int ReadByteIn(StreamReader& r, int lo, int hi, const char* what)
+int ReadByteIn(StreamReader& r, int lo, int hi, const QString& what)
 {
     const qint64 at = r.stream().position();
     const int v = r.readRawByte();
     if (v < lo || v > hi)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(v));
+        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("%1 %2").arg(what).arg(v));
     return v;
 }
 

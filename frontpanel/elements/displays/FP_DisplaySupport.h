@@ -22,9 +22,9 @@ inline constexpr int kMaxSide = 8192;
 QSize ReadRawSize(StreamReader& r);
 QSize ReadIntSize(StreamReader& r);
 // An Int in lo..hi, else StreamError(BadValue) naming `what`.
-int ReadIntIn(StreamReader& r, int lo, int hi, const char* what);
+int ReadIntIn(StreamReader& r, int lo, int hi, const QString& what);
 // A raw byte in lo..hi, else StreamError(BadValue).
-int ReadByteIn(StreamReader& r, int lo, int hi, const char* what);
+int ReadByteIn(StreamReader& r, int lo, int hi, const QString& what);
 
 // Font style bits as stored: bold 1, italic 2, underline 4, strike-out 8.
 inline std::uint8_t StyleByte(const TFont& f) { return f.Style & 0x0F; }

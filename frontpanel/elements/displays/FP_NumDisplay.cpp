@@ -289,12 +289,14 @@ void TNumDisplay::ReadFromStream(StreamReader& r, int fileVersion)
     TFont font = Font;
     font.Name = r.readShortString(31);
     font.Height = r.readRawInt16();
-    font.Style = std::uint8_t(display::ReadByteIn(r, 0, 15, "font style"));
+    font.Style = std::uint8_t(display::ReadByteIn(r, 0, 15, Lang3("Schriftstil", "font style", "style de police")));
     const auto fontColour = std::int32_t(r.readRawInt32());
     const auto background = std::int32_t(r.readRawInt32());
-    const bool autoRange = display::ReadByteIn(r, 0, 1, "autorange") != 0;
+    const bool autoRange =
+        display::ReadByteIn(r, 0, 1, Lang3("automatischer Bereich", "autorange", "plage automatique")) != 0;
     const QString unit = r.readShortString(255);
-    const auto flags = std::uint8_t(display::ReadByteIn(r, 0, 0x7F, "format flags"));
+    const auto flags =
+        std::uint8_t(display::ReadByteIn(r, 0, 0x7F, Lang3("Formatschalter", "format flags", "options de format")));
     const int vor = std::clamp<int>(r.readRawInt16(), 0, kMaxDigits);
     const int nach = std::clamp<int>(r.readRawInt16(), 0, kMaxDigits);
     const QSize size = display::ReadRawSize(r);
@@ -305,7 +307,7 @@ void TNumDisplay::ReadFromStream(StreamReader& r, int fileVersion)
     int alignment = TextAlignment;
     if (fileVersion >= 40) {
         format.ReadFromStream(r);
-        alignment = display::ReadIntIn(r, AlignLeft, AlignCentre, "alignment");
+        alignment = display::ReadIntIn(r, AlignLeft, AlignCentre, Lang3("Ausrichtung", "alignment", "alignement"));
     }
     // All read: now the element takes it.
     if (fontColour >= 0)
@@ -585,9 +587,10 @@ void TLEDDisplay::WriteToStream(StreamWriter& w)
 void TLEDDisplay::ReadFromStream(StreamReader& r, int fileVersion)
 {
     TNumDisplay::ReadFromStream(r, fileVersion);
-    const int thickness = display::ReadIntIn(r, 1, 255, "segment thickness");
-    const int height = display::ReadIntIn(r, 1, 255, "segment height");
-    const int width = display::ReadIntIn(r, 1, 255, "segment width");
+    const int thickness =
+        display::ReadIntIn(r, 1, 255, Lang3("Segmentdicke", "segment thickness", "épaisseur de segment"));
+    const int height = display::ReadIntIn(r, 1, 255, Lang3("Segmenthöhe", "segment height", "hauteur de segment"));
+    const int width = display::ReadIntIn(r, 1, 255, Lang3("Segmentbreite", "segment width", "largeur de segment"));
     const auto inactive = TColor(r.readInteger());
     m_label->SetSegmentGeometry(height, width, thickness);
     m_label->SetInactiveColour(inactive);

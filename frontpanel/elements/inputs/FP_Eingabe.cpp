@@ -40,8 +40,8 @@ void WriteSize(StreamWriter& w, const QWidget& element)
 
 QSize ReadSize(StreamReader& r)
 {
-    const int w = adjustor::ReadIntIn(r, 0, adjustor::kMaxSide, "Width");
-    const int h = adjustor::ReadIntIn(r, 0, adjustor::kMaxSide, "Height");
+    const int w = adjustor::ReadIntIn(r, 0, adjustor::kMaxSide, Lang3("Breite", "width", "largeur"));
+    const int h = adjustor::ReadIntIn(r, 0, adjustor::kMaxSide, Lang3("Höhe", "height", "hauteur"));
     return {w, h};
 }
 
@@ -294,7 +294,7 @@ void TNumEingabe::ReadFromStream(StreamReader& r, int fileVersion)
             const qint64 at = r.stream().position();
             r.readRaw(&preset, sizeof preset);
             if (!std::isfinite(preset))
-                throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("Vorgabe"));
+                throw StreamError(StreamError::Kind::BadValue, at, Lang3("Vorgabe", "preset", "valeur par défaut"));
         },
         [&] {
             Vorgabe = preset;

@@ -231,7 +231,8 @@ void THexInput::ReadFromStream(StreamReader& r, int fileVersion)
     const qint64 at = r.stream().position();
     const int preset = r.readInteger();
     if (preset < 0 || preset > kMaxDigit)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("Vorgabe %1").arg(preset));
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          Lang3("Vorgabe %1", "preset %1", "valeur par défaut %1").arg(preset));
     const bool decimal = fileVersion >= 3 ? r.readBoolean() : Dezimal;
     // Everything read: now the element takes it.
     HintergrundFarbe = background;

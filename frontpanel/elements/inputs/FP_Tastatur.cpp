@@ -139,14 +139,15 @@ void TTastatur::WriteToStream(StreamWriter& w)
 void TTastatur::ReadFromStream(StreamReader& r, int fileVersion)
 {
     TPanelElement::ReadFromStream(r, fileVersion);
-    const int w = adjustor::ReadIntIn(r, 0, adjustor::kMaxSide, "Width");
-    const int h = adjustor::ReadIntIn(r, 0, adjustor::kMaxSide, "Height");
+    const int w = adjustor::ReadIntIn(r, 0, adjustor::kMaxSide, Lang3("Breite", "width", "largeur"));
+    const int h = adjustor::ReadIntIn(r, 0, adjustor::kMaxSide, Lang3("Höhe", "height", "hauteur"));
     TFont font = m_font;
     font.Name = r.readString();
     const qint64 at = r.stream().position();
     const int height = r.readInteger();
     if (height == 0 || std::abs(height) > kMaxFontHeight)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("font height %1").arg(height));
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          Lang3("Schrifthöhe %1", "font height %1", "hauteur de police %1").arg(height));
     font.Height = height;
     font.Style = r.readRawByte() & 15;
     const std::int32_t colour = r.readRawInt32();

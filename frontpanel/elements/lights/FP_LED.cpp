@@ -1,6 +1,7 @@
 #include "frontpanel/elements/lights/FP_LED.h"
 
 #include "core/BoardPaint.h"
+#include "core/Globals.h"
 #include "core/Stream.h"
 
 #include <QMouseEvent>
@@ -266,7 +267,7 @@ void TPLED::ReadFromStream(StreamReader& r, int fileVersion)
     const qint64 shapeAt = r.stream().position();
     const int shape = r.readRawByte();
     if (shape >= kLedShapeCount)
-        badValue(shapeAt, QStringLiteral("LED shape %1").arg(shape));
+        badValue(shapeAt, Lang3("LED-Form %1", "LED shape %1", "forme de LED %1").arg(shape));
     const qint64 sizeAt = r.stream().position();
     const int legacySize = r.readRawInt16();
     if (fileVersion >= 3) {
@@ -281,7 +282,7 @@ void TPLED::ReadFromStream(StreamReader& r, int fileVersion)
         const qint64 heightAt = r.stream().position();
         font.Height = r.readInteger();
         if (std::abs(font.Height) > kMaxFontHeight)
-            badValue(heightAt, QStringLiteral("font height %1").arg(font.Height));
+            badValue(heightAt, Lang3("Schrifthöhe %1", "font height %1", "hauteur de police %1").arg(font.Height));
         font.Size = std::max(1, (std::abs(font.Height) * 72 + 48) / 96);
         const std::uint8_t bits[] = {TFont::Bold, TFont::Italic, TFont::Underline, TFont::StrikeOut};
         font.Style = 0;
@@ -293,7 +294,7 @@ void TPLED::ReadFromStream(StreamReader& r, int fileVersion)
     } else {
         // Older files keep the size in the LED's own field; 0 means none.
         if (legacySize < 0 || legacySize > kMaxLegacySize)
-            badValue(sizeAt, QStringLiteral("LED size %1").arg(legacySize));
+            badValue(sizeAt, Lang3("LED-Größe %1", "LED size %1", "taille de LED %1").arg(legacySize));
         if (legacySize > 0) {
             if (m_shape == lsCircle)
                 resize(legacySize, legacySize);

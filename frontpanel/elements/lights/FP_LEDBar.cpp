@@ -167,13 +167,13 @@ void TLEDBAR::ReadFromStream(StreamReader& r, int fileVersion)
 {
     TPanelElement::ReadFromStream(r, fileVersion);
     const TZones zones = ReadZones(r);
-    int shape = ReadRawChoice(r, 5, "LED shape");
+    int shape = ReadRawChoice(r, 5, Lang3("LED-Form", "LED shape", "forme de LED"));
     const int count = r.readRawInt16();
-    const int modus = ReadRawChoice(r, 1, "bar mode");
+    const int modus = ReadRawChoice(r, 1, Lang3("Balkenmodus", "bar mode", "mode de barre"));
     const bool peakHold = r.readRawByte() != 0;
     const int attack = r.readRawInt16();
     const int decay = r.readRawInt16();
-    const int orientation = ReadRawChoice(r, 3, "orientation");
+    const int orientation = ReadRawChoice(r, 3, Lang3("Ausrichtung", "orientation", "orientation"));
     r.readRawInt16();  // reserved
     const double von = ReadRawDouble(r);
     const double bis = ReadRawDouble(r);
@@ -182,7 +182,8 @@ void TLEDBAR::ReadFromStream(StreamReader& r, int fileVersion)
         const qint64 at = r.stream().position();
         gap = r.readRawInt16();
         if (gap < 0)
-            throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("LED gap %1").arg(gap));
+            throw StreamError(StreamError::Kind::BadValue, at,
+                              Lang3("LED-Abstand %1", "LED gap %1", "écart des LED %1").arg(gap));
     } else {
         gap = shape == lsCircle ? 2 : 0;
         if (shape == lsTriangleUp)

@@ -264,10 +264,11 @@ void TPLampe::ReadFromStream(StreamReader& r, int fileVersion)
     const int h = ReadElementSide(r);
     resize(w, h);
     LampColor = TColor(std::uint32_t(r.readRawInt32()));
-    m_face->SetLedClass(ReadByteCode(r, ialcTrapezium, "lamp shape"));
+    m_face->SetLedClass(ReadByteCode(r, ialcTrapezium, Lang3("Lampenform", "lamp shape", "forme de lampe")));
     m_face->SetAngle(r.readInteger());
     m_face->SetOuterBorderDepth(ReadRimDepth(r));
-    m_face->SetOuterBorderStyle(ReadByteCode(r, iablsNone, "lamp rim style"));
+    m_face->SetOuterBorderStyle(
+        ReadByteCode(r, iablsNone, Lang3("Lampenrand", "lamp rim style", "style du bord de lampe")));
     const Extended nominal = fileVersion >= 3 ? r.readFloat() : m_nominal;
     // The colour is worked out again from the colour just read.
     m_lastApplied = -1;

@@ -219,12 +219,13 @@ void TLeuchtbalken::ReadFromStream(StreamReader& r, int fileVersion)
     const int w = r.readInteger();
     const int h = r.readInteger();
     if (w < 0 || h < 0 || w > kMaxElementSide || h > kMaxElementSide)
-        throw StreamError(StreamError::Kind::BadValue, sizeAt, QStringLiteral("size %1 x %2").arg(w).arg(h));
+        throw StreamError(StreamError::Kind::BadValue, sizeAt,
+                          Lang3("Größe %1 x %2", "size %1 x %2", "taille %1 x %2").arg(w).arg(h));
     const TZones zones = ReadZones(r);
-    const int modus = ReadRawChoice(r, 1, "bar mode");
+    const int modus = ReadRawChoice(r, 1, Lang3("Balkenmodus", "bar mode", "mode de barre"));
     const int attack = r.readRawInt16();
     const int decay = r.readRawInt16();
-    const int orientation = ReadRawChoice(r, 3, "orientation");
+    const int orientation = ReadRawChoice(r, 3, Lang3("Ausrichtung", "orientation", "orientation"));
     const double von = ReadRawDouble(r);
     const double bis = ReadRawDouble(r);
     TakeZones(zones);

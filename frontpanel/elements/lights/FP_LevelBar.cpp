@@ -82,12 +82,12 @@ double TLevelBar::ReadRawDouble(StreamReader& r)
     return value;
 }
 
-int TLevelBar::ReadRawChoice(StreamReader& r, int max, const char* what)
+int TLevelBar::ReadRawChoice(StreamReader& r, int max, const QString& what)
 {
     const qint64 at = r.stream().position();
     const int value = r.readRawByte();
     if (value > max)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(value));
+        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("%1 %2").arg(what).arg(value));
     return value;
 }
 

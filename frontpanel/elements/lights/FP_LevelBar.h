@@ -98,7 +98,7 @@ protected:
     static void WriteRawDouble(StreamWriter& w, double value);
     static double ReadRawDouble(StreamReader& r);
     // A raw byte that must lie in 0..max, else StreamError(BadValue).
-    static int ReadRawChoice(StreamReader& r, int max, const char* what);
+    static int ReadRawChoice(StreamReader& r, int max, const QString& what);
 
 private:
     Extended m_wert = 0;

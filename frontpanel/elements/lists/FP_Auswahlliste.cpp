@@ -225,7 +225,7 @@ void TAuswahlliste::WriteToStream(StreamWriter& w)
 void TAuswahlliste::ReadFromStream(StreamReader& r, int fileVersion)
 {
     TPanelElement::ReadFromStream(r, fileVersion);
-    const int n = adjustor::ReadIntIn(r, 0, kMaxEntries, "entries");
+    const int n = adjustor::ReadIntIn(r, 0, kMaxEntries, Lang3("Einträge", "entries", "entrées"));
     QStringList entries;
     for (int i = 0; i < n; ++i)
         entries << r.readString();

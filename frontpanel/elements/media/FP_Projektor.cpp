@@ -22,7 +22,7 @@ int readSide(StreamReader& r)
     const qint64 at = r.stream().position();
     const std::int32_t side = r.readInteger();
     if (side < 0 || side > kMaxElementSide)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("side %1").arg(side));
+        throw StreamError(StreamError::Kind::BadValue, at, Lang3("Seite %1", "side %1", "côté %1").arg(side));
     return side;
 }
 
@@ -135,7 +135,8 @@ void TProjektor::ReadFromStream(StreamReader& r, int fileVersion)
     const std::int32_t last = r.readInteger();
     // Every name takes at least one byte.
     if (last < -1 || qint64(last) + 1 > r.stream().bytesLeft())
-        throw StreamError(StreamError::Kind::BadLength, at, QStringLiteral("%1 pictures").arg(qint64(last) + 1));
+        throw StreamError(StreamError::Kind::BadLength, at,
+                          Lang3("%1 Bilder", "%1 pictures", "%1 images").arg(qint64(last) + 1));
     QStringList pictures;
     for (std::int32_t i = 0; i <= last; ++i)
         pictures.append(ResolveDataFile(r.readString()));

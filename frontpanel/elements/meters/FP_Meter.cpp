@@ -32,25 +32,26 @@ double readRawDouble(StreamReader& r)
     r.readRaw(&bits, 8);
     const double v = std::bit_cast<double>(qFromLittleEndian(bits));
     if (!std::isfinite(v))
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("range end %1").arg(v));
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          Lang3("Bereichsgrenze %1", "range end %1", "limite de plage %1").arg(v));
     return v;
 }
 
 // A stored number that must lie in lo..hi.
-int checked(int value, int lo, int hi, qint64 at, const char* what)
+int checked(int value, int lo, int hi, qint64 at, const QString& what)
 {
     if (value < lo || value > hi)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(value));
+        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("%1 %2").arg(what).arg(value));
     return value;
 }
 
-int readRawSetting(StreamReader& r, int lo, const char* what)
+int readRawSetting(StreamReader& r, int lo, const QString& what)
 {
     const qint64 at = r.stream().position();
     return checked(r.readRawInt16(), lo, kMaxSetting, at, what);
 }
 
-int readIntIn(StreamReader& r, int lo, int hi, const char* what)
+int readIntIn(StreamReader& r, int lo, int hi, const QString& what)
 {
     const qint64 at = r.stream().position();
     return checked(r.readInteger(), lo, hi, at, what);
@@ -451,14 +452,18 @@ void TMeter::ReadFromStream(StreamReader& r, int fileVersion)
     const double rechts = readRawDouble(r);
     const QString unit = r.readShortString(kUnitCapacity);
     const QString caption = r.readShortString(kCaptionCapacity);
-    const int traegheit = readRawSetting(r, 0, "inertia");
-    const int divisions = readRawSetting(r, 1, "divisions");
-    const int start = readRawSetting(r, 0, "first long tick");
-    const int step = readRawSetting(r, 0, "long tick step");
+    const int traegheit = readRawSetting(r, 0, Lang3("Trägheit", "inertia", "inertie"));
+    const int divisions = readRawSetting(r, 1, Lang3("Teilungen", "divisions", "graduations"));
+    const int start =
+        readRawSetting(r, 0, Lang3("erster langer Teilstrich", "first long tick", "première graduation longue"));
+    const int step =
+        readRawSetting(r, 0,
+                         Lang3("Abstand der langen Teilstriche", "long tick step", "pas des graduations longues"));
     const qint64 styleAt = r.stream().position();
-    const int style = checked(r.readRawByte(), schwarz, gelb, styleAt, "colour style");
+    const int style =
+        checked(r.readRawByte(), schwarz, gelb, styleAt, Lang3("Farbstil", "colour style", "style de couleur"));
     const qint64 widthAt = r.stream().position();
-    const int w = checked(r.readRawInt16(), 0, kMaxElementSide, widthAt, "width");
+    const int w = checked(r.readRawInt16(), 0, kMaxElementSide, widthAt, Lang3("Breite", "width", "largeur"));
     // The style's colours; files from version 3 on store the four colours.
     m_farbStil = TFarbStil(style);
     const StyleColours colours = styleColours(m_farbStil);
@@ -469,10 +474,11 @@ void TMeter::ReadFromStream(StreamReader& r, int fileVersion)
         pointer = TColor(r.readRawInt32());
         mirror = TColor(r.readRawInt32());
         back = TColor(r.readRawInt32());
-        h = readIntIn(r, 0, kMaxElementSide, "height");
-        type = readIntIn(r, 0, kMeterTypes - 1, "meter type");
-        characteristic = readIntIn(r, 0, 2, "characteristic");
-        scaleKind = readIntIn(r, 0, 3, "scale kind");
+        h = readIntIn(r, 0, kMaxElementSide, Lang3("Höhe", "height", "hauteur"));
+        type = readIntIn(r, 0, kMeterTypes - 1, Lang3("Instrumententyp", "meter type", "type d´instrument"));
+        characteristic = readIntIn(r, 0, 2, Lang3("Charakteristik", "characteristic", "caractéristique"));
+        scaleKind =
+            readIntIn(r, 0, 3, Lang3("Skalencharakteristik", "scale characteristic", "caractéristique de l´échelle"));
     }
     // Nothing is taken before the whole part was read.
     m_links = links;

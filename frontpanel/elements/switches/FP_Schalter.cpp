@@ -411,8 +411,9 @@ void TSchalter::WriteToStream(StreamWriter& w)
 void TSchalter::ReadFromStream(StreamReader& r, int fileVersion)
 {
     TPanelElement::ReadFromStream(r, fileVersion);
-    const auto farbe = TFarbe(ReadByteCode(r, blau, "switch colour"));
-    const auto typ = TSchalterTyp(ReadByteCode(r, Drucktaster, "switch type"));
+    const auto farbe = TFarbe(ReadByteCode(r, blau, Lang3("Schalterfarbe", "switch colour", "couleur d´interrupteur")));
+    const auto typ =
+        TSchalterTyp(ReadByteCode(r, Drucktaster, Lang3("Schaltertyp", "switch type", "type d´interrupteur")));
     DefaultState = r.readBoolean();
     m_farbe = farbe;
     SetTyp(typ);
@@ -426,8 +427,9 @@ void TSchalter::ReadFromStream(StreamReader& r, int fileVersion)
         const auto second = TColor(std::uint32_t(r.readRawInt32()));
         m_face->SetBeginColor(m_on ? second : first);
         m_face->SetEndColor(m_on ? first : second);
-        m_face->SetGradientStyle(TGradientStyle(ReadByteCode(r, gsHorizCenter, "gradient style")));
-        m_face->SetTextStyle(TTextStyle(ReadByteCode(r, tsInset, "text style")));
+        m_face->SetGradientStyle(
+            TGradientStyle(ReadByteCode(r, gsHorizCenter, Lang3("Farbverlauf", "gradient style", "style de dégradé"))));
+        m_face->SetTextStyle(TTextStyle(ReadByteCode(r, tsInset, Lang3("Textstil", "text style", "style de texte"))));
         const int w = ReadElementSide(r);
         const int h = ReadElementSide(r);
         resize(w, h);
@@ -444,8 +446,9 @@ void TSchalter::ReadFromStream(StreamReader& r, int fileVersion)
         const qint64 at = r.stream().position();
         representation = r.readRawInt16();
         if (representation < dsStock || representation > dsLamp)
-            throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("representation %1").arg(representation));
-        Rotation = ReadByteCode(r, 3, "rotation");
+            throw StreamError(StreamError::Kind::BadValue, at,
+                              Lang3("Darstellung %1", "representation %1", "représentation %1").arg(representation));
+        Rotation = ReadByteCode(r, 3, Lang3("Drehung", "rotation", "rotation"));
         m_darstellung = std::int16_t(representation);
         SetFarbe(m_farbe);
         if (representation == dsUser) {
@@ -454,7 +457,7 @@ void TSchalter::ReadFromStream(StreamReader& r, int fileVersion)
             SetBisteTransparent(GetBisteTransparent());
         } else if (representation == dsLamp) {
             m_lamp->SetLedPlasticColor(TColor(std::uint32_t(r.readRawInt32())));
-            m_lamp->SetLedClass(ReadByteCode(r, ialcTrapezium, "lamp shape"));
+            m_lamp->SetLedClass(ReadByteCode(r, ialcTrapezium, Lang3("Lampenform", "lamp shape", "forme de lampe")));
             m_lamp->SetAngle(r.readInteger());
             m_lamp->SetOuterBorderDepth(ReadRimDepth(r));
         }

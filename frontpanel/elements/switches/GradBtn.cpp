@@ -1,6 +1,7 @@
 #include "frontpanel/elements/switches/GradBtn.h"
 
 #include "core/BoardPaint.h"
+#include "core/Globals.h"
 #include "frontpanel/elements/base/FP_Element.h"
 #include "core/Stream.h"
 
@@ -297,30 +298,27 @@ void TGradBtn::focusOutEvent(QFocusEvent* event)
 
 namespace {
 
-int readChecked(StreamReader& r, bool raw, int min, int max, const char* what)
+int readChecked(StreamReader& r, bool raw, int min, int max, const QString& what)
 {
     const qint64 at = r.stream().position();
     const int v = raw ? r.readRawByte() : r.readInteger();
     if (v < min || v > max)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(v));
+        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("%1 %2").arg(what).arg(v));
     return v;
 }
 
 } // namespace
 
-int ReadByteCode(StreamReader& r, int max, const char* what)
-{
-    return readChecked(r, true, 0, max, what);
-}
+int ReadByteCode(StreamReader& r, int max, const QString& what) { return readChecked(r, true, 0, max, what); }
 
 int ReadElementSide(StreamReader& r)
 {
-    return readChecked(r, false, 0, kMaxElementSide, "side");
+    return readChecked(r, false, 0, kMaxElementSide, Lang3("Seitenlänge", "side", "côté"));
 }
 
 int ReadRimDepth(StreamReader& r)
 {
-    return readChecked(r, false, 0, 255, "rim depth");
+    return readChecked(r, false, 0, 255, Lang3("Randtiefe", "rim depth", "profondeur du bord"));
 }
 
 // ---------------------------------------------------------------- pictures
@@ -546,7 +544,7 @@ TBitmap ReadBitmapFileImage(StreamReader& r)
     ByteStream& s = r.stream();
     const qint64 at = s.position();
     if (s.bytesLeft() < kFileHeader + kOldInfoHeader)
-        throw StreamError(StreamError::Kind::Truncated, at, QStringLiteral("bitmap header"));
+        throw StreamError(StreamError::Kind::Truncated, at, Lang3("Bitmap-Kopf", "bitmap header", "en-tête du bitmap"));
     char head[kFileHeader + kInfoHeader];
     const qint64 headSize = std::min<qint64>(sizeof head, s.bytesLeft());
     r.readRaw(head, headSize);
@@ -555,22 +553,24 @@ TBitmap ReadBitmapFileImage(StreamReader& r)
     const quint32 offset = get32(head + 10);
     auto bad = [&](const QString& what) { return StreamError(StreamError::Kind::BadValue, at, what); };
     if (head[0] != 'B' || head[1] != 'M')
-        throw bad(QStringLiteral("no bitmap"));
+        throw bad(Lang3("kein Bitmap", "no bitmap", "pas de bitmap"));
     const std::optional<InfoHeader> header = readInfoHeader(head + kFileHeader, headSize - kFileHeader);
     if (!header && headSize < qint64(sizeof head))
-        throw StreamError(StreamError::Kind::Truncated, at, QStringLiteral("bitmap header"));
+        throw StreamError(StreamError::Kind::Truncated, at, Lang3("Bitmap-Kopf", "bitmap header", "en-tête du bitmap"));
     if (!header || length < kFileHeader + std::min<quint32>(header->Size, kInfoHeader))
-        throw bad(QStringLiteral("bitmap length %1").arg(length));
+        throw bad(Lang3("Bitmap-Länge %1", "bitmap length %1", "longueur du bitmap %1").arg(length));
     const qint32 w = header->Width, h = header->Height;
     const int bpp = header->BitsPerPixel;
     if (qint64(length) > s.bytesLeft())
-        throw StreamError(StreamError::Kind::Truncated, at, QStringLiteral("bitmap of %1 bytes").arg(length));
+        throw StreamError(StreamError::Kind::Truncated, at,
+                          Lang3("Bitmap von %1 Bytes", "bitmap of %1 bytes", "bitmap de %1 octets").arg(length));
     if (w < 0 || w > kMaxButtonSide || h < -kMaxButtonSide || h > kMaxButtonSide || offset > length)
-        throw bad(QStringLiteral("bitmap %1 x %2").arg(w).arg(h));
+        throw bad(Lang3("Bitmap %1 x %2", "bitmap %1 x %2", "bitmap %1 x %2").arg(w).arg(h));
     if (header->Compression == 0 && w > 0 && h != 0) {
         const qint64 stride = ((qint64(w) * bpp + 31) / 32) * 4;
         if (stride * std::abs(h) > qint64(length) - offset)
-            throw bad(QStringLiteral("bitmap pixels beyond its length"));
+            throw bad(Lang3("Bildpunkte des Bitmaps über seine Länge hinaus", "bitmap pixels beyond its length",
+                            "pixels du bitmap au-delà de sa longueur"));
     }
     QByteArray bytes(qsizetype(length), Qt::Uninitialized);
     r.readRaw(bytes.data(), length);
@@ -578,7 +578,7 @@ TBitmap ReadBitmapFileImage(StreamReader& r)
         return {};
     TBitmap bitmap = BitmapFromFileImage(bytes);
     if (bitmap.IsEmpty())
-        throw bad(QStringLiteral("unreadable bitmap"));
+        throw bad(Lang3("unlesbares Bitmap", "unreadable bitmap", "bitmap illisible"));
     return bitmap;
 }
 

@@ -30,7 +30,7 @@ void AssignAndRepaint(QWidget& widget, T& field, T value)
 
 // Fields of panel element streams: a raw byte code up to `max`, a side of
 // an element, a rim depth; a value outside raises StreamError(BadValue).
-int ReadByteCode(StreamReader& reader, int max, const char* what);
+int ReadByteCode(StreamReader& reader, int max, const QString& what);
 int ReadElementSide(StreamReader& reader);
 int ReadRimDepth(StreamReader& reader);
 

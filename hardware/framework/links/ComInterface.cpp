@@ -93,7 +93,8 @@ std::uint8_t readByteField(StreamReader& r)
     const qint64 at = r.stream().position();
     const std::int32_t v = r.readInteger();
     if (v < 0 || v > 255)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("format field %1").arg(v));
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          Lang3("Formatfeld %1", "format field %1", "champ de format %1").arg(v));
     return std::uint8_t(v);
 }
 
@@ -647,7 +648,7 @@ void TComInterface::readFromStream(StreamReader& r)
     qint64 at = r.stream().position();
     const std::int32_t mode = r.readInteger();
     if (mode < 0 || mode >= kComModes)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("mode %1").arg(mode));
+        throw StreamError(StreamError::Kind::BadValue, at, Lang3("Betriebsart %1", "mode %1", "mode %1").arg(mode));
     SetMode(mode);
     TSerialInterface::readFromStream(r);
     at = r.stream().position();
@@ -662,7 +663,8 @@ void TComInterface::readFromStream(StreamReader& r)
         at = r.stream().position();
         line[k] = r.readInteger();
         if (line[k] < 0 || line[k] >= lineItems[k])
-            throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("line setting %1").arg(line[k]));
+            throw StreamError(StreamError::Kind::BadValue, at,
+                              Lang3("Leitungseinstellung %1", "line setting %1", "paramètre de ligne %1").arg(line[k]));
     }
     const std::shared_ptr<TKavo> comm = GetComm();
     comm->SetBaudRate(BaudRateAt(line[0]));

@@ -324,11 +324,12 @@ void TLCD::readFromStream(StreamReader& r)
     TIOInterface::readFromStream(r);
     // The bus and the circuit's inputs are reached by pin index.
     if (ControlPort->PinCount() != TLCDControlPort::kPins || SelectPort->PinCount() < 8 || AnalogPort->PinCount() <= TLCDAnalogPort::kBacklightPin)
-        throw StreamError(StreamError::Kind::BadLength, start, QStringLiteral("LCD pins"));
+        throw StreamError(StreamError::Kind::BadLength, start, Lang3("LCD-Pins", "LCD pins", "broches LCD"));
     const qint64 at = r.stream().position();
     const std::int32_t type = r.readInteger();
     if (type < 0 || type > 255)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("display type %1").arg(type));
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          Lang3("Anzeigetyp %1", "display type %1", "type d´afficheur %1").arg(type));
     ControlPort->DisplayType = std::uint8_t(type);
     for (TLCDScreen& s : Screens)
         s.ReadFromStream(r);

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Format.h"
+#include "core/Globals.h"
 #include "core/Stream.h"
 #include "hardware/framework/IOPort.h"
 
@@ -242,7 +243,8 @@ void TInsert::ReadFromStream(StreamReader& r)
     const qint64 kindAt = r.stream().position();
     const std::int32_t kind = r.readInteger();
     if (kind < 0 || kind > 255)
-        throw StreamError(StreamError::Kind::BadValue, kindAt, QStringLiteral("insert kind %1").arg(kind));
+        throw StreamError(StreamError::Kind::BadValue, kindAt,
+                          Lang3("Art der Einfügung %1", "insert kind %1", "type d´insertion %1").arg(kind));
     Kind = std::uint8_t(kind);
     Text = r.readString();
     Channel = r.readInteger();
@@ -349,7 +351,8 @@ void TLCDScreen::ReadFromStream(StreamReader& r)
     const qint64 at = r.stream().position();
     const std::int32_t n = r.readInteger();
     if (n < 0 || n > r.stream().bytesLeft() / kSmallestInsertRecord)
-        throw StreamError(StreamError::Kind::BadLength, at, QStringLiteral("insert count %1").arg(n));
+        throw StreamError(StreamError::Kind::BadLength, at,
+                          Lang3("Anzahl der Einfügungen %1", "insert count %1", "nombre d´insertions %1").arg(n));
     std::vector<TInsert> read(static_cast<size_t>(n));
     for (TInsert& in : read)
         in.ReadFromStream(r);

@@ -1,5 +1,6 @@
 #include "hardware/framework/links/MidiInterface.h"
 
+#include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/PropertyDlg.h"
 #include "core/Stream.h"
@@ -247,7 +248,8 @@ void TMIDIInterface::readFromStream(StreamReader& r)
     qint64 at = r.stream().position();
     std::int32_t type = r.readInteger();
     if (type < 0 || type >= kMidiMessageTypes)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("MIDI message type %1").arg(type));
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          Lang3("MIDI-Nachrichtentyp %1", "MIDI message type %1", "type de message MIDI %1").arg(type));
     if (type != MessageType && m_kind != Kind::Thru) {
         // The port records belong to a port of the stored type.
         SetMessageType(type);

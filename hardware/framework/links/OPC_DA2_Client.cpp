@@ -1,6 +1,7 @@
 #include "hardware/framework/links/OPC_DA2_Client.h"
 
 #include "core/Clock.h"
+#include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/NumberConventions.h"
 #include "core/PropertyDlg.h"
@@ -70,7 +71,8 @@ void TOPC_DA2_Client::readFromStream(StreamReader& r)
     const qint64 at = r.stream().position();
     const std::int32_t n = r.readInteger();
     if (n < 0 || n > kMaxPortPins - 1)
-        throw StreamError(StreamError::Kind::BadLength, at, QStringLiteral("%1 OPC items").arg(n));
+        throw StreamError(StreamError::Kind::BadLength, at,
+                          Lang3("%1 OPC-Elemente", "%1 OPC items", "%1 éléments OPC").arg(n));
     Items.clear();
     for (std::int32_t i = 0; i < n; ++i)
         Items.append(r.readString());

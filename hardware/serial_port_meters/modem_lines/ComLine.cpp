@@ -161,7 +161,8 @@ void TOwnComInterface::SaveToIni(IniFile& ini, const QString& section)
 
 void TOwnComInterface::LoadFromIni(const IniFile& ini, const QString& section)
 {
-    if (const std::optional<int> com = ReadIniNumber(ini, section, QStringLiteral("COM")))
+    if (const std::optional<int> com =
+            ReadIniNumber(ini, section, QStringLiteral("COM"), 0, TSerialPortTable::kSize - 1))
         BaseAddress = std::uint16_t(*com);
     UpdateSubPorts();
 }

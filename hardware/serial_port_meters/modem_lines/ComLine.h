@@ -77,7 +77,9 @@ public:
     void SimStop() override;
     void getKonfigData() override;
     void SaveToIni(IniFile& ini, const QString& section) override;
-    // BaseAddress := "COM" (default 0), then UpdateSubPorts.
+    // BaseAddress := "COM", then UpdateSubPorts; a missing or unreadable
+    // "COM", or one outside 0..31, keeps the base address (ReadIniNumber
+    // reports the text).
     void LoadFromIni(const IniFile& ini, const QString& section) override;
 
     TComLine Line;

@@ -322,7 +322,8 @@ void TWettersensor::readFromStream(StreamReader& r)
     const qint64 at = r.stream().position();
     const std::int32_t code = r.readInteger();
     if (code < 0 || code > 255)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("sensor code %1").arg(code));
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          Lang3("Sensorcode %1", "sensor code %1", "code de capteur %1").arg(code));
     Port().SetSensorCode(code == 255 ? kRemoteControl : std::uint8_t(code));
     TSerialDevice::readFromStream(r);
 }

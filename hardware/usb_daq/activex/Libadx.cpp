@@ -257,7 +257,8 @@ void TBMC_LIBADX::readFromStream(StreamReader& reader)
     const qint64 at = reader.stream().position();
     const std::int32_t function = reader.readInteger();
     if (function < 0 || function >= kLibadxFunctions)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("LIBADX function %1").arg(function));
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          Lang3("LIBADX-Funktion %1", "LIBADX function %1", "fonction LIBADX %1").arg(function));
     m_port->SetFunction(LibadxFunction(function));
     m_port->Index = reader.readInteger();
     m_port->Range = reader.readInteger();

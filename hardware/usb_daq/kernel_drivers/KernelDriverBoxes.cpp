@@ -127,20 +127,32 @@ TSerai812_USB::~TSerai812_USB() = default;
 std::optional<QByteArray> TSerai812_USB::FirmwareImage() const
 {
     const QString path = SeraiUsbSettings().FirmwareFile[PortCOutput ? 1 : 0];
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    const QString shown = QDir::toNativeSeparators(path);
+    const auto refuse = [this](const QString& text) {
+        showMessage(text, Msg::Icon::Warning, Msg::OkOnly, Name);
         return std::nullopt;
+    };
+    QFile file(path);
+    if (!file.exists())
+        return refuse(Lang3("Die Firmware-Datei %1 fehlt; es wird keine Firmware geladen.",
+                            "The firmware file %1 is missing; no firmware is downloaded.",
+                            "Le fichier de firmware %1 est introuvable ; aucun firmware n'est chargé.")
+                          .arg(shown));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return refuse(Lang3("Die Firmware-Datei %1 kann nicht gelesen werden und wird nicht geladen.",
+                            "The firmware file %1 cannot be read and is not downloaded.",
+                            "Le fichier de firmware %1 ne peut pas être lu et n'est pas chargé.")
+                          .arg(shown));
     QStringList records;
     QTextStream text(&file);
     while (!text.atEnd())
         records << text.readLine();
     TIntelHexResult firmware = ParseIntelHex(records);
     if (!firmware.Image)
-        showMessage(Lang3("Die Firmware-Datei %1 ist beschädigt und wird nicht geladen: %2.",
-                          "The firmware file %1 is damaged and is not downloaded: %2.",
-                          "Le fichier de firmware %1 est endommagé et n'est pas chargé : %2.")
-                        .arg(QDir::toNativeSeparators(path), firmware.Error),
-                    Msg::Icon::Warning, Msg::OkOnly, Name);
+        return refuse(Lang3("Die Firmware-Datei %1 ist beschädigt und wird nicht geladen: %2.",
+                            "The firmware file %1 is damaged and is not downloaded: %2.",
+                            "Le fichier de firmware %1 est endommagé et n'est pas chargé : %2.")
+                          .arg(shown, firmware.Error));
     return std::move(firmware.Image);
 }
 

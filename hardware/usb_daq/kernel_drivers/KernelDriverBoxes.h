@@ -8,9 +8,9 @@
 // The firmware is the device maker's program in two variants (port C as
 // inputs or as outputs), read as Intel HEX files from the Settings folder;
 // the vendor and product id are settings there too (SeraiUsbSettings).
-// Without a firmware file, with a refused one (reported at the start), or
-// without a device, the box is absent: nothing is sent and the pins keep
-// their values.
+// Without a firmware file or with a refused one (both reported at the
+// start), or without a device, the box is absent: nothing is sent and the
+// pins keep their values.
 //
 // TCompulab_USB: the CompuLAB USB; its driver's calls go through the
 // CompuLAB bus, which the program does not have (the box is absent).
@@ -128,8 +128,8 @@ public:
     // firmware variant with it, then BuildPinList.
     void SetPortCOutput(bool out);
     // The firmware image of the present variant; empty when the file is
-    // missing or refused (a refused file is reported, naming the file and
-    // the line).
+    // missing, unreadable or refused, each reported naming the file (a
+    // refused one also the line).
     std::optional<QByteArray> FirmwareImage() const;
 
     bool PortCOutput = false;

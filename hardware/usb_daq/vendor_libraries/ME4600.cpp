@@ -115,7 +115,8 @@ void TME4600AInPort::readFromStream(StreamReader& r)
     const qint64 at = r.stream().position();
     TAInPort::readFromStream(r);
     if (PinCount() < 1 || PinCount() > kMaxChannels)
-        throw StreamError(StreamError::Kind::BadLength, at, QStringLiteral("ME-4600 channels %1").arg(PinCount()));
+        throw StreamError(StreamError::Kind::BadLength, at,
+                          Lang3("ME-4600-Kanäle %1", "ME-4600 channels %1", "canaux ME-4600 %1").arg(PinCount()));
 }
 
 // ------------------------------------------------------------ analog outputs
@@ -136,7 +137,8 @@ void TME4600AOutPort::readFromStream(StreamReader& r)
     TAOutPort::readFromStream(r);
     // The card has four outputs; no other channel is ever sent to it.
     if (PinCount() != 4)
-        throw StreamError(StreamError::Kind::BadLength, at, QStringLiteral("ME-4600 outputs %1").arg(PinCount()));
+        throw StreamError(StreamError::Kind::BadLength, at,
+                          Lang3("ME-4600-Ausgänge %1", "ME-4600 outputs %1", "sorties ME-4600 %1").arg(PinCount()));
 }
 
 void TME4600AOutPort::SimStart()
@@ -233,7 +235,8 @@ void TME4600DPort::readFromStream(StreamReader& r)
     const qint64 at = r.stream().position();
     const std::int32_t direction = r.readInteger();
     if (direction < 0 || direction > 0xFF)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("port direction %1").arg(direction));
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          Lang3("Portrichtung %1", "port direction %1", "direction du port %1").arg(direction));
     SetDirection(std::uint8_t(direction));
 }
 

@@ -42,12 +42,12 @@ int within(int index, int count)
 }
 
 // A stored setting, refused outside 0..count-1.
-std::int32_t readSetting(StreamReader& r, int count, const char* what)
+std::int32_t readSetting(StreamReader& r, int count, const QString& what)
 {
     const qint64 at = r.stream().position();
     const std::int32_t value = r.readInteger();
     if (value < 0 || value >= count)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(value));
+        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("%1 %2").arg(what).arg(value));
     return value;
 }
 
@@ -201,10 +201,10 @@ void TME8254::writeToStream(StreamWriter& w)
 void TME8254::readFromStream(StreamReader& r)
 {
     TIOInterface::readFromStream(r);
-    CardType = ME8254Card(readSetting(r, 3, "card type"));
-    CounterNo = readSetting(r, kCounters, "counter");
-    Mode = std::uint8_t(readSetting(r, kModes, "mode"));
-    Source = std::uint8_t(readSetting(r, kSources, "source"));
+    CardType = ME8254Card(readSetting(r, 3, Lang3("Kartentyp", "card type", "type de carte")));
+    CounterNo = readSetting(r, kCounters, Lang3("Zähler", "counter", "compteur"));
+    Mode = std::uint8_t(readSetting(r, kModes, Lang3("Betriebsart", "mode", "mode")));
+    Source = std::uint8_t(readSetting(r, kSources, Lang3("Quelle", "source", "source")));
     // The registers' base addresses stay as stored.
     copySettings();
 }

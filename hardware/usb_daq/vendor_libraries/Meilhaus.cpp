@@ -90,7 +90,8 @@ void TMEDIOPort::readFromStream(StreamReader& r)
     const QString letter = r.readString();
     const int i = letter.size() == 1 ? letter[0].unicode() - u'A' : -1;
     if (i < 0 || i >= LetterCount())
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("port letter ") + letter);
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          Lang3("Portbuchstabe %1", "port letter %1", "lettre de port %1").arg(letter));
     PortLetter = char('A' + i);
     Name = QString::fromLatin1(m_card) + QStringLiteral(" Port ") + QLatin1Char(PortLetter);
 }
@@ -223,7 +224,8 @@ void TME8100DIOPort::readFromStream(StreamReader& r)
     const qint64 at = r.stream().position();
     const std::int32_t mode = r.readInteger();
     if (mode != 0 && mode != 1)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("sink/source mode %1").arg(mode));
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          Lang3("Sink/Source-Betrieb %1", "sink/source mode %1", "mode sink/source %1").arg(mode));
     SinkSource = std::uint8_t(mode);
 }
 

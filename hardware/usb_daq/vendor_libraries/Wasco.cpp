@@ -1,5 +1,6 @@
 #include "hardware/usb_daq/vendor_libraries/Wasco.h"
 
+#include "core/Globals.h"
 #include "hardware/framework/PinEdit.h"
 
 #include "core/Clock.h"
@@ -306,11 +307,13 @@ void TWasco::readFromStream(StreamReader& r)
     qint64 at = r.stream().position();
     const std::int32_t function = r.readInteger();
     if (function < 0 || function >= kFunctions)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("WASCO function %1").arg(function));
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          Lang3("WASCO-Funktion %1", "WASCO function %1", "fonction WASCO %1").arg(function));
     at = r.stream().position();
     const std::int32_t index = r.readInteger();
     if (index < 0 || index > 0xFF)
-        throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("WASCO register %1").arg(index));
+        throw StreamError(StreamError::Kind::BadValue, at,
+                          Lang3("WASCO-Register %1", "WASCO register %1", "registre WASCO %1").arg(index));
     Port->TakeFunction(std::uint8_t(function));
     Port->RegisterIndex = std::uint8_t(index);
     BuildPinList();

@@ -488,6 +488,39 @@ TEST(PortRecord, ARecordWithoutVersionTakesDefaultsAndTheDirectionOfItsPort)
     }
 }
 
+// A port record written field by field, with at most one pin (version 1
+// when its description ends in "^1").
+QByteArray PortRecord(const QString& name, std::int32_t base, std::int32_t count, const QString& pin,
+                      std::int32_t pinIndex = 0, std::int32_t rawMax = 255, std::int32_t spare = 0)
+{
+    ByteStream s;
+    StreamWriter w(s);
+    w.writeString(name);
+    w.writeInteger(base);
+    w.writeBoolean(false);
+    w.writeInteger(count);
+    for (int i = 0; i < std::min(count, 1); ++i) {
+        w.writeString(pin);
+        w.writeString(QStringLiteral("K"));
+        w.writeInteger(0);
+        w.writeInteger(pinIndex);
+        w.writeFloat(0);
+        w.writeFloat(5);
+        w.writeBoolean(false);
+        w.writeFloat(0);
+        w.writeInteger(0);
+        w.writeInteger(rawMax);
+        w.writeFloat(1);
+        w.writeFloat(0);
+        w.writeInteger(0);  // output flag
+        for (int k = 0; k < 3; ++k)
+            w.writeInteger(spare);
+        for (int k = 0; k < kPinConfigWords; ++k)
+            w.writeInteger(0);
+    }
+    return s.data();
+}
+
 TEST(PortRecord, DamagedRecordsFailTheLoadCleanly)
 {
     TAOutPort good;
@@ -501,48 +534,22 @@ TEST(PortRecord, DamagedRecordsFailTheLoadCleanly)
     }
 
     // Garbled fields.
-    const auto record = [](const QString& name, std::int32_t base, std::int32_t count, const QString& pin,
-                           std::int32_t pinIndex, std::int32_t rawMax) {
-        ByteStream s;
-        StreamWriter w(s);
-        w.writeString(name);
-        w.writeInteger(base);
-        w.writeBoolean(false);
-        w.writeInteger(count);
-        for (int i = 0; i < std::min(count, 1); ++i) {
-            w.writeString(pin);
-            w.writeString(QStringLiteral("K"));
-            w.writeInteger(0);
-            w.writeInteger(pinIndex);
-            w.writeFloat(0);
-            w.writeFloat(5);
-            w.writeBoolean(false);
-            w.writeFloat(0);
-            w.writeInteger(0);
-            w.writeInteger(rawMax);
-            w.writeFloat(1);
-            w.writeFloat(0);
-            for (int k = 0; k < 4 + kPinConfigWords; ++k)
-                w.writeInteger(0);
-        }
-        return s.data();
-    };
     const QString ok = QStringLiteral("K^1");
     const struct {
         QByteArray data;
         StreamError::Kind kind;
         const char* what;
     } cases[] = {
-        {record(QStringLiteral("P^x"), 0, 1, ok, 0, 255), StreamError::Kind::BadValue, "port version"},
-        {record(QStringLiteral("P^"), 0, 1, ok, 0, 255), StreamError::Kind::BadValue, "empty version"},
-        {record(QStringLiteral("P^1"), 0, 1, QStringLiteral("K^1a"), 0, 255), StreamError::Kind::BadValue,
+        {PortRecord(QStringLiteral("P^x"), 0, 1, ok, 0, 255), StreamError::Kind::BadValue, "port version"},
+        {PortRecord(QStringLiteral("P^"), 0, 1, ok, 0, 255), StreamError::Kind::BadValue, "empty version"},
+        {PortRecord(QStringLiteral("P^1"), 0, 1, QStringLiteral("K^1a"), 0, 255), StreamError::Kind::BadValue,
          "pin version"},
-        {record(QStringLiteral("P^1"), 70000, 1, ok, 0, 255), StreamError::Kind::BadValue, "base address"},
-        {record(QStringLiteral("P^1"), 0, -1, ok, 0, 255), StreamError::Kind::BadLength, "negative count"},
-        {record(QStringLiteral("P^1"), 0, 5, ok, 0, 255), StreamError::Kind::BadLength, "count beyond the data"},
-        {record(QStringLiteral("P^1"), 0, 100000, ok, 0, 255), StreamError::Kind::BadLength, "huge count"},
-        {record(QStringLiteral("P^1"), 0, 1, ok, -1, 255), StreamError::Kind::BadValue, "negative pin index"},
-        {record(QStringLiteral("P^1"), 0, 1, ok, 0, 65536), StreamError::Kind::BadValue, "raw maximum"},
+        {PortRecord(QStringLiteral("P^1"), 70000, 1, ok, 0, 255), StreamError::Kind::BadValue, "base address"},
+        {PortRecord(QStringLiteral("P^1"), 0, -1, ok, 0, 255), StreamError::Kind::BadLength, "negative count"},
+        {PortRecord(QStringLiteral("P^1"), 0, 5, ok, 0, 255), StreamError::Kind::BadLength, "count beyond the data"},
+        {PortRecord(QStringLiteral("P^1"), 0, 100000, ok, 0, 255), StreamError::Kind::BadLength, "huge count"},
+        {PortRecord(QStringLiteral("P^1"), 0, 1, ok, -1, 255), StreamError::Kind::BadValue, "negative pin index"},
+        {PortRecord(QStringLiteral("P^1"), 0, 1, ok, 0, 65536), StreamError::Kind::BadValue, "raw maximum"},
     };
     for (const auto& c : cases) {
         TAOutPort port;
@@ -551,6 +558,42 @@ TEST(PortRecord, DamagedRecordsFailTheLoadCleanly)
             ADD_FAILURE() << c.what;
         } catch (const StreamError& e) {
             EXPECT_EQ(e.kind(), c.kind) << c.what;
+        }
+    }
+}
+
+// What is wrong is named in the user's language after the byte where it
+// lies, in the words of the message around it.
+TEST(PortRecord, DamageIsNamedInTheUsersLanguage)
+{
+    const QString ok = QStringLiteral("K^1");
+    const struct {
+        QByteArray data;
+        const char* detail[3];
+    } cases[] = {
+        {PortRecord(QStringLiteral("P^1"), 0, 5, ok), {"Pinanzahl 5", "pin count 5", "nombre de broches 5"}},
+        {PortRecord(QStringLiteral("P^1"), 0, 1, ok, 0, 255, -28),
+         {"Reservebyte -28", "spare byte -28", "octet de réserve -28"}},
+        {PortRecord(QStringLiteral("P^1"), 70000, 1, ok),
+         {"Basisadresse 70000", "base address 70000", "adresse de base 70000"}},
+        {PortRecord(QStringLiteral("P^x"), 0, 1, ok),
+         {"Satzversion \"x\"", "record version \"x\"", "version d´enregistrement \"x\""}},
+    };
+    const char* const damaged[3] = {"Die Datei ist beschädigt", "The file is damaged", "Le fichier est endommagé"};
+    for (const auto& c : cases) {
+        for (std::uint8_t l = 0; l < 3; ++l) {
+            const ScopedLanguage language(l);
+            TAOutPort port;
+            try {
+                ReadRecord(port, c.data);
+                ADD_FAILURE() << c.detail[1];
+            } catch (const StreamError& e) {
+                const QString text = e.message();
+                EXPECT_TRUE(text.startsWith(QString::fromUtf8(damaged[l]))) << text.toStdString();
+                EXPECT_TRUE(text.contains(QStringLiteral(" %1.").arg(e.offset()))) << text.toStdString();
+                EXPECT_TRUE(text.endsWith(QStringLiteral("\n(%1)").arg(QString::fromUtf8(c.detail[l]))))
+                    << text.toStdString();
+            }
         }
     }
 }

@@ -238,7 +238,7 @@ TEST_F(SerialSettings, ConnectionSettingsKeepNameAndComOnly)
     EXPECT_EQ(b.COM, 25);  // the port the project stored
 }
 
-TEST_F(SerialSettings, AMissingOrUnreadableComKeepsThePortAndABadLineIsReportedOnce)
+TEST_F(SerialSettings, AMissingUnreadableOrOutOfRangeComKeepsThePortAndABadLineIsReportedOnce)
 {
     const struct {
         const char* section;
@@ -248,6 +248,8 @@ TEST_F(SerialSettings, AMissingOrUnreadableComKeepsThePortAndABadLineIsReportedO
     } cases[] = {
         {"HW1", "7", 7, false},     {"HW2", "$0A", 10, false}, {"HW3", nullptr, 25, false},
         {"HW4", "", 25, false},     {"HW5", "COM3", 25, true}, {"HW6", "2x", 25, true},
+        {"HW7", "0", 0, false},     {"HW8", "31", 31, false},  {"HW9", "-5", 25, true},
+        {"HW10", "32", 25, true},   {"HW11", "$FFFF", 25, true},
     };
     for (const auto& c : cases) {
         const QString section = QString::fromLatin1(c.section);

@@ -150,6 +150,42 @@ TEST_F(ComLines, TheConnectionSettingsKeepNameAndComNumber)
     }
 }
 
+// A "COM" that is no number or no COM number 0..31 is reported, naming the
+// file, the section and the line, and the port the project stored stays.
+TEST_F(ComLines, AComThatIsNoComNumberIsReportedAndThePortStays)
+{
+    const struct {
+        const char* text;
+        int com;
+        const char* reason;  // nullptr: taken without a word
+    } cases[] = {
+        {"0", 0, nullptr},
+        {"31", 31, nullptr},
+        {"abc", 7, "ist keine Zahl"},
+        {"-5", 7, "liegt nicht zwischen 0 und 31"},
+        {"32", 7, "liegt nicht zwischen 0 und 31"},
+        {"65536", 7, "liegt nicht zwischen 0 und 31"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        IniFile ini;
+        ini.writeString(QStringLiteral("1.COM1"), QStringLiteral("COM"), QString::fromLatin1(c.text));
+        RecordingMessages messages;
+        TCOM_D com;
+        com.BaseAddress = 7;
+        com.LoadFromIni(ini, QStringLiteral("1.COM1"));
+        EXPECT_EQ(com.BaseAddress, c.com);
+        EXPECT_EQ(com.SubPort(0).BaseAddress, c.com);
+        ASSERT_EQ(messages.entries().size(), c.reason ? 1u : 0u);
+        if (c.reason) {
+            const QString text = messages.entries()[0].text;
+            EXPECT_TRUE(text.contains(QStringLiteral("[1.COM1]: \"COM=%1\" %2").arg(QLatin1String(c.text),
+                                                                                  QString::fromUtf8(c.reason))))
+                << text.toStdString();
+        }
+    }
+}
+
 TEST_F(ComLines, WithoutAPortNoLineChangesAndTheInputsStay)
 {
     TCOM_D com;

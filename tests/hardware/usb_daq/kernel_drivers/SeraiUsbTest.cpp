@@ -138,24 +138,35 @@ TEST_F(SeraiUsb, AbsentBoxSendsNothingAndKeepsPins)
     }
 }
 
-TEST_F(SeraiUsb, DamagedFirmwareIsReportedAndNothingDownloaded)
+TEST_F(SeraiUsb, MissingOrDamagedFirmwareIsReportedAndNothingDownloaded)
 {
+    const auto records = [](QStringList lines) {
+        return [lines](SeraiUsb& t) { t.WriteSettingsFile(QStringLiteral("SERAI812USB_IN.HEX"), lines); };
+    };
     const struct {
         const char* what;
-        QStringList records;
-        const char* line;
+        std::function<void(SeraiUsb&)> arrange;
+        const char* reason;
     } cases[] = {
-        {"a flipped digit", {QStringLiteral(":03000000020013F8"), QStringLiteral(":00000001FF")}, "line 1"},
-        {"a broken checksum", {QStringLiteral(":03000000020003F8"), QStringLiteral(":0100040012E8"), QStringLiteral(":00000001FF")},
+        {"a flipped digit", records({QStringLiteral(":03000000020013F8"), QStringLiteral(":00000001FF")}), "line 1"},
+        {"a broken checksum",
+         records({QStringLiteral(":03000000020003F8"), QStringLiteral(":0100040012E8"), QStringLiteral(":00000001FF")}),
          "line 2"},
-        {"no end record", {QStringLiteral(":03000000020003F8")}, "end record"},
+        {"no end record", records({QStringLiteral(":03000000020003F8")}), "end record"},
+        {"no file", [](SeraiUsb& t) { t.RemoveSettingsFile(QStringLiteral("SERAI812USB_IN.HEX")); }, "is missing"},
+        {"a folder of its name (last: no file can be written there again)",
+         [](SeraiUsb& t) {
+             t.RemoveSettingsFile(QStringLiteral("SERAI812USB_IN.HEX"));
+             ASSERT_TRUE(QDir(t.m_dir.path()).mkpath(QStringLiteral("Settings/SERAI812USB_IN.HEX")));
+         },
+         "cannot be read"},
     };
     const auto language = Language;
     Language = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Reset();
-        WriteSettingsFile(QStringLiteral("SERAI812USB_IN.HEX"), c.records);
+        c.arrange(*this);
         RecordingMessages messages;
         box.SimStart();
         box.SimStop();
@@ -164,7 +175,7 @@ TEST_F(SeraiUsb, DamagedFirmwareIsReportedAndNothingDownloaded)
         ASSERT_EQ(messages.entries().size(), 1u);
         const QString text = messages.entries()[0].text;
         EXPECT_TRUE(text.contains(QLatin1String("SERAI812USB_IN.HEX"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QLatin1String(c.line))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.reason))) << text.toStdString();
     }
     Language = language;
 }
