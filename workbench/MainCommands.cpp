@@ -375,7 +375,6 @@ void TForm1::ShowHintAt(const QString& text, QPoint cursor)
     m_hintBox->move(x, y);
     m_hintBox->show();
     m_hintBox->raise();
-    update();
 }
 
 void TForm1::HideHint()
