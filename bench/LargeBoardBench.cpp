@@ -10,14 +10,20 @@
 // neighbour; beside DrawWireFloor, the same on a board of 10 gates.
 //
 // MovePress/N, MoveStep/N, MoveRelease/N: moving one wired gate with the
-// mouse on a board of N such gates (1,000, 5,000, 20,000) in select mode
-// at the default zoom, with a view that paints what the board invalidates
-// when the board asks it to update and after the release (as the widget
-// would, within the visible area around the gate): the press that grips
-// the gate, each of the two steps of a grid step to the right (the first
-// one detaches the gate from its wires), and the release that lays the
-// rubber bands as wires and joins them. The next move takes the gate back. Beside each, the same move of the same gate
-// on a board of only its neighbours (nine gates: MovePressFloor, ...).
+// mouse in the program: its main window (with its front panel window) shows
+// the project of N such gates (1,000, 5,000, 20,000) in select mode at the
+// default zoom, the mouse events reach the board's widget and each phase
+// ends when the program has handled what it posted (the repaint of the
+// widget): the press that grips the gate, each of the two steps of a grid
+// step to the right (the first one detaches the gate from its wires), and
+// the release that lays the rubber bands as wires and joins them, after
+// which the main window's commands follow the board (the command table's
+// rules). The next move takes the gate back. Beside each, the same move of
+// the same gate on a board of only its neighbours (nine gates:
+// MovePressFloor, ...), timed next to it. Each figure has the machine's
+// load (over the last minute) beside it. The program's files are those
+// beside the built program; a question whether to save the circuit is
+// answered No.
 //
 // The gates stand in a square grid 300 board units apart, each with its
 // two inputs wired to the output of its left neighbour (the first of each
@@ -33,15 +39,27 @@
 #include "core/ProjectFile.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
-#include "core/BoardView.h"
+#include "core/Messages.h"
+#include "core/PanelWindow.h"
+#include "core/ui/PlatineView.h"
+#include "core/ui/ScrollBoxEx.h"
+#include "frontpanel/window/Frontplatte.h"
+#include "workbench/ClassCatalogue.h"
+#include "workbench/Main.h"
+#include "workbench/MacroPages.h"
+#include "workbench/RunLoop.h"
+#include "workbench/Services.h"
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
+#include <QApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <map>
 #include <string>
@@ -208,76 +226,94 @@ void DrawWireFloor(benchmark::State& state) { drawWires(state, 10); }
 BENCHMARK(DrawWire)->Arg(1000)->Arg(5000)->Arg(20000)->Iterations(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrawWireFloor)->Iterations(400)->Unit(benchmark::kMicrosecond);
 
-// A view that keeps what the board invalidates and paints it (in board
-// units, into a picture of those pixels) when asked to update.
-class PaintingView : public TBoardView {
+// Every question of the program (whether to save the circuit before the
+// next project is loaded) is answered No.
+class AnswerNo final : public MessageService {
 public:
-    explicit PaintingView(TPlatine& board) : m_board(board) {}
-    void InvalidateBoard(const TRect& r) override { m_dirty = m_any ? m_dirty.United(r) : r; m_any = true; }
-    void RepaintAll() override { InvalidateBoard({0, 0, m_board.BoardWidth, m_board.BoardHeight}); }
-    void UpdateNow() override
-    {
-        if (!m_any)
-            return;
-        m_any = false;
-        const QRect pixels = m_board.BoardToScreen(m_dirty).intersected(QRect(m_board.Scroll(), ClientSize()));
-        if (pixels.isEmpty())
-            return;
-        QImage img(pixels.size(), QImage::Format_RGB32);
-        QPainter p(&img);
-        p.translate(-pixels.topLeft());
-        p.setClipRect(pixels);
-        m_board.Paint(p, pixels);
-    }
-    void GeometryChanged() override {}
-    QImage* OverlayCanvas() override { return nullptr; }
-    void OverlayChanged(const QRect&) override {}
-    void SetCursorShape(TBoardCursor) override {}
-    void ConfineCursor(bool) override {}
-    void MoveCursor(QPoint) override {}
-    std::optional<QPoint> CursorPos() const override { return std::nullopt; }
-    QSize ClientSize() const override { return {1600, 1000}; }
-    bool IsShowing() const override { return true; }
-    void BoardDestroyed() override {}
-
-private:
-    TPlatine& m_board;
-    TRect m_dirty;
-    bool m_any = false;
+    int show(const QString&, const QString&, Msg::Icon, Msg::Buttons) override { return Msg::No; }
 };
 
-// A board of gates with its view, the gate that moves (the second of the
-// second row: wired from its left neighbour, wiring its right one) and the
-// direction of the next move.
-struct MoveBoard {
-    TPlatine Board;
-    PaintingView View{Board};
+// The program's main window and front panel window as the program makes
+// them, beside the built program (its settings and library files), showing
+// the project of a board of gates at the default zoom around the gate that
+// moves (the second of the second row: wired from its left neighbour,
+// wiring its right one), and the direction of the next move.
+class MoveProgram {
+public:
+    MoveProgram()
+    {
+        MessageService::install(&m_answers);
+        TWorkbenchSetup setup;
+        setup.ProgramFile = QStringLiteral(QX_PROGRAM_FILE);
+        AddWorkbenchServices(setup.Services);
+        m_form = std::make_unique<TForm1>(std::move(setup));
+        m_form->SetFrontPanel(&m_panel);
+        SetFrontPanelWindow(&m_panel);
+        m_form->FormShow();
+    }
+    ~MoveProgram()
+    {
+        SetFrontPanelWindow(nullptr);
+        m_form->SetFrontPanel(nullptr);
+        m_form.reset();
+        MessageService::install(nullptr);
+    }
+
+    // The project of that many gates loaded (once in turn) and shown; false
+    // when the program refused it.
+    bool Show(int gates)
+    {
+        if (gates == m_gates)
+            return true;
+        m_gates = -1;
+        const QString file = m_folder.filePath(QStringLiteral("gates%1.prj").arg(gates));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(projectOf(gates)) != projectOf(gates).size())
+            return false;
+        out.close();
+        if (!m_form->LoadProject(file))
+            return false;
+        TPlatine& board = Board();
+        Gate = nullptr;
+        int n = 0;
+        for (const auto& o : board.Objects())
+            if (auto* c = dynamic_cast<TIOBauteil*>(o.get()); c && n++ == perRow(gates) + 1)
+                Gate = c;
+        if (!Gate)
+            return false;
+        board.SetZoom(kDefaultZoom);
+        // Scrolled as the user scrolls: the gate in the middle of the view.
+        const QPoint at = board.BoardToScreen(QPoint(Gate->X, Gate->Y));
+        const QSize client = View().ClientSize();
+        View().ScrollBox()->horizontalScrollBar()->setValue(at.x() - client.width() / 2);
+        View().ScrollBox()->verticalScrollBar()->setValue(at.y() - client.height() / 2);
+        QCoreApplication::processEvents();
+        m_gates = gates;
+        return true;
+    }
+    TPlatine& Board() const { return *m_form->CurrentBoard(); }
+    TPlatineView& View() const { return m_form->Pages().View(); }
+    // The mouse event reaches the board's widget, and the program handles
+    // what it posted (the repaint) before the next one.
+    void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pixel)
+    {
+        QMouseEvent e(type, QPointF(pixel), QPointF(View().mapToGlobal(pixel)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&View(), &e);
+        QCoreApplication::processEvents();
+    }
+
     TIOBauteil* Gate = nullptr;
     int Direction = 1;
 
-    explicit MoveBoard(int gates)
-    {
-        const std::vector<TIOBauteil*> made = buildGates(Board, gates);
-        Gate = made[size_t(perRow(gates) + 1)];
-        Board.SetView(&View);
-        Board.SetMode(TBoardMode::Select);
-        Board.SetZoom(5.0);
-        const QPoint at = Board.BoardToScreen(QPoint(Gate->X, Gate->Y));
-        Board.SetScroll(QPoint(std::max(0, at.x() - 800), std::max(0, at.y() - 500)));
-        Board.Repaint();
-        View.UpdateNow();
-    }
-    ~MoveBoard() { Board.SetView(nullptr); }
+private:
+    AnswerNo m_answers;
+    TFrontplatte m_panel;
+    std::unique_ptr<TForm1> m_form;
+    QTemporaryDir m_folder;
+    int m_gates = -1;
 };
 
-MoveBoard& moveBoard(int gates)
-{
-    static std::map<int, std::unique_ptr<MoveBoard>> made;
-    auto& b = made[gates];
-    if (!b)
-        b = std::make_unique<MoveBoard>(gates);
-    return *b;
-}
+std::unique_ptr<MoveProgram> g_program;
 
 enum class MovePhase { Press, Step, Release };
 constexpr int kMoveSteps = 2;
@@ -285,8 +321,16 @@ constexpr int kMoveSteps = 2;
 // One move of the gate, timing the phase (a step: their mean).
 void moveGate(benchmark::State& state, int gates, MovePhase phase)
 {
-    MoveBoard& m = moveBoard(gates);
-    TPlatine& board = m.Board;
+    if (refused(state, gates))
+        return;
+    if (!g_program)
+        g_program = std::make_unique<MoveProgram>();
+    MoveProgram& m = *g_program;
+    if (!m.Show(gates)) {
+        state.SkipWithError("the program did not show the project");
+        return;
+    }
+    TPlatine& board = m.Board();
     using Clock = std::chrono::steady_clock;
     const int objects = board.ObjectCount();
     for (auto _ : state) {
@@ -295,19 +339,18 @@ void moveGate(benchmark::State& state, int gates, MovePhase phase)
         const QPoint step(board.Grid * m.Direction, 0);
         m.Direction = -m.Direction;
         auto t0 = Clock::now();
-        board.MouseDown(Qt::LeftButton, {}, board.BoardToScreen(grip));
+        m.Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, board.BoardToScreen(grip));
         auto t1 = Clock::now();
         double seconds = std::chrono::duration<double>(t1 - t0).count();
         double steps = 0;
         for (int k = 1; k <= kMoveSteps; ++k) {
             t0 = Clock::now();
-            board.MouseMove({}, board.BoardToScreen(grip + step * k));
+            m.Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, board.BoardToScreen(grip + step * k));
             t1 = Clock::now();
             steps += std::chrono::duration<double>(t1 - t0).count();
         }
         t0 = Clock::now();
-        board.MouseUp(Qt::LeftButton, {}, board.BoardToScreen(grip + step * kMoveSteps));
-        m.View.UpdateNow();
+        m.Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, board.BoardToScreen(grip + step * kMoveSteps));
         t1 = Clock::now();
         if (phase == MovePhase::Step)
             seconds = steps / kMoveSteps;
@@ -321,6 +364,10 @@ void moveGate(benchmark::State& state, int gates, MovePhase phase)
     }
     state.counters["objects"] = objects;
     state.counters["objects_after"] = board.ObjectCount();
+    // The machine's load over the last minute, beside each figure.
+    double load = 0;
+    if (getloadavg(&load, 1) == 1)
+        state.counters["load"] = load;
 }
 
 constexpr int kNeighbours = 9;
@@ -342,10 +389,10 @@ void moveFloor(benchmark::internal::Benchmark* b)
     b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.3);
 }
 BENCHMARK(MovePress)->Apply(moveSizes);
-BENCHMARK(MoveStep)->Apply(moveSizes);
-BENCHMARK(MoveRelease)->Apply(moveSizes);
 BENCHMARK(MovePressFloor)->Apply(moveFloor);
+BENCHMARK(MoveStep)->Apply(moveSizes);
 BENCHMARK(MoveStepFloor)->Apply(moveFloor);
+BENCHMARK(MoveRelease)->Apply(moveSizes);
 BENCHMARK(MoveReleaseFloor)->Apply(moveFloor);
 
 void sizes(benchmark::internal::Benchmark* b)
@@ -363,10 +410,19 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    RegisterFamilies(BoardObjectClasses());
+    ChooseFastEventDispatcher();
+    QApplication app(argc, argv);
+    // The offscreen platform cannot confine the mouse to the view nor size
+    // and raise windows: no need to say so at every press and every load.
+    static const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (!text.startsWith(QLatin1String("This plugin does not support")))
+                previous(type, context, text);
+        });
+    RegisterProgramClasses(InstallFamilies);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_program.reset();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "core/Bauteil.h"
 
+#include "core/Schaltung.h"
 #include "core/Stream.h"
 
 #include <cmath>
@@ -11,7 +12,11 @@ void TBauteil::Paint(QPainter&) {}
 
 void TBauteil::SetSelected(bool selected)
 {
+    if (m_selected == selected)
+        return;
     m_selected = selected;
+    if (m_listedOn)
+        m_listedOn->selectionChanged(*this);
 }
 
 bool TBauteil::HitTest(QPoint, const QTransform&) const

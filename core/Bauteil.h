@@ -50,6 +50,7 @@ public:
 
     // Draw in board units; nothing in the base.
     virtual void Paint(QPainter& painter);
+    // The board that lists the object keeps count of its selection.
     virtual void SetSelected(bool selected);
     virtual bool GetSelected() const { return m_selected; }
     // Whether the point (device pixels) hits the object; false in the base.
@@ -115,7 +116,11 @@ public:
     int HelpContext = 0;
 
 private:
+    friend class TPlatine;
     bool m_selected = false;
+    // The board whose list holds the object; none before it is appended and
+    // after it was taken out.
+    TPlatine* m_listedOn = nullptr;
 };
 
 // The file version of the in-memory copy that applies one object's settings

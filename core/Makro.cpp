@@ -143,8 +143,18 @@ TPlatine& TMakro::CreateInnerBoard(TPlatine& holder)
     inner->RootBoard = holder.RootBoard ? holder.RootBoard : &holder;
     inner->CopyStream = holder.CopyStream;
     inner->Palette = holder.Palette;
+    // Its owner answers its events as it answers the holder's: shown as a
+    // page, it is edited as the holder is.
     inner->OnNeuesBauteil = holder.OnNeuesBauteil;
     inner->OnEntferneBauteil = holder.OnEntferneBauteil;
+    inner->OnAktTools = holder.OnAktTools;
+    inner->OnSelectionChange = holder.OnSelectionChange;
+    TBoardEditor& editor = inner->Editor();
+    const TBoardEditor& outer = holder.Editor();
+    editor.OnChange = outer.OnChange;
+    editor.OnPopupRequest = outer.OnPopupRequest;
+    editor.OnModeChange = outer.OnModeChange;
+    editor.OnShowHint = outer.OnShowHint;
     inner->SetMode(TBoardMode::Select);
     inner->Editor().PreviousMode = TBoardMode::Select;
     if (Number() > 0)

@@ -99,8 +99,8 @@ public:
 
     // A new, empty inner board (replacing one there was) linked to the board
     // that holds the macro: parent, owning macro, root, copy stream, palette
-    // and the holder's component events; named after the holder once the
-    // macro has a number.
+    // and every event of the holder and its editor; named after the holder
+    // once the macro has a number.
     TPlatine& CreateInnerBoard(TPlatine& holder);
     // Creates the inner board and a panel design (when the macro has none);
     // with the design pushed on the context's design stack reads the inner

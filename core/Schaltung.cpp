@@ -43,6 +43,9 @@ TPlatine::~TPlatine()
     // Every object is let go from the end of the list, then all are freed.
     for (size_t i = m_objects.size(); i-- > 0;)
         releaseObject(*m_objects[i]);
+    for (const auto& o : m_objects)
+        o->m_listedOn = nullptr;
+    m_selection.Clear();
     m_components.clear();
     m_named.clear();
     m_objects.clear();
@@ -265,6 +268,7 @@ void TPlatine::takeOut(const std::unordered_set<TBauteil*>& doomed)
             continue;
         }
         indexRemoved(*o);
+        unlisted(*o);
         invalidateView(o->GetBounds());
         components = components || dynamic_cast<TIOBauteil*>(o.get());
         forgetRunReferences(*o);
@@ -468,6 +472,9 @@ void TPlatine::InvalidateObject(const TBauteil& object)
 
 void TPlatine::indexAppended(TBauteil& object)
 {
+    object.m_listedOn = this;
+    if (object.m_selected)
+        selectionChanged(object);
     if (!m_indexStale)
         m_index.Append(&object);
 }
@@ -538,6 +545,28 @@ void TPlatine::SelectObject(TBauteil* object, bool selected)
     InvalidateObject(*object);
 }
 
+void TPlatine::selectionChanged(TBauteil& object)
+{
+    if (object.m_selected)
+        m_selection.Add(object);
+    else
+        m_selection.Remove(object);
+    if (OnSelectionChange)
+        OnSelectionChange(*this);
+}
+
+void TPlatine::unlisted(TBauteil& object)
+{
+    if (object.m_listedOn != this)
+        return;
+    object.m_listedOn = nullptr;
+    if (!object.m_selected)
+        return;
+    m_selection.Remove(object);
+    if (OnSelectionChange)
+        OnSelectionChange(*this);
+}
+
 void TPlatine::SelectAll(bool selected)
 {
     for (size_t i = 0; i < m_objects.size(); ++i)
@@ -546,72 +575,36 @@ void TPlatine::SelectAll(bool selected)
 
 bool TPlatine::HasSelection() const
 {
-    return std::any_of(m_objects.begin(), m_objects.end(), [](const auto& o) { return o->GetSelected(); });
+    return m_selection.Any();
 }
 
 int TPlatine::SelectedCount() const
 {
-    return int(std::count_if(m_objects.begin(), m_objects.end(),
-                             [](const auto& o) { return o->GetSelected() && !isWire(o.get()); }));
+    return m_selection.Count();
 }
 
 TBauteil* TPlatine::SelectedObject() const
 {
-    if (SelectedCount() != 1)
-        return nullptr;
-    for (const auto& o : m_objects)
-        if (o->GetSelected() && !isWire(o.get()))
-            return o.get();
-    return nullptr;
+    return m_selection.Single();
 }
-
-namespace {
-
-int selectedComponents(const std::vector<std::unique_ptr<TBauteil>>& objects, TIOBauteil** last)
-{
-    int n = 0;
-    for (const auto& o : objects) {
-        if (!o->GetSelected())
-            continue;
-        if (auto* c = dynamic_cast<TIOBauteil*>(o.get())) {
-            ++n;
-            *last = c;
-        }
-    }
-    return n;
-}
-
-} // namespace
 
 bool TPlatine::OneComponentSelected() const
 {
-    TIOBauteil* c = nullptr;
-    return selectedComponents(m_objects, &c) == 1;
+    return m_selection.Components() == 1;
 }
 
 bool TPlatine::MacroSelected() const
 {
-    TIOBauteil* c = nullptr;
-    return selectedComponents(m_objects, &c) == 1 && c->IsMacro();
+    const TIOBauteil* c = m_selection.SingleComponent();
+    return c && c->IsMacro();
 }
 
 bool TPlatine::CanEditSelection() const
 {
-    const int n = SelectedCount();
-    if (n == 0)
-        return false;
-    const TBauteil* withDialog = nullptr;
-    for (const auto& o : m_objects)
-        if (o->GetSelected() && o->HasDialog)
-            withDialog = o.get();
-    if (!withDialog)
-        return false;
-    if (n == 1)
-        return true;
-    for (const auto& o : m_objects)
-        if (o->GetSelected() && !isWire(o.get()) && typeid(*o) != typeid(*withDialog))
-            return false;
-    return true;
+    // One object with a dialog, or several of one class of which one has a
+    // dialog (wires have none and do not count).
+    const int n = m_selection.Count();
+    return n > 0 && (n == 1 || m_selection.OneClass()) && m_selection.AnyWithDialog();
 }
 
 TRect TPlatine::GetObjectsRect(bool selectedOnly) const

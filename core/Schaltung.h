@@ -24,6 +24,7 @@
 
 #include "core/Bauteil.h"
 #include "core/BoardIndex.h"
+#include "core/BoardSelection.h"
 #include "core/BoardView.h"
 #include "core/Colors.h"
 #include "core/Geometry.h"
@@ -229,6 +230,9 @@ public:
     void BeginPlacingDrag() { m_editor->BeginPlacingDrag(); }
 
     // ===================================================== selection
+    // The board keeps count of the selected objects of its list as they
+    // change (TBauteil::SetSelected, objects appended and taken out), so
+    // these ask no walk over the list.
 
     void SelectObject(TBauteil* object, bool selected);
     void SelectAll(bool selected);
@@ -328,13 +332,18 @@ public:
 
     // ===================================================== events
 
-    // (The editor's events: zoom and scroll, popup, mode, hint.)
+    // (The editor's events: zoom and scroll, popup, mode, hint.) A macro's
+    // inner board takes these events, and its editor's, over from the board
+    // holding the macro (TMakro::CreateInnerBoard).
     // After every mouse-up, after deleting and after copying the selection.
     std::function<void(TPlatine&)> OnAktTools;
+    // The selection changed: an object of the list was selected or
+    // deselected, or joined or left the list selected. Once per object (a
+    // select-all calls it for every object): a handler notes it and acts
+    // later.
+    std::function<void(TPlatine&)> OnSelectionChange;
     // A component was read into the board (loaded, pasted, imported as a
     // macro file) and its element bound; a macro's inner board is read.
-    // A macro's inner board takes this event and the next one over from the
-    // board holding the macro.
     std::function<void(TPlatine&, TIOBauteil& component)> OnNeuesBauteil;
     // A component is about to leave the board (its element and, for a
     // macro, its inner board still there).
@@ -501,6 +510,7 @@ private:
 
 private:
     friend class WireNormalizer;
+    friend class TBauteil;
 
     // ---- objects
     void installCallbacks(TBauteil& object);
@@ -572,11 +582,19 @@ private:
     mutable bool m_indexStale = true;
     mutable std::vector<const TBauteil*> m_indexDirty;
     void indexChanged() { m_indexStale = true; }
-    // The object was appended to the list, or is about to leave it: the
-    // index follows without being made anew.
+    // The object was appended to the list (from then on its selection is
+    // counted), or is about to leave it: the index follows without being
+    // made anew.
     void indexAppended(TBauteil& object);
     void indexRemoved(const TBauteil& object);
     void invalidateView(const TRect& boardRect);
+
+    // The selected objects of the list.
+    TBoardSelection m_selection;
+    // A listed object was selected or deselected.
+    void selectionChanged(TBauteil& object);
+    // The object leaves the list: it no longer counts.
+    void unlisted(TBauteil& object);
 
     std::vector<TGummibandPoint> m_bandPoints;
     bool m_banding = false;

@@ -319,7 +319,8 @@ void TForm1::applyOptions()
     m_library->TextOnlyButton()->setChecked(options.TextOnly);
     HintBtn->setChecked(options.ComponentHint);
     ComponentHintsOn = options.ComponentHint;
-    Hinweistexte->setChecked(options.Hint);
+    // The check marks of the options follow their rules.
+    m_commands->Update();
     if (m_frontPanel) {
         QWidget* w = m_frontPanel->Window();
         if (options.FPMax) {
@@ -350,7 +351,6 @@ TMainOptions TForm1::collectOptions() const
     o.FPGrid = GridSize;
     o.Raster = RootBoard() ? RootBoard()->ShowGrid : o.Raster;
     o.TextOnly = m_library->TextOnlyButton()->isChecked();
-    o.Hint = Hinweistexte->isChecked();
     o.ComponentHint = ComponentHintsOn;
     if (m_frontPanel) {
         const QWidget* w = m_frontPanel->Window();

@@ -164,6 +164,9 @@ public:
     // after every change of the board shown (menus and shortcuts update the
     // table themselves).
     void UpdateTools();
+    // The same once the event loop comes round, for a change that arrives
+    // in many pieces (a board's selection, object by object).
+    void UpdateToolsSoon();
 
     // Board commands, each on the board shown.
     void Lschen1Click();         // delete the selection (only while this window is active)
@@ -490,6 +493,7 @@ private:
     QButtonGroup* m_modeGroup = nullptr;
     TFrontPanelWindow* m_frontPanel = nullptr;
     bool m_pageCheckDue = false;  // a page check of the front panel is queued
+    bool m_toolsDue = false;      // an update of the command table is queued
     // The element binder's hook that has the front panel check its pages.
     int m_pageCheckSetup = 0;
     bool m_ctrlLatch = false;

@@ -95,6 +95,9 @@ std::unique_ptr<TPlatine> TForm1::CreateBoard()
     editor.OnPopupRequest = [this](TPlatine&) { BoardPopupRequest(); };
     editor.OnModeChange = [this](TPlatine&) { BoardModeChanged(); };
     board->OnAktTools = [this](TPlatine&) { UpdateTools(); };
+    // Whatever selects or deselects (keys, menus, loading, a macro's page),
+    // the commands on the selection follow.
+    board->OnSelectionChange = [this](TPlatine&) { UpdateToolsSoon(); };
     editor.OnShowHint = [this](TPlatine&, const QString& text) { WMShowHint(text); };
     editor.OnChange = [this](TPlatine& b) {
         if (m_pages)

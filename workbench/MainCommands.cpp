@@ -149,6 +149,20 @@ void TForm1::UpdateTools()
     m_commands->Update();
 }
 
+void TForm1::UpdateToolsSoon()
+{
+    if (m_toolsDue)
+        return;
+    m_toolsDue = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_toolsDue = false;
+            UpdateTools();
+        },
+        Qt::QueuedConnection);
+}
+
 void TForm1::addFrontPanelCommands()
 {
     TCommandTable& table = *m_commands;
@@ -195,10 +209,12 @@ void TForm1::removeFrontPanelCommands()
 
 void TForm1::HinweistexteClick()
 {
-    // The check mark follows the option; the tool-tips of this window are
-    // filtered while it is off (eventFilter). The parts list follows with
-    // the parts list window.
-    m_settings.Options().Hint = Hinweistexte->isChecked();
+    // The option switches and the check mark follows it (the command's
+    // rule), whatever the menu item did to its own mark; the tool-tips of
+    // this window are filtered while it is off (eventFilter). The parts
+    // list follows with the parts list window.
+    m_settings.Options().Hint = !m_settings.Options().Hint;
+    m_commands->Update();
 }
 
 void TForm1::HintBtnClick()
@@ -359,7 +375,6 @@ void TForm1::ShowHintAt(const QString& text, QPoint cursor)
     m_hintBox->move(x, y);
     m_hintBox->show();
     m_hintBox->raise();
-    update();
 }
 
 void TForm1::HideHint()

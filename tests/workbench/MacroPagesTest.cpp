@@ -21,6 +21,7 @@
 #include "tests/workbench/WindowControl.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QTabBar>
 #include <QTest>
@@ -248,6 +249,64 @@ TEST_F(MacroPages, TheHintBoxGoesWhenTheBoardUnderItChangesOrAModeStarts)
         ASSERT_TRUE(form->HintBox()->isVisible());
         c.act();
         EXPECT_FALSE(form->HintBox()->isVisible());
+    }
+}
+
+// What the mouse and the keys do on a page, the tool buttons and the mode
+// buttons follow, on the root page and on a macro's page alike.
+TEST_F(MacroPages, ToolAndModeButtonsFollowTheBoardOnEveryPage)
+{
+    const QString file = writeMacroFile();
+    TMakro* macro = form->ImportMacro(file, false, root());
+    ASSERT_NE(macro, nullptr);
+    root().SelectAll(false);
+    buildCircuit(root(), 4000, 4000);
+    QApplication::setActiveWindow(form.get());
+    const auto enabled = [&](const char* name) { return windowControl<QAction>(*form, name)->isEnabled(); };
+    const auto expectEditing = [&](bool on, const char* after) {
+        for (const char* button : {"ToolButton6", "ToolButton7", "ToolButton9"})  // cut, copy, delete
+            EXPECT_EQ(enabled(button), on) << button << " after " << after;
+    };
+    for (int page : {0, 1}) {
+        SCOPED_TRACE(page == 0 ? "root page" : "macro page");
+        if (page == 1)
+            form->ShowMacroBoard(*macro);
+        TPlatine& board = *form->CurrentBoard();
+        TTestAnd* gate = nullptr;
+        for (const auto& o : board.Objects())
+            if (auto* g = dynamic_cast<TTestAnd*>(o.get()))
+                gate = g;
+        ASSERT_NE(gate, nullptr);
+        const TRect body = gate->Body();
+        const QPoint onGate = board.BoardToScreen(QPoint((body.Left + body.Right) / 2, (body.Top + body.Bottom) / 2));
+        const QPoint empty = board.BoardToScreen(QPoint(body.Left, body.Top - 600));
+        form->UpdateTools();
+        expectEditing(false, "nothing selected");
+
+        board.MouseDown(Qt::LeftButton, {}, onGate);
+        board.MouseUp(Qt::LeftButton, {}, onGate);
+        expectEditing(true, "a click on the gate");
+
+        // The copy hangs at the mouse until a click places it, selected.
+        QTest::keyClick(form.get(), Qt::Key_D, Qt::ControlModifier);
+        ASSERT_EQ(board.Mode(), TBoardMode::Placing);
+        board.MouseMove({}, empty);
+        board.MouseDown(Qt::LeftButton, {}, empty);
+        board.MouseUp(Qt::LeftButton, {}, empty);
+        ASSERT_TRUE(board.HasSelection());
+        expectEditing(true, "Ctrl+D");
+        EXPECT_TRUE(enabled("ToolButton8")) << "paste after Ctrl+D";
+
+        board.MouseDown(Qt::LeftButton, {}, board.BoardToScreen(QPoint(body.Left - 300, body.Top - 300)));
+        board.MouseUp(Qt::LeftButton, {}, board.BoardToScreen(QPoint(body.Left - 300, body.Top - 300)));
+        expectEditing(false, "a click on the empty board");
+
+        // A press on a pin's end starts a wire: the wire button goes down.
+        board.MouseDown(Qt::LeftButton, {}, board.BoardToScreen(gate->Input(1).Stub->StubPoint()));
+        EXPECT_EQ(board.Mode(), TBoardMode::Wire);
+        EXPECT_TRUE(windowControl<QToolButton>(*form, "LineBtn")->isChecked());
+        board.MouseDown(Qt::RightButton, {}, empty);
+        windowControl<QToolButton>(*form, "StandardBtn")->click();
     }
 }
 

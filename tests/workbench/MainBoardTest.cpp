@@ -36,6 +36,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -272,6 +273,75 @@ TEST_F(MainBoard, EnablersFollowTheBoard)
     EXPECT_TRUE(windowControl<QAction>(*form, "ToolButton9")->isEnabled());
     EXPECT_TRUE(windowControl<QAction>(*form, "tb_ZoomMarked")->isEnabled());
     EXPECT_TRUE(windowControl<QAction>(*form, "ToolButton7")->isEnabled());
+}
+
+// The commands on the selection follow it whatever changes it, by the time
+// the program waits for the user again (no menu opened); the tool-tips'
+// check mark follows the option however its command runs.
+TEST_F(MainBoard, CommandStatesFollowTheSelectionAndTheOption)
+{
+    registerTestComponents(BoardObjectClasses());
+    TTestAnd& gate = addGate(1000, 1000);
+    addGate(3000, 1000);
+    TPlatineView& view = form->Pages().View();
+    // Mouse events as the window system delivers them to the board's widget.
+    const auto mouse = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
+        const QPoint pixel = board->BoardToScreen(at) - board->Scroll();
+        QMouseEvent e(type, QPointF(pixel), QPointF(view.mapToGlobal(pixel)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&view, &e);
+    };
+    const auto click = [&](QPoint at) {
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+    };
+    const TRect body = gate.Body();
+    const QPoint onGate((body.Left + body.Right) / 2, (body.Top + body.Bottom) / 2);
+    const QPoint empty(body.Left, body.Top + 1500);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"Ctrl+A", [&] { QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier); }},
+        {"a click on the empty board", [&] { click(empty); }},
+        {"Edit, Select all",
+         [&] {
+             emit windowControl<QMenu>(*form, "Bearbeiten1")->aboutToShow();
+             windowControl<QAction>(*form, "Allesauswhlen1")->trigger();
+         }},
+        {"Delete", [&] { QTest::keyClick(form.get(), Qt::Key_Delete); }},
+        {"a new gate", [&] { addGate(1000, 1000); }},
+        {"a click on the gate", [&] { click(onGate); }},
+        {"Ctrl+D and the click that places the copy",
+         [&] {
+             QTest::keyClick(form.get(), Qt::Key_D, Qt::ControlModifier);
+             mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, empty);
+             click(empty);
+         }},
+        {"Ctrl+A again", [&] { QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier); }},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(board->Mode(), TBoardMode::Select) << step.what;
+        for (const char* button : {"ToolButton6", "ToolButton7", "ToolButton9"})  // cut, copy, delete
+            EXPECT_EQ(windowControl<QAction>(*form, button)->isEnabled(), board->HasSelection())
+                << button << " after " << step.what;
+    }
+
+    QAction* hints = windowControl<QAction>(*form, "Hinweistexte");
+    for (int i = 0; i < 4; ++i) {
+        const bool before = form->Settings().Options().Hint;
+        if (i < 2) {
+            emit windowControl<QMenu>(*form, "Option")->aboutToShow();
+            hints->trigger();
+        } else {
+            // The command run by its name: the menu item is not toggled.
+            EXPECT_TRUE(form->Commands().Trigger(QStringLiteral("toolTips")));
+        }
+        EXPECT_NE(form->Settings().Options().Hint, before) << "toggle " << i;
+        EXPECT_EQ(hints->isChecked(), form->Settings().Options().Hint) << "toggle " << i;
+    }
 }
 
 TEST_F(MainBoard, GridIsOneFlagOfTheRootBoardAndKeptInTheSettings)
