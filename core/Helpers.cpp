@@ -393,3 +393,21 @@ std::uint16_t HexToWord(const QString& text)
     }
     return static_cast<std::uint16_t>(value);
 }
+
+std::optional<std::int32_t> WholeNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        const bool sign = i == 0 && (c == u'+' || c == u'-') && t.size() > 1;
+        if (!sign && !isAsciiDigit(c.unicode()))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const int value = t.toInt(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return std::int32_t(value);
+}

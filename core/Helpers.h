@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // The general format with 8 significant digits and a decimal comma, whatever
 // the locale: fixed notation without trailing zeros when the value has at
@@ -80,3 +81,8 @@ QString DurationText(Extended seconds);
 // 0 but keep their place, earlier characters are ignored. "" -> 0, "1g" ->
 // 0x10, "12345" -> 0x2345. Never fails.
 std::uint16_t HexToWord(const QString& text);
+
+// The text as a whole decimal number: an optional sign and digits, blanks
+// around them allowed; empty texts, points, letters and numbers beyond 32
+// bits are none.
+std::optional<std::int32_t> WholeNumber(const QString& text);

@@ -1,11 +1,16 @@
 #include "core/PropertyDlg.h"
 
 #include "core/Globals.h"
+#include "core/Helpers.h"
 #include "core/Hotkey.h"
+#include "core/Messages.h"
+#include "core/NumberConventions.h"
 #include "core/Translation.h"
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace {
@@ -28,7 +33,59 @@ QVariantList timeOfDay(TDateTime value)
     return {seconds / 3600, seconds / 60 % 60, seconds % 60};
 }
 
+bool isHexWord(const QString& text)
+{
+    const QString t = text.trimmed();
+    return !t.isEmpty() && t.size() <= 4 && std::all_of(t.begin(), t.end(), [](QChar c) {
+               return std::isxdigit(static_cast<unsigned char>(c.toLatin1())) != 0;
+           });
+}
+
+// The texts of a text row in the order of their parts.
+QStringList textsOf(const QVariant& value, PropKind kind)
+{
+    return kind == PropKind::Range ? value.toStringList() : QStringList{value.toString()};
+}
+
 } // namespace
+
+bool FollowsRule(TextRule rule, const QString& text)
+{
+    switch (rule) {
+    case TextRule::Text:
+        return true;
+    case TextRule::Number: {
+        const std::optional<Extended> n = ParseFileNumber(text);
+        return n && std::isfinite(double(*n));
+    }
+    case TextRule::WholeNumber:
+        return WholeNumber(text).has_value();
+    case TextRule::Hex:
+        return isHexWord(text);
+    }
+    return false;
+}
+
+QString RefusalMessage(TextRule rule, const QString& text)
+{
+    switch (rule) {
+    case TextRule::Number:
+        return Lang3("'%1' ist kein gültiger Gleitkommawert.", "'%1' is not a valid floating point value.",
+                     "'%1' n'est pas une valeur à virgule flottante valide.")
+            .arg(text);
+    case TextRule::WholeNumber:
+        return Lang3("'%1' ist kein gültiger ganzzahliger Wert.", "'%1' is not a valid integer value.",
+                     "'%1' n'est pas une valeur entière valide.")
+            .arg(text);
+    case TextRule::Hex:
+        return Lang3("'%1' ist kein gültiger Hexadezimalwert.", "'%1' is not a valid hexadecimal value.",
+                     "'%1' n'est pas une valeur hexadécimale valide.")
+            .arg(text);
+    case TextRule::Text:
+        break;
+    }
+    return {};
+}
 
 void TProp::Change(const QVariant& value)
 {
@@ -135,6 +192,14 @@ void TPropScrollbox::AddEditRow(const QString& caption, QString& text, int maxLe
     p.Pending = maxLength > 0 ? text.left(maxLength) : text;
 }
 
+void TPropScrollbox::AddNumberRow(const QString& caption, QString& text, int maxLength, int width, TextRule rule)
+{
+    AddEditRow(caption, text, maxLength, width);
+    TProp& p = *m_rows.back();
+    p.Rule = rule;
+    p.Preset = p.Pending;
+}
+
 void TPropScrollbox::AddMemoRow(const QString& caption, QStringList& lines, int width, int height)
 {
     TProp& p = add(PropKind::Memo, caption);
@@ -180,12 +245,14 @@ void TPropScrollbox::AddSpinRow(const QString& caption, int& value, int min, int
     p.Pending = std::clamp(value, min, std::max(min, max));
 }
 
-void TPropScrollbox::AddRangeRow(const QString& caption, QString& low, QString& high)
+void TPropScrollbox::AddRangeRow(const QString& caption, QString& low, QString& high, TextRule rule)
 {
     TProp& p = add(PropKind::Range, caption);
     p.TextVar = &low;
     p.HighVar = &high;
     p.Pending = QStringList{low, high};
+    p.Rule = rule;
+    p.Preset = p.Pending;
 }
 
 void TPropScrollbox::AddDayTimeRow(const QString& caption, TDateTime& value)
@@ -236,10 +303,27 @@ void TPropScrollbox::ToggleGroup(TProp& header)
     }
 }
 
+std::optional<TPropScrollbox::RefusedText> TPropScrollbox::FirstRefused()
+{
+    for (auto& row : m_rows) {
+        TProp& p = *row;
+        if (p.Rule == TextRule::Text || (p.Kind != PropKind::Edit && p.Kind != PropKind::Range))
+            continue;
+        const QStringList texts = textsOf(p.Pending, p.Kind);
+        const QStringList preset = textsOf(p.Preset, p.Kind);
+        for (int part = 0; part < texts.size(); ++part)
+            if (texts[part] != preset.value(part) && !FollowsRule(p.Rule, texts[part]))
+                return RefusedText{&p, part, texts[part]};
+    }
+    return std::nullopt;
+}
+
 void TPropScrollbox::WriteBack()
 {
     for (auto& row : m_rows) {
         TProp& p = *row;
+        // A number's blanks mean nothing: its reader never sees them.
+        const auto text = [&p](const QString& t) { return p.Rule == TextRule::Text ? t : t.trimmed(); };
         switch (p.Kind) {
         case PropKind::Color:
             *p.ColorVar = static_cast<TColor>(p.Pending.toUInt());
@@ -278,7 +362,7 @@ void TPropScrollbox::WriteBack()
         case PropKind::Edit:
         case PropKind::File:
         case PropKind::SaveFile:
-            *p.TextVar = p.Pending.toString();
+            *p.TextVar = text(p.Pending.toString());
             break;
         case PropKind::Memo:
             *p.LinesVar = p.Pending.toStringList();
@@ -289,8 +373,8 @@ void TPropScrollbox::WriteBack()
         case PropKind::Range: {
             const QStringList v = p.Pending.toStringList();
             if (v.size() == 2) {
-                *p.TextVar = v[0];
-                *p.HighVar = v[1];
+                *p.TextVar = text(v[0]);
+                *p.HighVar = text(v[1]);
             }
             break;
         }
@@ -320,10 +404,19 @@ int TDefault_Dlg::ShowModal()
         m_open = true;
         do
             result = g_presenter->Present(*this);
-        while (result == mrOk && CanAccept && !CanAccept());
+        while (result == mrOk && !Accepts());
         m_open = false;
     }
     return Finish(result);
+}
+
+bool TDefault_Dlg::Accepts()
+{
+    if (const std::optional<TPropScrollbox::RefusedText> refused = PropScrollbox.FirstRefused()) {
+        showMessage(RefusalMessage(refused->Row->Rule, refused->Text), Msg::Icon::Warning, Msg::OkOnly, Caption);
+        return false;
+    }
+    return !CanAccept || CanAccept();
 }
 
 void TDefault_Dlg::AutoSize()

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class THotkey;
@@ -33,6 +34,23 @@ enum class PropKind {
     Color, FontName, FontStyle, Hotkey, Combo, ImageCombo, EditCombo, Caption, Edit, Memo, Check, File,
     SaveFile, Spin, Range, DayTime, Format
 };
+
+// What the text of an edit or range row must be for OK to take it. Blanks
+// around a number are allowed (and not written back).
+//  Text:        any text.
+//  Number:      a decimal number within the range of a double: an optional
+//               sign, digits with at most one decimal point or comma, an
+//               optional exponent ("-0,25", "1,5E0009", "3e-6").
+//  WholeNumber: an optional sign and decimal digits, within 32 bits.
+//  Hex:         one to four hexadecimal digits (a 16-bit word).
+enum class TextRule { Text, Number, WholeNumber, Hex };
+
+// Whether a text is what the rule asks for.
+bool FollowsRule(TextRule rule, const QString& text);
+// Why the rule refuses a text, in the current language: "'xyz' ist kein
+// gültiger Gleitkommawert." (Number), "... ganzzahliger Wert."
+// (WholeNumber), "... Hexadezimalwert." (Hex).
+QString RefusalMessage(TextRule rule, const QString& text);
 
 // One row: its caption, its binding and the value the window edits.
 struct TProp {
@@ -61,6 +79,11 @@ struct TProp {
     int Min = 0, Max = 0;  // Spin
     QString Filter, DefaultExt;  // File, SaveFile
     bool Masked = false;  // Edit: the text shows only as bullets (passwords)
+    // Edit and Range: what OK takes. A text the row was preset with is
+    // always taken, so a stored value the rule would refuse never blocks
+    // the dialog; only what the user typed must follow the rule.
+    TextRule Rule = TextRule::Text;
+    QVariant Preset;
 
     // What the window shows and edits; preset from the variable when the row
     // is added, written back at OK:
@@ -106,6 +129,10 @@ public:
     void AddEditComboRow(const QString& caption, QString& text, const QStringList& items, int width);
     void AddCaptionRow(const QString& caption);
     void AddEditRow(const QString& caption, QString& text, int maxLength, int width);
+    // An edit row for a number as text: OK refuses a typed text that breaks
+    // the rule (TDefault_Dlg::Accepts).
+    void AddNumberRow(const QString& caption, QString& text, int maxLength, int width,
+                      TextRule rule = TextRule::Number);
     void AddMemoRow(const QString& caption, QStringList& lines, int width, int height);
     void AddCheckRow(const QString& caption, bool& value);
     void AddFileRow(const QString& caption, QString& fileName, int maxLength, int width, const QString& filter,
@@ -113,7 +140,8 @@ public:
     void AddSaveFileRow(const QString& caption, QString& fileName, int maxLength, int width, const QString& filter,
                         const QString& defaultExt);
     void AddSpinRow(const QString& caption, int& value, int min, int max, int width);
-    void AddRangeRow(const QString& caption, QString& low, QString& high);
+    // Both texts are numbers of the rule's kind (see AddNumberRow).
+    void AddRangeRow(const QString& caption, QString& low, QString& high, TextRule rule = TextRule::Number);
     void AddDayTimeRow(const QString& caption, TDateTime& value);
     void AddFormatRow(const QString& caption, TFormat& format);
 
@@ -126,7 +154,20 @@ public:
     // Flips a group header and the visibility of the rows up to the next header.
     void ToggleGroup(TProp& header);
 
-    // Writes every row's pending value back into its variable (the dialog's OK).
+    // A text that its row's rule refuses: the row, which of its texts (0,
+    // or 1 for a range's high text) and the text.
+    struct RefusedText {
+        TProp* Row = nullptr;
+        int Part = 0;
+        QString Text;
+    };
+    // The first pending text, in row order, that its row's rule refuses
+    // and that differs from the text the row was preset with; none when
+    // every row may be written back.
+    std::optional<RefusedText> FirstRefused();
+
+    // Writes every row's pending value back into its variable (the dialog's
+    // OK); the texts of rows with a rule lose the blanks around them.
     void WriteBack();
     void Clear() { m_rows.clear(); }
 
@@ -165,12 +206,17 @@ public:
     // back: false keeps the dialog open (the check has told the user why).
     // None: every OK closes.
     std::function<bool()> CanAccept;
+    // Whether OK may write the rows' pending values back: the first text a
+    // row's rule refuses (TPropScrollbox::FirstRefused) is told in a
+    // warning captioned with the dialog's caption, and keeps the dialog
+    // open; otherwise CanAccept decides (none: yes).
+    bool Accepts();
 
     TPropScrollbox PropScrollbox;
 
     // Shows the dialog through the installed presenter and returns
     // Finish() of its answer (mrCancel when no presenter is installed). An
-    // OK that CanAccept refuses shows the dialog again with what was typed.
+    // OK that Accepts refuses shows the dialog again with what was typed.
     int ShowModal();
     // What happens when the window has closed with `result`: on mrOk every
     // row is written back; then the rows are gone, the pins button is

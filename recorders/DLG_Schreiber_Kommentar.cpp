@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Messages.h"
 #include "core/NumberConventions.h"
+#include "core/PropertyDlg.h"
 #include "recorders/ChartScale.h"
 
 #include <QFontDialog>
@@ -97,9 +98,7 @@ bool TKommentarDlg::TakeValues()
 {
     for (QLineEdit* edit : {xEdit, yEdit}) {
         if (!number(edit->text())) {
-            showError(Lang3("'%1' ist kein gültiger Gleitkommawert", "'%1' is not a valid floating point value",
-                            "'%1' n'est pas une valeur à virgule flottante correcte")
-                          .arg(edit->text()));
+            showError(RefusalMessage(TextRule::Number, edit->text()));
             edit->setFocus();
             return false;
         }

@@ -62,7 +62,7 @@ int TFPGraf::EditProperties()
     rows.AddComboRow(translated("Abtastrate"), timebase, timebases, 120);
     rows.AddComboRow(translated("Anzeige"), display,
                      {Lang3("Relativ", "Relative", "Relatif"), Lang3("Absolut", "Absolute", "Absolu")}, 120);
-    rows.AddEditRow(translated("Zeitfenster") + QStringLiteral(" [s]"), window, 10, 64);
+    rows.AddNumberRow(translated("Zeitfenster") + QStringLiteral(" [s]"), window, 10, 64);
     rows.AddCaptionRow(translated("Farbe"));
     for (int k = 0; k < kChannelCount; ++k)
         rows.AddColorRow(channel(k), colours[k]);

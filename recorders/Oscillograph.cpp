@@ -302,7 +302,7 @@ void TOscillograph::SchwelleBtnClick()
     dlg.Caption = QStringLiteral("Trigger");
     dlg.HelpContext = 18075;
     QString text = NumberToText(m_triggervoltage);
-    dlg.PropScrollbox.AddEditRow(Lang3("Schwelle", "Threshold", "Seuil"), text, 0, 64);
+    dlg.PropScrollbox.AddNumberRow(Lang3("Schwelle", "Threshold", "Seuil"), text, 0, 64);
     dlg.ShowModal();
     // The text is taken after either button.
     m_triggervoltage = double(TextToNumber(text));

@@ -30,14 +30,14 @@ int SampledComponent::EditSampled(const SampledSettings& s)
     if (s.Init) {
         init = NumberToText(*s.Init);
         rows.AddCaptionRow(QStringLiteral("Integration"));
-        rows.AddEditRow(QStringLiteral("Init"), init, 0, 64);
+        rows.AddNumberRow(QStringLiteral("Init"), init, 0, 64);
     }
     if (s.Filter) {
         filterOn = s.Filter->Enabled;
         corner = NumberToText(s.Filter->CornerFrequency());
         rows.AddCaptionRow(Translate(QStringLiteral("Filter")));
         rows.AddCheckRow(Translate(QStringLiteral("Aktivieren")), filterOn);
-        rows.AddEditRow(Translate(QStringLiteral("Filter")) + QStringLiteral(" fo [Hz]"), corner, 0, 64);
+        rows.AddNumberRow(Translate(QStringLiteral("Filter")) + QStringLiteral(" fo [Hz]"), corner, 0, 64);
     }
     dialog.AddStandardRows();
     const int result = dialog.Show();

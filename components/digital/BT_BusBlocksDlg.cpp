@@ -38,7 +38,8 @@ int TBTAdressdekoder::EditProperties()
         dialog.AddWidthRow(Translate(QStringLiteral("Eingänge")), code);
     QString low = HexAddress(LowAddress);
     QString high = HexAddress(HighAddress);
-    dialog.Rows().AddRangeRow(Translate(QStringLiteral("Adressbereich")) + QStringLiteral(" [hex]"), low, high);
+    dialog.Rows().AddRangeRow(Translate(QStringLiteral("Adressbereich")) + QStringLiteral(" [hex]"), low, high,
+                              TextRule::Hex);
     dialog.AddStandardRows();
     const int result = dialog.Show();
     if (widthShown)

@@ -13,7 +13,7 @@ int TBTMonoFlop::EditProperties()
 {
     DigitalDialog dialog(*this, DigitalDialog::Caption::UserName);
     QString duration = NumberToText(Duration);
-    dialog.Rows().AddEditRow(Translate(QStringLiteral("Dauer")) + QStringLiteral(" [s]"), duration, 0, 64);
+    dialog.Rows().AddNumberRow(Translate(QStringLiteral("Dauer")) + QStringLiteral(" [s]"), duration, 0, 64);
     dialog.Rows().AddCheckRow(QStringLiteral("Retrigger"), Retrigger);
     dialog.AddStandardRows();
     const int result = dialog.Show();

@@ -388,8 +388,14 @@ void TDefault_DlgForm::done(int result)
     if (m_dialog && result == mrOk) {
         for (TPropEditor* editor : PropScrollbox->Editors())
             editor->Store();
-        if (m_dialog->CanAccept && !m_dialog->CanAccept())
+        if (!m_dialog->Accepts()) {
+            // The refused text takes the focus, to be typed again.
+            if (const auto refused = m_dialog->PropScrollbox.FirstRefused())
+                if (const TPropEditor* editor = PropScrollbox->Editor(*refused->Row))
+                    if (QWidget* control = editor->Focusables().value(refused->Part))
+                        control->setFocus(Qt::OtherFocusReason);
             return;
+        }
     }
     PropScrollbox->Clear();
     PinBtn->hide();

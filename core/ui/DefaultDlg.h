@@ -112,8 +112,9 @@ public:
     bool HelpAvailable() const;
 
     // OK writes every row's controls into its Pending value, and stays
-    // open when the dialog's CanAccept refuses them; any close then frees
-    // the row panels and hides PinBtn.
+    // open when the dialog does not accept them (TDefault_Dlg::Accepts;
+    // a text a row's rule refuses then has the focus); any close then
+    // frees the row panels and hides PinBtn.
     void done(int result) override;
     void reject() override;
 

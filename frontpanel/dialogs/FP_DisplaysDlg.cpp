@@ -1,10 +1,10 @@
 // The properties dialogs of the display elements, on the generic property
 // dialog. Every row edits a copy; the element takes the copies once the
-// dialog has closed, so a cancelled dialog changes nothing and a refused
-// entry (the counter's preset) changes nothing either.
+// dialog has closed, so a cancelled dialog changes nothing. The counter's
+// preset row takes only a whole number.
 
 #include "core/Globals.h"
-#include "core/Messages.h"
+#include "core/Helpers.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
 #include "frontpanel/elements/displays/FP_7Segment.h"
@@ -82,9 +82,8 @@ struct CommonCopies {
 
 // The dialog of an element, captioned with its hint: `addRows` fills it, the
 // option rows close it. Once it has closed, the copies go back to the
-// element, unless `accept` refuses an entry (the result is mrCancel then).
-int showDialog(TPanelElement& e, int helpContext, const std::function<void(TPropScrollbox&, CommonCopies&)>& addRows,
-               const std::function<bool()>& accept = {})
+// element.
+int showDialog(TPanelElement& e, int helpContext, const std::function<void(TPropScrollbox&, CommonCopies&)>& addRows)
 {
     TDefault_Dlg& dialog = the_Default_Dlg();
     dialog.PropScrollbox.Clear();
@@ -94,8 +93,6 @@ int showDialog(TPanelElement& e, int helpContext, const std::function<void(TProp
     addRows(dialog.PropScrollbox, common);
     common.AddOptionRows(dialog.PropScrollbox);
     const int result = dialog.ShowModal();
-    if (accept && !accept())
-        return mrCancel;
     common.Apply();
     return result;
 }
@@ -214,29 +211,15 @@ int TCounter::EditProperties()
     int digits = m_digits;
     QString preset = QString::number(Vorgabe);
     TColor colour = ZiffernFarbe;
-    auto addRows = [&](TPropScrollbox& rows, CommonCopies& common) {
+    const int result = showDialog(*this, 18050, [&](TPropScrollbox& rows, CommonCopies& common) {
         rows.AddSpinRow(tx("Stellen"), digits, 1, kMaxDigits, 64);
-        rows.AddEditRow(tx("Vorgabe"), preset, 8, 64);
+        rows.AddNumberRow(tx("Vorgabe"), preset, 8, 64, TextRule::WholeNumber);
         rows.AddColorRow(tx("Farbe"), colour);
         common.AddBackgroundRow(rows, false);
         common.AddHotkeyRows(rows);
-    };
-    // The preset first: a text that is no whole number changes nothing.
-    int newPreset = Vorgabe;
-    bool valid = true;
-    auto accept = [&] {
-        newPreset = preset.trimmed().toInt(&valid);
-        if (!valid)
-            showError(Lang3("'%1' ist kein g\u00fcltiger ganzzahliger Wert", "'%1' is not a valid integer value",
-                            "'%1' n'est pas une valeur enti\u00e8re valide")
-                          .arg(preset));
-        return valid;
-    };
-    const int result = showDialog(*this, 18050, addRows, accept);
-    if (!valid)
-        return result;
+    });
     ZiffernFarbe = colour;
-    Vorgabe = newPreset;
+    Vorgabe = WholeNumber(preset).value_or(Vorgabe);
     SetDigits(digits);
     if (userEdit)
         SetCount(Vorgabe);

@@ -66,7 +66,7 @@ int THexInput::EditProperties()
     return result;
 }
 
-int TEntryField::EditEntry(int helpContext, QString& preset, int presetWidth)
+int TEntryField::EditEntry(int helpContext, QString& preset, int presetWidth, TextRule presetRule)
 {
     TDefault_Dlg& dlg = the_Default_Dlg();
     dlg.Caption = HintText();
@@ -75,7 +75,7 @@ int TEntryField::EditEntry(int helpContext, QString& preset, int presetWidth)
     adjustor::TElementOptions options(*this);
     rows.AddColorRow(T("Farbe"), SchriftFarbe);
     AddBackgroundRow(rows, options, *this);
-    rows.AddEditRow(T("Vorgabe"), preset, 0, presetWidth);
+    rows.AddNumberRow(T("Vorgabe"), preset, 0, presetWidth, presetRule);
     AddClosingRows(rows, options, *this);
     const int result = dlg.ShowModal();
     options.ApplyTo(*this);
@@ -87,14 +87,14 @@ int TEntryField::EditEntry(int helpContext, QString& preset, int presetWidth)
 int TNumEingabe::EditProperties()
 {
     QString preset = FloatToText(Vorgabe);
-    const int result = EditEntry(18160, preset, 64);
+    const int result = EditEntry(18160, preset, 64, TextRule::Number);
     Vorgabe = TextToFloat(preset);
     return result;
 }
 
 int TFP_Str_Edit::EditProperties()
 {
-    return EditEntry(18180, Vorgabe, 190);
+    return EditEntry(18180, Vorgabe, 190, TextRule::Text);
 }
 
 int TTastatur::EditProperties()

@@ -23,7 +23,7 @@ int TPLampe::EditProperties()
     int depth = m_face->OuterBorderDepth();
     QString hint = HintText();
     bool runTime = LaufzeitEinstellbar;
-    rows.AddEditRow(Translate("Spannung") + QStringLiteral(" [V]"), volts, 20, 64);
+    rows.AddNumberRow(Translate("Spannung") + QStringLiteral(" [V]"), volts, 20, 64);
     rows.AddColorRow(Translate("Farbe"), colour);
     rows.AddComboRow(Translate("Form"),
                      shape,

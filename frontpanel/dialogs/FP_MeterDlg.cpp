@@ -1,8 +1,8 @@
 // The pointer instrument's properties dialog: the generic property dialog
 // with its colours, range, unit, characteristic, inertia, layout (a row of
-// pictures drawn by the meter painter), scale and options. A range end
-// that is no number is refused with a message, and the meter stays as it
-// was.
+// pictures drawn by the meter painter), scale and options. OK refuses a
+// range end typed that is no number; one the meter showed that is none
+// is told after the dialog, and the meter stays as it was.
 
 #include "core/Globals.h"
 #include "core/Messages.h"

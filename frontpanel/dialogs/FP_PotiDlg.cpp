@@ -69,7 +69,7 @@ int TPoti::EditProperties()
     adjustor::TElementOptions options(*this);
     if (!m_digital)
         rows.AddRangeRow(Translate(QStringLiteral("Bereich")), low, high);
-    rows.AddEditRow(Translate(QStringLiteral("Vorgabe")), preset, 40, 64);
+    rows.AddNumberRow(Translate(QStringLiteral("Vorgabe")), preset, 40, 64);
     if (!m_digital)
         rows.AddSpinRow(Translate(QStringLiteral("Auflösung")), steps, kMinSteps, kMaxSteps, 64);
     rows.AddComboRow(Translate(QStringLiteral("Charakteristik")), characteristic,

@@ -1,6 +1,6 @@
 // The slider's properties dialog. Every entry is checked before anything
-// is taken: a range or default that is no whole number of 16 bits is
-// refused with a message and the slider stays as it was.
+// is taken: OK with a range or default that is no whole number of 16 bits
+// is refused with a message, and the dialog stays open.
 
 #include "core/Globals.h"
 #include "core/Messages.h"
@@ -10,6 +10,7 @@
 #include "frontpanel/elements/adjustors/FP_Slider.h"
 
 #include <optional>
+#include <vector>
 
 using adjustor::TwoWords;
 
@@ -39,10 +40,15 @@ int TSlider::EditProperties()
     int divisions = Teilungen, distance = Abstand, start = SkalenStart;
     TColor scaleColour = SkalenFarbe;
     adjustor::TElementOptions options(*this);
-    if (!m_digital)
-        rows.AddRangeRow(Translate(QStringLiteral("Bereich")), low, high);
+    // The rows whose texts must be whole numbers of 16 bits.
+    std::vector<const TProp*> numbers;
+    if (!m_digital) {
+        rows.AddRangeRow(Translate(QStringLiteral("Bereich")), low, high, TextRule::WholeNumber);
+        numbers.push_back(&rows.LastRow());
+    }
     rows.AddCheckRow(Translate(QStringLiteral("Ganze Werte")), whole);
-    rows.AddEditRow(Translate(QStringLiteral("Vorgabe")), preset, 40, 64);
+    rows.AddNumberRow(Translate(QStringLiteral("Vorgabe")), preset, 40, 64, TextRule::WholeNumber);
+    numbers.push_back(&rows.LastRow());
     rows.AddComboRow(Translate(QStringLiteral("Charakteristik")), characteristic,
                      {Translate(QStringLiteral("Linear")), TwoWords("Logarithmisch", "Auf"),
                       TwoWords("Logarithmisch", "Ab")},
@@ -52,17 +58,28 @@ int TSlider::EditProperties()
     rows.AddCheckRow(Translate(QStringLiteral("Mittelstellung einrastend")), detent);
     adjustor::AddScaleRows(rows, scaleColour, divisions, distance, start, scale);
     options.AddRows(rows, *this);
+    // The rows refuse what is no whole number; this, a whole number beyond
+    // 16 bits.
+    dlg.CanAccept = [numbers] {
+        QStringList texts;
+        for (const TProp* row : numbers)
+            texts << (row->Kind == PropKind::Range ? row->Pending.toStringList() : QStringList{row->Pending.toString()});
+        for (const QString& text : texts)
+            if (!ShortOf(text)) {
+                showError(Lang3("\"%1\" ist keine ganze Zahl von -32768 bis 32767.",
+                                "\"%1\" is not a whole number from -32768 to 32767.",
+                                "\"%1\" n'est pas un nombre entier de -32768 à 32767.")
+                              .arg(text));
+                return false;
+            }
+        return true;
+    };
     const int result = dlg.ShowModal();
 
+    // After Cancel the texts are those shown, taken from the slider.
     const std::optional<int> min = ShortOf(low), max = ShortOf(high), def = ShortOf(preset);
-    if (!min || !max || !def) {
-        const QString& bad = !min ? low : (!max ? high : preset);
-        showError(Lang3("\"%1\" ist keine ganze Zahl von -32768 bis 32767.\rDie Einstellungen bleiben unverändert.",
-                        "\"%1\" is not a whole number from -32768 to 32767.\rThe settings are left unchanged.",
-                        "\"%1\" n'est pas un nombre entier de -32768 à 32767.\rLes réglages restent inchangés.")
-                      .arg(bad));
+    if (!min || !max || !def)
         return mrCancel;
-    }
     // All entries are good: the slider takes every one of them.
     options.ApplyTo(*this);
     GanzWert = whole;

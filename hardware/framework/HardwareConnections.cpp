@@ -3,7 +3,6 @@
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/IniFile.h"
-#include "core/Messages.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
 #include "hardware/framework/IOPort.h"
@@ -45,23 +44,6 @@ int numberOf(const QString& value)
     bool ok = false;
     const int n = value.trimmed().toInt(&ok);
     return ok ? n : 0;
-}
-
-// Whether a text is a hexadecimal number of one to four digits (blanks
-// around it allowed); else the reason in a message.
-bool acceptHexWord(const QString& text, const QString& caption)
-{
-    const QString t = text.trimmed();
-    const bool hex = !t.isEmpty() && t.size() <= 4 && std::all_of(t.begin(), t.end(), [](QChar c) {
-        const QChar low = c.toLower();
-        return (low >= u'0' && low <= u'9') || (low >= u'a' && low <= u'f');
-    });
-    if (!hex)
-        showMessage(Lang3("'%1' ist kein gültiger Hexadezimalwert.", "'%1' is not a valid hexadecimal value.",
-                          "'%1' n'est pas une valeur hexadécimale valide.")
-                        .arg(text),
-                    Msg::Icon::Warning, Msg::OkOnly, caption);
-    return hex;
 }
 
 QStringList listOr(const std::function<QStringList()>& list)
@@ -215,10 +197,7 @@ int THardwareConnections::Change()
     int index = 0;
     Choice choice;
     if (hex) {
-        rows.AddEditRow(kind, text, 4, 120);
-        dialog.CanAccept = [&row = rows.LastRow(), caption = dialog.Caption] {
-            return acceptHexWord(row.Pending.toString(), caption);
-        };
+        rows.AddNumberRow(kind, text, 4, 120, TextRule::Hex);
     } else if (address) {
         // Room for a stored address longer than the usual 15 characters
         // (a TCP link's host and port), so the edit never cuts it.
@@ -236,7 +215,7 @@ int THardwareConnections::Change()
 
     QString value;
     if (hex)
-        value = HexWord(HexToWord(text.trimmed()));
+        value = HexWord(HexToWord(text));
     else if (address)
         value = text;
     else

@@ -713,6 +713,28 @@ TEST_F(DefaultDlgTest, AnOkTheDialogRefusesKeepsTheWindowOpenWithWhatWasTyped)
     EXPECT_FALSE(dialog.CanAccept) << "the next use starts without the check";
 }
 
+TEST_F(DefaultDlgTest, OkWithATextANumberRowRefusesKeepsTheWindowOpenWithThatTextInFocus)
+{
+    QString low = QStringLiteral("0"), high = QStringLiteral("10");
+    dialog.Caption = QStringLiteral("Messwerk");
+    dialog.PropScrollbox.AddRangeRow(QStringLiteral("Bereich"), low, high);
+    open();
+    auto* range = row<TRangePropEditor>(QStringLiteral("Bereich"));
+    ASSERT_NE(range, nullptr);
+    retype(range->HighEdit, QStringLiteral("abc"));
+    QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(range->HighEdit->text(), QStringLiteral("abc"));
+    EXPECT_EQ(form.focusWidget(), range->HighEdit);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("'abc' ist kein gültiger Gleitkommawert.")});
+    EXPECT_EQ(high, QStringLiteral("10")) << "nothing written back";
+    retype(range->HighEdit, QStringLiteral("20"));
+    QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(dialog.Finish(form.result()), mrOk);
+    EXPECT_EQ(high, QStringLiteral("20"));
+}
+
 TEST_F(DefaultDlgTest, ADialogOpenedFromAnotherGetsItsOwnWindow)
 {
     bool outer = false, inner = false;

@@ -4,8 +4,12 @@
 #include "core/Hotkey.h"
 
 #include "tests/core/ModeDependentRows.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 namespace {
 
@@ -195,4 +199,121 @@ TEST(PropertyDialog, FreeingAnyDialogRunsTheFreeHook)
     TDefault_Dlg::SetFreeHook(nullptr);
     { TDefault_Dlg other; }
     EXPECT_EQ(freed, 1);
+}
+
+TEST(PropertyDialog, WhatEachTextRuleTakes)
+{
+    struct Case {
+        TextRule rule;
+        const char* text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {TextRule::Text, "xyz", true},
+        {TextRule::Number, "12,5", true},
+        {TextRule::Number, " -0.25 ", true},
+        {TextRule::Number, "1,5E0009", true},  // as numbers are shown
+        {TextRule::Number, "3e-6", true},
+        {TextRule::Number, "abc", false},
+        {TextRule::Number, "", false},
+        {TextRule::Number, "12 V", false},
+        {TextRule::Number, "1,2,3", false},
+        {TextRule::Number, "$1F", false},
+        {TextRule::Number, "INF", false},
+        {TextRule::Number, "1e999", false},  // beyond a double
+        {TextRule::WholeNumber, "-80", true},
+        {TextRule::WholeNumber, " 65535 ", true},
+        {TextRule::WholeNumber, "2,5", false},
+        {TextRule::WholeNumber, "3O000", false},
+        {TextRule::WholeNumber, "99999999999", false},
+        {TextRule::Hex, "378", true},
+        {TextRule::Hex, " aBc ", true},
+        {TextRule::Hex, "FFFF", true},
+        {TextRule::Hex, "xyz", false},
+        {TextRule::Hex, "3z8", false},
+        {TextRule::Hex, "", false},
+        {TextRule::Hex, "12345", false},
+        {TextRule::Hex, "-1", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FollowsRule(c.rule, QString::fromUtf8(c.text)), c.taken) << int(c.rule) << " '" << c.text << "'";
+}
+
+TEST(PropertyDialog, OkWithATypedTextARowRefusesSaysSoAndShowsTheDialogAgain)
+{
+    struct Case {
+        std::uint8_t language;
+        const char* row;
+        int part;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, "Zahl", 0, "abc", "'abc' ist kein gültiger Gleitkommawert."},
+        {1, "Bereich", 1, "1.2.3", "'1.2.3' is not a valid floating point value."},
+        {2, "Bereich", 0, "", "'' n'est pas une valeur à virgule flottante valide."},
+        {0, "Ganz", 0, "7,5", "'7,5' ist kein gültiger ganzzahliger Wert."},
+        {1, "Adresse", 0, "xyz", "'xyz' is not a valid hexadecimal value."},
+        {2, "Adresse", 0, "12345", "'12345' n'est pas une valeur hexadécimale valide."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto saved = Language;
+        Language = c.language;
+        RecordingMessages messages;
+        ScriptedPresenter presenter;
+        QString number = QStringLiteral("1,5"), whole = QStringLiteral("7"), hex = QStringLiteral("0300");
+        QString low = QStringLiteral("0"), high = QStringLiteral("10");
+        TDefault_Dlg dialog;
+        dialog.Caption = QStringLiteral("Block");
+        TPropScrollbox& rows = dialog.PropScrollbox;
+        rows.AddNumberRow(QStringLiteral("Zahl"), number, 0, 64);
+        rows.AddNumberRow(QStringLiteral("Ganz"), whole, 0, 64, TextRule::WholeNumber);
+        rows.AddNumberRow(QStringLiteral("Adresse"), hex, 5, 50, TextRule::Hex);
+        rows.AddRangeRow(QStringLiteral("Bereich"), low, high);
+        std::vector<QString> shown;
+        presenter.edit = [&](TDefault_Dlg& d) {
+            TProp& row = *d.PropScrollbox.FindRow(QString::fromUtf8(c.row));
+            QStringList texts = row.Kind == PropKind::Range ? row.Pending.toStringList() : QStringList{row.Pending.toString()};
+            shown.push_back(texts[c.part]);
+            // Nothing is written back while the dialog shows.
+            EXPECT_EQ(QStringList({number, whole, hex, low, high}),
+                      QStringList({"1,5", "7", "0300", "0", "10"}));
+            // Refused: typed again, blanks around it.
+            texts[c.part] = shown.size() == 1 ? QString::fromUtf8(c.typed) : QStringLiteral(" 12 ");
+            row.Change(row.Kind == PropKind::Range ? QVariant(texts) : QVariant(texts[0]));
+        };
+        EXPECT_EQ(dialog.ShowModal(), mrOk);
+        EXPECT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown.back(), QString::fromUtf8(c.typed)) << "shown again with what was typed";
+        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.message)});
+        ASSERT_FALSE(messages.entries().empty());
+        EXPECT_EQ(messages.entries()[0].caption, QStringLiteral("Block"));
+        EXPECT_EQ(messages.entries()[0].icon, Msg::Icon::Warning);
+        // The number taken loses its blanks.
+        const std::map<std::string, const QString*> variables = {
+            {"Zahl", &number}, {"Ganz", &whole}, {"Adresse", &hex}, {"Bereich", c.part == 0 ? &low : &high}};
+        EXPECT_EQ(*variables.at(c.row), QStringLiteral("12"));
+        Language = saved;
+    }
+}
+
+TEST(PropertyDialog, ATextTheRowWasPresetWithIsTakenWhateverItsRule)
+{
+    // A stored value the rule would refuse never blocks the dialog; only
+    // what the user typed must be a number.
+    RecordingMessages messages;
+    ScriptedPresenter presenter;
+    QString number = QStringLiteral("NAN"), hex = QStringLiteral("zz");
+    QString low = QStringLiteral("INF"), high = QStringLiteral("1");
+    TPropScrollbox& rows = the_Default_Dlg().PropScrollbox;
+    rows.AddNumberRow(QStringLiteral("Zahl"), number, 0, 64);
+    rows.AddNumberRow(QStringLiteral("Adresse"), hex, 4, 50, TextRule::Hex);
+    rows.AddRangeRow(QStringLiteral("Bereich"), low, high);
+    presenter.edit = [](TDefault_Dlg& d) {
+        d.PropScrollbox.FindRow(QStringLiteral("Bereich"))->Change(QStringList{QStringLiteral("INF"), QStringLiteral("2")});
+    };
+    EXPECT_EQ(the_Default_Dlg().ShowModal(), mrOk);
+    EXPECT_TRUE(messages.entries().empty());
+    EXPECT_EQ(QStringList({number, hex, low, high}), QStringList({"NAN", "zz", "INF", "2"}));
 }

@@ -453,19 +453,30 @@ TEST(Counter, DialogAppliesAllOrNothing)
     TCounter c;
     c.userEdit = true;
     c.Vorgabe = 5;
-    presenter.edit = [](TDefault_Dlg& d) {
+    // A preset that is no whole number is refused and shown again; Cancel
+    // then changes nothing.
+    QStringList presets;
+    presenter.edit = [&](TDefault_Dlg& d) {
+        TProp& preset = *d.PropScrollbox.FindRow(Translate(QStringLiteral("Vorgabe")));
+        presets << preset.Pending.toString();
+        if (presets.size() == 2) {
+            presenter.result = mrCancel;
+            return;
+        }
         d.PropScrollbox.FindRow(Translate(QStringLiteral("Stellen")))->Pending = 6;
         d.PropScrollbox.FindRow(Translate(QStringLiteral("Farbe")))->Pending = uint(clRed);
         d.PropScrollbox.FindRow(Translate(QStringLiteral("Hinweistext")))->Pending = QStringLiteral("new");
-        d.PropScrollbox.FindRow(Translate(QStringLiteral("Vorgabe")))->Pending = QStringLiteral("12x");
+        preset.Pending = QStringLiteral("12x");
     };
     EXPECT_EQ(c.EditProperties(), mrCancel);
-    EXPECT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(presets, (QStringList{"5", "12x"}));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("'12x' ist kein gültiger ganzzahliger Wert.")});
     EXPECT_EQ(c.Digits(), 4);
     EXPECT_EQ(c.ZiffernFarbe, clWhite);
     EXPECT_NE(c.HintText(), QStringLiteral("new"));
     EXPECT_EQ(c.Vorgabe, 5);
 
+    presenter.result = mrOk;
     presenter.edit = [](TDefault_Dlg& d) {
         d.PropScrollbox.FindRow(Translate(QStringLiteral("Stellen")))->Pending = 6;
         d.PropScrollbox.FindRow(Translate(QStringLiteral("Farbe")))->Pending = uint(clRed);

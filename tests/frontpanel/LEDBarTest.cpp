@@ -286,14 +286,29 @@ TEST_F(LEDBarDialog, TurningTheRunAcrossSwapsTheSize)
 
 TEST_F(LEDBarDialog, RangeThatIsNoRangeIsRefused)
 {
-    for (const QStringList& texts : {QStringList{"10", "10.00001"}, QStringList{"10", "2"}, QStringList{"x", "5"}}) {
+    for (const QStringList& texts : {QStringList{"10", "10.00001"}, QStringList{"10", "2"}}) {
         edits.clear();
         set("Bereich", texts);
         run();
         EXPECT_EQ(bar.Von, 0.0) << texts.join(' ').toStdString();
         EXPECT_EQ(bar.Bis, 100.0);
     }
-    EXPECT_EQ(messages.entries().size(), 3u);
+    EXPECT_EQ(messages.entries().size(), 2u);
+    // A bound that is no number: the row refuses it and the dialog shows
+    // again, until Cancel.
+    messages.clear();
+    int shown = 0;
+    dialog.edit = [&](TDefault_Dlg& d) {
+        if (++shown == 1)
+            d.PropScrollbox.FindRow(QStringLiteral("Bereich"))->Pending = QStringList{"x", "5"};
+        else
+            dialog.result = mrCancel;
+    };
+    EXPECT_EQ(bar.EditProperties(), mrCancel);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("'x' ist kein gültiger Gleitkommawert.")});
+    EXPECT_EQ(bar.Von, 0.0);
+    EXPECT_EQ(bar.Bis, 100.0);
 }
 
 TEST(LEDBarStream, RoundTripsByteForByteAndRebuildsTheLevel)

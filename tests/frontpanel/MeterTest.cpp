@@ -248,6 +248,8 @@ TEST_F(MeterTest, ARangeThatIsNoNumberIsRefusedWithAMessageAndNothingApplied)
         {"", "5", ""},
         {"0", "12 V", "12 V"},
     };
+    const char* refused[] = {"ist kein gültiger Gleitkommawert.", "is not a valid floating point value.",
+                             "n'est pas une valeur à virgule flottante valide."};
     for (const Case& c : cases) {
         for (std::uint8_t language : {0, 1, 2}) {
             ScopedLanguage scoped(language);
@@ -256,20 +258,22 @@ TEST_F(MeterTest, ARangeThatIsNoNumberIsRefusedWithAMessageAndNothingApplied)
             m.userEdit = true;
             const QByteArray before = ElementBytes(m);
             ScriptedPresenter presenter;
-            presenter.edit = [&c](TDefault_Dlg& d) {
+            int shown = 0;
+            // Typed, refused, shown again and cancelled.
+            presenter.edit = [&](TDefault_Dlg& d) {
+                if (++shown > 1) {
+                    presenter.result = mrCancel;
+                    return;
+                }
                 for (const auto& row : d.PropScrollbox.Rows())
                     if (row->Kind == PropKind::Range)
                         row->Pending = QStringList{QString::fromUtf8(c.low), QString::fromUtf8(c.high)};
                 setRow(d, "Einheit", QStringLiteral("mV"));
             };
             EXPECT_EQ(m.EditProperties(), mrCancel) << c.low << " .. " << c.high;
-            ASSERT_EQ(messages.entries().size(), 1u) << c.low << " .. " << c.high;
-            const QString text = messages.entries()[0].text;
-            EXPECT_TRUE(text.startsWith(QLatin1Char('"') + QString::fromUtf8(c.named) + QLatin1Char('"')))
-                << text.toStdString();
-            const char* unchanged[] = {"Die Einstellungen bleiben unverändert.", "The settings are left unchanged.",
-                                       "Les réglages restent inchangés."};
-            EXPECT_TRUE(text.endsWith(QString::fromUtf8(unchanged[language]))) << text.toStdString();
+            EXPECT_EQ(shown, 2);
+            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("'%1' %2").arg(QString::fromUtf8(c.named),
+                                                                                  QString::fromUtf8(refused[language]))});
             EXPECT_EQ(ElementBytes(m), before) << c.low << " .. " << c.high;
         }
     }

@@ -12,6 +12,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -346,12 +347,35 @@ TEST_F(SliderDialog, GoodEntriesAreAllTaken)
     EXPECT_TRUE(messages.entries().empty());
 }
 
-TEST_F(SliderDialog, ABadEntryChangesNothing)
+TEST_F(SliderDialog, OkWithABadEntryShowsTheDialogAgainAndCancelThenChangesNothing)
 {
-    for (auto [low, high, preset] : {std::tuple{"0", "1x", "5"}, {"-40000", "10", "5"}, {"0", "10", "70000"},
-                                     {"0", "10", "2.5"}}) {
-        answer(low, high, preset);
-        EXPECT_EQ(slider.EditProperties(), mrCancel) << low << high << preset;
+    const struct {
+        const char *low, *high, *preset, *message;
+    } cases[] = {
+        {"0", "1x", "5", "'1x' ist kein gültiger ganzzahliger Wert."},
+        {"-40000", "10", "5", "\"-40000\" ist keine ganze Zahl von -32768 bis 32767."},
+        {"0", "10", "70000", "\"70000\" ist keine ganze Zahl von -32768 bis 32767."},
+        {"0", "10", "2.5", "'2.5' ist kein gültiger ganzzahliger Wert."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        messages.clear();
+        answer(c.low, c.high, c.preset);
+        const auto type = presenter.edit;
+        std::vector<QStringList> shown;
+        presenter.result = mrOk;
+        presenter.edit = [&](TDefault_Dlg& d) {
+            shown.push_back(d.PropScrollbox.FindRow(QStringLiteral("Bereich"))->Pending.toStringList()
+                            << d.PropScrollbox.FindRow(QStringLiteral("Vorgabe"))->Pending.toString());
+            if (shown.size() == 1)
+                type(d);
+            else
+                presenter.result = mrCancel;
+        };
+        EXPECT_EQ(slider.EditProperties(), mrCancel);
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[1], (QStringList{c.low, c.high, c.preset})) << "shown again with what was typed";
+        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.message)});
         EXPECT_EQ(slider.MinWert(), 0);
         EXPECT_EQ(slider.MaxWert(), 255);
         EXPECT_EQ(slider.Vorgabe, 0);
@@ -359,9 +383,6 @@ TEST_F(SliderDialog, ABadEntryChangesNothing)
         EXPECT_EQ(slider.Charakteristik, 0);
         EXPECT_EQ(slider.HintText(), QStringLiteral("Einsteller"));
     }
-    ASSERT_EQ(messages.entries().size(), 4u);
-    EXPECT_TRUE(messages.entries()[0].text.contains(QStringLiteral("\"1x\"")));
-    EXPECT_TRUE(messages.entries()[1].text.contains(QStringLiteral("-32768")));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "recorders/components/BT_Scope.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"
+#include "tests/support/TestSupport.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -409,6 +410,21 @@ TEST_F(Scope, TheDialogsSetTheStyleAndTheThreshold)
     EXPECT_EQ(presenter.caption, QStringLiteral("Trigger"));
     EXPECT_EQ(presenter.help, 18075);
     EXPECT_DOUBLE_EQ(window().Triggervoltage(), 2.5);
+}
+
+TEST_F(Scope, AThresholdThatIsNoNumberIsRefusedAndShownAgain)
+{
+    ScopedLanguage english(1);
+    RecordingMessages messages;
+    ScriptedPresenter presenter;
+    int shown = 0;
+    presenter.edit = [&](TDefault_Dlg& d) {
+        d.PropScrollbox.FindRow(QStringLiteral("Threshold"))->Change(++shown == 1 ? "abc" : "-0,5");
+    };
+    window().SchwelleBtnClick();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("'abc' is not a valid floating point value.")});
+    EXPECT_DOUBLE_EQ(window().Triggervoltage(), -0.5);
 }
 
 TEST_F(Scope, CaptionFollowsTheNumber)

@@ -240,14 +240,31 @@ void TKorrekturtabelleDlg::updateButtons()
     ChangeBtn->setEnabled(valid(m_editedRow) && !unchanged);
 }
 
+bool TKorrekturtabelleDlg::editsHoldNumbers()
+{
+    for (QLineEdit* edit : {E_Edit, A_Edit})
+        if (!FollowsRule(TextRule::Number, edit->text())) {
+            showMessage(RefusalMessage(TextRule::Number, edit->text()), Msg::Icon::Warning, Msg::OkOnly,
+                        windowTitle());
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+            return false;
+        }
+    return true;
+}
+
 void TKorrekturtabelleDlg::addClick()
 {
+    if (!editsHoldNumbers())
+        return;
     m_points.Add(TextToNumber(E_Edit->text()), TextToNumber(A_Edit->text()));
     refreshGrid();
 }
 
 void TKorrekturtabelleDlg::changeClick()
 {
+    if (!editsHoldNumbers())
+        return;
     m_points.Change(m_editedRow, TextToNumber(E_Edit->text()), TextToNumber(A_Edit->text()));
     refreshGrid();
 }

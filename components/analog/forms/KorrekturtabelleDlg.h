@@ -76,6 +76,9 @@ private:
     void copySelectedRow();
     void eEditChange();
     void updateButtons();
+    // "Hinzufügen" and "Ändern" take the two edits only when both hold a
+    // number; else the first that does not is told and takes the focus.
+    bool editsHoldNumbers();
     void addClick();
     void changeClick();
     void deleteClick();

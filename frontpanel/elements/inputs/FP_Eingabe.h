@@ -12,6 +12,7 @@
 
 class QLineEdit;
 class QToolButton;
+enum class TextRule;  // core/PropertyDlg.h
 
 // What both entry fields share: the field with its enter button and
 // colours, the take-over triggers and the report.
@@ -47,8 +48,9 @@ protected:
     void ReadEntry(StreamReader& reader, int fileVersion, const std::function<void()>& readPreset,
                    const std::function<void()>& takePreset);
     // The dialog: "Farbe", "Hintergrund" (when the background is the
-    // element's own and shows), "Vorgabe" of that width, hotkeys and options.
-    int EditEntry(int helpContext, QString& preset, int presetWidth);
+    // element's own and shows), "Vorgabe" of that width and rule, hotkeys
+    // and options.
+    int EditEntry(int helpContext, QString& preset, int presetWidth, TextRule presetRule);
     // The field takes its text over (nothing here: the field may lose the
     // focus while the element is taken down).
     virtual void Take() {}

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Helpers.h"
+#include "core/Messages.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
 #include "core/ui/WindowSupport.h"
@@ -336,6 +337,17 @@ void TLCDDlg::Store()
     s.DialogScreen = std::max(0, cb_Screen->currentIndex());
     s.ClearOnStop = cb_ClearOnStop->isChecked();
     m_lcd->RuntimeEditChecked = cb_RuntimeEdit->isChecked();
+}
+
+void TLCDDlg::done(int result)
+{
+    if (result == Accepted && rb_User->isChecked() && !FollowsRule(TextRule::Hex, ed_Address->text())) {
+        showMessage(RefusalMessage(TextRule::Hex, ed_Address->text()), Msg::Icon::Warning, Msg::OkOnly,
+                    windowTitle());
+        ed_Address->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QDialog::done(result);
 }
 
 int TLCDDlg::Execute(TLCD& lcd)

@@ -102,6 +102,10 @@ public:
     QPushButton* CancelBtn = nullptr;
     TLCDFormatDLG* FormatDlg = nullptr;
 
+    // OK with a user-defined address that is no hexadecimal number (an
+    // empty one) tells so and keeps the dialog open.
+    void done(int result) override;
+
 private:
     TLCDScreen* currentScreen();
     void showInsert();

@@ -532,22 +532,17 @@ std::optional<int> portOfText(const QString& text)
     return port;
 }
 
-// Whether the text names a port; else the reason in a message.
+// Whether the text names a port; else the reason in a message. (The
+// port row itself refuses a text that is no whole number.)
 bool acceptPortText(const QString& text, const QString& caption)
 {
     if (portOfText(text))
         return true;
-    bool number = false;
-    text.trimmed().toLongLong(&number, 10);
-    const QString message =
-        number ? Lang3("Der TCP-Port muss zwischen %1 und %2 liegen.", "The TCP port must lie between %1 and %2.",
-                       "Le port TCP doit être compris entre %1 et %2.")
-                     .arg(kLowestTcpPort)
-                     .arg(kHighestTcpPort)
-               : Lang3("'%1' ist kein gültiger ganzzahliger Wert.", "'%1' is not a valid integer value.",
-                       "'%1' n'est pas une valeur entière valide.")
-                     .arg(text);
-    showMessage(message, Msg::Icon::Warning, Msg::OkOnly, caption);
+    showMessage(Lang3("Der TCP-Port muss zwischen %1 und %2 liegen.", "The TCP port must lie between %1 and %2.",
+                      "Le port TCP doit être compris entre %1 et %2.")
+                    .arg(kLowestTcpPort)
+                    .arg(kHighestTcpPort),
+                Msg::Icon::Warning, Msg::OkOnly, caption);
     return false;
 }
 
@@ -574,7 +569,7 @@ void TTCP::getKonfigData()
                 host->SetEnabled(Type == kClient);
         };
     }
-    rows.AddEditRow(QStringLiteral("Port [TCP]"), PortText, 6, 60);
+    rows.AddNumberRow(QStringLiteral("Port [TCP]"), PortText, 6, 60, TextRule::WholeNumber);
     Dialog->CanAccept = [&port = rows.LastRow(), caption = Dialog->Caption] {
         return acceptPortText(port.Pending.toString(), caption);
     };

@@ -290,8 +290,8 @@ void TUartAdcInterface::getKonfigData()
     if (!Dialog)
         return;
     Dialog->PropScrollbox.AddCaptionRow(QStringLiteral("COM1=03F8 COM2=02F8 COM3=03E8 COM4=02E8"));
-    Dialog->PropScrollbox.AddEditRow(Translate(QStringLiteral("Adresse")) + QStringLiteral(" [COM]"), BaseAddressText,
-                                     4, 50);
+    Dialog->PropScrollbox.AddNumberRow(Translate(QStringLiteral("Adresse")) + QStringLiteral(" [COM]"),
+                                       BaseAddressText, 4, 50, TextRule::Hex);
 }
 
 void TUartAdcInterface::setKonfigData()

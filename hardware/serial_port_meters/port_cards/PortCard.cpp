@@ -26,8 +26,8 @@ void AddAddressRow(TIOInterface& iface, const char* caption, const char* suffix)
 {
     if (!iface.Dialog)
         return;
-    iface.Dialog->PropScrollbox.AddEditRow(Translate(QString::fromUtf8(caption)) + QString::fromUtf8(suffix),
-                                           iface.BaseAddressText, 4, 50);
+    iface.Dialog->PropScrollbox.AddNumberRow(Translate(QString::fromUtf8(caption)) + QString::fromUtf8(suffix),
+                                             iface.BaseAddressText, 4, 50, TextRule::Hex);
 }
 
 void TakeAddress(TIOInterface& iface)

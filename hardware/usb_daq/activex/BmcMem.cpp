@@ -181,8 +181,8 @@ void TBMCMemInterface::getKonfigData()
 {
     TIOInterface::getKonfigData();
     if (Dialog)
-        Dialog->PropScrollbox.AddEditRow(Translate(QStringLiteral("Gerät")) + QStringLiteral(" [hex]"),
-                                         BaseAddressText, 4, 50);
+        Dialog->PropScrollbox.AddNumberRow(Translate(QStringLiteral("Gerät")) + QStringLiteral(" [hex]"),
+                                           BaseAddressText, 4, 50, TextRule::Hex);
 }
 
 void TBMCMemInterface::setKonfigData()
@@ -591,7 +591,7 @@ void TBMC_PC20::getKonfigData()
     if (!Dialog)
         return;
     TPropScrollbox& rows = Dialog->PropScrollbox;
-    rows.AddEditRow(Translate(QStringLiteral("Gerät")), m_deviceText, 4, 50);
+    rows.AddNumberRow(Translate(QStringLiteral("Gerät")), m_deviceText, 4, 50, TextRule::WholeNumber);
     rows.AddCaptionRow(Translate(QStringLiteral("Spannung")));
     rows.AddComboRow(Translate(QStringLiteral("Bereich")) + QStringLiteral(" [Jumper]"), RangeIndex,
                      {QStringLiteral("10 V"), QStringLiteral(" 5 V"), QStringLiteral(" 2 V"), QStringLiteral(" 1 V")},

@@ -2,22 +2,19 @@
 // Settings of the automation devices.
 //
 // Whole numbers typed into the settings rows of the automation devices
-// (local ID, index, range or line, device number). A text that is not a
-// whole decimal number is refused: the bound value keeps what it held and
-// a warning says which text was refused, so no conversion error leaves the
-// dialog.
+// (local ID, index, range or line, device number): the rows are number
+// rows of whole numbers (TextRule::WholeNumber), so the dialog refuses any
+// other typed text. Taking a text that is no whole number all the same
+// changes nothing: the bound value keeps what it held and a warning says
+// which text was refused.
+
+#include "core/Helpers.h"
 
 #include <QString>
 
 class IniFile;
 
 #include <cstdint>
-#include <optional>
-
-// The text as a whole decimal number: an optional sign and digits, blanks
-// around them allowed; empty texts, points, letters and numbers beyond 32
-// bits are none.
-std::optional<std::int32_t> WholeNumber(const QString& text);
 
 // value := the text's number and true; for a text that is no whole number
 // value keeps, the warning "'text' ist kein gültiger ganzzahliger Wert."

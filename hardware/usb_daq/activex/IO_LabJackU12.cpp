@@ -311,7 +311,8 @@ void TLabJack_U12::getKonfigData()
     ThePinEdit().OnConfigurePin = [this] { ConfigureAnalogPin(); };
     BaseAddressText = QString::number(BaseAddress);
     if (Dialog)
-        Dialog->PropScrollbox.AddEditRow(QStringLiteral("Local ID (LJControlPanel)"), BaseAddressText, 4, 50);
+        Dialog->PropScrollbox.AddNumberRow(QStringLiteral("Local ID (LJControlPanel)"), BaseAddressText, 4, 50,
+                                           TextRule::WholeNumber);
 }
 
 void TLabJack_U12::setKonfigData()

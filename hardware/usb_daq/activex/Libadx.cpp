@@ -225,8 +225,8 @@ void TBMC_LIBADX::getKonfigData()
     TPropScrollbox& rows = Dialog->PropScrollbox;
     rows.AddEditRow(QStringLiteral("Open"), DeviceName, 255, 120);
     rows.AddComboRow(QStringLiteral("Function"), m_functionEdit, functionItems(), 200);
-    rows.AddEditRow(QStringLiteral("Index"), m_indexText, 15, 120);
-    rows.AddEditRow(QStringLiteral("Range/Line"), m_rangeText, 15, 120);
+    rows.AddNumberRow(QStringLiteral("Index"), m_indexText, 15, 120, TextRule::WholeNumber);
+    rows.AddNumberRow(QStringLiteral("Range/Line"), m_rangeText, 15, 120, TextRule::WholeNumber);
 }
 
 void TBMC_LIBADX::setKonfigData()

@@ -10,6 +10,7 @@
 #include "core/Translation.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -91,6 +92,15 @@ void readingIntoPin(TPin& pin, std::int32_t status, double value)
 
 constexpr Extended kServoMin = -23.0L;
 constexpr Extended kServoMax = 232.0L;
+
+// A serial number as typed: a whole number of 0 to 65535; none otherwise.
+std::optional<std::uint16_t> serialOf(const QString& text)
+{
+    const std::optional<std::int32_t> n = WholeNumber(text);
+    if (!n || *n < 0 || *n > 0xFFFF)
+        return std::nullopt;
+    return std::uint16_t(*n);
+}
 
 } // namespace
 
@@ -307,21 +317,26 @@ void TPhidgets::getKonfigData()
     TIOInterface::getKonfigData();
     CheckLibrary();
     SerialText = QString::number(BaseAddress);
-    if (Dialog)
-        Dialog->PropScrollbox.AddEditRow(Translate(QStringLiteral("Seriennummer")), SerialText, 0, 100);
+    if (!Dialog)
+        return;
+    TPropScrollbox& rows = Dialog->PropScrollbox;
+    rows.AddNumberRow(Translate(QStringLiteral("Seriennummer")), SerialText, 0, 100, TextRule::WholeNumber);
+    // A whole number beyond a word keeps the dialog open.
+    Dialog->CanAccept = [&row = rows.LastRow(), caption = Name] {
+        if (serialOf(row.Pending.toString()))
+            return true;
+        showMessage(Lang3("Die Seriennummer muss eine ganze Zahl von 0 bis 65535 sein.",
+                          "The serial number must be a whole number from 0 to 65535.",
+                          "Le numéro de série doit être un nombre entier de 0 à 65535."),
+                    Msg::Icon::Warning, Msg::OkOnly, caption);
+        return false;
+    };
 }
 
 void TPhidgets::setKonfigData()
 {
-    bool decimal = false;
-    const uint serial = SerialText.trimmed().toUInt(&decimal, 10);
-    if (decimal && serial <= 0xFFFF)
-        BaseAddress = std::uint16_t(serial);
-    else
-        showMessage(Lang3("Die Seriennummer muss eine ganze Zahl von 0 bis 65535 sein.",
-                          "The serial number must be a whole number from 0 to 65535.",
-                          "Le numéro de série doit être un nombre entier de 0 à 65535."),
-                    Msg::Icon::Warning, Msg::OkOnly, Name);
+    if (const std::optional<std::uint16_t> serial = serialOf(SerialText))
+        BaseAddress = *serial;
     TIOInterface::setKonfigData();
     ProbeDevice();
     BuildPinList();

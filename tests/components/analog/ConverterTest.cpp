@@ -196,15 +196,15 @@ TEST(Converters, DialogTakesTheSettingsBackWhateverTheResult)
             *bits->IntVar = 4;
             bits->Pending = 4;
             *minMax->TextVar = QStringLiteral("-2,5");
-            *minMax->HighVar = QStringLiteral("abc");
-            minMax->Pending = QStringList{"-2,5", "abc"};
+            *minMax->HighVar = QStringLiteral("7,5");
+            minMax->Pending = QStringList{"-2,5", "7,5"};
         };
         EXPECT_EQ(adc.EditProperties(), result);
         EXPECT_EQ(presenter.caption, adc.GetName());
         EXPECT_EQ(presenter.rows.mid(0, 2), (QStringList{resolution, range}));
         EXPECT_EQ(adc.Bits(), 4);
         EXPECT_EQ(adc.Min, -2.5L);
-        EXPECT_EQ(adc.Max, 0);  // no number gives 0
+        EXPECT_EQ(adc.Max, 7.5L);
     }
     // During a run the resolution is fixed.
     presenter.edit = nullptr;

@@ -10,6 +10,7 @@
 #include "core/Translation.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -133,31 +134,43 @@ TEST(ParameterBlocks, StreamHoldsTheParameterExactly)
 
 TEST(ParameterBlocks, DialogTakesTheTextBackWhateverTheResult)
 {
+    RecordingMessages messages;
     ScriptedPresenter presenter;
 
     struct Case {
         int result;
         const char* typed;  // nullptr: left as shown
         Extended before, after;
+        bool refused;  // OK shows the dialog again with the text; then Cancel
     } cases[] = {
-        {mrOk, "2,5", 1, 2.5L},
-        {mrOk, "abc", 1, 0},  // no number gives 0
-        {mrCancel, "7", 3, 3},
+        {mrOk, "2,5", 1, 2.5L, false},
+        {mrCancel, "abc", 1, 1, true},
+        {mrCancel, "7", 3, 3, false},
         // After Cancel the parameter passes through the text shown.
-        {mrCancel, nullptr, 1.0L / 3.0L, TextToNumber(NumberToText(1.0L / 3.0L))},
+        {mrCancel, nullptr, 1.0L / 3.0L, TextToNumber(NumberToText(1.0L / 3.0L)), false},
     };
     for (const Case& k : cases) {
         TBTGain gain;
         gain.SetFactor(k.before);
-        presenter.result = k.result;
+        messages.clear();
+        presenter.result = k.refused ? mrOk : k.result;
+        int shown = 0;
         presenter.edit = [&](TDefault_Dlg& d) {
             TProp* row = d.PropScrollbox.FindRow(QStringLiteral("Verstärkung"));
             ASSERT_NE(row, nullptr);
+            if (++shown == 2) {
+                EXPECT_EQ(row->Pending.toString(), QString::fromUtf8(k.typed));
+                presenter.result = mrCancel;
+                return;
+            }
             EXPECT_EQ(row->Pending.toString(), NumberToText(k.before));
             if (k.typed)
                 row->Pending = QString::fromUtf8(k.typed);
         };
         EXPECT_EQ(gain.EditProperties(), k.result);
+        EXPECT_EQ(shown, k.refused ? 2 : 1);
+        EXPECT_EQ(messages.texts(), k.refused ? QStringList{QStringLiteral("'abc' ist kein gültiger Gleitkommawert.")}
+                                              : QStringList());
         EXPECT_EQ(gain.Factor(), k.after) << (k.typed ? k.typed : "(as shown)");
         EXPECT_EQ(presenter.caption, gain.GetName());
         EXPECT_EQ(presenter.help, 18406);

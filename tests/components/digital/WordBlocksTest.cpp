@@ -16,11 +16,13 @@
 #include "core/Globals.h"
 #include "tests/components/digital/DigitalTestSupport.h"
 #include "tests/support/ComponentBench.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -364,24 +366,30 @@ TEST(AddressDecoder, RaisesChipSelectInsideTheRange)
 
 TEST(AddressDecoder, DialogParsesTheRangeAsHex)
 {
+    RecordingMessages messages;
     ScriptedPresenter presenter;
     TBTAdressdekoder dec;
     dec.SetName(QStringLiteral("IO-Karte"));
     const QString widthRow = QStringLiteral("Eingänge");
     const QString rangeRow = QStringLiteral("Adressbereich [hex]");
+    std::vector<QStringList> shown;
     presenter.edit = [&](TDefault_Dlg& d) {
         TProp* range = d.PropScrollbox.FindRow(rangeRow);
         ASSERT_NE(range, nullptr);
-        EXPECT_EQ(range->Pending.toStringList(), (QStringList{"0000", "0000"}));
-        range->Pending = QStringList{QStringLiteral("1g"), QStringLiteral("x0001f")};
+        shown.push_back(range->Pending.toStringList());
+        // No hex number: refused, typed again.
+        range->Pending = shown.size() == 1 ? QStringList{QStringLiteral("1g"), QStringLiteral("1f")}
+                                           : QStringList{QStringLiteral("10"), QStringLiteral("1f")};
         d.PropScrollbox.FindRow(widthRow)->Pending = 1;
     };
     EXPECT_EQ(dec.EditProperties(), mrOk);
+    EXPECT_EQ(shown, (std::vector<QStringList>{{"0000", "0000"}, {"1g", "1f"}}));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("'1g' ist kein gültiger Hexadezimalwert.")});
     EXPECT_EQ(presenter.caption, QStringLiteral("IO-Karte"));
     EXPECT_EQ(presenter.help, 18365);
     EXPECT_EQ(presenter.rows, (QStringList{widthRow, rangeRow, QStringLiteral("Optionen"), QStringLiteral("Name"),
                                            QStringLiteral("Zur Laufzeit einstellbar")}));
-    EXPECT_EQ(dec.LowAddress, 16u) << "the g counts as 0";
+    EXPECT_EQ(dec.LowAddress, 16u);
     EXPECT_EQ(dec.HighAddress, 0x1Fu);
     EXPECT_EQ(dec.InputCount(), 4);
 

@@ -733,11 +733,15 @@ TEST(EmailSettings, StreamAndDialog)
     RecordingMessages messages;
     ScriptedPresenter presenter;
     bool masked = false;
+    QStringList ports;  // the port row each time the dialog shows
     presenter.edit = [&](TDefault_Dlg& d) {
         masked = d.PropScrollbox.FindRow(S("Password"))->Masked;
+        TProp& port = *d.PropScrollbox.FindRow(S("Port"));
+        ports << port.Pending.toString();
         d.PropScrollbox.FindRow(S("Eingänge"))->Pending = 10;
-        d.PropScrollbox.FindRow(S("Port"))->Pending = S("25x");
         d.PropScrollbox.FindRow(S("Server"))->Pending = S("mail.example.org");
+        // Not a number, then no port: refused, typed again.
+        port.Pending = ports.size() == 1 ? S("25x") : ports.size() == 2 ? S("70000") : S(" 2525 ");
     };
     EXPECT_EQ(mail.EditProperties(), mrOk);
     EXPECT_TRUE(masked);
@@ -745,13 +749,11 @@ TEST(EmailSettings, StreamAndDialog)
     EXPECT_EQ(presenter.rows.mid(0, 11),
               (QStringList{S("Eingänge"), S("SMTP"), S("Server"), S("Login name"), S("Password"), S("Port"),
                            S("Email address"), S("Message"), S("Empfänger"), S("Text"), S("Attachments")}));
+    EXPECT_EQ(ports, (QStringList{S("587"), S("25x"), S("70000")})) << "shown again with what was typed";
+    EXPECT_EQ(messages.texts(), (QStringList{S("'25x' ist kein gültiger ganzzahliger Wert."),
+                                             S("\"70000\" ist keine gültige Portnummer.")}));
     EXPECT_EQ(mail.ParameterCount(), 10);
     EXPECT_EQ(mail.Account.Host, S("mail.example.org"));
-    EXPECT_EQ(mail.Account.Port, 587);  // not a number: kept, and said
-    ASSERT_EQ(messages.entries().size(), 1u);
-    EXPECT_TRUE(messages.entries()[0].text.contains(S("25x")));
-    presenter.edit = [](TDefault_Dlg& d) { d.PropScrollbox.FindRow(S("Port"))->Pending = S(" 2525 "); };
-    EXPECT_EQ(mail.EditProperties(), mrOk);
     EXPECT_EQ(mail.Account.Port, 2525);
 }
 

@@ -231,7 +231,7 @@ TEST(PinPortDlg, TheConfigureButtonEditsTheRangeInTheGenericDialog)
     ScriptedPresenter rangeDialog;
     rangeDialog.edit = [](TDefault_Dlg& d) {
         d.PropScrollbox.FindRow(QStringLiteral("Bereich [min/max]"))->Pending =
-            QStringList{QStringLiteral("abc"), QStringLiteral("20")};
+            QStringList{QStringLiteral("2"), QStringLiteral("20")};
     };
     TTestInterface iface(2, 1);
     iface.Out->Pin(0).Min = -1;
@@ -245,8 +245,7 @@ TEST(PinPortDlg, TheConfigureButtonEditsTheRangeInTheGenericDialog)
     });
     ShowPinPortDialog(iface, settings);
     EXPECT_EQ(rangeDialog.caption, QStringLiteral("Output 0"));
-    // Letters as the minimum: 0 .. 5.
-    EXPECT_EQ(iface.Out->Pin(0).Min, 0);
-    EXPECT_EQ(iface.Out->Pin(0).Max, 5);
-    EXPECT_EQ(label, QStringLiteral("0 ... 5 (Ausgang)"));
+    EXPECT_EQ(iface.Out->Pin(0).Min, 2);
+    EXPECT_EQ(iface.Out->Pin(0).Max, 20);
+    EXPECT_EQ(label, QStringLiteral("2 ... 20 (Ausgang)"));
 }

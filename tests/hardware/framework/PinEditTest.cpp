@@ -7,6 +7,7 @@
 #include "hardware/framework/IOInterface.h"
 
 #include "tests/components/common/KitTestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/hardware/TestInterface.h"
 
 #include <gtest/gtest.h>
@@ -155,37 +156,49 @@ TEST(PinEditTexts, RangeLabelGivesTheRangeAndTheDirection)
     }
 }
 
-TEST_F(PinEditTest, TheRangeDialogTakesNumbersAndFallsBackToZeroToFive)
+TEST_F(PinEditTest, TheRangeDialogTakesNumbersAndRefusesOtherTexts)
 {
     struct Case {
         const char *low, *high;
         int result;
         Extended min, max;
+        const char* refused;  // the text a message names; then the dialog is cancelled
     } cases[] = {
-        {"1", "20", mrOk, 1, 20},
-        {"-2,5", "2.5", mrOk, -2.5L, 2.5L},
-        {"abc", "10", mrOk, 0, 5},  // letters as the minimum
-        {"2", "x", mrOk, 0, 5},
-        {"", "10", mrOk, 0, 5},
-        {"1", "20", mrCancel, 0, 10},
+        {"1", "20", mrOk, 1, 20, nullptr},
+        {"-2,5", "2.5", mrOk, -2.5L, 2.5L, nullptr},
+        {"abc", "10", mrOk, 0, 10, "abc"},
+        {"2", "x", mrOk, 0, 10, "x"},
+        {"", "10", mrOk, 0, 10, ""},
+        {"1", "20", mrCancel, 0, 10, nullptr},
     };
+    RecordingMessages messages;
     ScriptedPresenter presenter;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.low) + " / " + c.high);
+        messages.clear();
         out(0).Min = 0;
         out(0).Max = 10;
         edit.GridClick(1);
         int pinChanges = 0;
         edit.OnPinChange = [&] { ++pinChanges; };
         presenter.result = c.result;
+        int shown = 0;
         presenter.edit = [&](TDefault_Dlg& d) {
             EXPECT_FALSE(d.PinButtonVisible);
             TProp* range = d.PropScrollbox.FindRow(QStringLiteral("Bereich [min/max]"));
             ASSERT_NE(range, nullptr);
+            if (++shown == 2) {
+                EXPECT_EQ(range->Pending, (QStringList{QString::fromLatin1(c.low), QString::fromLatin1(c.high)}));
+                presenter.result = mrCancel;
+                return;
+            }
             EXPECT_EQ(range->Pending, (QStringList{QStringLiteral("0"), QStringLiteral("10")}));
             range->Pending = QStringList{QString::fromLatin1(c.low), QString::fromLatin1(c.high)};
         };
         edit.ConfigureClick();
+        EXPECT_EQ(shown, c.refused ? 2 : 1);
+        EXPECT_EQ(messages.texts(), c.refused ? QStringList{RefusalMessage(TextRule::Number, c.refused)}
+                                              : QStringList());
         EXPECT_EQ(presenter.caption, QStringLiteral("Output 0"));
         EXPECT_EQ(presenter.help, 0);
         EXPECT_EQ(out(0).Min, c.min);

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/PropertyDlg.h"
 #include "hardware/framework/BT_Hardware.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -104,6 +105,31 @@ TEST(LCDDialog, PortButtonsFillTheAddress)
     EXPECT_EQ(e.lcd.Settings.BaseAddress, 0x3BC);
     e.dialog.rb_None->click();
     EXPECT_EQ(e.dialog.ed_Address->text(), QStringLiteral("0"));
+}
+
+TEST(LCDDialog, OkWithAnEmptyUserAddressIsRefused)
+{
+    RecordingMessages messages;
+    Editing e;
+    e.dialog.show();
+    e.dialog.rb_User->click();
+    e.dialog.ed_Address->clear();
+    e.dialog.OKBtn->click();
+    EXPECT_TRUE(e.dialog.isVisible());
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("'' ist kein gültiger Hexadezimalwert.")});
+    EXPECT_EQ(e.dialog.focusWidget(), e.dialog.ed_Address);
+    e.dialog.ed_Address->setText(QStringLiteral("3bc"));
+    e.dialog.OKBtn->click();
+    EXPECT_FALSE(e.dialog.isVisible());
+    EXPECT_EQ(e.dialog.result(), int(mrOk));
+    // A port button needs no address of its own.
+    messages.clear();
+    e.dialog.show();
+    e.dialog.ed_Address->clear();
+    e.dialog.rb_None->click();
+    e.dialog.OKBtn->click();
+    EXPECT_FALSE(e.dialog.isVisible());
+    EXPECT_TRUE(messages.entries().empty());
 }
 
 TEST(LCDDialog, EditsTheProgramOfAScreen)

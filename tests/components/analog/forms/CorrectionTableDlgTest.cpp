@@ -98,6 +98,34 @@ TEST_F(CorrectionTableDlg, TypedInputOfTheSelectedRowCannotBeAdded)
     EXPECT_EQ(dlg.Points().Point(2), (TKorrekturwert{10.5L, 5}));
 }
 
+TEST_F(CorrectionTableDlg, AddAndChangeRefuseATextThatIsNoNumber)
+{
+    const struct {
+        bool change;  // of the row 10 -> 100, else add
+        const char *input, *output, *refused;
+    } cases[] = {
+        {false, "abc", "5", "abc"},
+        {false, "15", "7 V", "7 V"},
+        {true, "10", "x", "x"},
+        {true, "", "100", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        load({{5, 50}, {10, 100}});
+        messages.clear();
+        if (c.change)
+            dlg.SelectRow(1);
+        type(c.input, c.output);
+        QToolButton* button = c.change ? dlg.ChangeBtn : dlg.AddBtn;
+        ASSERT_TRUE(button->isEnabled());
+        button->click();
+        EXPECT_EQ(dlg.Points().Points(), points({{5, 50}, {10, 100}}));
+        EXPECT_EQ(messages.texts(), QStringList{RefusalMessage(TextRule::Number, QString::fromUtf8(c.refused))});
+        EXPECT_EQ(QStringList({dlg.E_Edit->text(), dlg.A_Edit->text()}), QStringList({c.input, c.output}));
+        EXPECT_EQ(dlg.focusWidget(), QString::fromUtf8(c.input) == c.refused ? dlg.E_Edit : dlg.A_Edit);
+    }
+}
+
 TEST_F(CorrectionTableDlg, DeletingKeepsTwoPoints)
 {
     load({});

@@ -353,6 +353,27 @@ TEST_F(BmcMemTest, ADirectionRowActsAtOnceAndCancelRestoresIt)
     }
 }
 
+TEST_F(BmcMemTest, TheMeMDeviceRowRefusesATextThatIsNoHexadecimalNumber)
+{
+    ServeAll();
+    TBTHardware hw;
+    auto made = std::make_unique<TBMCMEMADDA>();
+    TBMCMEMADDA& adda = *made;
+    adda.BaseAddress = 4;
+    hw.SetInterface(std::move(made));
+    ScriptedPresenter presenter;
+    QStringList shown;
+    presenter.edit = [&](TDefault_Dlg& d) {
+        TProp& device = *d.PropScrollbox.FindRow(QStringLiteral("Gerät [hex]"));
+        shown << device.Pending.toString();
+        device.Change(shown.size() == 1 ? "xyz" : "1a");
+    };
+    EXPECT_EQ(hw.EditProperties(), mrOk);
+    EXPECT_EQ(shown, (QStringList{"0004", "xyz"}));
+    EXPECT_EQ(Fakes.Messages.texts(), QStringList{QStringLiteral("'xyz' ist kein gültiger Hexadezimalwert.")});
+    EXPECT_EQ(adda.BaseAddress, 0x1A);
+}
+
 TEST_F(BmcMemTest, DirectionRowsAreShownOnlyWhileEditing)
 {
     const struct {

@@ -306,18 +306,27 @@ TEST_F(LabJackRun, TheLocalIdIsTakenOnlyAsAWholeNumber)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         messages.clear();
+        presenter.result = mrOk;
+        int shown = 0;
+        // A refused text shows the dialog again, which is cancelled.
         presenter.edit = [&](TDefault_Dlg& d) {
+            if (++shown > 1) {
+                presenter.result = mrCancel;
+                return;
+            }
             TProp* row = d.PropScrollbox.FindRow(QStringLiteral("Local ID (LJControlPanel)"));
             ASSERT_NE(row, nullptr);
             EXPECT_EQ(row->MaxLength, 4);
             row->Change(QString::fromUtf8(c.typed));
         };
-        EXPECT_EQ(hw.EditProperties(), mrOk);
+        EXPECT_EQ(hw.EditProperties(), c.refused ? mrCancel : mrOk);
+        EXPECT_EQ(shown, c.refused ? 2 : 1);
         EXPECT_EQ(box.BaseAddress, c.localId);
         EXPECT_EQ(messages.entries().size(), c.refused ? 1u : 0u);
     }
     // The dialog shows the local ID in decimal.
     box.BaseAddress = 255;
+    presenter.result = mrOk;
     presenter.edit = [](TDefault_Dlg& d) {
         EXPECT_EQ(d.PropScrollbox.FindRow(QStringLiteral("Local ID (LJControlPanel)"))->Pending.toString(), "255");
     };

@@ -117,25 +117,48 @@ TEST_F(PhidgetsTest, ASerialNumberTextThatIsNoDecimalNumberOfSixteenBitsIsRefuse
 {
     folder.Install(fake, linuxName);
     auto kit = make<TPhidgets_IFK>();
+    const QString range = QStringLiteral("Die Seriennummer muss eine ganze Zahl von 0 bis 65535 sein.");
     struct Case {
         const char* text;
-        int kept;  // -1: refused, the number stays 77
+        int kept;  // -1: refused, the dialog shown again, then cancelled
+        QString message;
     };
     const Case cases[] = {
-        {"65535", 65535}, {"0", 0}, {" 42 ", 42}, {"65536", -1}, {"70000", -1},
-        {"-1", -1},       {"abc", -1}, {"12.5", -1}, {"0x10", -1}, {"", -1},
+        {"65535", 65535, {}},
+        {"0", 0, {}},
+        {" 42 ", 42, {}},
+        {"65536", -1, range},
+        {"70000", -1, range},
+        {"-1", -1, range},
+        {"abc", -1, RefusalMessage(TextRule::WholeNumber, QStringLiteral("abc"))},
+        {"12.5", -1, RefusalMessage(TextRule::WholeNumber, QStringLiteral("12.5"))},
+        {"0x10", -1, RefusalMessage(TextRule::WholeNumber, QStringLiteral("0x10"))},
+        {"", -1, RefusalMessage(TextRule::WholeNumber, QString())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         messages.clear();
         kit->BaseAddress = 77;
+        CountingPresenter presenter;
+        presenter.Edit = [&](TDefault_Dlg& d) {
+            TProp& serial = *d.PropScrollbox.FindRow(QStringLiteral("Seriennummer"));
+            if (presenter.Shown == 1)
+                serial.Change(QString::fromLatin1(c.text));
+            else
+                presenter.Answer = mrCancel;
+        };
+        std::unique_ptr<TDefault_Dlg> dialog = kit->CreateDialog();
+        kit->Dialog = dialog.get();
         kit->getKonfigData();
-        kit->SerialText = QString::fromLatin1(c.text);
-        kit->setKonfigData();
+        if (kit->Configure() == mrOk)
+            kit->setKonfigData();
+        kit->Dialog = nullptr;
         EXPECT_EQ(kit->BaseAddress, c.kept < 0 ? 77 : c.kept);
-        EXPECT_EQ(messages.entries().size(), c.kept < 0 ? 1u : 0u);
-        if (c.kept < 0 && !messages.entries().empty()) {
+        EXPECT_EQ(presenter.Shown, c.kept < 0 ? 2 : 1);
+        EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        if (!messages.entries().empty()) {
             EXPECT_EQ(messages.entries()[0].icon, Msg::Icon::Warning);
+            EXPECT_EQ(messages.entries()[0].caption, QStringLiteral("Interface Kit"));
         }
     }
 }

@@ -1,0 +1,283 @@
+// Every text row of every properties dialog, over the class registries:
+// each board object, hardware interface and panel element class that has
+// a dialog on the generic property window gets a text that is no number
+// typed into each of its edit, edit-combo and range texts in turn, then
+// OK. A number row (one with a rule) must refuse it with the rule's
+// message, keep the window open with what was typed and write nothing
+// back; any other text row must keep the text as typed (an OK that a row
+// refuses with a message of its own is fine too). A number row that
+// forgot its rule shows up as a text row that turned "xyz" into "0".
+
+#include "app/Families.h"
+#include "core/Bauteil.h"
+#include "core/ClassRegistry.h"
+#include "core/FrontPanelSeam.h"
+#include "core/Globals.h"
+#include "core/HardwareSeam.h"
+#include "core/PropertyDlg.h"
+#include "core/Stream.h"
+#include "core/ui/DefaultDlg.h"
+#include "core/ui/PropEditors.h"
+#include "frontpanel/elements/base/FP_Element.h"
+#include "hardware/framework/BT_Hardware.h"
+#include "hardware/framework/IOInterface.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace {
+
+const QString kBad = QStringLiteral("xyz");
+
+// One object of a class, made afresh for every attempt: its dialog and its
+// stored bytes.
+struct Subject {
+    QString name;
+    std::function<int()> edit;
+    std::function<QByteArray()> bytes;
+    std::shared_ptr<void> owner;
+};
+
+using SubjectMaker = std::function<Subject()>;
+
+template <class T>
+QByteArray streamOf(T& object, void (T::*write)(StreamWriter&))
+{
+    ByteStream stream;
+    StreamWriter writer(stream);
+    (object.*write)(writer);
+    return stream.data();
+}
+
+// The classes of the three registries that have a dialog, each as a maker
+// of a fresh object.
+std::vector<SubjectMaker> everyClassWithADialog()
+{
+    std::vector<SubjectMaker> makers;
+    for (const QString& name : BoardObjectClasses().AvailableNames()) {
+        const std::unique_ptr<TBauteil> probe = BoardObjectClasses().Create(name);
+        if (!probe || !probe->HasDialog)
+            continue;
+        makers.push_back([name] {
+            std::shared_ptr<TBauteil> object = BoardObjectClasses().Create(name);
+            TBauteil* o = object.get();
+            return Subject{name, [o] { return o->EditProperties(); },
+                           [o] { return streamOf<TBauteil>(*o, &TBauteil::WriteToStream); }, object};
+        });
+    }
+    for (const QString& name : HardwareInterfaceClasses().AvailableNames())
+        makers.push_back([name] {
+            auto component = std::make_shared<TBTHardware>(HardwareInterfaceClasses().Create(name));
+            TBTHardware* c = component.get();
+            return Subject{name, [c] { return c->EditProperties(); },
+                           [c] { return streamOf<TBauteil>(*c, &TBauteil::WriteToStream); }, component};
+        });
+    for (const QString& name : PanelElementClasses().AvailableNames()) {
+        if (!dynamic_cast<TPanelElement*>(PanelElementClasses().Create(name).get()))
+            continue;
+        makers.push_back([name] {
+            std::shared_ptr<TFP_Element> element = PanelElementClasses().Create(name);
+            auto* e = dynamic_cast<TPanelElement*>(element.get());
+            e->userEdit = true;
+            return Subject{name, [e] { return e->EditProperties(); },
+                           [e] { return streamOf<TFP_Element>(*e, &TFP_Element::WriteToStream); }, element};
+        });
+    }
+    return makers;
+}
+
+// A text of a row the user can type into.
+struct TextPlace {
+    int row = 0;
+    int part = 0;  // 1: a range's high text
+    QString caption;
+    PropKind kind = PropKind::Edit;
+    TextRule rule = TextRule::Text;
+    QString shown;  // the text when the dialog opened
+};
+
+std::vector<TextPlace> textPlacesOf(const TDefault_Dlg& dialog)
+{
+    std::vector<TextPlace> places;
+    const auto& rows = dialog.PropScrollbox.Rows();
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const TProp& r = *rows[size_t(i)];
+        const bool text = r.Kind == PropKind::Edit || r.Kind == PropKind::EditCombo || r.Kind == PropKind::Range;
+        if (!text || !r.Visible || !r.Enabled)
+            continue;
+        const QStringList texts = r.Kind == PropKind::Range ? r.Pending.toStringList() : QStringList{r.Pending.toString()};
+        for (int part = 0; part < texts.size(); ++part)
+            places.push_back({i, part, r.Caption, r.Kind, r.Rule, texts[part]});
+    }
+    return places;
+}
+
+QLineEdit* lineEditOf(const TPropEditor& editor, int part)
+{
+    if (const auto* range = dynamic_cast<const TRangePropEditor*>(&editor))
+        return part == 0 ? range->LowEdit : range->HighEdit;
+    if (const auto* edit = dynamic_cast<const TEditPropEditor*>(&editor))
+        return edit->LineEdit;
+    if (const auto* combo = dynamic_cast<const TEditComboPropEditor*>(&editor))
+        return combo->ComboBox->lineEdit();
+    return nullptr;
+}
+
+// The first dialog an attempt opens: on the real window, the bad text
+// typed into one place and OK pressed; what followed is kept, and a window
+// the OK left open is cancelled. Any further dialog is cancelled at once.
+class Typist final : public PropertyDialogPresenter {
+public:
+    Typist() { TDefault_Dlg::SetPresenter(this); }
+    ~Typist() override { TDefault_Dlg::SetPresenter(nullptr); }
+
+    // Without a place: only the places of the first dialog are read.
+    std::optional<TextPlace> place;
+    // Emptied just before OK (a driver may have spoken when it opened).
+    RecordingMessages* messages = nullptr;
+    std::vector<TextPlace> places;
+    QString typed;
+    bool presented = false;
+    bool stayedOpen = false;
+    QString textAfterOk;
+
+    int Present(TDefault_Dlg& dialog) override
+    {
+        if (presented)
+            return mrCancel;
+        presented = true;
+        places = textPlacesOf(dialog);
+        if (!place)
+            return mrCancel;
+        TDefault_DlgForm form;
+        form.Prepare(dialog);
+        form.show();
+        QLineEdit* edit = lineEditOf(*form.PropScrollbox->Editor(*dialog.PropScrollbox.Rows()[size_t(place->row)]),
+                                     place->part);
+        if (!edit)
+            return mrCancel;
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, kBad);
+        typed = edit->text();
+        if (messages)
+            messages->clear();
+        QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+        stayedOpen = form.isVisible();
+        if (!stayedOpen)
+            return form.result();
+        textAfterOk = edit->text();
+        QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+        return mrCancel;
+    }
+};
+
+// A dialog window of a class's own (not the generic one) is closed.
+class OwnWindowCloser {
+public:
+    OwnWindowCloser()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && !qobject_cast<TDefault_DlgForm*>(dialog))
+                dialog->reject();
+        });
+        m_timer.start(0);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+
+class PropertyRows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterProgramClasses(); }
+
+    TempExeFolder exe;  // files a dialog may look for or write
+    RecordingMessages messages;
+    OwnWindowCloser closer;
+};
+
+TEST_F(PropertyRows, ATextThatIsNoNumberIsRefusedByEveryNumberRowAndKeptByEveryOther)
+{
+    QStringList findings;  // "class: caption [part]: what went wrong"
+    std::set<QString> refusedByRule;  // "class: caption"
+    int numberTexts = 0;
+    for (const SubjectMaker& make : everyClassWithADialog()) {
+        std::vector<TextPlace> places;
+        {
+            Subject s = make();
+            Typist survey;
+            s.edit();
+            places = survey.places;
+        }
+        for (const TextPlace& place : places) {
+            Subject s = make();
+            const QString where = QStringLiteral("%1: %2 [%3]").arg(s.name, place.caption).arg(place.part);
+            auto fail = [&](const QString& what) { findings << where + QStringLiteral(": ") + what; };
+            const QByteArray before = s.bytes();
+            Typist typist;
+            typist.place = place;
+            typist.messages = &messages;
+            s.edit();
+            if (typist.typed.isEmpty()) {
+                fail(QStringLiteral("not typed into"));
+                continue;
+            }
+            if (place.rule != TextRule::Text) {
+                ++numberTexts;
+                if (!typist.stayedOpen) {
+                    fail(QStringLiteral("number row took \"%1\"").arg(typist.typed));
+                    continue;
+                }
+                refusedByRule.insert(s.name + QStringLiteral(": ") + place.caption);
+                if (messages.texts() != QStringList{RefusalMessage(place.rule, typist.typed)})
+                    fail(QStringLiteral("messages: ") + messages.texts().join(QLatin1Char('|')));
+                if (typist.textAfterOk != typist.typed)
+                    fail(QStringLiteral("window shows \"%1\" after OK").arg(typist.textAfterOk));
+                if (s.bytes() != before)
+                    fail(QStringLiteral("written back after the refused OK"));
+                continue;
+            }
+            if (typist.stayedOpen) {
+                // Refused by a check of the dialog's own: said, and nothing taken.
+                if (messages.texts().isEmpty())
+                    fail(QStringLiteral("refused without a word"));
+                if (s.bytes() != before)
+                    fail(QStringLiteral("written back after the refused OK"));
+                continue;
+            }
+            // Taken: the dialog shows it again as typed.
+            Typist look;
+            s.edit();
+            const auto again = std::find_if(look.places.begin(), look.places.end(), [&](const TextPlace& p) {
+                return p.row == place.row && p.part == place.part && p.caption == place.caption;
+            });
+            if (again == look.places.end())
+                fail(QStringLiteral("row gone after OK"));
+            else if (again->shown.compare(typist.typed, Qt::CaseInsensitive) != 0)  // a formula folds its case
+                fail(QStringLiteral("\"%1\" taken as \"%2\"").arg(typist.typed, again->shown));
+        }
+    }
+    EXPECT_TRUE(findings.empty()) << findings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(numberTexts, 0);
+    // The two that took a text as 0 without a word.
+    EXPECT_TRUE(refusedByRule.count(QStringLiteral("TrPort: Adresse [hex]")));
+    EXPECT_TRUE(refusedByRule.count(QStringLiteral("TFPGraf: Bereich")));
+}
+
+} // namespace
