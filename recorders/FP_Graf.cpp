@@ -836,7 +836,7 @@ void TFPGraf::SaveState(IniFile& ini, const QString& section)
     ini.writeFloat(s, QStringLiteral("yRangeLow"), m_model.yRangeLow);
     ini.writeFloat(s, QStringLiteral("yRangeHigh"), m_model.yRangeHigh);
     ini.writeString(s, QStringLiteral("yRangeUnit"), m_model.yRangeUnit);
-    ini.writeInteger(s, Lang3("Zeitbasis", "time base", "base de temps"), m_model.TimebaseIndex);
+    ini.writeInteger(s, QStringLiteral("TimebaseIndex"), m_model.TimebaseIndex);
     ini.writeBool(s, QStringLiteral("Softscroll"), Graf->SoftScroll);
     ini.writeBool(s, QStringLiteral("Autozoom"), Graf->AutoZoomOn);
     ini.writeBool(s, QStringLiteral("Controls"), m_bedienteil);
@@ -860,7 +860,7 @@ bool TFPGraf::LoadState(IniFile& ini, const QString& section, bool checkOnly)
     if (std::isfinite(high))
         m_model.yRangeHigh = high;
     m_model.yRangeUnit = ini.readString(s, QStringLiteral("yRangeUnit"), m_model.yRangeUnit).left(kGrafUnitLength);
-    const int index = ini.readInteger(s, Lang3("Zeitbasis", "time base", "base de temps"), m_model.TimebaseIndex);
+    const int index = ini.readInteger(s, QStringLiteral("TimebaseIndex"), m_model.TimebaseIndex);
     Graf->SoftScroll = ini.readBool(s, QStringLiteral("Softscroll"), Graf->SoftScroll);
     SetAutoZoom(ini.readBool(s, QStringLiteral("Autozoom"), Graf->AutoZoomOn));
     SetBedienteilSichtbar(ini.readBool(s, QStringLiteral("Controls"), m_bedienteil));
