@@ -3,6 +3,7 @@
 #include "core/FileNames.h"
 #include "core/Globals.h"
 #include "core/Messages.h"
+#include "core/NumberConventions.h"
 #include "core/Translation.h"
 
 #include <QDesktopServices>
@@ -224,6 +225,13 @@ Extended TextToNumber(const QString& text)
     if (text.contains(QLatin1String("TRUE"), Qt::CaseInsensitive))
         return kHigh;
     return ExtractNumber(text);
+}
+
+Extended DialogNumber(const QString& text)
+{
+    if (const std::optional<Extended> value = ParseFileNumber(text))
+        return *value;
+    return TextToNumber(text);
 }
 
 namespace {

@@ -42,6 +42,12 @@ Extended ExtractNumber(const QString& text);
 // Used where a string pin is read as a number.
 Extended TextToNumber(const QString& text);
 
+// A number typed in a dialog: the whole text as a number, as a number row
+// checks it ("-.5" -> -0.5, "1,5E3" -> 1500); a text that is no plain
+// number (one stored before, taken unchecked) reads as TextToNumber() reads
+// it.
+Extended DialogNumber(const QString& text);
+
 // Opens ExeFolder/help/<context>.html in the desktop's browser when that
 // file exists; otherwise says that no help page is installed for the topic,
 // naming the file looked for. Returns whether it was handed over.

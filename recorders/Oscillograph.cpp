@@ -305,7 +305,7 @@ void TOscillograph::SchwelleBtnClick()
     dlg.PropScrollbox.AddNumberRow(Lang3("Schwelle", "Threshold", "Seuil"), text, 0, 64);
     dlg.ShowModal();
     // The text is taken after either button.
-    m_triggervoltage = double(TextToNumber(text));
+    m_triggervoltage = double(DialogNumber(text));
 }
 
 // ---------------------------------------------------------------- samples

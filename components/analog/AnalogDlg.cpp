@@ -23,6 +23,6 @@ int ParameterComponent::EditProperties()
     dialog.AddStandardRows();
     const int result = dialog.Show();
     // After Cancel the row still holds the text shown.
-    m_parameter = TextToNumber(text);
+    m_parameter = DialogNumber(text);
     return result;
 }

@@ -20,8 +20,8 @@ int Converter::EditProperties()
     dialog.AddStandardRows();
     const int result = dialog.Show();
     // After Cancel the rows still hold the texts shown.
-    Min = TextToNumber(low);
-    Max = TextToNumber(high);
+    Min = DialogNumber(low);
+    Max = DialogNumber(high);
     SetBits(bits);
     return result;
 }

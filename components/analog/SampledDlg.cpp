@@ -45,14 +45,14 @@ int SampledComponent::EditSampled(const SampledSettings& s)
     // Whatever the result: after Cancel the rows still hold what was shown.
     if (s.Filter) {
         s.Filter->Enabled = filterOn;
-        s.Filter->SetCornerFrequency(TextToNumber(corner));
+        s.Filter->SetCornerFrequency(DialogNumber(corner));
     }
     if (s.Lower && s.Upper) {
-        *s.Lower = TextToNumber(lower);
-        *s.Upper = TextToNumber(upper);
+        *s.Lower = DialogNumber(lower);
+        *s.Upper = DialogNumber(upper);
     }
     if (s.Init)
-        *s.Init = TextToNumber(init);
+        *s.Init = DialogNumber(init);
     SetPeriodIndex(index);
     return result;
 }

@@ -18,7 +18,7 @@ int TBTMonoFlop::EditProperties()
     dialog.AddStandardRows();
     const int result = dialog.Show();
     if (result == mrOk)
-        Duration = TextToNumber(duration);
+        Duration = DialogNumber(duration);
     return result;
 }
 

@@ -188,7 +188,7 @@ void TKorrekturtabelleDlg::refreshGrid()
             Grid->setItem(i, 0, new QTableWidgetItem(numberText(p.Input)));
             Grid->setItem(i, 1, new QTableWidgetItem(numberText(p.Output)));
         }
-        SelectRow(m_points.IndexOf(TextToNumber(E_Edit->text())));
+        SelectRow(m_points.IndexOf(DialogNumber(E_Edit->text())));
     }
     // Selected by the program: the row is copied.
     copySelectedRow();
@@ -221,7 +221,7 @@ void TKorrekturtabelleDlg::copySelectedRow()
 void TKorrekturtabelleDlg::eEditChange()
 {
     m_copyOnSelect = false;
-    SelectRow(m_points.IndexOf(TextToNumber(E_Edit->text())));
+    SelectRow(m_points.IndexOf(DialogNumber(E_Edit->text())));
     updateButtons();
 }
 
@@ -230,8 +230,8 @@ void TKorrekturtabelleDlg::updateButtons()
     const bool spare = m_points.Count() > TKorrekturwerte::kMinPoints;
     DeleteBtn->setEnabled(spare);
     DeleteAllBtn->setEnabled(spare);
-    const Extended input = TextToNumber(E_Edit->text());
-    const Extended output = TextToNumber(A_Edit->text());
+    const Extended input = DialogNumber(E_Edit->text());
+    const Extended output = DialogNumber(A_Edit->text());
     const auto valid = [this](int row) { return row >= 0 && row < m_points.Count(); };
     const int row = SelectedRow();
     AddBtn->setEnabled(!(valid(row) && m_points.Point(row).Input == input));
@@ -257,7 +257,7 @@ void TKorrekturtabelleDlg::addClick()
 {
     if (!editsHoldNumbers())
         return;
-    m_points.Add(TextToNumber(E_Edit->text()), TextToNumber(A_Edit->text()));
+    m_points.Add(DialogNumber(E_Edit->text()), DialogNumber(A_Edit->text()));
     refreshGrid();
 }
 
@@ -265,7 +265,7 @@ void TKorrekturtabelleDlg::changeClick()
 {
     if (!editsHoldNumbers())
         return;
-    m_points.Change(m_editedRow, TextToNumber(E_Edit->text()), TextToNumber(A_Edit->text()));
+    m_points.Change(m_editedRow, DialogNumber(E_Edit->text()), DialogNumber(A_Edit->text()));
     refreshGrid();
 }
 

@@ -144,6 +144,9 @@ TEST(ParameterBlocks, DialogTakesTheTextBackWhateverTheResult)
         bool refused;  // OK shows the dialog again with the text; then Cancel
     } cases[] = {
         {mrOk, "2,5", 1, 2.5L, false},
+        // The whole text is the number, its sign included.
+        {mrOk, "-.5", 1, -0.5L, false},
+        {mrOk, " -,25E1 ", 1, -2.5L, false},
         {mrCancel, "abc", 1, 1, true},
         {mrCancel, "7", 3, 3, false},
         // After Cancel the parameter passes through the text shown.
