@@ -7,6 +7,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeySequence>
 #include <QMimeDatabase>
@@ -354,4 +355,64 @@ TEST_F(TranslationTest, LanguageFileFromWindowsIsFoundInAnyLetterCase)
     ASSERT_TRUE(WriteLanguage(2));
     EXPECT_EQ(ReadLanguage(), 2);
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("SPRACHE.INI"))));  // the existing file was updated
+}
+
+// The README tells a user on an English or French desktop how to choose the
+// language: its INI lines, put beside the program or, where the program
+// folder cannot be written, in the user's copy of that folder, must choose
+// each language they name.
+TEST_F(TranslationTest, TheReadmesLanguageFileChoosesTheLanguage)
+{
+    const QString readme = QString::fromUtf8(readAll(testDataFile(QStringLiteral("../../README.md"))));
+    const qsizetype start = readme.indexOf(QStringLiteral("\n## Language\n"));
+    ASSERT_GE(start, 0) << "README.md has no section \"Language\"";
+    const qsizetype end = readme.indexOf(QStringLiteral("\n## "), start + 1);
+    const QString section = readme.mid(start, end - start);
+
+    // The INI lines as the README shows them (indented by four blanks).
+    QStringList ini;
+    for (const QString& line : section.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("    [")) || line.startsWith(QStringLiteral("    Sprache=")))
+            ini << line.trimmed();
+    ASSERT_EQ(ini, QStringList({QStringLiteral("[Sprache]"), QStringLiteral("Sprache=1")}));
+    // The user's copy: the README's folder below ~/.local/share, named for
+    // a program in /opt/quendrix.
+    const QString shown = QStringLiteral("~/.local/share/\"Quendrix 4.0\"/opt/quendrix");
+    ASSERT_TRUE(section.contains(shown)) << section.toStdString();
+
+    const QString savedName = QCoreApplication::applicationName();
+    const auto restore = qScopeGuard([&, locale = QLocale()] {
+        QCoreApplication::setApplicationName(savedName);
+        LoadQtTranslations(1);
+        QLocale::setDefault(locale);
+    });
+    QCoreApplication::setApplicationName(QStringLiteral("Quendrix 4.0"));  // as the program names itself
+
+    struct Case {
+        const char* value;
+        std::uint8_t language;
+        const char* inputs;
+    };
+    const Case cases[] = {{"0", 0, "Eingänge"}, {"1", 1, "Inputs"}, {"2", 2, "Entrées"}};
+    for (const bool readOnly : {false, true}) {
+        for (const Case& c : cases) {
+            TempExeFolder dir;
+            const QByteArray text =
+                ini.join(QLatin1Char('\n')).replace(QStringLiteral("=1"), QLatin1Char('=') + QLatin1String(c.value)).toUtf8() +
+                '\n';
+            if (!readOnly) {
+                writeAll(dir.file(QStringLiteral("SPRACHE.INI")), text);
+                EXPECT_EQ(LoadLanguage(), c.language) << c.value;
+            } else {
+                // "~/.local/share/" is the data home; "/opt/quendrix" the program folder.
+                const QString copyFolder = dir.dataHome() + QStringLiteral("Quendrix 4.0") + dir.path();
+                ASSERT_TRUE(QDir().mkpath(copyFolder));
+                writeAll(copyFolder + QStringLiteral("SPRACHE.INI"), text);
+                writeAll(dir.file(QStringLiteral("SPRACHE.INI")), "[Sprache]\nSprache=0\n");
+                ReadOnlyFolder locked(dir.path());
+                EXPECT_EQ(LoadLanguage(), c.language) << "user's copy, " << c.value;
+            }
+            EXPECT_EQ(Translate(QStringLiteral("Eingänge")), QString::fromUtf8(c.inputs)) << c.value;
+        }
+    }
 }
