@@ -9,7 +9,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <deque>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -21,12 +25,39 @@ std::function<bool(const QString&)>& writeRefusal()
 }
 
 // What stops a file from being written where it is named: an error number
-// and the file or folder it concerns (no error when nothing stops it).
+// or a cause of its own, and the file, folder or link it concerns (nothing
+// stops it when both are missing).
 struct WriteBlock {
+    enum Kind { File, Folder, Link };
+    enum Cause { None, OtherOwner, OthersWrite };
     int Error = 0;
     QString Where;
-    bool Folder = false;
+    Kind What = File;
+    Cause Why = None;
+    bool blocks() const { return Error != 0 || Why != None; }
 };
+
+QString blockText(const WriteBlock& block)
+{
+    QString where;
+    switch (block.What) {
+    case WriteBlock::File: where = Lang3("Datei \"%1\"", "file \"%1\"", "fichier \"%1\""); break;
+    case WriteBlock::Folder: where = Lang3("Ordner \"%1\"", "folder \"%1\"", "dossier \"%1\""); break;
+    case WriteBlock::Link: where = Lang3("Verknüpfung \"%1\"", "link \"%1\"", "lien \"%1\""); break;
+    }
+    QString why;
+    switch (block.Why) {
+    case WriteBlock::None: why = SystemErrorText(block.Error); break;
+    case WriteBlock::OtherOwner:
+        why = Lang3("gehört einem anderen Benutzer", "belongs to another user", "appartient à un autre utilisateur");
+        break;
+    case WriteBlock::OthersWrite:
+        why = Lang3("auch andere Benutzer dürfen darin schreiben", "other users may write into it",
+                    "d´autres utilisateurs peuvent y écrire");
+        break;
+    }
+    return where.arg(QDir::toNativeSeparators(block.Where)) + QStringLiteral(": ") + why;
+}
 
 int accessError(const QString& path, int mode)
 {
@@ -38,9 +69,9 @@ WriteBlock writeBlock(const QString& path)
     const QFileInfo file(path);
     if (file.exists()) {
         if (file.isDir())
-            return {EISDIR, file.absoluteFilePath(), false};
+            return {EISDIR, file.absoluteFilePath()};
         if (const int error = accessError(file.absoluteFilePath(), W_OK))
-            return {error, file.absoluteFilePath(), false};
+            return {error, file.absoluteFilePath()};
     }
     // The file is written through a temporary file beside it; missing
     // folders are made in the nearest one that exists.
@@ -52,17 +83,155 @@ WriteBlock writeBlock(const QString& path)
         folder = up;
     }
     if (!QFileInfo(folder).isDir())
-        return {ENOTDIR, folder, true};
+        return {ENOTDIR, folder, WriteBlock::Folder};
     if (const int error = accessError(folder, W_OK | X_OK))
-        return {error, folder, true};
+        return {error, folder, WriteBlock::Folder};
     return {};
+}
+
+// ---------------------------------------------------------------- the user's copies
+
+// What a step on the way to a user's copy must be: a folder above the data
+// folder, where a sticky folder will do (nobody may move or replace
+// another's entries there); the data folder or a folder below it, which
+// nobody else may write into; the copy itself.
+enum class Rule { Above, Inside, File };
+
+struct Step {
+    QString Name;
+    Rule What;
+};
+
+bool ownedByUser(uid_t owner)
+{
+    return owner == ::geteuid() || owner == 0;
+}
+
+// Whether a folder reached with `st` passes its rule.
+WriteBlock folderBlock(const QString& folder, const struct stat& st, Rule rule)
+{
+    if (!S_ISDIR(st.st_mode))
+        return {ENOTDIR, folder, WriteBlock::Folder};
+    if (!ownedByUser(st.st_uid))
+        return {0, folder, WriteBlock::Folder, WriteBlock::OtherOwner};
+    const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    if (othersWrite && (rule == Rule::Inside || (st.st_mode & S_ISVTX) == 0))
+        return {0, folder, WriteBlock::Folder, WriteBlock::OthersWrite};
+    return {};
+}
+
+// Where a link leads; empty with the error number in `error` when it
+// cannot be read.
+QString linkTarget(const QByteArray& link, int* error)
+{
+    QByteArray target(PATH_MAX, '\0');
+    const ssize_t size = ::readlink(link.constData(), target.data(), size_t(target.size()));
+    if (size <= 0 || size >= target.size()) {
+        *error = size < 0 ? errno : ENAMETOOLONG;
+        return {};
+    }
+    target.truncate(size);
+    return QFile::decodeName(target);
+}
+
+// Walks from the root to a user's copy (absolute and clean) below the data
+// folder `data` (no trailing '/'), following links, checking each step by
+// its rule and making missing folders for the user alone. `real` gets the
+// file the walk arrives at, without links on its way.
+WriteBlock walkToCopy(const QString& data, const QString& copy, QString* real)
+{
+    std::deque<Step> steps;
+    const QStringList above = data.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < above.size(); ++i)
+        steps.push_back({above[i], i + 1 < above.size() ? Rule::Above : Rule::Inside});
+    const QStringList below = copy.mid(data.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < below.size(); ++i)
+        steps.push_back({below[i], i + 1 < below.size() ? Rule::Inside : Rule::File});
+    QString at;  // the folder reached, without links; empty for the root
+    int links = 0;
+    while (!steps.empty()) {
+        const Step step = steps.front();
+        steps.pop_front();
+        struct stat st {};
+        if (step.Name == QLatin1String(".") || step.Name == QLatin1String("..")) {
+            // Only in a link's target; the folder it comes to answers to the step's rule.
+            if (step.Name == QLatin1String(".."))
+                at.truncate(std::max(qsizetype(0), at.lastIndexOf(QLatin1Char('/'))));
+            const QString folder = at.isEmpty() ? QStringLiteral("/") : at;
+            if (step.What == Rule::File)
+                return {EISDIR, folder, WriteBlock::File};
+            if (::lstat(QFile::encodeName(folder).constData(), &st) != 0)
+                return {errno, folder, WriteBlock::Folder};
+            if (const WriteBlock block = folderBlock(folder, st, step.What); block.blocks())
+                return block;
+            continue;
+        }
+        const QString next = at + QLatin1Char('/') + step.Name;
+        const QByteArray native = QFile::encodeName(next);
+        if (::lstat(native.constData(), &st) != 0) {
+            if (errno != ENOENT)
+                return {errno, next, step.What == Rule::File ? WriteBlock::File : WriteBlock::Folder};
+            if (step.What == Rule::File) {
+                *real = next;
+                return {};
+            }
+            // Made for the user alone; what another user made there in the
+            // meantime fails the checks below.
+            if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST)
+                return {errno, at.isEmpty() ? QStringLiteral("/") : at, WriteBlock::Folder};
+            if (::lstat(native.constData(), &st) != 0)
+                return {errno, next, WriteBlock::Folder};
+        }
+        if (S_ISLNK(st.st_mode)) {
+            // The folder it lies in is checked: only the user or root can
+            // have made it; where it leads is walked the same way.
+            if (!ownedByUser(st.st_uid))
+                return {0, next, WriteBlock::Link, WriteBlock::OtherOwner};
+            int error = ELOOP;
+            const QString target = ++links > 40 ? QString() : linkTarget(native, &error);
+            if (target.isEmpty())
+                return {error, next, WriteBlock::Link};
+            if (target.startsWith(QLatin1Char('/')))
+                at.clear();
+            QStringList parts = target.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+            if (parts.isEmpty())
+                parts << QStringLiteral(".");
+            for (qsizetype i = parts.size() - 1; i >= 0; --i)
+                steps.push_front({parts[i], i + 1 < parts.size() ? Rule::Above : step.What});
+            continue;
+        }
+        if (step.What == Rule::File) {
+            if (S_ISDIR(st.st_mode))
+                return {EISDIR, next, WriteBlock::File};
+            if (!ownedByUser(st.st_uid))
+                return {0, next, WriteBlock::File, WriteBlock::OtherOwner};
+            *real = next;
+            return {};
+        }
+        if (const WriteBlock block = folderBlock(next, st, step.What); block.blocks())
+            return block;
+        at = next;
+    }
+    return {EISDIR, copy, WriteBlock::File};  // the copy named a folder
 }
 
 } // namespace
 
 QString UserDataFolder()
 {
-    return withSlash(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // A relative or empty XDG_DATA_HOME counts as unset; without an
+    // absolute home folder there is no data folder ("//.local/share").
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!base.startsWith(QLatin1Char('/'))) {
+        const QString home = qEnvironmentVariable("HOME");
+        if (!home.startsWith(QLatin1Char('/')))
+            return {};
+        base = home + QStringLiteral("/.local/share");
+    }
+    // The program's own folder below it, as the desktop names it.
+    const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return withSlash(QDir::cleanPath(base + QLatin1Char('/') + own.mid(generic.size())));
 }
 
 QString UserCopyOf(const QString& path)
@@ -94,14 +263,25 @@ bool CanWriteFile(const QString& path)
     return writeBlock(path).Error == 0;
 }
 
+QString SafeWritePlace(const QString& path, QString* why)
+{
+    const QString data = UserDataFolder();
+    const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (data.isEmpty() || !file.startsWith(data))
+        return path;
+    QString real;
+    const WriteBlock block = walkToCopy(data.chopped(1), file, &real);
+    if (!block.blocks())
+        return real;
+    if (why)
+        *why = blockText(block);
+    return {};
+}
+
 QString WriteBlockText(const QString& path)
 {
     const WriteBlock block = writeBlock(path);
-    if (block.Error == 0)
-        return {};
-    const QString where = block.Folder ? Lang3("Ordner \"%1\"", "folder \"%1\"", "dossier \"%1\"")
-                                       : Lang3("Datei \"%1\"", "file \"%1\"", "fichier \"%1\"");
-    return where.arg(QDir::toNativeSeparators(block.Where)) + QStringLiteral(": ") + SystemErrorText(block.Error);
+    return block.blocks() ? blockText(block) : QString();
 }
 
 void SetWriteRefusal(std::function<bool(const QString& path)> refuses)

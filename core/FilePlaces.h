@@ -13,13 +13,19 @@
 // compiled programs keep their files apart. Once the user has a copy it is
 // read and written in place of the file it stands for; a file written
 // beside the program before is read as long as there is no copy of it.
+//
+// Nobody else may steer what is written there: a copy is written only when
+// every folder on its way belongs to the user (or root) and no other user
+// can change what lies in it (see SafeWritePlace).
 
 #include <QString>
 
 #include <functional>
 
-// The user's data folder with a trailing '/'; empty when the desktop names
-// none (no home folder).
+// The user's data folder with a trailing '/': the program's folder below
+// $XDG_DATA_HOME, or below ~/.local/share where that is empty or no
+// absolute path (a relative one would move with the working folder). Empty
+// when there is none: no absolute XDG_DATA_HOME and no absolute HOME.
 QString UserDataFolder();
 
 // The user's copy of a file (empty when there is no user data folder).
@@ -36,6 +42,19 @@ QString WritePlace(const QString& path);
 // exists, is writable, and the nearest folder on its way that exists (the
 // others are made) is a folder the user may write into.
 bool CanWriteFile(const QString& path);
+
+// Where a file is written so that no other user can redirect the write.
+// A file outside the user's data folder: as named. A user's copy: only when
+// every folder from the data folder's parents down to the copy's folder
+// belongs to the user or root, the data folder and the folders below it
+// cannot be written by others, the folders above it neither unless they are
+// sticky (as /tmp, where nobody may move another's entries), and every link
+// on the way (the copy's own name included) was made by the user or root;
+// the place a link leads to is checked the same way. Missing folders are
+// made for the user alone (0700). Returns the file to write, where such
+// links lead; else empty, with the folder, link or file that stops it and
+// why in `why` (as WriteBlockText words it).
+QString SafeWritePlace(const QString& path, QString* why = nullptr);
 
 // Why a file cannot be written where it is named, in the interface
 // language, naming the file or folder that stops it ("Ordner \"/opt/q\":

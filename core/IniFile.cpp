@@ -198,25 +198,33 @@ bool IniFile::save(QString* error, bool force)
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
-    const QFileInfo info(path);
-    QDir().mkpath(info.absolutePath());
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok)
-        ok = file.write(bytes) == bytes.size();
-    if (ok)
-        ok = file.commit();
-    else
-        file.cancelWriting();
-    if (!ok && error) {
-        // Qt names the last call that failed, not always the cause: a
-        // folder that could not be made for lack of rights reads "not found".
-        QString reason = WriteBlockText(path);
-        if (reason.isEmpty())
-            reason = file.errorString();
+    // A user's copy is written only where nobody else can redirect it, and
+    // to the file a link the user made there leads to (QSaveFile would
+    // follow any link at the name).
+    QString reason;
+    const QString target = SafeWritePlace(path, &reason);
+    bool ok = !target.isEmpty();
+    if (ok) {
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QSaveFile file(target);
+        ok = file.open(QIODevice::WriteOnly);
+        if (ok)
+            ok = file.write(bytes) == bytes.size();
+        if (ok)
+            ok = file.commit();
+        else
+            file.cancelWriting();
+        if (!ok) {
+            // Qt names the last call that failed, not always the cause: a
+            // folder that could not be made for lack of rights reads "not found".
+            reason = WriteBlockText(target);
+            if (reason.isEmpty())
+                reason = file.errorString();
+        }
+    }
+    if (!ok && error)
         *error = Lang3("Die Datei \"%1\" kann nicht geschrieben werden: %2",
                        "Cannot write the file \"%1\": %2",
                        "Impossible d´écrire le fichier \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
-    }
     return ok;
 }

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -124,6 +125,28 @@ TEST_F(ReadOnlyFolders, FilesTheProgramWritesGoToTheUsersCopies)
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
         messages.clear();
     }
+}
+
+TEST_F(ReadOnlyFolders, ADataFolderOthersMayWriteIntoGetsNothingAndIsNamedOnce)
+{
+    // Another user could plant links there that lead the writes elsewhere.
+    ASSERT_TRUE(QFile::setPermissions(exe.dataHome(), QFile::Permissions(0x7777)));
+    {
+        const ReadOnlyFolder locked(exe.path());
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_FALSE(project.SaveBackup(exe.file(QStringLiteral("Backup.prj"))));
+            project.SaveComponentStates(QString());
+        }
+    }
+    EXPECT_TRUE(userCopies(QStringLiteral("*")).isEmpty()) << userCopies(QStringLiteral("*")).join(QLatin1Char(' ')).toStdString();
+    // Once for the backup, once for the state file: each naming the folder and why.
+    const QStringList texts = messages.texts();
+    ASSERT_EQ(texts.size(), 2) << texts.join(QLatin1Char('\n')).toStdString();
+    for (const QString& text : texts)
+        EXPECT_TRUE(text.contains(QStringLiteral("Ordner \"%1\": auch andere Benutzer dürfen darin schreiben")
+                                      .arg(exe.dataHome().chopped(1))))
+            << text.toStdString();
+    QFile::setPermissions(exe.dataHome(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 } // namespace

@@ -1,0 +1,261 @@
+// Where the files the program writes on its own go when they cannot be
+// written where they are named: the user's data folder by the base-directory
+// rules, and the checks that keep other users from steering what is written
+// there.
+
+#include "core/FilePlaces.h"
+#include "core/IniFile.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Sets an environment variable (or unsets it, for nullopt) for the
+// fixture's lifetime.
+class EnvScope {
+public:
+    EnvScope(const char* name, const std::optional<QByteArray>& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_saved(qgetenv(name))
+    {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    ~EnvScope()
+    {
+        if (m_had)
+            qputenv(m_name, m_saved);
+        else
+            qunsetenv(m_name);
+    }
+    EnvScope(const EnvScope&) = delete;
+    EnvScope& operator=(const EnvScope&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_saved;
+};
+
+// The program's own folder below a data home.
+QString programFolderBelow(const QString& dataHome)
+{
+    QString folder = dataHome;
+    if (!QCoreApplication::organizationName().isEmpty())
+        folder += QLatin1Char('/') + QCoreApplication::organizationName();
+    return folder + QLatin1Char('/') + QCoreApplication::applicationName() + QLatin1Char('/');
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+bool makeLink(const QString& target, const QString& link)
+{
+    QDir().mkpath(QFileInfo(link).absolutePath());
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+bool giveToNobody(const QString& path)
+{
+    return ::lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+}
+
+bool setMode(const QString& path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+} // namespace
+
+TEST(FilePlaces, TheDataFolderFollowsTheBaseDirectoryRules)
+{
+    const std::optional<QByteArray> unset;
+    const struct {
+        std::optional<QByteArray> xdgDataHome;
+        std::optional<QByteArray> home;
+        const char* dataHome;  // none: no data folder
+    } cases[] = {
+        {"/data/dh", "/home/u", "/data/dh"},
+        {"/data/dh", unset, "/data/dh"},
+        // Relative to the working folder, which moves with each project
+        // loaded: ignored, as an empty one is.
+        {"rel/dh", "/home/u", "/home/u/.local/share"},
+        {"", "/home/u", "/home/u/.local/share"},
+        {unset, "/home/u", "/home/u/.local/share"},
+        // No home folder ("//.local/share"): no data folder at all.
+        {unset, unset, nullptr},
+        {"rel/dh", unset, nullptr},
+        {unset, "", nullptr},
+        {unset, "home/u", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xdgDataHome.value_or("(unset)").toStdString() + " " + c.home.value_or("(unset)").toStdString());
+        const EnvScope xdg("XDG_DATA_HOME", c.xdgDataHome);
+        const EnvScope home("HOME", c.home);
+        const QString expected = c.dataHome ? programFolderBelow(QLatin1String(c.dataHome)) : QString();
+        EXPECT_EQ(UserDataFolder(), expected);
+        EXPECT_EQ(UserCopyOf(QStringLiteral("/opt/q/Settings/QXCONF.INI")),
+                  c.dataHome ? expected + QStringLiteral("opt/q/Settings/QXCONF.INI") : QString());
+    }
+    // Without a data folder a file that cannot be written where it is named
+    // stays there, to be reported with its own cause.
+    const EnvScope xdg("XDG_DATA_HOME", unset);
+    const EnvScope home("HOME", unset);
+    SetWriteRefusal([](const QString&) { return true; });
+    EXPECT_EQ(WritePlace(QStringLiteral("/opt/q/Backup.prj")), QStringLiteral("/opt/q/Backup.prj"));
+    SetWriteRefusal({});
+}
+
+// A user's copy is written only where no other user can redirect the
+// write; what stops it is named, and nothing is written anywhere.
+TEST(FilePlaces, OtherUsersCannotSteerTheUsersCopies)
+{
+    const bool root = ::geteuid() == 0;  // may hand files to another user
+    const struct {
+        const char* name;
+        bool needsRoot;
+        // Prepares the places (the exe folder, the data home, the data
+        // folder, the copy) and returns what stops the write, "" for none.
+        std::function<QString(const TempExeFolder&, const QString&, const QString&, const QString&)> plant;
+        const char* why;
+    } cases[] = {
+        {"a data home others may write into", false,
+         [](const TempExeFolder&, const QString& home, const QString&, const QString&) {
+             return setMode(home, 0777) ? QStringLiteral("Ordner \"%1\"").arg(home.chopped(1)) : QString();
+         },
+         "auch andere Benutzer dürfen darin schreiben"},
+        {"a sticky data folder others may write into", false,
+         [](const TempExeFolder&, const QString&, const QString& data, const QString&) {
+             return QDir().mkpath(data) && setMode(data, 01777) ? QStringLiteral("Ordner \"%1\"").arg(data.chopped(1))
+                                                                : QString();
+         },
+         "auch andere Benutzer dürfen darin schreiben"},
+        {"a folder on the way the group may write into", false,
+         [](const TempExeFolder&, const QString&, const QString&, const QString& copy) {
+             const QString folder = QFileInfo(copy).absolutePath();
+             return QDir().mkpath(folder) && setMode(folder, 0775) ? QStringLiteral("Ordner \"%1\"").arg(folder)
+                                                                   : QString();
+         },
+         "auch andere Benutzer dürfen darin schreiben"},
+        {"a folder on the way of another user", true,
+         [](const TempExeFolder&, const QString&, const QString&, const QString& copy) {
+             const QString folder = QFileInfo(copy).absolutePath();
+             return QDir().mkpath(folder) && giveToNobody(folder) ? QStringLiteral("Ordner \"%1\"").arg(folder)
+                                                                  : QString();
+         },
+         "gehört einem anderen Benutzer"},
+        {"another user's link at the copy's name", true,
+         [](const TempExeFolder& exe, const QString&, const QString&, const QString& copy) {
+             return makeLink(exe.file(QStringLiteral("victim.txt")), copy) && giveToNobody(copy)
+                        ? QStringLiteral("Verknüpfung \"%1\"").arg(copy)
+                        : QString();
+         },
+         "gehört einem anderen Benutzer"},
+        {"another user's link in place of the data folder", true,
+         [](const TempExeFolder& exe, const QString&, const QString& data, const QString&) {
+             return QDir().mkpath(exe.file(QStringLiteral("elsewhere"))) &&
+                            makeLink(exe.file(QStringLiteral("elsewhere")), data.chopped(1)) &&
+                            giveToNobody(data.chopped(1))
+                        ? QStringLiteral("Verknüpfung \"%1\"").arg(data.chopped(1))
+                        : QString();
+         },
+         "gehört einem anderen Benutzer"},
+        {"a link the user made leads into a folder others may write into", false,
+         [](const TempExeFolder& exe, const QString&, const QString&, const QString& copy) {
+             const QString shared = exe.file(QStringLiteral("shared"));
+             return QDir().mkpath(shared) && setMode(shared, 0777) &&
+                            makeLink(shared, QFileInfo(copy).absolutePath())
+                        ? QStringLiteral("Ordner \"%1\"").arg(shared)
+                        : QString();
+         },
+         "auch andere Benutzer dürfen darin schreiben"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !root)
+            continue;
+        const TempExeFolder exe;
+        const QString victim = exe.file(QStringLiteral("victim.txt"));
+        ASSERT_TRUE(writeTestFile(victim, "victim"));
+        const QString data = UserDataFolder();
+        const QString copy = UserCopyOf(exe.file(QStringLiteral("Settings/QXCONF.INI")));
+        ASSERT_TRUE(copy.startsWith(data));
+        const QString where = c.plant(exe, exe.dataHome(), data, copy);
+        ASSERT_FALSE(where.isEmpty());
+        QString error;
+        EXPECT_FALSE(writeFileAtomically(copy, "[OPTIONS]\r\n", &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: ").arg(copy)))
+            << error.toStdString();
+        EXPECT_TRUE(error.endsWith(where + QStringLiteral(": ") + QString::fromUtf8(c.why))) << error.toStdString();
+        EXPECT_EQ(readTestFile(victim), QByteArray("victim"));
+        EXPECT_TRUE(QFileInfo(copy).isSymLink() || !QFileInfo::exists(copy));
+        EXPECT_TRUE(QDir(exe.file(QStringLiteral("elsewhere"))).isEmpty());
+        EXPECT_TRUE(QDir(exe.file(QStringLiteral("shared"))).isEmpty());
+        setMode(exe.dataHome(), 0700);
+    }
+}
+
+// Where nobody else can change anything, the copy is written: in folders
+// made for the user alone, and through the links the user made.
+TEST(FilePlaces, TheUsersOwnPlacesStayUsable)
+{
+    const struct {
+        const char* name;
+        // Prepares the places; returns the file the copy is written to.
+        std::function<QString(const TempExeFolder&, const QString& data, const QString& copy)> plant;
+    } cases[] = {
+        {"folders still to be made", [](const TempExeFolder&, const QString&, const QString& copy) { return copy; }},
+        {"the user's link at the copy's name",
+         [](const TempExeFolder& exe, const QString&, const QString& copy) {
+             const QString mine = exe.file(QStringLiteral("mine/QXCONF.INI"));
+             return QDir().mkpath(QFileInfo(mine).absolutePath()) && makeLink(mine, copy) ? mine : QString();
+         }},
+        {"the user's relative link in place of the data folder",
+         [](const TempExeFolder& exe, const QString& data, const QString& copy) {
+             const QString mine = exe.file(QStringLiteral("mine"));
+             return QDir().mkpath(mine) && makeLink(QDir(exe.dataHome()).relativeFilePath(mine), data.chopped(1))
+                        ? mine + QLatin1Char('/') + copy.mid(data.size())
+                        : QString();
+         }},
+        // Nobody may move or replace another's entries in a sticky folder.
+        {"a data home in a sticky folder everyone may write into",
+         [](const TempExeFolder& exe, const QString&, const QString&) {
+             const QString shared = exe.file(QStringLiteral("shared"));
+             if (!QDir().mkpath(shared) || !setMode(shared, 01777))
+                 return QString();
+             qputenv("XDG_DATA_HOME", QFile::encodeName(shared + QStringLiteral("/dh")));
+             return UserCopyOf(exe.file(QStringLiteral("Settings/QXCONF.INI")));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempExeFolder exe;
+        const QString target = c.plant(exe, UserDataFolder(), UserCopyOf(exe.file(QStringLiteral("Settings/QXCONF.INI"))));
+        ASSERT_FALSE(target.isEmpty());
+        const QString copy = UserCopyOf(exe.file(QStringLiteral("Settings/QXCONF.INI")));
+        QString error;
+        EXPECT_TRUE(writeFileAtomically(copy, "[OPTIONS]\r\n", &error)) << error.toStdString();
+        EXPECT_EQ(readTestFile(target), QByteArray("[OPTIONS]\r\n"));
+        EXPECT_EQ(readTestFile(copy), QByteArray("[OPTIONS]\r\n"));
+        // The folders it made are the user's alone.
+        for (QString folder = QFileInfo(target).absolutePath(); folder.startsWith(exe.dataHome());
+             folder = QFileInfo(folder).absolutePath())
+            EXPECT_EQ(modeOf(folder), mode_t(0700)) << folder.toStdString();
+    }
+}
