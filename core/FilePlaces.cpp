@@ -136,9 +136,9 @@ QString linkTarget(const QByteArray& link, int* error)
 
 // Walks from the root to a user's copy (absolute and clean) below the data
 // folder `data` (no trailing '/'), following links, checking each step by
-// its rule and making missing folders for the user alone. `real` gets the
-// file the walk arrives at, without links on its way.
-WriteBlock walkToCopy(const QString& data, const QString& copy, QString* real)
+// its rule and, with `make`, making missing folders for the user alone.
+// `real` gets the file the walk arrives at, without links on its way.
+WriteBlock walkToCopy(const QString& data, const QString& copy, QString* real, bool make = true)
 {
     std::deque<Step> steps;
     const QStringList above = data.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -175,6 +175,8 @@ WriteBlock walkToCopy(const QString& data, const QString& copy, QString* real)
                 *real = next;
                 return {};
             }
+            if (!make)
+                return {ENOENT, next, WriteBlock::Folder};
             // Made for the user alone; what another user made there in the
             // meantime fails the checks below.
             if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST)
@@ -245,7 +247,12 @@ QString UserCopyOf(const QString& path)
 QString ReadPlace(const QString& path)
 {
     const QString copy = UserCopyOf(path);
-    return !copy.isEmpty() && QFileInfo::exists(copy) ? copy : path;
+    if (copy.isEmpty() || !QFileInfo::exists(copy))
+        return path;
+    // A copy in a place others can steer is not the user's: it is not read
+    // (settings name programs the program starts), and writing it is refused.
+    QString real;
+    return walkToCopy(UserDataFolder().chopped(1), QDir::cleanPath(copy), &real, false).blocks() ? path : copy;
 }
 
 QString WritePlace(const QString& path)
@@ -263,7 +270,7 @@ bool CanWriteFile(const QString& path)
     return writeBlock(path).Error == 0;
 }
 
-QString SafeWritePlace(const QString& path, QString* why)
+QString SafeWritePlace(const QString& path, QString* why, bool* othersCanSteer)
 {
     const QString data = UserDataFolder();
     const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -275,6 +282,8 @@ QString SafeWritePlace(const QString& path, QString* why)
         return real;
     if (why)
         *why = blockText(block);
+    if (othersCanSteer)
+        *othersCanSteer = block.Why != WriteBlock::None;
     return {};
 }
 

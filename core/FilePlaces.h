@@ -31,7 +31,8 @@ QString UserDataFolder();
 // The user's copy of a file (empty when there is no user data folder).
 QString UserCopyOf(const QString& path);
 
-// Where a file is read: the user's copy when it exists, else the file.
+// Where a file is read: the user's copy when it exists in a place nobody
+// else can steer (as SafeWritePlace checks it), else the file.
 QString ReadPlace(const QString& path);
 
 // Where a file is written: the user's copy when it exists or when the file
@@ -53,8 +54,10 @@ bool CanWriteFile(const QString& path);
 // the place a link leads to is checked the same way. Missing folders are
 // made for the user alone (0700). Returns the file to write, where such
 // links lead; else empty, with the folder, link or file that stops it and
-// why in `why` (as WriteBlockText words it).
-QString SafeWritePlace(const QString& path, QString* why = nullptr);
+// why in `why` (as WriteBlockText words it), and in `othersCanSteer`
+// whether it stops the write because other users could steer it (rather
+// than, say, a missing right).
+QString SafeWritePlace(const QString& path, QString* why = nullptr, bool* othersCanSteer = nullptr);
 
 // Why a file cannot be written where it is named, in the interface
 // language, naming the file or folder that stops it ("Ordner \"/opt/q\":

@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
+
+#include <mutex>
 
 #include <cstring>
 #include <list>
@@ -202,7 +205,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     // to the file a link the user made there leads to (QSaveFile would
     // follow any link at the name).
     QString reason;
-    const QString target = SafeWritePlace(path, &reason);
+    bool steerable = false;
+    const QString target = SafeWritePlace(path, &reason, &steerable);
     bool ok = !target.isEmpty();
     if (ok) {
         QDir().mkpath(QFileInfo(target).absolutePath());
@@ -222,9 +226,23 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
                 reason = file.errorString();
         }
     }
-    if (!ok && error)
+    if (!ok && error) {
+        // A place others can steer is named once in a session: a later
+        // refusal by the same folder or link leaves the error empty, and the
+        // callers show nothing for an empty error.
+        if (steerable) {
+            static std::mutex lock;
+            static QSet<QString> said;
+            const std::lock_guard<std::mutex> hold(lock);
+            if (said.contains(reason)) {
+                error->clear();
+                return false;
+            }
+            said.insert(reason);
+        }
         *error = Lang3("Die Datei \"%1\" kann nicht geschrieben werden: %2",
                        "Cannot write the file \"%1\": %2",
                        "Impossible d´écrire le fichier \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+    }
     return ok;
 }

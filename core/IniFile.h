@@ -75,5 +75,7 @@ private:
 // rename, creating the folder when needed. Returns false with a message in
 // the current language on failure, naming what stops the write (a folder
 // without write permission, a read-only file system ...); the old file is
-// then untouched.
+// then untouched. A folder or link of the user's data folder that others
+// can steer is named once in a session: a later write it refuses fails with
+// an empty message, which callers do not show.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);

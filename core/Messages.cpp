@@ -41,6 +41,9 @@ int showMessage(const QString& text, Msg::Icon icon, Msg::Buttons buttons, const
 
 void showError(const QString& text, const QString& caption)
 {
+    // An empty error was said before (see writeFileAtomically).
+    if (text.isEmpty())
+        return;
     showMessage(text, Msg::Icon::Error, Msg::OkOnly, caption);
 }
 

@@ -32,4 +32,5 @@ private:
 // Shorthands. An empty caption means the program's name.
 int showMessage(const QString& text, Msg::Icon icon = Msg::Icon::Information, Msg::Buttons buttons = Msg::OkOnly,
                 const QString& caption = {});
+// An empty text shows nothing: its cause was said before.
 void showError(const QString& text, const QString& caption = {});

@@ -451,7 +451,7 @@ void TForm1::showHistory()
     if (RunTimeMode)
         return;
     QString error;
-    if (!m_settings.SaveHistory(&error))
+    if (!m_settings.SaveHistory(&error) && !error.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(error));
 }
 

@@ -259,3 +259,19 @@ TEST(FilePlaces, TheUsersOwnPlacesStayUsable)
             EXPECT_EQ(modeOf(folder), mode_t(0700)) << folder.toStdString();
     }
 }
+
+// A copy found where others can steer the user's copies is not the user's:
+// the file it stands for is read (settings name programs the program
+// starts). Once the place is the user's alone, the copy is read again.
+TEST(FilePlaces, ACopyInAPlaceOthersCanSteerIsNotRead)
+{
+    const TempExeFolder exe;
+    const QString original = exe.file(QStringLiteral("Settings/QXCONF.INI"));
+    ASSERT_TRUE(writeTestFile(original, "beside the program"));
+    const QString copy = UserCopyOf(original);
+    ASSERT_TRUE(writeTestFile(copy, "planted"));
+    ASSERT_TRUE(setMode(exe.dataHome(), 0777));
+    EXPECT_EQ(ReadPlace(original), original);
+    ASSERT_TRUE(setMode(exe.dataHome(), 0700));
+    EXPECT_EQ(ReadPlace(original), copy);
+}

@@ -136,16 +136,17 @@ TEST_F(ReadOnlyFolders, ADataFolderOthersMayWriteIntoGetsNothingAndIsNamedOnce)
         for (int i = 0; i < 2; ++i) {
             EXPECT_FALSE(project.SaveBackup(exe.file(QStringLiteral("Backup.prj"))));
             project.SaveComponentStates(QString());
+            project.SaveComponentStates(exe.file(QStringLiteral("Anlage.prj")));
         }
     }
     EXPECT_TRUE(userCopies(QStringLiteral("*")).isEmpty()) << userCopies(QStringLiteral("*")).join(QLatin1Char(' ')).toStdString();
-    // Once for the backup, once for the state file: each naming the folder and why.
+    // The backup and both state files are stopped by the one folder: it is
+    // named once, with why.
     const QStringList texts = messages.texts();
-    ASSERT_EQ(texts.size(), 2) << texts.join(QLatin1Char('\n')).toStdString();
-    for (const QString& text : texts)
-        EXPECT_TRUE(text.contains(QStringLiteral("Ordner \"%1\": auch andere Benutzer dürfen darin schreiben")
+    ASSERT_EQ(texts.size(), 1) << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("Ordner \"%1\": auch andere Benutzer dürfen darin schreiben")
                                       .arg(exe.dataHome().chopped(1))))
-            << text.toStdString();
+        << texts[0].toStdString();
     QFile::setPermissions(exe.dataHome(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
