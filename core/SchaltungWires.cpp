@@ -235,8 +235,11 @@ public:
 
     // Merges, then splits. A split can let pieces merge that could not
     // before (a wire crossing where they meet, which kept them apart, is
-    // cut there; the piece cut off a selected segment is not selected), so
-    // the pieces are merged again, and split again, until nothing changes.
+    // cut there), so the pieces are merged again, and split again, until
+    // nothing changes. Selected segments are treated like any others: a
+    // pass at the release of a move, or on opening a file (which selects
+    // all it reads), joins and cuts the selected wires as a pass with
+    // nothing selected does.
     // Then the junction marks and the pin marks (connected: set where
     // wires meet a pin, else cleared where none does), counted on what the
     // splits left: a second pass changes nothing.
@@ -254,7 +257,6 @@ public:
     static void normalizeIn(TPlatine& board, const TRect& area);
 
 private:
-    static bool bothSelected(const TSegment* a, const TSegment* b) { return a->GetSelected() && b->GetSelected(); }
     int endCount(QPoint p) const { return m_index.endCount(p); }
     // Not in the work list: left alone by the passes.
     bool outside(const TSegment* s) const
@@ -269,9 +271,6 @@ private:
     std::optional<int> markCount(QPoint p) const;
     // A segment of the other direction passes through p (p strictly inside).
     bool crossedAt(QPoint p, bool vertical) const;
-    // A selected segment other than a and b ends strictly between first and
-    // last (on one line), or passes through first or last.
-    bool selectedTouchesInside(QPoint first, QPoint last, const TSegment& a, const TSegment& b) const;
     bool canMerge(const TSegment& a, const TSegment& b) const;
     // Treats the first qualifying pair whose first segment is at i; false
     // when there is none.
@@ -468,37 +467,13 @@ bool WireNormalizer::canMerge(const TSegment& a, const TSegment& b) const
         return false;
     // What meets inside the joined segment (a, which stays) must still meet
     // it: an end of either must not come to lie on a wire crossing there
-    // (they would only cross). A selected a must not come to hold another
-    // selected segment's end inside, nor end inside one: selected segments
-    // are not split against each other.
+    // (they would only cross).
     const QPoint first(std::min(a.End1.x(), b.End1.x()), std::min(a.End1.y(), b.End1.y()));
     const QPoint last(std::max(a.End2.x(), b.End2.x()), std::max(a.End2.y(), b.End2.y()));
     for (const QPoint e : {a.End1, a.End2, b.End1, b.End2})
         if (e != first && e != last && crossedAt(e, a.IsVertical()))
             return false;
-    return !a.GetSelected() || !selectedTouchesInside(first, last, a, b);
-}
-
-bool WireNormalizer::selectedTouchesInside(QPoint first, QPoint last, const TSegment& a, const TSegment& b) const
-{
-    auto inside = [&](QPoint p) {
-        return first.x() == last.x() ? p.x() == first.x() && first.y() < p.y() && p.y() < last.y()
-                                     : p.y() == first.y() && first.x() < p.x() && p.x() < last.x();
-    };
-    bool found = false;
-    auto check = [&](const TSegment* s) {
-        found = found || (s != &a && s != &b && s->GetSelected() &&
-                          (inside(s->End1) || inside(s->End2) || s->ContainsStrictly(first) ||
-                           s->ContainsStrictly(last)));
-    };
-    // Those with an end on the joined stretch, and those through its ends.
-    m_index.forEachNear(first, last, [&](const WireIndex::Entry& e) { check(e.Seg); });
-    if (m_all)
-        m_all->forEachNear(first, last, [&](const TSegment* s) {
-            if (outside(s))
-                check(s);
-        });
-    return found;
+    return true;
 }
 
 template <class Near, class Qualifies>
@@ -507,7 +482,7 @@ int WireNormalizer::firstPartner(size_t i, Near&& near, Qualifies&& qualifies) c
     const TSegment* a = m_work[i];
     int best = INT_MAX;
     near(*a, [&](const WireIndex::Entry& e) {
-        if (e.Pos <= int(i) || e.Pos >= best || bothSelected(a, e.Seg))
+        if (e.Pos <= int(i) || e.Pos >= best)
             return;
         if (qualifies(*a, *e.Seg))
             best = e.Pos;
@@ -620,6 +595,8 @@ void WireNormalizer::splitAt(TSegment* s, QPoint at)
     m_board.InvalidateObject(*s);
     TSegment& rest = m_board.AddWire(at, oldEnd);
     rest.Junction2 = oldMark;
+    // The piece cut off stays in the selection the wire was in.
+    rest.SetSelected(s->GetSelected());
     add(&rest);
     takeIn(at);
     m_cut.push_back(s);
@@ -923,8 +900,8 @@ int floorDiv(int a, int b)
 // left alone). A band runs along a wire of its own net only within it: one
 // reaching past the wire's end would be merged with it, and a junction at
 // that end would become a mere crossing. Nor does it pass the end of a
-// selected wire or pin: merged into a selected wire it would hold that end
-// where the selection is not split. The moving point itself is where
+// selected wire or pin: the selection meets its bands only where they end.
+// The moving point itself is where
 // the user put the selection: whatever lies there already is the user's
 // doing. A band that finds no way is left out; its wire stays behind, as
 // after a diagonal move.

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -264,9 +265,34 @@ TEST_F(Move, AMoveLeavesTheWiresFarFromItAsTheyWere)
     EXPECT_TRUE(gate.Input(0).Connected);
 }
 
+TEST_F(Move, WiresARectangleTookAwayFromAJunctionAreJoinedAtTheRelease)
+{
+    // A wire in three pieces, two of them stacked, kept apart by a fourth
+    // wire that ends where they meet. A rectangle takes the three pieces
+    // (not the fourth wire), and they are dragged away on the diagonal:
+    // the release joins them into one wire, which stays selected, as a
+    // pass over the whole board joins them.
+    board.AddWire({620, 500}, {620, 520});
+    board.AddWire({620, 520}, {620, 600});
+    board.AddWire({620, 520}, {620, 600});
+    board.AddWire({620, 600}, {700, 600});
+    board.NormalizeAllWires();
+    ASSERT_EQ(drive.WireTexts(), (std::vector<std::string>{"620,500-620,520*", "620,520*-620,600*",
+                                                           "620,520*-620,600*", "620,600*-700,600"}));
+    drive.Drag({560, 440}, {{680, 580}});
+    const std::vector<TSegment*> taken = drive.Wires();
+    ASSERT_EQ(std::count_if(taken.begin(), taken.end(), [](const TSegment* s) { return s->GetSelected(); }), 3);
+    drive.Drag({620, 510}, {{680, 570}});
+    EXPECT_EQ(drive.WireTexts(), (std::vector<std::string>{"620,600*-700,600", "680,560-680,660"}));
+    for (const TSegment* s : drive.Wires())
+        EXPECT_EQ(s->GetSelected(), s->IsVertical()) << s->End1.x() << "," << s->End1.y();
+}
+
 // A random board: components close together (some overlapping), wires
 // between their pins and points of the grid, normalised as after loading.
-std::vector<TIOBauteil*> fillRandomly(TPlatine& board, std::mt19937& rng)
+// The board as written before the wires were normalised (as a file that
+// another program wrote may hold it) goes to `written`.
+std::vector<TIOBauteil*> fillRandomly(TPlatine& board, std::mt19937& rng, QByteArray* written = nullptr)
 {
     auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
     BoardDriver drive(board);
@@ -290,6 +316,8 @@ std::vector<TIOBauteil*> fillRandomly(TPlatine& board, std::mt19937& rng)
         const QPoint a = somePoint();
         board.AddWire(a, pick(2) ? QPoint(a.x(), somePoint().y()) : QPoint(somePoint().x(), a.y()));
     }
+    if (written)
+        *written = writeBoard(board);
     board.NormalizeAllWires();
     return parts;
 }
@@ -300,7 +328,7 @@ struct RandomBoard {
     explicit RandomBoard(unsigned seed) : Rng(seed)
     {
         readyToDrag(Board);
-        Parts = fillRandomly(Board, Rng);
+        Parts = fillRandomly(Board, Rng, &Written);
     }
     int Pick(int n) { return int(Rng() % unsigned(n)); }
 
@@ -322,9 +350,37 @@ struct RandomBoard {
         return QPoint(gripped->Body().Left + gripped->Body().Right, gripped->Body().Top + gripped->Body().Bottom) / 2;
     }
 
+    // A rectangle drawn from a point where nothing lies selects every
+    // object it meets; the middle of a selected wire where nothing else
+    // lies, where the mouse grips the selection, unless no wire was met.
+    std::optional<QPoint> SelectInRectangle()
+    {
+        auto somePoint = [this] { return QPoint(500 + 20 * Pick(40), 500 + 20 * Pick(40)); };
+        auto onlySelectedAt = [this](QPoint p, bool selected) {
+            return std::none_of(Board.Objects().begin(), Board.Objects().end(), [&](const auto& o) {
+                return o->GetBounds().Contains(p) && (!selected || !o->GetSelected());
+            });
+        };
+        QPoint from = somePoint();
+        for (int tries = 0; tries < 20 && !onlySelectedAt(from, false); ++tries)
+            from = somePoint();
+        if (!onlySelectedAt(from, false))
+            return std::nullopt;
+        BoardDriver(Board).Drag(from, {somePoint()});
+        std::vector<QPoint> grips;
+        for (const auto& o : Board.Objects())
+            if (auto* s = dynamic_cast<TSegment*>(o.get()); s && s->GetSelected() && !s->IsStub())
+                if (const QPoint m = (s->End1 + s->End2) / 2; onlySelectedAt(m, true))
+                    grips.push_back(m);
+        if (grips.empty())
+            return std::nullopt;
+        return grips[size_t(Pick(int(grips.size())))];
+    }
+
     std::mt19937 Rng;
     TPlatine Board;
     std::vector<TIOBauteil*> Parts;
+    QByteArray Written;
 };
 
 TEST_F(Move, AStraightMoveNeverChangesWhichPinsShareANet)
@@ -408,52 +464,67 @@ std::vector<std::string> wrongMarks(const TPlatine& board)
 
 TEST_F(Move, EveryPassDotsJunctionsAndLeavesAWholePassNothingToDo)
 {
-    // Random boards, then wires drawn on them and moves of a component
-    // (alone or with other objects) or of a wire, by grid steps in the four
-    // directions (rubber bands lay wires to where the selection went), on
-    // the diagonal and straight after a turn (the wires stay behind). After
-    // each the junction marks are those the geometry asks for, and
-    // normalising every wire changes nothing: what the board's local passes
-    // left is what the whole pass gives.
-    int moves = 0, banded = 0, junctions = 0;
+    // Random boards, as normalised and as read from a file that did not
+    // normalise them (reading selects every object), then wires drawn on
+    // them and moves of a component (alone or with other objects), of a
+    // wire or of what a rectangle met, wires included, by grid steps in the
+    // four directions (rubber bands lay wires to where the selection went),
+    // on the diagonal and straight after a turn (the wires stay behind).
+    // After each the junction marks are those the geometry asks for, and
+    // normalising every wire, nothing selected, changes nothing: what the
+    // board's local passes left, with the selection they ran with, is what
+    // the whole pass gives.
+    int moves = 0, banded = 0, junctions = 0, rectangles = 0;
     for (unsigned seed = 1; seed <= 120; ++seed) {
         RandomBoard r(seed);
         auto pick = [&r](int n) { return r.Pick(n); };
         TPlatine& b = r.Board;
         BoardDriver drv(b);
-        auto check = [&](const char* after) {
+        auto check = [&](TPlatine& on, const char* after) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << ", after " << after);
-            ASSERT_EQ(wrongMarks(b), std::vector<std::string>{});
-            const std::vector<std::string> left = wiring(b);
-            b.NormalizeAllWires();
-            ASSERT_EQ(wiring(b), left);
+            ASSERT_EQ(wrongMarks(on), std::vector<std::string>{});
+            const std::vector<std::string> left = wiring(on);
+            on.SelectAll(false);
+            on.NormalizeAllWires();
+            ASSERT_EQ(wiring(on), left);
         };
-        ASSERT_NO_FATAL_FAILURE(check("loading"));
+        ASSERT_NO_FATAL_FAILURE(check(b, "loading"));
+        {
+            // Opening a file normalises what it read, all of it selected.
+            TPlatine opened;
+            readBoard(opened, r.Written);
+            opened.NormalizeAllWires();
+            ASSERT_NO_FATAL_FAILURE(check(opened, "opening"));
+        }
         for (int i = 2 + pick(3); i > 0; --i) {
             const int x = 500 + 20 * pick(40), y = 500 + 20 * pick(40), to = 500 + 20 * pick(40);
             b.AddDrawnWire({x, y}, pick(2) ? QPoint(x, to) : QPoint(to, y));
         }
-        ASSERT_NO_FATAL_FAILURE(check("drawing"));
-        for (int round = 0; round < 4; ++round) {
+        ASSERT_NO_FATAL_FAILURE(check(b, "drawing"));
+        // Four moves, then two of a rectangle's selection.
+        for (int round = 0; round < 6; ++round) {
             b.SelectAll(false);
             QPoint grip;
             const std::vector<TSegment*> wires = drv.Wires();
-            if (pick(3) == 0 && !wires.empty()) {
+            if (round >= 4) {
+                const std::optional<QPoint> g = r.SelectInRectangle();
+                if (!g)
+                    continue;
+                grip = *g;
+                ++rectangles;
+            } else if (pick(3) == 0 && !wires.empty()) {
                 const TSegment* w = wires[size_t(pick(int(wires.size())))];
                 grip = (w->End1 + w->End2) / 2;
             } else {
                 grip = r.SelectSome();
             }
-            // A click selects what the press will grip. Pairs of selected
-            // segments are left as they are, so the move starts from wires
-            // that are normal for that selection.
+            // A click selects what the press will grip.
             drv.Click(grip);
             if (b.Mode() != TBoardMode::Select) {
                 // A pin lay under the mouse: that starts a wire.
                 b.SetMode(TBoardMode::Select);
                 continue;
             }
-            b.NormalizeAllWires();
             drv.Down(grip);
             ASSERT_TRUE(b.Dragging());
             // One to six grid steps either way, along and across.
@@ -475,7 +546,7 @@ TEST_F(Move, EveryPassDotsJunctionsAndLeavesAWholePassNothingToDo)
             banded += b.RubberBanding();
             drv.Up(path.back());
             ++moves;
-            ASSERT_NO_FATAL_FAILURE(check("a move"));
+            ASSERT_NO_FATAL_FAILURE(check(b, round >= 4 ? "a rectangle's move" : "a move"));
         }
         for (const auto& o : b.Objects())
             if (auto* s = dynamic_cast<TSegment*>(o.get()); s && !s->IsStub())
@@ -485,6 +556,7 @@ TEST_F(Move, EveryPassDotsJunctionsAndLeavesAWholePassNothingToDo)
     EXPECT_GT(moves, 300);
     EXPECT_GT(banded, 100);
     EXPECT_GT(junctions, 500);
+    EXPECT_GT(rectangles, 100);
 }
 
 } // namespace

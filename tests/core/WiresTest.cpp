@@ -508,10 +508,10 @@ TEST_F(Wires, NormalizeAllMergesSplitsAndMarksALoadedBoard)
 
 TEST_F(Wires, PiecesCutOffSelectedWiresJoinTheirNeighboursInOnePass)
 {
-    // Two selected wires, each in two selected pieces (which are not merged
-    // with each other), and a wire ending on the first piece of each. The
-    // pass cuts the first pieces there; the cut-off pieces are not selected
-    // and join the second pieces, on both wires alike.
+    // Two selected wires, each in two selected pieces, and a wire ending on
+    // the first piece of each. One pass joins the pieces and cuts them where
+    // that wire ends, on both wires alike, as with nothing selected; every
+    // piece of the selected wires stays selected.
     for (const int y : {100, 5000}) {
         board.SelectObject(&board.AddWire({0, y}, {100, y}), true);
         board.SelectObject(&board.AddWire({100, y}, {200, y}), true);
@@ -521,6 +521,8 @@ TEST_F(Wires, PiecesCutOffSelectedWiresJoinTheirNeighboursInOnePass)
                          "50,100*-200,100", "50,4900-50,5000*", "50,5000*-200,5000"};
     board.NormalizeAllWires();
     EXPECT_EQ(drive.WireTexts(), expected);
+    for (const TSegment* s : drive.Wires())
+        EXPECT_EQ(s->GetSelected(), s->End1.y() == s->End2.y()) << s->End1.x() << "," << s->End1.y();
     board.NormalizeAllWires();
     EXPECT_EQ(drive.WireTexts(), expected);
 }

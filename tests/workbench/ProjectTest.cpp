@@ -11,6 +11,7 @@
 #include "core/IniFile.h"
 #include "core/Schaltung.h"
 #include "tests/core/EngineTestSupport.h"
+#include "tests/support/BoardTestSupport.h"
 #include "tests/support/TestComponents.h"
 #include "workbench/Project.h"
 
@@ -110,6 +111,37 @@ TEST_F(Project, LoadsWithItsSignalsAndSavesToTheSameBytes)
     EXPECT_EQ(heard.events, (QStringList{QStringLiteral("name ") + second, QStringLiteral("saved ") + second}));
     EXPECT_EQ(readTestFile(second), readTestFile(first));
     EXPECT_TRUE(messages.entries().empty());
+}
+
+TEST_F(Project, OpeningJoinsAndCutsTheWiresAFileHoldsAsAPassOverTheWholeBoard)
+{
+    // Wires as another program may have written them: one ends inside
+    // another, and a straight wire lies in two pieces. Reading selects every
+    // object; opening still cuts and joins them, and leaves nothing selected
+    // and nothing for another pass to do.
+    const QString file = exe.file(QStringLiteral("Fremd.prj"));
+    {
+        TestPanelWindow panel;
+        TProject other;
+        other.SetPanel(&panel);
+        TPlatine& board = *other.RootBoard();
+        board.AddWire({100, 100}, {300, 100});
+        board.AddWire({200, 100}, {200, 300});
+        board.AddWire({400, 100}, {500, 100});
+        board.AddWire({500, 100}, {600, 100});
+        ASSERT_TRUE(other.Save(file));
+        other.SetPanel(nullptr);
+    }
+    TProject project;
+    ASSERT_TRUE(project.Load(file));
+    TPlatine& opened = *project.RootBoard();
+    const BoardDriver wires(opened);
+    const std::vector<std::string> expected{"100,100-200,100*", "200,100*-200,300", "200,100*-300,100",
+                                            "400,100-600,100"};
+    EXPECT_EQ(wires.WireTexts(), expected);
+    EXPECT_FALSE(opened.HasSelection());
+    opened.NormalizeAllWires();
+    EXPECT_EQ(wires.WireTexts(), expected);
 }
 
 TEST_F(Project, ADamagedFileLeavesTheOpenProjectAsItWasAndEmitsNothing)
