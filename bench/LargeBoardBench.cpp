@@ -9,18 +9,27 @@
 // gate's output down by 40 units, where it meets the wire to the
 // neighbour; beside DrawWireFloor, the same on a board of 10 gates.
 //
-// MovePress/N, MoveStep/N, MoveRelease/N: moving one wired gate with the
-// mouse in the program: its main window (with its front panel window) shows
-// the project of N such gates (1,000, 5,000, 20,000) in select mode at the
-// default zoom, the mouse events reach the board's widget and each phase
-// ends when the program has handled what it posted (the repaint of the
-// widget): the press that grips the gate, each of the two steps of a grid
-// step to the right (the first one detaches the gate from its wires), and
-// the release that lays the rubber bands as wires and joins them, after
-// which the main window's commands follow the board (the command table's
-// rules). The next move takes the gate back. Beside each, the same move of
-// the same gate on a board of only its neighbours (nine gates:
-// MovePressFloor, ...), timed next to it. Each figure has the machine's
+// Move/N: moving one wired gate with the mouse in the program: its main
+// window (with its front panel window) shows the project of N such gates
+// (1,000, 5,000, 20,000) in select mode, zoomed in five wheel steps over the
+// gate from the whole board of 20,000 gates as the program shows it after
+// loading; the mouse events go through the application to the board's
+// widget: the press that grips the gate, ten drag steps of 4 pixels to and
+// fro about where it was (the first one, half as long, detaches the gate
+// from its wires) and the release half a step to the side, which lays the
+// rubber bands as wires and joins them. After each action the
+// program runs its event loop for a settling time (250 ms, QX_SETTLE_MS)
+// in which it does what the action posted, queued or timed: the command
+// table's rules after the selection changed, the hint, the status texts,
+// the repaints. Each phase counts the main thread's CPU time of the action
+// and its settling, less that of the same time without an action just
+// before the press (idle_ms): press_ms, step_ms (the mean of a step),
+// release_ms; and without the settling time, until what the event posted
+// is done: press_handled_ms, ... (While the button is held the board's
+// auto-scroll timer ticks 50 times a second: the settled figures of the
+// press and the steps count its ticks within the settling time.) The next move takes the gate back. Beside it, MoveFloor: the
+// same move of the same gate at the same zoom on a board of only its
+// neighbours (nine gates), timed next to it. Each figure has the machine's
 // load (over the last minute) beside it. The program's files are those
 // beside the built program; a question whether to save the circuit is
 // answered No.
@@ -55,10 +64,13 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <cstdlib>
 #include <cmath>
 #include <map>
@@ -235,8 +247,9 @@ public:
 
 // The program's main window and front panel window as the program makes
 // them, beside the built program (its settings and library files), showing
-// the project of a board of gates at the default zoom around the gate that
-// moves (the second of the second row: wired from its left neighbour,
+// the project of a board of gates zoomed in five steps from the view the
+// program shows after loading the board of the most gates, around the gate
+// that moves (the second of the second row: wired from its left neighbour,
 // wiring its right one), and the direction of the next move.
 class MoveProgram {
 public:
@@ -265,6 +278,8 @@ public:
     {
         if (gates == m_gates)
             return true;
+        if (m_zoom == 0 && gates != kMostGates && !Show(kMostGates))
+            return false;
         m_gates = -1;
         const QString file = m_folder.filePath(QStringLiteral("gates%1.prj").arg(gates));
         QFile out(file);
@@ -273,6 +288,7 @@ public:
         out.close();
         if (!m_form->LoadProject(file))
             return false;
+        QCoreApplication::processEvents();
         TPlatine& board = Board();
         Gate = nullptr;
         int n = 0;
@@ -281,27 +297,73 @@ public:
                 Gate = c;
         if (!Gate)
             return false;
-        board.SetZoom(kDefaultZoom);
+        if (m_zoom == 0) {
+            // Five turns of the wheel over the gate, from the whole board.
+            for (int i = 0; i < 5; ++i)
+                board.ZoomStep(true, board.BoardToScreen(QPoint(Gate->X, Gate->Y)));
+            m_zoom = board.Zoom();
+        }
+        board.SetZoom(m_zoom);
         // Scrolled as the user scrolls: the gate in the middle of the view.
         const QPoint at = board.BoardToScreen(QPoint(Gate->X, Gate->Y));
         const QSize client = View().ClientSize();
         View().ScrollBox()->horizontalScrollBar()->setValue(at.x() - client.width() / 2);
         View().ScrollBox()->verticalScrollBar()->setValue(at.y() - client.height() / 2);
-        QCoreApplication::processEvents();
+        Settle();
         m_gates = gates;
         return true;
     }
     TPlatine& Board() const { return *m_form->CurrentBoard(); }
     TPlatineView& View() const { return m_form->Pages().View(); }
-    // The mouse event reaches the board's widget, and the program handles
-    // what it posted (the repaint) before the next one.
-    void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pixel)
+
+    // The main thread's CPU time so far, in seconds.
+    static double Cpu()
     {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    }
+    // The program runs its event loop for the settling time: what the last
+    // action posted, queued or timed (command states, hint, status texts,
+    // repaints of the windows) is done within it.
+    static void Settle()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(SettleMs(), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    static int SettleMs()
+    {
+        static const int ms = qEnvironmentVariableIsSet("QX_SETTLE_MS") ? qEnvironmentVariableIntValue("QX_SETTLE_MS") : 250;
+        return ms;
+    }
+    // The mouse event reaches the board's widget through the application
+    // (the main window's event filters first), and the program settles: the
+    // main thread's CPU time of both. Handled: until what the event posted
+    // is done, without waiting for timers.
+    struct Spent {
+        double Handled = 0;
+        double Settled = 0;
+    };
+    Spent Mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pixel)
+    {
+        const double t0 = Cpu();
         QMouseEvent e(type, QPointF(pixel), QPointF(View().mapToGlobal(pixel)), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(&View(), &e);
         QCoreApplication::processEvents();
+        const double t1 = Cpu();
+        Settle();
+        return {t1 - t0, Cpu() - t0};
+    }
+    // The same settling time without an action.
+    double Idle()
+    {
+        const double t0 = Cpu();
+        Settle();
+        return Cpu() - t0;
     }
 
+    static constexpr int kMostGates = 20000;
     TIOBauteil* Gate = nullptr;
     int Direction = 1;
 
@@ -311,15 +373,31 @@ private:
     std::unique_ptr<TForm1> m_form;
     QTemporaryDir m_folder;
     int m_gates = -1;
+    double m_zoom = 0;
 };
 
 std::unique_ptr<MoveProgram> g_program;
 
-enum class MovePhase { Press, Step, Release };
-constexpr int kMoveSteps = 2;
+// The drag: this many steps of so many pixels to and fro about where the
+// gate was, starting with half a step to the side: it ends half a step to
+// the other side, within the gap between the gate's wiring and its
+// neighbours'.
+constexpr int kMoveSteps = 10;
+constexpr int kStepPixels = 4;
 
-// One move of the gate, timing the phase (a step: their mean).
-void moveGate(benchmark::State& state, int gates, MovePhase phase)
+// The machine's load over the last minute (/proc/loadavg), beside each figure.
+void addLoad(benchmark::State& state)
+{
+    double load = 0;
+    if (getloadavg(&load, 1) == 1)
+        state.counters["load"] = load;
+}
+
+// Moves of the gate: press, the drag steps, release, each with the time
+// the program takes to settle after it, less the same time without an
+// action just before the press. The iteration time is the whole move; the
+// counters give the phases in milliseconds (a step: their mean).
+void moveGate(benchmark::State& state, int gates)
 {
     if (refused(state, gates))
         return;
@@ -331,69 +409,61 @@ void moveGate(benchmark::State& state, int gates, MovePhase phase)
         return;
     }
     TPlatine& board = m.Board();
-    using Clock = std::chrono::steady_clock;
     const int objects = board.ObjectCount();
+    double press = 0, step = 0, release = 0, idle = 0;
+    double pressHandled = 0, stepHandled = 0, releaseHandled = 0;
     for (auto _ : state) {
         const TRect body = m.Gate->Body();
-        const QPoint grip((body.Left + body.Right) / 2, (body.Top + body.Bottom) / 2);
-        const QPoint step(board.Grid * m.Direction, 0);
+        const QPoint grip = board.BoardToScreen(QPoint((body.Left + body.Right) / 2, (body.Top + body.Bottom) / 2));
+        // The odd steps end half a step to one side, the even ones to the other.
+        const QPoint side(kStepPixels / 2 * m.Direction, 0);
         m.Direction = -m.Direction;
-        auto t0 = Clock::now();
-        m.Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, board.BoardToScreen(grip));
-        auto t1 = Clock::now();
-        double seconds = std::chrono::duration<double>(t1 - t0).count();
-        double steps = 0;
+        const double quiet = m.Idle();
+        idle += quiet;
+        const MoveProgram::Spent pressed = m.Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, grip);
+        const double p = pressed.Settled - quiet;
+        double s = 0;
         for (int k = 1; k <= kMoveSteps; ++k) {
-            t0 = Clock::now();
-            m.Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, board.BoardToScreen(grip + step * k));
-            t1 = Clock::now();
-            steps += std::chrono::duration<double>(t1 - t0).count();
+            const MoveProgram::Spent stepped =
+                m.Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, grip + side * (k % 2 ? 1 : -1));
+            s += stepped.Settled - quiet;
+            stepHandled += stepped.Handled / kMoveSteps;
         }
-        t0 = Clock::now();
-        m.Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, board.BoardToScreen(grip + step * kMoveSteps));
-        t1 = Clock::now();
-        if (phase == MovePhase::Step)
-            seconds = steps / kMoveSteps;
-        else if (phase == MovePhase::Release)
-            seconds = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(seconds);
-        if (m.Gate->Body().Left != body.Left + step.x() * kMoveSteps) {
+        const MoveProgram::Spent released = m.Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton,
+                                                    grip + side * (kMoveSteps % 2 ? 1 : -1));
+        const double r = released.Settled - quiet;
+        press += p;
+        step += s / kMoveSteps;
+        release += r;
+        pressHandled += pressed.Handled;
+        releaseHandled += released.Handled;
+        state.SetIterationTime(std::max(0.0, p + s + r));
+        if (m.Gate->Body().Left == body.Left) {
             state.SkipWithError("the gate did not move");
             break;
         }
     }
+    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations())) / 1000;
+    state.counters["press_ms"] = press / n;
+    state.counters["step_ms"] = step / n;
+    state.counters["release_ms"] = release / n;
+    state.counters["idle_ms"] = idle / n;
+    state.counters["press_handled_ms"] = pressHandled / n;
+    state.counters["step_handled_ms"] = stepHandled / n;
+    state.counters["release_handled_ms"] = releaseHandled / n;
     state.counters["objects"] = objects;
     state.counters["objects_after"] = board.ObjectCount();
-    // The machine's load over the last minute, beside each figure.
-    double load = 0;
-    if (getloadavg(&load, 1) == 1)
-        state.counters["load"] = load;
+    addLoad(state);
 }
 
 constexpr int kNeighbours = 9;
 
-void MovePress(benchmark::State& state) { moveGate(state, int(state.range(0)), MovePhase::Press); }
-void MoveStep(benchmark::State& state) { moveGate(state, int(state.range(0)), MovePhase::Step); }
-void MoveRelease(benchmark::State& state) { moveGate(state, int(state.range(0)), MovePhase::Release); }
+void Move(benchmark::State& state) { moveGate(state, int(state.range(0))); }
 // The same move on the board of the gate and its neighbours alone.
-void MovePressFloor(benchmark::State& state) { moveGate(state, kNeighbours, MovePhase::Press); }
-void MoveStepFloor(benchmark::State& state) { moveGate(state, kNeighbours, MovePhase::Step); }
-void MoveReleaseFloor(benchmark::State& state) { moveGate(state, kNeighbours, MovePhase::Release); }
+void MoveFloor(benchmark::State& state) { moveGate(state, kNeighbours); }
 
-void moveSizes(benchmark::internal::Benchmark* b)
-{
-    b->Arg(1000)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.3);
-}
-void moveFloor(benchmark::internal::Benchmark* b)
-{
-    b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.3);
-}
-BENCHMARK(MovePress)->Apply(moveSizes);
-BENCHMARK(MovePressFloor)->Apply(moveFloor);
-BENCHMARK(MoveStep)->Apply(moveSizes);
-BENCHMARK(MoveStepFloor)->Apply(moveFloor);
-BENCHMARK(MoveRelease)->Apply(moveSizes);
-BENCHMARK(MoveReleaseFloor)->Apply(moveFloor);
+BENCHMARK(Move)->Arg(1000)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(MoveFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 void sizes(benchmark::internal::Benchmark* b)
 {

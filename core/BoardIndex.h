@@ -42,6 +42,13 @@ public:
     // list order.
     void Query(const TRect& rect, std::vector<TBauteil*>& found) const;
     int Size() const { return int(m_entries.size()) - m_gaps; }
+    // The object's place among the entries, -1 when it is not in the index.
+    // The places of the objects in the index follow their list order.
+    int PositionOf(const TBauteil* object) const
+    {
+        const auto it = m_positions.find(object);
+        return it == m_positions.end() ? -1 : it->second;
+    }
 
 private:
     struct Entry {

@@ -58,3 +58,11 @@ bool TBoardSelection::AnyWithDialog() const
     return std::any_of(m_components.begin(), m_components.end(), hasDialog) ||
            std::any_of(m_others.begin(), m_others.end(), hasDialog);
 }
+
+void TBoardSelection::AppendTo(std::vector<TBauteil*>& out) const
+{
+    out.reserve(out.size() + size_t(Size()));
+    out.insert(out.end(), m_wires.begin(), m_wires.end());
+    out.insert(out.end(), m_components.begin(), m_components.end());
+    out.insert(out.end(), m_others.begin(), m_others.end());
+}

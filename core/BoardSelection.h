@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 class TBauteil;
 class TIOBauteil;
@@ -35,6 +36,10 @@ public:
     bool OneClass() const { return m_classes.size() == 1; }
     // A selected object that is no wire has a dialog (wires have none).
     bool AnyWithDialog() const;
+    // Every selected object, wires included.
+    int Size() const { return int(m_wires.size()) + Count(); }
+    // Appends every selected object, wires included, in no particular order.
+    void AppendTo(std::vector<TBauteil*>& out) const;
 
 private:
     std::unordered_set<TBauteil*> m_wires;

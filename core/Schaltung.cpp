@@ -569,8 +569,48 @@ void TPlatine::unlisted(TBauteil& object)
 
 void TPlatine::SelectAll(bool selected)
 {
+    if (!selected) {
+        // Only the selected objects change, in list order (a component's
+        // stubs, which follow it, go with it).
+        for (TBauteil* o : SelectedObjects())
+            SelectObject(o, false);
+        return;
+    }
     for (size_t i = 0; i < m_objects.size(); ++i)
         SelectObject(m_objects[i].get(), selected);
+}
+
+std::vector<TBauteil*> TPlatine::SelectedObjects() const
+{
+    std::vector<TBauteil*> selected;
+    const int n = m_selection.Size();
+    if (n == 0)
+        return selected;
+    // The index knows every listed object's place, in list order, while it
+    // is not to be made anew.
+    if (!m_indexStale && size_t(n) * 16 < m_objects.size()) {
+        m_selection.AppendTo(selected);
+        std::vector<std::pair<int, TBauteil*>> placed;
+        placed.reserve(selected.size());
+        for (TBauteil* o : selected) {
+            const int position = m_index.PositionOf(o);
+            if (position < 0)
+                break;
+            placed.emplace_back(position, o);
+        }
+        if (placed.size() == selected.size()) {
+            std::sort(placed.begin(), placed.end());
+            for (size_t i = 0; i < placed.size(); ++i)
+                selected[i] = placed[i].second;
+            return selected;
+        }
+        selected.clear();
+    }
+    selected.reserve(size_t(n));
+    for (const auto& o : m_objects)
+        if (o->GetSelected())
+            selected.push_back(o.get());
+    return selected;
 }
 
 bool TPlatine::HasSelection() const

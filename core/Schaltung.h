@@ -238,6 +238,10 @@ public:
     void SelectAll(bool selected);
     // Any object selected (wires count).
     bool HasSelection() const;
+    // The selected objects of the list (wires too), in list order. A small
+    // selection of a board of many objects is ordered by the places the
+    // bounds index keeps, without a walk over the list.
+    std::vector<TBauteil*> SelectedObjects() const;
     // Selected objects that are not wire segments.
     int SelectedCount() const;
     // The one selected object that is no wire, when there is exactly one.

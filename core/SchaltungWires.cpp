@@ -1378,13 +1378,7 @@ void BandRouter::lay()
 
 std::vector<TBauteil*> TPlatine::selectedObjects() const
 {
-    if (!m_moving.empty())
-        return m_moving;
-    std::vector<TBauteil*> selected;
-    for (const auto& o : m_objects)
-        if (o->GetSelected())
-            selected.push_back(o.get());
-    return selected;
+    return m_moving.empty() ? SelectedObjects() : m_moving;
 }
 
 TRect TPlatine::boundsOf(const std::vector<TBauteil*>& objects)

@@ -1,7 +1,9 @@
 // The selection a board keeps count of: after every step of random editing
 // (clicks, rubber bands, paste and duplicate, deletion, moves, loading,
 // reordering, mirroring, pin counts, wires, a macro's inner board) it says
-// what a walk over the list says.
+// what a walk over the list says, and lists the same selected objects in
+// the same order; also on a board of so many objects that the selected ones
+// are ordered through the bounds index.
 
 #include "components/digital/Bt_And.h"
 #include "components/digital/Bt_or.h"
@@ -27,6 +29,7 @@ struct Walked {
     bool oneComponent = false;
     bool macro = false;
     bool canEdit = false;
+    std::vector<TBauteil*> selected;
 };
 
 bool isWire(const TBauteil* o)
@@ -44,6 +47,7 @@ Walked walk(const TPlatine& board)
         if (!o->GetSelected())
             continue;
         w.any = true;
+        w.selected.push_back(o.get());
         if (o->HasDialog)
             withDialog = o.get();  // the last one
         if (isWire(o.get()))
@@ -79,6 +83,7 @@ void expectCounted(const TPlatine& board, const std::string& where)
     EXPECT_EQ(board.OneComponentSelected(), w.oneComponent) << where;
     EXPECT_EQ(board.MacroSelected(), w.macro) << where;
     EXPECT_EQ(board.CanEditSelection(), w.canEdit) << where;
+    EXPECT_EQ(board.SelectedObjects(), w.selected) << where;
     for (const auto& o : board.Objects())
         if (auto* c = dynamic_cast<const TIOBauteil*>(o.get()); c && c->InnerBoard())
             expectCounted(*c->InnerBoard(), where + " inside " + c->TypePrefix().toStdString());
@@ -122,6 +127,16 @@ protected:
         board.DeleteSelected();
         build(board, 1000, 1000);
         build(board, 5000, 3000);
+        // Gates along the top edge, some of them wired, a few selected.
+        TBTAnd* previous = nullptr;
+        for (int i = 0; i < padding; ++i) {
+            auto& g = place<TBTAnd>(board, 10000 + (i % 30) * 300, 100 + (i / 30) * 300);
+            if (i % 30 != 0 && pick(2) == 0)
+                connect(board, previous->Output(0), g.Input(0));
+            if (pick(40) == 0)
+                board.SelectObject(&g, true);
+            previous = &g;
+        }
     }
 
     TBauteil* any()
@@ -163,12 +178,16 @@ protected:
         }
     }
 
+    void editAtRandom();
+
     TPlatine board;
     ByteStream copy;
     std::mt19937 random;
+    // Gates beside the circuits, for a board of many objects.
+    int padding = 0;
 };
 
-TEST_F(SelectionCount, FollowsEveryEditAsAWalkOverTheListWould)
+void SelectionCount::editAtRandom()
 {
     TPlatine source;
     build(source, 9000, 9000);
@@ -248,18 +267,32 @@ TEST_F(SelectionCount, FollowsEveryEditAsAWalkOverTheListWould)
         startOver();
         for (int i = 0; i < 300; ++i) {
             // Pasting and loading add objects: a board that grew large starts over.
-            if (board.ObjectCount() > 600)
+            if (board.ObjectCount() > 600 + 5 * padding)
                 startOver();
             const Step& step = steps[pick(int(std::size(steps)))];
             step.act();
             // Back to select mode: a press may have started a wire.
             if (board.Mode() != TBoardMode::Select)
                 board.SetMode(TBoardMode::Select);
+            // Painting or the mouse would bring the bounds index up to date.
+            if (pick(2) == 0)
+                board.ObjectsIn(TRect{0, 0, 100, 100});
             expectCounted(board, "seed " + std::to_string(seed) + ", step " + std::to_string(i) + ": " + step.name);
             if (HasFailure())
                 return;
         }
     }
+}
+
+TEST_F(SelectionCount, FollowsEveryEditAsAWalkOverTheListWould)
+{
+    editAtRandom();
+}
+
+TEST_F(SelectionCount, FollowsEveryEditOnABoardOfManyObjects)
+{
+    padding = 400;
+    editAtRandom();
 }
 
 } // namespace
