@@ -21,6 +21,7 @@
 #include "tests/core/EngineTestSupport.h"
 #include "tests/support/ProcessSupport.h"
 #include "tests/support/TestComponents.h"
+#include "tests/support/RegistryScope.h"
 #include "workbench/CompileDlg.h"
 #include "workbench/CompileProgress.h"
 #include "workbench/Project.h"
@@ -422,9 +423,11 @@ TEST_F(Compile, TheCompiledProgramRunsAtOnceAndEndsWhenClosed)
     ASSERT_EQ(status.last(), QStringLiteral("Fertig."));
     EXPECT_TRUE(status.contains(QStringLiteral("comp.mod ... OK")));
 
-    // comp.mod holds the project behind its filler integers.
-    registerDigitalComponents(BoardObjectClasses());
+    // comp.mod holds the project behind its filler integers; reading it
+    // needs the digital classes, registered for this reading only.
     {
+        const RegistryScope registries;
+        registerDigitalComponents(BoardObjectClasses());
         TProjectReader compiled;
         compiled.Format.Compiled = true;
         TProjectContents read;

@@ -29,6 +29,7 @@
 #include "recorders/FP_Analyser.h"
 #include "recorders/FP_Graf.h"
 #include "recorders/FP_XY.h"
+#include "tests/support/RegistryScope.h"
 #include "tests/support/TestComponents.h"
 
 #include <QComboBox>
@@ -119,6 +120,9 @@ protected:
         design().ClearSelection();
     }
 
+    // The program's classes are registered for this test only: from before
+    // SetUp registers them until the main window and the panel are gone.
+    RegistryScope registries;
     TFrontplatte panel;
     RowEdits rows;
 };

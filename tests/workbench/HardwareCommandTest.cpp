@@ -25,6 +25,7 @@
 #include "workbench/Commands.h"
 #include "workbench/RunLoop.h"
 #include "tests/workbench/WindowControl.h"
+#include "tests/support/RegistryScope.h"
 
 #include <QAction>
 #include <QMenu>
@@ -174,6 +175,8 @@ public:
 
 TEST_F(HardwareCommand, ACompiledProgramOpensTheComNumberItsHardwareIniNamesAtEveryStart)
 {
+    // The classes of the compiled project, for this test only.
+    const RegistryScope registries;
     BoardObjectClasses().Register<TBTHardware>();
     HardwareInterfaceClasses().Register<TCompiledSerial>();
     // The project names COM 2; the settings beside the program name COM 7,

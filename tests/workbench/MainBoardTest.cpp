@@ -29,6 +29,7 @@
 #include "tests/support/TestComponents.h"
 #include "workbench/MacroPages.h"
 #include "tests/workbench/WindowControl.h"
+#include "tests/support/RegistryScope.h"
 
 #include <QAction>
 #include <QApplication>
@@ -800,6 +801,7 @@ public:
 
 TEST_F(MainBoard, TheStripsInformationBoxAndThePopupItemShowAHardwareComponentsManufacturer)
 {
+    const RegistryScope registries;  // the test's hardware class, for this test only
     BoardObjectClasses().Register<TInfoHardware>();
     std::vector<TIOBauteil*> shown;
     ConnectManufacturerInfo(*form, [&](TIOBauteil& c) { shown.push_back(&c); });
