@@ -33,3 +33,10 @@ private:
 int showMessage(const QString& text, Msg::Icon icon = Msg::Icon::Information, Msg::Buttons buttons = Msg::OkOnly,
                 const QString& caption = {});
 void showError(const QString& text, const QString& caption = {});
+
+// A text read from a file as a message quotes it: every character that
+// prints nothing or breaks the line (control bytes, format characters, line
+// and paragraph separators) shown as \xNN, or \uNNNN beyond U+00FF, and the
+// result cut after at most 60 characters with "…" at the end. Damaged data
+// cannot make a message unreadable or wider than the screen.
+QString QuotedFileText(const QString& text);
