@@ -35,8 +35,13 @@ void MessageService::install(MessageService* service)
 
 int showMessage(const QString& text, Msg::Icon icon, Msg::Buttons buttons, const QString& caption)
 {
-    return MessageService::instance().show(caption.isEmpty() ? QStringLiteral("Quendrix") : caption, text, icon,
-                                           buttons);
+    // A title is one line: a device name shown on two lines in the library
+    // ("BMC\rmeM-ADDA") reads with a blank where it breaks.
+    QString title = caption.isEmpty() ? QStringLiteral("Quendrix") : caption;
+    title.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    title.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    title.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return MessageService::instance().show(title, text, icon, buttons);
 }
 
 void showError(const QString& text, const QString& caption)

@@ -29,7 +29,8 @@ private:
     static MessageService* s_current;
 };
 
-// Shorthands. An empty caption means the program's name.
+// Shorthands. An empty caption means the program's name; line breaks in a
+// caption become blanks (a title is one line).
 int showMessage(const QString& text, Msg::Icon icon = Msg::Icon::Information, Msg::Buttons buttons = Msg::OkOnly,
                 const QString& caption = {});
 void showError(const QString& text, const QString& caption = {});
