@@ -35,8 +35,13 @@ void MessageService::install(MessageService* service)
 
 int showMessage(const QString& text, Msg::Icon icon, Msg::Buttons buttons, const QString& caption)
 {
-    return MessageService::instance().show(caption.isEmpty() ? QStringLiteral("Quendrix") : caption, text, icon,
-                                           buttons);
+    // A title is one line: a device name shown on two lines in the library
+    // ("BMC\rmeM-ADDA") reads with a blank where it breaks.
+    QString title = caption.isEmpty() ? QStringLiteral("Quendrix") : caption;
+    title.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    title.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    title.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return MessageService::instance().show(title, text, icon, buttons);
 }
 
 void showError(const QString& text, const QString& caption)
@@ -56,4 +61,49 @@ void showMessageLater(const QString& text, Msg::Icon icon, const QString& captio
     }
     QMetaObject::invokeMethod(
         app, [text, icon, caption] { showMessage(text, icon, Msg::OkOnly, caption); }, Qt::QueuedConnection);
+}
+
+namespace {
+
+bool printsVisibly(char32_t c)
+{
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+        return false;
+    switch (QChar::category(c)) {
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return false;
+    default:
+        return QChar::isPrint(c);
+    }
+}
+
+} // namespace
+
+QString QuotedFileText(const QString& text)
+{
+    constexpr qsizetype kMaxLength = 60;
+    const QString ellipsis = QStringLiteral("…");
+    QString shown;
+    for (qsizetype i = 0; i < text.size();) {
+        char32_t c = text[i].unicode();
+        qsizetype units = 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            units = 2;
+        }
+        QString piece;
+        if (printsVisibly(c) && !QChar::isSurrogate(c))
+            piece = text.mid(i, units);
+        else
+            piece = (c <= 0xFF ? QStringLiteral("\\x") : QStringLiteral("\\u"))
+                    + QString::number(uint(c), 16).toUpper().rightJustified(c <= 0xFF ? 2 : 4, QLatin1Char('0'));
+        i += units;
+        // Room for the ellipsis unless this is the last piece.
+        const qsizetype room = i < text.size() ? kMaxLength - ellipsis.size() : kMaxLength;
+        if (shown.size() + piece.size() > room)
+            return shown + ellipsis;
+        shown += piece;
+    }
+    return shown;
 }

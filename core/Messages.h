@@ -29,8 +29,16 @@ private:
     static MessageService* s_current;
 };
 
-// Shorthands. An empty caption means the program's name.
+// Shorthands. An empty caption means the program's name; line breaks in a
+// caption become blanks (a title is one line).
 int showMessage(const QString& text, Msg::Icon icon = Msg::Icon::Information, Msg::Buttons buttons = Msg::OkOnly,
                 const QString& caption = {});
 // An empty text shows nothing: its cause was said before.
 void showError(const QString& text, const QString& caption = {});
+
+// A text read from a file as a message quotes it: every character that
+// prints nothing or breaks the line (control bytes, format characters, line
+// and paragraph separators) shown as \xNN, or \uNNNN beyond U+00FF, and the
+// result cut after at most 60 characters with "…" at the end. Damaged data
+// cannot make a message unreadable or wider than the screen.
+QString QuotedFileText(const QString& text);

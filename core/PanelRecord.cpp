@@ -11,6 +11,8 @@ QString PanelPageName(int number)
 TPanelWindowRecord TPanelWindowRecord::ForNewProject()
 {
     TPanelWindowRecord r;
+    r.Left = kPanelWindowPlace.x();
+    r.Top = kPanelWindowPlace.y();
     r.Titel = Lang3("Frontplatte", "Front panel", "Panneau de contrôle");
     r.Pages = {PanelPageName(1)};
     // The window's start values: print and copy buttons on, the tool bar

@@ -10,6 +10,7 @@
 #include "core/Colors.h"
 #include "core/PrintSettings.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,14 @@ class StreamReader;
 class StreamWriter;
 
 inline constexpr int kPanelTitleLength = 50;
+
+// Where the panel window of a new project and of the shipped examples opens
+// (the top-left corner of the window's frame): right of the main window's
+// library strip and below its tool bar as the main window first opens,
+// maximised, with room for a window manager's title bar of up to 40 pixels
+// above its client area. The panel then covers neither the menu bar, the
+// tool bar, the library strip's header nor the run buttons beside it.
+inline constexpr QPoint kPanelWindowPlace{270, 110};
 
 struct TPanelWindowRecord {
     // Window bounds, stored as raw signed 16-bit values.
@@ -51,8 +60,9 @@ struct TPanelWindowRecord {
 
     bool operator==(const TPanelWindowRecord&) const = default;
 
-    // The record of a new project: the panel titled "Frontplatte",
-    // "Front panel" or "Panneau de contrôle" by Language, one page of that
+    // The record of a new project: the window at kPanelWindowPlace, the
+    // panel titled "Frontplatte", "Front panel" or "Panneau de contrôle" by
+    // Language, one page of that
     // name followed by " 1", run-time settings dialog, open, save, print and
     // copy buttons and automatic save on, the tool bar always shown (mode
     // 0), printed at its own size (zoom position 100) in colour.

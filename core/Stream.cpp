@@ -2,6 +2,7 @@
 
 #include "core/Cp1252.h"
 #include "core/Globals.h"
+#include "core/Messages.h"
 #include "core/RealCodec.h"
 
 #include <cstring>
@@ -57,11 +58,11 @@ QString StreamError::message() const
     case Kind::UnknownClass:
         return Lang3("Unbekannte Klasse \"%1\" in der Datei.",
                      "Unknown class \"%1\" in the file.",
-                     "Classe inconnue \"%1\" dans le fichier.").arg(m_detail);
+                     "Classe inconnue \"%1\" dans le fichier.").arg(QuotedFileText(m_detail));
     case Kind::UnavailableClass:
         return Lang3("\"%1\" ist in dieser Version nicht verfügbar.",
                      "\"%1\" is not available in this version.",
-                     "\"%1\" n´est pas disponible dans cette version.").arg(m_detail);
+                     "\"%1\" n´est pas disponible dans cette version.").arg(QuotedFileText(m_detail));
     }
     text = text.arg(m_offset);
     if (!m_detail.isEmpty())

@@ -142,10 +142,20 @@ QString TBibo::SampleFile(const TIOBauteil* sample) const
 
 QString TBibo::TypeNameOneLine(const TIOBauteil& sample)
 {
-    QString name = sample.GetTypeName();
-    const qsizetype cr = name.indexOf(QLatin1Char('\r'));
-    if (cr >= 0)
-        name[cr] = QLatin1Char(' ');
+    const QStringList lines = sample.GetTypeName().split(QLatin1Char('\r'));
+    QString name = lines.first();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        // Blanks at the break belong to the break; a word broken after its
+        // hyphen ("7-Segment-\rAnzeige") is one word again.
+        while (name.endsWith(QLatin1Char(' ')))
+            name.chop(1);
+        QStringView next = lines[i];
+        while (next.startsWith(QLatin1Char(' ')))
+            next = next.mid(1);
+        if (!name.endsWith(QLatin1Char('-')))
+            name += QLatin1Char(' ');
+        name += next;
+    }
     return name;
 }
 

@@ -22,8 +22,8 @@ ExampleBuilder::ExampleBuilder(ExampleLanguage language)
     m_project->SetPanel(m_panel.get());
     m_project->New();
     Record = m_project->CurrentRecord();
-    Record.Left = kExamplePanelPlace.x();
-    Record.Top = kExamplePanelPlace.y();
+    Record.Left = kPanelWindowPlace.x();
+    Record.Top = kPanelWindowPlace.y();
     // The draft board has a design of its own, so macros drawn on it
     // nest their designs as they do in a project.
     m_draft = std::make_unique<TPlatine>();

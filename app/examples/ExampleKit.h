@@ -26,14 +26,6 @@ class TProject;
 
 enum class ExampleLanguage { German = 0, English = 1, French = 2 };
 
-// Where the examples' panel windows open (the top-left corner of the
-// window's frame): right of the main window's library strip and below its
-// tool bar as the main window first opens, maximised, with room for a
-// window manager's title bar of up to 40 pixels above its client area. The
-// panel then covers neither the menu bar, the tool bar, the library
-// strip's header nor the run buttons beside it.
-inline constexpr QPoint kExamplePanelPlace{270, 110};
-
 class ExampleBuilder {
 public:
     // A new project in the language (the program's Language is set to it
@@ -78,7 +70,7 @@ public:
     TFrontplatte& Panel() { return *m_panel; }
     // The panel window's record (title, bounds, pages, options), applied to
     // the window when the project is saved; the window opens at
-    // kExamplePanelPlace. Keep it inside a screen of 1024 x 768 from there:
+    // kPanelWindowPlace. Keep it inside a screen of 1024 x 768 from there:
     // the workbench moves a window that reaches beyond the screen, and the
     // window would no longer be the shipped one.
     TPanelWindowRecord Record;

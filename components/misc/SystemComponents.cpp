@@ -180,6 +180,14 @@ void TBTSound::Calculate()
     if (why.isEmpty() || m_reported)
         return;
     m_reported = true;
+    if (m_playing.trimmed().isEmpty()) {
+        showMessageLater(Lang3("%1: es ist keine Datei gewählt, nichts kann abgespielt werden.",
+                               "%1: no file is chosen, nothing can be played.",
+                               "%1 : aucun fichier n'est choisi, rien ne peut être joué.")
+                             .arg(GetName()),
+                         Msg::Icon::Warning);
+        return;
+    }
     showMessageLater(Lang3("%1: die Datei \"%2\" kann nicht abgespielt werden: %3.",
                       "%1: the file \"%2\" cannot be played: %3.",
                       "%1 : le fichier « %2 » ne peut pas être joué : %3.")

@@ -3,6 +3,7 @@
 #include "core/Geometry.h"
 #include "core/Globals.h"
 #include "core/Messages.h"
+#include "core/SystemErrors.h"
 #include "core/Translation.h"
 #include "core/ui/PropEditors.h"
 
@@ -24,19 +25,30 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 // ================================================================ printer
 
 namespace {
 
 QString g_pdfFile;
+
+// The PDF file cannot be written, for the system's reason `error`.
+void reportUnwritablePdf(const QString& file, int error)
+{
+    showError(Lang3("Die Datei \"%1\" kann nicht geschrieben werden: %2.", "The file \"%1\" cannot be written: %2.",
+                    "Le fichier \"%1\" ne peut pas être écrit : %2.")
+                  .arg(QDir::toNativeSeparators(file), SystemErrorText(error)));
+}
 
 } // namespace
 
@@ -135,27 +147,37 @@ bool TPrintDocument::Begin(const QString& title)
     p.setDocName(title);
     if (p.outputFormat() == QPrinter::PdfFormat) {
         m_target = g_pdfFile.isEmpty() ? p.outputFileName() : g_pdfFile;
-        if (m_target.isEmpty())
+        if (m_target.isEmpty()) {
             m_target = QFileDialog::getSaveFileName(
                 nullptr, Lang3("Drucken in eine PDF-Datei", "Print to a PDF file", "Imprimer dans un fichier PDF"),
                 QDir(ProjectFolder).filePath(title + QStringLiteral(".pdf")), QStringLiteral("PDF (*.pdf)"));
+            // A name typed without the ending gets it.
+            if (!m_target.isEmpty() && !m_target.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+                m_target += QStringLiteral(".pdf");
+        }
         if (m_target.isEmpty())
             return false;
         // A fresh name beside the target, so the rename at the end stays on
         // one file system.
-        QTemporaryFile reserve(m_target + QStringLiteral(".XXXXXX"));
-        if (!reserve.open()) {
-            showError(Lang3("Die Datei \"%1\" kann nicht geschrieben werden.", "The file \"%1\" cannot be written.",
-                            "Le fichier \"%1\" ne peut pas être écrit.")
-                          .arg(QDir::toNativeSeparators(m_target)));
+        QByteArray reserve = QFile::encodeName(m_target + QStringLiteral(".XXXXXX"));
+        const int fd = ::mkstemp(reserve.data());
+        if (fd < 0) {
+            reportUnwritablePdf(m_target, errno);
             return false;
         }
-        reserve.setAutoRemove(false);
-        m_temporary = reserve.fileName();
-        reserve.close();
+        ::close(fd);
+        m_temporary = QFile::decodeName(reserve);
         p.setOutputFileName(m_temporary);
     }
     if (!m_painter->begin(&p)) {
+        if (!m_temporary.isEmpty()) {
+            // The PDF writer opens the temporary file; the system says why it cannot.
+            const int fd = ::open(QFile::encodeName(m_temporary).constData(), O_WRONLY | O_CLOEXEC);
+            reportUnwritablePdf(m_target, fd < 0 ? errno : EIO);
+            if (fd >= 0)
+                ::close(fd);
+            return false;
+        }
         showError(Lang3("Der Drucker \"%1\" kann nicht drucken.", "The printer \"%1\" cannot print.",
                         "L´imprimante \"%1\" ne peut pas imprimer.")
                       .arg(SelectedPrinterName()));
@@ -176,9 +198,7 @@ bool TPrintDocument::End()
     std::filesystem::rename(QFile::encodeName(m_temporary).toStdString(), QFile::encodeName(m_target).toStdString(),
                             error);
     if (error) {
-        showError(Lang3("Die Datei \"%1\" kann nicht geschrieben werden.", "The file \"%1\" cannot be written.",
-                        "Le fichier \"%1\" ne peut pas être écrit.")
-                      .arg(QDir::toNativeSeparators(m_target)));
+        reportUnwritablePdf(m_target, error.value());
         return false;
     }
     m_temporary.clear();

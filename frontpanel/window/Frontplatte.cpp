@@ -109,7 +109,7 @@ TFrontplatte::TFrontplatte(QWidget* parent) : QWidget(parent, Qt::Window)
     m_autoHide->start();
 
     setWindowTitle(m_options.Titel);
-    resize(m_options.Width, m_options.Height);
+    SetWindowBounds(*this, QRect(m_options.Left, m_options.Top, m_options.Width, m_options.Height));
     NormalBounds = WindowBounds(*this);
     fillTabs(m_options.Pages, 0);
     m_runMode = true;

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Globals.h"
+#include "core/Messages.h"
 #include "core/ReadContext.h"
 #include "core/Stream.h"
 
@@ -29,7 +30,8 @@ std::pair<QString, std::int32_t> splitVersioned(StreamReader& r)
     if (!ok)
         throw StreamError(
             StreamError::Kind::BadValue, at,
-            Lang3("Satzversion \"%1\"", "record version \"%1\"", "version d´enregistrement \"%1\"").arg(digits));
+            Lang3("Satzversion \"%1\"", "record version \"%1\"", "version d´enregistrement \"%1\"")
+                .arg(QuotedFileText(digits)));
     return {text.left(caret), version};
 }
 

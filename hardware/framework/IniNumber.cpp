@@ -28,7 +28,7 @@ std::optional<int> ReadIniNumber(const IniFile& ini, const QString& section, con
     if (text.isEmpty())
         return std::nullopt;
     const QString file = QDir::toNativeSeparators(ini.fileName());
-    const QString line = key + QLatin1Char('=') + text;
+    const QString line = QuotedFileText(key + QLatin1Char('=') + text);
     // readInteger falls back on its default only for a text that is no
     // number: two defaults that differ tell.
     const int number = ini.readInteger(section, key, 0);

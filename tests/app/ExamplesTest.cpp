@@ -198,6 +198,14 @@ public:
         return true;
     }
     bool Save(const QString& file) { return m_project.Save(file); }
+    // The panel window shown as it opens for the unnamed project, and again
+    // after the user's "Neu".
+    void ShowNew() { m_panel.Window()->show(); }
+    void New()
+    {
+        m_project.New();
+        m_panel.Window()->show();
+    }
     QRect PanelFrame() const { return m_panel.frameGeometry(); }
     // The frame's top-left corner and the client area's size.
     QRect PanelBounds() const { return WindowBounds(m_panel); }
@@ -288,8 +296,8 @@ TEST(ExampleFolders, TheTextsOnTheBoardsAreInTheFoldersLanguage)
 
 // The main window as it first opens (maximised, at the screen's top-left
 // corner) under a window manager whose frame has a title bar of up to 40
-// pixels: the panel window of every example, frame included, leaves its
-// menu bar, tool bar and library header free.
+// pixels: the panel window of every example and of a new project, frame
+// included, leaves its menu bar, tool bar and library header free.
 class ExamplePanelPlace : public WorkbenchTest {};
 
 TEST_F(ExamplePanelPlace, PanelWindowsOpenClearOfTheMainWindowsBars)
@@ -313,14 +321,24 @@ TEST_F(ExamplePanelPlace, PanelWindowsOpenClearOfTheMainWindowsBars)
     for (const auto& bar : bars)
         ASSERT_FALSE(bar.area.isEmpty()) << bar.name;
 
-    for (const ShippedExample& example : shippedExamples()) {
-        OpenProject project;
-        ASSERT_TRUE(project.Load(example.File)) << example.File.toStdString();
+    const auto expectClear = [&](const OpenProject& project, const std::string& what) {
         const QRect bounds = project.PanelBounds();
         const QRect panel(bounds.topLeft(), bounds.size().grownBy(frame));
         for (const auto& bar : bars)
-            EXPECT_FALSE(panel.intersects(bar.area)) << example.File.toStdString() << ": the panel window covers the "
-                                                     << bar.name;
+            EXPECT_FALSE(panel.intersects(bar.area)) << what << ": the panel window covers the " << bar.name;
+    };
+    for (const ShippedExample& example : shippedExamples()) {
+        OpenProject project;
+        ASSERT_TRUE(project.Load(example.File)) << example.File.toStdString();
+        expectClear(project, example.File.toStdString());
+    }
+    // A new project's panel: the unnamed one at start-up, and after "Neu".
+    {
+        OpenProject project;
+        project.ShowNew();
+        expectClear(project, "the unnamed project at start-up");
+        project.New();
+        expectClear(project, "a new project");
     }
     closeWindow(*form);
 }

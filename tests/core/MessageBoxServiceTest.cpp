@@ -1,8 +1,11 @@
 // Message boxes are wide enough for their titles, and a box leaves the
 // program's windows as it found them: the window in front stays in front
-// and the active window is active again.
+// and the active window is active again. Text quoted from a file is shown
+// printable and short.
 
 #include "core/ui/MessageBoxService.h"
+
+#include "core/Messages.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -17,6 +20,35 @@
 #include <vector>
 
 namespace {
+
+TEST(QuotedFileTextTest, ShowsEveryCharacterVisiblyAndCutsToSixty)
+{
+    const QString x59(59, u'x');
+    const struct {
+        const char* what;
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"plain", QStringLiteral("TBTAnd"), QStringLiteral("TBTAnd")},
+        {"letters and signs beyond ASCII", QStringLiteral("Größe °C – é ½ \uFFFD"),
+         QStringLiteral("Größe °C – é ½ \uFFFD")},
+        {"a character beyond 16 bits", QStringLiteral("a\U0001F600b"), QStringLiteral("a\U0001F600b")},
+        {"control bytes", QStringLiteral("a\x01\tb\r\n\x7F"), QStringLiteral("a\\x01\\x09b\\x0D\\x0A\\x7F")},
+        {"C1 controls", QString(QChar(0x85)) + QChar(0x9F), QStringLiteral("\\x85\\x9F")},
+        {"line separator and invisible format characters",
+         QStringLiteral("a\u2028b\u200Ec") + QChar(0xFEFF), QStringLiteral("a\\u2028b\\u200Ec\\uFEFF")},
+        {"a lone surrogate", QString(QChar(0xD800)) + QStringLiteral("z"), QStringLiteral("\\uD800z")},
+        {"sixty characters stay whole", x59 + QStringLiteral("y"), x59 + QStringLiteral("y")},
+        {"sixty-one are cut", x59 + QStringLiteral("yz"), x59 + QStringLiteral("…")},
+        {"a megabyte", QString(1 << 20, u'v'), QString(59, u'v') + QStringLiteral("…")},
+        {"an escape is not cut in two", QString(57, u'x') + QStringLiteral("\x01!"),
+         QString(57, u'x') + QStringLiteral("…")},
+        {"an escape at the very end fits", QString(56, u'x') + QStringLiteral("\x01"),
+         QString(56, u'x') + QStringLiteral("\\x01")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QuotedFileText(c.text), c.shown) << c.what;
+}
 
 TEST(MessageBoxServiceTest, BoxIsWideEnoughForItsTitle)
 {

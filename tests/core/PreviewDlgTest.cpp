@@ -3,6 +3,7 @@
 // into a PDF file where no printer is installed.
 
 #include "core/Globals.h"
+#include "core/SystemErrors.h"
 #include "core/Translation.h"
 #include "core/ui/PreviewDlg.h"
 #include "tests/support/TestSupport.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -22,6 +24,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -193,10 +197,54 @@ TEST_F(Preview, PrintWritesOnePdfPageWithTheStoredSettings)
 
 TEST_F(Preview, PrintingIntoAnUnwritableFolderIsReportedAndLeavesNothing)
 {
-    SetPdfOutputFile(dir.filePath(QStringLiteral("missing/out.pdf")));
-    EXPECT_FALSE(PrintPage(stored, job));
-    EXPECT_EQ(messages.entries().size(), 1u);
-    EXPECT_FALSE(QFileInfo::exists(PdfOutputFile()));
+    const struct {
+        const char* what;
+        QString file;
+        int reason;
+    } cases[] = {
+        {"a missing folder", QStringLiteral("missing/out.pdf"), ENOENT},
+        {"a folder in the file's place", QStringLiteral("folder.pdf"), EISDIR},
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.pdf")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        const QString file = dir.filePath(c.file);
+        SetPdfOutputFile(file);
+        EXPECT_FALSE(PrintPage(stored, job));
+        ASSERT_EQ(messages.entries().size(), 1u);
+        // The file and the system's reason are named.
+        const QString text = messages.entries()[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(file)))) << text.toStdString();
+        EXPECT_TRUE(text.contains(SystemErrorText(c.reason))) << text.toStdString();
+        EXPECT_FALSE(QFileInfo(file).isFile());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+}
+
+TEST_F(Preview, ATypedPdfNameWithoutItsEndingGetsIt)
+{
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {"Bericht", "Bericht.pdf"},
+        {"Bericht.v2", "Bericht.v2.pdf"},
+        {"Bericht.PDF", "Bericht.PDF"},
+    };
+    SetPdfOutputFile(QString());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = dir.filePath(QString::fromUtf8(c.typed));
+        whenModalShows<QFileDialog>([&typed](QFileDialog& d) {
+            d.selectFile(typed);
+            static_cast<QDialog&>(d).accept();  // the file dialog's own accept
+        });
+        EXPECT_TRUE(PrintPage(stored, job));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QString::fromUtf8(c.written)});
+        QFile::remove(dir.filePath(QString::fromUtf8(c.written)));
+    }
+    EXPECT_TRUE(messages.entries().empty());
 }
 
 TEST(PrinterChoice, AnIndexBeyondTheInstalledPrintersTakesTheDefault)

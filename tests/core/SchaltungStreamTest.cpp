@@ -447,17 +447,29 @@ TEST_F(BoardStream, AFailedReadLeavesTheBoardAsItWas)
 
 TEST_F(BoardStream, AnUnknownClassIsNamed)
 {
-    ByteStream stream(true);
-    StreamWriter w(stream);
-    w.writeInteger(1);
-    w.writeString(QStringLiteral("TBTWarpDrive"));
-    w.writeInteger(0);
-    try {
-        readBoard(board, stream.data());
-        FAIL();
-    } catch (const StreamError& e) {
-        EXPECT_EQ(e.kind(), StreamError::Kind::UnknownClass);
-        EXPECT_TRUE(e.message().contains(QStringLiteral("\"TBTWarpDrive\""))) << e.message().toStdString();
+    // A damaged name is quoted printable and cut to a readable length.
+    const struct {
+        QString stored;
+        QString quoted;
+    } cases[] = {
+        {QStringLiteral("TBTWarpDrive"), QStringLiteral("\"TBTWarpDrive\"")},
+        {QStringLiteral("TBT\x01\r\n") + QString(300, u'Q'),
+         QStringLiteral("\"TBT\\x01\\x0D\\x0A") + QString(44, u'Q') + QStringLiteral("…\"")},
+    };
+    for (const auto& c : cases) {
+        ByteStream stream(true);
+        StreamWriter w(stream);
+        w.writeInteger(1);
+        w.writeString(c.stored);
+        w.writeInteger(0);
+        try {
+            readBoard(board, stream.data());
+            ADD_FAILURE() << "no error";
+        } catch (const StreamError& e) {
+            EXPECT_EQ(e.kind(), StreamError::Kind::UnknownClass);
+            EXPECT_EQ(e.detail(), c.stored);
+            EXPECT_TRUE(e.message().contains(c.quoted)) << e.message().toStdString();
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include "core/Schaltung.h"
 #include "core/ui/PlatineView.h"
 #include "tests/components/common/KitTestSupport.h"
+#include "tests/support/TestComponents.h"
 #include "tests/support/hardware/TestInterface.h"
 #include "tools/make_library/LibraryContent.h"
 #include "workbench/Bibo.h"
@@ -342,6 +343,33 @@ TEST(QuickFindTest, EveryWordMustBeFoundInAnyOrderAndCase)
     };
     for (const Case& c : cases)
         EXPECT_EQ(QuickFindMatches(captions, QString::fromUtf8(c.text)), c.found) << '"' << c.text << '"';
+}
+
+// A sample whose type name is given, as a strip caption may break it.
+class TCaptionedSample : public TTestAnd {
+public:
+    explicit TCaptionedSample(QString typeName) : m_typeName(std::move(typeName)) {}
+    QString GetTypeName() const override { return m_typeName; }
+
+private:
+    QString m_typeName;
+};
+
+TEST(QuickFindTest, ACaptionBrokenInTheStripReadsAsOneLine)
+{
+    const struct {
+        const char* stored;
+        const char* listed;
+    } cases[] = {
+        {"7-Segment-\rAnzeige", "7-Segment-Anzeige"},
+        {"7-Segment \rDisplay", "7-Segment Display"},
+        {"Afficheur \r7 segments", "Afficheur 7 segments"},
+        {"7-Segment\rDecoder", "7-Segment Decoder"},
+        {"AND-Gatter", "AND-Gatter"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TBibo::TypeNameOneLine(TCaptionedSample(QString::fromUtf8(c.stored))), QString::fromUtf8(c.listed))
+            << c.stored;
 }
 
 // ---------------------------------------------------------------- in the main window

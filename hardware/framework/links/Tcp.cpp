@@ -642,7 +642,7 @@ void TTCP::LoadFromIni(const IniFile& ini, const QString& section)
                           "bleibt unverändert.",
                           "[%1] ADDRESS=%2: host:port or port (1 to 65535) expected. The setting stays as it was.",
                           "[%1] ADDRESS=%2 : hôte:port ou port (1 à 65535) attendu. Le réglage reste inchangé.")
-                        .arg(section, text),
+                        .arg(section, QuotedFileText(text)),
                     Msg::Icon::Warning, Msg::OkOnly, Name);
         return;
     }

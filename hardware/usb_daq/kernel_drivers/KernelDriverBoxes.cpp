@@ -10,13 +10,18 @@
 #include "core/Messages.h"
 #include "core/PropertyDlg.h"
 #include "core/Stream.h"
+#include "core/SystemErrors.h"
 #include "core/Translation.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -24,6 +29,19 @@ namespace {
 QString settingsFile(const QString& name)
 {
     return resolveFileName(QStringLiteral("Settings/") + name, ExeFolder);
+}
+
+// Why a file cannot be opened for reading: a folder in its place, or the
+// error opening it gives (input/output error when opening it succeeds now).
+int readError(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return EISDIR;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return EIO;
 }
 
 }  // namespace
@@ -139,10 +157,10 @@ std::optional<QByteArray> TSerai812_USB::FirmwareImage() const
                             "Le fichier de firmware %1 est introuvable ; aucun firmware n'est chargé.")
                           .arg(shown));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return refuse(Lang3("Die Firmware-Datei %1 kann nicht gelesen werden und wird nicht geladen.",
-                            "The firmware file %1 cannot be read and is not downloaded.",
-                            "Le fichier de firmware %1 ne peut pas être lu et n'est pas chargé.")
-                          .arg(shown));
+        return refuse(Lang3("Die Firmware-Datei %1 kann nicht gelesen werden und wird nicht geladen: %2.",
+                            "The firmware file %1 cannot be read and is not downloaded: %2.",
+                            "Le fichier de firmware %1 ne peut pas être lu et n'est pas chargé : %2.")
+                          .arg(shown, SystemErrorText(readError(path))));
     QStringList records;
     QTextStream text(&file);
     while (!text.atEnd())

@@ -253,6 +253,34 @@ TEST(Sound, AFileThatCannotBePlayedIsReportedOncePerRun)
     EXPECT_TRUE(messages.entries().empty());
 }
 
+TEST(Sound, WithoutAFileTheReportSaysThatNoneIsChosen)
+{
+    const struct {
+        int language;
+        const char* said;
+    } cases[] = {
+        {0, "keine Datei gewählt"},
+        {1, "no file is chosen"},
+        {2, "aucun fichier n'est choisi"},
+    };
+    for (const auto& c : cases) {
+        for (const QString& name : {QString(), S("  ")}) {
+            ScopedLanguage language(c.language);
+            RecordingSound sound;
+            sound.Refusal = S("no such file");
+            RecordingMessages messages;
+            TBTSound snd;
+            snd.SetFileName(name);
+            ComponentBench bench(snd);
+            threeFallingEdges(bench);
+            ASSERT_EQ(messages.entries().size(), 1u);
+            const QString text = messages.entries()[0].text;
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.said))) << text.toStdString();
+            EXPECT_FALSE(text.contains(u'"')) << text.toStdString();
+        }
+    }
+}
+
 // An audio output without a device that leaves floating-point fault flags
 // behind, as library code may.
 class FlagLeavingSound final : public SoundService {

@@ -216,6 +216,22 @@ TEST_F(SerialSettings, InfoLineNamesThePort)
     }
 }
 
+TEST_F(SerialSettings, ADamagedComLineIsQuotedPrintableAndShort)
+{
+    IniFile ini;
+    ini.writeString(QStringLiteral("HW1"), QStringLiteral("COM"), QStringLiteral("7\x01\x1B") + QString(1 << 20, u'9'));
+    RecordingMessages messages;
+    TLineDriver d;
+    d.SetCom(25);
+    d.LoadFromIni(ini, QStringLiteral("HW1"));
+    EXPECT_EQ(d.COM, 25);
+    ASSERT_EQ(messages.entries().size(), 1u);
+    const QString text = messages.entries()[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("\"COM=7\\x01\\x1B") + QString(46, u'9') + QStringLiteral("…\"")))
+        << text.toStdString();
+    EXPECT_LT(text.size(), 300);
+}
+
 TEST_F(SerialSettings, ConnectionSettingsKeepNameAndComOnly)
 {
     IniFile ini;

@@ -72,14 +72,19 @@ protected:
 
 TEST_F(BmcMemTest, WithoutAControlTheSettingsWarnAndOnlyThePC20OpensThem)
 {
+    // The box's title is one line, also for a name the library shows on two.
     const struct {
         const char* Class;
         Make New;
         bool Opens;
+        const char* Title;
     } cases[] = {
-        {"TBMCMEMADDA", make<TBMCMEMADDA>(), false}, {"TBMC_USB_AD12", make<TBMC_USB_AD12>(), false},
-        {"TBMCMEMADFO", make<TBMCMEMADFO>(), false}, {"TBMCMEMPIO", make<TBMCMEMPIO>(), false},
-        {"TBMCUSBPIO", make<TBMCUSBPIO>(), false},   {"TBMC_PC20", make<TBMC_PC20>(), true},
+        {"TBMCMEMADDA", make<TBMCMEMADDA>(), false, "BMC meM-ADDA"},
+        {"TBMC_USB_AD12", make<TBMC_USB_AD12>(), false, "BMC USB-AD12"},
+        {"TBMCMEMADFO", make<TBMCMEMADFO>(), false, "BMC meM-ADfo"},
+        {"TBMCMEMPIO", make<TBMCMEMPIO>(), false, "BMC meM-PIO"},
+        {"TBMCUSBPIO", make<TBMCUSBPIO>(), false, "BMC USB-PIO"},
+        {"TBMC_PC20", make<TBMC_PC20>(), true, "BMC-PC20"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Class);
@@ -88,12 +93,11 @@ TEST_F(BmcMemTest, WithoutAControlTheSettingsWarnAndOnlyThePC20OpensThem)
         presenter.result = mrCancel;
         TBTHardware hw;
         std::unique_ptr<TIOInterface> made = c.New();
-        const QString name = made->Name;
         made->BaseAddress = 1;
         hw.SetInterface(std::move(made));
         hw.EditProperties();
         ASSERT_EQ(Fakes.Messages.entries().size(), 1u);
-        EXPECT_EQ(Fakes.Messages.entries()[0].caption, name);
+        EXPECT_EQ(Fakes.Messages.entries()[0].caption, QString::fromUtf8(c.Title));
         EXPECT_EQ(!presenter.caption.isEmpty(), c.Opens);
         // A run calls nothing and fails nowhere.
         hw.SimStart();

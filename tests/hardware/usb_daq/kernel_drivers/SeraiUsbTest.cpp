@@ -159,7 +159,7 @@ TEST_F(SeraiUsb, MissingOrDamagedFirmwareIsReportedAndNothingDownloaded)
              t.RemoveSettingsFile(QStringLiteral("SERAI812USB_IN.HEX"));
              ASSERT_TRUE(QDir(t.m_dir.path()).mkpath(QStringLiteral("Settings/SERAI812USB_IN.HEX")));
          },
-         "cannot be read"},
+         "cannot be read and is not downloaded: Is a directory"},
     };
     const auto language = Language;
     Language = 1;
