@@ -4,6 +4,8 @@
 
 #include "workbench/Main.h"
 
+#include "workbench/Bibo.h"
+
 #include "core/DialogStates.h"
 #include "core/Globals.h"
 #include "core/HardwareSeam.h"
@@ -439,7 +441,7 @@ void TForm1::BoardPopupRequest()
         return;
     UpdateTools();
     if (TIOBauteil* c = oneSelectedComponent(*CurrentBoard())) {
-        const QString type = c->GetTypeName().replace(QLatin1Char('\r'), QLatin1Char(' '));
+        const QString type = TBibo::TypeNameOneLine(*c);
         Hilfe2->setText(Lang3("Hilfe zu ´%1´", "Help for ´%1´", "Aide pour ´%1´").arg(type));
         Hilfe2->setVisible(true);
         HerstellerDatenblattVertrieb1->setVisible(dynamic_cast<THardwareHost*>(c) != nullptr);
