@@ -195,9 +195,13 @@ void TPropScrollbox::AddEditRow(const QString& caption, QString& text, int maxLe
 
 void TPropScrollbox::AddNumberRow(const QString& caption, QString& text, int maxLength, int width, TextRule rule)
 {
-    // A hex row's digits may follow "$" or "0x".
+    // A hex row's digits may follow "$" or "0x". The number the row shows
+    // is never cut (the block would read a cut one differently); only what
+    // is typed is held to the length.
     if (rule == TextRule::Hex && maxLength > 0)
         maxLength += 2;
+    if (rule != TextRule::Text && maxLength > 0)
+        maxLength = std::max(maxLength, int(text.size()));
     AddEditRow(caption, text, maxLength, width);
     TProp& p = *m_rows.back();
     p.Rule = rule;
