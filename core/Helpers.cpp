@@ -229,6 +229,8 @@ Extended TextToNumber(const QString& text)
 
 Extended DialogNumber(const QString& text)
 {
+    if (const std::optional<Extended> value = DialogDecimal(text))
+        return *value;
     if (const std::optional<Extended> value = ParseFileNumber(text))
         return *value;
     return TextToNumber(text);
@@ -400,6 +402,30 @@ std::uint16_t HexToWord(const QString& text)
         weight *= 16;
     }
     return static_cast<std::uint16_t>(value);
+}
+
+std::optional<std::uint16_t> ReadHexWord(const QString& text)
+{
+    QStringView t = QStringView(text).trimmed();
+    if (t.startsWith(QLatin1Char('$')))
+        t = t.mid(1);
+    else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        t = t.mid(2);
+    if (t.isEmpty() || t.size() > 4)
+        return std::nullopt;
+    unsigned value = 0;
+    for (const QChar c : t) {
+        const int d = hexValue(c.unicode());
+        if (d < 0)
+            return std::nullopt;
+        value = value * 16 + unsigned(d);
+    }
+    return std::uint16_t(value);
+}
+
+std::uint16_t DialogHexWord(const QString& text)
+{
+    return ReadHexWord(text).value_or(HexToWord(text));
 }
 
 std::optional<std::int32_t> WholeNumber(const QString& text)

@@ -43,9 +43,9 @@ Extended ExtractNumber(const QString& text);
 Extended TextToNumber(const QString& text);
 
 // A number typed in a dialog: the whole text as a number, as a number row
-// checks it ("-.5" -> -0.5, "1,5E3" -> 1500); a text that is no plain
-// number (one stored before, taken unchecked) reads as TextToNumber() reads
-// it.
+// checks it (DialogDecimal: "-.5" -> -0.5, "1,5E3" -> 1500); a text that is
+// no such number (one stored before, taken unchecked) reads as
+// ParseFileNumber() or, failing that, as TextToNumber() reads it.
 Extended DialogNumber(const QString& text);
 
 // Opens ExeFolder/help/<context>.html in the desktop's browser when that
@@ -87,6 +87,17 @@ QString DurationText(Extended seconds);
 // 0 but keep their place, earlier characters are ignored. "" -> 0, "1g" ->
 // 0x10, "12345" -> 0x2345. Never fails.
 std::uint16_t HexToWord(const QString& text);
+
+// A hexadecimal word as typed into a hex row or written in a file: one to
+// four hexadecimal digits in either letter case, optionally after "$" or
+// "0x" ("0X"), blanks around allowed: "3F8", "$1F", "0x2a", " 0378 ".
+// None for anything else ("", "$", "0x", "12345", "-1", "1g").
+std::optional<std::uint16_t> ReadHexWord(const QString& text);
+
+// A hex row's text as its block takes it: ReadHexWord, as the row checks
+// it; a text that is none (one stored before, taken unchecked) reads as
+// HexToWord() reads it.
+std::uint16_t DialogHexWord(const QString& text);
 
 // The text as a whole decimal number: an optional sign and digits, blanks
 // around them allowed; empty texts, points, letters and numbers beyond 32

@@ -82,6 +82,21 @@ std::optional<Extended> ParseFileNumber(const QString& text)
     return ParseFileNumber(std::string_view(latin.constData(), std::size_t(latin.size())));
 }
 
+std::optional<Extended> DialogDecimal(const QString& text, bool* outOfRange)
+{
+    if (outOfRange)
+        *outOfRange = false;
+    const std::optional<Extended> value = ParseFileNumber(text);
+    if (!value || std::isnan(*value))
+        return std::nullopt;
+    if (std::fabs(*value) > Extended(std::numeric_limits<double>::max())) {
+        if (outOfRange)
+            *outOfRange = true;
+        return std::nullopt;
+    }
+    return value;
+}
+
 namespace {
 
 std::optional<QLocale>& desktopOverride()

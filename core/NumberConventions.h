@@ -45,6 +45,16 @@ std::string FileScientificText(Extended value, int decimals);
 std::optional<Extended> ParseFileNumber(std::string_view text);
 std::optional<Extended> ParseFileNumber(const QString& text);
 
+// The number of a dialog's number row, read the same way by the row's
+// check at OK and by the block that takes it: the whole text as
+// ParseFileNumber() reads it (so "2,5" and "2.5" alike, whatever the
+// desktop), finite and at most the largest double (about 1.8E308) in
+// magnitude, the widest range every block holds. A magnitude too small for
+// a block's type becomes the nearest value it holds (1E-400 is 0 for a
+// double). None for any other text; *outOfRange then tells whether the text
+// is a number beyond that range ("1E400", "1E5000", "inf").
+std::optional<Extended> DialogDecimal(const QString& text, bool* outOfRange = nullptr);
+
 // The desktop's locale for numbers: QLocale::system() unless a test set
 // another one. Its decimal separator is the "system's decimal separator".
 QLocale DesktopLocale();

@@ -10,7 +10,6 @@
 #include <QDateTime>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace {
@@ -33,14 +32,6 @@ QVariantList timeOfDay(TDateTime value)
     return {seconds / 3600, seconds / 60 % 60, seconds % 60};
 }
 
-bool isHexWord(const QString& text)
-{
-    const QString t = text.trimmed();
-    return !t.isEmpty() && t.size() <= 4 && std::all_of(t.begin(), t.end(), [](QChar c) {
-               return std::isxdigit(static_cast<unsigned char>(c.toLatin1())) != 0;
-           });
-}
-
 // The texts of a text row in the order of their parts.
 QStringList textsOf(const QVariant& value, PropKind kind)
 {
@@ -54,14 +45,12 @@ bool FollowsRule(TextRule rule, const QString& text)
     switch (rule) {
     case TextRule::Text:
         return true;
-    case TextRule::Number: {
-        const std::optional<Extended> n = ParseFileNumber(text);
-        return n && std::isfinite(double(*n));
-    }
+    case TextRule::Number:
+        return DialogDecimal(text).has_value();
     case TextRule::WholeNumber:
         return WholeNumber(text).has_value();
     case TextRule::Hex:
-        return isHexWord(text);
+        return ReadHexWord(text).has_value();
     }
     return false;
 }
@@ -69,17 +58,29 @@ bool FollowsRule(TextRule rule, const QString& text)
 QString RefusalMessage(TextRule rule, const QString& text)
 {
     switch (rule) {
-    case TextRule::Number:
+    case TextRule::Number: {
+        bool outOfRange = false;
+        DialogDecimal(text, &outOfRange);
+        if (outOfRange)
+            return Lang3("'%1' liegt außerhalb des Zahlenbereichs: erlaubt sind Zahlen bis 1,7E308 (Betrag).",
+                         "'%1' is out of range: numbers up to 1.7E308 in magnitude are allowed.",
+                         "'%1' est hors limites : les nombres sont admis jusqu'à 1,7E308 en valeur absolue.")
+                .arg(text);
         return Lang3("'%1' ist kein gültiger Gleitkommawert.", "'%1' is not a valid floating point value.",
                      "'%1' n'est pas une valeur à virgule flottante valide.")
             .arg(text);
+    }
     case TextRule::WholeNumber:
         return Lang3("'%1' ist kein gültiger ganzzahliger Wert.", "'%1' is not a valid integer value.",
                      "'%1' n'est pas une valeur entière valide.")
             .arg(text);
     case TextRule::Hex:
-        return Lang3("'%1' ist kein gültiger Hexadezimalwert.", "'%1' is not a valid hexadecimal value.",
-                     "'%1' n'est pas une valeur hexadécimale valide.")
+        return Lang3("'%1' ist kein gültiger Hexadezimalwert. Erwartet werden 1 bis 4 Hexadezimalziffern "
+                     "(0-9, A-F), wahlweise mit \"$\" oder \"0x\" davor, z. B. 3F8, $3F8 oder 0x3F8.",
+                     "'%1' is not a valid hexadecimal value. Expected are 1 to 4 hexadecimal digits (0-9, A-F), "
+                     "optionally after \"$\" or \"0x\", e.g. 3F8, $3F8 or 0x3F8.",
+                     "'%1' n'est pas une valeur hexadécimale valide. Sont attendus 1 à 4 chiffres hexadécimaux "
+                     "(0-9, A-F), précédés au choix de « $ » ou « 0x », p. ex. 3F8, $3F8 ou 0x3F8.")
             .arg(text);
     case TextRule::Text:
         break;
@@ -194,6 +195,13 @@ void TPropScrollbox::AddEditRow(const QString& caption, QString& text, int maxLe
 
 void TPropScrollbox::AddNumberRow(const QString& caption, QString& text, int maxLength, int width, TextRule rule)
 {
+    // A hex row's digits may follow "$" or "0x". The number the row shows
+    // is never cut (the block would read a cut one differently); only what
+    // is typed is held to the length.
+    if (rule == TextRule::Hex && maxLength > 0)
+        maxLength += 2;
+    if (rule != TextRule::Text && maxLength > 0)
+        maxLength = std::max(maxLength, int(text.size()));
     AddEditRow(caption, text, maxLength, width);
     TProp& p = *m_rows.back();
     p.Rule = rule;

@@ -40,16 +40,21 @@ enum class PropKind {
 //  Text:        any text.
 //  Number:      a decimal number within the range of a double: an optional
 //               sign, digits with at most one decimal point or comma, an
-//               optional exponent ("-0,25", "1,5E0009", "3e-6").
+//               optional exponent ("-0,25", "1,5E0009", "3e-6"); read by
+//               DialogDecimal, which the blocks read it with too.
 //  WholeNumber: an optional sign and decimal digits, within 32 bits.
-//  Hex:         one to four hexadecimal digits (a 16-bit word).
+//  Hex:         one to four hexadecimal digits (a 16-bit word), optionally
+//               after "$" or "0x"; read by ReadHexWord, as the blocks read
+//               it. A hex row has room for the prefix besides its digits.
 enum class TextRule { Text, Number, WholeNumber, Hex };
 
 // Whether a text is what the rule asks for.
 bool FollowsRule(TextRule rule, const QString& text);
 // Why the rule refuses a text, in the current language: "'xyz' ist kein
-// gültiger Gleitkommawert." (Number), "... ganzzahliger Wert."
-// (WholeNumber), "... Hexadezimalwert." (Hex).
+// gültiger Gleitkommawert." or, for a number beyond the range, "'1E400'
+// liegt außerhalb des Zahlenbereichs: ..." (Number), "... ganzzahliger
+// Wert." (WholeNumber), "... Hexadezimalwert. Erwartet werden ..." naming
+// the form (Hex).
 QString RefusalMessage(TextRule rule, const QString& text);
 
 // One row: its caption, its binding and the value the window edits.

@@ -30,8 +30,8 @@ public:
     }
     // Caption the user name; "Eingänge" (not during a run or in a compiled
     // program), "Adressbereich [hex]", the standard rows; whatever the
-    // result, the width (when offered) and both addresses through HexToWord
-    // (BT_BusBlocksDlg.cpp).
+    // result, the width (when offered) and both addresses through
+    // DialogHexWord, as the row checks them (BT_BusBlocksDlg.cpp).
     int EditProperties() override;
     void WriteToStream(StreamWriter& writer) override;
     // An address outside 0..65535 raises StreamError(BadValue): the dialog

@@ -45,7 +45,7 @@ int TBTAdressdekoder::EditProperties()
     if (widthShown)
         SetAddressWidth(chosenCode(code, AddressWidthCode()));
     // A cancelled dialog leaves both texts as they were.
-    LowAddress = HexToWord(low);
-    HighAddress = HexToWord(high);
+    LowAddress = DialogHexWord(low);
+    HighAddress = DialogHexWord(high);
     return result;
 }

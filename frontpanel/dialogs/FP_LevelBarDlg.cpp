@@ -1,25 +1,21 @@
 #include "core/Globals.h"
 #include "core/Messages.h"
+#include "core/NumberConventions.h"
 #include "core/Translation.h"
 #include "frontpanel/dialogs/FP_LEDDlg.h"
 #include "frontpanel/elements/lights/FP_LevelBar.h"
 
-#include <QLocale>
 
 namespace {
 
-// A number in a range text (a comma taken as the point), or none.
-std::optional<double> rangeNumber(QString text)
+// A number in a range text, read as the range row checks it (a comma
+// taken as the point), or none.
+std::optional<double> rangeNumber(const QString& text)
 {
-    text = text.trimmed();
-    const qsizetype comma = text.indexOf(QLatin1Char(','));
-    if (comma >= 0)
-        text[comma] = QLatin1Char('.');
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text, &ok);
-    if (!ok || !std::isfinite(value))
+    const std::optional<Extended> value = DialogDecimal(text);
+    if (!value)
         return std::nullopt;
-    return value;
+    return double(*value);
 }
 
 // A spin row of 0..max that never cuts a stored value it did not offer

@@ -6,11 +6,10 @@
 
 #include "core/Globals.h"
 #include "core/Messages.h"
+#include "core/NumberConventions.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
 #include "frontpanel/elements/meters/FP_Meter.h"
-
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -18,17 +17,14 @@
 
 namespace {
 
-// The number of a range text (a comma counts as the point); none for a
-// text that is no finite number.
+// The number of a range text, read as the range row checks it (a comma
+// counts as the point); none for a text that is no number a double holds.
 std::optional<double> rangeEnd(const QString& text)
 {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(value))
+    const std::optional<Extended> value = DialogDecimal(text);
+    if (!value)
         return std::nullopt;
-    return value;
+    return double(*value);
 }
 
 QString logarithmic(const char* direction)

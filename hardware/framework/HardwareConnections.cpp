@@ -215,7 +215,7 @@ int THardwareConnections::Change()
 
     QString value;
     if (hex)
-        value = HexWord(HexToWord(text));
+        value = HexWord(DialogHexWord(text));
     else if (address)
         value = text;
     else

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 // Shows the text once for each file, section and line while the program runs.
@@ -18,6 +20,29 @@ void reportOnce(const IniFile& ini, const QString& section, const QString& line,
         return;
     reported.insert(where);
     showMessage(text, Msg::Icon::Warning);
+}
+
+// Whether the text is a whole number of any size in a form readInteger
+// takes: decimal digits after an optional sign, or hexadecimal digits after
+// "$" or "0x".
+bool isWholeNumberText(const QString& text)
+{
+    QStringView digits = text;
+    bool hex = false;
+    if (digits.startsWith(QLatin1Char('$'))) {
+        digits = digits.mid(1);
+        hex = true;
+    } else if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        digits = digits.mid(2);
+        hex = true;
+    } else if (digits.startsWith(QLatin1Char('+')) || digits.startsWith(QLatin1Char('-'))) {
+        digits = digits.mid(1);
+    }
+    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [hex](QChar c) {
+        const char16_t u = c.unicode();
+        const bool decimal = u >= u'0' && u <= u'9';
+        return decimal || (hex && ((u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F')));
+    });
 }
 
 } // namespace
@@ -32,7 +57,8 @@ std::optional<int> ReadIniNumber(const IniFile& ini, const QString& section, con
     // readInteger falls back on its default only for a text that is no
     // number: two defaults that differ tell.
     const int number = ini.readInteger(section, key, 0);
-    if (number != ini.readInteger(section, key, 1)) {
+    const bool readable = number == ini.readInteger(section, key, 1);
+    if (!readable && !isWholeNumberText(text)) {
         reportOnce(ini, section, line,
                    Lang3("%1, Abschnitt [%2]: \"%3\" ist keine Zahl; der Wert des Projekts bleibt.",
                          "%1, section [%2]: \"%3\" is no number; the project's value is kept.",
@@ -40,7 +66,8 @@ std::optional<int> ReadIniNumber(const IniFile& ini, const QString& section, con
                        .arg(file, section, line));
         return std::nullopt;
     }
-    if (number < lo || number > hi) {
+    // A whole number beyond 32 bits is out of range as much as one within.
+    if (!readable || number < lo || number > hi) {
         reportOnce(ini, section, line,
                    Lang3("%1, Abschnitt [%2]: \"%3\" liegt nicht zwischen %4 und %5; der Wert des Projekts bleibt.",
                          "%1, section [%2]: \"%3\" is not within %4 to %5; the project's value is kept.",

@@ -11,7 +11,7 @@ class IniFile;
 // The whole number under key: none when the key is missing, its text is no
 // whole number or the number lies outside lo..hi, so the device keeps the
 // value its project stored. A text that is no number, or a number outside
-// the range, is reported, once for each file, section, key and text while
-// the program runs.
+// the range (however many digits it has), is reported, once for each file,
+// section, key and text while the program runs.
 std::optional<int> ReadIniNumber(const IniFile& ini, const QString& section, const QString& key, int lo = INT_MIN,
                                  int hi = INT_MAX);

@@ -7,6 +7,10 @@
 // back; any other text row must keep the text as typed (an OK that a row
 // refuses with a message of its own is fine too). A number row that
 // forgot its rule shows up as a text row that turned "xyz" into "0".
+//
+// And every text a number or hex row's check takes, its block takes too:
+// the same reading of the text, no word after the dialog closed and the
+// value shown again when the dialog opens anew.
 
 #include "app/Families.h"
 #include "core/Bauteil.h"
@@ -14,6 +18,8 @@
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
 #include "core/HardwareSeam.h"
+#include "core/Helpers.h"
+#include "core/NumberConventions.h"
 #include "core/PropertyDlg.h"
 #include "core/Stream.h"
 #include "core/ui/DefaultDlg.h"
@@ -33,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -137,9 +144,10 @@ QLineEdit* lineEditOf(const TPropEditor& editor, int part)
     return nullptr;
 }
 
-// The first dialog an attempt opens: on the real window, the bad text
-// typed into one place and OK pressed; what followed is kept, and a window
-// the OK left open is cancelled. Any further dialog is cancelled at once.
+// The first dialog an attempt opens: on the real window, a text typed into
+// one place (and another into the other end of a range, when asked for) and
+// OK pressed; what followed is kept, and a window the OK left open is
+// cancelled. Any further dialog is cancelled at once.
 class Typist final : public PropertyDialogPresenter {
 public:
     Typist() { TDefault_Dlg::SetPresenter(this); }
@@ -147,6 +155,9 @@ public:
 
     // Without a place: only the places of the first dialog are read.
     std::optional<TextPlace> place;
+    QString text = kBad;
+    // Typed into a range's other end first, when not empty.
+    QString otherEnd;
     // Emptied just before OK (a driver may have spoken when it opened).
     RecordingMessages* messages = nullptr;
     std::vector<TextPlace> places;
@@ -166,12 +177,16 @@ public:
         TDefault_DlgForm form;
         form.Prepare(dialog);
         form.show();
-        QLineEdit* edit = lineEditOf(*form.PropScrollbox->Editor(*dialog.PropScrollbox.Rows()[size_t(place->row)]),
-                                     place->part);
+        const TPropEditor& editor = *form.PropScrollbox->Editor(*dialog.PropScrollbox.Rows()[size_t(place->row)]);
+        QLineEdit* edit = lineEditOf(editor, place->part);
         if (!edit)
             return mrCancel;
+        if (QLineEdit* other = lineEditOf(editor, 1 - place->part); other && other != edit && !otherEnd.isEmpty()) {
+            QTest::keyClick(other, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(other, otherEnd);
+        }
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, kBad);
+        QTest::keyClicks(edit, text);
         typed = edit->text();
         if (messages)
             messages->clear();
@@ -184,6 +199,29 @@ public:
         return mrCancel;
     }
 };
+
+// The places of the first dialog a fresh object of the class opens.
+std::vector<TextPlace> placesOf(const SubjectMaker& make)
+{
+    Subject s = make();
+    Typist survey;
+    s.edit();
+    return survey.places;
+}
+
+// The text a place shows when the object's dialog opens again; none when
+// the place is gone.
+std::optional<QString> shownAgain(Subject& s, const TextPlace& place)
+{
+    Typist look;
+    s.edit();
+    const auto again = std::find_if(look.places.begin(), look.places.end(), [&](const TextPlace& p) {
+        return p.row == place.row && p.part == place.part && p.caption == place.caption;
+    });
+    if (again == look.places.end())
+        return std::nullopt;
+    return again->shown;
+}
 
 // A dialog window of a class's own (not the generic one) is closed.
 class OwnWindowCloser {
@@ -218,13 +256,7 @@ TEST_F(PropertyRows, ATextThatIsNoNumberIsRefusedByEveryNumberRowAndKeptByEveryO
     std::set<QString> refusedByRule;  // "class: caption"
     int numberTexts = 0;
     for (const SubjectMaker& make : everyClassWithADialog()) {
-        std::vector<TextPlace> places;
-        {
-            Subject s = make();
-            Typist survey;
-            s.edit();
-            places = survey.places;
-        }
+        const std::vector<TextPlace> places = placesOf(make);
         for (const TextPlace& place : places) {
             Subject s = make();
             const QString where = QStringLiteral("%1: %2 [%3]").arg(s.name, place.caption).arg(place.part);
@@ -262,15 +294,11 @@ TEST_F(PropertyRows, ATextThatIsNoNumberIsRefusedByEveryNumberRowAndKeptByEveryO
                 continue;
             }
             // Taken: the dialog shows it again as typed.
-            Typist look;
-            s.edit();
-            const auto again = std::find_if(look.places.begin(), look.places.end(), [&](const TextPlace& p) {
-                return p.row == place.row && p.part == place.part && p.caption == place.caption;
-            });
-            if (again == look.places.end())
+            const std::optional<QString> again = shownAgain(s, place);
+            if (!again)
                 fail(QStringLiteral("row gone after OK"));
-            else if (again->shown.compare(typist.typed, Qt::CaseInsensitive) != 0)  // a formula folds its case
-                fail(QStringLiteral("\"%1\" taken as \"%2\"").arg(typist.typed, again->shown));
+            else if (again->compare(typist.typed, Qt::CaseInsensitive) != 0)  // a formula folds its case
+                fail(QStringLiteral("\"%1\" taken as \"%2\"").arg(typist.typed, *again));
         }
     }
     EXPECT_TRUE(findings.empty()) << findings.join(QLatin1Char('\n')).toStdString();
@@ -278,6 +306,117 @@ TEST_F(PropertyRows, ATextThatIsNoNumberIsRefusedByEveryNumberRowAndKeptByEveryO
     // The two that took a text as 0 without a word.
     EXPECT_TRUE(refusedByRule.count(QStringLiteral("TrPort: Adresse [hex]")));
     EXPECT_TRUE(refusedByRule.count(QStringLiteral("TFPGraf: Bereich")));
+}
+
+// Texts typed into the number and hex rows: whether the row's check takes
+// them. A block of doubles holds a number tinier than a double can as 0 and
+// a double denormal as itself; a block of extended values holds both.
+struct TypedNumber {
+    TextRule rule;
+    const char* text;
+    bool taken;
+};
+const TypedNumber kTypedNumbers[] = {
+    {TextRule::Number, "1e-400", true},    {TextRule::Number, "1e-4940", true},
+    {TextRule::Number, "4.9e-324", true},  {TextRule::Number, "2.2e-310", true},
+    {TextRule::Number, "-0", true},        {TextRule::Number, "+1", true},
+    {TextRule::Number, "1E3", true},       {TextRule::Number, "2,5", true},
+    {TextRule::Number, "2.5", true},       {TextRule::Number, " 2.5 ", true},
+    {TextRule::Number, "1e400", false},    {TextRule::Number, "1e5000", false},
+    {TextRule::Hex, "$1F", true},          {TextRule::Hex, "0x2A", true},
+    {TextRule::Hex, "0X2a", true},         {TextRule::Hex, " 3f8 ", true},
+    {TextRule::Hex, "$03F8", true},        {TextRule::Hex, "0x0378", true},
+};
+
+// The value a row shows stands for the value typed, within the eight
+// digits shown, held as an extended value or as a double.
+bool sameNumber(Extended shown, Extended typed)
+{
+    const auto near = [shown](Extended want) {
+        return shown == want || std::fabs(shown - want) <= std::fabs(want) * 1e-7L;
+    };
+    return near(typed) || near(Extended(double(typed)));
+}
+
+// The desktop's locale for numbers, set for a test and put back.
+class DesktopLocaleScope {
+public:
+    explicit DesktopLocaleScope(const QLocale& locale) : m_saved(DesktopLocale()) { SetDesktopLocale(locale); }
+    ~DesktopLocaleScope() { SetDesktopLocale(m_saved); }
+
+private:
+    QLocale m_saved;
+};
+
+TEST_F(PropertyRows, EveryTextANumberOrHexRowTakesItsBlockTakesAsTheSameValue)
+{
+    const DesktopLocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    QStringList findings;  // "class: caption [part] "text": what went wrong"
+    std::set<QString> tried;  // "class: caption"
+    for (const SubjectMaker& make : everyClassWithADialog()) {
+        const std::vector<TextPlace> places = placesOf(make);
+        for (const TextPlace& place : places) {
+            if (place.rule != TextRule::Number && place.rule != TextRule::Hex)
+                continue;
+            for (const TypedNumber& t : kTypedNumbers) {
+                if (t.rule != place.rule)
+                    continue;
+                Subject s = make();
+                const QString text = QString::fromLatin1(t.text);
+                const QString where =
+                    QStringLiteral("%1: %2 [%3] \"%4\"").arg(s.name, place.caption).arg(place.part).arg(text);
+                auto fail = [&](const QString& what) { findings << where + QStringLiteral(": ") + what; };
+                tried.insert(s.name + QStringLiteral(": ") + place.caption);
+                const QByteArray before = s.bytes();
+                Typist typist;
+                typist.place = place;
+                typist.text = text;
+                // The range's other end far enough out to keep the range whole.
+                const bool hex = place.rule == TextRule::Hex;
+                if (place.kind == PropKind::Range)
+                    typist.otherEnd = place.part == 0 ? (hex ? QStringLiteral("FFFF") : QStringLiteral("1E6"))
+                                                      : (hex ? QStringLiteral("0") : QStringLiteral("-1E6"));
+                typist.messages = &messages;
+                s.edit();
+                if (typist.typed != text) {
+                    fail(QStringLiteral("typed as \"%1\"").arg(typist.typed));
+                    continue;
+                }
+                if (!t.taken) {
+                    if (!typist.stayedOpen)
+                        fail(QStringLiteral("taken"));
+                    else if (messages.texts() != QStringList{RefusalMessage(place.rule, text)})
+                        fail(QStringLiteral("messages: ") + messages.texts().join(QLatin1Char('|')));
+                    if (s.bytes() != before)
+                        fail(QStringLiteral("written back after the refused OK"));
+                    continue;
+                }
+                if (typist.stayedOpen || !messages.texts().isEmpty()) {
+                    fail(QStringLiteral("%1 with: %2")
+                             .arg(typist.stayedOpen ? QStringLiteral("refused") : QStringLiteral("closed"),
+                                  messages.texts().join(QLatin1Char('|'))));
+                    continue;
+                }
+                const std::optional<QString> again = shownAgain(s, place);
+                if (!again) {
+                    fail(QStringLiteral("row gone after OK"));
+                    continue;
+                }
+                if (hex) {
+                    if (ReadHexWord(*again) != ReadHexWord(text))
+                        fail(QStringLiteral("shown as \"%1\"").arg(*again));
+                    continue;
+                }
+                const std::optional<Extended> shown = DialogDecimal(*again);
+                if (!shown || !sameNumber(*shown, *DialogDecimal(text)))
+                    fail(QStringLiteral("shown as \"%1\"").arg(*again));
+            }
+        }
+    }
+    EXPECT_TRUE(findings.empty()) << findings.join(QLatin1Char('\n')).toStdString();
+    // The rows the fault showed in.
+    EXPECT_TRUE(tried.count(QStringLiteral("TMeter: Bereich")));
+    EXPECT_TRUE(tried.count(QStringLiteral("TrPort: Adresse [hex]")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/Helpers.h"
 
 #include "core/Globals.h"
+#include "core/NumberConventions.h"
 
 #include "tests/support/TestSupport.h"
 
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -204,6 +206,67 @@ TEST(Helpers, HexToWordReadsTheLastFourCharacters)
     };
     for (const Case& c : kCases)
         EXPECT_EQ(HexToWord(QLatin1String(c.text)), c.value) << c.text;
+}
+
+// What a hex row takes and its block reads: the same reader for both, the
+// unchecked rest as HexToWord reads it.
+TEST(Helpers, ReadHexWordTakesFourDigitsAfterAnOptionalPrefix)
+{
+    static const struct {
+        const char* text;
+        std::optional<std::uint16_t> value;
+        std::uint16_t dialog;  // DialogHexWord
+    } kCases[] = {
+        {"3F8", 0x3F8, 0x3F8},
+        {" aBc ", 0xABC, 0xABC},
+        {"$1F", 0x1F, 0x1F},
+        {"0x2A", 0x2A, 0x2A},
+        {"0X2a", 0x2A, 0x2A},
+        {" $03F8 ", 0x3F8, 0x3F8},
+        {"0xFFFF", 0xFFFF, 0xFFFF},
+        {"0", 0, 0},
+        {"", std::nullopt, 0},
+        {"$", std::nullopt, 0},
+        {"0x", std::nullopt, 0},
+        {"$12345", std::nullopt, 0x2345},
+        {"-1", std::nullopt, 0x01},
+        {"1g", std::nullopt, 0x10},
+        {"x1F", std::nullopt, 0x1F},
+        {"$ 1F", std::nullopt, 0x1F},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(ReadHexWord(QLatin1String(c.text)), c.value) << c.text;
+        EXPECT_EQ(DialogHexWord(QLatin1String(c.text)), c.dialog) << c.text;
+    }
+}
+
+// A number row's text and the number its block reads, on any desktop.
+TEST(Helpers, DialogDecimalKeepsToTheRangeOfADouble)
+{
+    static const struct {
+        const char* text;
+        std::optional<Extended> value;
+        bool outOfRange;
+    } kCases[] = {
+        {"2,5", 2.5L, false},        {" 2.5 ", 2.5L, false},       {"+1", 1.0L, false},
+        {"1E3", 1000.0L, false},     {"-0", -0.0L, false},         {"1e-400", 1e-400L, false},
+        {"4.9e-324", 4.9e-324L, false}, {"1.7E308", 1.7e308L, false}, {"1e400", std::nullopt, true},
+        {"-1e5000", std::nullopt, true}, {"inf", std::nullopt, true}, {"nan", std::nullopt, false},
+        {"abc", std::nullopt, false}, {"1,2,3", std::nullopt, false}, {"", std::nullopt, false},
+    };
+    for (const QLocale& desktop : {QLocale(QLocale::German, QLocale::Germany), QLocale::c()}) {
+        const QLocale saved = DesktopLocale();
+        SetDesktopLocale(desktop);
+        for (const auto& c : kCases) {
+            bool outOfRange = !c.outOfRange;
+            EXPECT_EQ(DialogDecimal(QLatin1String(c.text), &outOfRange), c.value) << c.text;
+            EXPECT_EQ(outOfRange, c.outOfRange) << c.text;
+            if (c.value) {
+                EXPECT_EQ(DialogNumber(QLatin1String(c.text)), *c.value) << c.text;
+            }
+        }
+        SetDesktopLocale(saved);
+    }
 }
 
 TEST(Helpers, ReplaceInvalidCharsCleansFileNames)

@@ -221,6 +221,10 @@ TEST(PropertyDialog, WhatEachTextRuleTakes)
         {TextRule::Number, "$1F", false},
         {TextRule::Number, "INF", false},
         {TextRule::Number, "1e999", false},  // beyond a double
+        {TextRule::Number, "1e-400", true},  // 0 for a double
+        {TextRule::Number, "4.9e-324", true},
+        {TextRule::Number, "+1", true},
+        {TextRule::Number, "-0", true},
         {TextRule::WholeNumber, "-80", true},
         {TextRule::WholeNumber, " 65535 ", true},
         {TextRule::WholeNumber, "2,5", false},
@@ -234,6 +238,14 @@ TEST(PropertyDialog, WhatEachTextRuleTakes)
         {TextRule::Hex, "", false},
         {TextRule::Hex, "12345", false},
         {TextRule::Hex, "-1", false},
+        {TextRule::Hex, "$1F", true},
+        {TextRule::Hex, "0x2A", true},
+        {TextRule::Hex, " 0X03f8 ", true},
+        {TextRule::Hex, "$", false},
+        {TextRule::Hex, "0x", false},
+        {TextRule::Hex, "$12345", false},
+        {TextRule::Hex, "x1F", false},
+        {TextRule::Hex, "$$1F", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FollowsRule(c.rule, QString::fromUtf8(c.text)), c.taken) << int(c.rule) << " '" << c.text << "'";
@@ -253,8 +265,20 @@ TEST(PropertyDialog, OkWithATypedTextARowRefusesSaysSoAndShowsTheDialogAgain)
         {1, "Bereich", 1, "1.2.3", "'1.2.3' is not a valid floating point value."},
         {2, "Bereich", 0, "", "'' n'est pas une valeur à virgule flottante valide."},
         {0, "Ganz", 0, "7,5", "'7,5' ist kein gültiger ganzzahliger Wert."},
-        {1, "Adresse", 0, "xyz", "'xyz' is not a valid hexadecimal value."},
-        {2, "Adresse", 0, "12345", "'12345' n'est pas une valeur hexadécimale valide."},
+        {1, "Adresse", 0, "xyz",
+         "'xyz' is not a valid hexadecimal value. Expected are 1 to 4 hexadecimal digits (0-9, A-F), "
+         "optionally after \"$\" or \"0x\", e.g. 3F8, $3F8 or 0x3F8."},
+        {2, "Adresse", 0, "12345",
+         "'12345' n'est pas une valeur hexadécimale valide. Sont attendus 1 à 4 chiffres hexadécimaux "
+         "(0-9, A-F), précédés au choix de « $ » ou « 0x », p. ex. 3F8, $3F8 ou 0x3F8."},
+        {0, "Adresse", 0, "$",
+         "'$' ist kein gültiger Hexadezimalwert. Erwartet werden 1 bis 4 Hexadezimalziffern "
+         "(0-9, A-F), wahlweise mit \"$\" oder \"0x\" davor, z. B. 3F8, $3F8 oder 0x3F8."},
+        // A number beyond the range says so, in each language.
+        {0, "Zahl", 0, "1e5000",
+         "'1e5000' liegt außerhalb des Zahlenbereichs: erlaubt sind Zahlen bis 1,7E308 (Betrag)."},
+        {1, "Bereich", 1, "-1E400", "'-1E400' is out of range: numbers up to 1.7E308 in magnitude are allowed."},
+        {2, "Zahl", 0, "inf", "'inf' est hors limites : les nombres sont admis jusqu'à 1,7E308 en valeur absolue."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

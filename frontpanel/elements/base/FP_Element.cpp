@@ -3,6 +3,7 @@
 #include "core/ElementBinder.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/NumberConventions.h"
 #include "core/Stream.h"
 #include "frontpanel/dialogs/PanelDlg.h"
 
@@ -455,13 +456,7 @@ QString TPanelElement::FloatToText(double value)
 
 double TPanelElement::TextToFloat(const QString& text)
 {
-    QString t = text.trimmed();
-    const qsizetype comma = t.indexOf(QLatin1Char(','));
-    if (comma >= 0)
-        t[comma] = QLatin1Char('.');
-    bool ok = false;
-    const double value = QLocale::c().toDouble(t, &ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    return double(DialogDecimal(text).value_or(0.0L));
 }
 
 THotkey& TPanelElement::AddHotkey()

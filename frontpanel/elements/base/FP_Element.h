@@ -165,8 +165,9 @@ public:
     static void DrawFocusMark(QPainter& p);
 
     // Numbers in the element dialogs: 8 significant digits, a point as the
-    // decimal separator. A text that is no number (nan and inf included)
-    // reads as 0.
+    // decimal separator. Read as a number row checks it (DialogDecimal, a
+    // comma counting as the point); a text that is no number a double
+    // holds (nan and inf included) reads as 0.
     static QString FloatToText(double value);
     static double TextToFloat(const QString& text);
 

@@ -93,10 +93,11 @@ TLCDDlg::TLCDDlg(QWidget* parent)
     rb_User = new QRadioButton(Lang3("Selbstdefiniert:", "User defined:", "Definition:"), PortGroup);
     rb_None = new QRadioButton(Lang3("KEIN", "None", "Aucun"), PortGroup);
     ed_Address = new QLineEdit(PortGroup);
-    ed_Address->setMaxLength(4);
-    ed_Address->setFixedWidth(48);
-    ed_Address->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,4}")), ed_Address));
+    // Up to four hex digits, optionally after "$" or "0x", as every hex row.
+    ed_Address->setMaxLength(6);
+    ed_Address->setFixedWidth(60);
+    ed_Address->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("(\\$|0[xX])?[0-9A-Fa-f]{0,4}")), ed_Address));
     {
         auto* l = new QGridLayout(PortGroup);
         l->addWidget(rb_LPT1, 0, 0, 1, 2);
@@ -332,7 +333,7 @@ void TLCDDlg::Store()
     if (!m_lcd)
         return;
     TLCDSettings& s = m_lcd->Settings;
-    s.BaseAddress = HexToWord(ed_Address->text());
+    s.BaseAddress = DialogHexWord(ed_Address->text());
     s.DisplayType = std::uint8_t(std::max(0, cb_Type->currentIndex()));
     s.DialogScreen = std::max(0, cb_Screen->currentIndex());
     s.ClearOnStop = cb_ClearOnStop->isChecked();

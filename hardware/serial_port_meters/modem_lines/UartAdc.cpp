@@ -297,7 +297,7 @@ void TUartAdcInterface::getKonfigData()
 void TUartAdcInterface::setKonfigData()
 {
     TTextedInterface::setKonfigData();
-    BaseAddress = HexToWord(BaseAddressText);
+    BaseAddress = DialogHexWord(BaseAddressText);
     UpdateSubPorts();
 }
 

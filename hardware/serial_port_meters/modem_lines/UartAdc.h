@@ -107,7 +107,7 @@ public:
     // Translate("Adresse") + " [COM]" (4 characters, width 50) on
     // BaseAddressText.
     void getKonfigData() override;
-    // Inherited, BaseAddress := HexToWord(BaseAddressText), UpdateSubPorts.
+    // Inherited, BaseAddress := DialogHexWord(BaseAddressText), UpdateSubPorts.
     void setKonfigData() override;
     // base .. base + span granted; nothing asked without a card.
     int RequestPortAccess() override;

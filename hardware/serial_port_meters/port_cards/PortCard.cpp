@@ -32,7 +32,7 @@ void AddAddressRow(TIOInterface& iface, const char* caption, const char* suffix)
 
 void TakeAddress(TIOInterface& iface)
 {
-    iface.BaseAddress = HexToWord(iface.BaseAddressText);
+    iface.BaseAddress = DialogHexWord(iface.BaseAddressText);
 }
 
 }  // namespace portcard

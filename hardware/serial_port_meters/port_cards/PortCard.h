@@ -30,7 +30,8 @@ int RequestRange(std::uint16_t base, int lastOffset);
 TPin& AddDigitalPin(TIOPort& port, const QString& description, const QString& shortName);
 
 // The edit row for BaseAddressText: the translation of caption followed by
-// suffix (" [hex]", " [LPT]"), one to four hexadecimal digits, width 50.
+// suffix (" [hex]", " [LPT]"), one to four hexadecimal digits, optionally
+// after "$" or "0x" (ReadHexWord), width 50.
 void AddAddressRow(TIOInterface& iface, const char* caption = "Basisadresse", const char* suffix = " [hex]");
 
 // BaseAddress from the dialog's BaseAddressText.

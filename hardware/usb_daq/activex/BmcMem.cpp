@@ -188,7 +188,7 @@ void TBMCMemInterface::getKonfigData()
 void TBMCMemInterface::setKonfigData()
 {
     TIOInterface::setKonfigData();
-    BaseAddress = HexToWord(BaseAddressText);
+    BaseAddress = DialogHexWord(BaseAddressText);
 }
 
 void TBMCMemInterface::SimStart()

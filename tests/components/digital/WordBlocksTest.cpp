@@ -14,6 +14,7 @@
 #include "components/digital/Bt_mux4.h"
 #include "components/digital/Bt_mux8.h"
 #include "core/Globals.h"
+#include "core/PropertyDlg.h"
 #include "tests/components/digital/DigitalTestSupport.h"
 #include "tests/support/ComponentBench.h"
 #include "tests/support/TestSupport.h"
@@ -384,7 +385,7 @@ TEST(AddressDecoder, DialogParsesTheRangeAsHex)
     };
     EXPECT_EQ(dec.EditProperties(), mrOk);
     EXPECT_EQ(shown, (std::vector<QStringList>{{"0000", "0000"}, {"1g", "1f"}}));
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("'1g' ist kein gültiger Hexadezimalwert.")});
+    EXPECT_EQ(messages.texts(), QStringList{RefusalMessage(TextRule::Hex, QStringLiteral("1g"))});
     EXPECT_EQ(presenter.caption, QStringLiteral("IO-Karte"));
     EXPECT_EQ(presenter.help, 18365);
     EXPECT_EQ(presenter.rows, (QStringList{widthRow, rangeRow, QStringLiteral("Optionen"), QStringLiteral("Name"),

@@ -132,12 +132,17 @@ TEST(HardwareConnectionRows, ChangeShowsTheKindsRowAndStoresTheValueInTheKindsFo
         const char* stored;
     };
     const std::vector<Case> cases = {
-        {"[1.A1]\r\nName=A\r\nBasisadresse=0300\r\n", "PORT", PropKind::Edit, 120, QStringLiteral("0300"), 4,
+        // A hex edit: four digits and room for "$" or "0x" before them.
+        {"[1.A1]\r\nName=A\r\nBasisadresse=0300\r\n", "PORT", PropKind::Edit, 120, QStringLiteral("0300"), 6,
          QStringLiteral("378"), "0378"},
-        {"[1.A1]\r\nName=A\r\nBasisadresse=0300\r\n", "PORT", PropKind::Edit, 120, QStringLiteral("0300"), 4,
+        {"[1.A1]\r\nName=A\r\nBasisadresse=0300\r\n", "PORT", PropKind::Edit, 120, QStringLiteral("0300"), 6,
          QStringLiteral(" aBc "), "0ABC"},
-        {"[1.A1]\r\nName=A\r\nDevice=0\r\n", "ID", PropKind::Edit, 120, QStringLiteral("0"), 4, QStringLiteral("ab"),
+        {"[1.A1]\r\nName=A\r\nBasisadresse=0300\r\n", "PORT", PropKind::Edit, 120, QStringLiteral("0300"), 6,
+         QStringLiteral("0x02f8"), "02F8"},
+        {"[1.A1]\r\nName=A\r\nDevice=0\r\n", "ID", PropKind::Edit, 120, QStringLiteral("0"), 6, QStringLiteral("ab"),
          "00AB"},
+        {"[1.A1]\r\nName=A\r\nDevice=0\r\n", "ID", PropKind::Edit, 120, QStringLiteral("0"), 6, QStringLiteral("$1F"),
+         "001F"},
         {"[1.A1]\r\nName=A\r\nADDRESS=10.0.0.1\r\n", "ADDRESS", PropKind::Edit, 120, QStringLiteral("10.0.0.1"), 15,
          QStringLiteral("192.168.100.20"), "192.168.100.20"},
         {"[1.A1]\r\nName=A\r\nCOM=3\r\n", "COM", PropKind::Combo, 120, 3, 20, 19, "19"},
@@ -215,8 +220,9 @@ TEST(HardwareConnectionRows, AHexTextThatIsNoNumberKeepsTheChangeDialogOpen)
         // Shown again with what was typed; OK with a number closes it.
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_EQ(shown[1], QString::fromUtf8(c.entered));
-        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(messages.texts(), QStringList{RefusalMessage(TextRule::Hex, QString::fromUtf8(c.entered))});
         ASSERT_FALSE(messages.entries().empty());
+        EXPECT_TRUE(messages.entries()[0].text.startsWith(QString::fromUtf8(c.message)));
         EXPECT_EQ(messages.entries()[0].caption, QStringLiteral("A"));
         EXPECT_EQ(rows.Rows()[0].Value, QStringLiteral("02F8"));
     }

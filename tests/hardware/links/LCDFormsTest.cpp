@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ TEST(LCDDialog, OkWithAnEmptyUserAddressIsRefused)
     e.dialog.ed_Address->clear();
     e.dialog.OKBtn->click();
     EXPECT_TRUE(e.dialog.isVisible());
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("'' ist kein gültiger Hexadezimalwert.")});
+    EXPECT_EQ(messages.texts(), QStringList{RefusalMessage(TextRule::Hex, QString())});
     EXPECT_EQ(e.dialog.focusWidget(), e.dialog.ed_Address);
     e.dialog.ed_Address->setText(QStringLiteral("3bc"));
     e.dialog.OKBtn->click();
@@ -130,6 +131,30 @@ TEST(LCDDialog, OkWithAnEmptyUserAddressIsRefused)
     e.dialog.OKBtn->click();
     EXPECT_FALSE(e.dialog.isVisible());
     EXPECT_TRUE(messages.entries().empty());
+}
+
+// Typed key by key: the edit lets through what every hex row takes.
+TEST(LCDDialog, TheUserAddressTakesTheHexFormsOfEveryHexRow)
+{
+    const struct {
+        const char* typed;
+        std::uint16_t address;
+    } cases[] = {{"$1F", 0x1F}, {"0x2A", 0x2A}, {"0X3bc", 0x3BC}, {"$03F8", 0x3F8}, {"0x0278", 0x278}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        RecordingMessages messages;
+        Editing e;
+        e.dialog.show();
+        e.dialog.rb_User->click();
+        e.dialog.ed_Address->clear();
+        QTest::keyClicks(e.dialog.ed_Address, QString::fromLatin1(c.typed));
+        EXPECT_EQ(e.dialog.ed_Address->text(), QString::fromLatin1(c.typed));
+        e.dialog.OKBtn->click();
+        EXPECT_FALSE(e.dialog.isVisible());
+        EXPECT_TRUE(messages.entries().empty());
+        e.dialog.Store();
+        EXPECT_EQ(e.lcd.Settings.BaseAddress, c.address);
+    }
 }
 
 TEST(LCDDialog, EditsTheProgramOfAScreen)

@@ -165,6 +165,11 @@ TEST_F(ComLines, AComThatIsNoComNumberIsReportedAndThePortStays)
         {"-5", 7, "liegt nicht zwischen 0 und 31"},
         {"32", 7, "liegt nicht zwischen 0 und 31"},
         {"65536", 7, "liegt nicht zwischen 0 und 31"},
+        // However many digits: a number, out of range.
+        {"99999999999", 7, "liegt nicht zwischen 0 und 31"},
+        {"-99999999999", 7, "liegt nicht zwischen 0 und 31"},
+        {"$FFFFFFFFF", 7, "liegt nicht zwischen 0 und 31"},
+        {"0x", 7, "ist keine Zahl"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -374,7 +374,7 @@ TEST_F(BmcMemTest, TheMeMDeviceRowRefusesATextThatIsNoHexadecimalNumber)
     };
     EXPECT_EQ(hw.EditProperties(), mrOk);
     EXPECT_EQ(shown, (QStringList{"0004", "xyz"}));
-    EXPECT_EQ(Fakes.Messages.texts(), QStringList{QStringLiteral("'xyz' ist kein gültiger Hexadezimalwert.")});
+    EXPECT_EQ(Fakes.Messages.texts(), QStringList{RefusalMessage(TextRule::Hex, QStringLiteral("xyz"))});
     EXPECT_EQ(adda.BaseAddress, 0x1A);
 }
 
