@@ -242,14 +242,18 @@ TEST_F(MeterTest, ARangeThatIsNoNumberIsRefusedWithAMessageAndNothingApplied)
         const char* low;
         const char* high;
         const char* named;
+        bool beyondRange = false;
     } cases[] = {
         {"abc", "100", "abc"},
-        {"0", "1e400", "1e400"},
+        {"0", "1e400", "1e400", true},
         {"", "5", ""},
         {"0", "12 V", "12 V"},
     };
     const char* refused[] = {"ist kein gültiger Gleitkommawert.", "is not a valid floating point value.",
                              "n'est pas une valeur à virgule flottante valide."};
+    const char* beyond[] = {"liegt außerhalb des Zahlenbereichs: erlaubt sind Zahlen bis 1,7E308 (Betrag).",
+                            "is out of range: numbers up to 1.7E308 in magnitude are allowed.",
+                            "est hors limites : les nombres sont admis jusqu'à 1,7E308 en valeur absolue."};
     for (const Case& c : cases) {
         for (std::uint8_t language : {0, 1, 2}) {
             ScopedLanguage scoped(language);
@@ -272,8 +276,9 @@ TEST_F(MeterTest, ARangeThatIsNoNumberIsRefusedWithAMessageAndNothingApplied)
             };
             EXPECT_EQ(m.EditProperties(), mrCancel) << c.low << " .. " << c.high;
             EXPECT_EQ(shown, 2);
-            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("'%1' %2").arg(QString::fromUtf8(c.named),
-                                                                                  QString::fromUtf8(refused[language]))});
+            const char* why = c.beyondRange ? beyond[language] : refused[language];
+            EXPECT_EQ(messages.texts(),
+                      QStringList{QStringLiteral("'%1' %2").arg(QString::fromUtf8(c.named), QString::fromUtf8(why))});
             EXPECT_EQ(ElementBytes(m), before) << c.low << " .. " << c.high;
         }
     }

@@ -148,7 +148,7 @@ TEST(PrinterPort, SettingsRowsTakeTheAddress)
     const auto& rows = dialog.PropScrollbox.Rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]->Caption, QStringLiteral("LPT1=0378 LPT2=0278 LPT3=03BC"));
-    EXPECT_EQ(rows[1]->MaxLength, 4);
+    EXPECT_EQ(rows[1]->MaxLength, 6);  // four digits after "$" or "0x"
     lpt.BaseAddressText = QStringLiteral("278");
     lpt.setKonfigData();
     EXPECT_EQ(lpt.BaseAddress, 0x0278);
