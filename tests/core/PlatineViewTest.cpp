@@ -8,6 +8,7 @@
 #include "tests/support/BoardTestSupport.h"
 #include "tests/support/DemoCircuit.h"
 #include "tests/support/TestComponents.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -74,7 +75,7 @@ TEST_F(BoardWidget, DraggingMovesTheSelectionAndADoubleClickEdits)
     EXPECT_EQ(QPoint(gate.X, gate.Y), QPoint(380, 320));
     EXPECT_TRUE(gate.GetSelected());
     // A double click on a component without a dialog changes nothing.
-    QTest::mouseDClick(view, Qt::LeftButton, {}, at(430, 370));
+    doubleClick(view, Qt::LeftButton, at(430, 370));
     EXPECT_EQ(QPoint(gate.X, gate.Y), QPoint(380, 320));
 }
 

@@ -4,6 +4,7 @@
 #include "core/Stream.h"
 #include "frontpanel/FrontPanel.h"
 #include "tests/frontpanel/ElementTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -178,7 +179,7 @@ TEST(Element, DoubleClickOpensTheDialogInEditModeOrWhenAdjustableAtRunTime)
         e.userEdit = c.userEdit;
         e.LaufzeitEinstellbar = c.atRunTime;
         e.show();
-        QTest::mouseDClick(&e, Qt::LeftButton);
+        doubleClick(&e, Qt::LeftButton, e.rect().center());
         EXPECT_EQ(e.Edits, c.opens ? 1 : 0) << c.userEdit << c.atRunTime;
     }
 }

@@ -147,7 +147,7 @@ namespace {
 void editComment(TKommentar& c, std::function<void(TKommentarDlg&)> act)
 {
     whenModalShows<TKommentarDlg>(std::move(act));
-    QTest::mouseDClick(&c, Qt::LeftButton, {}, QPoint(2, 2));
+    doubleClick(&c, Qt::LeftButton, QPoint(2, 2));
 }
 
 } // namespace
@@ -155,7 +155,7 @@ void editComment(TKommentar& c, std::function<void(TKommentarDlg&)> act)
 TEST_F(ChartTest, DoubleClickAddsACommentBesideItsPointUnlessLocked)
 {
     chart.SetTimeMode(tmNone);
-    QTest::mouseDClick(chart.Raster, Qt::LeftButton, {}, QPoint(99, 200));
+    doubleClick(chart.Raster, Qt::LeftButton, QPoint(99, 200));
     ASSERT_EQ(chart.Raster->Comments.size(), 1u);
     TKommentar& c = *chart.Raster->Comments[0];
     EXPECT_DOUBLE_EQ(c.PointX, chart.Raster->PixelToX(99));
@@ -171,7 +171,7 @@ TEST_F(ChartTest, DoubleClickAddsACommentBesideItsPointUnlessLocked)
     EXPECT_EQ(c.x() - chart.Raster->x(), chart.Raster->XToPixel(c.LabelX));
 
     chart.SetLocked(true);
-    QTest::mouseDClick(chart.Raster, Qt::LeftButton, {}, QPoint(300, 100));
+    doubleClick(chart.Raster, Qt::LeftButton, QPoint(300, 100));
     EXPECT_EQ(chart.Raster->Comments.size(), 1u);
 }
 

@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -158,6 +159,12 @@ QString testDataFile(const QString& relative)
     if (folder.isEmpty())
         folder = QStringLiteral(QX_TEST_DATA_DIR);
     return folder + QLatin1Char('/') + relative;
+}
+
+void doubleClick(QWidget* widget, Qt::MouseButton button, QPoint pos)
+{
+    QTest::mouseDClick(widget, button, {}, pos);
+    QTest::mouseRelease(widget, button, {}, pos);
 }
 
 void driveModalWidget(std::function<bool(QWidget*)> act, int turns)

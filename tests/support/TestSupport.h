@@ -93,6 +93,12 @@ private:
 // `act` leaves open, or a dialog of another type, is rejected after a number
 // of turns of the event loop, so a test can fail but never hang.
 void driveModalWidget(std::function<bool(QWidget*)> act, int turns = 100);
+
+// A double click on a widget, ended by the release a real one ends with.
+// QTest's own double click on a widget leaves the button down in QTest's
+// record of the mouse, so that every later QTest mouse move in the process
+// is a drag.
+void doubleClick(QWidget* widget, Qt::MouseButton button, QPoint pos = {});
 template <class T>
 void whenModalShows(std::function<void(T&)> act)
 {
