@@ -5,6 +5,8 @@
 // the program writes on its own: where the program's folder cannot be
 // written they are the user's copies (core/FilePlaces.h).
 
+#include "core/PanelRecord.h"
+
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -32,7 +34,10 @@ struct TMainOptions {
     bool ComponentHint = true;       // COMPONENTHINT: hover hints of board objects
     bool Hint = true;                // HINT: tool-tips
     bool FPMax = false;              // FPMAX: front panel window maximised
-    QRect FPBounds{185, 80, 300, 200};  // FPX, FPY, FPW, FPH
+    // FPX, FPY, FPW, FPH. Without stored bounds the panel window opens where
+    // a new project's panel opens, right of the library strip and below the
+    // tool bar (185, 80 lay over the strip's header and the tool bar).
+    QRect FPBounds{kPanelWindowPlace.x(), kPanelWindowPlace.y(), 300, 200};
     // HAUPTFENSTER
     bool Max = true;                 // MAX: main window maximised
     QRect Bounds;                    // X, Y, W, H; default: the window's bounds

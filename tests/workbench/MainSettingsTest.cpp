@@ -30,7 +30,7 @@ TEST(MainSettings, DefaultsAreWrittenUnderTheirKeys)
         {"OPTIONS", "RASTER", "0"},      {"OPTIONS", "FPGridVisible", "0"},   {"OPTIONS", "FPGridColor", "12632256"},
         {"OPTIONS", "FPGrid", "16"},     {"OPTIONS", "UpdateInfo", "0"},      {"OPTIONS", "TextOnly", "0"},
         {"OPTIONS", "COMPONENTHINT", "1"}, {"OPTIONS", "HINT", "1"},          {"OPTIONS", "FPMAX", "0"},
-        {"OPTIONS", "FPX", "185"},       {"OPTIONS", "FPY", "80"},            {"OPTIONS", "FPW", "300"},
+        {"OPTIONS", "FPX", "270"},       {"OPTIONS", "FPY", "110"},            {"OPTIONS", "FPW", "300"},
         {"OPTIONS", "FPH", "200"},       {"HAUPTFENSTER", "MAX", "1"},        {"HAUPTFENSTER", "X", "10"},
         {"HAUPTFENSTER", "Y", "20"},     {"HAUPTFENSTER", "W", "800"},        {"HAUPTFENSTER", "H", "600"},
         {"DIRECTORIES", "MACROS", "/opt/q/"}, {"DIRECTORIES", "PROJECTS", "/home/u/"},
@@ -53,7 +53,7 @@ TEST(MainSettings, StoredValuesAndMissingKeys)
     EXPECT_FALSE(o.Hint);
     EXPECT_FALSE(o.Raster);         // a garbled value keeps the default
     EXPECT_TRUE(o.ComponentHint);   // missing keys keep theirs
-    EXPECT_EQ(o.FPBounds, QRect(185, 80, 300, 200));
+    EXPECT_EQ(o.FPBounds, QRect(kPanelWindowPlace, QSize(300, 200)));  // clear of the main window's bars
     EXPECT_FALSE(o.Max);
     EXPECT_EQ(o.Bounds, QRect(1, 2, 640, 4));  // missing bounds keep the window's
 }

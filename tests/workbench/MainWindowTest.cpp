@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, FreshStartShowsTheEditorAndWritesTheDefaultsAtClose)
         {"OPTIONS", "FPGrid", "16"},        {"OPTIONS", "FPGridColor", "12632256"}, {"OPTIONS", "FPGridVisible", "0"},
         {"OPTIONS", "COMPONENTHINT", "1"},  {"OPTIONS", "HINT", "1"},               {"OPTIONS", "RASTER", "0"},
         {"OPTIONS", "UpdateInfo", "0"},     {"OPTIONS", "TextOnly", "0"},           {"OPTIONS", "FPMAX", "0"},
-        {"OPTIONS", "FPX", "185"},          {"OPTIONS", "FPY", "80"},               {"OPTIONS", "FPW", "300"},
+        {"OPTIONS", "FPX", "270"},          {"OPTIONS", "FPY", "110"},              {"OPTIONS", "FPW", "300"},
         {"OPTIONS", "FPH", "200"},          {"HAUPTFENSTER", "MAX", "1"},
         {"DIRECTORIES", "MACROS", exe.path()}, {"DIRECTORIES", "PROJECTS", exe.path()},
         {"History", "D1", ""},
