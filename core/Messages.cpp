@@ -1,5 +1,7 @@
 #include "core/Messages.h"
+#include "core/FloatGuard.h"
 #include "core/PostedMessage.h"
+#include "core/Stream.h"
 
 #include <QCoreApplication>
 
@@ -106,4 +108,17 @@ QString QuotedFileText(const QString& text)
         shown += piece;
     }
     return shown;
+}
+
+MessageError::MessageError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+
+QString ExceptionText(const std::exception& error)
+{
+    if (const auto* e = dynamic_cast<const MessageError*>(&error))
+        return e->message();
+    if (const auto* e = dynamic_cast<const StreamError*>(&error))
+        return e->message();
+    if (const auto* e = dynamic_cast<const FloatFault*>(&error))
+        return e->message();
+    return QString::fromUtf8(error.what());
 }

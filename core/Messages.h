@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <exception>
+#include <stdexcept>
+
 namespace Msg {
 
 enum Result { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
@@ -42,3 +45,20 @@ void showError(const QString& text, const QString& caption = {});
 // result cut after at most 60 characters with "…" at the end. Damaged data
 // cannot make a message unreadable or wider than the screen.
 QString QuotedFileText(const QString& text);
+
+// An error whose text is for the user's eyes. The text is kept whole, as it
+// was made: a NUL or any other character in it reaches the box (what()
+// holds it as UTF-8, cut at the first NUL, for logs only).
+class MessageError : public std::runtime_error {
+public:
+    explicit MessageError(const QString& message);
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// What an exception says to the user: the whole text of a MessageError, a
+// stream error or a floating-point fault in the current language, else
+// what() read as UTF-8.
+QString ExceptionText(const std::exception& error);

@@ -320,8 +320,12 @@ void TForm1::NewProject()
 void TForm1::DateiNeuBtnClick()
 {
     QApplication::restoreOverrideCursor();
-    if (QuerySaveChanges())
-        NewProject();
+    if (!QuerySaveChanges())
+        return;
+    NewProject();
+    // The new project's panel comes to the front, as at start: the menu
+    // that chose "Neu" left the main window over it.
+    showFrontPanel();
 }
 
 void TForm1::ffnen2Click()
@@ -399,10 +403,8 @@ TMakro* TForm1::ImportMacro(const QString& fileName, bool pasteAfterwards, TPlat
         BusyCursor busy;
         try {
             macro = &TProjectReader::ReadMacro(bytes, fileName, board);
-        } catch (const StreamError& e) {
-            error = e.message();
         } catch (const std::exception& e) {
-            error = QString::fromLocal8Bit(e.what());
+            error = ExceptionText(e);
         }
     }
     if (!macro) {

@@ -9,7 +9,6 @@
 #include "core/Messages.h"
 #include "core/ProjectFile.h"
 #include "core/Schaltung.h"
-#include "core/Stream.h"
 #include "core/PanelWindow.h"
 #include "workbench/BusyCursor.h"
 
@@ -36,10 +35,8 @@ QString failureOf(const Work& work)
 {
     try {
         work();
-    } catch (const StreamError& e) {
-        return e.message();
     } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
+        return ExceptionText(e);
     }
     return {};
 }

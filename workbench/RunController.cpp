@@ -6,7 +6,6 @@
 #include "core/Globals.h"
 #include "core/Messages.h"
 #include "core/Schaltung.h"
-#include "core/Stream.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -57,10 +56,8 @@ bool TRunController::Start(bool fast)
     QString error;
     try {
         board->PrepareSimulation();
-    } catch (const StreamError& e) {
-        error = e.message();
     } catch (const std::exception& e) {
-        error = QString::fromLocal8Bit(e.what());
+        error = ExceptionText(e);
     }
     QGuiApplication::restoreOverrideCursor();
     if (!error.isEmpty()) {
@@ -102,7 +99,7 @@ void TRunController::Stop()
         try {
             board->StopAll();
         } catch (const std::exception& e) {
-            showError(QString::fromLocal8Bit(e.what()));
+            showError(ExceptionText(e));
         }
     }
     m_services.RunStopped();

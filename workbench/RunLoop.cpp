@@ -1,10 +1,9 @@
 #include "workbench/RunLoop.h"
 
 #include "core/Clock.h"
-#include "core/FloatGuard.h"
 #include "core/Globals.h"
+#include "core/Messages.h"
 #include "core/RunHold.h"
-#include "core/Stream.h"
 
 #include <QTimer>
 #include <QTimerEvent>
@@ -23,12 +22,8 @@ std::optional<QString> faultOf(F&& work)
     try {
         work();
         return std::nullopt;
-    } catch (const FloatFault& e) {
-        return e.message();
-    } catch (const StreamError& e) {
-        return e.message();
     } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
+        return ExceptionText(e);
     } catch (...) {
         return Lang3("Unbekannter Fehler", "Unknown error", "Erreur inconnue");
     }

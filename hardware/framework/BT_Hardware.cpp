@@ -76,11 +76,9 @@ const QHash<QString, QString>& legacyIndex()
 
 QString faultText(const std::exception& e)
 {
-    if (const auto* s = dynamic_cast<const StreamError*>(&e))
-        return s->message();
     if (const auto* c = dynamic_cast<const ECommError*>(&e))
         return c->UserText();
-    return QString::fromLocal8Bit(e.what());
+    return ExceptionText(e);
 }
 
 } // namespace

@@ -4,9 +4,13 @@
 
 #include "core/Globals.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +34,39 @@ TEST(SystemErrors, SystemErrorTextsInTheInterfaceLanguage)
         for (std::uint8_t l = 0; l < 3; ++l) {
             Language = l;
             EXPECT_EQ(SystemErrorText(c.Error), QString::fromUtf8(texts[l])) << c.Error << " language " << int(l);
+        }
+    }
+    Language = saved;
+}
+
+// The errors a file's way can meet are told in words, not as a bare number:
+// each case makes the kernel raise its error on a real path.
+TEST(SystemErrors, ErrorsOfAFilesWayAreToldInWords)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray base = QFile::encodeName(dir.path());
+    ASSERT_EQ(::symlink((base + "/b").constData(), (base + "/a").constData()), 0);
+    ASSERT_EQ(::symlink((base + "/a").constData(), (base + "/b").constData()), 0);
+    const struct {
+        const char* What;
+        QByteArray Path;
+        int Error;
+    } cases[] = {
+        {"a link loop", base + "/a/QXCONF.INI", ELOOP},
+        {"a name longer than a folder entry holds", base + '/' + QByteArray(300, 'x'), ENAMETOOLONG},
+    };
+    const std::uint8_t saved = Language;
+    for (const auto& c : cases) {
+        errno = 0;
+        EXPECT_EQ(::open(c.Path.constData(), O_WRONLY | O_CREAT, 0600), -1) << c.What;
+        ASSERT_EQ(errno, c.Error) << c.What;
+        for (std::uint8_t l = 0; l < 3; ++l) {
+            Language = l;
+            const QString text = SystemErrorText(c.Error);
+            EXPECT_FALSE(text.startsWith(QStringLiteral("Systemfehler")) || text.startsWith(QStringLiteral("System error"))
+                         || text.startsWith(QStringLiteral("Erreur système")))
+                << c.What << ": " << text.toStdString();
         }
     }
     Language = saved;

@@ -337,6 +337,40 @@ TEST_F(MainWindowTest, FrontPanelSettingsAndCommands)
     form.SetFrontPanel(nullptr);
 }
 
+// "Neu" is chosen from the main window, which then lies over the panel
+// window: the new project's panel comes to the front, as at start, and a
+// panel window the user had closed comes back.
+TEST_F(MainWindowTest, NewBringsThePanelWindowToTheFront)
+{
+    struct RaiseCount : QObject {
+        int Raised = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            Raised += event->type() == QEvent::ZOrderChange;
+            return false;
+        }
+    };
+    TestPanelWindow panel;
+    TWorkbenchSetup setup;
+    setup.ProgramFile = exe.file(QStringLiteral("quendrix40"));
+    TForm1 form(std::move(setup));
+    form.SetFrontPanel(&panel);
+    form.FormShow();
+    for (const bool closedByTheUser : {false, true}) {
+        if (closedByTheUser)
+            panel.window.hide();
+        form.raise();
+        RaiseCount count;
+        panel.window.installEventFilter(&count);
+        windowControl<QAction>(form, "DateiNeuBtn")->trigger();
+        panel.window.removeEventFilter(&count);
+        EXPECT_TRUE(panel.window.isVisible()) << closedByTheUser;
+        EXPECT_GE(count.Raised, 1) << closedByTheUser;
+    }
+    closeWindow(form);
+    form.SetFrontPanel(nullptr);
+}
+
 TEST_F(MainWindowTest, HeldCtrlShortcutActsOncePerPress)
 {
     auto form = start();

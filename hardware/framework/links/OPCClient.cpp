@@ -25,8 +25,6 @@ OpcService* s_installed = nullptr;
 
 } // namespace
 
-OpcError::OpcError(const QString& message) : std::runtime_error(message.toStdString()) {}
-
 OpcService& Opc()
 {
     return s_installed ? *s_installed : production();
@@ -39,12 +37,14 @@ void InstallOpc(OpcService* service)
 
 QString OpcUnavailableMessage(const QString& host, const QString& progId)
 {
-    const QString where = host.isEmpty() ? QString() : QStringLiteral(" (Host %1)").arg(host);
+    // Both names come from the project file: quoted, so that no byte of
+    // theirs can break or stretch the message.
+    const QString where = host.isEmpty() ? QString() : QStringLiteral(" (Host \"%1\")").arg(QuotedFileText(host));
     return Lang3("Der OPC-Server \"%1\"%2 kann nicht erstellt werden: OPC DA braucht COM/DCOM, "
                  "das es unter Linux nicht gibt.",
                  "The OPC server \"%1\"%2 cannot be created: OPC DA needs COM/DCOM, "
                  "which Linux does not have.",
                  "Le serveur OPC \"%1\"%2 ne peut pas être créé : OPC DA nécessite COM/DCOM, "
                  "absent sous Linux.")
-        .arg(progId, where);
+        .arg(QuotedFileText(progId), where);
 }

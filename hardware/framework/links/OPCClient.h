@@ -10,6 +10,8 @@
 // Everything runs in the GUI thread; calls are synchronous and no callback
 // ever comes from a server.
 
+#include "core/Messages.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,12 +20,11 @@
 #include <optional>
 #include <stdexcept>
 
-// A server that could not be created: what() is the reason in the current
-// language (UTF-8).
-class OpcError : public std::runtime_error {
+// A server that could not be created: message() is the reason in the
+// current language.
+class OpcError : public MessageError {
 public:
-    explicit OpcError(const QString& message);
-    QString Message() const { return QString::fromUtf8(what()); }
+    using MessageError::MessageError;
 };
 
 // Handles the server gives groups and items.

@@ -63,7 +63,7 @@ bool TOPCclientEdit::listItems()
             AvailableItems = *items;
         return true;
     } catch (const OpcError& e) {
-        BrowseError = e.Message();
+        BrowseError = e.message();
         return false;
     }
 }

@@ -138,8 +138,6 @@ void InstallMeterTimers(TMeterTimerSource* source)
     g_source.store(source);
 }
 
-EMMTimer::EMMTimer(const QString& message) : std::runtime_error(message.toStdString()) {}
-
 TTickTimer::TTickTimer(TTickThread thread, int intervalMs) : m_thread(thread), m_interval(intervalMs) {}
 
 TTickTimer::~TTickTimer()

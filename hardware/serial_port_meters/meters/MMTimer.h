@@ -14,6 +14,8 @@
 // freed right after the stop. A tick may stop (and start) its own timer; the
 // stop then takes effect when the tick returns.
 
+#include "core/Messages.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -59,10 +61,9 @@ void InstallMeterTimers(TMeterTimerSource* source);
 TMeterTimerSource& SystemMeterTimers();
 
 // Raised when a TMMTimer cannot be started.
-class EMMTimer : public std::runtime_error {
+class EMMTimer : public MessageError {
 public:
-    explicit EMMTimer(const QString& message);
-    QString Message() const { return QString::fromUtf8(what()); }
+    using MessageError::MessageError;
 };
 
 // A periodic timer on the installed source: Enabled starts and stops it,

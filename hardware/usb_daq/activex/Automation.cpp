@@ -4,11 +4,6 @@
 #include <cmath>
 #include <limits>
 
-EAutomationError::EAutomationError(const QString& message)
-    : std::runtime_error(message.toStdString())
-{
-}
-
 QString VarTypeName(TVarType type, bool byRef)
 {
     QString name;

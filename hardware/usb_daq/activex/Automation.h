@@ -22,6 +22,8 @@
 //
 // Everything here runs in the GUI thread.
 
+#include "core/Messages.h"
+
 #include <QString>
 #include <QUuid>
 
@@ -35,10 +37,9 @@
 #include <utility>
 
 // An error raised by creating a control or by a call.
-class EAutomationError : public std::runtime_error {
+class EAutomationError : public MessageError {
 public:
-    explicit EAutomationError(const QString& message);
-    QString Message() const { return QString::fromUtf8(what()); }
+    using MessageError::MessageError;
 };
 
 enum class TVarType : std::uint8_t {

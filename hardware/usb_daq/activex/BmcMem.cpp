@@ -431,7 +431,7 @@ void TBMCMEMPIO::getKonfigData()
             try {
                 applyRows();
             } catch (const std::exception& e) {
-                showError(QString::fromLocal8Bit(e.what()), Name);
+                showError(ExceptionText(e), Name);
             }
         };
     m_rowsShown = true;

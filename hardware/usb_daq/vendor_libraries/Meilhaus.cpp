@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/Helpers.h"
+#include "core/Messages.h"
 #include "core/IniFile.h"
 #include "core/PropertyDlg.h"
 #include "core/Stream.h"
@@ -91,7 +92,8 @@ void TMEDIOPort::readFromStream(StreamReader& r)
     const int i = letter.size() == 1 ? letter[0].unicode() - u'A' : -1;
     if (i < 0 || i >= LetterCount())
         throw StreamError(StreamError::Kind::BadValue, at,
-                          Lang3("Portbuchstabe %1", "port letter %1", "lettre de port %1").arg(letter));
+                          Lang3("Portbuchstabe \"%1\"", "port letter \"%1\"", "lettre de port \"%1\"")
+                              .arg(QuotedFileText(letter)));
     PortLetter = char('A' + i);
     Name = QString::fromLatin1(m_card) + QStringLiteral(" Port ") + QLatin1Char(PortLetter);
 }

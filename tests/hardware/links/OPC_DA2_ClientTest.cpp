@@ -330,4 +330,30 @@ TEST(OpcClientRun, WithoutAServerTheRunDoesNotStartAndSaysWhy)
     }
 }
 
+// The server and host names come from the project: the message quotes them
+// whole (a NUL does not end it) and no byte of theirs breaks its lines.
+TEST(OpcClientRun, TheMessageQuotesTheNamesFromTheProjectWhole)
+{
+    const auto saved = Language;
+    const auto restore = qScopeGuard([saved] { Language = saved; });
+    Language = 0;
+    RecordingMessages messages;
+    TPlatine board;
+    board.RootBoard = &board;
+    auto& c = board.Insert(std::make_unique<TBTHardware>(std::make_unique<TOPC_DA2_ReadClient>()));
+    auto& client = static_cast<TOPC_DA2_Client&>(*c.Interface());
+    client.Server = QStringLiteral("Srv") + QChar(u'\0') + QStringLiteral("\x01" "A\nB");
+    client.Host = QStringLiteral("h\x1b[2Jost");
+    TServiceList services;
+    TRunController run{[&] { return &board; }, services};
+    EXPECT_FALSE(run.Start(true));
+    ASSERT_EQ(messages.entries().size(), 1u);
+    const QString text = messages.entries()[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Der OPC-Server \"Srv\\x00\\x01A\\x0AB\" (Host \"h\\x1B[2Jost\")")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("das es unter Linux nicht gibt."))) << text.toStdString();
+    for (const QChar ch : text)
+        EXPECT_TRUE(ch == QLatin1Char('\n') || ch.unicode() >= 0x20) << text.toStdString();
+}
+
 } // namespace

@@ -162,7 +162,7 @@ TEST(MMTimer, AFailedStartRaisesWithEnabledAlreadySet)
             timer.SetEnabled(true);
             ADD_FAILURE() << "no EMMTimer";
         } catch (const EMMTimer& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("Unable to start multimedia timer."));
+            EXPECT_EQ(e.message(), QStringLiteral("Unable to start multimedia timer."));
         }
         EXPECT_TRUE(timer.Enabled());
         EXPECT_EQ(timer.TimerID(), 0u);

@@ -14,6 +14,7 @@
 #include "core/Clock.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/Messages.h"
 #include "core/Stream.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/hardware/TestInterface.h"
@@ -337,6 +338,42 @@ TEST_F(MeilhausTest, TheSelectedPortsLetterAndModeAreStoredAndAnUnknownLetterIsR
     TME1400 other;
     other.Port().SetPortLetter('F');
     EXPECT_THROW(ReadRecord(copy, RecordOf(other)), StreamError);
+}
+
+// A damaged letter is quoted in the message: control bytes shown as \xNN,
+// a long one cut, so the box stays readable whatever the file holds.
+TEST_F(MeilhausTest, ADamagedLetterIsQuotedInTheMessage)
+{
+    TME1400 card;
+    card.Port().SetPortLetter('B');
+    const QByteArray stored = RecordOf(card);
+    const auto encoded = [](const QString& text) {
+        ByteStream s;
+        StreamWriter w(s);
+        w.writeString(text);
+        return s.data();
+    };
+    const QByteArray letter = encoded(QStringLiteral("B"));
+    ASSERT_EQ(stored.count(letter), 1);
+    QString damaged;
+    for (int i = 0; i < 300; ++i)
+        damaged += QChar(char16_t(i % 3 == 0 ? u'\n' : i % 3 == 1 ? u'\x07' : u'Z'));
+    for (const QString& bad : {damaged, QString(200 * 1024, QLatin1Char('W'))}) {
+        QByteArray record = stored;
+        record.replace(letter, encoded(bad));
+        TME1400 copy;
+        try {
+            ReadRecord(copy, record);
+            ADD_FAILURE() << "a letter of " << bad.size() << " characters was taken";
+        } catch (const StreamError& e) {
+            const QString text = e.message();
+            EXPECT_LE(text.count(QLatin1Char('\n')), 1) << text.toStdString();
+            EXPECT_LT(text.size(), 200) << text.toStdString();
+            EXPECT_FALSE(text.contains(QChar(u'\x07'))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Portbuchstabe \"") + QuotedFileText(bad) + QLatin1Char('"')))
+                << text.toStdString();
+        }
+    }
 }
 
 TEST_F(MeilhausTest, TheME630KeepsARelayWordTheCardHoldsAndInputsTheLibraryLeaves)
