@@ -30,14 +30,58 @@ struct IniFile::Impl {
 
 namespace {
 
+// The library reads its data as C strings, so a NUL byte would end the file
+// there. Inside, text is kept as UTF-8 with a NUL as the pair C0 80, which
+// UTF-8 has no other use for; the file's code page 1252 is converted at
+// loadBytes and toBytes.
+constexpr QByteArrayView kNul("\0", 1);
+constexpr QByteArrayView kStoredNul("\xC0\x80", 2);
+
+std::string toStore(const QString& s)
+{
+    QByteArray bytes = s.toUtf8();
+    bytes.replace(kNul, kStoredNul);
+    return bytes.toStdString();
+}
+
+QString fromStore(QByteArrayView stored)
+{
+    QByteArray bytes = stored.toByteArray();
+    bytes.replace(kStoredNul, kNul);
+    return QString::fromUtf8(bytes);
+}
+
+// Names and values hold only what the file can: a character beyond the code
+// page reads back as the '?' it is written as.
 std::string enc(const QString& s)
 {
-    return toCp1252(s).toStdString();
+    return toStore(fromCp1252(toCp1252(s)));
 }
 
 QString dec(const char* s)
 {
-    return fromCp1252(QByteArrayView(s, qsizetype(std::strlen(s))));
+    return fromStore(QByteArrayView(s, qsizetype(std::strlen(s))));
+}
+
+// NULs before the first character of a line count as the blanks there, so
+// that a section header after them still starts its section. A NUL later
+// in a line stays in its name or value, which it spoils: a value holding
+// one is no number.
+QByteArray withoutLeadingNuls(QByteArrayView data)
+{
+    QByteArray out;
+    out.reserve(data.size());
+    bool lineStart = true;
+    for (const char c : data) {
+        if (c == '\0' && lineStart)
+            continue;
+        out += c;
+        if (c == '\r' || c == '\n')
+            lineStart = true;
+        else if (c != ' ' && c != '\t')
+            lineStart = false;
+    }
+    return out;
 }
 
 } // namespace
@@ -65,11 +109,13 @@ IniFile::~IniFile()
 void IniFile::loadBytes(const QByteArray& bytes)
 {
     d->ini.Reset();
-    QByteArray data = bytes;
-    // A byte-order mark is not part of the first section name.
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    d->ini.LoadData(data.constData(), size_t(data.size()));
+    QByteArrayView data = bytes;
+    // A byte-order mark is not part of the first section name, nor is a
+    // second one after it.
+    for (int mark = 0; mark < 2 && data.startsWith("\xEF\xBB\xBF"); ++mark)
+        data = data.sliced(3);
+    const std::string stored = toStore(fromCp1252(withoutLeadingNuls(data)));
+    d->ini.LoadData(stored.data(), stored.size());
     m_modified = false;
 }
 
@@ -77,7 +123,7 @@ QByteArray IniFile::toBytes() const
 {
     std::string out;
     d->ini.Save(out, false);
-    return QByteArray::fromStdString(out);
+    return toCp1252(fromStore(QByteArrayView(out.data(), qsizetype(out.size()))));
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
@@ -88,9 +134,12 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    // A line break would end the value early and corrupt the next line.
+    // A line break would end the value early and corrupt the next line. A
+    // NUL, which the file cannot hold either, becomes the '?' of a character
+    // beyond the code page: a blank would let a spoiled number read as valid.
     QString clean = value;
     clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    clean.replace(QChar(0), QLatin1Char('?'));
     d->ini.SetValue(enc(section).c_str(), enc(key).c_str(), enc(clean).c_str());
     m_modified = true;
 }
@@ -98,7 +147,8 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
 int IniFile::readInteger(const QString& section, const QString& key, int def) const
 {
     const QString s = readString(section, key).trimmed();
-    if (s.isEmpty())
+    // Qt's conversions end a number at a NUL: "3<NUL>" would read as 3.
+    if (s.isEmpty() || s.contains(QChar(0)))
         return def;
     bool ok = false;
     int v;

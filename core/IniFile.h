@@ -4,6 +4,11 @@
 // text in code page 1252. Changes are kept in memory and written by save()
 // (or when the object goes away) to a temporary file that is renamed over the
 // old one, so an interrupted write never leaves half a file.
+//
+// A NUL byte (as a power loss can leave) spoils no more than the name or
+// value it stands in: the lines after it are read, a value holding one
+// keeps it (U+0000) and is no number, and a save writes it back as it was
+// read. NULs before the first character of a line count as blanks there.
 
 #include "core/Extended.h"
 
@@ -31,6 +36,7 @@ public:
     const QString& fileName() const { return m_path; }
 
     QString readString(const QString& section, const QString& key, const QString& def = {}) const;
+    // A value stays one line: line breaks become blanks, and a NUL '?'.
     void writeString(const QString& section, const QString& key, const QString& value);
 
     // Decimal or hexadecimal ("$1F", "0x1F"); the default when the text is

@@ -1,5 +1,7 @@
 #include "core/IniFile.h"
 
+#include "core/Cp1252.h"
+
 #include "tests/support/DesktopScope.h"
 #include "tests/support/TestSupport.h"
 
@@ -63,6 +65,36 @@ std::optional<QString> failedWriteMessage(const QString& path)
     if (WIFEXITED(status) && WEXITSTATUS(status) == kStillRoot)
         return std::nullopt;
     return QString::fromUtf8(text);
+}
+
+// Every section and entry in file order, "[section]" and "section/key=value",
+// with a NUL shown as "<NUL>".
+QStringList iniEntries(const IniFile& ini)
+{
+    QStringList out;
+    for (const QString& section : ini.readSections()) {
+        out << QLatin1Char('[') + section + QLatin1Char(']');
+        for (const QString& key : ini.readSection(section))
+            out << section + QLatin1Char('/') + key + QLatin1Char('=') + ini.readString(section, key);
+    }
+    return out.replaceInStrings(QString(QChar(0)), QStringLiteral("<NUL>"));
+}
+
+// Every byte of code page 1252 a value can hold: all but NUL and the line breaks.
+QByteArray everyValueByte()
+{
+    QByteArray bytes;
+    for (int b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            bytes += char(b);
+    return bytes;
+}
+
+// The bytes of a literal, NULs included.
+template <std::size_t N>
+QByteArray literalBytes(const char (&text)[N])
+{
+    return QByteArray(text, qsizetype(N - 1));
 }
 
 } // namespace
@@ -169,6 +201,81 @@ TEST(IniFile, LineBreaksInValuesCannotInjectLines)
     IniFile copy;
     copy.loadBytes(ini.toBytes());
     EXPECT_FALSE(copy.sectionExists(QStringLiteral("Evil")));
+}
+
+// One reader serves every INI file the program reads. A file without NUL
+// reads and writes back as it always did; a NUL byte spoils no more than
+// its own line: the lines and sections after it are read, a value it
+// spoils keeps it and is no number, and a save writes back what was read.
+TEST(IniFile, ANulByteSpoilsNoMoreThanItsLine)
+{
+    const struct {
+        const char* what;
+        QByteArray file;
+        QStringList read;
+        QByteArray saved;
+    } cases[] = {
+        {"an ordinary file",
+         "\xEF\xBB\xBF[Main]\r\nName=M\xFCller \x80\r\n; note\r\ncom = 3\nGr\xF6\xDF" "e=2\n\n[Other]\r\nX=\r\n",
+         {"[Main]", "Main/Name=Müller €", "Main/com=3", "Main/Größe=2", "[Other]", "Other/X="},
+         "[Main]\nName=M\xFCller \x80\n\n; note\ncom=3\nGr\xF6\xDF" "e=2\n\n\n[Other]\nX=\n"},
+        {"every byte a value can hold",
+         "[S]\r\nV=" + everyValueByte() + "\r\n",
+         {"[S]", "S/V=" + fromCp1252(everyValueByte())},
+         "[S]\nV=" + everyValueByte() + "\n"},
+        {"a NUL inside a value",
+         literalBytes("[A]\r\nCOM=3\0\r\nBaud=9600\r\n[B]\r\nCOM=5\r\n"),
+         {"[A]", "A/COM=3<NUL>", "A/Baud=9600", "[B]", "B/COM=5"},
+         literalBytes("[A]\nCOM=3\0\nBaud=9600\n\n\n[B]\nCOM=5\n")},
+        {"a NUL right after \"=\"",
+         literalBytes("[A]\r\nCOM=\0" "3\r\n[B]\r\nCOM=5\r\n"),
+         {"[A]", "A/COM=<NUL>3", "[B]", "B/COM=5"},
+         literalBytes("[A]\nCOM=\0" "3\n\n\n[B]\nCOM=5\n")},
+        // Before the first character of a line a NUL counts as a blank:
+        // the section after it is no part of the one before.
+        {"a NUL at the start of a line",
+         literalBytes("[A]\r\nCOM=1\r\n\0[B]\r\nCOM=5\r\n\0\0Baud=9600\r\n"),
+         {"[A]", "A/COM=1", "[B]", "B/COM=5", "B/Baud=9600"},
+         "[A]\nCOM=1\n\n\n[B]\nCOM=5\nBaud=9600\n"},
+        {"a NUL in a section name",
+         literalBytes("[A]\r\nCOM=1\r\n[B\0]\r\nCOM=5\r\n[C]\r\nCOM=6\r\n"),
+         {"[A]", "A/COM=1", "[B<NUL>]", "B<NUL>/COM=5", "[C]", "C/COM=6"},
+         literalBytes("[A]\nCOM=1\n\n\n[B\0]\nCOM=5\n\n\n[C]\nCOM=6\n")},
+        {"a NUL as the first byte",
+         literalBytes("\0[A]\r\nCOM=1\r\n[B]\r\nCOM=5\r\n"),
+         {"[A]", "A/COM=1", "[B]", "B/COM=5"},
+         "[A]\nCOM=1\n\n\n[B]\nCOM=5\n"},
+        {"several NULs",
+         literalBytes("[A]\r\nCOM=\0\0\0\r\nNa\0me=x\r\n\0\0\0\0\0\0\r\n[B]\r\nCOM=5\0\r\n[C]\r\nCOM=6\r\n\0\0\0\0"),
+         {"[A]", "A/COM=<NUL><NUL><NUL>", "A/Na<NUL>me=x", "[B]", "B/COM=5<NUL>", "[C]", "C/COM=6"},
+         literalBytes("[A]\nCOM=\0\0\0\nNa\0me=x\n\n\n[B]\nCOM=5\0\n\n\n[C]\nCOM=6\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IniFile ini;
+        ini.loadBytes(c.file);
+        EXPECT_EQ(iniEntries(ini), c.read);
+        for (const QString& section : ini.readSections())
+            for (const QString& key : ini.readSection(section))
+                if (ini.readString(section, key).contains(QChar(0))) {
+                    SCOPED_TRACE(key.toStdString());
+                    EXPECT_EQ(ini.readInteger(section, key, -7), -7);
+                    EXPECT_TRUE(ini.readBool(section, key, true));
+                    EXPECT_FALSE(ini.readBool(section, key, false));
+                    EXPECT_EQ(ini.readFloat(section, key, 0.5L), 0.5L);
+                }
+        EXPECT_EQ(ini.toBytes(), c.saved);
+        IniFile back;
+        back.loadBytes(ini.toBytes());
+        EXPECT_EQ(iniEntries(back), c.read);
+    }
+
+    // A value the program writes puts no NUL into the file: it becomes the
+    // '?' that no number reader takes, where a blank would turn a spoiled
+    // number read back into a valid one.
+    IniFile written;
+    written.writeString(QStringLiteral("A"), QStringLiteral("COM"), QStringLiteral("3") + QChar(0));
+    EXPECT_EQ(written.toBytes(), QByteArray("[A]\nCOM=3?\n"));
 }
 
 TEST(IniFile, AKilledWriteLeavesTheOldFileIntact)

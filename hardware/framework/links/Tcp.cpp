@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Globals.h"
+#include "core/Helpers.h"
 #include "core/IniFile.h"
 #include "core/Messages.h"
 #include "core/PropertyDlg.h"
@@ -525,11 +526,12 @@ constexpr int kHighestTcpPort = 65535;
 // around it allowed.
 std::optional<int> portOfText(const QString& text)
 {
-    bool ok = false;
-    const int port = text.trimmed().toInt(&ok, 10);
-    if (!ok || port < kLowestTcpPort || port > kHighestTcpPort)
+    // Not QString::toInt: it ends the number at a NUL, and "4711<NUL>" from
+    // a damaged settings file would read as 4711.
+    const std::optional<std::int32_t> port = WholeNumber(text);
+    if (!port || *port < kLowestTcpPort || *port > kHighestTcpPort)
         return std::nullopt;
-    return port;
+    return *port;
 }
 
 // Whether the text names a port; else the reason in a message. (The

@@ -31,6 +31,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -730,7 +732,7 @@ TEST(TcpSettings, TheConnectionsFileCarriesHostAndPortAsTheAddress)
     EXPECT_EQ(ini.readString(QStringLiteral("1.TCP2"), QStringLiteral("ADDRESS")), QStringLiteral("31001"));
 
     struct Case {
-        const char* address;  // nullptr: no key
+        std::optional<std::string_view> address;  // none: no key
         const char* host;
         int port;
         bool said;
@@ -740,19 +742,22 @@ TEST(TcpSettings, TheConnectionsFileCarriesHostAndPortAsTheAddress)
         {" rechner.local : 4712 ", "rechner.local", 4712, false},
         {"::1:4713", "::1", 4713, false},
         {"4714", "127.0.0.1", 4714, false},
-        {nullptr, "127.0.0.1", 30000, false},
+        {std::nullopt, "127.0.0.1", 30000, false},
         {"10.0.0.5:99999", "127.0.0.1", 30000, true},
         {"10.0.0.5", "127.0.0.1", 30000, true},
         {":4715", "127.0.0.1", 30000, true},
         {"", "127.0.0.1", 30000, true},
+        // A NUL byte of a damaged file spoils the port after it.
+        {std::string_view("10.0.0.5:4716\0", 14), "127.0.0.1", 30000, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.address ? c.address : "(none)");
+        SCOPED_TRACE(std::string(c.address.value_or("(none)")));
         RecordingMessages messages;
-        IniFile file;
-        file.writeString(QStringLiteral("1.TCP1"), QStringLiteral("Name"), QStringLiteral("TCP"));
+        QByteArray text = "[1.TCP1]\r\nName=TCP\r\n";
         if (c.address)
-            file.writeString(QStringLiteral("1.TCP1"), QStringLiteral("ADDRESS"), QString::fromUtf8(c.address));
+            text += "ADDRESS=" + QByteArray(c.address->data(), qsizetype(c.address->size())) + "\r\n";
+        IniFile file;
+        file.loadBytes(text);
         TTCP tcp;
         tcp.LoadFromIni(file, QStringLiteral("1.TCP1"));
         EXPECT_EQ(tcp.Host, QString::fromUtf8(c.host));
