@@ -98,9 +98,9 @@ int TFPGraf::EditProperties()
         ApplyTimebase();
     }
     m_model.yRangeUnit = unit.left(10);
-    m_model.yRangeLow = TextToFloat(low);
-    m_model.yRangeHigh = TextToFloat(high);
-    m_model.TimeWindow = TextToFloat(window);
+    m_model.yRangeLow = RowValue(low, m_model.yRangeLow).value_or(0);
+    m_model.yRangeHigh = RowValue(high, m_model.yRangeHigh).value_or(0);
+    m_model.TimeWindow = RowValue(window, m_model.TimeWindow).value_or(0);
     for (int k = 0; k < kChannelCount; ++k) {
         Graf->Curves[size_t(k)]->Color = colours[k];
         Graf->Curves[size_t(k)]->PenWidth = pens[k];

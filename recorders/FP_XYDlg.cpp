@@ -66,10 +66,10 @@ int TFPXY::EditProperties()
         return result;
     xRangeUnit = xUnit.left(10);
     yRangeUnit = yUnit.left(10);
-    xRangeLow = TextToFloat(xLow);
-    xRangeHigh = TextToFloat(xHigh);
-    yRangeLow = TextToFloat(yLow);
-    yRangeHigh = TextToFloat(yHigh);
+    xRangeLow = RowValue(xLow, xRangeLow).value_or(0);
+    xRangeHigh = RowValue(xHigh, xRangeHigh).value_or(0);
+    yRangeLow = RowValue(yLow, yRangeLow).value_or(0);
+    yRangeHigh = RowValue(yHigh, yRangeHigh).value_or(0);
     SetHintergrundFarbe(background);
     Graf().Raster->GridLineColour = grid;
     Graf().Raster->ZeroColour = zero;

@@ -78,9 +78,10 @@ int TEntryField::EditEntry(int helpContext, QString& preset, int presetWidth, Te
     rows.AddNumberRow(T("Vorgabe"), preset, 0, presetWidth, presetRule);
     AddClosingRows(rows, options, *this);
     const int result = dlg.ShowModal();
+    if (result != mrOk)
+        return result;
     options.ApplyTo(*this);
-    if (result == mrOk)
-        ShowColours();
+    ShowColours();
     return result;
 }
 
@@ -88,7 +89,8 @@ int TNumEingabe::EditProperties()
 {
     QString preset = FloatToText(Vorgabe);
     const int result = EditEntry(18160, preset, 64, TextRule::Number);
-    Vorgabe = TextToFloat(preset);
+    if (result == mrOk)
+        Vorgabe = RowValue(preset, Vorgabe).value_or(0);
     return result;
 }
 

@@ -50,7 +50,7 @@ int TPLampe::EditProperties()
         m_face->SetOuterBorderDepth(depth);
         // Twice, so that the colour is worked out again even when the value
         // stays: the lamp then shows its colour at full.
-        const Extended entered = TextToFloat(volts);
+        const Extended entered = RowValue(volts, m_nominal).value_or(0);
         SetNennSpannung(entered + 1);
         SetNennSpannung(entered);
     }

@@ -1,22 +1,11 @@
 #include "core/Globals.h"
 #include "core/Messages.h"
-#include "core/NumberConventions.h"
 #include "core/Translation.h"
 #include "frontpanel/dialogs/FP_LEDDlg.h"
 #include "frontpanel/elements/lights/FP_LevelBar.h"
 
 
 namespace {
-
-// A number in a range text, read as the range row checks it (a comma
-// taken as the point), or none.
-std::optional<double> rangeNumber(const QString& text)
-{
-    const std::optional<Extended> value = DialogDecimal(text);
-    if (!value)
-        return std::nullopt;
-    return double(*value);
-}
 
 // A spin row of 0..max that never cuts a stored value it did not offer
 // (a decay of 50 ms stays 50 when the dialog is only confirmed).
@@ -78,7 +67,7 @@ int TLevelBar::EditProperties()
     if (across)
         SetElementBounds(QRect(pos(), QSize(height(), width())));
     ApplyOwnRowsAfterOrientation();
-    const std::optional<double> low = rangeNumber(von), high = rangeNumber(bis);
+    const std::optional<double> low = RowValue(von, Von), high = RowValue(bis, Bis);
     if (low && high && *high - *low > 1e-4) {
         Von = *low;
         Bis = *high;

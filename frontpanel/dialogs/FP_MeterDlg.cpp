@@ -1,12 +1,11 @@
 // The pointer instrument's properties dialog: the generic property dialog
 // with its colours, range, unit, characteristic, inertia, layout (a row of
 // pictures drawn by the meter painter), scale and options. OK refuses a
-// range end typed that is no number; one the meter showed that is none
-// is told after the dialog, and the meter stays as it was.
+// range end typed that is no number; a range end not touched keeps its
+// stored value whole. Cancel leaves the meter as it was.
 
 #include "core/Globals.h"
 #include "core/Messages.h"
-#include "core/NumberConventions.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
 #include "frontpanel/elements/meters/FP_Meter.h"
@@ -16,16 +15,6 @@
 #include <optional>
 
 namespace {
-
-// The number of a range text, read as the range row checks it (a comma
-// counts as the point); none for a text that is no number a double holds.
-std::optional<double> rangeEnd(const QString& text)
-{
-    const std::optional<Extended> value = DialogDecimal(text);
-    if (!value)
-        return std::nullopt;
-    return double(*value);
-}
 
 QString logarithmic(const char* direction)
 {
@@ -76,7 +65,9 @@ int TMeter::EditProperties()
         rows.AddCheckRow(Translate(QStringLiteral("Zur Laufzeit einstellbar")), LaufzeitEinstellbar);
 
     const int result = dialog.ShowModal();
-    const std::optional<double> left = rangeEnd(low), right = rangeEnd(high);
+    if (result != mrOk)
+        return result;
+    const std::optional<double> left = RowValue(low, m_links), right = RowValue(high, m_rechts);
     if (!left || !right) {
         showError(Lang3("\"%1\" ist keine Zahl.\rDie Einstellungen bleiben unverändert.",
                         "\"%1\" is not a number.\rThe settings are left unchanged.",
@@ -85,7 +76,6 @@ int TMeter::EditProperties()
         return mrCancel;
     }
 
-    // Cancel wrote nothing back, so this applies the values as they were.
     m_painter.ScalePenColor = scalePen;
     m_painter.PointerColor = pointer;
     m_painter.MirrorColor = mirror;

@@ -84,23 +84,27 @@ int TPoti::EditProperties()
     options.AddRows(rows, *this);
     const int result = dlg.ShowModal();
 
-    // The rows changed their variables only on OK; the knob takes them in
-    // either case.
-    SetBereich(TextToFloat(low), TextToFloat(high));
-    Vorgabe = TextToFloat(preset);
-    SetAufloesung(steps);
-    SetCharakteristik(characteristic);
-    SkalenCharakteristik = std::clamp(scale, 0, 3);
-    Teilungen = divisions;
-    Abstand = distance;
-    SkalenStart = start;
-    options.ApplyTo(*this);
-    SetKnopf(knob);
-    if (userEdit)
-        ResetToDefault();
-    Redraw();
+    // Cancel leaves the knob as it was, where it was turned; OK takes every
+    // row, and in edit mode the knob goes to its preset.
+    if (result == mrOk) {
+        SetBereich(RowValue(low, m_minWert).value_or(0), RowValue(high, m_maxWert).value_or(0));
+        Vorgabe = RowValue(preset, Vorgabe).value_or(0);
+        SetAufloesung(steps);
+        SetCharakteristik(characteristic);
+        SkalenCharakteristik = std::clamp(scale, 0, 3);
+        Teilungen = divisions;
+        Abstand = distance;
+        SkalenStart = start;
+        options.ApplyTo(*this);
+        SetKnopf(knob);
+        if (userEdit)
+            ResetToDefault();
+        Redraw();
+        Aktualisiere();
+    }
+    // Either way the double click that opened the dialog ends any drag, and
+    // the press that follows it turns nothing.
     EndDrag();
     m_klickIgnorieren = true;
-    Aktualisiere();
     return result;
 }

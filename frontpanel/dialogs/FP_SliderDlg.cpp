@@ -75,8 +75,9 @@ int TSlider::EditProperties()
         return true;
     };
     const int result = dlg.ShowModal();
-
-    // After Cancel the texts are those shown, taken from the slider.
+    // Cancel leaves the slider as it was, where it was moved.
+    if (result != mrOk)
+        return result;
     const std::optional<int> min = ShortOf(low), max = ShortOf(high), def = ShortOf(preset);
     if (!min || !max || !def)
         return mrCancel;

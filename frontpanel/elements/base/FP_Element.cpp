@@ -459,6 +459,24 @@ double TPanelElement::TextToFloat(const QString& text)
     return double(DialogDecimal(text).value_or(0.0L));
 }
 
+std::optional<Extended> TPanelElement::RowValue(const QString& text, Extended stored)
+{
+    if (text == FloatToText(double(stored)))
+        return stored;
+    const std::optional<Extended> typed = DialogDecimal(text);
+    if (!typed)
+        return std::nullopt;
+    return Extended(double(*typed));
+}
+
+std::optional<double> TPanelElement::RowValue(const QString& text, double stored)
+{
+    const std::optional<Extended> value = RowValue(text, Extended(stored));
+    if (!value)
+        return std::nullopt;
+    return double(*value);
+}
+
 THotkey& TPanelElement::AddHotkey()
 {
     auto hotkey = std::make_unique<THotkey>();

@@ -7,6 +7,7 @@
 
 #include "core/Bauteil.h"
 #include "core/Colors.h"
+#include "core/Extended.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Hotkey.h"
 
@@ -15,6 +16,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // No element is larger than this on any screen; a larger stored size is
@@ -170,6 +172,14 @@ public:
     // holds (nan and inf included) reads as 0.
     static QString FloatToText(double value);
     static double TextToFloat(const QString& text);
+    // What a dialog row gives back that showed a stored value with
+    // FloatToText: the stored value itself, whole, while the row still
+    // holds the text it showed (an OK that did not touch the row loses
+    // none of the digits the eight shown leave out); otherwise the text's
+    // value as a number row reads it (DialogDecimal), held as a double;
+    // none for a text that is no number a double holds.
+    static std::optional<double> RowValue(const QString& text, double stored);
+    static std::optional<Extended> RowValue(const QString& text, Extended stored);
 
     // Values reach an element in the simulation step, thousands of times a
     // second; the screen shows a few dozen a second. An element therefore
