@@ -301,11 +301,13 @@ void TOscillograph::SchwelleBtnClick()
     TDefault_Dlg& dlg = the_Default_Dlg();
     dlg.Caption = QStringLiteral("Trigger");
     dlg.HelpContext = 18075;
-    QString text = NumberToText(m_triggervoltage);
+    const QString shown = NumberToText(m_triggervoltage);
+    QString text = shown;
     dlg.PropScrollbox.AddNumberRow(Lang3("Schwelle", "Threshold", "Seuil"), text, 0, 64);
-    dlg.ShowModal();
-    // The text is taken after either button.
-    m_triggervoltage = double(DialogNumber(text));
+    // Cancel writes nothing back, and an untouched row keeps the threshold
+    // whole rather than the eight digits it showed.
+    if (dlg.ShowModal() == mrOk && text != shown)
+        m_triggervoltage = double(DialogNumber(text));
 }
 
 // ---------------------------------------------------------------- samples

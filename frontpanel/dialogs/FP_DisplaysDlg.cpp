@@ -218,6 +218,9 @@ int TCounter::EditProperties()
         common.AddBackgroundRow(rows, false);
         common.AddHotkeyRows(rows);
     });
+    // Cancel leaves the counter as it was, its count included.
+    if (result != mrOk)
+        return result;
     ZiffernFarbe = colour;
     Vorgabe = WholeNumber(preset).value_or(Vorgabe);
     SetDigits(digits);

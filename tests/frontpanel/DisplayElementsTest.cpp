@@ -453,8 +453,9 @@ TEST(Counter, DialogAppliesAllOrNothing)
     TCounter c;
     c.userEdit = true;
     c.Vorgabe = 5;
+    c.SetCount(7);  // as a run left it
     // A preset that is no whole number is refused and shown again; Cancel
-    // then changes nothing.
+    // then changes nothing, the count included.
     QStringList presets;
     presenter.edit = [&](TDefault_Dlg& d) {
         TProp& preset = *d.PropScrollbox.FindRow(Translate(QStringLiteral("Vorgabe")));
@@ -475,6 +476,7 @@ TEST(Counter, DialogAppliesAllOrNothing)
     EXPECT_EQ(c.ZiffernFarbe, clWhite);
     EXPECT_NE(c.HintText(), QStringLiteral("new"));
     EXPECT_EQ(c.Vorgabe, 5);
+    EXPECT_EQ(c.Count(), 7);
 
     presenter.result = mrOk;
     presenter.edit = [](TDefault_Dlg& d) {

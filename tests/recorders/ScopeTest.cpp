@@ -412,6 +412,20 @@ TEST_F(Scope, TheDialogsSetTheStyleAndTheThreshold)
     EXPECT_DOUBLE_EQ(window().Triggervoltage(), 2.5);
 }
 
+// The threshold is shown with eight digits: closing its dialog by Cancel,
+// Escape or an untouched OK keeps every digit.
+TEST_F(Scope, ClosingTheThresholdUntouchedKeepsItWhole)
+{
+    constexpr double kStored = 0.123456789012;
+    ScriptedPresenter presenter;
+    for (const int result : {mrCancel, mrOk}) {
+        window().SetTriggervoltage(kStored);
+        presenter.result = result;
+        window().SchwelleBtnClick();
+        EXPECT_EQ(window().Triggervoltage(), kStored) << result;
+    }
+}
+
 TEST_F(Scope, AThresholdThatIsNoNumberIsRefusedAndShownAgain)
 {
     ScopedLanguage english(1);
