@@ -5,6 +5,7 @@
 
 #include "core/FilePlaces.h"
 #include "core/IniFile.h"
+#include "core/Messages.h"
 
 #include "tests/support/TestSupport.h"
 
@@ -247,7 +248,8 @@ TEST(FilePlaces, OtherUsersCannotSteerTheUsersCopies)
         EXPECT_FALSE(writeFileAtomically(copy, "[OPTIONS]\r\n", &error));
         EXPECT_TRUE(error.startsWith(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: ").arg(copy)))
             << error.toStdString();
-        EXPECT_TRUE(error.endsWith(where + QStringLiteral(": ") + QString::fromUtf8(c.why))) << error.toStdString();
+        EXPECT_TRUE(error.contains(where + QStringLiteral(": ") + QString::fromUtf8(c.why) + QLatin1Char('\n')))
+            << error.toStdString();
         EXPECT_EQ(readTestFile(victim), QByteArray("victim"));
         EXPECT_TRUE(QFileInfo(copy).isSymLink() || !QFileInfo::exists(copy));
         EXPECT_TRUE(QDir(exe.file(QStringLiteral("elsewhere"))).isEmpty());
@@ -408,4 +410,44 @@ TEST(FilePlaces, TheSystemsGroupsSayWhoIsInAGroup)
     EXPECT_TRUE(error.contains(QStringLiteral("Ordner \"%1\": auch andere Benutzer dürfen darin schreiben").arg(data)))
         << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+// A place others can steer refuses every file alike, so it is said once
+// in a session: with the first text naming it that is shown, not the first
+// one made (a save whose error nobody shows says nothing). The box names
+// the folder and why, and says what is not kept. A place refused for
+// another cause has its own box.
+TEST(FilePlaces, APlaceOthersCanSteerIsSaidOnceWhenShown)
+{
+    const RecordingMessages messages;
+    const TempExeFolder exe;
+    ASSERT_TRUE(setMode(exe.dataHome(), 0777));
+    const QString settings = UserCopyOf(exe.file(QStringLiteral("Settings/QXCONF.INI")));
+    const QString backup = UserCopyOf(exe.file(QStringLiteral("Backup.prj")));
+    QString dropped, first, later;
+    EXPECT_FALSE(writeFileAtomically(settings, "x", &dropped));
+    EXPECT_FALSE(writeFileAtomically(backup, "x", &first));
+    EXPECT_FALSE(writeFileAtomically(settings, "x", &later));
+    showError(first);
+    showError(later);
+    ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(QLatin1Char('\n')).toStdString();
+    const QString text = messages.texts()[0];
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: Ordner \"%2\": "
+                                               "auch andere Benutzer dürfen darin schreiben\n")
+                                    .arg(backup, exe.dataHome().chopped(1))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("legt das Programm nichts in Ihrem Datenordner \"%1\" ab")
+                                  .arg(UserDataFolder().chopped(1))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Einstellungen, zuletzt geöffnete Projekte, Sicherung und Zustände")))
+        << text.toStdString();
+
+    const TempExeFolder another;
+    ASSERT_TRUE(setMode(another.dataHome(), 0777));
+    QString elsewhere;
+    EXPECT_FALSE(writeFileAtomically(UserCopyOf(another.file(QStringLiteral("Backup.prj"))), "x", &elsewhere));
+    showError(elsewhere);
+    showError(first);
+    ASSERT_EQ(messages.texts().size(), 2) << messages.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(messages.texts()[1].contains(QStringLiteral("Ordner \"%1\"").arg(another.dataHome().chopped(1))));
 }
