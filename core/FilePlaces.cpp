@@ -9,12 +9,22 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <acl/libacl.h>
+#include <sys/acl.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <deque>
+#include <grp.h>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -107,6 +117,138 @@ bool ownedByUser(uid_t owner)
     return owner == ::geteuid() || owner == 0;
 }
 
+GroupMembersLookup& groupMembersLookup()
+{
+    static GroupMembersLookup lookup;
+    return lookup;
+}
+
+// A buffer for the reentrant user and group database calls.
+std::vector<char> databaseBuffer(int sizeName)
+{
+    const long size = ::sysconf(sizeName);
+    return std::vector<char>(size_t(size > 0 ? size : 16384));
+}
+
+// The user called `name`; a name without a user is nobody's (never the
+// user's).
+uid_t userNamed(const char* name)
+{
+    std::vector<char> buffer = databaseBuffer(_SC_GETPW_R_SIZE_MAX);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    int error;
+    while ((error = ::getpwnam_r(name, &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    return error == 0 && found ? found->pw_uid : uid_t(-1);
+}
+
+// Who is in a group by the system's group and user lists: the users its
+// entry lists and those whose primary group it is. None when the group or
+// the user list cannot be read.
+std::optional<std::vector<uid_t>> systemGroupMembers(gid_t group)
+{
+    std::vector<char> buffer = databaseBuffer(_SC_GETGR_R_SIZE_MAX);
+    struct group entry {};
+    struct group* found = nullptr;
+    int error;
+    while ((error = ::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    if (error != 0 || !found)
+        return std::nullopt;
+    std::vector<uid_t> members;
+    for (char** name = entry.gr_mem; name && *name; ++name)
+        members.push_back(userNamed(*name));
+    // The user list is walked through one cursor for the whole process.
+    static std::mutex cursor;
+    const std::lock_guard<std::mutex> hold(cursor);
+    std::vector<char> userBuffer = databaseBuffer(_SC_GETPW_R_SIZE_MAX);
+    struct passwd user {};
+    struct passwd* next = nullptr;
+    ::setpwent();
+    for (;;) {
+        error = ::getpwent_r(&user, userBuffer.data(), userBuffer.size(), &next);
+        if (error == ERANGE) {
+            userBuffer.resize(userBuffer.size() * 2);  // the same entry again
+            continue;
+        }
+        if (error != 0 || !next)
+            break;
+        if (user.pw_gid == group)
+            members.push_back(user.pw_uid);
+    }
+    ::endpwent();
+    if (error != 0 && error != ENOENT)
+        return std::nullopt;  // a member may be missing
+    return members;
+}
+
+// Whether a group has nobody in it but the user (as the group Debian makes
+// for each user), so that what it may write only the user may write. A
+// group without members is not the user's: programs run with it (setgid).
+bool groupOfTheUser(gid_t group)
+{
+    const GroupMembersLookup& lookup = groupMembersLookup();
+    const std::optional<std::vector<uid_t>> members = lookup ? lookup(group) : systemGroupMembers(group);
+    const uid_t user = ::geteuid();
+    return members && !members->empty()
+           && std::all_of(members->begin(), members->end(), [user](uid_t member) { return member == user; });
+}
+
+// Whether a folder whose group bits allow writing lets others write into
+// it. Its access list says who may: the owning group and, in extended
+// entries, the users and groups it names, as far as the mask lets them
+// (with extended entries the group bits are the mask). Only the user and
+// groups of the user alone may write, or others may; so may they when the
+// list cannot be read.
+bool groupWritersAreOthers(const QString& folder, gid_t owningGroup)
+{
+    const std::unique_ptr<std::remove_pointer_t<acl_t>, int (*)(void*)> acl(
+        ::acl_get_file(QFile::encodeName(folder).constData(), ACL_TYPE_ACCESS), &::acl_free);
+    if (!acl)
+        return true;
+    struct Writer {
+        acl_tag_t Tag;
+        id_t Id;  // of a named user or group
+    };
+    std::vector<Writer> writers;
+    bool maskWrites = true;  // a list without extended entries has no mask
+    acl_entry_t entry = nullptr;
+    int found;
+    for (int which = ACL_FIRST_ENTRY; (found = ::acl_get_entry(acl.get(), which, &entry)) == 1; which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag = ACL_UNDEFINED_TAG;
+        acl_permset_t permissions = nullptr;
+        if (::acl_get_tag_type(entry, &tag) != 0 || ::acl_get_permset(entry, &permissions) != 0)
+            return true;
+        const bool writes = ::acl_get_perm(permissions, ACL_WRITE) == 1;
+        if (tag == ACL_MASK) {
+            maskWrites = writes;
+        } else if (writes && (tag == ACL_GROUP_OBJ || tag == ACL_USER || tag == ACL_GROUP)) {
+            // The owner is the user or root; the others answer to the other bits.
+            Writer writer{tag, id_t(-1)};
+            if (tag != ACL_GROUP_OBJ) {
+                void* id = ::acl_get_qualifier(entry);
+                if (!id)
+                    return true;
+                writer.Id = *static_cast<id_t*>(id);
+                ::acl_free(id);
+            }
+            writers.push_back(writer);
+        }
+    }
+    if (found < 0)
+        return true;
+    if (!maskWrites)
+        return false;
+    return std::any_of(writers.begin(), writers.end(), [owningGroup](const Writer& writer) {
+        switch (writer.Tag) {
+        case ACL_USER: return uid_t(writer.Id) != ::geteuid();
+        case ACL_GROUP: return !groupOfTheUser(gid_t(writer.Id));
+        default: return !groupOfTheUser(owningGroup);
+        }
+    });
+}
+
 // Whether a folder reached with `st` passes its rule.
 WriteBlock folderBlock(const QString& folder, const struct stat& st, Rule rule)
 {
@@ -114,7 +256,8 @@ WriteBlock folderBlock(const QString& folder, const struct stat& st, Rule rule)
         return {ENOTDIR, folder, WriteBlock::Folder};
     if (!ownedByUser(st.st_uid))
         return {0, folder, WriteBlock::Folder, WriteBlock::OtherOwner};
-    const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    const bool othersWrite = (st.st_mode & S_IWOTH) != 0
+                             || ((st.st_mode & S_IWGRP) != 0 && groupWritersAreOthers(folder, st.st_gid));
     if (othersWrite && (rule == Rule::Inside || (st.st_mode & S_ISVTX) == 0))
         return {0, folder, WriteBlock::Folder, WriteBlock::OthersWrite};
     return {};
@@ -296,4 +439,9 @@ QString WriteBlockText(const QString& path)
 void SetWriteRefusal(std::function<bool(const QString& path)> refuses)
 {
     writeRefusal() = std::move(refuses);
+}
+
+void SetGroupMembersLookup(GroupMembersLookup lookup)
+{
+    groupMembersLookup() = std::move(lookup);
 }

@@ -21,6 +21,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <sys/types.h>
+#include <vector>
 
 // The user's data folder with a trailing '/': the program's folder below
 // $XDG_DATA_HOME, or below ~/.local/share where that is empty or no
@@ -51,7 +54,11 @@ bool CanWriteFile(const QString& path);
 // cannot be written by others, the folders above it neither unless they are
 // sticky (as /tmp, where nobody may move another's entries), and every link
 // on the way (the copy's own name included) was made by the user or root;
-// the place a link leads to is checked the same way. Missing folders are
+// the place a link leads to is checked the same way. Others may write into
+// a folder when its other bits allow it, or when its access list lets a
+// user other than the user write, or a group that is not the user's alone
+// (see GroupMembersLookup): a folder made with umask 002 in a group of the
+// user's own passes. Missing folders are
 // made for the user alone (0700). Returns the file to write, where such
 // links lead; else empty, with the folder, link or file that stops it and
 // why in `why` (as WriteBlockText words it), and in `othersCanSteer`
@@ -68,3 +75,12 @@ QString WriteBlockText(const QString& path);
 // still be written: while `refuses` is set, a file it answers true for
 // cannot be written where it is named (CanWriteFile is false).
 void SetWriteRefusal(std::function<bool(const QString& path)> refuses);
+
+// Who is in a group: the users its entry lists and those whose primary
+// group it is; none when that cannot be told. A group whose members are the
+// user alone (the group Debian makes for each user) counts as the user's
+// own where SafeWritePlace asks who may write into a folder.
+using GroupMembersLookup = std::function<std::optional<std::vector<uid_t>>(gid_t group)>;
+// For tests: while `lookup` is set, it answers in place of the system's
+// group and user lists.
+void SetGroupMembersLookup(GroupMembersLookup lookup);

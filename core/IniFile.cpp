@@ -2,6 +2,7 @@
 
 #include "core/Cp1252.h"
 #include "core/FilePlaces.h"
+#include "core/Messages.h"
 #include "core/NumberConventions.h"
 #include "core/Globals.h"
 
@@ -12,9 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSet>
-
-#include <mutex>
 
 #include <cstring>
 #include <list>
@@ -277,22 +275,26 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         }
     }
     if (!ok && error) {
-        // A place others can steer is named once in a session: a later
-        // refusal by the same folder or link leaves the error empty, and the
-        // callers show nothing for an empty error.
-        if (steerable) {
-            static std::mutex lock;
-            static QSet<QString> said;
-            const std::lock_guard<std::mutex> hold(lock);
-            if (said.contains(reason)) {
-                error->clear();
-                return false;
-            }
-            said.insert(reason);
-        }
         *error = Lang3("Die Datei \"%1\" kann nicht geschrieben werden: %2",
                        "Cannot write the file \"%1\": %2",
                        "Impossible d´écrire le fichier \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+        // A place others can steer refuses every file the program would
+        // keep in the user's data folder alike: it is said once in a
+        // session, with what is lost, when a text naming it is first shown.
+        if (steerable) {
+            SayOnceInSession(reason);
+            *error += QLatin1Char('\n')
+                      + Lang3("Solange das so ist, legt das Programm nichts in Ihrem Datenordner \"%1\" ab: "
+                              "Einstellungen, zuletzt geöffnete Projekte, Sicherung und Zustände der Bauteile, "
+                              "die nicht beim Programm oder beim Projekt geschrieben werden können, gehen verloren.",
+                              "While that is so, the program puts nothing into your data folder \"%1\": settings, "
+                              "recent projects, the backup and component states that cannot be written beside the "
+                              "program or the project are lost.",
+                              "Tant qu´il en est ainsi, le programme ne dépose rien dans votre dossier de données "
+                              "\"%1\" : les réglages, les projets récents, la sauvegarde et les états des composants "
+                              "qui ne peuvent pas être écrits près du programme ou du projet sont perdus.")
+                            .arg(QDir::toNativeSeparators(UserDataFolder().chopped(1)));
+        }
     }
     return ok;
 }

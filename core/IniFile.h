@@ -82,6 +82,6 @@ private:
 // the current language on failure, naming what stops the write (a folder
 // without write permission, a read-only file system ...); the old file is
 // then untouched. A folder or link of the user's data folder that others
-// can steer is named once in a session: a later write it refuses fails with
-// an empty message, which callers do not show.
+// can steer refuses every copy alike: the message also says what is not
+// kept, and showError shows it once in a session (SayOnceInSession).
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);

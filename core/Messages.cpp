@@ -4,8 +4,11 @@
 #include "core/Stream.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QStringList>
 
 #include <cstdio>
+#include <mutex>
 
 namespace {
 
@@ -25,6 +28,37 @@ public:
 };
 
 StderrMessages g_fallback;
+
+// The causes said once in a session, each with whether it was said.
+struct OnceCauses {
+    std::mutex lock;
+    QHash<QString, bool> said;
+};
+
+OnceCauses& onceCauses()
+{
+    static OnceCauses causes;
+    return causes;
+}
+
+// Whether a text may be shown: it names no cause said before. The causes it
+// names count as said from now on.
+bool sayCausesOf(const QString& text)
+{
+    OnceCauses& once = onceCauses();
+    const std::lock_guard<std::mutex> hold(once.lock);
+    QStringList named;
+    for (auto it = once.said.cbegin(); it != once.said.cend(); ++it) {
+        if (!text.contains(it.key()))
+            continue;
+        if (it.value())
+            return false;
+        named << it.key();
+    }
+    for (const QString& cause : std::as_const(named))
+        once.said[cause] = true;
+    return true;
+}
 
 } // namespace
 
@@ -48,10 +82,19 @@ int showMessage(const QString& text, Msg::Icon icon, Msg::Buttons buttons, const
 
 void showError(const QString& text, const QString& caption)
 {
-    // An empty error was said before (see writeFileAtomically).
-    if (text.isEmpty())
+    if (text.isEmpty() || !sayCausesOf(text))
         return;
     showMessage(text, Msg::Icon::Error, Msg::OkOnly, caption);
+}
+
+void SayOnceInSession(const QString& cause)
+{
+    if (cause.isEmpty())
+        return;
+    OnceCauses& once = onceCauses();
+    const std::lock_guard<std::mutex> hold(once.lock);
+    if (!once.said.contains(cause))
+        once.said.insert(cause, false);
 }
 
 void showMessageLater(const QString& text, Msg::Icon icon, const QString& caption)

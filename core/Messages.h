@@ -36,8 +36,16 @@ private:
 // caption become blanks (a title is one line).
 int showMessage(const QString& text, Msg::Icon icon = Msg::Icon::Information, Msg::Buttons buttons = Msg::OkOnly,
                 const QString& caption = {});
-// An empty text shows nothing: its cause was said before.
+// An empty text shows nothing; nor does a text that names a cause said
+// before (SayOnceInSession).
 void showError(const QString& text, const QString& caption = {});
+
+// A cause of errors that is said once in a session (a place of the user's
+// data folder that other users could steer, which refuses every file
+// alike). It counts as said once showError has shown a text that names it;
+// a text that nobody showed leaves it unsaid. Texts naming it that come
+// after are not shown.
+void SayOnceInSession(const QString& cause);
 
 // A text read from a file as a message quotes it: every character that
 // prints nothing or breaks the line (control bytes, format characters, line

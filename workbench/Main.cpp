@@ -49,6 +49,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <utility>
 
 TForm1* MainWindow = nullptr;
 
@@ -278,6 +279,9 @@ void TForm1::FormShow()
     tb_Compile->setVisible(true);
     applyOptions();
     applyWindowBounds();
+    // What the creation could not keep, now that the window shows (and
+    // before the front panel window, which stays in front of it).
+    showError(std::exchange(m_startError, QString()));
 
     // The project named on the command line.
     const QString project = CommandLineProject(m_setup.Arguments);
@@ -451,8 +455,16 @@ void TForm1::showHistory()
     if (RunTimeMode)
         return;
     QString error;
-    if (!m_settings.SaveHistory(&error) && !error.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (m_settings.SaveHistory(&error) || m_historyReported)
+        return;
+    // Reported at the first failure only, as the backup is: the list
+    // changes with every project opened. A box during the window's creation
+    // would come before any window of the program shows.
+    m_historyReported = true;
+    if (m_shown)
+        showError(error);
+    else
+        m_startError = error;
 }
 
 void TForm1::addToHistory(const QString& fileName)

@@ -439,7 +439,9 @@ private:
     // The current options as FormClose writes them.
     TMainOptions collectOptions() const;
     // The recent projects' captions "&1 " .. "&4 " + name as it is spelt;
-    // writes D1..D4 at once (not in a compiled program).
+    // writes D1..D4 at once (not in a compiled program). The first failure
+    // to write them is shown; one at the window's creation when the window
+    // shows (FormShow).
     void showHistory();
     // A project read or saved joins the recent projects (not in a compiled
     // program).
@@ -501,6 +503,8 @@ private:
     bool m_startArmed = false;
     bool m_closed = false;
     bool m_shown = false;
+    bool m_historyReported = false;  // a failure to write the recent projects was reported
+    QString m_startError;            // an error of the creation, shown by FormShow
     int m_exitCode = 0;
 
     // ---- project files, run control, board events and macro pages

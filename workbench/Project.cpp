@@ -264,8 +264,7 @@ bool TProject::SaveBoard(const QString& fileName, TPlatine& board, TDesign& desi
     if (!thrown.isEmpty())
         error = thrown;
     if (!written) {
-        // An empty error: the cause was said before.
-        if ((m_quietBackup && m_backupReported) || error.isEmpty())
+        if (m_quietBackup && m_backupReported)
             return false;
         m_backupReported = m_backupReported || m_quietBackup;
         showError(Lang3("Das Projekt \"%1\" kann nicht gespeichert werden:\n%2",

@@ -5,6 +5,7 @@
 #include "core/Iobt.h"
 #include "core/ComponentServices.h"
 #include "core/IniFile.h"
+#include "core/Messages.h"
 #include "core/PropertyDlg.h"
 #include "hardware/framework/IOInterface.h"
 
@@ -82,7 +83,9 @@ void ShowManufacturerInfo(const QString& interfaceClass, const QString& interfac
         return;
     for (int i = 0; i < TManufacturerInfo::kLinks; ++i)
         LinksIniFile->writeString(interfaceClass, linkKey(i), info.Links[size_t(i)]);
-    LinksIniFile->save();  // a failed write is ignored
+    QString error;
+    if (!LinksIniFile->save(&error))
+        showError(error);
 }
 
 void ShowManufacturerInfo(TIOInterface& iface)

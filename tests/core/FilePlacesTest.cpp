@@ -5,6 +5,7 @@
 
 #include "core/FilePlaces.h"
 #include "core/IniFile.h"
+#include "core/Messages.h"
 
 #include "tests/support/TestSupport.h"
 
@@ -15,10 +16,17 @@
 
 #include <gtest/gtest.h>
 
+#include <acl/libacl.h>
+#include <sys/acl.h>
+
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -81,6 +89,43 @@ bool setMode(const QString& path, mode_t mode)
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
+gid_t groupOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_gid : gid_t(-1);
+}
+
+// Sets a folder's access list from its text form ("u::rwx,g::rwx,...");
+// false where the file system has none.
+bool setAcl(const QString& path, const QString& text)
+{
+    const std::unique_ptr<void, int (*)(void*)> acl(::acl_from_text(text.toLatin1().constData()), &::acl_free);
+    return acl && ::acl_set_file(QFile::encodeName(path).constData(), ACL_TYPE_ACCESS,
+                                 static_cast<acl_t>(acl.get())) == 0;
+}
+
+using Members = std::optional<std::vector<uid_t>>;
+
+// Answers who is in a group in place of the system's lists, for its
+// lifetime: the members given for each group, or for every group.
+class GroupMembers {
+public:
+    explicit GroupMembers(std::map<gid_t, Members> groups)
+    {
+        SetGroupMembersLookup([groups = std::move(groups)](gid_t group) -> Members {
+            const auto it = groups.find(group);
+            return it != groups.end() ? it->second : std::nullopt;
+        });
+    }
+    explicit GroupMembers(const Members& everyGroup)
+    {
+        SetGroupMembersLookup([everyGroup](gid_t) { return everyGroup; });
+    }
+    ~GroupMembers() { SetGroupMembersLookup({}); }
+    GroupMembers(const GroupMembers&) = delete;
+    GroupMembers& operator=(const GroupMembers&) = delete;
+};
+
 } // namespace
 
 TEST(FilePlaces, TheDataFolderFollowsTheBaseDirectoryRules)
@@ -127,6 +172,7 @@ TEST(FilePlaces, TheDataFolderFollowsTheBaseDirectoryRules)
 TEST(FilePlaces, OtherUsersCannotSteerTheUsersCopies)
 {
     const bool root = ::geteuid() == 0;  // may hand files to another user
+    const GroupMembers groups(Members(std::vector<uid_t>{::geteuid(), 4242}));
     const struct {
         const char* name;
         bool needsRoot;
@@ -146,7 +192,7 @@ TEST(FilePlaces, OtherUsersCannotSteerTheUsersCopies)
                                                                 : QString();
          },
          "auch andere Benutzer dürfen darin schreiben"},
-        {"a folder on the way the group may write into", false,
+        {"a folder on the way a group with another member may write into", false,
          [](const TempExeFolder&, const QString&, const QString&, const QString& copy) {
              const QString folder = QFileInfo(copy).absolutePath();
              return QDir().mkpath(folder) && setMode(folder, 0775) ? QStringLiteral("Ordner \"%1\"").arg(folder)
@@ -202,7 +248,8 @@ TEST(FilePlaces, OtherUsersCannotSteerTheUsersCopies)
         EXPECT_FALSE(writeFileAtomically(copy, "[OPTIONS]\r\n", &error));
         EXPECT_TRUE(error.startsWith(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: ").arg(copy)))
             << error.toStdString();
-        EXPECT_TRUE(error.endsWith(where + QStringLiteral(": ") + QString::fromUtf8(c.why))) << error.toStdString();
+        EXPECT_TRUE(error.contains(where + QStringLiteral(": ") + QString::fromUtf8(c.why) + QLatin1Char('\n')))
+            << error.toStdString();
         EXPECT_EQ(readTestFile(victim), QByteArray("victim"));
         EXPECT_TRUE(QFileInfo(copy).isSymLink() || !QFileInfo::exists(copy));
         EXPECT_TRUE(QDir(exe.file(QStringLiteral("elsewhere"))).isEmpty());
@@ -274,4 +321,133 @@ TEST(FilePlaces, ACopyInAPlaceOthersCanSteerIsNotRead)
     EXPECT_EQ(ReadPlace(original), original);
     ASSERT_TRUE(setMode(exe.dataHome(), 0700));
     EXPECT_EQ(ReadPlace(original), copy);
+}
+
+// A folder its group may write into is the user's alone when the group has
+// nobody but the user in it (as the group Debian makes for each user, so
+// that folders made with umask 002 are 0775), above the data folder as in
+// it and below it. A group with anyone else in it, or whose members are not
+// known, lets others write; so does an access list that lets another user,
+// or a group not of the user alone, write. Where the place is refused the
+// copy is neither written nor read.
+TEST(FilePlaces, AFolderOfAGroupOfTheUsersOwnIsTheUsers)
+{
+    const uid_t user = ::geteuid();
+    const uid_t other = 4242;
+    const gid_t usersGroup = 4243, sharedGroup = 4244;  // named by access lists
+    enum Where { DataHome, DataFolder, Below };
+    const Members alone = std::vector<uid_t>{user};
+    const Members withOther = std::vector<uid_t>{user, other};
+    const struct {
+        const char* name;
+        Where where;
+        Members members;  // of the folder's group
+        const char* acl;  // extended entries of its access list, if any
+        bool usable;
+    } cases[] = {
+        {"the data home of a group of the user alone", DataHome, alone, nullptr, true},
+        {"the data folder of a group of the user alone", DataFolder, alone, nullptr, true},
+        {"a folder below of a group of the user alone", Below, alone, nullptr, true},
+        {"the data home of a group with another member", DataHome, withOther, nullptr, false},
+        {"the data folder of a group with another member", DataFolder, std::vector<uid_t>{other, user}, nullptr, false},
+        {"a folder below of another user's group", Below, std::vector<uid_t>{other}, nullptr, false},
+        {"a folder of a group without members", DataFolder, std::vector<uid_t>{}, nullptr, false},
+        {"a folder of a group nobody knows", DataFolder, std::nullopt, nullptr, false},
+        {"an access list that lets another user write", DataFolder, alone, "u:4242:rwx", false},
+        {"an access list that lets another user write above", DataHome, alone, "u:4242:rwx", false},
+        {"an access list that lets a group with another member write", Below, alone, "g:4244:rwx", false},
+        {"an access list that lets a group of the user alone write", Below, alone, "g:4243:rwx", true},
+        {"an access list that names the user", DataFolder, alone, "u:%1:rwx", true},
+        {"an access list that lets another user read", DataFolder, alone, "u:4242:r-x", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempExeFolder exe;
+        const QString original = exe.file(QStringLiteral("SPRACHE.INI"));
+        ASSERT_TRUE(writeTestFile(original, "beside the program"));
+        const QString copy = UserCopyOf(original);
+        ASSERT_TRUE(writeTestFile(copy, "the user's copy"));
+        const QString data = UserDataFolder().chopped(1);
+        const QString folder = c.where == DataHome     ? exe.dataHome().chopped(1)
+                               : c.where == DataFolder ? data
+                                                       : QFileInfo(copy).absolutePath();
+        if (c.acl) {
+            const QString entries = QString::fromLatin1(c.acl).arg(user);
+            if (!setAcl(folder, QStringLiteral("u::rwx,g::rwx,o::r-x,m::rwx,") + entries))
+                GTEST_SKIP() << "no access lists on this file system";
+        } else {
+            ASSERT_TRUE(setMode(folder, 0775));
+        }
+        const GroupMembers groups(
+            {{groupOf(folder), c.members}, {usersGroup, alone}, {sharedGroup, withOther}});
+        EXPECT_EQ(ReadPlace(original), c.usable ? copy : original);
+        QString error;
+        EXPECT_EQ(writeFileAtomically(copy, "written", &error), c.usable) << error.toStdString();
+        EXPECT_EQ(readTestFile(copy), c.usable ? QByteArray("written") : QByteArray("the user's copy"));
+        if (!c.usable) {
+            EXPECT_TRUE(error.contains(
+                QStringLiteral("Ordner \"%1\": auch andere Benutzer dürfen darin schreiben").arg(folder)))
+                << error.toStdString();
+        }
+    }
+}
+
+// The system's own lists: a group another user has as primary group lets
+// that user write (only root can hand a folder to it).
+TEST(FilePlaces, TheSystemsGroupsSayWhoIsInAGroup)
+{
+    const struct passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody)
+        GTEST_SKIP() << "needs root and the user nobody";
+    const TempExeFolder exe;
+    const QString copy = UserCopyOf(exe.file(QStringLiteral("Settings/QXCONF.INI")));
+    const QString data = UserDataFolder().chopped(1);
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_TRUE(::chown(QFile::encodeName(data).constData(), 0, nobody->pw_gid) == 0);
+    ASSERT_TRUE(setMode(data, 0775));
+    QString error;
+    EXPECT_FALSE(writeFileAtomically(copy, "written", &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Ordner \"%1\": auch andere Benutzer dürfen darin schreiben").arg(data)))
+        << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+// A place others can steer refuses every file alike, so it is said once
+// in a session: with the first text naming it that is shown, not the first
+// one made (a save whose error nobody shows says nothing). The box names
+// the folder and why, and says what is not kept. A place refused for
+// another cause has its own box.
+TEST(FilePlaces, APlaceOthersCanSteerIsSaidOnceWhenShown)
+{
+    const RecordingMessages messages;
+    const TempExeFolder exe;
+    ASSERT_TRUE(setMode(exe.dataHome(), 0777));
+    const QString settings = UserCopyOf(exe.file(QStringLiteral("Settings/QXCONF.INI")));
+    const QString backup = UserCopyOf(exe.file(QStringLiteral("Backup.prj")));
+    QString dropped, first, later;
+    EXPECT_FALSE(writeFileAtomically(settings, "x", &dropped));
+    EXPECT_FALSE(writeFileAtomically(backup, "x", &first));
+    EXPECT_FALSE(writeFileAtomically(settings, "x", &later));
+    showError(first);
+    showError(later);
+    ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(QLatin1Char('\n')).toStdString();
+    const QString text = messages.texts()[0];
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: Ordner \"%2\": "
+                                               "auch andere Benutzer dürfen darin schreiben\n")
+                                    .arg(backup, exe.dataHome().chopped(1))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("legt das Programm nichts in Ihrem Datenordner \"%1\" ab")
+                                  .arg(UserDataFolder().chopped(1))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Einstellungen, zuletzt geöffnete Projekte, Sicherung und Zustände")))
+        << text.toStdString();
+
+    const TempExeFolder another;
+    ASSERT_TRUE(setMode(another.dataHome(), 0777));
+    QString elsewhere;
+    EXPECT_FALSE(writeFileAtomically(UserCopyOf(another.file(QStringLiteral("Backup.prj"))), "x", &elsewhere));
+    showError(elsewhere);
+    showError(first);
+    ASSERT_EQ(messages.texts().size(), 2) << messages.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(messages.texts()[1].contains(QStringLiteral("Ordner \"%1\"").arg(another.dataHome().chopped(1))));
 }

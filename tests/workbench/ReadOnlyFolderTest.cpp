@@ -6,9 +6,11 @@
 
 #include "core/ClassRegistry.h"
 #include "core/CoreClasses.h"
+#include "core/Globals.h"
 #include "core/Schaltung.h"
 #include "tests/support/TestComponents.h"
 #include "tests/support/TestSupport.h"
+#include "tests/workbench/ProjectFixture.h"
 #include "workbench/MainSettings.h"
 #include "workbench/Project.h"
 
@@ -16,6 +18,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +150,53 @@ TEST_F(ReadOnlyFolders, ADataFolderOthersMayWriteIntoGetsNothingAndIsNamedOnce)
     EXPECT_TRUE(texts[0].contains(QStringLiteral("Ordner \"%1\": auch andere Benutzer dürfen darin schreiben")
                                       .arg(exe.dataHome().chopped(1))))
         << texts[0].toStdString();
+    QFile::setPermissions(exe.dataHome(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A main window the test starts itself, once the folders are prepared.
+class ReadOnlyProgramFolder : public ProjectTest {
+protected:
+    void SetUp() override {}
+};
+
+// A program whose folder the user cannot write, with a data folder others
+// can steer: the recent projects cannot be kept at start, which a box says
+// in the user's language once the window shows. The backup at the run's
+// start, the state file at its stop and the settings at the close are
+// refused by the same folder: nothing more is said, and nothing is written.
+TEST_F(ReadOnlyProgramFolder, APlaceOthersCanSteerIsShownOnceAtStart)
+{
+    ASSERT_TRUE(QFile::setPermissions(exe.dataHome(), QFile::Permissions(0x7777)));
+    const QString said = QStringLiteral("Ordner \"%1\": auch andere Benutzer dürfen darin schreiben")
+                             .arg(exe.dataHome().chopped(1));
+    const auto errors = [this] {
+        QStringList texts;
+        for (const auto& entry : messages.entries())
+            if (entry.icon == Msg::Icon::Error)
+                texts << entry.text;
+        return texts;
+    };
+    {
+        const ReadOnlyFolder locked(exe.path());
+        form = startWith();
+        ASSERT_EQ(errors().size(), 1) << messages.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(errors()[0].contains(said)) << errors()[0].toStdString();
+        EXPECT_TRUE(errors()[0].contains(QStringLiteral("QXCONF.INI"))) << errors()[0].toStdString();
+        buildCircuit(root());
+        QTest::keyClick(form.get(), Qt::Key_F9);
+        ASSERT_TRUE(SimulationRunning);
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+        ASSERT_FALSE(SimulationRunning);
+        messages.queueAnswer(Msg::No);  // the changes of the project are not saved
+        EXPECT_TRUE(closeWindow(*form));
+        form.reset();
+    }
+    EXPECT_EQ(errors().size(), 1) << messages.texts().join(QLatin1Char('\n')).toStdString();
+    QStringList written;
+    QDirIterator it(exe.dataHome(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        written << it.next();
+    EXPECT_TRUE(written.isEmpty()) << written.join(QLatin1Char(' ')).toStdString();
     QFile::setPermissions(exe.dataHome(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
