@@ -490,20 +490,8 @@ void TCustomComm::wake()
     [[maybe_unused]] const ssize_t n = ::write(m_wakeFd, &one, sizeof one);
 }
 
-#if defined(__SANITIZE_THREAD__)
-extern "C" void __tsan_ignore_thread_begin();
-extern "C" void __tsan_ignore_thread_end();
-#endif
-
 void TCustomComm::post(quint64 generation, quint32 mask)
 {
-    // Qt hands the queued functor to the GUI thread under a lock inside
-    // libQt6Core, which ThreadSanitizer cannot see; the event thread's
-    // writes of the functor are therefore not tracked (the GUI thread's
-    // handling of the mask still is).
-#if defined(__SANITIZE_THREAD__)
-    __tsan_ignore_thread_begin();
-#endif
     QMetaObject::invokeMethod(
         m_receiver.get(),
         [this, generation, mask] {
@@ -511,9 +499,6 @@ void TCustomComm::post(quint64 generation, quint32 mask)
                 HandleEvents(mask);
         },
         Qt::QueuedConnection);
-#if defined(__SANITIZE_THREAD__)
-    __tsan_ignore_thread_end();
-#endif
 }
 
 // The event thread: waits on the line and the wake-up descriptor and hands

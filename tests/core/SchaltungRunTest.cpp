@@ -23,6 +23,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cfenv>
 #include <random>
 
@@ -543,16 +544,19 @@ TEST_F(Run, ALongChainPreparesWithoutDeepRecursion)
     }
     auto& inv = place<TBTInverter>(board, 100, 1000);
     board.AddWire(at, QPoint(inv.Input(0).X, inv.Input(0).Y));
-    bool prepared = false;
+    // The flag is atomic: QThread::wait() joins through Qt's own lock, which
+    // ThreadSanitizer cannot see, so the flag's release and acquire carry
+    // what the thread did over to this one.
+    std::atomic<bool> prepared {false};
     QThread* thread = QThread::create([&] {
         board.PrepareSimulation();
-        prepared = true;
+        prepared.store(true, std::memory_order_release);
     });
     thread->setStackSize(256 * 1024);
     thread->start();
     thread->wait();
     delete thread;
-    ASSERT_TRUE(prepared);
+    ASSERT_TRUE(prepared.load(std::memory_order_acquire));
     EXPECT_EQ(inv.Input(0).Source, &gnd.Output(0));
     EXPECT_EQ(board.NetCount(), 2);  // the chain, and the inverter's output
 }
