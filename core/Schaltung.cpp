@@ -46,6 +46,7 @@ TPlatine::~TPlatine()
     for (const auto& o : m_objects)
         o->m_listedOn = nullptr;
     m_selection.Clear();
+    m_keptApart.clear();
     m_components.clear();
     m_named.clear();
     m_objects.clear();
@@ -560,6 +561,9 @@ void TPlatine::unlisted(TBauteil& object)
     if (object.m_listedOn != this)
         return;
     object.m_listedOn = nullptr;
+    if (!m_keptApart.empty())
+        if (auto* s = dynamic_cast<TSegment*>(&object))
+            m_keptApart.erase(s);
     if (!object.m_selected)
         return;
     m_selection.Remove(object);
@@ -570,46 +574,86 @@ void TPlatine::unlisted(TBauteil& object)
 void TPlatine::SelectAll(bool selected)
 {
     if (!selected) {
-        // Only the selected objects change, in list order (a component's
-        // stubs, which follow it, go with it).
-        for (TBauteil* o : SelectedObjects())
-            SelectObject(o, false);
+        endSelection(nullptr);
         return;
     }
     for (size_t i = 0; i < m_objects.size(); ++i)
         SelectObject(m_objects[i].get(), selected);
 }
 
-std::vector<TBauteil*> TPlatine::SelectedObjects() const
+void TPlatine::SelectOnly(TBauteil* object)
 {
-    std::vector<TBauteil*> selected;
-    const int n = m_selection.Size();
-    if (n == 0)
-        return selected;
+    endSelection(object);
+}
+
+void TPlatine::endSelection(TBauteil* kept)
+{
+    // Only the selected objects change, in list order (a component's
+    // stubs, which follow it, go with it).
+    for (TBauteil* o : SelectedObjects()) {
+        const auto* stub = dynamic_cast<const TSegment*>(o);
+        if (o != kept && !(kept && stub && stub->Component == kept))
+            SelectObject(o, false);
+    }
+    if (kept)
+        SelectObject(kept, true);
+    joinKeptApart();
+}
+
+void TPlatine::joinKeptApart()
+{
+    std::vector<TBauteil*> ended;
+    for (TSegment* s : m_keptApart)
+        if (!s->GetSelected())
+            ended.push_back(s);
+    if (ended.empty())
+        return;
+    // In list order, as the pass at the release took them.
+    const std::unordered_set<TBauteil*> wanted(ended.begin(), ended.end());
+    sortAsListed(ended, [&wanted](const TBauteil* o) { return wanted.count(const_cast<TBauteil*>(o)) != 0; });
+    std::vector<TSegment*> seeds;
+    seeds.reserve(ended.size());
+    for (TBauteil* o : ended)
+        seeds.push_back(static_cast<TSegment*>(o));
+    normalizeSeeds(seeds, false);
+}
+
+template <class Listed>
+void TPlatine::sortAsListed(std::vector<TBauteil*>& objects, Listed&& listed) const
+{
     // The index knows every listed object's place, in list order, while it
     // is not to be made anew.
-    if (!m_indexStale && size_t(n) * 16 < m_objects.size()) {
-        m_selection.AppendTo(selected);
+    if (!m_indexStale && objects.size() * 16 < m_objects.size()) {
         std::vector<std::pair<int, TBauteil*>> placed;
-        placed.reserve(selected.size());
-        for (TBauteil* o : selected) {
+        placed.reserve(objects.size());
+        for (TBauteil* o : objects) {
             const int position = m_index.PositionOf(o);
             if (position < 0)
                 break;
             placed.emplace_back(position, o);
         }
-        if (placed.size() == selected.size()) {
+        if (placed.size() == objects.size()) {
             std::sort(placed.begin(), placed.end());
             for (size_t i = 0; i < placed.size(); ++i)
-                selected[i] = placed[i].second;
-            return selected;
+                objects[i] = placed[i].second;
+            return;
         }
-        selected.clear();
     }
-    selected.reserve(size_t(n));
+    const size_t n = objects.size();
+    objects.clear();
+    objects.reserve(n);
     for (const auto& o : m_objects)
-        if (o->GetSelected())
-            selected.push_back(o.get());
+        if (listed(o.get()))
+            objects.push_back(o.get());
+}
+
+std::vector<TBauteil*> TPlatine::SelectedObjects() const
+{
+    std::vector<TBauteil*> selected;
+    if (m_selection.Size() == 0)
+        return selected;
+    m_selection.AppendTo(selected);
+    sortAsListed(selected, [](const TBauteil* o) { return o->GetSelected(); });
     return selected;
 }
 

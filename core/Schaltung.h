@@ -235,7 +235,14 @@ public:
     // these ask no walk over the list.
 
     void SelectObject(TBauteil* object, bool selected);
+    // Deselecting every object ends the selection: the wires that the
+    // passes kept apart from the selected ones they met (see
+    // NormalizeSelection) are joined with them, by a pass around those
+    // wires alone.
     void SelectAll(bool selected);
+    // The object (and its stubs) alone stays or becomes selected; the
+    // selection of every other object ends as with SelectAll.
+    void SelectOnly(TBauteil* object);
     // Any object selected (wires count).
     bool HasSelection() const;
     // The selected objects of the list (wires too), in list order. A small
@@ -284,6 +291,10 @@ public:
     void AddPinStubs(TIOBauteil& component);
     void RemovePinStubs(TIOBauteil& component);
     void NormalizeAllWires();
+    // Joins the selected wires to the wires they touch, or lets them go
+    // from them (detach). A selected and an unselected piece in line are
+    // not merged while the selection lasts: the selection stays what the
+    // user selected, and the pieces are joined when it ends (SelectAll).
     void NormalizeSelection();
     void DetachSelection();
     // Selects one dangling segment (after removing zero-length ones); false
@@ -595,6 +606,22 @@ private:
 
     // The selected objects of the list.
     TBoardSelection m_selection;
+    // Selected wires that a pass kept apart from an unselected piece in
+    // line with them, which they meet or lie on (WireNormalizer): they are
+    // joined when their selection ends.
+    std::unordered_set<TSegment*> m_keptApart;
+    // Every selected object but `kept` (and its stubs) is deselected; then
+    // the wires kept apart join the pieces they met.
+    void endSelection(TBauteil* kept);
+    void joinKeptApart();
+    // The wires kept apart that lie over the same stretch as another wire
+    // that is not.
+    std::unordered_set<const TSegment*> keptApartDoubles() const;
+    // Sorts objects of the list into list order: by the places the bounds
+    // index keeps while it is up to date and they are few, else by a walk
+    // over the list that takes every object `listed` accepts.
+    template <class Listed>
+    void sortAsListed(std::vector<TBauteil*>& objects, Listed&& listed) const;
     // A listed object was selected or deselected.
     void selectionChanged(TBauteil& object);
     // The object leaves the list: it no longer counts.

@@ -65,9 +65,22 @@ TDesign* TPlatine::PanelDesign() const
 
 void TPlatine::WriteObjects(ByteStream& stream, StreamWriter& w, bool selectedOnly, bool libraryMode)
 {
+    // A wire the selection keeps apart from another over the same stretch
+    // is written once: the file holds the wiring that opening joins as the
+    // end of the selection would.
+    std::unordered_set<const TSegment*> doubled;
+    if (!selectedOnly)
+        doubled = keptApartDoubles();
+    auto writes = [&](const TBauteil* o) {
+        if (isStub(o))
+            return false;
+        if (selectedOnly)
+            return o->GetSelected();
+        return doubled.empty() || !doubled.count(dynamic_cast<const TSegment*>(o));
+    };
     std::vector<TBauteil*> written;
     for (const auto& o : m_objects)
-        if (!isStub(o.get()) && (!selectedOnly || o->GetSelected()))
+        if (writes(o.get()))
             written.push_back(o.get());
     // What is written must read back.
     for (const TBauteil* o : written)

@@ -236,10 +236,15 @@ public:
     // Merges, then splits. A split can let pieces merge that could not
     // before (a wire crossing where they meet, which kept them apart, is
     // cut there), so the pieces are merged again, and split again, until
-    // nothing changes. Selected segments are treated like any others: a
-    // pass at the release of a move, or on opening a file (which selects
-    // all it reads), joins and cuts the selected wires as a pass with
-    // nothing selected does.
+    // nothing changes. Only pieces of one selection merge: a selected piece
+    // and an unselected one that meet stay apart (and are cut where an end
+    // of one lies on the other, as any two pieces are), so that while the
+    // selection lasts it holds exactly what the user selected and moved,
+    // and nothing that was there before. The board notes the selected
+    // pieces so kept apart; they join when the selection ends
+    // (TPlatine::SelectAll). Opening a file selects all it reads: its
+    // pieces are all of one selection, and the pass joins and cuts them as
+    // with nothing selected.
     // Then the junction marks and the pin marks (connected: set where
     // wires meet a pin, else cleared where none does), counted on what the
     // splits left: a second pass changes nothing.
@@ -250,6 +255,7 @@ public:
         }
         junctionMarks();
         pinMarks(connected);
+        noteKeptApart();
     }
 
     // NormalizeAllWires for the segments in and touching the area, where a
@@ -272,6 +278,13 @@ private:
     // A segment of the other direction passes through p (p strictly inside).
     bool crossedAt(QPoint p, bool vertical) const;
     bool canMerge(const TSegment& a, const TSegment& b) const;
+    // The board notes the segment as kept apart from a piece of the other
+    // selection (see normalize).
+    bool keptApart(const TSegment& s) const { return m_board.m_keptApart.count(const_cast<TSegment*>(&s)) != 0; }
+    // Notes anew, for the work list, the selected segments that meet an
+    // unselected one in line with them (or lie on it), and forgets the
+    // notes of the unselected ones: the pass has joined what it could.
+    void noteKeptApart();
     // Treats the first qualifying pair whose first segment is at i; false
     // when there is none.
     bool mergeFirst(size_t i);
@@ -447,8 +460,14 @@ bool WireNormalizer::crossedAt(QPoint p, bool vertical) const
 
 bool WireNormalizer::canMerge(const TSegment& a, const TSegment& b) const
 {
-    if (a.IsStub() || b.IsStub() || a.IsVertical() != b.IsVertical())
+    if (a.IsStub() || b.IsStub() || a.IsVertical() != b.IsVertical() || a.GetSelected() != b.GetSelected())
         return false;
+    // Two pieces over one stretch that were kept apart while one of them
+    // was selected (it was moved onto the other) are one wire again,
+    // whatever ends beside them. (Pieces over one stretch that both were
+    // kept apart, from a third, lay on each other before.)
+    if (a.End1 == b.End1 && a.End2 == b.End2 && keptApart(a) != keptApart(b))
+        return true;
     // The ends at the point counted on the whole board: a third segment
     // ending there keeps the two apart even when it is not in the work list.
     auto qualifies = [&] {
@@ -623,6 +642,39 @@ void WireNormalizer::normalizeIn(TPlatine& board, const TRect& area)
             n.add(s);
     n.closeArea(reach);
     n.normalize(true);
+}
+
+void WireNormalizer::noteKeptApart()
+{
+    auto& kept = m_board.m_keptApart;
+    size_t segments = 0, selected = 0;
+    for (TSegment* s : m_work) {
+        if (!s)
+            continue;
+        if (!kept.empty())
+            kept.erase(s);
+        ++segments;
+        selected += s->GetSelected();
+    }
+    // A pass over the whole board of one selection (nothing selected, or
+    // all of a file just read) keeps nothing apart.
+    if (!m_board.HasSelection() || (!m_all && (selected == 0 || selected == segments)))
+        return;
+    auto note = [&kept](TSegment& s, TSegment& t) {
+        if (&t != &s && !t.IsStub() && t.GetSelected() != s.GetSelected() && t.IsVertical() == s.IsVertical() &&
+            s.Touches(t))
+            kept.insert(s.GetSelected() ? &s : &t);
+    };
+    for (TSegment* s : m_work) {
+        if (!s || s->IsStub())
+            continue;
+        m_index.forEachCollinear(*s, [&](const WireIndex::Entry& e) { note(*s, *e.Seg); });
+        if (m_all)
+            m_all->forEachNear(s->End1, s->End2, [&](TSegment* t) {
+                if (outside(t))
+                    note(*s, *t);
+            });
+    }
 }
 
 void WireNormalizer::junctionMarks()
@@ -821,6 +873,24 @@ void TPlatine::NormalizeSelection()
 void TPlatine::DetachSelection()
 {
     normalizeSeeds(selectedSegments(), true);
+}
+
+std::unordered_set<const TSegment*> TPlatine::keptApartDoubles() const
+{
+    std::unordered_set<const TSegment*> doubles;
+    std::vector<TBauteil*> near;
+    for (const TSegment* s : m_keptApart) {
+        ObjectsIn(TRect{s->End1.x(), s->End1.y(), s->End2.x(), s->End2.y()}, near);
+        for (const TBauteil* o : near) {
+            const auto* t = dynamic_cast<const TSegment*>(o);
+            if (t && t != s && !t->IsStub() && t->End1 == s->End1 && t->End2 == s->End2 &&
+                !m_keptApart.count(const_cast<TSegment*>(t))) {
+                doubles.insert(s);
+                break;
+            }
+        }
+    }
+    return doubles;
 }
 
 void TPlatine::NormalizeAllWires()

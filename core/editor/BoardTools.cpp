@@ -302,6 +302,12 @@ void TBoardSurface::SelectAll(bool selected)
     m_editor.Board().SelectAll(selected);
 }
 
+void TBoardSurface::SelectOnly(int i)
+{
+    TPlatine& board = m_editor.Board();
+    board.SelectOnly(board.Object(i));
+}
+
 void TBoardSurface::SelectInRect(const TRect& rect)
 {
     TPlatine& board = m_editor.Board();

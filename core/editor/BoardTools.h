@@ -111,6 +111,7 @@ public:
     bool ItemSelected(int i) const override;
     void SelectItem(int i, bool selected) override;
     void SelectAll(bool selected) override;
+    void SelectOnly(int i) override;
     void SelectInRect(const TRect& rect) override;
     TRect SelectionBounds() const override;
     TRect Area() const override;

@@ -1,23 +1,28 @@
 #include "core/editor/Gestures.h"
 
+#include <algorithm>
+
 bool TSelectGesture::Press(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pixel)
 {
     const bool toggle = shift.testFlag(Qt::ShiftModifier);
-    bool hit = false;
     std::vector<int> near;
     const bool narrowed = m_surface.ItemsNear(pixel, near);
     const int count = narrowed ? int(near.size()) : m_surface.ItemCount();
+    std::vector<int> hits;
     for (int k = 0; k < count; ++k) {
         const int i = narrowed ? near[size_t(k)] : k;
-        if (!m_surface.ItemHit(i, pixel))
-            continue;
-        hit = true;
-        if (toggle)
+        if (m_surface.ItemHit(i, pixel))
+            hits.push_back(i);
+    }
+    const bool hit = !hits.empty();
+    if (toggle) {
+        for (const int i : hits)
             m_surface.SelectItem(i, !m_surface.ItemSelected(i));
-        else if (!m_surface.ItemSelected(i)) {
-            m_surface.SelectAll(false);
-            m_surface.SelectItem(i, true);
-        }
+    } else if (std::any_of(hits.begin(), hits.end(), [this](int i) { return !m_surface.ItemSelected(i); })) {
+        // Each item hit that is not selected becomes the only selection in
+        // turn, and every later one is then not selected: the last one hit
+        // is left. (Ending the selection may change the surface's items.)
+        m_surface.SelectOnly(hits.back());
     }
     if (button != Qt::LeftButton)
         return false;

@@ -36,6 +36,12 @@ public:
     virtual bool ItemSelected(int i) const = 0;
     virtual void SelectItem(int i, bool selected) = 0;
     virtual void SelectAll(bool selected) = 0;
+    // The item alone stays or becomes selected.
+    virtual void SelectOnly(int i)
+    {
+        SelectAll(false);
+        SelectItem(i, true);
+    }
     // Every pickable item that meets the rectangle becomes selected.
     virtual void SelectInRect(const TRect& rect) = 0;
 

@@ -288,6 +288,157 @@ TEST_F(Move, WiresARectangleTookAwayFromAJunctionAreJoinedAtTheRelease)
         EXPECT_EQ(s->GetSelected(), s->IsVertical()) << s->End1.x() << "," << s->End1.y();
 }
 
+// The stretches of board that the ordinary segments of one selection state
+// cover, moved by `by`: per line, the stretches of its segments joined
+// where they meet or overlap, as "x1,y1-x2,y2", sorted. A segment of zero
+// length is a point of the vertical line through it (it joins only
+// vertical segments).
+std::vector<std::string> stretches(const TPlatine& board, bool selected, QPoint by = {})
+{
+    std::map<std::pair<bool, int>, std::vector<std::pair<int, int>>> lines;
+    for (const auto& o : board.Objects()) {
+        const auto* s = dynamic_cast<const TSegment*>(o.get());
+        if (!s || s->IsStub() || s->GetSelected() != selected)
+            continue;
+        const QPoint a = s->End1 + by, b = s->End2 + by;
+        if (s->IsVertical())
+            lines[{true, a.x()}].push_back({a.y(), b.y()});
+        else
+            lines[{false, a.y()}].push_back({a.x(), b.x()});
+    }
+    std::vector<std::string> texts;
+    for (auto& [line, runs] : lines) {
+        std::sort(runs.begin(), runs.end());
+        auto text = [&, vertical = line.first, at = line.second](int from, int to) {
+            const QPoint a = vertical ? QPoint(at, from) : QPoint(from, at);
+            const QPoint b = vertical ? QPoint(at, to) : QPoint(to, at);
+            texts.push_back(std::to_string(a.x()) + "," + std::to_string(a.y()) + "-" + std::to_string(b.x()) + "," +
+                            std::to_string(b.y()));
+        };
+        int from = runs.front().first, to = runs.front().second;
+        for (const auto& [f, t] : runs) {
+            if (f > to) {
+                text(from, to);
+                from = f;
+            }
+            to = std::max(to, t);
+        }
+        text(from, to);
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+using Wires = std::vector<std::pair<QPoint, QPoint>>;
+
+// Unselected wires, in list order, as a file holds them (normalised as on
+// opening); then the one at `moved` is clicked and dragged by `by` from its
+// middle.
+void moveOneWire(TPlatine& board, const Wires& wires, size_t moved, QPoint by)
+{
+    readyToDrag(board);
+    BoardDriver drive(board);
+    for (const auto& [from, to] : wires)
+        board.AddWire(from, to);
+    board.NormalizeAllWires();
+    const TSegment* w = drive.Wires()[moved];
+    const QPoint grip = (w->End1 + w->End2) / 2;
+    drive.Click(grip);
+    drive.Drag(grip, {grip + by / 2, grip + by});
+}
+
+// A wire held at its ends by two wires, and a wire listed after it that it
+// is moved onto (down by 160): they lie on each other from 440 to 860.
+const Wires kOntoAWire = {{{440, 320}, {440, 480}}, {{880, 320}, {880, 480}}, {{440, 480}, {880, 480}},
+                          {{280, 640}, {860, 640}}};
+const std::vector<std::string> kOntoAWireJoined = {"280,640-440,640*", "440,320-440,640*", "440,640*-880,640",
+                                                   "880,320-880,640"};
+
+TEST_F(Move, AWireMovedOntoAnUnselectedOneStaysAloneSelectedUntilTheSelectionEnds)
+{
+    // A selected wire dragged onto (or against) an unselected wire in line
+    // with it. After the release the selection is the stretch that moved,
+    // and nothing more: a Delete takes that stretch and leaves the rest as
+    // it was. When the selection ends the two are joined, and a pass over
+    // the whole board finds nothing left to do.
+    struct Case {
+        const char* name;
+        Wires wires;
+        size_t moved;
+        QPoint by;
+        std::vector<std::string> selected;
+        std::vector<std::string> unselected;
+        std::vector<std::string> joined;
+    };
+    const std::vector<Case> cases = {
+        {"onto a wire listed after it, held by two wires at its ends",
+         kOntoAWire,
+         2,
+         {0, 160},
+         {"440,640-880,640"},
+         {"280,640-860,640", "440,320-440,640", "880,320-880,640"},
+         kOntoAWireJoined},
+        {"against the end of a wire listed before it",
+         {{{0, 100}, {100, 100}}, {{140, 100}, {300, 100}}},
+         1,
+         {-40, 0},
+         {"100,100-260,100"},
+         {"0,100-100,100"},
+         {"0,100-260,100"}},
+    };
+    for (const Case& c : cases) {
+        for (const bool deleting : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (deleting ? ", then deleted" : ", then deselected"));
+            TPlatine b;
+            BoardDriver drv(b);
+            moveOneWire(b, c.wires, c.moved, c.by);
+            EXPECT_EQ(stretches(b, true), c.selected);
+            EXPECT_EQ(stretches(b, false), c.unselected);
+            if (deleting) {
+                b.DeleteSelected();
+                EXPECT_EQ(stretches(b, false), c.unselected);
+                continue;
+            }
+            b.SelectAll(false);
+            EXPECT_EQ(drv.WireTexts(), c.joined);
+            b.NormalizeAllWires();
+            EXPECT_EQ(drv.WireTexts(), c.joined);
+        }
+    }
+}
+
+TEST_F(Move, AClickWhereAMovedWireLiesOnAnotherSelectsOneOfThemAlone)
+{
+    // Both wires lie under the mouse, the unselected one last: it alone
+    // becomes the selection, and the selection of the moved wire ends
+    // (which may take pieces off the list while the click is under way).
+    // The two stay apart while the new selection lasts and are joined when
+    // it ends.
+    moveOneWire(board, kOntoAWire, 2, {0, 160});
+    drive.Click({600, 640});
+    EXPECT_EQ(stretches(board, true), std::vector<std::string>{"440,640-860,640"});
+    EXPECT_EQ(stretches(board, false), (std::vector<std::string>{"280,640-880,640", "440,320-440,640",
+                                                                 "880,320-880,640"}));
+    board.SelectAll(false);
+    EXPECT_EQ(drive.WireTexts(), kOntoAWireJoined);
+}
+
+TEST_F(Move, AFileSavedWhileAMovedWireLiesOnAnotherOpensWithThemJoined)
+{
+    // Saved while the moved wire is still selected, apart from the wire it
+    // lies on: opening the file joins them as the end of the selection
+    // does. The board saved keeps its selection.
+    moveOneWire(board, kOntoAWire, 2, {0, 160});
+    const std::vector<std::string> selected = stretches(board, true);
+    const QByteArray bytes = writeBoard(board);
+    EXPECT_EQ(stretches(board, true), selected);
+    TPlatine opened;
+    readBoard(opened, bytes);
+    opened.NormalizeAllWires();
+    opened.SelectAll(false);
+    EXPECT_EQ(BoardDriver(opened).WireTexts(), kOntoAWireJoined);
+}
+
 // A random board: components close together (some overlapping), wires
 // between their pins and points of the grid, normalised as after loading.
 // The board as written before the wires were normalised (as a file that
@@ -470,10 +621,13 @@ TEST_F(Move, EveryPassDotsJunctionsAndLeavesAWholePassNothingToDo)
     // wire or of what a rectangle met, wires included, by grid steps in the
     // four directions (rubber bands lay wires to where the selection went),
     // on the diagonal and straight after a turn (the wires stay behind).
-    // After each the junction marks are those the geometry asks for, and
-    // normalising every wire, nothing selected, changes nothing: what the
-    // board's local passes left, with the selection they ran with, is what
-    // the whole pass gives.
+    // After each release the selection covers exactly the stretches that
+    // were selected before the move, moved with it: no more, no less. After
+    // each change the junction marks are those the geometry asks for; then
+    // the selection ends, and normalising every wire changes nothing: what
+    // the board's local passes left, and the join when the selection
+    // ended, is what the whole pass gives. A file saved after a release,
+    // opened, holds the wiring the end of the selection left.
     int moves = 0, banded = 0, junctions = 0, rectangles = 0;
     for (unsigned seed = 1; seed <= 120; ++seed) {
         RandomBoard r(seed);
@@ -483,8 +637,8 @@ TEST_F(Move, EveryPassDotsJunctionsAndLeavesAWholePassNothingToDo)
         auto check = [&](TPlatine& on, const char* after) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << ", after " << after);
             ASSERT_EQ(wrongMarks(on), std::vector<std::string>{});
-            const std::vector<std::string> left = wiring(on);
             on.SelectAll(false);
+            const std::vector<std::string> left = wiring(on);
             on.NormalizeAllWires();
             ASSERT_EQ(wiring(on), left);
         };
@@ -541,12 +695,22 @@ TEST_F(Move, EveryPassDotsJunctionsAndLeavesAWholePassNothingToDo)
             case 1: path = {grip + straight + QPoint(straight.y(), straight.x()), grip + straight}; break;
             default: path = {grip + straight / 2, grip + straight}; break;
             }
+            // What the selection covers, where the move takes it.
+            const std::vector<std::string> moving = stretches(b, true, path.back() - grip);
             for (const QPoint p : path)
                 drv.Move(p);
             banded += b.RubberBanding();
             drv.Up(path.back());
             ++moves;
+            ASSERT_EQ(stretches(b, true), moving) << "seed " << seed << ", move " << round;
+            // Saved while the selection lasts, the board opens as the end of
+            // the selection leaves it.
+            TPlatine opened;
+            readBoard(opened, writeBoard(b));
+            opened.NormalizeAllWires();
+            opened.SelectAll(false);
             ASSERT_NO_FATAL_FAILURE(check(b, round >= 4 ? "a rectangle's move" : "a move"));
+            ASSERT_EQ(wiring(opened), wiring(b)) << "seed " << seed << ", move " << round;
         }
         for (const auto& o : b.Objects())
             if (auto* s = dynamic_cast<TSegment*>(o.get()); s && !s->IsStub())

@@ -281,8 +281,10 @@ TEST_F(Wires, AJunctionKeepsItsDotsWhenWiresMoveAroundIt)
 {
     // Three wires meet at (200, 200); two more wires are moved away from the
     // far ends of two of them, or onto those ends, or a wire is moved along
-    // its own line, its rubber band laid over the wire it leaves. The
-    // junction keeps a dot on each of its three ends.
+    // its own line, its rubber band laid over the wire it leaves (where the
+    // moved wire stays apart from the wire it came to lie on while it is
+    // selected). When the selection ends, the junction keeps a dot on each
+    // of its three ends.
     using Wire = std::pair<QPoint, QPoint>;
     struct Case {
         const char* what;
@@ -316,6 +318,7 @@ TEST_F(Wires, AJunctionKeepsItsDotsWhenWiresMoveAroundIt)
                 if (w->End1 == from && w->End2 == to)
                     b.SelectObject(w, true);
         d.Drag(c.grip, {c.grip + c.by / 2, c.grip + c.by});
+        b.SelectAll(false);
         EXPECT_EQ(d.WireTexts(), c.expected);
     }
 }
