@@ -283,7 +283,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         // session, with what is lost, when a text naming it is first shown.
         if (steerable) {
             SayOnceInSession(reason);
-            *error += QLatin1Char('\n')
+            *error += QStringLiteral(".\n")
                       + Lang3("Solange das so ist, legt das Programm nichts in Ihrem Datenordner \"%1\" ab: "
                               "Einstellungen, zuletzt geöffnete Projekte, Sicherung und Zustände der Bauteile, "
                               "die nicht beim Programm oder beim Projekt geschrieben werden können, gehen verloren.",

@@ -248,7 +248,7 @@ TEST(FilePlaces, OtherUsersCannotSteerTheUsersCopies)
         EXPECT_FALSE(writeFileAtomically(copy, "[OPTIONS]\r\n", &error));
         EXPECT_TRUE(error.startsWith(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: ").arg(copy)))
             << error.toStdString();
-        EXPECT_TRUE(error.contains(where + QStringLiteral(": ") + QString::fromUtf8(c.why) + QLatin1Char('\n')))
+        EXPECT_TRUE(error.contains(where + QStringLiteral(": ") + QString::fromUtf8(c.why) + QStringLiteral(".\n")))
             << error.toStdString();
         EXPECT_EQ(readTestFile(victim), QByteArray("victim"));
         EXPECT_TRUE(QFileInfo(copy).isSymLink() || !QFileInfo::exists(copy));
@@ -433,7 +433,7 @@ TEST(FilePlaces, APlaceOthersCanSteerIsSaidOnceWhenShown)
     ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(QLatin1Char('\n')).toStdString();
     const QString text = messages.texts()[0];
     EXPECT_TRUE(text.startsWith(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: Ordner \"%2\": "
-                                               "auch andere Benutzer dürfen darin schreiben\n")
+                                               "auch andere Benutzer dürfen darin schreiben.\n")
                                     .arg(backup, exe.dataHome().chopped(1))))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("legt das Programm nichts in Ihrem Datenordner \"%1\" ab")
