@@ -253,8 +253,11 @@ void TBTStopUhr::LoadState(IniFile& ini, const QString& boardName)
     bool haveMs = false;
     // At most 99 hours and a day (the watch stops itself at 99 hours).
     constexpr std::int64_t kMaxMs = 100LL * 3600000;
-    const std::int64_t ms = ini.readString(section, QStringLiteral("TimeMs")).trimmed().toLongLong(&haveMs);
-    if (haveMs) {
+    const QString msText = ini.readString(section, QStringLiteral("TimeMs")).trimmed();
+    const std::int64_t ms = msText.toLongLong(&haveMs);
+    // Qt's conversion ends the number at a NUL (a damaged file): such a
+    // value is none, and the counter units are read instead.
+    if (haveMs && !msText.contains(QChar(0))) {
         const std::int64_t m = std::clamp<std::int64_t>(ms, 0, kMaxMs);
         elapsed = m / 1000 * frequency + m % 1000 * frequency / 1000;
     } else {

@@ -202,11 +202,19 @@ TEST(Stopwatch, StateKeepsMillisecondsAcrossCounterFrequencies)
     other.c.Stop();
     EXPECT_EQ(other.e.TimeText(), QStringLiteral("00:00:03:500"));
 
-    // A file without the millisecond key still reads the counter units.
-    other.bench.Ini().deleteKey("MAIN.Stp0", "TimeMs");
-    other.bench.Ini().writeBool("MAIN.Stp0", "Running", false);
-    other.bench.LoadState();
-    EXPECT_EQ(other.e.TimeText(), QStringLiteral("00:00:01:166"));
+    // A file without the millisecond key, or with one a NUL byte spoils,
+    // still reads the counter units.
+    QByteArray spoiled = ini.toBytes();
+    spoiled.replace("TimeMs=3500", QByteArray("TimeMs=35\0\0", 11));
+    for (const QByteArray& file : {spoiled, QByteArray()}) {
+        if (file.isEmpty())
+            other.bench.Ini().deleteKey("MAIN.Stp0", "TimeMs");
+        else
+            other.bench.Ini().loadBytes(file);
+        other.bench.Ini().writeBool("MAIN.Stp0", "Running", false);
+        other.bench.LoadState();
+        EXPECT_EQ(other.e.TimeText(), QStringLiteral("00:00:01:166")) << file.isEmpty();
+    }
 }
 
 TEST(Stopwatch, HighWordAndNegativeLowWordOfTheCounterUnits)
