@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace misc {
 
@@ -40,6 +41,32 @@ F lookUp(QLibrary& library, const char* name)
     return reinterpret_cast<F>(f);
 }
 
+// Every plug-in file is loaded once, by one QLibrary that the components
+// (and the dialog) using it share; the last of them to let go unloads it.
+// Two QLibrary objects of one file name share Qt's record of the library,
+// and the first unload() would unload it under the other's feet.
+std::shared_ptr<QLibrary> loadShared(const QString& fileName)
+{
+    // Never destroyed: components may outlive the static objects.
+    static auto& loaded = *new std::map<QString, std::weak_ptr<QLibrary>>;
+    if (std::shared_ptr<QLibrary> held = loaded[fileName].lock())
+        return held;
+    auto library = std::make_unique<QLibrary>(fileName);
+    if (!library->load()) {
+        loaded.erase(fileName);
+        return nullptr;
+    }
+    std::shared_ptr<QLibrary> shared(library.release(), [fileName](QLibrary* l) {
+        const auto it = loaded.find(fileName);
+        if (it != loaded.end() && it->second.expired())
+            loaded.erase(it);
+        l->unload();
+        delete l;
+    });
+    loaded[fileName] = shared;
+    return shared;
+}
+
 } // namespace
 
 PluginLibrary::PluginLibrary() = default;
@@ -51,8 +78,6 @@ PluginLibrary::~PluginLibrary()
 void PluginLibrary::Unload()
 {
     m_exports = {};
-    if (m_library)
-        m_library->unload();
     m_library.reset();
 }
 
@@ -63,17 +88,16 @@ bool PluginLibrary::Loaded() const
 
 QString PluginLibrary::Load(const QString& fileName)
 {
-    Unload();
-    if (fileName.isEmpty())
-        return fileName;
+    // The new library is held before the old one goes: loading the same
+    // file again keeps it loaded.
     QString name = fileName;
-    auto library = std::make_unique<QLibrary>(name);
-    if (!library->load() && name.endsWith(QStringLiteral(".DLL"), Qt::CaseInsensitive)) {
+    std::shared_ptr<QLibrary> library = name.isEmpty() ? nullptr : loadShared(name);
+    if (!library && name.endsWith(QStringLiteral(".DLL"), Qt::CaseInsensitive)) {
         name = name.chopped(4) + QStringLiteral(".so");
-        library->setFileName(name);
-        library->load();
+        library = loadShared(name);
     }
-    if (!library->isLoaded())
+    Unload();
+    if (!library)
         return fileName;
     m_library = std::move(library);
     QLibrary& l = *m_library;

@@ -57,7 +57,8 @@ struct PluginExports {
     Count NumInputs = nullptr, NumOutputs = nullptr;
 };
 
-// A loaded plug-in library; unloaded when destroyed.
+// A loaded plug-in library, shared with every other holder of the same
+// file; unloaded when the last holder lets go.
 class PluginLibrary {
 public:
     PluginLibrary();
@@ -79,7 +80,7 @@ public:
     QStringList ExportList() const;
 
 private:
-    std::unique_ptr<QLibrary> m_library;
+    std::shared_ptr<QLibrary> m_library;
     PluginExports m_exports;
 };
 

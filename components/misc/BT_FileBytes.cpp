@@ -147,7 +147,8 @@ TBTFileWrite::TBTFileWrite()
 void TBTFileWrite::SimStart()
 {
     MiscComponent::SimStart();
-    m_lastClock = false;
+    // The level an open clock input reads: an unwired clock never writes.
+    m_lastClock = true;
     m_lastReset = m_reset = true;
     m_reported = false;
 }

@@ -18,8 +18,11 @@
 // run; the run goes on.
 //
 // Both start every run with the reset level high, so a "/RST" low from the
-// start acts at the first edge that samples it. Stream after the TIOBauteil
-// part: String file name.
+// start acts at the first edge that samples it. The writer starts every run
+// with the clock level high, the level of an open input: an unwired clock
+// writes nothing, and a clock low in the first step is a falling edge.
+//
+// Stream after the TIOBauteil part: String file name.
 
 #include "components/misc/MiscBase.h"
 

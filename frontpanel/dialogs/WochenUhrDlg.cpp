@@ -158,6 +158,11 @@ TWochenUhr_Dlg::TWochenUhr_Dlg(bool weekly, QWidget* parent) : QDialog(parent), 
     connect(DeleteBtn, &QPushButton::clicked, this, &TWochenUhr_Dlg::DeleteBtnClick);
     connect(DeleteAllBtn, &QPushButton::clicked, this, &TWochenUhr_Dlg::DeleteAllBtnClick);
     connect(ZeitenListbox, &QListWidget::itemClicked, this, &TWochenUhr_Dlg::ZeitenListboxClick);
+    // A line selected with the keys is chosen as a clicked one is.
+    connect(ZeitenListbox, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_loading)
+            ZeitenListboxClick();
+    });
     for (QSpinBox* s : {STD, MIN, SEK})
         connect(s, &QSpinBox::valueChanged, this, &TWochenUhr_Dlg::editorChanged);
     connect(TagCombo, &QComboBox::currentIndexChanged, this, &TWochenUhr_Dlg::editorChanged);
@@ -217,6 +222,7 @@ void TWochenUhr_Dlg::showEvent(QShowEvent* event)
     m_loading = true;
     TagCombo->setCurrentIndex(0);
     m_loading = false;
+    m_chosen = false;
     RefreshList();
     QDialog::showEvent(event);
 }
@@ -267,6 +273,9 @@ void TWochenUhr_Dlg::NeuBtnClick()
     e.Selected = true;
     Times.push_back(e);
     SortSwitchingTimes(Times);
+    // The new line is shown selected, but the editor goes on making the next
+    // entry until the user chooses a line.
+    m_chosen = false;
     RefreshList();
 }
 
@@ -276,6 +285,7 @@ void TWochenUhr_Dlg::DeleteBtnClick()
     if (row >= 0 && ZeitenListbox->currentItem() && ZeitenListbox->currentItem()->isSelected())
         DeleteSwitchingTime(Times, row);
     SortSwitchingTimes(Times);
+    m_chosen = false;
     RefreshList();
 }
 
@@ -287,6 +297,7 @@ void TWochenUhr_Dlg::DeleteAllBtnClick()
     if (answer != Msg::Yes)
         return;
     Times.clear();
+    m_chosen = false;
     RefreshList();
 }
 
@@ -316,10 +327,14 @@ void TWochenUhr_Dlg::updateButtons()
 void TWochenUhr_Dlg::ZeitenListboxClick()
 {
     m_loading = true;
-    const int row = ZeitenListbox->currentRow();
+    // The list makes its first line current when it gets the focus, without
+    // selecting it: only a selected line is one the user chose.
+    const QListWidgetItem* item = ZeitenListbox->currentItem();
+    const int row = item && item->isSelected() ? ZeitenListbox->currentRow() : -1;
     for (int i = 0; i < int(Times.size()); ++i)
         Times[size_t(i)].Selected = i == row;
-    if (row >= 0 && row < int(Times.size())) {
+    m_chosen = row >= 0 && row < int(Times.size());
+    if (m_chosen) {
         const TSchaltZeit& e = Times[size_t(row)];
         if (m_weekly)
             TagCombo->setCurrentIndex(std::clamp(int(e.Weekday) - 1, 0, 6));
@@ -335,7 +350,7 @@ void TWochenUhr_Dlg::ZeitenListboxClick()
 void TWochenUhr_Dlg::editorChanged()
 {
     const int row = ZeitenListbox->currentRow();
-    if (m_loading || row < 0 || row >= int(Times.size()) || ZeitenListbox->selectedItems().isEmpty())
+    if (m_loading || !m_chosen || row < 0 || row >= int(Times.size()) || ZeitenListbox->selectedItems().isEmpty())
         return;
     for (int i = 0; i < int(Times.size()); ++i)
         Times[size_t(i)].Selected = i == row;

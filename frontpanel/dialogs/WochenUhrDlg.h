@@ -49,10 +49,13 @@ public:
     QCheckBox* cb_Editierbar;
     QGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GB_Hint;
 
-    // Adds the editor's entry, selected.
+    // Adds the editor's entry, selected; the editor changes no entry until
+    // the user chooses a line.
     void NeuBtnClick();
     void DeleteBtnClick();
     void DeleteAllBtnClick();
+    // The user chose the current line: the editor shows it and from now on
+    // writes its changes into it.
     void ZeitenListboxClick();
     void RefreshList();
     // A colour swatch was clicked: the colour dialog for it.
@@ -70,6 +73,8 @@ private:
     void paintSwatches();
     bool m_weekly;
     bool m_loading = false;
+    // The editor shows the selected line, chosen by the user, and edits it.
+    bool m_chosen = false;
     TColor m_text = clBlack;
     TColor m_background = clSilver;
 };

@@ -14,6 +14,7 @@
 #include "tests/frontpanel/ElementBytes.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -286,6 +288,50 @@ TEST(WeekTimerDialog, AddsSortedAndKeepsTheSelectionWhileEditing)
 
     d.DeleteBtn->click();
     EXPECT_EQ(d.Times.size(), 2u);
+}
+
+// Driven by keys and clicks only: the selection is never cleared in code.
+TEST(WeekTimerDialog, TheEditorChangesOnlyALineTheUserChose)
+{
+    ScopedLanguage german(0);
+    ManualClock clock;
+    ScopedClock scoped(clock);
+    TWochenUhr_Dlg d(false);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    const auto typeHour = [&](int hour) {
+        QTest::keyClick(d.STD, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.STD, QString::number(hour));
+    };
+    const auto add = [&](int hour, QRadioButton* action) {
+        typeHour(hour);
+        QTest::keyClick(action, Qt::Key_Space);
+        QTest::mouseClick(d.NeuBtn, Qt::LeftButton);
+    };
+    add(8, d.RB_Ein);
+    add(7, d.RB_Aus);
+    add(8, d.RB_Aus);
+    EXPECT_EQ(lines(d), (QStringList{"07:00:00 ausschalten", "08:00:00 ausschalten", "08:00:00 einschalten"}));
+    EXPECT_EQ(d.ZeitenListbox->currentRow(), 1);  // the line just added
+    EXPECT_TRUE(d.ZeitenListbox->currentItem()->isSelected());
+    typeHour(6);  // the next entry being made: no line changes
+    QTest::keyClick(d.RB_Ein, Qt::Key_Space);
+    EXPECT_EQ(lines(d), (QStringList{"07:00:00 ausschalten", "08:00:00 ausschalten", "08:00:00 einschalten"}));
+
+    // A line the user clicks is loaded and then edited.
+    QWidget* list = d.ZeitenListbox->viewport();
+    QTest::mouseClick(list, Qt::LeftButton, {}, d.ZeitenListbox->visualItemRect(d.ZeitenListbox->item(0)).center());
+    EXPECT_EQ(d.STD->value(), 7);
+    EXPECT_TRUE(d.RB_Aus->isChecked());
+    typeHour(9);
+    EXPECT_EQ(lines(d), (QStringList{"08:00:00 ausschalten", "08:00:00 einschalten", "09:00:00 ausschalten"}));
+    EXPECT_EQ(d.ZeitenListbox->currentRow(), 2);
+    // A line reached with the keys, likewise.
+    QTest::keyClick(d.ZeitenListbox, Qt::Key_Up);
+    EXPECT_EQ(d.STD->value(), 8);
+    EXPECT_TRUE(d.RB_Ein->isChecked());
+    QTest::keyClick(d.RB_Aus, Qt::Key_Space);
+    EXPECT_EQ(lines(d), (QStringList{"08:00:00 ausschalten", "08:00:00 ausschalten", "09:00:00 ausschalten"}));
 }
 
 TEST(WeekTimerDialog, DeleteAllAsksFirst)

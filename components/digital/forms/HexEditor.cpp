@@ -285,8 +285,20 @@ bool HexCellDelegate::eventFilter(QObject* object, QEvent* event)
             }
         }
     }
+    if (event->type() == QEvent::MouseButtonDblClick && object == m_view->m_editor.data() &&
+        static_cast<HexGridModel*>(m_view->model())->Mode() == Binary) {
+        // The editor covers the current cell: a double click on it is one on
+        // the cell.
+        if (m_view->OnDoubleClick)
+            m_view->OnDoubleClick();
+        return true;
+    }
     // While the warning is shown its box has the focus: the editor stays.
-    if (event->type() == QEvent::FocusOut && m_view->m_warning)
+    // An invalid entry stays in its editor when the focus goes elsewhere
+    // (to OK, say), so that leaving the cell or closing still warns of it.
+    if (event->type() == QEvent::FocusOut && object == m_view->m_editor.data() &&
+        (m_view->m_warning ||
+         !NormaliseCell(static_cast<HexGridModel*>(m_view->model())->Mode(), m_view->m_editor->text())))
         return true;
     return QStyledItemDelegate::eventFilter(object, event);
 }

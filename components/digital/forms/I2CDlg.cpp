@@ -98,9 +98,17 @@ void TI2C_Dlg::insertLine(int code, int at)
     ListBox1->insertItem(at, TBT_I2C_Master::ProgramLine(code));
 }
 
+int TI2C_Dlg::chosenRow() const
+{
+    // The list makes its first line current when it gets the focus, without
+    // selecting it: only a selected line is one the user chose.
+    const QListWidgetItem* item = ListBox1->currentItem();
+    return item && item->isSelected() ? ListBox1->currentRow() : -1;
+}
+
 void TI2C_Dlg::ButtonClicked(int tag)
 {
-    const int s = ListBox1->currentRow();
+    const int s = chosenRow();
     const int count = int(m_program.size());
     const auto select = [this](int row) { ListBox1->setCurrentRow(row); };
     switch (tag) {

@@ -43,6 +43,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The line the user chose (selected), or -1: commands then go at the end.
+    int chosenRow() const;
     void insertLine(int code, int at);
     int indexOf(int code) const;
     std::vector<int> m_program;

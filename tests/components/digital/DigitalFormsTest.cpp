@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -26,8 +27,10 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -38,6 +41,45 @@ void typeIntoCell(THexEditor& e, const QString& text)
 {
     ASSERT_NE(e.HexGrid->OpenEditor(), nullptr);
     e.HexGrid->OpenEditor()->setText(text);
+}
+
+// The widget under a point of the grid: the open cell editor where it
+// covers its cell, else the grid's viewport; and the point in it.
+std::pair<QWidget*, QPoint> underMouse(HexGridView& grid, QPoint at)
+{
+    QWidget* target = grid.viewport()->childAt(at);
+    if (!target)
+        target = grid.viewport();
+    return {target, target->mapFrom(grid.viewport(), at)};
+}
+
+// A click or a double click of the user on a point of the grid: press,
+// release (and press, double click, release), each sent to what is under
+// the mouse at that moment, with a turn of the event loop after each.
+void userClick(HexGridView& grid, QPoint at, bool twice = false)
+{
+    for (int n = 0; n < (twice ? 2 : 1); ++n) {
+        auto [target, p] = underMouse(grid, at);
+        QTest::mousePress(target, Qt::LeftButton, {}, p);
+        QCoreApplication::processEvents();
+        if (n == 1) {
+            std::tie(target, p) = underMouse(grid, at);
+            QTest::mouseDClick(target, Qt::LeftButton, {}, p);
+        }
+        std::tie(target, p) = underMouse(grid, at);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, p);
+        QCoreApplication::processEvents();
+    }
+}
+
+// A click on a button: press and release with a turn of the event loop
+// between, as the user's.
+void userClick(QWidget* button)
+{
+    QTest::mousePress(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
 }
 
 QStringList listLines(const TI2C_Dlg& d)
@@ -134,19 +176,55 @@ TEST(HexEditor, AnInvalidCellKeepsTheCursorAndIsDroppedAtClosing)
     EXPECT_EQ(e.Buffer[2], 0);
 }
 
+// The open cell editor covers the current cell: the double click reaches it.
 TEST(HexEditor, DoubleClickInvertsABitOfTheBinaryView)
 {
     THexEditor e;
     e.show();
+    QApplication::setActiveWindow(&e);
     e.RB_Bin->setChecked(true);
     const QModelIndex cell = e.Model().index(4, 3);
-    e.HexGrid->setCurrentIndex(cell);
-    const QPointF at = e.HexGrid->visualRect(cell).center();
-    QMouseEvent click(QEvent::MouseButtonDblClick, at, e.HexGrid->viewport()->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(e.HexGrid->viewport(), &click);
+    const QPoint at = e.HexGrid->visualRect(cell).center();
+    userClick(*e.HexGrid, at, true);  // the first click makes the cell current
+    EXPECT_EQ(e.HexGrid->currentIndex(), cell);
     EXPECT_EQ(e.Buffer[4], 0x08);
     EXPECT_EQ(e.HexGrid->OpenEditor()->text(), QStringLiteral("1"));
+    userClick(*e.HexGrid, at, true);  // both clicks on the editor
+    EXPECT_EQ(e.Buffer[4], 0x00);
+    EXPECT_EQ(e.HexGrid->OpenEditor()->text(), QStringLiteral("0"));
+}
+
+// OK clicked while the cell holds an entry: an invalid one warns as leaving
+// the cell does, and its byte keeps its value; a valid one is stored.
+TEST(HexEditor, TheEntryLeftInACellIsCheckedWhenOkIsClicked)
+{
+    ScopedLanguage english(1);
+    const struct {
+        const char* typed;
+        std::size_t warnings;
+        int byte;
+    } cases[] = {{"ZZ", 1, 0x11}, {"7f", 0, 0x7F}};
+    for (const auto& c : cases) {
+        RecordingMessages messages;
+        THexEditor e;
+        e.Buffer[2] = 0x11;
+        e.FillGrid();
+        e.show();
+        QApplication::setActiveWindow(&e);
+        userClick(*e.HexGrid, e.HexGrid->visualRect(e.Model().index(0, 2)).center());
+        QLineEdit* editor = e.HexGrid->OpenEditor();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(e.HexGrid->OpenIndex(), e.Model().index(0, 2));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        userClick(e.Button1);
+        EXPECT_EQ(e.result(), QDialog::Accepted) << c.typed;
+        EXPECT_FALSE(e.isVisible()) << c.typed;
+        ASSERT_EQ(messages.entries().size(), c.warnings) << c.typed;
+        if (c.warnings)
+            EXPECT_EQ(messages.entries()[0].text, QStringLiteral("Invalid HEX value"));
+        EXPECT_EQ(e.Buffer[2], c.byte) << c.typed;
+    }
 }
 
 TEST(HexEditor, FillLoadAndSave)
@@ -263,6 +341,26 @@ TEST(I2CDialog, BuildsTheExampleAndMovesLines)
     EXPECT_EQ(request.Loops, 7);
     EXPECT_FALSE(request.InternalClock);
     EXPECT_EQ(request.Program, d.Program());
+}
+
+// The list makes its first line current when it gets the focus, without
+// selecting it: a command clicked then goes at the end; a clicked line takes
+// it before itself.
+TEST(I2CDialog, ACommandGoesBeforeTheChosenLineElseAtTheEnd)
+{
+    using M = TBT_I2C_Master;
+    TI2C_Dlg d;
+    d.SetProgram({M::Start, M::SendWriteAddress, M::Stop});
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_EQ(QApplication::focusWidget(), d.ListBox1);
+    userClick(d.CommandButtons[M::WaitAcknowledge]);
+    EXPECT_EQ(d.Program(), (std::vector<int>{M::Start, M::SendWriteAddress, M::Stop, M::WaitAcknowledge}));
+    QTest::mouseClick(d.ListBox1->viewport(), Qt::LeftButton, {},
+                      d.ListBox1->visualItemRect(d.ListBox1->item(2)).center());
+    userClick(d.CommandButtons[M::SendDataByte]);
+    EXPECT_EQ(d.Program(),
+              (std::vector<int>{M::Start, M::SendWriteAddress, M::SendDataByte, M::Stop, M::WaitAcknowledge}));
 }
 
 TEST(MemoryCompile, AnAutoLoadedHexFileGoesBesideTheCompiledProgram)

@@ -226,6 +226,25 @@ TEST(FileWriteRun, AFileThatCannotBeWrittenLetsTheRunGoOn)
     run.Stop();
 }
 
+// An open clock input reads high from the start of a run: no edge, no byte,
+// however often the run starts.
+TEST(FileWriteRun, AnUnwiredClockWritesNothingAtAnyStart)
+{
+    TempExeFolder exe;
+    registerEngineClasses();
+    TPlatine board;
+    board.RootBoard = &board;
+    place<TBTFileWrite>(board, 500, 300);
+    TServiceList services;
+    TRunController run([&] { return &board; }, services);
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_TRUE(run.Start(true));
+        run.Loop().FastBatch();
+        run.Stop();
+    }
+    EXPECT_FALSE(QFile::exists(exe.file(QStringLiteral("Data/BYTES.TXT"))));
+}
+
 TEST(FileBytes, PinsHintStreamAndDialog)
 {
     TBTFileRead reader;

@@ -4,10 +4,16 @@
 #include "components/misc/BT_DLL.h"
 #include "components/misc/DLLDlg.h"
 #include "core/PropertyDlg.h"
+#include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "tests/components/common/KitTestSupport.h"
+#include "tests/core/EngineTestSupport.h"
 #include "tests/support/ComponentBench.h"
 #include "tests/support/TestSupport.h"
+#include "workbench/Project.h"
+#include "workbench/RunController.h"
+#include "workbench/RunLoop.h"
+#include "workbench/Services.h"
 
 #include <QFile>
 #include <QLabel>
@@ -15,6 +21,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -180,6 +188,42 @@ TEST(Plugin, DialogListsExportsAndCancelKeepsLibraryButNotConfigure)
         d.CancelButton->click();
     });
     dll.EditProperties();
+}
+
+// The same project opened again without "Neu": the new circuit is read
+// before the old one goes, and the plug-in both use stays loaded; so it does
+// when the dialog, which loads the file for its list, closes.
+TEST(Plugin, TheLibraryStaysLoadedWhileAComponentUsesIt)
+{
+    TempExeFolder exe;
+    RecordingMessages messages;
+    registerEngineClasses();
+    const QString file = exe.file(QStringLiteral("Plug.prj"));
+    {
+        TProject saved;
+        saved.RootBoard()->Insert(std::make_unique<TBTDLL>()).LoadPluginDll(kPlain);
+        ASSERT_TRUE(saved.Save(file));
+    }
+    TProject project;
+    ASSERT_TRUE(project.Load(file));
+    ASSERT_TRUE(project.Load(file));
+    TBTDLL* dll = nullptr;
+    for (const auto& o : project.RootBoard()->Objects())
+        if (auto* found = dynamic_cast<TBTDLL*>(o.get()))
+            dll = found;
+    ASSERT_NE(dll, nullptr);
+    whenModalShows<TDLLDlg>([](TDLLDlg& d) { d.CancelButton->click(); });
+    dll->EditProperties();
+
+    // Still mapped: a call would not crash.
+    Dl_info mapped{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(dll->Library().Exports().Calculate), &mapped), 0);
+    TServiceList services;
+    TRunController run([&] { return project.RootBoard(); }, services);
+    ASSERT_TRUE(run.Start(true));
+    run.Loop().FastBatch();
+    EXPECT_EQ(dll->Output(0).Value, 3.0L);
+    run.Stop();
 }
 
 } // namespace
