@@ -367,12 +367,17 @@ TMainOptions TForm1::collectOptions() const
     return o;
 }
 
-void TForm1::showFrontPanel()
+void TForm1::showFrontPanel(bool keepKeyboard)
 {
     if (!m_frontPanel)
         return;
     QWidget* w = m_frontPanel->Window();
     w->show();
+    // A window shown anew gets the keyboard from the window system: the
+    // main window takes it back, and the panel is raised after that
+    // (activating a window raises it).
+    if (keepKeyboard && isVisible())
+        activateWindow();
     w->raise();
     if (TDesign* design = m_frontPanel->ShownDesign())
         design->RefreshTransparency();

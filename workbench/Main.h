@@ -474,7 +474,10 @@ private:
     // The help context of the one selected component (wires not counted),
     // or -1 when not exactly one component is selected.
     int selectedComponentHelpContext() const;
-    void showFrontPanel();
+    // Shows the front panel window and brings it to the front. With
+    // keepKeyboard (after New and Open, commands of the main window) the
+    // main window keeps the keyboard.
+    void showFrontPanel(bool keepKeyboard = false);
     // The front panel's commands while a front panel window is set.
     void addFrontPanelCommands();
     void removeFrontPanelCommands();

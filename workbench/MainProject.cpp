@@ -276,11 +276,8 @@ void TForm1::projectLoaded(const QString& fileName, bool libraryMode)
         QGuiApplication::setApplicationDisplayName(m_frontPanel->Window()->windowTitle());
     addToHistory(fileName);
     MoveWindowsOntoScreen();
-    if (m_frontPanel && !RunTimeMode && !libraryMode) {
-        m_frontPanel->Window()->show();
-        if (TDesign* shown = m_frontPanel->ShownDesign())
-            shown->RefreshTransparency();
-    }
+    if (m_frontPanel && !RunTimeMode && !libraryMode)
+        showFrontPanel(true);
     UpdateTools();
 }
 
@@ -324,8 +321,9 @@ void TForm1::DateiNeuBtnClick()
         return;
     NewProject();
     // The new project's panel comes to the front, as at start: the menu
-    // that chose "Neu" left the main window over it.
-    showFrontPanel();
+    // that chose "Neu" left the main window over it. The main window keeps
+    // the keyboard for its next command.
+    showFrontPanel(true);
 }
 
 void TForm1::ffnen2Click()

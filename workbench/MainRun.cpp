@@ -219,6 +219,9 @@ void TForm1::runStarting()
     // The panel in run mode, editing off.
     if (TDesign* design = CurrentDesign()) {
         design->ClearSelection(-1);
+        // Numbered from the list first: an element added since the last
+        // save stays where the user put it.
+        design->NumberZOrder();
         design->RestoreZOrder();
     }
     if (m_frontPanel)

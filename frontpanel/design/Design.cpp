@@ -1293,10 +1293,26 @@ std::unique_ptr<QMenu> TPanelDesign::CreatePopupMenu()
     return menu;
 }
 
+void TPanelDesign::SelectForMenu(QPoint p, bool shift)
+{
+    const int hit = ElementAt(p);
+    if (hit >= 0 && IsSelected(&Element(hit)))
+        return;
+    if (!shift && !m_selection.empty()) {
+        ClearSelection(-1);
+        RefreshTransparency();
+    }
+    if (hit >= 0)
+        SelectElement(hit);
+}
+
 void TPanelDesign::contextMenuEvent(QContextMenuEvent* event)
 {
     if (!m_editing)
         return;
+    // A right click on a selection frame comes here too, in design pixels.
+    if (event->reason() == QContextMenuEvent::Mouse)
+        SelectForMenu(event->pos(), event->modifiers() & Qt::ShiftModifier);
     std::unique_ptr<QMenu> menu = CreatePopupMenu();
     menu->exec(event->globalPos());
 }

@@ -190,6 +190,11 @@ public:
     // Grid lines over the rectangle of w, continuing the grid around it.
     static void PaintGrid(QPainter& p, const QWidget& w);
     void SurfaceRelease();
+    // A right click at p selects as a left press does, so that the menu
+    // acts on what lies there: an unselected element replaces the
+    // selection (joins it with shift), a selected one keeps the selection
+    // as it is, empty surface clears it (unless shift is held).
+    void SelectForMenu(QPoint p, bool shift);
     bool BandShown() const { return m_bandShown; }
     // The band with its corners ordered (both edges inclusive).
     QRect Band() const;

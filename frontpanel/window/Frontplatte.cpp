@@ -382,6 +382,9 @@ void TFrontplatte::ShowDesign(TDesign* design)
     d->setEnabled(true);
     d->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     d->show();
+    // The list is the order the user left: numbered first, so that an
+    // element added since the last numbering keeps its place on top.
+    d->NumberZOrder();
     d->RestoreZOrder();
     if (d == m_root) {
         d->OnProperties = [this] { SetupBtnClick(); };

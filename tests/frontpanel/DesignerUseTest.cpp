@@ -1,13 +1,16 @@
 // The designer as a user works it: every element class resized with its
 // handles as the class allows, drags through the window system (its mouse
 // grab included) in every direction, a drag that starts on an unselected
-// element, copying the first selected element's settings to the others,
-// and the "Auto" tool bars that come back under the mouse.
+// element, copying the first selected element's settings to the others
+// (a push button among them), the right click that selects what the menu
+// acts on, and the "Auto" tool bars that come back under the mouse.
 
 #include "core/Globals.h"
 #include "core/Messages.h"
 #include "core/Translation.h"
 #include "frontpanel/design/Design.h"
+#include "frontpanel/dialogs/FP_SchalterDlg.h"
+#include "frontpanel/elements/switches/FP_Schalter.h"
 #include "frontpanel/FrontPanel.h"
 #include "frontpanel/window/Frontplatte.h"
 #include "tests/frontpanel/ElementTestSupport.h"
@@ -18,11 +21,14 @@
 #include <QCursor>
 #include <QLayout>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -235,6 +241,79 @@ TEST_F(DesignerUse, OneSelectedAsksNothing)
     design.EditSelectionProperties();
     EXPECT_EQ(only.Edits, 1);
     EXPECT_TRUE(messages.entries().empty());
+}
+
+// The menu acts on what the right click hit: an unselected element is
+// selected first, a selected one keeps the selection, empty surface means
+// the panel itself.
+TEST_F(DesignerUse, ARightClickSelectsWhatLiesUnderTheMouseForTheMenu)
+{
+    auto& a = dynamic_cast<TTestElement&>(place(TTestElement::StaticClassName(), {32, 32}));
+    auto& b = dynamic_cast<TTestElement&>(place(TTestElement::StaticClassName(), {240, 32}));
+    for (TTestElement* e : {&a, &b})
+        e->resize(96, 48);
+    int panelProperties = 0;
+    design.OnProperties = [&] { ++panelProperties; };
+    const QPoint onA = a.geometry().center(), onB = b.geometry().center(), empty(300, 300);
+    const struct {
+        const char* name;
+        std::vector<QPoint> clicked;  // before the right click, later ones with shift
+        QPoint rightClick;
+        int aEdits, bEdits, panelEdits;
+        bool asked;  // whether to copy the settings to the others
+    } cases[] = {
+        {"another element selected", {onA}, onB, 0, 1, 0, false},
+        {"nothing selected", {}, onB, 0, 1, 0, false},
+        {"on one of two selected", {onA, onB}, onB, 1, 0, 0, true},
+        {"on empty surface", {onA}, empty, 0, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        a.Edits = b.Edits = panelProperties = 0;
+        messages.clear();
+        for (size_t k = 0; k < c.clicked.size(); ++k) {
+            const Qt::KeyboardModifiers mods = k > 0 ? Qt::ShiftModifier : Qt::NoModifier;
+            driver.Press(c.clicked[k], mods);
+            driver.Release(c.clicked[k], mods);
+        }
+        ASSERT_EQ(design.SelectionCount(), int(c.clicked.size()));
+        if (c.asked)
+            messages.queueAnswer(Msg::No);
+        driver.RightClick(c.rightClick, QStringLiteral("Eigenschaften..."));
+        EXPECT_EQ(a.Edits, c.aEdits);
+        EXPECT_EQ(b.Edits, c.bEdits);
+        EXPECT_EQ(panelProperties, c.panelEdits);
+        EXPECT_EQ(messages.entries().size(), c.asked ? 1u : 0u);
+        design.ClearSelection();
+    }
+}
+
+// A push button is on only while held: a switch's settings with "Default"
+// ON, copied to it, leave it released in edit mode and at the next start.
+TEST_F(DesignerUse, APushButtonTakingASwitchsSettingsStaysReleased)
+{
+    auto& onOff = dynamic_cast<TSchalter&>(place(TSchalter::StaticClassName(), {32, 32}));
+    auto& push = dynamic_cast<TSchalter&>(place(TSchalter::StaticClassName(), {240, 32}));
+    push.SetTaster(true);
+    driver.Press(onOff.geometry().center());
+    driver.Release(onOff.geometry().center());
+    driver.Press(push.geometry().center(), Qt::ShiftModifier);
+    driver.Release(push.geometry().center(), Qt::ShiftModifier);
+    ASSERT_EQ(design.SelectionCount(), 2);
+    whenModalShows<TSchalterDlg>([](TSchalterDlg& d) {
+        d.RB_DefOn->setChecked(true);
+        d.Button1->click();
+    });
+    messages.queueAnswer(Msg::Yes);
+    driver.RightClick(onOff.geometry().center(), QStringLiteral("Eigenschaften..."));
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_TRUE(onOff.GetEingeschaltet());
+    EXPECT_FALSE(push.GetEingeschaltet());
+    EXPECT_FALSE(push.DefaultState);
+    // What a start without saved states does.
+    design.ResetToDefault();
+    EXPECT_TRUE(onOff.GetEingeschaltet());
+    EXPECT_FALSE(push.GetEingeschaltet());
 }
 
 // The front panel window with its tool bars set to "Auto".

@@ -3,13 +3,21 @@
 // and plays mouse sequences in the design's pixels. Each event goes, as a
 // real mouse event, to the widget under the point (a selection frame or the
 // surface); from a press to its release every event goes to the widget
-// pressed, as with a grabbed mouse.
+// pressed, as with a grabbed mouse. A right click opens the design's menu
+// and chooses one of its items.
 
 #include "frontpanel/design/Design.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
 
 class PanelDriver {
 public:
@@ -65,6 +73,48 @@ public:
         send(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::NoModifier);
         m_buttons = Qt::NoButton;
         send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoModifier);
+        m_grab = nullptr;
+    }
+
+    // A right click as the window system delivers it: the press, then the
+    // context menu event to the widget pressed. In the menu that opens the
+    // item of that caption is chosen (it must be there and enabled); with
+    // no caption the menu is closed again.
+    void RightClick(QPoint at, const QString& item = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        m_grab = target(at);
+        m_buttons = Qt::RightButton;
+        send(QEvent::MouseButtonPress, at, Qt::RightButton, mods);
+        bool shown = false;
+        QTimer choose;
+        choose.setSingleShot(true);
+        QObject::connect(&choose, &QTimer::timeout, [&shown, item] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            shown = true;
+            QAction* chosen = nullptr;
+            for (QAction* a : menu->actions())
+                if (!item.isEmpty() && a->text() == item)
+                    chosen = a;
+            if (!chosen || !chosen->isEnabled()) {
+                if (!item.isEmpty())
+                    ADD_FAILURE() << "no enabled menu item " << item.toStdString();
+                menu->close();
+                return;
+            }
+            menu->setActiveAction(chosen);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(menu, &enter);
+        });
+        choose.start(0);
+        QWidget* to = m_grab ? m_grab.data() : target(at);
+        const QPoint local = to->mapFrom(&m_design, at);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, local, to->mapToGlobal(local), mods);
+        QApplication::sendEvent(to, &menuEvent);
+        if (!shown)
+            ADD_FAILURE() << "no menu opened";
+        m_buttons = Qt::NoButton;
         m_grab = nullptr;
     }
 

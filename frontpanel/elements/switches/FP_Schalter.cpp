@@ -414,7 +414,9 @@ void TSchalter::ReadFromStream(StreamReader& r, int fileVersion)
     const auto farbe = TFarbe(ReadByteCode(r, blau, Lang3("Schalterfarbe", "switch colour", "couleur d´interrupteur")));
     const auto typ =
         TSchalterTyp(ReadByteCode(r, Drucktaster, Lang3("Schaltertyp", "switch type", "type d´interrupteur")));
-    DefaultState = r.readBoolean();
+    // A push button is on only while held: it starts released, whatever
+    // the settings it takes (a switch's copied to it, or a stored ON).
+    DefaultState = r.readBoolean() && !m_taster;
     m_farbe = farbe;
     SetTyp(typ);
     SetEingeschaltet(DefaultState);

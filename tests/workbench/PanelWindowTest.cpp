@@ -1,0 +1,185 @@
+// The front panel window beside the main window, worked as a user works
+// them: an element added to the panel since the last save stays on top
+// wherever the panel is shown again, and after New or Open the panel comes
+// to the front while the main window keeps its keys.
+
+#include "tests/workbench/ProjectFixture.h"
+
+#include "app/Families.h"
+#include "core/FrontPanelSeam.h"
+#include "core/PropertyDlg.h"
+#include "frontpanel/design/Design.h"
+#include "frontpanel/window/Frontplatte.h"
+#include "tests/support/PanelTestSupport.h"
+#include "tests/support/RegistryScope.h"
+#include "tests/workbench/WindowControl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Confirms every properties dialog as it stands.
+class ConfirmProperties final : public PropertyDialogPresenter {
+public:
+    ConfirmProperties() { TDefault_Dlg::SetPresenter(this); }
+    ~ConfirmProperties() override { TDefault_Dlg::SetPresenter(nullptr); }
+    int Present(TDefault_Dlg&) override
+    {
+        ++shown;
+        return mrOk;
+    }
+    int shown = 0;
+};
+
+class PanelWindow : public ProjectTest {
+protected:
+    void SetUp() override
+    {
+        // The program's classes, the front panel's designs among them, before
+        // the main window makes its project.
+        RegisterProgramClasses();
+        ProjectTest::SetUp();
+        form->SetFrontPanel(&panel);
+        SetFrontPanelWindow(&panel);
+        // The panel beside the main window, which has the keyboard.
+        panel.show();
+        QApplication::setActiveWindow(form.get());
+    }
+    void TearDown() override
+    {
+        ProjectTest::TearDown();
+        SetFrontPanelWindow(nullptr);
+        SetDesignFactory({});
+    }
+
+    TPanelDesign& design() const { return dynamic_cast<TPanelDesign&>(*form->RootDesign()); }
+    // A main window's menu item clicked.
+    void menu(const char* item) { windowControl<QAction>(*form, item)->trigger(); }
+    // Ctrl with the key, typed into whichever window has the keyboard.
+    static void ctrlKey(Qt::Key key)
+    {
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_NE(to, nullptr);
+        QTest::keyClick(to, key, Qt::ControlModifier);
+        // The event loop turns before the user's next key.
+        QCoreApplication::processEvents();
+    }
+    // The last element of the class in the root design's paint order.
+    QWidget* element(const char* className) const
+    {
+        QWidget* found = nullptr;
+        for (int i = 0; i < design().ElementCount(); ++i)
+            if (design().Element(i).ClassName() == QLatin1String(className))
+                found = dynamic_cast<QWidget*>(&design().Element(i));
+        return found;
+    }
+    // The text lies over the shape, in the design's list and on the screen.
+    ::testing::AssertionResult textOverShape() const
+    {
+        QWidget* text = element("TBeschriftung");
+        QWidget* shape = element("TFlaeche");
+        if (!text || !shape)
+            return ::testing::AssertionFailure() << "text or shape missing";
+        const int textIndex = design().IndexOfElement(dynamic_cast<TFP_Element*>(text));
+        const int shapeIndex = design().IndexOfElement(dynamic_cast<TFP_Element*>(shape));
+        const QObjectList& stack = design().children();
+        if (textIndex < shapeIndex || stack.indexOf(text) < stack.indexOf(shape))
+            return ::testing::AssertionFailure() << "the text lies behind the shape";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The program's classes are registered for this test only: from before
+    // SetUp registers them until the main window and the panel are gone.
+    RegistryScope registries;
+    TFrontplatte panel;
+};
+
+// New, a shape, Ctrl+S, a text on the shape: wherever the panel is shown
+// again afterwards the text stays over the shape.
+TEST_F(PanelWindow, AnElementAddedSinceTheLastSaveStaysOnTop)
+{
+    const QString file = exe.file(QStringLiteral("Tafel.prj"));
+    ConfirmProperties properties;
+    const struct {
+        const char* name;
+        std::function<void()> showAgain;
+    } cases[] = {
+        {"run start and stop",
+         [&] {
+             form->StartByKey();
+             ASSERT_TRUE(SimulationRunning);
+             EXPECT_TRUE(textOverShape()) << "running";
+             form->StopByKey();
+         }},
+        {"save and open again",
+         [&] {
+             menu("Speichern1");
+             EXPECT_TRUE(textOverShape()) << "saved";
+             fileAnswers = {file};
+             menu("ffnen2");
+             ASSERT_TRUE(fileAnswers.isEmpty());
+         }},
+        {"panel properties confirmed",
+         [&] {
+             menu("Eigenschaften1");
+             EXPECT_EQ(properties.shown, 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        properties.shown = 0;
+        menu("DateiNeuBtn");
+        PanelDriver driver(design());
+        driver.RightClick({250, 150}, QStringLiteral("Neue Fläche"));
+        fileAnswers = {file};
+        menu("Speichern1");
+        ASSERT_TRUE(fileAnswers.isEmpty());
+        QWidget* shape = element("TFlaeche");
+        ASSERT_NE(shape, nullptr);
+        driver.RightClick(shape->geometry().center(), QStringLiteral("Neuer Text"));
+        ASSERT_TRUE(textOverShape()) << "added";
+        c.showAgain();
+        EXPECT_TRUE(textOverShape());
+    }
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The panel comes to the front after New and Open, and the main window's
+// shortcuts work on at once: Ctrl+L asks for a project to open.
+TEST_F(PanelWindow, AfterNewOrOpenTheMainWindowKeepsItsKeys)
+{
+    const QString file = exe.file(QStringLiteral("Tafel.prj"));
+    fileAnswers = {file};
+    menu("Speichern1");
+    ASSERT_TRUE(QFile::exists(file));
+    const struct {
+        const char* name;
+        Qt::Key key;
+        QStringList answers;
+    } cases[] = {
+        {"New", Qt::Key_N, {}},
+        {"Open", Qt::Key_L, {file}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(QApplication::activeWindow(), form.get());
+        fileAnswers = c.answers;
+        ctrlKey(c.key);
+        ASSERT_TRUE(fileAnswers.isEmpty());
+        EXPECT_TRUE(panel.isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), form.get());
+        asked.clear();
+        ctrlKey(Qt::Key_L);  // the open dialog, cancelled
+        EXPECT_EQ(asked.size(), 1u);
+    }
+}
+
+} // namespace
