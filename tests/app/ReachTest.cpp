@@ -243,7 +243,9 @@ TEST_F(Reach, EveryBoardObjectsDialogOpensFromThePopupADoubleClickAndTheConfigur
     EXPECT_TRUE(findings.empty()) << findings.join(QLatin1Char('\n')).toStdString();
     EXPECT_GT(withDialog, 100);
     EXPECT_GT(without, 0);
-    std::cout << "[ reach    ] board classes with a dialog: " << withDialog << ", without: " << without << "\n";
+    std::cout << "[ reach    ] board object and hardware interface classes with a dialog: " << withDialog
+              << ", without: " << without << " (hardware interfaces: "
+              << HardwareInterfaceClasses().AvailableNames().size() << ")\n";
 }
 
 TEST_F(Reach, EveryPanelElementsDialogOpensFromThePopupAndADoubleClick)
