@@ -46,9 +46,10 @@
 
 namespace {
 
-// Every dialog opened while it lives (and every message), each noted by what identifies it and
-// closed at once as by Cancel: the generic property window through its
-// presenter, a class's own window when it is the modal one.
+// Every dialog opened while it lives (and every message), each noted by
+// what identifies it and closed at once as by Cancel: the generic property
+// window through its presenter, a class's own window when it is the modal
+// one.
 class DialogWatch final : public PropertyDialogPresenter {
 public:
     DialogWatch()
@@ -87,7 +88,6 @@ public:
     }
 
     RecordingMessages* messages = nullptr;
-
     QStringList opened;
 
 private:
