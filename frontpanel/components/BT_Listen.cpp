@@ -38,6 +38,7 @@ TBTAuswahlliste::TBTAuswahlliste()
 {
     SetFPElementClass(QStringLiteral("TAuswahlliste"));
     SetTypePrefix(QStringLiteral("LI"));
+    HasDialog = true;
     HelpContext = 18125;
     SetOutputCount(5);
     NameOutputs();

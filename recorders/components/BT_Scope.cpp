@@ -141,8 +141,10 @@ void TBT_Scope::Calculate()
         } else if (t >= 2 && t <= 4) {
             const Extended v = t == 2 ? a : t == 3 ? b : GetInputValue(2);
             const Extended threshold = w->Triggervoltage();
-            start = w->TriggerPositiv() ? v >= threshold && m_lastTrigger < threshold
-                                        : v <= threshold && m_lastTrigger >= threshold;
+            // Quiet comparisons: the first step has no value before it (NaN),
+            // which is no crossing and no fault of the step.
+            start = w->TriggerPositiv() ? std::isgreaterequal(v, threshold) && std::isless(m_lastTrigger, threshold)
+                                        : std::islessequal(v, threshold) && std::isgreaterequal(m_lastTrigger, threshold);
             m_lastTrigger = v;
         }
     }
