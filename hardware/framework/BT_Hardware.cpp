@@ -2,6 +2,7 @@
 
 #include "hardware/framework/Comm.h"
 #include "hardware/framework/IOInterface.h"
+#include "hardware/framework/NT40.h"
 
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
@@ -272,6 +273,7 @@ void TBTHardware::PrepareRun(TRunContext& run)
 {
     if (!m_interface)
         return;
+    SharePortAccessNotice(run);
     m_interface->OnIdle = run.IdleStep();
     for (const auto& s : m_interface->SubPorts)
         s->OnIdle = run.IdleStep();
