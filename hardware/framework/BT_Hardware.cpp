@@ -259,8 +259,15 @@ void TBTHardware::reportFault(const QString& message)
 void TBTHardware::SimStart()
 {
     m_faultReported = false;
-    if (m_interface)
+    if (!m_interface)
+        return;
+    // A line that fails at the start ends the start: its fault, in the
+    // user's language and naming the device, is the one thing the user reads.
+    try {
         m_interface->SimStart();
+    } catch (const ECommError& e) {
+        throw MessageError(GetName() + QStringLiteral(": ") + e.UserText());
+    }
 }
 
 void TBTHardware::SimStop()
