@@ -75,7 +75,10 @@ bool TRunController::Start(bool fast)
     MeasuredStepRate = 0;
 
     call(Starting);
+    // The rate counts every step of the root board, also those a waiting
+    // device runs inside a step.
     board->StepCounter = 0;
+    m_loop->StepCounter = &board->StepCounter;
     SimulationRunning = true;
     m_running = board;
     call(Started);
@@ -87,6 +90,7 @@ bool TRunController::Start(bool fast)
 void TRunController::Stop()
 {
     m_loop->Stop();
+    m_loop->StepCounter = nullptr;
     if (!SimulationRunning)
         return;
     SimulationRunning = false;

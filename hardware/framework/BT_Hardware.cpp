@@ -2,6 +2,7 @@
 
 #include "hardware/framework/Comm.h"
 #include "hardware/framework/IOInterface.h"
+#include "hardware/framework/NT40.h"
 
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
@@ -258,8 +259,15 @@ void TBTHardware::reportFault(const QString& message)
 void TBTHardware::SimStart()
 {
     m_faultReported = false;
-    if (m_interface)
+    if (!m_interface)
+        return;
+    // A line that fails at the start ends the start: its fault, in the
+    // user's language and naming the device, is the one thing the user reads.
+    try {
         m_interface->SimStart();
+    } catch (const ECommError& e) {
+        throw MessageError(GetName() + QStringLiteral(": ") + e.UserText());
+    }
 }
 
 void TBTHardware::SimStop()
@@ -272,6 +280,7 @@ void TBTHardware::PrepareRun(TRunContext& run)
 {
     if (!m_interface)
         return;
+    SharePortAccessNotice(run);
     m_interface->OnIdle = run.IdleStep();
     for (const auto& s : m_interface->SubPorts)
         s->OnIdle = run.IdleStep();

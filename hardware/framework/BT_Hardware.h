@@ -9,7 +9,9 @@
 // A step: every input's level (an open input drives 5.0) into the
 // interface's output pins, one transfer (MachEsJetzt), the interface's input
 // pins to the outputs. A transfer that throws leaves the outputs as they
-// were; the fault is reported once per run and the run goes on. The step
+// were; the fault is reported once per run and the run goes on. A serial
+// line's fault at the interface's start fails the start with the fault's
+// text in the user's language, naming the device. The step
 // allocates nothing and searches no name (a pin knows whether it carries
 // text from its name).
 //

@@ -153,10 +153,16 @@ void TIOInterface::readFromStream(StreamReader& r)
 
 void TIOInterface::SimStart()
 {
-    // The results are the driver's business (RequestPortAccess tells it).
-    NT40().OpenDevice();
-    RequestPortAccess();
-    NT40().ActivateIOPM();
+    // A driver that asked for ports and did not get them runs on with
+    // ports that read 0 and take nothing; the user is told which device
+    // and which address.
+    TNT40& access = NT40();
+    access.OpenDevice();
+    const quint64 asked = access.RangesAsked();
+    const int requested = RequestPortAccess();
+    const quint32 activated = access.ActivateIOPM();
+    if (access.RangesAsked() != asked && (requested != 0 || activated != 0))
+        NoticeNoPortAccess(Name, access.LastRangeFirst());
     Active = true;
     for (const auto& s : SubPorts)
         s->SimStart();

@@ -69,7 +69,9 @@ public:
     // pin naming a sub-port or pin that is not there raises StreamError.
     void readFromStream(StreamReader& reader) override;
     // The port-I/O device is opened and the ports are asked for
-    // (RequestPortAccess), then active, then SimStart of every sub-port.
+    // (RequestPortAccess; ports asked for and not granted are told to the
+    // user, NoticeNoPortAccess), then active, then SimStart of every
+    // sub-port.
     void SimStart() override;
     // Inactive, SimStop of every sub-port.
     void SimStop() override;

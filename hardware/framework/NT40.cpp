@@ -2,8 +2,15 @@
 
 #include "core/AppServices.h"
 #include "core/Globals.h"
+#include "core/Helpers.h"
+#include "core/Messages.h"
+#include "core/RunContext.h"
+
+#include <QCoreApplication>
+#include <QStringList>
 
 #include <cerrno>
+#include <memory>
 
 namespace {
 
@@ -137,6 +144,8 @@ quint32 TNT40::ActivateIOPM()
 
 quint32 TNT40::SetPortRange(quint16 first, quint16 last, bool allow)
 {
+    ++m_rangesAsked;
+    m_lastRangeFirst = first;
     if (last < first)
         return 0;
     quint32 result = 0;
@@ -169,4 +178,94 @@ TNT40& NT40()
 void InstallNT40(TNT40* service)
 {
     g_installed = service;
+}
+
+namespace {
+
+QString portAccessCaption()
+{
+    return Lang3("Portzugriff", "Port access", "Accès aux ports");
+}
+
+QString portAccessText(const QStringList& devices)
+{
+    return Lang3("Kein Zugriff auf die Ports von:\n%1\n\nDer Zugriff auf Ports braucht Root-Rechte oder die "
+                 "Fähigkeit CAP_SYS_RAWIO. Bis dahin bekommen diese Geräte nichts und liefern 0.",
+                 "No access to the ports of:\n%1\n\nPort access needs root or the CAP_SYS_RAWIO capability. "
+                 "Until then these devices get nothing and give 0.",
+                 "Pas d'accès aux ports de :\n%1\n\nL'accès aux ports exige les droits root ou la capacité "
+                 "CAP_SYS_RAWIO. D'ici là, ces périphériques ne reçoivent rien et donnent 0.")
+        .arg(devices.join(QLatin1Char('\n')));
+}
+
+// The devices of one box; the box lists those added until it is shown.
+struct TPortAccessBox {
+    QStringList Devices;
+    bool Shown = false;
+};
+
+std::shared_ptr<TPortAccessBox> postBox(const QString& device)
+{
+    auto box = std::make_shared<TPortAccessBox>();
+    box->Devices << device;
+    const auto show = [box] {
+        box->Shown = true;
+        showMessage(portAccessText(box->Devices), Msg::Icon::Warning, Msg::OkOnly, portAccessCaption());
+    };
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
+    else
+        show();
+    return box;
+}
+
+// The devices said in one run: every driver starts before the event loop
+// turns, so the one box of the run names them all.
+class TPortAccessNotice {
+public:
+    TPortAccessNotice() : m_previous(s_current) { s_current = this; }
+    ~TPortAccessNotice()
+    {
+        if (s_current == this)
+            s_current = m_previous;
+    }
+    TPortAccessNotice(const TPortAccessNotice&) = delete;
+    TPortAccessNotice& operator=(const TPortAccessNotice&) = delete;
+
+    static TPortAccessNotice* Current() { return s_current; }
+
+    void Add(const QString& device)
+    {
+        if (m_said.contains(device))
+            return;
+        m_said << device;
+        if (m_box && !m_box->Shown)
+            m_box->Devices << device;
+        else
+            m_box = postBox(device);
+    }
+
+private:
+    static inline TPortAccessNotice* s_current = nullptr;
+    TPortAccessNotice* m_previous;
+    QStringList m_said;
+    std::shared_ptr<TPortAccessBox> m_box;
+};
+
+}  // namespace
+
+void SharePortAccessNotice(TRunContext& run)
+{
+    run.Shared<TPortAccessNotice>(QStringLiteral("port access notice"),
+                                  [] { return std::make_unique<TPortAccessNotice>(); });
+}
+
+void NoticeNoPortAccess(const QString& device, quint16 address)
+{
+    const QString line = Lang3("%1, Adresse %2h", "%1, address %2h", "%1, adresse %2h").arg(device, HexWord(address));
+    if (TPortAccessNotice* notice = TPortAccessNotice::Current()) {
+        notice->Add(line);
+        return;
+    }
+    postBox(line);
 }

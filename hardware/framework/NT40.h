@@ -104,6 +104,10 @@ public:
     // read once and written once however many of its ports change. 0 at
     // once when last < first; else the first failing code, or 0.
     quint32 SetPortRange(quint16 first, quint16 last, bool allow);
+    // Calls of SetPortRange so far and the first port of the last one: what
+    // a driver asked for at its start.
+    quint64 RangesAsked() const { return m_rangesAsked; }
+    quint16 LastRangeFirst() const { return m_lastRangeFirst; }
 
     const QString ProgramFolder;
     QString DriverFolder;
@@ -116,9 +120,20 @@ private:
     std::unique_ptr<TIopmDriver> m_driver;
     bool m_scmOpen = false;
     bool m_deviceOpen = false;
+    quint64 m_rangesAsked = 0;
+    quint16 m_lastRangeFirst = 0;
 };
 
 // The program's one permission service (made on first use with ExeFolder);
 // tests may install another (nullptr: the program's again).
 TNT40& NT40();
 void InstallNT40(TNT40* service);
+
+// A run whose drivers get no port access says so once, in one box naming
+// every card or display and its address, shown from the event loop. The
+// run's notice is shared through the run context (the run frees it when it
+// stops); without one each refusal gets its own box.
+class TRunContext;
+void SharePortAccessNotice(TRunContext& run);
+// The device (its name) at the address got none of its ports.
+void NoticeNoPortAccess(const QString& device, quint16 address);

@@ -9,6 +9,7 @@
 #include "core/FloatGuard.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/RunContext.h"
 #include "core/Schaltung.h"
 #include "core/ui/HintBox.h"
 #include "core/ui/PlatineView.h"
@@ -217,17 +218,31 @@ public:
         *Log << QStringLiteral("component start");
     }
     void SimStop() override { *Log << QStringLiteral("component stop"); }
+    void PrepareRun(TRunContext& run) override { m_idle = run.IdleStep(); }
     void Calculate() override
     {
         ++Steps;
         if (Raise)
             Raise();
+        // A device that waits runs the board's steps meanwhile.
+        if (WaitSteps > 0 && !m_waiting && m_idle) {
+            m_waiting = true;
+            for (int i = 0; i < WaitSteps; ++i)
+                m_idle();
+            m_waiting = false;
+        }
     }
     QStringList* Log = nullptr;
     bool FailStart = false;
     int Steps = 0;
+    // Steps of the board run inside each step, as a waiting device's.
+    int WaitSteps = 0;
     // Arithmetic of the step that may raise a floating-point fault.
     void (*Raise)() = nullptr;
+
+private:
+    std::function<void()> m_idle;
+    bool m_waiting = false;
 };
 
 class TRunLogService final : public TWorkbenchService {
@@ -305,6 +320,27 @@ TEST_F(RunControllerTest, StartAndStopKeepTheirOrder)
     run.Stop();
     EXPECT_TRUE(log.isEmpty());
     EXPECT_TRUE(messages.entries().empty());
+}
+
+TEST_F(RunControllerTest, TheRateCountsTheStepsAWaitingDeviceRuns)
+{
+    component->WaitSteps = 4;
+    ASSERT_TRUE(run.Start(true));
+    run.Loop().FastBatch();
+    // 17 steps of the loop, each with 4 more inside it.
+    EXPECT_EQ(component->Steps, 5 * TRunLoop::kStepsPerBatch);
+    std::vector<std::uint32_t> rates;
+    run.Loop().OnRate = [&rates](std::uint32_t r) { rates.push_back(r); };
+    for (int i = 0; i < TRunLoop::kTicksPerRate; ++i)
+        run.Loop().DisplayTick();
+    EXPECT_EQ(rates, std::vector<std::uint32_t>{5 * TRunLoop::kStepsPerBatch});
+    EXPECT_EQ(MeasuredStepRate, 5 * TRunLoop::kStepsPerBatch);
+    // The next second counts from 0.
+    run.Loop().FastBatch();
+    for (int i = 0; i < TRunLoop::kTicksPerRate; ++i)
+        run.Loop().DisplayTick();
+    EXPECT_EQ(rates.back(), 5u * TRunLoop::kStepsPerBatch);
+    run.Stop();
 }
 
 TEST_F(RunControllerTest, AFloatingPointFaultEndsSteppingWithItsMessage)

@@ -118,8 +118,8 @@ bool TQXServer::IsListening() const
 void TQXServer::SetActive(bool on)
 {
     if (on) {
-        if (!m_server->isListening())
-            m_server->listen(QHostAddress::Any, quint16(m_port));
+        if (!m_server->isListening() && !m_server->listen(QHostAddress::Any, quint16(m_port)))
+            reportNotListening();
         return;
     }
     m_server->close();
@@ -129,6 +129,42 @@ void TQXServer::SetActive(bool on)
         c.Socket->deleteLater();
     }
     m_connections.clear();
+}
+
+void TQXServer::AddBlock(const QString& name)
+{
+    if (!m_blocks.contains(name))
+        m_blocks << name;
+}
+
+void TQXServer::reportNotListening()
+{
+    if (m_bindReported)
+        return;
+    m_bindReported = true;
+    const bool inUse = m_server->serverError() == QAbstractSocket::AddressInUseError;
+    // Shown from the event loop, never from inside the start of the run; the
+    // blocks are those of the run by then.
+    QMetaObject::invokeMethod(
+        this,
+        [this, inUse] {
+            const QString blocks = m_blocks.join(QStringLiteral(", "));
+            const QString text =
+                inUse ? Lang3("TCP-Server %1: Port %2 ist schon belegt (von einem anderen Programm). Der Server "
+                              "nimmt keine Verbindung an, CN bleibt 0.",
+                              "TCP server %1: port %2 is in use (by another program). The server takes no "
+                              "connection, CN stays 0.",
+                              "Serveur TCP %1 : le port %2 est déjà occupé (par un autre programme). Le serveur "
+                              "n'accepte aucune connexion, CN reste à 0.")
+                      : Lang3("TCP-Server %1: Port %2 lässt sich nicht öffnen. Der Server nimmt keine "
+                              "Verbindung an, CN bleibt 0.",
+                              "TCP server %1: port %2 cannot be opened. The server takes no connection, CN "
+                              "stays 0.",
+                              "Serveur TCP %1 : le port %2 ne peut pas être ouvert. Le serveur n'accepte aucune "
+                              "connexion, CN reste à 0.");
+            showMessage(text.arg(blocks).arg(m_port), Msg::Icon::Warning);
+        },
+        Qt::QueuedConnection);
 }
 
 void TQXServer::accept()
@@ -430,6 +466,7 @@ void TTCP::SimStart()
         reconnect();
     } else {
         m_server = &TcpLists().GetServer(Port);
+        m_server->AddBlock(Name);
     }
     TIOInterface::SimStart();
 }

@@ -27,6 +27,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <array>
@@ -98,8 +99,12 @@ public:
     int ListeningPort() const;
     bool IsListening() const;
     // Starts or stops listening on every address; stopping also closes the
-    // connections. A port that cannot be bound leaves it not listening.
+    // connections. A port that cannot be bound leaves it not listening, and
+    // the first such start is told to the user (the port in use, or not to
+    // be opened), naming the blocks of the server.
     void SetActive(bool on);
+    // A block that serves on this port (its name, for the notice above).
+    void AddBlock(const QString& name);
     int ConnectionCount() const { return int(m_connections.size()); }
     // Writes the packet to every connection. A connection whose unsent
     // bytes would pass kTcpMaxQueuedBytes is closed instead; the first such
@@ -116,9 +121,13 @@ private:
     void read(QTcpSocket* socket);
     void drop(QTcpSocket* socket);
 
+    void reportNotListening();
+
     int m_port;
     QTcpServer* m_server;
     bool m_stallReported = false;
+    bool m_bindReported = false;
+    QStringList m_blocks;
     struct Connection {
         QTcpSocket* Socket;
         std::unique_ptr<TTcpPacketReader> Reader;

@@ -5,7 +5,10 @@
 #include "hardware/framework/NT40.h"
 #include "hardware/framework/PortIo.h"
 #include "hardware/framework/PortIoFake.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/hardware/TestInterface.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -325,7 +328,7 @@ TEST(PermissionMap, ARunOpensTheDriversRangeOnly)
     const Case cases[] = {
         {"reachable ports", true, 0, {Out8(0x378, 0x5A), In8(0x379, 0x87)}},
         // The machine here reaches no port: the range is refused, and so is
-        // every access, without harm.
+        // every access, without harm; the user is told.
         {"no way to the ports", false, int(nt40::kNoDevice), {}},
     };
     for (const Case& c : cases) {
@@ -342,9 +345,12 @@ TEST(PermissionMap, ARunOpensTheDriversRangeOnly)
         }
         TNT40 nt(QStringLiteral("/opt/qx/"));
         InstallNT40(&nt);
+        RecordingMessages messages;
         TPortCard card;
         card.SimStart();
         EXPECT_EQ(card.Granted, c.granted) << c.what;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages.entries().size(), c.fake ? 0u : 1u) << c.what;
         card.Out->MachEsJetzt();
         EXPECT_EQ(card.Status, c.fake ? 0x87 : 0) << c.what;
         if (fake) {

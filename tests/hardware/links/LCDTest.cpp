@@ -4,14 +4,19 @@
 
 #include "hardware/framework/links/LCD.h"
 
+#include "core/Globals.h"
 #include "core/PropertyDlg.h"
 #include "core/Stream.h"
 #include "hardware/framework/NT40.h"
 #include "hardware/framework/PortIoFake.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/hardware/TestInterface.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <limits>
 #include <map>
 #include <optional>
@@ -189,6 +194,26 @@ TEST(LCD, ARunStartsWithTheInitialisationOnTheBus)
     EXPECT_EQ(b.ports.Log().back(), out(kBase, 0x3C));
     EXPECT_EQ(lcd.ControlPort->GetBits16() & 0xFF, 0x3C);
     lcd.SimStop();
+}
+
+TEST(LCD, WithoutPortAccessTheStartSaysWhichDisplayAtWhichAddress)
+{
+    Bench b;
+    b.ports.FailGrants(EPERM);
+    RecordingMessages messages;
+    const std::uint8_t savedLanguage = Language;
+    Language = 1;
+    TLCD lcd;
+    lcd.BaseAddress = 0x3BC;
+    lcd.UpdateSubPorts();
+    lcd.SimStart();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.entries().size(), 1u);
+    const QString text = messages.entries()[0].text;
+    EXPECT_TRUE(text.contains(lcd.Name + QStringLiteral(", address 03BCh"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("root or the CAP_SYS_RAWIO capability"))) << text.toStdString();
+    lcd.SimStop();
+    Language = savedLanguage;
 }
 
 TEST(LCD, ANewLCDShowsItsScreenNumber)

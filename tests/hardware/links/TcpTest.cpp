@@ -397,6 +397,38 @@ TEST_F(TcpRun, AServerWithoutPeersShowsCn0AndKeepsItsLastValues)
     EXPECT_EQ(rx(server), 2.5);
 }
 
+TEST_F(TcpRun, AServerWhosePortIsTakenSaysSoOnceARunNamingItsBlocks)
+{
+    RecordingMessages messages;
+    const ScopedLanguage german(0);
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::Any, 0));
+    const int port = other.serverPort();
+    TTCP& boiler = add(TTCP::kServer, port, 1);
+    boiler.Name = QStringLiteral("Kessel");
+    add(TTCP::kServer, port, 2).Name = QStringLiteral("Pumpe");
+    // A server without a peer yet stays silent.
+    add(TTCP::kServer, freePort(), 3);
+    for (int run = 0; run < 2; ++run) {
+        start();
+        step();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(messages.entries().size(), 1u) << "run " << run;
+        const QString text = messages.entries()[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("Kessel, Pumpe"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Port %1 ist schon belegt").arg(port))) << text.toStdString();
+        EXPECT_EQ(messages.entries()[0].icon, Msg::Icon::Warning);
+        EXPECT_EQ(cn(boiler), 0.0);
+        // Switching on again and stepping on say nothing more.
+        service.RunStarting();
+        step();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages.entries().size(), 1u);
+        stop();
+        messages.clear();
+    }
+}
+
 TEST_F(TcpRun, AfterTheStopNoServerListensAndTheListsAreEmpty)
 {
     add(TTCP::kServer, 0, 0);

@@ -8,11 +8,14 @@
 #include "hardware/serial_port_meters/modem_lines/KolterBus.h"
 
 #include "core/Globals.h"
+#include "core/Schaltung.h"
 #include "hardware/framework/BT_Hardware.h"
 #include "hardware/framework/Comm.h"
 #include "tests/hardware/serial_port_meters/modem_lines/ModemLineTestSupport.h"
 #include "tests/support/ComponentBench.h"
 #include "tests/support/TestSupport.h"
+#include "workbench/RunController.h"
+#include "workbench/Services.h"
 
 #include <QCoreApplication>
 
@@ -244,6 +247,41 @@ TEST_F(ModemLineAdc, ARefusedLineChangeInATransferIsReportedByTheHardwareCompone
         Line.Lines.Refuse(false);
         bench.Stop();
     }
+}
+
+// A pseudo terminal has no modem lines: the box's start cannot switch
+// them, so the run does not start, and the user reads that once, in the
+// user's language.
+TEST(ModemLineAdcStart, ALineWithoutModemLinesGivesOneBoxInTheUsersLanguage)
+{
+    const ScopedLanguage german{0};
+    SteppingManualClock clock;
+    const ScopedClock scopedClock(clock);
+    PtyPeer peer;
+    ASSERT_TRUE(peer.Ok());
+    PtySerialDevices plain;
+    plain.Map(BoxLine::kCom, peer.SlavePath());
+    const ScopedSerialDevices usePlain(plain);
+    TSerialPortTable table;
+    InstallSerialPorts(&table);
+    RecordingMessages messages;
+    TPlatine board;
+    auto serai = std::make_unique<TSerai812_API>();
+    serai->SetCom(BoxLine::kCom);
+    const TBTHardware& hw = board.Insert(std::make_unique<TBTHardware>(std::move(serai)));
+    TServiceList services;
+    TRunController run{[&board] { return &board; }, services};
+
+    EXPECT_FALSE(run.Start(true));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.entries().size(), 1u) << messages.texts().join(QStringLiteral(" | ")).toStdString();
+    const QString text = messages.entries()[0].text;
+    EXPECT_TRUE(text.contains(hw.GetName() + QStringLiteral(": ") +
+                              ECommError(QStringLiteral("EscapeCommFunction failure"), ENOTTY).UserText()))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("EscapeCommFunction"))) << text.toStdString();
+    EXPECT_FALSE(run.Running());
+    InstallSerialPorts(nullptr);
 }
 
 TEST_F(ModemLineAdc, WithoutAPortThePinsKeepTheirValues)
