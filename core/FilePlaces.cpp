@@ -413,6 +413,11 @@ bool CanWriteFile(const QString& path)
     return writeBlock(path).Error == 0;
 }
 
+int WriteErrorOf(const QString& path)
+{
+    return writeBlock(path).Error;
+}
+
 QString SafeWritePlace(const QString& path, QString* why, bool* othersCanSteer)
 {
     const QString data = UserDataFolder();

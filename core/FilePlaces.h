@@ -46,6 +46,9 @@ QString WritePlace(const QString& path);
 // exists, is writable, and the nearest folder on its way that exists (the
 // others are made) is a folder the user may write into.
 bool CanWriteFile(const QString& path);
+// The error number that stops a file from being written where it is named
+// (as CanWriteFile checks it, without a test's refusal); 0 when none does.
+int WriteErrorOf(const QString& path);
 
 // Where a file is written so that no other user can redirect the write.
 // A file outside the user's data folder: as named. A user's copy: only when

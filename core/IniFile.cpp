@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/NumberConventions.h"
 #include "core/Globals.h"
+#include "core/SystemErrors.h"
 
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cstring>
 #include <list>
 
@@ -259,19 +261,21 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     if (ok) {
         QDir().mkpath(QFileInfo(target).absolutePath());
         QSaveFile file(target);
-        ok = file.open(QIODevice::WriteOnly);
-        if (ok)
-            ok = file.write(bytes) == bytes.size();
-        if (ok)
+        errno = 0;
+        ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        int failure = errno;
+        if (ok) {
             ok = file.commit();
-        else
+            failure = errno;
+        } else {
             file.cancelWriting();
+        }
         if (!ok) {
             // Qt names the last call that failed, not always the cause: a
             // folder that could not be made for lack of rights reads "not found".
             reason = WriteBlockText(target);
             if (reason.isEmpty())
-                reason = file.errorString();
+                reason = FileErrorText(failure, target, QIODevice::WriteOnly);
         }
     }
     if (!ok && error) {
