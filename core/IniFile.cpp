@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <list>
+#include <sys/stat.h>
 
 struct IniFile::Impl {
     CSimpleIniA ini{false, false, false};  // case-insensitive, single keys, no multi-line
@@ -260,9 +261,14 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     bool ok = !target.isEmpty();
     if (ok) {
         QDir().mkpath(QFileInfo(target).absolutePath());
+        // A user's copy is the user's alone, whatever the umask: a copy
+        // others may write would be refused when it is read.
+        const QString data = UserDataFolder();
+        const bool copy = !data.isEmpty() && QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(data);
         QSaveFile file(target);
         errno = 0;
-        ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        ok = file.open(QIODevice::WriteOnly) && (!copy || ::fchmod(file.handle(), S_IRUSR | S_IWUSR) == 0)
+             && file.write(bytes) == bytes.size();
         int failure = errno;
         if (ok) {
             ok = file.commit();
