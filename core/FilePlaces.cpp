@@ -69,6 +69,17 @@ QString blockText(const WriteBlock& block)
     return where.arg(QDir::toNativeSeparators(block.Where)) + QStringLiteral(": ") + why;
 }
 
+// Every place that stops a write, in the order of the way.
+using WriteBlocks = std::vector<WriteBlock>;
+
+QString blocksText(const WriteBlocks& blocks)
+{
+    QStringList texts;
+    for (const WriteBlock& block : blocks)
+        texts << blockText(block);
+    return texts.join(QStringLiteral("; "));
+}
+
 int accessError(const QString& path, int mode)
 {
     return ::access(QFile::encodeName(path).constData(), mode) == 0 ? 0 : errno;
@@ -143,25 +154,79 @@ uid_t userNamed(const char* name)
     return error == 0 && found ? found->pw_uid : uid_t(-1);
 }
 
-// Who is in a group by the system's group and user lists: the users its
-// entry lists and those whose primary group it is. None when the group or
-// the user list cannot be read.
-std::optional<std::vector<uid_t>> systemGroupMembers(gid_t group)
+QString& groupFileForTests()
+{
+    static QString file;
+    return file;
+}
+
+// Who the entries of a group number list, by every entry of that number: a
+// number may stand under several names (groupadd -o), and each one's
+// members are in the group. None when no entry has the number or the list
+// cannot be read to its end. `cursor` is held.
+std::optional<std::vector<uid_t>> listedGroupMembers(gid_t group)
 {
     std::vector<char> buffer = databaseBuffer(_SC_GETGR_R_SIZE_MAX);
     struct group entry {};
-    struct group* found = nullptr;
-    int error;
-    while ((error = ::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
-        buffer.resize(buffer.size() * 2);
-    if (error != 0 || !found)
-        return std::nullopt;
+    struct group* next = nullptr;
     std::vector<uid_t> members;
-    for (char** name = entry.gr_mem; name && *name; ++name)
-        members.push_back(userNamed(*name));
-    // The user list is walked through one cursor for the whole process.
+    bool known = false;
+    FILE* file = nullptr;
+    int error;
+    if (!groupFileForTests().isEmpty()) {
+        file = ::fopen(QFile::encodeName(groupFileForTests()).constData(), "re");
+        if (!file)
+            return std::nullopt;
+    } else {
+        // The entry the number is looked up by is known even where the
+        // group list cannot be walked (a directory service that lists none).
+        while ((error = ::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &next)) == ERANGE)
+            buffer.resize(buffer.size() * 2);
+        if (error != 0 || !next)
+            return std::nullopt;
+        known = true;
+        for (char** name = entry.gr_mem; name && *name; ++name)
+            members.push_back(userNamed(*name));
+        ::setgrent();
+    }
+    for (;;) {
+        error = file ? ::fgetgrent_r(file, &entry, buffer.data(), buffer.size(), &next)
+                     : ::getgrent_r(&entry, buffer.data(), buffer.size(), &next);
+        if (error == ERANGE) {
+            buffer.resize(buffer.size() * 2);  // the same entry again
+            continue;
+        }
+        if (error != 0 || !next)
+            break;
+        if (entry.gr_gid != group)
+            continue;
+        known = true;
+        for (char** name = entry.gr_mem; name && *name; ++name)
+            members.push_back(userNamed(*name));
+    }
+    if (file)
+        ::fclose(file);
+    else
+        ::endgrent();
+    if ((error != 0 && error != ENOENT) || !known)
+        return std::nullopt;
+    return members;
+}
+
+// Who is in a group by the system's group and user lists: the users its
+// entries list and those whose primary group it is. None when the group or
+// the user list cannot be read.
+std::optional<std::vector<uid_t>> systemGroupMembers(gid_t group)
+{
+    // The group and user lists are walked through one cursor each for the
+    // whole process.
     static std::mutex cursor;
     const std::lock_guard<std::mutex> hold(cursor);
+    std::optional<std::vector<uid_t>> listed = listedGroupMembers(group);
+    if (!listed)
+        return std::nullopt;
+    std::vector<uid_t> members = std::move(*listed);
+    int error;
     std::vector<char> userBuffer = databaseBuffer(_SC_GETPW_R_SIZE_MAX);
     struct passwd user {};
     struct passwd* next = nullptr;
@@ -195,10 +260,10 @@ bool groupOfTheUser(gid_t group)
            && std::all_of(members->begin(), members->end(), [user](uid_t member) { return member == user; });
 }
 
-// Whether a folder whose group bits allow writing lets others write into
-// it. Its access list says who may: the owning group and, in extended
-// entries, the users and groups it names, as far as the mask lets them
-// (with extended entries the group bits are the mask). Only the user and
+// Whether a folder or file whose group bits allow writing lets others
+// write into it. Its access list says who may: the owning group and, in
+// extended entries, the users and groups it names, as far as the mask lets
+// them (with extended entries the group bits are the mask). Only the user and
 // groups of the user alone may write, or others may; so may they when the
 // list cannot be read.
 bool groupWritersAreOthers(const QString& folder, gid_t owningGroup)
@@ -249,6 +314,12 @@ bool groupWritersAreOthers(const QString& folder, gid_t owningGroup)
     });
 }
 
+// Whether others may write into a folder or file reached with `st`.
+bool othersWrite(const QString& path, const struct stat& st)
+{
+    return (st.st_mode & S_IWOTH) != 0 || ((st.st_mode & S_IWGRP) != 0 && groupWritersAreOthers(path, st.st_gid));
+}
+
 // Whether a folder reached with `st` passes its rule.
 WriteBlock folderBlock(const QString& folder, const struct stat& st, Rule rule)
 {
@@ -256,10 +327,22 @@ WriteBlock folderBlock(const QString& folder, const struct stat& st, Rule rule)
         return {ENOTDIR, folder, WriteBlock::Folder};
     if (!ownedByUser(st.st_uid))
         return {0, folder, WriteBlock::Folder, WriteBlock::OtherOwner};
-    const bool othersWrite = (st.st_mode & S_IWOTH) != 0
-                             || ((st.st_mode & S_IWGRP) != 0 && groupWritersAreOthers(folder, st.st_gid));
-    if (othersWrite && (rule == Rule::Inside || (st.st_mode & S_ISVTX) == 0))
+    if (othersWrite(folder, st) && (rule == Rule::Inside || (st.st_mode & S_ISVTX) == 0))
         return {0, folder, WriteBlock::Folder, WriteBlock::OthersWrite};
+    return {};
+}
+
+// Whether the copy itself, a file reached with `st`, passes: the user's or
+// root's, and nobody else may write it (a copy another user can edit
+// steers the program as a folder of theirs would).
+WriteBlock fileBlock(const QString& file, const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode))
+        return {EISDIR, file, WriteBlock::File};
+    if (!ownedByUser(st.st_uid))
+        return {0, file, WriteBlock::File, WriteBlock::OtherOwner};
+    if (othersWrite(file, st))
+        return {0, file, WriteBlock::File, WriteBlock::OthersWrite};
     return {};
 }
 
@@ -281,7 +364,12 @@ QString linkTarget(const QByteArray& link, int* error)
 // folder `data` (no trailing '/'), following links, checking each step by
 // its rule and, with `make`, making missing folders for the user alone.
 // `real` gets the file the walk arrives at, without links on its way.
-WriteBlock walkToCopy(const QString& data, const QString& copy, QString* real, bool make = true)
+// Returns every folder, link and file on the way that others could steer,
+// so that all of them are named at once; the walk goes on past such a
+// folder (making nothing below it), not past a link of another user (where
+// it leads is theirs to say), and ends at the first error, which is named
+// only when nothing before it was.
+WriteBlocks walkToCopy(const QString& data, const QString& copy, QString* real, bool make = true)
 {
     std::deque<Step> steps;
     const QStringList above = data.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -290,6 +378,19 @@ WriteBlock walkToCopy(const QString& data, const QString& copy, QString* real, b
     const QStringList below = copy.mid(data.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < below.size(); ++i)
         steps.push_back({below[i], i + 1 < below.size() ? Rule::Inside : Rule::File});
+    WriteBlocks blocks;
+    // An error past a place others could steer (a folder of another user
+    // that cannot be entered) adds nothing to what is to be mended.
+    const auto stop = [&blocks](const WriteBlock& block) {
+        if (blocks.empty() || block.Error == 0)
+            blocks.push_back(block);
+        return blocks;
+    };
+    // Notes a place others could steer; nothing is made below it.
+    const auto note = [&blocks, &make](const WriteBlock& block) {
+        blocks.push_back(block);
+        make = false;
+    };
     QString at;  // the folder reached, without links; empty for the root
     int links = 0;
     while (!steps.empty()) {
@@ -302,40 +403,44 @@ WriteBlock walkToCopy(const QString& data, const QString& copy, QString* real, b
                 at.truncate(std::max(qsizetype(0), at.lastIndexOf(QLatin1Char('/'))));
             const QString folder = at.isEmpty() ? QStringLiteral("/") : at;
             if (step.What == Rule::File)
-                return {EISDIR, folder, WriteBlock::File};
+                return stop({EISDIR, folder, WriteBlock::File});
             if (::lstat(QFile::encodeName(folder).constData(), &st) != 0)
-                return {errno, folder, WriteBlock::Folder};
-            if (const WriteBlock block = folderBlock(folder, st, step.What); block.blocks())
-                return block;
+                return stop({errno, folder, WriteBlock::Folder});
+            if (const WriteBlock block = folderBlock(folder, st, step.What); block.Error != 0)
+                return stop(block);
+            else if (block.blocks())
+                note(block);
             continue;
         }
         const QString next = at + QLatin1Char('/') + step.Name;
         const QByteArray native = QFile::encodeName(next);
         if (::lstat(native.constData(), &st) != 0) {
             if (errno != ENOENT)
-                return {errno, next, step.What == Rule::File ? WriteBlock::File : WriteBlock::Folder};
+                return stop({errno, next, step.What == Rule::File ? WriteBlock::File : WriteBlock::Folder});
             if (step.What == Rule::File) {
                 *real = next;
-                return {};
+                return blocks;
             }
+            if (!blocks.empty())
+                return blocks;  // nothing more to check below a refused place
             if (!make)
-                return {ENOENT, next, WriteBlock::Folder};
+                return stop({ENOENT, next, WriteBlock::Folder});
             // Made for the user alone; what another user made there in the
             // meantime fails the checks below.
             if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST)
-                return {errno, at.isEmpty() ? QStringLiteral("/") : at, WriteBlock::Folder};
+                return stop({errno, at.isEmpty() ? QStringLiteral("/") : at, WriteBlock::Folder});
             if (::lstat(native.constData(), &st) != 0)
-                return {errno, next, WriteBlock::Folder};
+                return stop({errno, next, WriteBlock::Folder});
         }
         if (S_ISLNK(st.st_mode)) {
             // The folder it lies in is checked: only the user or root can
             // have made it; where it leads is walked the same way.
             if (!ownedByUser(st.st_uid))
-                return {0, next, WriteBlock::Link, WriteBlock::OtherOwner};
+                return stop({0, next, WriteBlock::Link, WriteBlock::OtherOwner});
             int error = ELOOP;
             const QString target = ++links > 40 ? QString() : linkTarget(native, &error);
             if (target.isEmpty())
-                return {error, next, WriteBlock::Link};
+                return stop({error, next, WriteBlock::Link});
             if (target.startsWith(QLatin1Char('/')))
                 at.clear();
             QStringList parts = target.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -346,18 +451,18 @@ WriteBlock walkToCopy(const QString& data, const QString& copy, QString* real, b
             continue;
         }
         if (step.What == Rule::File) {
-            if (S_ISDIR(st.st_mode))
-                return {EISDIR, next, WriteBlock::File};
-            if (!ownedByUser(st.st_uid))
-                return {0, next, WriteBlock::File, WriteBlock::OtherOwner};
+            if (const WriteBlock block = fileBlock(next, st); block.blocks())
+                return stop(block);
             *real = next;
-            return {};
+            return blocks;
         }
-        if (const WriteBlock block = folderBlock(next, st, step.What); block.blocks())
-            return block;
+        if (const WriteBlock block = folderBlock(next, st, step.What); block.Error != 0)
+            return stop(block);
+        else if (block.blocks())
+            note(block);
         at = next;
     }
-    return {EISDIR, copy, WriteBlock::File};  // the copy named a folder
+    return stop({EISDIR, copy, WriteBlock::File});  // the copy named a folder
 }
 
 } // namespace
@@ -395,7 +500,7 @@ QString ReadPlace(const QString& path)
     // A copy in a place others can steer is not the user's: it is not read
     // (settings name programs the program starts), and writing it is refused.
     QString real;
-    return walkToCopy(UserDataFolder().chopped(1), QDir::cleanPath(copy), &real, false).blocks() ? path : copy;
+    return walkToCopy(UserDataFolder().chopped(1), QDir::cleanPath(copy), &real, false).empty() ? copy : path;
 }
 
 QString WritePlace(const QString& path)
@@ -413,6 +518,11 @@ bool CanWriteFile(const QString& path)
     return writeBlock(path).Error == 0;
 }
 
+int WriteErrorOf(const QString& path)
+{
+    return writeBlock(path).Error;
+}
+
 QString SafeWritePlace(const QString& path, QString* why, bool* othersCanSteer)
 {
     const QString data = UserDataFolder();
@@ -420,13 +530,13 @@ QString SafeWritePlace(const QString& path, QString* why, bool* othersCanSteer)
     if (data.isEmpty() || !file.startsWith(data))
         return path;
     QString real;
-    const WriteBlock block = walkToCopy(data.chopped(1), file, &real);
-    if (!block.blocks())
+    const WriteBlocks blocks = walkToCopy(data.chopped(1), file, &real);
+    if (blocks.empty())
         return real;
     if (why)
-        *why = blockText(block);
+        *why = blocksText(blocks);
     if (othersCanSteer)
-        *othersCanSteer = block.Why != WriteBlock::None;
+        *othersCanSteer = blocks.front().Why != WriteBlock::None;
     return {};
 }
 
@@ -444,4 +554,9 @@ void SetWriteRefusal(std::function<bool(const QString& path)> refuses)
 void SetGroupMembersLookup(GroupMembersLookup lookup)
 {
     groupMembersLookup() = std::move(lookup);
+}
+
+void SetGroupFile(const QString& file)
+{
+    groupFileForTests() = file;
 }

@@ -46,6 +46,9 @@ QString WritePlace(const QString& path);
 // exists, is writable, and the nearest folder on its way that exists (the
 // others are made) is a folder the user may write into.
 bool CanWriteFile(const QString& path);
+// The error number that stops a file from being written where it is named
+// (as CanWriteFile checks it, without a test's refusal); 0 when none does.
+int WriteErrorOf(const QString& path);
 
 // Where a file is written so that no other user can redirect the write.
 // A file outside the user's data folder: as named. A user's copy: only when
@@ -54,16 +57,18 @@ bool CanWriteFile(const QString& path);
 // cannot be written by others, the folders above it neither unless they are
 // sticky (as /tmp, where nobody may move another's entries), and every link
 // on the way (the copy's own name included) was made by the user or root;
-// the place a link leads to is checked the same way. Others may write into
-// a folder when its other bits allow it, or when its access list lets a
-// user other than the user write, or a group that is not the user's alone
-// (see GroupMembersLookup): a folder made with umask 002 in a group of the
-// user's own passes. Missing folders are
-// made for the user alone (0700). Returns the file to write, where such
-// links lead; else empty, with the folder, link or file that stops it and
-// why in `why` (as WriteBlockText words it), and in `othersCanSteer`
-// whether it stops the write because other users could steer it (rather
-// than, say, a missing right).
+// the place a link leads to is checked the same way; the copy itself, when
+// it exists, belongs to the user or root and nobody else may write it.
+// Others may write into a folder or file when its other bits allow it, or
+// when its access list lets a user other than the user write, or a group
+// that is not the user's alone (see GroupMembersLookup): a folder made with
+// umask 002 in a group of the user's own passes. Missing folders are made
+// for the user alone (0700). Returns the file to write, where such links
+// lead; else empty, with every folder, link and file on the way that
+// others could steer, and the one that stops it otherwise, each with why,
+// in `why` (as WriteBlockText words each, joined by "; "), and in
+// `othersCanSteer` whether it stops the write because other users could
+// steer it (rather than, say, a missing right).
 QString SafeWritePlace(const QString& path, QString* why = nullptr, bool* othersCanSteer = nullptr);
 
 // Why a file cannot be written where it is named, in the interface
@@ -76,11 +81,15 @@ QString WriteBlockText(const QString& path);
 // cannot be written where it is named (CanWriteFile is false).
 void SetWriteRefusal(std::function<bool(const QString& path)> refuses);
 
-// Who is in a group: the users its entry lists and those whose primary
-// group it is; none when that cannot be told. A group whose members are the
+// Who is in a group: the users its entries list (every entry of its
+// number, which several names may share) and those whose primary group it
+// is; none when that cannot be told. A group whose members are the
 // user alone (the group Debian makes for each user) counts as the user's
 // own where SafeWritePlace asks who may write into a folder.
 using GroupMembersLookup = std::function<std::optional<std::vector<uid_t>>(gid_t group)>;
 // For tests: while `lookup` is set, it answers in place of the system's
 // group and user lists.
 void SetGroupMembersLookup(GroupMembersLookup lookup);
+// For tests: while `file` is set, the group list is read from it (in the
+// format of /etc/group) in place of the system's.
+void SetGroupFile(const QString& file);

@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/NumberConventions.h"
 #include "core/Globals.h"
+#include "core/SystemErrors.h"
 
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
@@ -14,8 +15,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cstring>
 #include <list>
+#include <sys/stat.h>
 
 struct IniFile::Impl {
     CSimpleIniA ini{false, false, false};  // case-insensitive, single keys, no multi-line
@@ -258,20 +261,27 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     bool ok = !target.isEmpty();
     if (ok) {
         QDir().mkpath(QFileInfo(target).absolutePath());
+        // A user's copy is the user's alone, whatever the umask: a copy
+        // others may write would be refused when it is read.
+        const QString data = UserDataFolder();
+        const bool copy = !data.isEmpty() && QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(data);
         QSaveFile file(target);
-        ok = file.open(QIODevice::WriteOnly);
-        if (ok)
-            ok = file.write(bytes) == bytes.size();
-        if (ok)
+        errno = 0;
+        ok = file.open(QIODevice::WriteOnly) && (!copy || ::fchmod(file.handle(), S_IRUSR | S_IWUSR) == 0)
+             && file.write(bytes) == bytes.size();
+        int failure = errno;
+        if (ok) {
             ok = file.commit();
-        else
+            failure = errno;
+        } else {
             file.cancelWriting();
+        }
         if (!ok) {
             // Qt names the last call that failed, not always the cause: a
             // folder that could not be made for lack of rights reads "not found".
             reason = WriteBlockText(target);
             if (reason.isEmpty())
-                reason = file.errorString();
+                reason = FileErrorText(failure, target, QIODevice::WriteOnly);
         }
     }
     if (!ok && error) {

@@ -2,6 +2,7 @@
 #include "core/FloatGuard.h"
 #include "core/PostedMessage.h"
 #include "core/Stream.h"
+#include "core/SystemErrors.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <system_error>
 
 namespace {
 
@@ -163,5 +165,10 @@ QString ExceptionText(const std::exception& error)
         return e->message();
     if (const auto* e = dynamic_cast<const FloatFault*>(&error))
         return e->message();
+    // A system error (a thread that cannot be started, a lock) in the
+    // interface language with its number, not in the desktop's.
+    if (const auto* e = dynamic_cast<const std::system_error*>(&error);
+        e && (e->code().category() == std::generic_category() || e->code().category() == std::system_category()))
+        return SystemErrorText(e->code().value());
     return QString::fromUtf8(error.what());
 }

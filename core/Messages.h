@@ -67,6 +67,6 @@ private:
 };
 
 // What an exception says to the user: the whole text of a MessageError, a
-// stream error or a floating-point fault in the current language, else
-// what() read as UTF-8.
+// stream error, a floating-point fault or a system error (std::system_error
+// of an error number) in the current language, else what() read as UTF-8.
 QString ExceptionText(const std::exception& error);

@@ -7,10 +7,13 @@
 #include "core/ReadContext.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
+#include "core/SystemErrors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -68,19 +71,23 @@ bool WriteLibraryFile(const QString& path, TPlatine& board, QString* error)
 bool ReadProjectFile(const QString& path, QByteArray& bytes, QString* error)
 {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
+        const int failure = errno;
         if (error)
             *error = Lang3("Die Datei \"%1\" kann nicht geöffnet werden: %2",
                            "The file \"%1\" cannot be opened: %2", "Le fichier \"%1\" ne peut pas être ouvert : %2")
-                         .arg(QDir::toNativeSeparators(path), file.errorString());
+                         .arg(QDir::toNativeSeparators(path), FileErrorText(failure, path, QIODevice::ReadOnly));
         return false;
     }
+    errno = 0;
     bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
+        const int failure = errno;
         if (error)
             *error = Lang3("Die Datei \"%1\" kann nicht gelesen werden: %2", "The file \"%1\" cannot be read: %2",
                            "Le fichier \"%1\" ne peut pas être lu : %2")
-                         .arg(QDir::toNativeSeparators(path), file.errorString());
+                         .arg(QDir::toNativeSeparators(path), FileErrorText(failure, {}, QIODevice::ReadOnly));
         return false;
     }
     return true;

@@ -1,8 +1,15 @@
 #include "core/SystemErrors.h"
 
+#include "core/FilePlaces.h"
 #include "core/Globals.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 QString SystemErrorText(int error)
 {
@@ -48,4 +55,40 @@ QString SystemErrorText(int error)
         if (t.Error == error)
             return Lang3(t.De, t.En, t.Fr) + Lang3(" (Fehler %1)", " (error %1)", " (erreur %1)").arg(error);
     return Lang3("Systemfehler %1", "System error %1", "Erreur système %1").arg(error);
+}
+
+namespace {
+
+// What opening a file for reading meets now: a folder in its place, the
+// error opening it gives, or an input/output error when it opens now.
+int readError(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return EISDIR;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return EIO;
+}
+
+} // namespace
+
+QString FileErrorText(int error, const QString& path, QIODevice::OpenMode mode)
+{
+    if (error == 0 && !path.isEmpty()) {
+        error = (mode & QIODevice::WriteOnly) ? WriteErrorOf(path) : readError(path);
+        if (error == 0)
+            error = EIO;
+    }
+    return SystemErrorText(error != 0 ? error : EIO);
+}
+
+QString TemporaryFolderErrorText(int error)
+{
+    const QString temp = QDir::tempPath();
+    return Lang3("Im temporären Ordner \"%1\" kann kein Ordner angelegt werden: %2",
+                 "No folder can be made in the temporary folder \"%1\": %2",
+                 "Impossible de créer un dossier dans le dossier temporaire \"%1\" : %2")
+        .arg(QDir::toNativeSeparators(temp), FileErrorText(error, temp + QStringLiteral("/Quendrix"), QIODevice::WriteOnly));
 }

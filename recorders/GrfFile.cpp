@@ -4,12 +4,14 @@
 #include "core/NumberConventions.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
+#include "core/SystemErrors.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -422,18 +424,20 @@ QByteArray GrfBytes(const TGrafModel& model)
 bool SaveGraph(const TGrafModel& model, const QString& fileName, QString* error)
 {
     QSaveFile file(fileName);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok)
-        ok = writeGrf(model, file);
-    if (ok)
+    errno = 0;
+    bool ok = file.open(QIODevice::WriteOnly) && writeGrf(model, file);
+    int failure = errno;
+    if (ok) {
         ok = file.commit();
-    else
+        failure = errno;
+    } else {
         file.cancelWriting();
+    }
     if (!ok && error)
         *error = Lang3("Die Schreiber-Datei \"%1\" kann nicht geschrieben werden: %2",
                        "Cannot write the recorder file \"%1\": %2",
                        "Impossible d´écrire le fichier d´enregistreur \"%1\": %2")
-                     .arg(QDir::toNativeSeparators(fileName), file.errorString());
+                     .arg(QDir::toNativeSeparators(fileName), FileErrorText(failure, fileName, QIODevice::WriteOnly));
     return ok;
 }
 
@@ -455,13 +459,15 @@ bool LoadGraphBytes(TGrafModel& model, QByteArrayView bytes, const QString& file
 bool LoadGraph(TGrafModel& model, const QString& fileName, QString* error)
 {
     QFile file(fileName);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
+        const int failure = errno;
         model.Clear();
         if (error)
             *error = Lang3("Die Schreiber-Datei \"%1\" kann nicht geöffnet werden: %2",
                            "Cannot open the recorder file \"%1\": %2",
                            "Impossible d´ouvrir le fichier d´enregistreur \"%1\": %2")
-                         .arg(QDir::toNativeSeparators(fileName), file.errorString());
+                         .arg(QDir::toNativeSeparators(fileName), FileErrorText(failure, fileName, QIODevice::ReadOnly));
         return false;
     }
     // A mapped file costs no copy; a file that cannot be mapped is read.

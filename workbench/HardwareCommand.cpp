@@ -2,18 +2,22 @@
 
 #include "core/IniFile.h"
 #include "core/Messages.h"
+#include "core/SystemErrors.h"
 #include "workbench/Commands.h"
 #include "workbench/MainWindowHost.h"
 #include "workbench/ProjectCompiler.h"
 
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 bool EditHardwareConnections(TPlatine& root, const std::function<bool(const QString& fileName)>& edit)
 {
     // A folder of its own: no other program reads or replaces the file.
+    errno = 0;
     const QTemporaryDir folder;
     if (!folder.isValid()) {
-        showError(folder.errorString());
+        showError(TemporaryFolderErrorText(errno));
         return false;
     }
     const QString fileName = folder.filePath(QStringLiteral("HARDWARE.INI"));

@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/Makro.h"
 #include "core/Messages.h"
+#include "core/SystemErrors.h"
 #include "core/ProjectFile.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <cerrno>
 #include <cmath>
 
 TMacroLibrary::TMacroLibrary(TProject& project, TMainSettings& settings, TLibraryPanel& panel,
@@ -96,11 +98,13 @@ void TMacroLibrary::Show()
     }
 
     // 5. and 6. Through a library file in a temporary folder of our own.
+    errno = 0;
     QTemporaryDir tempDir;
+    const int tempDirError = errno;
     const QString library = tempDir.filePath(QStringLiteral("Temp.bib"));
     QString error;
     if (!tempDir.isValid() || !WriteLibraryFile(library, *temp, &error)) {
-        failures << (error.isEmpty() ? tempDir.errorString() : error);
+        failures << (error.isEmpty() ? TemporaryFolderErrorText(tempDirError) : error);
         Bibo->Clear();
         Bibo->LayoutItems();
     } else if (m_panel.LoadLibraryFile(library)) {

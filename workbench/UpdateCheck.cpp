@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Messages.h"
+#include "core/SystemErrors.h"
 #include "core/Translation.h"
 #include "workbench/MainSettings.h"
 
@@ -24,6 +25,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <mutex>
 
@@ -91,6 +93,7 @@ struct Download {
     const std::function<bool(qint64)>* Progress = nullptr;
     qint64 Received = 0;
     bool WriteFailed = false;
+    int WriteError = 0;  // the error number the failed write left
     bool Aborted = false;
 };
 
@@ -98,7 +101,9 @@ size_t writeFile(char* data, size_t size, size_t count, void* target)
 {
     auto* d = static_cast<Download*>(target);
     const qint64 n = qint64(size * count);
+    errno = 0;
     if (d->File->write(data, n) != n) {
+        d->WriteError = errno;
         d->WriteFailed = true;
         return 0;
     }
@@ -231,9 +236,11 @@ TFtpClient::Transfer TFtpClient::Get(const QString& fileName, const QString& tar
     if (!m_connected || !c)
         return Transfer::Failed;
     QSaveFile file(target);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
+        const int failure = errno;
         if (error)
-            *error = file.errorString();
+            *error = FileErrorText(failure, target, QIODevice::WriteOnly);
         return Transfer::Failed;
     }
     char* escaped = curl_easy_escape(c, fileName.toUtf8().constData(), 0);
@@ -259,12 +266,14 @@ TFtpClient::Transfer TFtpClient::Get(const QString& fileName, const QString& tar
         if (d.Aborted)
             return Transfer::Cancelled;
         if (error)
-            *error = d.WriteFailed ? file.errorString() : reason;
+            *error = d.WriteFailed ? FileErrorText(d.WriteError, {}, QIODevice::WriteOnly) : reason;
         return Transfer::Failed;
     }
+    errno = 0;
     if (!file.commit()) {
+        const int failure = errno;
         if (error)
-            *error = file.errorString();
+            *error = FileErrorText(failure, target, QIODevice::WriteOnly);
         return Transfer::Failed;
     }
     return Transfer::Done;

@@ -8,12 +8,14 @@
 #include "core/PostedMessage.h"
 #include "core/ReadContext.h"
 #include "core/Stream.h"
+#include "core/SystemErrors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -193,11 +195,13 @@ bool TBTSampler::ensureSampleFile()
     if (m_sampleFile)
         return true;
     auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/SMPXXXXXX"));
+    errno = 0;
     if (!file->open()) {
+        const int failure = errno;
         report(Lang3("Die Sampledatei kann im temporären Ordner nicht angelegt werden:\n%1",
                      "The sample file cannot be made in the temporary folder:\n%1",
                      "Le fichier d'échantillons ne peut pas être créé dans le dossier temporaire :\n%1")
-                   .arg(file->errorString()));
+                   .arg(FileErrorText(failure, file->fileTemplate(), QIODevice::WriteOnly)));
         return false;
     }
     file->close();  // the name stays reserved until the object goes
@@ -212,11 +216,13 @@ bool TBTSampler::openSampleFile(bool forWriting)
         m_buffer = std::make_unique<std::array<char, kBufferSize>>();
     auto io = std::make_unique<QFile>(m_sampleFile->fileName());
     const QIODevice::OpenMode mode = forWriting ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::ReadOnly;
+    errno = 0;
     if (!io->open(mode | QIODevice::Unbuffered)) {
+        const int failure = errno;
         report(Lang3("Die Sampledatei \"%1\" kann nicht geöffnet werden:\n%2",
                      "The sample file \"%1\" cannot be opened:\n%2",
                      "Le fichier d'échantillons \"%1\" ne peut pas être ouvert :\n%2")
-                   .arg(QDir::toNativeSeparators(io->fileName()), io->errorString()));
+                   .arg(QDir::toNativeSeparators(io->fileName()), FileErrorText(failure, io->fileName(), mode)));
         return false;
     }
     m_io = std::move(io);
@@ -244,12 +250,14 @@ bool TBTSampler::flushBuffer()
     m_bufferUsed = 0;
     if (n == 0 || m_writeFailed)
         return !m_writeFailed;
+    errno = 0;
     if (m_io->write(m_buffer->data(), n) != n) {
+        const int failure = errno;
         m_writeFailed = true;
         report(Lang3("Die Sampledatei \"%1\" kann nicht geschrieben werden:\n%2",
                      "The sample file \"%1\" cannot be written:\n%2",
                      "Le fichier d'échantillons \"%1\" ne peut pas être écrit :\n%2")
-                   .arg(QDir::toNativeSeparators(m_io->fileName()), m_io->errorString()));
+                   .arg(QDir::toNativeSeparators(m_io->fileName()), FileErrorText(failure, {}, QIODevice::WriteOnly)));
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/Messages.h"
+#include "core/SystemErrors.h"
 #include "core/ui/WindowSupport.h"
 
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -160,12 +162,26 @@ bool TProjektor_Dlg::Preview(const QString& file)
 {
     QImageReader reader(file);
     reader.setDecideFormatFromContent(true);
+    errno = 0;
     const QImage picture = reader.read();
     if (picture.isNull()) {
+        const int failure = errno;
         Image1->clear();
+        QString reason;
+        switch (reader.error()) {
+        case QImageReader::FileNotFoundError:
+        case QImageReader::DeviceError: reason = FileErrorText(failure, file, QIODevice::ReadOnly); break;
+        case QImageReader::UnsupportedFormatError:
+            reason = Lang3("unbekanntes Bildformat", "unknown picture format", "format d'image inconnu");
+            break;
+        default:
+            reason = Lang3("die Bilddaten sind beschädigt", "the picture data are damaged",
+                           "les données de l'image sont endommagées");
+            break;
+        }
         showError(Lang3("Das Bild kann nicht geladen werden:", "The picture cannot be loaded:",
                         "Impossible de charger l'image :") +
-                  QLatin1Char('\n') + QDir::toNativeSeparators(file) + QLatin1Char('\n') + reader.errorString());
+                  QLatin1Char('\n') + QDir::toNativeSeparators(file) + QLatin1Char('\n') + reason);
         return false;
     }
     Image1->setPixmap(QPixmap::fromImage(picture));

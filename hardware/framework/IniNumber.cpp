@@ -78,3 +78,19 @@ std::optional<int> ReadIniNumber(const IniFile& ini, const QString& section, con
     }
     return number;
 }
+
+std::optional<QString> ReadIniPath(const IniFile& ini, const QString& section, const QString& key)
+{
+    const QString path = ini.readString(section, key).trimmed();
+    if (!path.contains(QChar(u'\0')))
+        return path;
+    const QString line = QuotedFileText(key + QLatin1Char('=') + path);
+    reportOnce(ini, section, line,
+               Lang3("%1, Abschnitt [%2]: \"%3\" ist kein Pfad, es enthält ein NUL-Zeichen; die Schnittstelle "
+                     "bleibt geschlossen.",
+                     "%1, section [%2]: \"%3\" is no path, it holds a NUL character; the port stays closed.",
+                     "%1, section [%2] : \"%3\" n'est pas un chemin, il contient un caractère NUL ; le port reste "
+                     "fermé.")
+                   .arg(QDir::toNativeSeparators(ini.fileName()), section, line));
+    return std::nullopt;
+}

@@ -1,5 +1,6 @@
 #include "hardware/framework/PrinterDevice.h"
 
+#include "hardware/framework/IniNumber.h"
 #include "hardware/framework/SerialDevice.h"
 
 #include "core/IniFile.h"
@@ -58,9 +59,11 @@ QString PrinterDevicePath(const QString& port)
     const QString file = PortsFileName();
     if (QFileInfo(file).isFile()) {
         const IniFile ini(file);
-        const QString path = ini.readString(QStringLiteral("LPT"), name).trimmed();
-        if (!path.isEmpty())
-            return path;
+        const std::optional<QString> path = ReadIniPath(ini, QStringLiteral("LPT"), name);
+        if (!path)
+            return {};
+        if (!path->isEmpty())
+            return *path;
     }
     return QStringLiteral("/dev/lp%1").arg(lpt - 1);
 }

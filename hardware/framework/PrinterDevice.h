@@ -23,7 +23,8 @@ public:
 };
 
 // The device path of "LPT1".."LPT3" (case does not matter); empty for any
-// other name.
+// other name and for a path in PORTS.INI that holds a NUL (reported as a
+// bad value).
 QString PrinterDevicePath(const QString& port);
 
 PrinterDeviceService& PrinterDevices();

@@ -3,6 +3,7 @@
 #include "core/FileNames.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "hardware/framework/IniNumber.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 #include <cerrno>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -65,9 +67,11 @@ QString SerialDevices::DevicePath(int com) const
     const QString file = PortsFileName();
     if (QFileInfo(file).isFile()) {
         const IniFile ini(file);
-        const QString path = ini.readString(QStringLiteral("COM"), QStringLiteral("COM%1").arg(com)).trimmed();
-        if (!path.isEmpty())
-            return path;
+        const std::optional<QString> path = ReadIniPath(ini, QStringLiteral("COM"), QStringLiteral("COM%1").arg(com));
+        if (!path)
+            return {};
+        if (!path->isEmpty())
+            return *path;
     }
     return QStringLiteral("/dev/ttyS%1").arg(com - 1);
 }

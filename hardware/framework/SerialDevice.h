@@ -63,7 +63,8 @@ public:
     SerialDevices(const SerialDevices&) = delete;
     SerialDevices& operator=(const SerialDevices&) = delete;
 
-    // The device COM n names; empty for numbers outside 1..31.
+    // The device COM n names; empty for numbers outside 1..31 and for a
+    // path in PORTS.INI that holds a NUL (reported as a bad value).
     virtual QString DevicePath(int com) const;
 
     // Opens COM n for reading and writing without blocking and returns its

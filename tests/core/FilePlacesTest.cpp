@@ -104,6 +104,18 @@ bool setAcl(const QString& path, const QString& text)
                                  static_cast<acl_t>(acl.get())) == 0;
 }
 
+// Sets the umask for the fixture's lifetime.
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : m_saved(::umask(mask)) {}
+    ~UmaskScope() { ::umask(m_saved); }
+    UmaskScope(const UmaskScope&) = delete;
+    UmaskScope& operator=(const UmaskScope&) = delete;
+
+private:
+    mode_t m_saved;
+};
+
 using Members = std::optional<std::vector<uid_t>>;
 
 // Answers who is in a group in place of the system's lists, for its
@@ -259,9 +271,11 @@ TEST(FilePlaces, OtherUsersCannotSteerTheUsersCopies)
 }
 
 // Where nobody else can change anything, the copy is written: in folders
-// made for the user alone, and through the links the user made.
+// made for the user alone, and through the links the user made. The copy
+// is the user's alone (0600) whatever the umask.
 TEST(FilePlaces, TheUsersOwnPlacesStayUsable)
 {
+    const UmaskScope groupWrites(002);
     const struct {
         const char* name;
         // Prepares the places; returns the file the copy is written to.
@@ -300,6 +314,7 @@ TEST(FilePlaces, TheUsersOwnPlacesStayUsable)
         EXPECT_TRUE(writeFileAtomically(copy, "[OPTIONS]\r\n", &error)) << error.toStdString();
         EXPECT_EQ(readTestFile(target), QByteArray("[OPTIONS]\r\n"));
         EXPECT_EQ(readTestFile(copy), QByteArray("[OPTIONS]\r\n"));
+        EXPECT_EQ(modeOf(target), mode_t(0600));
         // The folders it made are the user's alone.
         for (QString folder = QFileInfo(target).absolutePath(); folder.startsWith(exe.dataHome());
              folder = QFileInfo(folder).absolutePath())
@@ -335,7 +350,7 @@ TEST(FilePlaces, AFolderOfAGroupOfTheUsersOwnIsTheUsers)
     const uid_t user = ::geteuid();
     const uid_t other = 4242;
     const gid_t usersGroup = 4243, sharedGroup = 4244;  // named by access lists
-    enum Where { DataHome, DataFolder, Below };
+    enum Where { DataHome, DataFolder, Below, Copy };
     const Members alone = std::vector<uid_t>{user};
     const Members withOther = std::vector<uid_t>{user, other};
     const struct {
@@ -359,6 +374,9 @@ TEST(FilePlaces, AFolderOfAGroupOfTheUsersOwnIsTheUsers)
         {"an access list that lets a group of the user alone write", Below, alone, "g:4243:rwx", true},
         {"an access list that names the user", DataFolder, alone, "u:%1:rwx", true},
         {"an access list that lets another user read", DataFolder, alone, "u:4242:r-x", true},
+        {"a copy of a group of the user alone", Copy, alone, nullptr, true},
+        {"a copy of a group with another member", Copy, withOther, nullptr, false},
+        {"a copy whose access list lets another user write", Copy, alone, "u:4242:rw-", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -370,13 +388,16 @@ TEST(FilePlaces, AFolderOfAGroupOfTheUsersOwnIsTheUsers)
         const QString data = UserDataFolder().chopped(1);
         const QString folder = c.where == DataHome     ? exe.dataHome().chopped(1)
                                : c.where == DataFolder ? data
-                                                       : QFileInfo(copy).absolutePath();
+                               : c.where == Below      ? QFileInfo(copy).absolutePath()
+                                                       : copy;
         if (c.acl) {
             const QString entries = QString::fromLatin1(c.acl).arg(user);
-            if (!setAcl(folder, QStringLiteral("u::rwx,g::rwx,o::r-x,m::rwx,") + entries))
+            const QString base = c.where == Copy ? QStringLiteral("u::rw-,g::rw-,o::r--,m::rw-,")
+                                                 : QStringLiteral("u::rwx,g::rwx,o::r-x,m::rwx,");
+            if (!setAcl(folder, base + entries))
                 GTEST_SKIP() << "no access lists on this file system";
         } else {
-            ASSERT_TRUE(setMode(folder, 0775));
+            ASSERT_TRUE(setMode(folder, c.where == Copy ? 0664 : 0775));
         }
         const GroupMembers groups(
             {{groupOf(folder), c.members}, {usersGroup, alone}, {sharedGroup, withOther}});
@@ -385,10 +406,89 @@ TEST(FilePlaces, AFolderOfAGroupOfTheUsersOwnIsTheUsers)
         EXPECT_EQ(writeFileAtomically(copy, "written", &error), c.usable) << error.toStdString();
         EXPECT_EQ(readTestFile(copy), c.usable ? QByteArray("written") : QByteArray("the user's copy"));
         if (!c.usable) {
-            EXPECT_TRUE(error.contains(
-                QStringLiteral("Ordner \"%1\": auch andere Benutzer dürfen darin schreiben").arg(folder)))
+            EXPECT_TRUE(error.contains(QStringLiteral("%1 \"%2\": auch andere Benutzer dürfen darin schreiben")
+                                           .arg(c.where == Copy ? QStringLiteral("Datei") : QStringLiteral("Ordner"),
+                                                folder)))
                 << error.toStdString();
         }
+    }
+}
+
+// In a data home made with umask 002 in a group with another member,
+// every folder on the way and the copy itself let others write: one box
+// names them all, in the order of the way, so that one start tells the
+// user everything to mend; nothing is written or read there.
+TEST(FilePlaces, EveryPlaceOthersCanSteerIsNamedInOneBox)
+{
+    const GroupMembers groups(Members(std::vector<uid_t>{::geteuid(), 4242}));
+    const RecordingMessages messages;
+    const TempExeFolder exe;
+    const QString original = exe.file(QStringLiteral("Settings/QXCONF.INI"));
+    ASSERT_TRUE(writeTestFile(original, "beside the program"));
+    const QString copy = UserCopyOf(original);
+    ASSERT_TRUE(writeTestFile(copy, "planted"));
+    ASSERT_TRUE(setMode(copy, 0666));
+    QStringList places;
+    for (QString folder = QFileInfo(copy).absolutePath(); folder.size() >= exe.dataHome().size() - 1;
+         folder = QFileInfo(folder).absolutePath()) {
+        ASSERT_TRUE(setMode(folder, 0775)) << folder.toStdString();
+        places.prepend(QStringLiteral("Ordner \"%1\": auch andere Benutzer dürfen darin schreiben").arg(folder));
+    }
+    ASSERT_GE(places.size(), 5);
+    places << QStringLiteral("Datei \"%1\": auch andere Benutzer dürfen darin schreiben").arg(copy);
+    EXPECT_EQ(ReadPlace(original), original);
+    QString error;
+    EXPECT_FALSE(writeFileAtomically(copy, "written", &error));
+    showError(error);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2.\n")
+                                                   .arg(copy, places.join(QStringLiteral("; ")))))
+        << messages.texts()[0].toStdString();
+    EXPECT_EQ(readTestFile(copy), QByteArray("planted"));
+}
+
+// A group number may stand under several names (groupadd -o): its members
+// are those of every entry. A first entry that lists only the user does not
+// make it the user's while another lets another user in.
+TEST(FilePlaces, EveryEntryOfAGroupNumberCounts)
+{
+    const QByteArray user = ::getpwuid(::geteuid()) ? QByteArray(::getpwuid(::geteuid())->pw_name) : QByteArray();
+    QByteArray other;
+    for (const char* name : {"nobody", "daemon", "root"})
+        if (const struct passwd* entry = ::getpwnam(name); entry && entry->pw_uid != ::geteuid()) {
+            other = name;
+            break;
+        }
+    if (user.isEmpty() || other.isEmpty())
+        GTEST_SKIP() << "needs the user's name and another user";
+    const struct {
+        const char* name;
+        const char* entries;  // $G the group's number, $U the user, $O another user
+        bool usable;
+    } cases[] = {
+        {"one entry of the user alone", "solo:x:$G:$U\n", true},
+        {"two entries of the user alone", "solo:x:$G:$U\nalias:x:$G:$U\n", true},
+        {"a second entry with another user", "solo:x:$G:$U\nshared:x:$G:$U,$O\n", false},
+        {"a second entry of another user alone", "solo:x:$G:$U\nshared:x:$G:$O\n", false},
+        {"no entry of the number", "elsewhere:x:4249:$U\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempExeFolder exe;
+        const QString original = exe.file(QStringLiteral("SPRACHE.INI"));
+        ASSERT_TRUE(writeTestFile(original, "beside the program"));
+        const QString copy = UserCopyOf(original);
+        ASSERT_TRUE(writeTestFile(copy, "the user's copy"));
+        const QString data = UserDataFolder().chopped(1);
+        ASSERT_TRUE(setMode(data, 0775));
+        const QString groupFile = exe.file(QStringLiteral("group"));
+        ASSERT_TRUE(writeTestFile(groupFile, QByteArray(c.entries)
+                                                 .replace("$G", QByteArray::number(groupOf(data)))
+                                                 .replace("$U", user)
+                                                 .replace("$O", other)));
+        SetGroupFile(groupFile);
+        EXPECT_EQ(ReadPlace(original), c.usable ? copy : original);
+        SetGroupFile({});
     }
 }
 

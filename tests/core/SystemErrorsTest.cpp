@@ -3,13 +3,21 @@
 #include "core/SystemErrors.h"
 
 #include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/Messages.h"
+#include "core/ProjectFile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -67,6 +75,66 @@ TEST(SystemErrors, ErrorsOfAFilesWayAreToldInWords)
             EXPECT_FALSE(text.startsWith(QStringLiteral("Systemfehler")) || text.startsWith(QStringLiteral("System error"))
                          || text.startsWith(QStringLiteral("Erreur système")))
                 << c.What << ": " << text.toStdString();
+        }
+    }
+    Language = saved;
+}
+
+// A message that gives a system error's reason gives it in the program's
+// language with its number, whatever language the C library speaks: never
+// the system's own text.
+TEST(SystemErrors, MessagesGiveTheReasonInTheProgramsLanguage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString loop = dir.filePath(QStringLiteral("a"));
+    ASSERT_EQ(::symlink(QFile::encodeName(dir.filePath(QStringLiteral("b"))).constData(),
+                        QFile::encodeName(loop).constData()),
+              0);
+    ASSERT_EQ(::symlink(QFile::encodeName(loop).constData(),
+                        QFile::encodeName(dir.filePath(QStringLiteral("b"))).constData()),
+              0);
+    const struct {
+        const char* What;
+        std::function<QString()> Message;
+        int Error;
+    } cases[] = {
+        {"a project read through a link loop",
+         [&] {
+             QByteArray bytes;
+             QString error;
+             ReadProjectFile(loop + QStringLiteral("/P.PRJ"), bytes, &error);
+             return error;
+         },
+         ELOOP},
+        {"a folder read as a project",
+         [&] {
+             QByteArray bytes;
+             QString error;
+             ReadProjectFile(dir.path(), bytes, &error);
+             return error;
+         },
+         EISDIR},
+        {"a file written through a link loop",
+         [&] {
+             QString error;
+             writeFileAtomically(loop + QStringLiteral("/QXCONF.INI"), "x", &error);
+             return error;
+         },
+         ELOOP},
+        {"a system error thrown",
+         [] { return ExceptionText(std::system_error(EAGAIN, std::generic_category(), "thread")); }, EAGAIN},
+    };
+    const std::uint8_t saved = Language;
+    for (const auto& c : cases) {
+        for (std::uint8_t l = 0; l < 3; ++l) {
+            Language = l;
+            const QString text = c.Message();
+            EXPECT_TRUE(text.endsWith(SystemErrorText(c.Error))) << c.What << ": " << text.toStdString();
+            if (l != 1) {  // the C library speaks English here
+                EXPECT_FALSE(text.contains(QString::fromLocal8Bit(std::strerror(c.Error))))
+                    << c.What << ": " << text.toStdString();
+            }
         }
     }
     Language = saved;

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "frontpanel/elements/base/FP_Element.h"
 #include "core/Stream.h"
+#include "core/SystemErrors.h"
 
 #include <QBuffer>
 #include <QEvent>
@@ -14,6 +15,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -591,9 +593,11 @@ void WriteBitmapFileImage(StreamWriter& w, const TBitmap& bitmap)
 TBitmap LoadBitmapFile(const QString& path, QString* error)
 {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
+        const int failure = errno;
         if (error)
-            *error = file.errorString();
+            *error = FileErrorText(failure, path, QIODevice::ReadOnly);
         return {};
     }
     TBitmap bitmap = BitmapFromFileImage(file.readAll());

@@ -15,13 +15,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTextStream>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -29,19 +25,6 @@ namespace {
 QString settingsFile(const QString& name)
 {
     return resolveFileName(QStringLiteral("Settings/") + name, ExeFolder);
-}
-
-// Why a file cannot be opened for reading: a folder in its place, or the
-// error opening it gives (input/output error when opening it succeeds now).
-int readError(const QString& path)
-{
-    if (QFileInfo(path).isDir())
-        return EISDIR;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    ::close(fd);
-    return EIO;
 }
 
 }  // namespace
@@ -160,7 +143,7 @@ std::optional<QByteArray> TSerai812_USB::FirmwareImage() const
         return refuse(Lang3("Die Firmware-Datei %1 kann nicht gelesen werden und wird nicht geladen: %2.",
                             "The firmware file %1 cannot be read and is not downloaded: %2.",
                             "Le fichier de firmware %1 ne peut pas être lu et n'est pas chargé : %2.")
-                          .arg(shown, SystemErrorText(readError(path))));
+                          .arg(shown, FileErrorText(0, path, QIODevice::ReadOnly)));
     QStringList records;
     QTextStream text(&file);
     while (!text.atEnd())

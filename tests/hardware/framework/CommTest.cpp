@@ -3,6 +3,7 @@
 // and its hand-over to the GUI thread, held devices and the COM mapping.
 
 #include "hardware/framework/Comm.h"
+#include "hardware/framework/PrinterDevice.h"
 
 #include "core/Clock.h"
 #include "core/Globals.h"
@@ -646,6 +647,53 @@ TEST(CommPorts, PortsIniMapsComNumbersToDevices)
         {25, QStringLiteral("/dev/pts/9")}, {31, QStringLiteral("/dev/ttyS30")}, {0, QString()}, {32, QString()}};
     for (const auto& [com, path] : cases)
         EXPECT_EQ(devices.DevicePath(com), path) << com;
+}
+
+// No path holds a NUL: a value with one in PORTS.INI is a bad value, not
+// the path up to it. The port stays closed and the box names the whole
+// value, whether the part before the NUL names a line (a pseudo terminal)
+// or something else.
+TEST(CommPorts, APathHoldingANulIsABadValue)
+{
+    const ScopedLanguageIndex german(0);
+    RecordingMessages messages;
+    TempExeFolder folder;
+    ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("Settings"))));
+    PtyPeer peer;
+    const QByteArray slave = QFile::encodeName(peer.SlavePath());
+    ASSERT_TRUE(writeTestFile(folder.file(QStringLiteral("Settings/PORTS.INI")),
+                              "[COM]\r\nCOM1=" + slave + QByteArray("\0x", 2) + "\r\nCOM3=/dev/null" +
+                                  QByteArray("\0x", 2) + "\r\n[LPT]\r\nLPT1=/dev/null" + QByteArray("\0x", 2) +
+                                  "\r\n"));
+    const QString file = QDir::toNativeSeparators(PortsFileName());
+    const struct {
+        int Com;
+        QString Line;
+    } cases[] = {
+        {1, QStringLiteral("COM1=") + peer.SlavePath() + QStringLiteral("\\x00x")},
+        {3, QStringLiteral("COM3=/dev/null\\x00x")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Com);
+        messages.clear();
+        TKavo port;
+        port.SetPort(c.Com);
+        try {
+            port.Open();
+        } catch (const ECommError&) {
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(port.IsOpen());
+        ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(messages.texts()[0], QStringLiteral("%1, Abschnitt [COM]: \"%2\" ist kein Pfad, es enthält ein "
+                                                      "NUL-Zeichen; die Schnittstelle bleibt geschlossen.")
+                                           .arg(file, c.Line));
+    }
+    messages.clear();
+    EXPECT_EQ(PrinterDevicePath(QStringLiteral("LPT1")), QString());
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("\"LPT1=/dev/null\\x00x\" ist kein Pfad")))
+        << messages.texts()[0].toStdString();
 }
 
 }  // namespace
