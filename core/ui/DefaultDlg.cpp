@@ -67,6 +67,7 @@ void TPropScrollboxView::Fill(TPropScrollbox& rows)
     const int width = std::max(viewport()->width(), TPropEditor::MinRowWidth);
     for (const auto& row : rows.Rows()) {
         TPropEditor* editor = CreatePropEditor(*row, m_content);
+        PassWheelToScrollBox(*this, *editor);
         editor->setGeometry(0, m_runningTop, width, editor->height());
         editor->setVisible(row->Visible);
         m_runningTop += editor->height();
@@ -335,9 +336,10 @@ bool TDefault_DlgForm::HelpAvailable() const
 
 void TDefault_DlgForm::showEvent(QShowEvent* event)
 {
-    AutoSize();
+    // The lists first: the window fits their widths.
     for (TPropEditor* editor : PropScrollbox->Editors())
         editor->ShowValues();
+    AutoSize();
     PropScrollbox->WatchRows();
     FocusFirstRow();
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();

@@ -49,6 +49,8 @@ QString shownCaption(const QString& caption)
 
 constexpr int kControlHeight = 23;  // edits, drop-downs and spins at top 1 in a 25-pixel row
 constexpr int kNoWidthArgument = 64;
+// The room a button inside an edit takes from its text.
+constexpr int kBrowseButtonWidth = 26;
 // The font-name drop-down is wider than the other controls without a width
 // argument, so that font names can be read.
 constexpr int kFontNameWidth = 150;
@@ -56,6 +58,20 @@ constexpr int kFontNameWidth = 150;
 QColor sysColor(TColor c)
 {
     return toQColor(c);
+}
+
+// The width that shows every item of a drop-down whole, its picture and its
+// text; `width` when that is more, and at most `most`.
+int itemsWidth(QComboBox& combo, int width, int most = std::numeric_limits<int>::max())
+{
+    combo.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return std::max(width, std::min(combo.sizeHint().width(), most));
+}
+
+// The width that shows a tool button's text whole; `width` when that is more.
+int textWidth(const QToolButton& button, int width)
+{
+    return std::max(width, button.fontMetrics().horizontalAdvance(button.text()) + 6);
 }
 
 QToolButton* toggleButton(const QString& text, QWidget* parent)
@@ -333,6 +349,10 @@ void TFontNamePropEditor::ShowValues()
     NameCombo->setCurrentIndex(int(families.indexOf(name)));
     fillSizes(value.value(1));
     m_filled = true;
+    // Wide enough for every name and size.
+    NameCombo->resize(itemsWidth(*NameCombo, kFontNameWidth, TEditPropEditor::MaxFitWidth), NameCombo->height());
+    SizeCombo->setGeometry(NameCombo->geometry().right() + 6, SizeCombo->y(), itemsWidth(*SizeCombo, 40),
+                           SizeCombo->height());
 }
 
 void TFontNamePropEditor::fillSizes(const QString& keep)
@@ -424,6 +444,21 @@ THotkeyPropEditor::THotkeyPropEditor(TProp& prop, QWidget* parent) : TPropEditor
         c->setFont(f);
         c->view()->setMinimumWidth(80);
     }
+    layoutControls();
+}
+
+void THotkeyPropEditor::layoutControls()
+{
+    // Side by side, a pixel apart, each as wide as its items or text need.
+    int x = 4;
+    const auto next = [&x](QWidget* w, int width) {
+        w->setGeometry(x, 2, width, 20);
+        x += width + 1;
+    };
+    next(KeyCombo, itemsWidth(*KeyCombo, 60));
+    for (QToolButton* b : {CtrlBtn, AltBtn, ShiftBtn})
+        next(b, textWidth(*b, 25));
+    next(FunctionCombo, itemsWidth(*FunctionCombo, 60));
 }
 
 void THotkeyPropEditor::ShowValues()
@@ -439,6 +474,7 @@ void THotkeyPropEditor::ShowValues()
         FunctionCombo->setCurrentIndex(action >= 0 && action < Prop.Items.size() ? action : -1);
     }
     m_filled = true;
+    layoutControls();
 }
 
 void THotkeyPropEditor::Store()
@@ -460,6 +496,7 @@ TComboPropEditor::TComboPropEditor(TProp& prop, QWidget* parent, int height) : T
     ComboBox->addItems(prop.Items);
     const int index = prop.Pending.toInt();
     ComboBox->setCurrentIndex(index >= 0 && index < prop.Items.size() ? index : -1);
+    ComboBox->resize(itemsWidth(*ComboBox, prop.Width), ComboBox->height());
 }
 
 void TComboPropEditor::Store()
@@ -479,6 +516,7 @@ TImageComboPropEditor::TImageComboPropEditor(TProp& prop, QWidget* parent)
     ComboBox->setIconSize(iconSize);
     for (int i = 0; i < ComboBox->count() && i < prop.Images.size(); ++i)
         ComboBox->setItemIcon(i, QIcon(QPixmap::fromImage(prop.Images[i])));
+    ComboBox->resize(itemsWidth(*ComboBox, prop.Width), ComboBox->height());
 }
 
 TEditComboPropEditor::TEditComboPropEditor(TProp& prop, QWidget* parent) : TPropEditor(prop, parent)
@@ -491,6 +529,7 @@ TEditComboPropEditor::TEditComboPropEditor(TProp& prop, QWidget* parent) : TProp
     ComboBox->addItems(prop.Items);
     ComboBox->setCurrentIndex(int(prop.Items.indexOf(prop.Pending.toString())));
     ComboBox->setEditText(prop.Pending.toString());
+    ComboBox->resize(itemsWidth(*ComboBox, prop.Width), ComboBox->height());
 }
 
 void TEditComboPropEditor::Store()
@@ -624,8 +663,11 @@ void TCheckPropEditor::Store()
 
 TFilePropEditor::TFilePropEditor(TProp& prop, QWidget* parent) : TPropEditor(prop, parent)
 {
-    LineEdit = place(lineEdit(PropPanel, prop.Pending.toString(), prop.MaxLength), 4, 1, prop.Width, kControlHeight);
+    LineEdit = lineEdit(PropPanel, prop.Pending.toString(), prop.MaxLength);
     LineEdit->setObjectName(QStringLiteral("LineEdit"));
+    // Room for the starting name beside the browse button.
+    place(LineEdit, 4, 1, std::max(prop.Width, TEditPropEditor::TextFitWidth(*LineEdit) + kBrowseButtonWidth),
+          kControlHeight);
     BrowseAction = LineEdit->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
     BrowseAction->setObjectName(QStringLiteral("BrowseAction"));
     BrowseAction->setToolTip(QStringLiteral("..."));

@@ -139,6 +139,7 @@ public:
     void Store() override;
 
 private:
+    void layoutControls();
     bool m_filled = false;
 };
 

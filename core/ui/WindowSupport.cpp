@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -139,4 +140,41 @@ QIcon HelpIcon()
     p.setPen(Qt::white);
     p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("?"));
     return QIcon(pm);
+}
+
+namespace {
+
+class LayoutHolder final : public QObject {
+public:
+    LayoutHolder(QDialog& dialog, QSize size) : QObject(&dialog), m_dialog(dialog), m_size(size) {}
+
+    void fit()
+    {
+        QSize size = m_size;
+        if (const QLayout* layout = m_dialog.layout())
+            size = size.expandedTo(layout->sizeHint());
+        if (m_dialog.minimumSize() != size || m_dialog.maximumSize() != size)
+            m_dialog.setFixedSize(size);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_dialog && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))
+            fit();
+        return false;
+    }
+
+private:
+    QDialog& m_dialog;
+    QSize m_size;
+};
+
+} // namespace
+
+void SetFixedSizeHoldingLayout(QDialog& dialog, QSize size)
+{
+    auto* holder = new LayoutHolder(dialog, size);
+    dialog.installEventFilter(holder);
+    holder->fit();
 }

@@ -66,5 +66,11 @@ private:
 // context `context` gives at that moment.
 void InstallContextHelp(QDialog& dialog, std::function<int()> context);
 
+// A dialog of fixed size that holds what its layout shows: `size`, or the
+// layout's need where that is more (texts of another language, a wider
+// list); fitted again whenever the layout's need changes (rows shown or
+// hidden).
+void SetFixedSizeHoldingLayout(QDialog& dialog, QSize size);
+
 // The help button's picture: a white question mark on a blue disc.
 QIcon HelpIcon();

@@ -80,7 +80,7 @@ QHBoxLayout* turnButtons(QWidget* parent, QToolButton*& back, QToolButton*& forw
 TSchalterDlg::TSchalterDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(Lang3("Schalter / Taster", "Switch / Push button", "Interrupteur / Bouton-poussoir"));
-    setFixedSize(375, 394);
+    SetFixedSizeHoldingLayout(*this, QSize(375, 394));
     InstallContextHelp(*this, [] { return kSwitchDlgHelpContext; });
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(8, 8, 8, 8);

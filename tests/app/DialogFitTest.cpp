@@ -1,0 +1,424 @@
+// Every dialog fits what it shows, in each of the three languages: every
+// dialog of the program's classes (as DialogTour opens them) and every
+// dialog of the main window. In each, every shown control lies wholly inside
+// its parent (a scroll box's rows may reach beyond its view only along a
+// scroll bar it can show), and no caption, button text, list item, cell or
+// header text is wider than the room the control draws it in.
+
+#include "tests/app/DialogWalk.h"
+
+#include "app/Families.h"
+#include "core/Globals.h"
+#include "core/ui/DefaultDlg.h"
+#include "core/ui/FormatDlg.h"
+#include "core/ui/LanguageDlg.h"
+#include "core/ui/PropEditors.h"
+#include "core/ui/ObjektListe.h"
+#include "core/ui/PreviewDlg.h"
+#include "frontpanel/dialogs/PanelDlg.h"
+#include "hardware/framework/forms/Form_Hardware.h"
+#include "tests/support/TestSupport.h"
+#include "workbench/CompileDlg.h"
+#include "workbench/InfoBox.h"
+#include "workbench/UpdateCheck.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+// A text as a control with a mnemonic shows it: "&x" shows "x", "&&" one "&".
+QString withoutMnemonic(const QString& text)
+{
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && ++i >= text.size())
+            break;
+        shown += text[i];
+    }
+    return shown;
+}
+
+int widestLine(const QFontMetrics& fm, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+class FitCheck {
+public:
+    FitCheck(QWidget& window, QString path) : m_window(window), m_path(std::move(path)) {}
+
+    QStringList run()
+    {
+        visitChildren(m_window);
+        return m_findings;
+    }
+
+private:
+    void fail(const QWidget& w, const QString& what)
+    {
+        m_findings << QStringLiteral("%1: %2: %3").arg(m_path, widgetName(w), what);
+    }
+
+    static QString rectText(const QRect& r)
+    {
+        return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+
+    void textFits(const QWidget& w, const QString& text, int room, const QString& what = {})
+    {
+        const int need = widestLine(w.fontMetrics(), text);
+        if (need > room)
+            fail(w, QStringLiteral("%1\"%2\" needs %3 pixels, has %4").arg(what, text).arg(need).arg(room));
+    }
+
+    void visitChildren(QWidget& parent)
+    {
+        for (QObject* o : parent.children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w->isWindow() || w->isHidden())
+                continue;
+            if (!parent.rect().contains(w->geometry()))
+                fail(*w, QStringLiteral("%1 outside its parent %2 %3")
+                             .arg(rectText(w->geometry()), widgetName(parent), rectText(parent.rect())));
+            visit(*w);
+        }
+    }
+
+    void visit(QWidget& w)
+    {
+        if (auto* area = qobject_cast<QScrollArea*>(&w)) {
+            scrollArea(*area);
+        } else if (auto* label = qobject_cast<QLabel*>(&w)) {
+            labelFits(*label);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(&w)) {
+            buttonFits(*button);
+        } else if (auto* combo = qobject_cast<QComboBox*>(&w)) {
+            comboFits(*combo);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(&w)) {
+            lineEditFits(*edit);
+        } else if (auto* table = qobject_cast<QTableWidget*>(&w)) {
+            tableFits(*table);
+        } else if (auto* list = qobject_cast<QListWidget*>(&w)) {
+            listFits(*list);
+        } else if (auto* tree = qobject_cast<QTreeWidget*>(&w)) {
+            treeFits(*tree);
+        } else if (!qobject_cast<QAbstractScrollArea*>(&w) && !qobject_cast<QAbstractSpinBox*>(&w)) {
+            visitChildren(w);
+        }
+    }
+
+    // The rows may be larger than the view along an axis the box scrolls.
+    void scrollArea(QScrollArea& area)
+    {
+        QWidget* rows = area.widget();
+        if (!rows || rows->isHidden())
+            return;
+        const QSize view = area.viewport()->size();
+        if (rows->width() > view.width() && area.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            fail(*rows, QStringLiteral("%1 pixels wide in a view of %2 that does not scroll sideways")
+                            .arg(rows->width()).arg(view.width()));
+        if (rows->height() > view.height() && area.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            fail(*rows, QStringLiteral("%1 pixels high in a view of %2 that does not scroll")
+                            .arg(rows->height()).arg(view.height()));
+        visitChildren(*rows);
+    }
+
+    void labelFits(const QLabel& label)
+    {
+        if (label.text().isEmpty() || label.textFormat() == Qt::RichText ||
+            (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text())))
+            return;
+        const QString text = label.buddy() ? withoutMnemonic(label.text()) : label.text();
+        const QRect room = label.contentsRect().adjusted(label.margin(), label.margin(), -label.margin(),
+                                                         -label.margin());
+        if (label.wordWrap()) {
+            const int need = label.heightForWidth(label.width());
+            if (need > label.height())
+                fail(label, QStringLiteral("\"%1\" needs %2 pixels of height, has %3")
+                                .arg(text).arg(need).arg(label.height()));
+            return;
+        }
+        // A label far taller than wide is written upwards.
+        const bool upwards = label.height() > 2 * label.width();
+        textFits(label, text, (upwards ? room.height() : room.width()) - std::max(0, label.indent()));
+    }
+
+    void buttonFits(const QAbstractButton& button)
+    {
+        const QString text = withoutMnemonic(button.text());
+        if (text.trimmed().isEmpty())
+            return;
+        QStyle* style = button.style();
+        const int icon = button.icon().isNull() ? 0 : button.iconSize().width() + 4;
+        if (qobject_cast<const QPushButton*>(&button)) {
+            QStyleOptionButton opt;
+            opt.initFrom(&button);
+            opt.text = button.text();
+            const QRect contents = style->subElementRect(QStyle::SE_PushButtonContents, &opt, &button);
+            textFits(button, text, contents.width() - icon);
+        } else if (qobject_cast<const QCheckBox*>(&button) || qobject_cast<const QRadioButton*>(&button)) {
+            QStyleOptionButton opt;
+            opt.initFrom(&button);
+            opt.text = button.text();
+            const bool check = qobject_cast<const QCheckBox*>(&button);
+            const QRect contents = style->subElementRect(
+                check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, &button);
+            textFits(button, text, contents.width() - icon);
+        } else if (const auto* tool = qobject_cast<const QToolButton*>(&button)) {
+            if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !button.icon().isNull())
+                return;
+            textFits(button, text, button.width() - 4 - icon);
+        }
+    }
+
+    void comboFits(const QComboBox& combo)
+    {
+        QStyleOptionComboBox opt;
+        opt.initFrom(&combo);
+        opt.editable = combo.isEditable();
+        opt.frame = combo.hasFrame();
+        opt.subControls = QStyle::SC_All;
+        const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &combo);
+        // The field draws the text a pixel in from each side; an edit's
+        // text has two pixels more each side.
+        const int room = field.width() - 2 - (combo.isEditable() ? 4 : 0);
+        for (int i = 0; i < combo.count(); ++i) {
+            const int icon = combo.itemIcon(i).isNull() ? 0 : combo.iconSize().width() + 4;
+            textFits(combo, combo.itemText(i), room - icon, QStringLiteral("item "));
+        }
+    }
+
+    void lineEditFits(const QLineEdit& edit)
+    {
+        if (edit.echoMode() != QLineEdit::Normal || edit.text().isEmpty())
+            return;
+        const QMargins margins = edit.textMargins();
+        int actions = 0;
+        for (const QAction* a : edit.actions())
+            if (a->isVisible())
+                actions += 26;  // the button and its margin
+        textFits(edit, edit.text(), edit.contentsRect().width() - margins.left() - margins.right() - 4 - actions);
+    }
+
+    int cellMargin(const QWidget& view) const
+    {
+        return 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+    }
+
+    int decoration(const QAbstractItemView& view, const QIcon& icon, bool checkable) const
+    {
+        int extra = 0;
+        if (!icon.isNull())
+            extra += view.iconSize().isValid() ? view.iconSize().width() + 4 : 20;
+        if (checkable)
+            extra += view.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &view) + 4;
+        return extra;
+    }
+
+    void headerFits(const QHeaderView* header, const std::function<QString(int)>& text)
+    {
+        if (!header || header->isHidden())
+            return;
+        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int i = 0; i < header->count(); ++i) {
+            if (header->isSectionHidden(i))
+                continue;
+            const QString t = text(i);
+            if (t.isEmpty())
+                continue;
+            const int need = widestLine(header->fontMetrics(), t) + margin;
+            if (need > header->sectionSize(i))
+                fail(*header, QStringLiteral("header \"%1\" needs %2 pixels, has %3").arg(t).arg(need).arg(header->sectionSize(i)));
+        }
+    }
+
+    void tableFits(const QTableWidget& table)
+    {
+        headerFits(table.horizontalHeader(), [&](int c) {
+            const QTableWidgetItem* h = table.horizontalHeaderItem(c);
+            return h ? h->text() : QString();
+        });
+        for (int r = 0; r < table.rowCount(); ++r)
+            for (int c = 0; c < table.columnCount(); ++c) {
+                const QTableWidgetItem* item = table.item(r, c);
+                if (!item || item->text().isEmpty() || table.isColumnHidden(c) || table.isRowHidden(r))
+                    continue;
+                const int room = table.visualItemRect(item).width() - cellMargin(table) -
+                                 decoration(table, item->icon(), item->flags() & Qt::ItemIsUserCheckable);
+                textFits(table, item->text(), room, QStringLiteral("cell %1,%2 ").arg(r).arg(c));
+            }
+    }
+
+    void listFits(const QListWidget& list)
+    {
+        for (int i = 0; i < list.count(); ++i) {
+            const QListWidgetItem* item = list.item(i);
+            if (item->text().isEmpty() || item->isHidden())
+                continue;
+            const int room = list.visualItemRect(item).width() - cellMargin(list) -
+                             decoration(list, item->icon(), item->flags() & Qt::ItemIsUserCheckable);
+            textFits(list, item->text(), room, QStringLiteral("item "));
+        }
+    }
+
+    void treeFits(const QTreeWidget& tree)
+    {
+        headerFits(tree.isHeaderHidden() ? nullptr : tree.header(), [&](int c) {
+            return tree.headerItem() ? tree.headerItem()->text(c) : QString();
+        });
+        std::function<void(const QTreeWidgetItem*)> visitItem = [&](const QTreeWidgetItem* item) {
+            for (int c = 0; c < tree.columnCount(); ++c) {
+                if (item->text(c).isEmpty() || tree.isColumnHidden(c))
+                    continue;
+                // The first column less the item's indentation.
+                const int width = c == 0 ? tree.visualItemRect(item).width() : tree.header()->sectionSize(c);
+                const int room = width - cellMargin(tree) -
+                                 decoration(tree, item->icon(c), item->flags() & Qt::ItemIsUserCheckable);
+                textFits(tree, item->text(c), room, QStringLiteral("item "));
+            }
+            if (item->isExpanded())
+                for (int i = 0; i < item->childCount(); ++i)
+                    visitItem(item->child(i));
+        };
+        for (int i = 0; i < tree.topLevelItemCount(); ++i)
+            visitItem(tree.topLevelItem(i));
+    }
+
+    QWidget& m_window;
+    QString m_path;
+    QStringList m_findings;
+};
+
+// The main window's dialogs, made afresh in the current language.
+struct MainDialog {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+};
+
+const MainDialog kMainDialogs[] = {
+    {"TInfoDlg", [] { return std::make_unique<TInfoDlg>(); }},
+    {"TCompiler", [] { return std::make_unique<TCompiler>(); }},
+    {"TIUpdater", [] { return std::make_unique<TIUpdater>(TUpdateServer{}, QString()); }},
+    {"TPreviewDlg", [] { return std::make_unique<TPreviewDlg>(); }},
+    {"TprTextDlg", [] { return std::make_unique<TprTextDlg>(); }},
+    {"TObjektliste", [] { return std::make_unique<TObjektliste>(); }},
+    {"TDlgSprache", [] { return std::make_unique<TDlgSprache>(); }},
+    {"TFormatDlg", [] { return std::make_unique<TFormatDlg>(); }},
+    {"TForm_Hardware", [] { return std::make_unique<TForm_Hardware>(int(Language), false); }},
+    {"TPanelDlg", [] { return std::make_unique<TPanelDlg>(); }},
+};
+
+// A drop-down's item chosen as by the user.
+void choose(QComboBox& combo, int index)
+{
+    combo.setCurrentIndex(index);
+    emit combo.activated(index);
+    QCoreApplication::sendPostedEvents();
+}
+
+class LanguageScope {
+public:
+    LanguageScope() : m_saved(Language) {}
+    ~LanguageScope() { Language = m_saved; }
+
+private:
+    std::uint8_t m_saved;
+};
+
+class DialogFit : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterProgramClasses(); }
+    void SetUp() override { TDefault_Dlg::SetPresenter(&form); }
+    void TearDown() override { TDefault_Dlg::SetPresenter(nullptr); }
+
+    TempExeFolder exe;
+    RecordingMessages messages;
+    LanguageScope language;
+    TDefault_DlgForm form;
+};
+
+TEST_F(DialogFit, EveryControlAndTextOfEveryDialogFitsInEachLanguage)
+{
+    static const char* const kLanguages[] = {"de", "en", "fr"};
+    QStringList findings;
+    int classes = 0;
+    int windows = 0;
+    int modes = 0;
+    const std::vector<DialogSubjectMaker> makers = everyClassWithADialog();
+    for (std::uint8_t lang = 0; lang < 3; ++lang) {
+        Language = lang;
+        const QString tag = QStringLiteral("[%1] ").arg(QLatin1String(kLanguages[lang]));
+        for (const DialogSubjectMaker& make : makers) {
+            DialogSubject s = make();
+            DialogTour tour(s.name, [&](QWidget& window, const QString& path) {
+                findings << FitCheck(window, tag + path).run();
+                // Each choice of each drop-down that may show other rows, in
+                // turn (on the property window: the rows that follow a change).
+                const bool rows = qobject_cast<TDefault_DlgForm*>(&window);
+                QList<QPointer<QComboBox>> choices;
+                for (QComboBox* c : window.findChildren<QComboBox*>()) {
+                    if (c->isEditable() || !c->isVisibleTo(&window) || !c->isEnabled() || c->count() < 2)
+                        continue;
+                    const auto* row = qobject_cast<TComboPropEditor*>(c->parentWidget()->parentWidget());
+                    if (!rows || (row && row->Prop.OnChange))
+                        choices << c;
+                }
+                for (const QPointer<QComboBox>& c : choices) {
+                    const int was = c ? c->currentIndex() : -1;
+                    for (int i = 0; c && i < c->count(); ++i) {
+                        if (i == was)
+                            continue;
+                        choose(*c, i);
+                        findings << FitCheck(window, tag + path + QStringLiteral(" (%1 = %2)").arg(widgetName(*c), c->itemText(i))).run();
+                        ++modes;
+                    }
+                    if (c)
+                        choose(*c, was);
+                }
+            });
+            s.edit();
+            windows += tour.looked();
+            if (lang == 0)
+                ++classes;
+        }
+        for (const MainDialog& d : kMainDialogs) {
+            std::unique_ptr<QWidget> dialog = d.make();
+            dialog->show();
+            settle();
+            findings << FitCheck(*dialog, tag + QLatin1String(d.name)).run();
+            ++windows;
+        }
+    }
+    findings.removeDuplicates();
+    EXPECT_TRUE(findings.empty()) << findings.size() << " misfits:\n" << findings.join(QLatin1Char('\n')).toStdString();
+    std::cout << classes << " classes, " << windows << " windows and " << modes << " further choices looked at\n";
+}
+
+} // namespace

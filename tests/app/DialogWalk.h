@@ -1,0 +1,59 @@
+#pragma once
+// Every dialog the user can open from the program's classes, shown for a
+// look: each board object, hardware interface and panel element class that
+// has a dialog opens it on a fresh object, on the real property window; each
+// window it shows (and each one that window opens through its pins button or
+// a format row's change button) is handed to a look-at function and then
+// cancelled.
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+// One object of a class, made afresh: opening its dialog.
+struct DialogSubject {
+    QString name;
+    std::function<int()> edit;
+    std::shared_ptr<void> owner;
+};
+
+using DialogSubjectMaker = std::function<DialogSubject()>;
+
+// The classes of the three registries that have a dialog (the registries
+// must be filled).
+std::vector<DialogSubjectMaker> everyClassWithADialog();
+
+// While it lives: each modal window of this program's own (not one of Qt's
+// file, colour or font choosers) that opens is shown to `look` with the path
+// of windows that led to it ("TFoo", "TFoo > TFormatDlg"); then the windows
+// it opens through its pins button and its format rows' change buttons are
+// looked at in turn, and it is cancelled. Qt's own windows are cancelled at
+// once.
+class DialogTour {
+public:
+    using Look = std::function<void(QWidget& window, const QString& path)>;
+    DialogTour(QString start, Look look);
+    ~DialogTour();
+
+    // The number of windows looked at.
+    int looked() const { return m_looked; }
+
+private:
+    void poll();
+    void visit(QWidget& window);
+
+    QString m_start;
+    Look m_look;
+    QStringList m_path;
+    std::unique_ptr<QObject> m_alive;
+    int m_looked = 0;
+};
+
+// Turns of the event loop until pending layouts and moves are done.
+void settle();
+
+// A widget's name in findings: its class and object name.
+QString widgetName(const QWidget& w);
