@@ -60,7 +60,8 @@ int TBTJumpTarget::EditProperties()
     int index = int(names.indexOf(GetName()));
     dlg.PropScrollbox.AddComboRow(Translate(QStringLiteral("Sprung")), index, names, 100);
     const int result = dlg.ShowModal();
-    if (result == mrOk)
-        SetName(index >= 0 && index < names.size() ? names[index] : QStringLiteral("?"));
+    // A name no source carries shows no item and stays unless one is picked.
+    if (result == mrOk && index >= 0 && index < names.size())
+        SetName(names[index]);
     return result;
 }

@@ -253,6 +253,27 @@ void TPropScrollbox::AddSpinRow(const QString& caption, int& value, int min, int
     p.Pending = std::clamp(value, min, std::max(min, max));
 }
 
+void TPropScrollbox::AddNumberRow(const QString& caption, Extended& value, int maxLength, int width)
+{
+    TProp& p = add(PropKind::Edit, caption);
+    p.NumberVar = &value;
+    p.Width = width;
+    p.Pending = NumberToText(value);
+    p.MaxLength = maxLength > 0 ? std::max(maxLength, int(p.Pending.toString().size())) : 0;
+    p.Rule = TextRule::Number;
+    p.Preset = p.Pending;
+}
+
+void TPropScrollbox::AddRangeRow(const QString& caption, Extended& low, Extended& high)
+{
+    TProp& p = add(PropKind::Range, caption);
+    p.NumberVar = &low;
+    p.HighNumberVar = &high;
+    p.Pending = QStringList{NumberToText(low), NumberToText(high)};
+    p.Rule = TextRule::Number;
+    p.Preset = p.Pending;
+}
+
 void TPropScrollbox::AddRangeRow(const QString& caption, QString& low, QString& high, TextRule rule)
 {
     TProp& p = add(PropKind::Range, caption);
@@ -332,6 +353,12 @@ void TPropScrollbox::WriteBack()
         TProp& p = *row;
         // A number's blanks mean nothing: its reader never sees them.
         const auto text = [&p](const QString& t) { return p.Rule == TextRule::Text ? t : t.trimmed(); };
+        // A stored number changes only with its text: the text shown has
+        // eight digits, the number may have more.
+        const auto number = [&](Extended* var, const QString& typed, const QString& shown) {
+            if (text(typed) != shown)
+                *var = DialogNumber(text(typed));
+        };
         switch (p.Kind) {
         case PropKind::Color:
             *p.ColorVar = static_cast<TColor>(p.Pending.toUInt());
@@ -363,11 +390,20 @@ void TPropScrollbox::WriteBack()
         }
         case PropKind::Combo:
         case PropKind::ImageCombo:
+            // No item shown: the value is none of the list's, and stays.
+            if (p.Pending.toInt() >= 0)
+                *p.IntVar = p.Pending.toInt();
+            break;
         case PropKind::Spin:
             *p.IntVar = p.Pending.toInt();
             break;
-        case PropKind::EditCombo:
         case PropKind::Edit:
+            if (p.NumberVar)
+                number(p.NumberVar, p.Pending.toString(), p.Preset.toString());
+            else
+                *p.TextVar = text(p.Pending.toString());
+            break;
+        case PropKind::EditCombo:
         case PropKind::File:
         case PropKind::SaveFile:
             *p.TextVar = text(p.Pending.toString());
@@ -380,7 +416,11 @@ void TPropScrollbox::WriteBack()
             break;
         case PropKind::Range: {
             const QStringList v = p.Pending.toStringList();
-            if (v.size() == 2) {
+            const QStringList shown = p.Preset.toStringList();
+            if (v.size() == 2 && p.NumberVar) {
+                number(p.NumberVar, v[0], shown.value(0));
+                number(p.HighNumberVar, v[1], shown.value(1));
+            } else if (v.size() == 2) {
                 *p.TextVar = text(v[0]);
                 *p.HighVar = text(v[1]);
             }

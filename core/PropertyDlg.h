@@ -10,6 +10,7 @@
 
 #include "core/Colors.h"
 #include "core/DateTime.h"
+#include "core/Extended.h"
 
 #include <QImage>
 #include <QList>
@@ -69,6 +70,9 @@ struct TProp {
     int* IntVar = nullptr;      // Combo, ImageCombo, Spin
     QString* TextVar = nullptr; // EditCombo, Edit, File, SaveFile, Range (low text)
     QString* HighVar = nullptr; // Range (high text)
+    // A number row or range bound to stored numbers instead of texts.
+    Extended* NumberVar = nullptr;      // Edit, Range (low)
+    Extended* HighNumberVar = nullptr;  // Range (high)
     QStringList* LinesVar = nullptr;
     bool* BoolVar = nullptr;
     TDateTime* TimeVar = nullptr;
@@ -96,6 +100,8 @@ struct TProp {
     //  Hotkey: QVariantList{key code, shift, ctrl, alt, action}; Combo/ImageCombo/Spin: int;
     //  EditCombo/Edit/File/SaveFile: QString; Range: QStringList{low, high}; Memo: QStringList;
     //  Check: bool; DayTime: QVariantList{h, m, s}; Caption/Format: none.
+    // A combo row whose value is no item of its list shows no item (-1)
+    // and, unless the user picks one, OK leaves the value as it is.
     QVariant Pending;
 
     // Group headers.
@@ -138,6 +144,11 @@ public:
     // the rule (TDefault_Dlg::Accepts).
     void AddNumberRow(const QString& caption, QString& text, int maxLength, int width,
                       TextRule rule = TextRule::Number);
+    // A number row for a stored number: it shows NumberToText(value) (eight
+    // digits) and OK gives back the number whole while the row still holds
+    // the text it showed; a text the user changed is taken as DialogNumber
+    // reads it.
+    void AddNumberRow(const QString& caption, Extended& value, int maxLength, int width);
     void AddMemoRow(const QString& caption, QStringList& lines, int width, int height);
     void AddCheckRow(const QString& caption, bool& value);
     void AddFileRow(const QString& caption, QString& fileName, int maxLength, int width, const QString& filter,
@@ -147,6 +158,9 @@ public:
     void AddSpinRow(const QString& caption, int& value, int min, int max, int width);
     // Both texts are numbers of the rule's kind (see AddNumberRow).
     void AddRangeRow(const QString& caption, QString& low, QString& high, TextRule rule = TextRule::Number);
+    // A range of two stored numbers, each end as AddNumberRow(Extended&)
+    // takes it.
+    void AddRangeRow(const QString& caption, Extended& low, Extended& high);
     void AddDayTimeRow(const QString& caption, TDateTime& value);
     void AddFormatRow(const QString& caption, TFormat& format);
 
@@ -172,7 +186,9 @@ public:
     std::optional<RefusedText> FirstRefused();
 
     // Writes every row's pending value back into its variable (the dialog's
-    // OK); the texts of rows with a rule lose the blanks around them.
+    // OK); the texts of rows with a rule lose the blanks around them. A
+    // stored number keeps every digit while its text is the one shown, and
+    // a combo row that shows no item leaves its value alone.
     void WriteBack();
     void Clear() { m_rows.clear(); }
 

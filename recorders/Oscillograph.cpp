@@ -301,13 +301,10 @@ void TOscillograph::SchwelleBtnClick()
     TDefault_Dlg& dlg = the_Default_Dlg();
     dlg.Caption = QStringLiteral("Trigger");
     dlg.HelpContext = 18075;
-    const QString shown = NumberToText(m_triggervoltage);
-    QString text = shown;
-    dlg.PropScrollbox.AddNumberRow(Lang3("Schwelle", "Threshold", "Seuil"), text, 0, 64);
-    // Cancel writes nothing back, and an untouched row keeps the threshold
-    // whole rather than the eight digits it showed.
-    if (dlg.ShowModal() == mrOk && text != shown)
-        m_triggervoltage = double(DialogNumber(text));
+    Extended threshold = m_triggervoltage;
+    dlg.PropScrollbox.AddNumberRow(Lang3("Schwelle", "Threshold", "Seuil"), threshold, 0, 64);
+    if (dlg.ShowModal() == mrOk)
+        m_triggervoltage = double(threshold);
 }
 
 // ---------------------------------------------------------------- samples

@@ -18,11 +18,7 @@ int ParameterComponent::EditProperties()
 {
     KitDialog dialog(*this, KitDialog::Caption::UserName);
     const QString caption = QString::fromUtf8(m_rowCaption);
-    QString text = NumberToText(m_parameter);
-    dialog.Rows().AddNumberRow(m_literalCaption ? caption : Translate(caption), text, 0, 64);
+    dialog.Rows().AddNumberRow(m_literalCaption ? caption : Translate(caption), m_parameter, 0, 64);
     dialog.AddStandardRows();
-    const int result = dialog.Show();
-    // After Cancel the row still holds the text shown.
-    m_parameter = DialogNumber(text);
-    return result;
+    return dialog.Show();
 }

@@ -14,14 +14,10 @@ int Converter::EditProperties()
     if (!SimulationRunning && !RunTimeMode)
         dialog.Rows().AddSpinRow(Translate(QStringLiteral("Auflösung")) + QStringLiteral(" [bit]"), bits, kMinBits,
                                  kMaxBits, 64);
-    QString low = NumberToText(Min);
-    QString high = NumberToText(Max);
-    dialog.Rows().AddRangeRow(Translate(QStringLiteral("Bereich")) + QStringLiteral(" [min/max]"), low, high);
+    dialog.Rows().AddRangeRow(Translate(QStringLiteral("Bereich")) + QStringLiteral(" [min/max]"), Min, Max);
     dialog.AddStandardRows();
     const int result = dialog.Show();
-    // After Cancel the rows still hold the texts shown.
-    Min = DialogNumber(low);
-    Max = DialogNumber(high);
-    SetBits(bits);
+    if (result == mrOk)
+        SetBits(bits);
     return result;
 }

@@ -5,7 +5,6 @@
 #include "components/analog/AnalogDlg.h"
 #include "components/analog/BT_Regler.h"
 #include "components/analog/SampledTime.h"
-#include "core/Helpers.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
 
@@ -19,40 +18,34 @@ int SampledComponent::EditSampled(const SampledSettings& s)
     int index = m_periodIndex;
     rows.AddComboRow(Translate(QStringLiteral("Abtastrate")), index, sampled::PeriodLabels(), 64);
 
-    QString lower, upper, init, corner;
-    bool filterOn = false;
     if (s.Lower && s.Upper) {
-        lower = NumberToText(*s.Lower);
-        upper = NumberToText(*s.Upper);
         rows.AddCaptionRow(Translate(QStringLiteral("Ausgang")));
-        rows.AddRangeRow(Translate(QStringLiteral("Grenze")) + QStringLiteral(" [min/max]"), lower, upper);
+        rows.AddRangeRow(Translate(QStringLiteral("Grenze")) + QStringLiteral(" [min/max]"), *s.Lower, *s.Upper);
     }
     if (s.Init) {
-        init = NumberToText(*s.Init);
         rows.AddCaptionRow(QStringLiteral("Integration"));
-        rows.AddNumberRow(QStringLiteral("Init"), init, 0, 64);
+        rows.AddNumberRow(QStringLiteral("Init"), *s.Init, 0, 64);
     }
+    bool filterOn = false;
+    // The corner frequency as the filter gives it; set again only when the
+    // user changed it.
+    const Extended shownCorner = s.Filter ? s.Filter->CornerFrequency() : 0;
+    Extended corner = shownCorner;
     if (s.Filter) {
         filterOn = s.Filter->Enabled;
-        corner = NumberToText(s.Filter->CornerFrequency());
         rows.AddCaptionRow(Translate(QStringLiteral("Filter")));
         rows.AddCheckRow(Translate(QStringLiteral("Aktivieren")), filterOn);
         rows.AddNumberRow(Translate(QStringLiteral("Filter")) + QStringLiteral(" fo [Hz]"), corner, 0, 64);
     }
     dialog.AddStandardRows();
     const int result = dialog.Show();
-
-    // Whatever the result: after Cancel the rows still hold what was shown.
+    if (result != mrOk)
+        return result;
     if (s.Filter) {
         s.Filter->Enabled = filterOn;
-        s.Filter->SetCornerFrequency(DialogNumber(corner));
+        if (corner != shownCorner)
+            s.Filter->SetCornerFrequency(corner);
     }
-    if (s.Lower && s.Upper) {
-        *s.Lower = DialogNumber(lower);
-        *s.Upper = DialogNumber(upper);
-    }
-    if (s.Init)
-        *s.Init = DialogNumber(init);
     SetPeriodIndex(index);
     return result;
 }

@@ -12,14 +12,10 @@
 int TBTMonoFlop::EditProperties()
 {
     DigitalDialog dialog(*this, DigitalDialog::Caption::UserName);
-    QString duration = NumberToText(Duration);
-    dialog.Rows().AddNumberRow(Translate(QStringLiteral("Dauer")) + QStringLiteral(" [s]"), duration, 0, 64);
+    dialog.Rows().AddNumberRow(Translate(QStringLiteral("Dauer")) + QStringLiteral(" [s]"), Duration, 0, 64);
     dialog.Rows().AddCheckRow(QStringLiteral("Retrigger"), Retrigger);
     dialog.AddStandardRows();
-    const int result = dialog.Show();
-    if (result == mrOk)
-        Duration = DialogNumber(duration);
-    return result;
+    return dialog.Show();
 }
 
 int TBTMonoFlopDyn::EditProperties()

@@ -329,8 +329,11 @@ void TSizer::FrameDoubleClick()
 {
     m_doubleClickPending = true;
     if (auto* element = dynamic_cast<TPanelElement*>(&m_element)) {
+        // Only a ratio the dialog changed reshapes the element: opening and
+        // closing a dialog leaves its size alone.
+        const double ratio = element->AspectRatio();
         RunPropertiesDialog([element] { return element->EditProperties(); });
-        if (element->AspectRatio() > 0)
+        if (element->AspectRatio() > 0 && element->AspectRatio() != ratio)
             element->resize(element->AspectWidth(element->height()), element->height());
     }
     FitToElement();
@@ -802,11 +805,13 @@ void TPanelDesign::EditSelectionProperties()
         ClearSelection(-1);
         return;
     }
-    first->ApplyAspectRatio();
     // The dialog and the copies of its settings to the other selected
-    // elements.
-    RunPropertiesDialog([this, first] {
+    // elements. Only a ratio the dialog changed reshapes the element.
+    const double ratio = first->AspectRatio();
+    RunPropertiesDialog([this, first, ratio] {
         const int result = first->EditProperties();
+        if (first->AspectRatio() != ratio)
+            first->ApplyAspectRatio();
         if (result == Msg::Ok && SelectionCount() > 1 &&
             showMessage(Translate(QStringLiteral("Sämtliche Eigenschaften für gewählte Objekte übernehmen?")),
                         Msg::Icon::Question, Msg::YesNo, Translate(QStringLiteral("Eigenschaften"))) == Msg::Yes) {

@@ -86,13 +86,16 @@ int TMeter::EditProperties()
     SetMGrossSchritt(step);
     SetMGrossStart(start);
     SetScaleKind(scaleKind);
+    const double ratio = AspectRatio();
     SetMeterType(type);
     SetCharacteristic(characteristic);
     // Both ends at once, so that a reversed range is taken as a whole.
     SetRange(*left, *right);
     SetMEinheit(unit);
     SetMTraegheit(inertia);
-    KeepAspect();
+    // Only a movement of another shape reshapes the instrument.
+    if (AspectRatio() != ratio)
+        KeepAspect();
     m_painter.LayoutLabels();
     SetMWert(m_wert);
     FaceChanged();

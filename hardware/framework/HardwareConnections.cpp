@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
+#include "hardware/framework/Comm.h"
 #include "hardware/framework/IOPort.h"
 
 #include <algorithm>
@@ -68,7 +69,8 @@ Choice choiceFor(const QString& kind, const THardwareConnections& rows)
     };
     if (kind == QLatin1String("COM")) {
         c.Items << Translate(QStringLiteral("Kein"));
-        for (int i = 1; i <= 19; ++i)
+        // Every port the serial lines take.
+        for (int i = 1; i <= kMaxComPort; ++i)
             c.Items << QStringLiteral("COM%1").arg(i);
         numbered();
     } else if (kind == QLatin1String("LPT")) {
@@ -205,8 +207,10 @@ int THardwareConnections::Change()
     } else {
         choice = choiceFor(kind, *this);
         const int number = numberOf(current.Value);
+        // A value that is no item (a port beyond the list, a device not
+        // present now) shows no item and, unless the user picks one, stays.
         const auto at = std::find(choice.Numbers.begin(), choice.Numbers.end(), number);
-        index = at == choice.Numbers.end() ? 0 : int(at - choice.Numbers.begin());
+        index = at == choice.Numbers.end() ? -1 : int(at - choice.Numbers.begin());
         const bool wide = kind == QLatin1String("JOYST") || isMidi(kind);
         rows.AddComboRow(kind, index, choice.Items, wide ? 200 : 120);
     }
@@ -218,9 +222,10 @@ int THardwareConnections::Change()
         value = HexWord(DialogHexWord(text));
     else if (address)
         value = text;
+    else if (index >= 0 && index < int(choice.Numbers.size()))
+        value = QString::number(choice.Numbers[size_t(index)]);
     else
-        value = QString::number(index >= 0 && index < int(choice.Numbers.size()) ? choice.Numbers[size_t(index)]
-                                                                                    : 0);
+        return mrOk;  // no item picked: every row keeps its value
     for (THardwareConnection& r : m_rows)
         if (r.Selected)
             r.Value = value;

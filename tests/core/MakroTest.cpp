@@ -315,9 +315,10 @@ TEST_F(Jumps, TheTargetsDialogListsTheSourcesOfItsBoard)
     EXPECT_EQ(items, QStringList({QStringLiteral("B"), QStringLiteral("C")}));
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(t.GetName(), QStringLiteral("B"));
+    // No item picked: the name stays.
     presenter.edit = [](TDefault_Dlg& d) { d.PropScrollbox.Rows()[0]->Pending = -1; };
     t.EditProperties();
-    EXPECT_EQ(t.GetName(), QStringLiteral("?"));
+    EXPECT_EQ(t.GetName(), QStringLiteral("B"));
 }
 
 // ---------------------------------------------------- configuration list

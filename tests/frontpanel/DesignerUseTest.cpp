@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/Messages.h"
 #include "core/Translation.h"
+#include "core/ui/DefaultDlg.h"
 #include "frontpanel/design/Design.h"
 #include "frontpanel/dialogs/FP_SchalterDlg.h"
 #include "frontpanel/elements/switches/FP_Schalter.h"
@@ -314,6 +315,37 @@ TEST_F(DesignerUse, APushButtonTakingASwitchsSettingsStaysReleased)
     design.ResetToDefault();
     EXPECT_TRUE(onOff.GetEingeschaltet());
     EXPECT_FALSE(push.GetEingeschaltet());
+}
+
+// A freshly placed pointer instrument keeps its size when its dialog is
+// opened by a double click or by "Eigenschaften..." and closed by OK
+// without touching a row, or by Cancel.
+TEST_F(DesignerUse, AnInstrumentsDialogClosedUntouchedLeavesItsSize)
+{
+    design.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&design));
+    TDefault_DlgForm form;
+    TDefault_Dlg::SetPresenter(&form);
+    TPanelElement& meter = place(QStringLiteral("TMeter"), {100, 100});
+    meter.userEdit = true;
+    const QRect placed = meter.geometry();
+    ASSERT_EQ(placed.size(), QSize(160, 96));
+    for (const bool byMenu : {false, true})
+        for (const bool ok : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(byMenu ? "menu" : "double click", ok ? "OK" : "Cancel").toStdString());
+            whenModalShows<TDefault_DlgForm>([ok](TDefault_DlgForm& f) {
+                QTest::mouseClick(ok ? f.OKBtn : f.CancelBtn, Qt::LeftButton);
+            });
+            if (byMenu) {
+                design.SelectElement(design.IndexOfElement(&meter));
+                design.CreatePopupMenu()->actions().at(0)->trigger();
+            } else {
+                driver.DoubleClick(placed.center());
+            }
+            EXPECT_EQ(meter.geometry(), placed);
+            design.ClearSelection(-1);
+        }
+    TDefault_Dlg::SetPresenter(nullptr);
 }
 
 // The front panel window with its tool bars set to "Auto".

@@ -552,6 +552,10 @@ QString TComInterface::DialogCaption() const
 
 void TComInterface::getKonfigData()
 {
+    // The snapshot Cancel restores, pin descriptions included (the form's
+    // pin editor writes them into the pins as the user moves on). No
+    // generic rows: the form is the dialog.
+    TIOInterface::getKonfigData();
     m_dialog = std::make_unique<TComDlgModel>();
     TComDlgModel& d = *m_dialog;
     d.SetPinPorts(*this);
@@ -598,6 +602,7 @@ void TComInterface::setKonfigData()
     if (!m_dialog)
         return;
     const std::unique_ptr<TComDlgModel> d = std::move(m_dialog);
+    TIOInterface::setKonfigData();
     SetCom(d->Com);
     SetPrefix(d->Prefix);
     SetSuffix(d->Suffix);

@@ -179,13 +179,14 @@ TEST(Converters, StreamHoldsTheRangeAndBringsBitCountsBack)
     }
 }
 
-TEST(Converters, DialogTakesTheSettingsBackWhateverTheResult)
+TEST(Converters, DialogTakesTheSettingsOnOkAndCancelKeepsThem)
 {
     ScriptedPresenter presenter;
     const QString resolution = QStringLiteral("Auflösung [bit]");
     const QString range = QStringLiteral("Bereich [min/max]");
     for (int result : {mrOk, mrCancel}) {
         TBTADC adc;
+        const int bitsBefore = adc.Bits();
         presenter.result = result;
         presenter.edit = [&](TDefault_Dlg& d) {
             TProp* bits = d.PropScrollbox.FindRow(resolution);
@@ -193,18 +194,16 @@ TEST(Converters, DialogTakesTheSettingsBackWhateverTheResult)
             ASSERT_NE(bits, nullptr);
             ASSERT_NE(minMax, nullptr);
             EXPECT_EQ(minMax->Pending.toStringList(), (QStringList{"0", "5"}));
-            *bits->IntVar = 4;
-            bits->Pending = 4;
-            *minMax->TextVar = QStringLiteral("-2,5");
-            *minMax->HighVar = QStringLiteral("7,5");
-            minMax->Pending = QStringList{"-2,5", "7,5"};
+            bits->Change(4);
+            minMax->Change(QStringList{"-2,5", "7,5"});
         };
         EXPECT_EQ(adc.EditProperties(), result);
         EXPECT_EQ(presenter.caption, adc.GetName());
         EXPECT_EQ(presenter.rows.mid(0, 2), (QStringList{resolution, range}));
-        EXPECT_EQ(adc.Bits(), 4);
-        EXPECT_EQ(adc.Min, -2.5L);
-        EXPECT_EQ(adc.Max, 7.5L);
+        const bool ok = result == mrOk;
+        EXPECT_EQ(adc.Bits(), ok ? 4 : bitsBefore);
+        EXPECT_EQ(adc.Min, ok ? -2.5L : 0.0L);
+        EXPECT_EQ(adc.Max, ok ? 7.5L : 5.0L);
     }
     // During a run the resolution is fixed.
     presenter.edit = nullptr;

@@ -132,7 +132,7 @@ TEST(ParameterBlocks, StreamHoldsTheParameterExactly)
     EXPECT_EQ(counted.Factor(), 2);
 }
 
-TEST(ParameterBlocks, DialogTakesTheTextBackWhateverTheResult)
+TEST(ParameterBlocks, DialogTakesATypedTextOnOkAndKeepsTheStoredNumberOtherwise)
 {
     RecordingMessages messages;
     ScriptedPresenter presenter;
@@ -149,8 +149,10 @@ TEST(ParameterBlocks, DialogTakesTheTextBackWhateverTheResult)
         {mrOk, " -,25E1 ", 1, -2.5L, false},
         {mrCancel, "abc", 1, 1, true},
         {mrCancel, "7", 3, 3, false},
-        // After Cancel the parameter passes through the text shown.
-        {mrCancel, nullptr, 1.0L / 3.0L, TextToNumber(NumberToText(1.0L / 3.0L)), false},
+        // Cancel, and an OK that left the text as shown, keep every digit
+        // the eight shown leave out.
+        {mrCancel, nullptr, 1.0L / 3.0L, 1.0L / 3.0L, false},
+        {mrOk, nullptr, 1.0L / 3.0L, 1.0L / 3.0L, false},
     };
     for (const Case& k : cases) {
         TBTGain gain;

@@ -251,7 +251,7 @@ TEST(SampledDialog, RowsOfEachClass)
     }
 }
 
-TEST(SampledDialog, SettingsAreTakenBackWhateverTheResult)
+TEST(SampledDialog, SettingsAreTakenOnOkAndKeptOnCancel)
 {
     ScopedLanguage english(1);
     TBT_PID_Regler pid;
@@ -272,7 +272,7 @@ TEST(SampledDialog, SettingsAreTakenBackWhateverTheResult)
     EXPECT_TRUE(pid.Filter().Enabled);
     EXPECT_NEAR(double(pid.Filter().W), 8 * M_PI, 1e-12);
 
-    // Cancel: the values shown come back (through their texts).
+    // Cancel: nothing changes.
     presenter.edit = nullptr;
     presenter.result = mrCancel;
     EXPECT_EQ(pid.EditProperties(), mrCancel);

@@ -145,17 +145,18 @@ TEST(HardwareConnectionRows, ChangeShowsTheKindsRowAndStoresTheValueInTheKindsFo
          "001F"},
         {"[1.A1]\r\nName=A\r\nADDRESS=10.0.0.1\r\n", "ADDRESS", PropKind::Edit, 120, QStringLiteral("10.0.0.1"), 15,
          QStringLiteral("192.168.100.20"), "192.168.100.20"},
-        {"[1.A1]\r\nName=A\r\nCOM=3\r\n", "COM", PropKind::Combo, 120, 3, 20, 19, "19"},
+        {"[1.A1]\r\nName=A\r\nCOM=3\r\n", "COM", PropKind::Combo, 120, 3, 32, 31, "31"},
         {"[1.A1]\r\nName=A\r\nLPT=1\r\n", "LPT", PropKind::Combo, 120, 1, 4, 3, "3"},
         // The joysticks that can be read are the first and the third: their
         // numbers are 1 and 3.
         {"[1.A1]\r\nName=A\r\nJoystick#=3\r\n", "JOYST", PropKind::Combo, 200, 2, 3, 1, "1"},
         {"[1.A1]\r\nName=A\r\nJoystick#=1\r\n", "JOYST", PropKind::Combo, 200, 1, 3, 2, "3"},
-        {"[1.A1]\r\nName=A\r\nJoystick#=2\r\n", "JOYST", PropKind::Combo, 200, 0, 3, 0, "0"},
+        // A joystick that cannot be read now shows no item.
+        {"[1.A1]\r\nName=A\r\nJoystick#=2\r\n", "JOYST", PropKind::Combo, 200, -1, 3, 0, "0"},
         {"[1.A1]\r\nName=A\r\nMIDIIN=0\r\n", "MIDI IN", PropKind::Combo, 200, 0, 2, 1, "1"},
         {"[1.A1]\r\nName=A\r\nMIDIOUT=2\r\n", "MIDI OUT", PropKind::Combo, 200, 2, 3, 1, "1"},
         // A cell that holds no number opens the drop-down at its first item.
-        {"[1.A1]\r\nName=A\r\nCOM=x7\r\n", "COM", PropKind::Combo, 120, 0, 20, 0, "0"},
+        {"[1.A1]\r\nName=A\r\nCOM=x7\r\n", "COM", PropKind::Combo, 120, 0, 32, 0, "0"},
         {"[1.A1]\r\nName=A\r\nMIDIOUT=\r\n", "MIDI OUT", PropKind::Combo, 200, 0, 3, 2, "2"},
     };
     for (const Case& c : cases) {

@@ -6,13 +6,16 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/PropertyDlg.h"
+#include "core/ui/DefaultDlg.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/hardware/links/MidiFakeBackend.h"
 #include "tests/hardware/support/JoystickPipe.h"
 #include "tests/support/TestSupport.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -186,4 +189,51 @@ TEST(HardwareDlg, MidiRowsShowTheDevicesNamesAndJoysticksOfferTheReadableOnes)
                                   QStringLiteral("1.MID1;Thru;MIDI OUT;5"), QStringLiteral("1.JOY1;Stick;JOYST;3")}));
     EXPECT_EQ(offered, (QStringList{QStringLiteral("Kein"), QStringLiteral("Joystick #1"), QStringLiteral("Joystick #3")}));
     EXPECT_EQ(IniFile(file).readString(QStringLiteral("1.JOY1"), QStringLiteral("Joystick#")), QStringLiteral("3"));
+}
+
+TEST(HardwareDlg, AnUntouchedChangeKeepsAValueThatIsNoItemAndComReachesEveryPort)
+{
+    ScopedLanguage german(0);
+    // MIDI outputs "Synth" and "Sampler", inputs "Keyboard" and "Drum pad";
+    // two joysticks, the second of which cannot be read now.
+    ScopedFakeMidi midi;
+    PipeJoysticks sticks(2);
+    sticks.At(1).Broken = true;
+    ScopedJoysticks useSticks(sticks);
+    constexpr const char* kNoItems = "[1.COM1]\r\nName=Relais\r\nCOM=25\r\n"
+                                     "[1.COM2]\r\nName=Waage\r\nCOM=40\r\n"
+                                     "[1.JOY1]\r\nName=Stick\r\nJoystick#=2\r\n"
+                                     "[1.MID1]\r\nName=Thru\r\nMIDIIN=7\r\nMIDIOUT=5\r\n";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("TEMP.INI"));
+    ASSERT_TRUE(writeTestFile(file, kNoItems));
+    TDefault_DlgForm form;
+    TDefault_Dlg::SetPresenter(&form);
+    THardware_Dlg dialog;
+    QStringList shown;  // the drop-down's text as each change dialog opened
+    QStringList comItems;
+    whenShown(dialog, [&] {
+        for (int row = 0; row < dialog.NewGrid->topLevelItemCount(); ++row) {
+            selectRows(*dialog.NewGrid, {row});
+            whenModalShows<TDefault_DlgForm>([&](TDefault_DlgForm& f) {
+                auto* combo = f.findChild<QComboBox*>();
+                shown << (combo ? combo->currentText() : QStringLiteral("?"));
+                if (combo && row == 0)
+                    for (int i = 0; i < combo->count(); ++i)
+                        comItems << combo->itemText(i);
+                QTest::mouseClick(f.OKBtn, Qt::LeftButton);
+            });
+            dialog.ChangeBtn->click();
+        }
+        dialog.OK_Btn->click();
+    });
+    EXPECT_TRUE(dialog.Execute(file));
+    TDefault_Dlg::SetPresenter(nullptr);
+    // None of the values is an item: no item is shown, and each stays.
+    EXPECT_EQ(shown, QStringList(5, QString()));
+    EXPECT_EQ(readTestFile(file), QByteArray(kNoItems));
+    // "Kein", then every port the serial lines take.
+    ASSERT_EQ(comItems.size(), 32);
+    EXPECT_EQ(comItems.first(), QStringLiteral("Kein"));
+    EXPECT_EQ(comItems.last(), QStringLiteral("COM31"));
 }

@@ -14,6 +14,9 @@
 #include "core/Stream.h"
 #include "hardware/framework/BT_Hardware.h"
 #include "hardware/framework/Comm.h"
+#include "hardware/framework/forms/ComDlg.h"
+#include "hardware/framework/forms/HardwareForms.h"
+#include "hardware/framework/forms/PinPortDlg.h"
 #include "hardware/framework/links/ComDlgModel.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/hardware/support/SerialTestSupport.h"
@@ -21,7 +24,11 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/hardware/TestInterface.h"
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -569,6 +576,44 @@ TEST_F(ComBlocks, TheSettingsFormShowsTheBlockAndOkTakesItsValues)
         EXPECT_EQ(z.SignificantDigits, ok ? 7 : 5);
         EXPECT_EQ(b.hw.RunTimeAdjustable, !ok);
         EXPECT_EQ(b.hw.InputCount(), 2);
+    }
+}
+
+// A description typed into the form's pin editor is written into the pin
+// as the user moves to another row; Cancel takes it back with every other
+// setting, OK keeps it.
+TEST_F(ComBlocks, CancelInTheSettingsFormTakesBackTheDescriptionsTypedIntoItsPinEditor)
+{
+    HardwareForms forms;
+    for (const bool ok : {false, true}) {
+        Block b(blockOfMode(0));
+        TPin& pin = *b.iface().SubPorts.at(0)->Pins.at(0);
+        const QString was = pin.Description;
+        const auto bytes = [&b] {
+            ByteStream stream;
+            StreamWriter writer(stream);
+            b.hw.WriteToStream(writer);
+            return stream.data();
+        };
+        const QByteArray before = bytes();
+        bool shown = false;
+        QTimer::singleShot(0, qApp, [&] {
+            auto* f = qobject_cast<TComDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            shown = true;
+            f->FoldBtn->click();
+            QTableWidget& grid = *f->PinEdit1->Grid;
+            ASSERT_GE(grid.rowCount(), 2);
+            grid.setCurrentCell(0, 1);
+            grid.item(0, 1)->setText(QStringLiteral("Start"));
+            grid.setCurrentCell(1, 1);
+            QTest::mouseClick(ok ? f->OKBtn : f->CancelBtn, Qt::LeftButton);
+        });
+        EXPECT_EQ(b.hw.EditProperties(), ok ? int(mrOk) : int(mrCancel));
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(pin.Description, ok ? QStringLiteral("Start") : was);
+        if (!ok)
+            EXPECT_EQ(bytes(), before);
     }
 }
 

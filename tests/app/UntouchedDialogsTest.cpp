@@ -1,0 +1,333 @@
+// Closing a dialog untouched changes nothing, over the class registries:
+// every board object, hardware interface and panel element class with a
+// dialog gets stored numbers with more digits than a dialog shows and
+// choice values that are no item of their lists (set through its own
+// dialog, as a file holding them would give them). Then its dialog is
+// opened as the user opens it (a panel element by a double click on the
+// design) and closed by Cancel, by Escape and by OK without touching a row:
+// the object's stored bytes stay as they were each time, and a panel
+// element neither moves nor resizes.
+
+#include "app/Families.h"
+#include "core/Bauteil.h"
+#include "core/ClassRegistry.h"
+#include "core/FrontPanelSeam.h"
+#include "core/Globals.h"
+#include "core/HardwareSeam.h"
+#include "core/NumberConventions.h"
+#include "core/PropertyDlg.h"
+#include "core/Stream.h"
+#include "core/ui/DefaultDlg.h"
+#include "frontpanel/design/Design.h"
+#include "frontpanel/elements/base/FP_Element.h"
+#include "hardware/framework/BT_Hardware.h"
+#include "hardware/framework/IOInterface.h"
+#include "tests/support/PanelTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+enum class Close { Cancel, Escape, Ok };
+
+struct Closing {
+    Close how;
+    const char* name;
+};
+const Closing kClosings[] = {{Close::Cancel, "Cancel"}, {Close::Escape, "Escape"}, {Close::Ok, "OK untouched"}};
+
+// The OK button of a window of a class's own: the default button, else the
+// one named OK.
+QAbstractButton* okButtonOf(QDialog& dialog)
+{
+    if (auto* box = dialog.findChild<QDialogButtonBox*>())
+        if (QAbstractButton* ok = box->button(QDialogButtonBox::Ok))
+            return ok;
+    const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+    for (QPushButton* b : buttons)
+        if (b->isDefault() && b->isVisible())
+            return b;
+    for (QPushButton* b : buttons)
+        if (b->text().remove(QLatin1Char('&')).trimmed().compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0)
+            return b;
+    return nullptr;
+}
+
+// Closes every modal window that shows, the generic one and a class's own,
+// as `how` says. A window that stays open after a few closings is
+// rejected, and told in `stuck`.
+class Closer {
+public:
+    Closer()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { closeModal(); });
+        m_timer.start(0);
+    }
+
+    Close how = Close::Cancel;
+    QStringList stuck;
+
+private:
+    void closeModal()
+    {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (dialog != m_last) {
+            m_last = dialog;
+            m_tries = 0;
+        }
+        if (++m_tries > 3) {
+            stuck << dialog->windowTitle();
+            dialog->reject();
+            return;
+        }
+        auto* form = qobject_cast<TDefault_DlgForm*>(dialog);
+        switch (how) {
+        case Close::Cancel:
+            if (form)
+                QTest::mouseClick(form->CancelBtn, Qt::LeftButton);
+            else
+                dialog->reject();
+            break;
+        case Close::Escape:
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            break;
+        case Close::Ok:
+            if (QAbstractButton* ok = form ? form->OKBtn : okButtonOf(*dialog))
+                QTest::mouseClick(ok, Qt::LeftButton);
+            else
+                dialog->accept();
+            break;
+        }
+    }
+
+    QTimer m_timer;
+    QPointer<QDialog> m_last;
+    int m_tries = 0;
+};
+
+// A stored number with more digits than the eight a dialog shows, near the
+// one shown so that a dialog's own checks take it.
+QString longNumber(const QString& shown)
+{
+    const Extended x = DialogDecimal(shown).value_or(0);
+    const Extended v = x == 0 ? 0.00123456789012L : x * (1 + 1.23456789e-9L);
+    return QString::number(double(v), 'g', 15);
+}
+
+// Sets the first generic dialog's number texts to long numbers and its
+// choice rows to a value beyond their lists, then OK; any further dialog
+// (and an OK the dialog refused) is cancelled.
+class Seeder final : public PropertyDialogPresenter {
+public:
+    explicit Seeder(bool choices) : m_choices(choices) { TDefault_Dlg::SetPresenter(this); }
+    ~Seeder() override { TDefault_Dlg::SetPresenter(nullptr); }
+
+    int Present(TDefault_Dlg& dialog) override
+    {
+        if (m_presented)
+            return mrCancel;
+        m_presented = true;
+        for (const auto& row : dialog.PropScrollbox.Rows()) {
+            TProp& r = *row;
+            if (!r.Visible || !r.Enabled)
+                continue;
+            if (r.Kind == PropKind::Edit && r.Rule == TextRule::Number)
+                r.Pending = longNumber(r.Pending.toString());
+            else if (r.Kind == PropKind::Range && r.Rule == TextRule::Number) {
+                const QStringList ends = r.Pending.toStringList();
+                r.Pending = QStringList{longNumber(ends.value(0)), longNumber(ends.value(1))};
+            } else if (m_choices && (r.Kind == PropKind::Combo || r.Kind == PropKind::ImageCombo))
+                r.Pending = int(r.Items.size()) + 2;
+        }
+        return mrOk;
+    }
+
+private:
+    bool m_choices;
+    bool m_presented = false;
+};
+
+template <class T>
+QByteArray storedBytes(T& object, void (T::*write)(StreamWriter&))
+{
+    ByteStream stream;
+    StreamWriter writer(stream);
+    (object.*write)(writer);
+    return stream.data();
+}
+
+// One object of a class, made afresh for each attempt: how its dialog is
+// opened from the code and by the user, its stored bytes and, for a panel
+// element, its place.
+struct Opened {
+    std::function<int()> edit;
+    std::function<void()> open;
+    std::function<QByteArray()> bytes;
+    std::function<QRect()> bounds;
+    std::shared_ptr<void> owner;
+};
+
+class UntouchedDialogs : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterProgramClasses(); }
+
+    TempExeFolder exe;  // files a dialog may look for or write
+    RecordingMessages messages;
+    Closer closer;
+    QStringList findings;  // "class, closing: what changed"
+    QStringList choicesNotStored;  // classes whose lists hold every value a file can
+    int dialogs = 0;
+
+    // Seeds a fresh object through its own dialog, then closes the dialog
+    // the user opens in each way and compares. A choice value beyond a
+    // list that the object cannot even store (its stream refuses it) is
+    // no state a file gives: the class is then tried with long numbers
+    // only.
+    void check(const QString& name, const std::function<Opened()>& make)
+    {
+        ++dialogs;
+        QStringList found;
+        try {
+            checkOne(name, make(), true, found);
+        } catch (const std::exception&) {
+            choicesNotStored << name;
+            found.clear();
+            checkOne(name, make(), false, found);
+        }
+        findings << found;
+    }
+
+    void checkOne(const QString& name, Opened s, bool choices, QStringList& found)
+    {
+        {
+            closer.how = Close::Cancel;
+            Seeder seeder(choices);
+            s.edit();
+        }
+        TDefault_DlgForm form;
+        TDefault_Dlg::SetPresenter(&form);
+        struct Unset {
+            ~Unset() { TDefault_Dlg::SetPresenter(nullptr); }
+        } unset;
+        for (const Closing& c : kClosings) {
+            const QString where = QStringLiteral("%1, %2: ").arg(name, QLatin1String(c.name));
+            const QByteArray before = s.bytes();
+            const QRect place = s.bounds ? s.bounds() : QRect();
+            closer.how = c.how;
+            closer.stuck.clear();
+            s.open();
+            closer.how = Close::Cancel;
+            if (!closer.stuck.isEmpty())
+                found << where + QStringLiteral("stayed open: ") + closer.stuck.join(QLatin1Char('|'));
+            const QRect now = s.bounds ? s.bounds() : QRect();
+            if (now != place)
+                found << where + QStringLiteral("%1,%2 %3x%4 became %5,%6 %7x%8")
+                                     .arg(place.x())
+                                     .arg(place.y())
+                                     .arg(place.width())
+                                     .arg(place.height())
+                                     .arg(now.x())
+                                     .arg(now.y())
+                                     .arg(now.width())
+                                     .arg(now.height());
+            else if (s.bytes() != before)
+                found << where + QStringLiteral("stored bytes changed");
+        }
+    }
+};
+
+TEST_F(UntouchedDialogs, CancelEscapeAndAnUntouchedOkChangeNoClassesStoredBytes)
+{
+    int boardClasses = 0, hardwareClasses = 0, elementClasses = 0;
+    for (const QString& name : BoardObjectClasses().AvailableNames()) {
+        if (const std::unique_ptr<TBauteil> probe = BoardObjectClasses().Create(name); !probe || !probe->HasDialog)
+            continue;
+        ++boardClasses;
+        check(name, [&name] {
+            std::shared_ptr<TBauteil> object = BoardObjectClasses().Create(name);
+            TBauteil* o = object.get();
+            return Opened{[o] { return o->EditProperties(); }, [o] { o->EditProperties(); },
+                           [o] { return storedBytes<TBauteil>(*o, &TBauteil::WriteToStream); }, {}, object};
+        });
+    }
+    for (const QString& name : HardwareInterfaceClasses().AvailableNames()) {
+        ++hardwareClasses;
+        check(name, [&name] {
+            auto component = std::make_shared<TBTHardware>(HardwareInterfaceClasses().Create(name));
+            TBTHardware* c = component.get();
+            return Opened{[c] { return c->EditProperties(); }, [c] { c->EditProperties(); },
+                           [c] { return storedBytes<TBauteil>(*c, &TBauteil::WriteToStream); }, {}, component};
+        });
+    }
+    // Panel elements on a shown design in edit mode, opened by a double
+    // click.
+    TPanelDesign design;
+    design.resize(600, 500);
+    design.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&design));
+    PanelDriver driver(design);
+    for (const QString& name : PanelElementClasses().AvailableNames()) {
+        if (name == TPanelDesign::StaticClassName())
+            continue;
+        ++elementClasses;
+        check(name, [&] {
+            auto* e = dynamic_cast<TPanelElement*>(&design.AddElement(name));
+            e->move(100, 100);
+            e->userEdit = true;
+            // Gone from the design with the subject.
+            std::shared_ptr<void> owner(e, [&design](void* p) {
+                design.ClearSelection(-1);
+                design.DeleteElement(static_cast<TPanelElement*>(p));
+            });
+            return Opened{[e] { return e->EditProperties(); },
+                           [&driver, e] { driver.DoubleClick(e->geometry().center()); },
+                           [e] { return storedBytes<TFP_Element>(*e, &TFP_Element::WriteToStream); },
+                           [e] { return e->geometry(); }, owner};
+        });
+    }
+    // Still flagged, not mended yet: an untouched OK rewrites the stored
+    // bytes of these device-number interfaces, the Y(t) recorder and the
+    // switching clock; the serial lines block reads a port number beyond
+    // its list back as none, so a Cancel (which reads its snapshot back)
+    // shows the seeded value go.
+    const QStringList stillFlagged = {
+        QStringLiteral("TCOM_D, Cancel: stored bytes changed"),
+        QStringLiteral("TWarrior, OK untouched: stored bytes changed"),
+        QStringLiteral("TUAD8, OK untouched: stored bytes changed"),
+        QStringLiteral("TUIO88, OK untouched: stored bytes changed"),
+        QStringLiteral("TSerai812_USB, OK untouched: stored bytes changed"),
+        QStringLiteral("TCompulab_USB, OK untouched: stored bytes changed"),
+        QStringLiteral("TFPGraf, OK untouched: stored bytes changed"),
+        QStringLiteral("TSchaltUhr, OK untouched: stored bytes changed"),
+    };
+    QStringList unexpected;
+    for (const QString& f : findings)
+        if (!stillFlagged.contains(f))
+            unexpected << f;
+    EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(boardClasses, 0);
+    EXPECT_GT(hardwareClasses, 0);
+    EXPECT_GT(elementClasses, 0);
+    std::cout << "classes: " << boardClasses << " board objects, " << hardwareClasses << " hardware interfaces, "
+              << elementClasses << " panel elements; " << dialogs << " dialogs; choice values beyond a list not "
+              << "storable in: " << choicesNotStored.join(QStringLiteral(", ")).toStdString() << "\n";
+}
+
+} // namespace
