@@ -3,6 +3,8 @@
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 
+#include <QScopeGuard>
+
 #include <cmath>
 
 TBauteil::TBauteil() = default;
@@ -72,10 +74,22 @@ void TBauteil::CopySettingsTo(TBauteil& target)
 {
     ByteStream data;
     StreamWriter writer(data);
-    WriteToStream(writer);
-    data.setPosition(0);
+    // The copy carries the target's place: pins rebuilt while it is read
+    // (another pin count) lie at the target, not on this object's pins.
     const int x = target.X;
     const int y = target.Y;
+    {
+        const int ownX = X;
+        const int ownY = Y;
+        X = x;
+        Y = y;
+        const auto restore = qScopeGuard([this, ownX, ownY] {
+            X = ownX;
+            Y = ownY;
+        });
+        WriteToStream(writer);
+    }
+    data.setPosition(0);
     StreamReader reader(data);
     target.ReadFromStream(reader, kSettingsCopyVersion);
     target.X = x;

@@ -877,6 +877,12 @@ int TPlatine::editObject(TBauteil* edited)
                 c->LayoutPins();
                 RemovePinStubs(*c);
                 AddPinStubs(*c);
+                // The tidy-up below marks the pins a wire really meets; it
+                // never takes a mark away.
+                for (TBauteilPin& p : c->Inputs())
+                    p.Connected = false;
+                for (TBauteilPin& p : c->Outputs())
+                    p.Connected = false;
             }
             InvalidateObject(*target);
         }

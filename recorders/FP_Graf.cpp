@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
 
 using namespace recorder;
 
@@ -210,6 +211,7 @@ TFPGraf::TFPGraf(QWidget* parent) : TPanelElement(parent)
         }
         QAction* a = m_menu->addAction(Lang3(m.de, m.en, m.fr));
         const int tag = m.tag;
+        a->setData(tag);
         connect(a, &QAction::triggered, this, [this, tag] { Command(tag); });
     }
     BevelOuter = bvLowered;
@@ -579,6 +581,19 @@ void TFPGraf::PreparePopup()
     const QList<QAction*> items = m_menu->actions();
     items[kZoomResetItem]->setEnabled(!m_model.Running());
     items[kLoadItem]->setEnabled(!m_model.Running());
+}
+
+QList<QAction*> TFPGraf::RecordingActions()
+{
+    // What looks at the samples or hands them on; recording, playing, the
+    // settings and loading belong to the run or to the designer's dialog.
+    constexpr std::array kShown{5, 14, 7, 6, 10};
+    PreparePopup();
+    QList<QAction*> kept;
+    for (QAction* a : m_menu->actions())
+        if (std::ranges::find(kShown, a->data().toInt()) != kShown.end())
+            kept << a;
+    return kept;
 }
 
 void TFPGraf::contextMenuEvent(QContextMenuEvent* event)

@@ -91,6 +91,9 @@ public:
     // The context menu as the next pop-up shows it.
     QMenu& PopupMenu();
     void PreparePopup();
+    // "Zoom alles", "Zoom reset", "Speichern...", "Drucken...",
+    // "Zwischenablage".
+    QList<QAction*> RecordingActions() override;
 
     // Save and load with a message in the user's language on failure.
     bool SaveGraph(const QString& fileName, QString* error = nullptr);

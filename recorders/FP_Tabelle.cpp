@@ -262,6 +262,11 @@ void TTabelle::BuildPopupMenu()
     });
 }
 
+QList<QAction*> TTabelle::RecordingActions()
+{
+    return m_menu->actions();
+}
+
 // ---- exports
 
 void TTabelle::Report(const QString& error)

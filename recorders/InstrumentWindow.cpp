@@ -54,6 +54,9 @@ TInstrumentWindow::TInstrumentWindow(QWidget* dockSite, const TLook& look)
     P_Color = new QFrame(TriggerGroup);
     P_Color->setFrameShape(QFrame::Panel);
     P_Color->setFrameShadow(QFrame::Sunken);
+    // The lamp fills with its own colour (SetAufnahme), not with the
+    // button colour the tool column gives what lies on it.
+    P_Color->setBackgroundRole(QPalette::Window);
     P_Color->setAutoFillBackground(true);
     TriggerBtn = FlatButton(TriggerGroup, QStringLiteral("Trigger pos./neg."), SlopeGlyph(true));
     connect(TriggerBtn, &QToolButton::clicked, this, [this] { TriggerBtnClick(); });

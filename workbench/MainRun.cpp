@@ -15,6 +15,8 @@
 #include "core/Messages.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
+#include "core/editor/BoardEditor.h"
+#include "core/editor/EditorAids.h"
 #include "core/Stream.h"
 #include "core/ui/Cursors.h"
 #include "core/ui/HintBox.h"
@@ -132,29 +134,32 @@ void TForm1::startRunLoop()
             SB_StartMouseMove();
         return false;
     }));
-    // During a run the board takes no editing: a click zooms, the mouse
-    // shows the value of the pin under it.
+    // During a run the board takes no editing: the mouse zooms as in zoom
+    // mode and shows the value of the pin under it.
     BoardView->installEventFilter(new EventHook(this, [this](QObject*, QEvent* e) {
         if (!SimulationRunning || RunTimeMode || !CurrentBoard())
             return false;
         switch (e->type()) {
         case QEvent::MouseMove: {
-            const QPoint pixel = static_cast<QMouseEvent*>(e)->position().toPoint();
+            const auto* m = static_cast<QMouseEvent*>(e);
+            const QPoint pixel = m->position().toPoint();
+            CurrentBoard()->Editor().RunMouseMove(m->modifiers(), pixel);
             m_pinUnderCursor = pinAt(*CurrentBoard(), pixel);
             return true;
         }
         case QEvent::MouseButtonPress: {
             const auto* m = static_cast<QMouseEvent*>(e);
-            if (m->button() == Qt::LeftButton)
-                CurrentBoard()->ZoomInAt(m->position().toPoint());
-            else if (m->button() == Qt::RightButton)
-                CurrentBoard()->ZoomOutAt(m->position().toPoint());
+            CurrentBoard()->Editor().RunMouseDown(m->button(), m->modifiers(), m->position().toPoint());
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            CurrentBoard()->Editor().RunMouseUp(m->button(), m->position().toPoint());
             return true;
         }
         case QEvent::Leave:
             m_pinUnderCursor = nullptr;
             return false;
-        case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -283,6 +288,9 @@ void TForm1::runStopping()
 
 void TForm1::runStopped()
 {
+    // A zoom band begun during the run ends with it.
+    if (TEditorAids& aids = CurrentBoard()->Editor().Aids(); aids.BandActive())
+        aids.FinishBand();
     CurrentBoard()->Repaint();
     if (m_frontPanel) {
         m_frontPanel->ShowDesign(CurrentDesign());

@@ -350,6 +350,23 @@ void TBoardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint
         m_board.OnAktTools(m_board);
 }
 
+void TBoardEditor::RunMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pixel)
+{
+    if (button == Qt::RightButton && m_aids->BandActive())
+        m_aids->FinishBand();
+    m_tools[int(TBoardMode::Zoom)]->Press(button, shift, pixel);
+}
+
+void TBoardEditor::RunMouseMove(Qt::KeyboardModifiers shift, QPoint pixel)
+{
+    m_tools[int(TBoardMode::Zoom)]->Move(shift, pixel);
+}
+
+void TBoardEditor::RunMouseUp(Qt::MouseButton button, QPoint pixel)
+{
+    m_tools[int(TBoardMode::Zoom)]->Release(button, pixel);
+}
+
 void TBoardEditor::MoveEnded(Qt::MouseButton button)
 {
     if (m_mode == TBoardMode::Placing) {

@@ -101,6 +101,12 @@ public:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pixel);
     void MouseMove(Qt::KeyboardModifiers shift, QPoint pixel);
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pixel);
+    // During a run the board takes no editing: whatever the mode, the mouse
+    // works as in zoom mode (a left drag zooms to its band, a left click
+    // zooms in at its point, a right press zooms out).
+    void RunMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pixel);
+    void RunMouseMove(Qt::KeyboardModifiers shift, QPoint pixel);
+    void RunMouseUp(Qt::MouseButton button, QPoint pixel);
     // A double click; the widget then sends one more MouseDown, which this
     // swallows when it opened the properties or a macro's board.
     void DblClick();

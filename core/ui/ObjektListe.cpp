@@ -116,13 +116,18 @@ void TObjektliste::addNodes(const TObjectNode& node, QTreeWidgetItem* parent)
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(VTree);
         const TIOBauteil& c = *child.Component;
         item->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(child.Component)));
-        item->setText(0, NodeText(c));
-        QFont font = VTree->font();
-        font.setBold(Highlighted(c));
-        item->setFont(0, font);
-        item->setForeground(0, Highlighted(c) ? QColor(0, 128, 0) : QColor(Qt::black));
+        showNode(*item, c);
         addNodes(child, item);
     }
+}
+
+void TObjektliste::showNode(QTreeWidgetItem& item, const TIOBauteil& c) const
+{
+    item.setText(0, NodeText(c));
+    QFont font = VTree->font();
+    font.setBold(Highlighted(c));
+    item.setFont(0, font);
+    item.setForeground(0, Highlighted(c) ? QColor(0, 128, 0) : QColor(Qt::black));
 }
 
 void TObjektliste::selectionChanged()
@@ -146,7 +151,9 @@ void TObjektliste::openDialog(QTreeWidgetItem* item)
     if (!c || c->IsMacro() || !c->HasDialog)
         return;
     RunPropertiesDialog([c] { return c->EditProperties(); });
-    item->setText(0, NodeText(*c));
+    // The dialog may have renamed the component or made it adjustable at
+    // run time.
+    showNode(*item, *c);
     if (c->Owner)
         c->Owner->InvalidateObject(*c);
 }

@@ -44,6 +44,8 @@ public:
 
 private:
     void addNodes(const TObjectNode& node, QTreeWidgetItem* parent);
+    // The node's text, and bold green for a highlighted component.
+    void showNode(QTreeWidgetItem& item, const TIOBauteil& c) const;
     void selectionChanged();
     void openDialog(QTreeWidgetItem* item);
     void help();

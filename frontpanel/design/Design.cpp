@@ -1295,6 +1295,15 @@ std::unique_ptr<QMenu> TPanelDesign::CreatePopupMenu()
             });
         }
     }
+    // What a run recorded stays after it: the one selected recorder's own
+    // commands (export, print, save).
+    if (n == 1)
+        if (auto* pe = dynamic_cast<TPanelElement*>(&SelectedElement(0))) {
+            if (const QList<QAction*> own = pe->RecordingActions(); !own.isEmpty()) {
+                menu->addSeparator();
+                menu->addActions(own);
+            }
+        }
     return menu;
 }
 

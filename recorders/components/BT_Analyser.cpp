@@ -153,7 +153,13 @@ void TBT_Analyser::Calculate()
     }
     if (start && !w->Aufnahme()) {
         m_clockMode = std::max(w->ClockMode(), 0);
-        m_divider = w->SystemDivider();
+        // The step count goes on over captures with the same divider; a
+        // new divider starts it afresh, or a count kept above it would
+        // never meet it again.
+        const int divider = w->SystemDivider();
+        if (divider != m_divider)
+            m_stepCounter = 0;
+        m_divider = divider;
         m_tickCount = w->TimeTicks();
         w->SetAufnahme(true);
         w->SetManualTrigger(false);

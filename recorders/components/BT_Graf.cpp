@@ -155,6 +155,12 @@ void TBTGraf::SimStart()
     m_lastRec = m_lastStp = m_lastPly = false;
 }
 
+void TBTGraf::SimStop()
+{
+    StopRecording();
+    m_lastRec = m_lastStp = m_lastPly = false;
+}
+
 void TBTGraf::Calculate()
 {
     if (m_allowPlayback && OutputCount() >= 2) {

@@ -82,7 +82,12 @@ public:
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
     int EditProperties() override;
     void Calculate() override;
+    // Ends a recording or playback; unless an import file was loaded, the
+    // samples go and the sample period is the stored one again.
     void SimStart() override;
+    // Ends a recording (saving it) or a playback; the samples stay until the
+    // next start, to be looked at, printed or saved after the run.
+    void SimStop() override;
     void NameInputs() override;
     void NameOutputs() override;
     void PrepareRun(TRunContext& run) override;

@@ -90,6 +90,11 @@ void TBTTabelle::SimStart()
     });
 }
 
+void TBTTabelle::SimStop()
+{
+    m_lastAdd = false;
+}
+
 void TBTTabelle::Calculate()
 {
     const int n = InputCount();

@@ -51,9 +51,10 @@ public:
     void NameInputs() override;
     // The symbol with a small table drawn in its body.
     void Paint(QPainter& painter) override;
-    // Empties the table and connects the element's "= ADD" to AddRow. A
-    // stop does the same (the inherited SimStop repeats SimStart).
+    // Empties the table and connects the element's "= ADD" to AddRow.
     void SimStart() override;
+    // The rows stay until the next start, to be exported after the run.
+    void SimStop() override;
     void Calculate() override;
     // The channel count ("Kanäle", 1 .. 16); the element's channels and the
     // inputs follow it whatever the result.

@@ -338,9 +338,13 @@ public:
     int EditProperties() override
     {
         ++Opened;
+        if (Edit)
+            Edit(*this);
         return mrOk;
     }
     int Opened = 0;
+    // What the user changes in the dialog.
+    std::function<void(TConfigurable&)> Edit;
 };
 
 class ConfigurationList : public Macros {
@@ -408,6 +412,22 @@ TEST_F(ConfigurationList, TheWindowSelectsAndOpensTheComponents)
     emit list.VTree->itemDoubleClicked(offset, 0);
     emit list.VTree->itemDoubleClicked(amp, 0);
     EXPECT_EQ(adjustable->Opened, 1);
+
+    // A dialog that makes a component adjustable at run time restyles its
+    // row at once, as it renames it.
+    QTreeWidgetItem* top = list.VTree->topLevelItem(1);
+    auto* topComponent = dynamic_cast<TConfigurable*>(TObjektliste::ComponentOf(top));
+    ASSERT_NE(topComponent, nullptr);
+    EXPECT_FALSE(top->font(0).bold());
+    topComponent->Edit = [](TConfigurable& self) {
+        self.SetName(QStringLiteral("Oben"));
+        self.RunTimeAdjustable = true;
+    };
+    emit list.VTree->itemDoubleClicked(top, 0);
+    EXPECT_EQ(top->text(0), QStringLiteral("Oben (CFG1)"));
+    EXPECT_TRUE(top->font(0).bold());
+    EXPECT_EQ(top->foreground(0).color(), QColor(0, 128, 0));
+    topComponent->RunTimeAdjustable = false;
 
     SimulationRunning = true;
     list.Fill(board);

@@ -338,6 +338,36 @@ TEST_F(Board, SettingsGoToTheOtherSelectedObjectsOfTheClass)
     EXPECT_EQ(messages.entries().size(), 2u);
 }
 
+TEST_F(Board, CopiedSettingsWithOtherPinsMarkOnlyTheWiredPins)
+{
+    RecordingMessages messages;
+    TEditable& first = drive.Place<TEditable>(1000, 1000);
+    TEditable& second = drive.Place<TEditable>(2000, 1000);
+    TEditable& third = drive.Place<TEditable>(3000, 1000);
+    // A wire to the upper input of the first and of the third.
+    const auto wireTo = [this](const TBauteilPin& pin, int dx) {
+        board.AddDrawnWire(QPoint(pin.X + dx, pin.Y), QPoint(pin.X, pin.Y));
+    };
+    wireTo(first.Input(0), -200);
+    wireTo(third.Input(0), -200);
+    ASSERT_TRUE(first.Input(0).Connected);
+    ASSERT_TRUE(third.Input(0).Connected);
+    first.Dialog = [](TEditable& self) {
+        self.SetInputCount(3);
+        return int(mrOk);
+    };
+    for (TEditable* e : {&first, &second, &third})
+        board.SelectObject(e, true);
+    messages.queueAnswer(Msg::Yes);
+    board.EditSelection();
+    for (TEditable* e : {&first, &second, &third}) {
+        ASSERT_EQ(e->InputCount(), 3);
+        for (const TBauteilPin* p : {&e->Input(0), &e->Input(1), &e->Input(2), &e->Output(0)})
+            EXPECT_EQ(p->Connected, p == &first.Input(0) || p == &third.Input(0))
+                << e->X << " " << p->Name().toStdString();
+    }
+}
+
 TEST_F(Board, ApplyingAMacrosSettingsCopiesOnlyWhatItShares)
 {
     RecordingMessages messages;

@@ -190,6 +190,21 @@ TEST_F(Analyser, TheClocksTakeSamplesWhenDue)
     EXPECT_FALSE(window().Aufnahme());
 }
 
+TEST_F(Analyser, ANewDividerStartsTheStepCountAfresh)
+{
+    window().SetTriggerIndex(1);
+    window().CB_Systemtakt->setCurrentIndex(9);  // "1/1000"
+    bench.Start();
+    bench.Step(500);
+    EXPECT_EQ(analyser.SampleIndex(), 0);
+    // "Ext" ends the capture half way; "Sys" with "Max" takes every step.
+    window().RB_Ext->click();
+    window().RB_System->click();
+    window().CB_Systemtakt->setCurrentIndex(0);
+    const std::vector<int> seen = indices(4);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
+}
+
 TEST_F(Analyser, AChannelTriggerStartsOnItsRisingEdge)
 {
     window().SetTriggerIndex(3 + 3);

@@ -6,6 +6,8 @@
 #include "core/IniFile.h"
 #include "core/PropertyDlg.h"
 #include "core/Stream.h"
+#include "recorders/Analyser.h"
+#include "recorders/FP_Analyser.h"
 #include "recorders/FP_Scope.h"
 #include "recorders/Oscillograph.h"
 #include "recorders/components/BT_Scope.h"
@@ -182,6 +184,21 @@ TEST_F(Scope, OnlyConnectedChannelsAreSampledAndDrawn)
     EXPECT_FALSE(window().ShowB());
     EXPECT_EQ(sweepsIn(2), 1);
     EXPECT_TRUE(window().ShowB());
+}
+
+TEST_F(Scope, TheTracesStayAfterTheRunUntilTheNextStart)
+{
+    trigger(0);
+    bench.SetInput(0, 3);
+    bench.Start();
+    step();
+    step(100);
+    ASSERT_FLOAT_EQ(window().Sample(0, 0), 3);
+    bench.Stop();
+    EXPECT_FALSE(window().Aufnahme());
+    EXPECT_FLOAT_EQ(window().Sample(0, 0), 3);
+    bench.Start();
+    EXPECT_FLOAT_EQ(window().Sample(0, 0), 0);
 }
 
 TEST_F(Scope, FastTimeBasesRepaintPerSweepSlowOnesOneStrip)
@@ -552,6 +569,27 @@ TEST(ScopeWindow, TheDefaultSizeShowsEveryControl)
     // The labels stand beside their lists, the lists one above the other.
     EXPECT_LT(w.RangeALabel->geometry().right(), w.RangeACombo->geometry().left());
     EXPECT_LT(w.RangeACombo->geometry().bottom(), w.RangeBCombo->geometry().top());
+}
+
+// Both instruments' capture lamp shows red on screen while a capture runs,
+// grey otherwise.
+TEST(InstrumentWindow, TheCaptureLampIsRedWhileCapturing)
+{
+    TFP_Scope scope;
+    TFP_Analyser analyser;
+    const std::pair<QWidget*, TInstrumentWindow*> instruments[] = {{&scope, scope.Window()},
+                                                                    {&analyser, analyser.Window()}};
+    for (auto [element, window] : instruments) {
+        element->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(element));
+        const QPoint centre = window->P_Color->mapTo(element, window->P_Color->rect().center());
+        const auto lamp = [&, element = element] { return element->grab().toImage().pixelColor(centre); };
+        EXPECT_EQ(lamp(), QColor(192, 192, 192));
+        window->SetAufnahme(true);
+        EXPECT_EQ(lamp(), QColor(255, 0, 0));
+        window->SetAufnahme(false);
+        EXPECT_EQ(lamp(), QColor(192, 192, 192));
+    }
 }
 
 // A new scope (stored without a window: one past the list) runs as "OFF"

@@ -1,6 +1,7 @@
 // The oscilloscope in a main window: a scope placed from the library,
 // pasted or read from a project has its window docked in its element;
 // deleting the scope frees the window; a library file gives no window.
+// What a value table recorded stays after the run, for the designer's menu.
 
 #include "core/ClassRegistry.h"
 #include "core/FrontPanelSeam.h"
@@ -8,16 +9,24 @@
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "frontpanel/FrontPanel.h"
+#include "frontpanel/design/Design.h"
 #include "recorders/FP_Analyser.h"
+#include "recorders/FP_Graf.h"
 #include "recorders/FP_Scope.h"
+#include "recorders/FP_Tabelle.h"
 #include "recorders/Recorders.h"
+#include "recorders/components/BT_Graf.h"
 #include "recorders/components/BT_Scope.h"
+#include "recorders/components/BT_Tabelle.h"
 #include "recorders/components/RecorderComponents.h"
 #include "tests/workbench/ProjectFixture.h"
 #include "tests/workbench/WindowControl.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QMenu>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -157,6 +166,63 @@ TEST_F(ScopeInMainWindow, APlacedAnalyserHasADockedWindowThatGoesWithIt)
     root().SelectObject(analyser, true);
     root().DeleteSelected();
     EXPECT_TRUE(w.isNull());
+}
+
+using RecorderInMainWindow = ScopeInMainWindow;
+
+// The rows a run added stay after it; the panel is in edit mode then, and
+// its menu offers the selected table's own commands.
+TEST_F(RecorderInMainWindow, TheRowsOfARunCanBeCopiedFromTheDesignerAfterIt)
+{
+    placeFromLibrary<TBTTabelle>(root());
+    TBTTabelle* component = nullptr;
+    for (const auto& o : root().Objects())
+        if (!component)
+            component = dynamic_cast<TBTTabelle*>(o.get());
+    ASSERT_NE(component, nullptr);
+    auto* table = dynamic_cast<TTabelle*>(component->FPElement());
+    ASSERT_NE(table, nullptr);
+    table->Hotkeys[0]->Key = 'A';
+    table->Hotkeys[0]->Action = TTabelle::Add;
+    form->StartByKey();
+    for (int i = 0; i < 2; ++i) {
+        table->HandleKeyDown('A', 0);
+        table->HandleKeyUp('A', 0);
+    }
+    form->StopByKey();
+    EXPECT_EQ(table->Model().RowCountWithHeader(), 3);
+
+    auto& design = dynamic_cast<TPanelDesign&>(*form->RootDesign());
+    for (int i = 0; i < design.ElementCount(); ++i)
+        if (&design.Element(i) == table)
+            design.SelectElement(i);
+    ASSERT_EQ(design.SelectionCount(), 1);
+    std::unique_ptr<QMenu> menu = design.CreatePopupMenu();
+    for (QAction* own : table->PopupMenu().actions())
+        EXPECT_TRUE(menu->actions().contains(own)) << own->text().toStdString();
+    QApplication::clipboard()->clear();
+    table->PopupMenu().actions().at(1)->trigger();  // "Kopieren"
+    EXPECT_EQ(QApplication::clipboard()->text().count(QLatin1Char('\n')), 3);
+    // Nothing selected, nothing of the table's.
+    design.ClearSelection(-1);
+    EXPECT_FALSE(design.CreatePopupMenu()->actions().contains(table->PopupMenu().actions().at(1)));
+
+    // A Y(t) recorder offers what shows and hands on its samples, not what
+    // records them.
+    placeFromLibrary<TBTGraf>(root());
+    TFPGraf* recorder = nullptr;
+    for (const auto& o : root().Objects())
+        if (auto* c = dynamic_cast<TBTGraf*>(o.get()))
+            recorder = dynamic_cast<TFPGraf*>(c->FPElement());
+    ASSERT_NE(recorder, nullptr);
+    for (int i = 0; i < design.ElementCount(); ++i)
+        if (&design.Element(i) == recorder)
+            design.SelectElement(i);
+    QStringList offered;
+    for (QAction* a : design.CreatePopupMenu()->actions())
+        if (recorder->PopupMenu().actions().contains(a))
+            offered << a->text();
+    EXPECT_EQ(offered, (QStringList{"Zoom alles", "Zoom reset", "Speichern...", "Drucken...", "Zwischenablage"}));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "core/IniFile.h"
 #include "core/RunContext.h"
 #include "core/Schaltung.h"
+#include "core/editor/BoardEditor.h"
 #include "core/ui/HintBox.h"
 #include "core/ui/PlatineView.h"
 #include "tests/core/EngineTestSupport.h"
@@ -506,6 +507,37 @@ TEST_F(RunControl, AFaultInAStepIsReportedOnceAndTheRunCanBeStopped)
     EXPECT_TRUE(SimulationRunning);
     form->StopByKey();
     EXPECT_FALSE(SimulationRunning);
+}
+
+TEST_F(RunControl, TheMouseZoomsTheBoardAsInZoomMode)
+{
+    buildCircuit(root());
+    form->StartByKey();
+    QWidget& view = form->Pages().View();
+    const TBoardEditor& editor = root().Editor();
+    const double before = editor.Viewport().Zoom;
+    const QSize client = editor.ClientSize();
+    // A left drag over half the visible width and height doubles the zoom.
+    const QPoint from = editor.Viewport().Scroll + QPoint(20, 20);
+    const QPoint to = from + QPoint(client.width() / 2, client.height() / 2);
+    QTest::mousePress(&view, Qt::LeftButton, {}, from);
+    EXPECT_EQ(editor.Viewport().Zoom, before);
+    QTest::mouseMove(&view, to);
+    EXPECT_TRUE(editor.RubberBandActive());
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+    EXPECT_FALSE(editor.RubberBandActive());
+    EXPECT_NEAR(editor.Viewport().Zoom, 2 * before, 0.05 * before);
+    // A right press zooms out, a left click zooms in at its point.
+    const double zoomed = editor.Viewport().Zoom;
+    const QPoint at = editor.Viewport().Scroll + QPoint(client.width() / 2, client.height() / 2);
+    QTest::mouseClick(&view, Qt::RightButton, {}, at);
+    EXPECT_NEAR(editor.Viewport().Zoom, zoomed / 1.4, 1e-9);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, editor.Viewport().Scroll + QPoint(50, 50));
+    EXPECT_NEAR(editor.Viewport().Zoom, zoomed, 1e-9);
+    // A band begun during the run ends with it.
+    QTest::mousePress(&view, Qt::LeftButton, {}, editor.Viewport().Scroll + QPoint(20, 20));
+    form->StopByKey();
+    EXPECT_FALSE(editor.RubberBandActive());
 }
 
 TEST_F(RunControl, ThePinUnderTheMouseShowsItsValue)

@@ -24,6 +24,7 @@
 inline constexpr int kMaxElementSide = 8192;
 
 class IniFile;
+class QAction;
 class QPainter;
 
 // The front panel's colour; elements that follow the panel paint with it.
@@ -136,6 +137,10 @@ public:
     const QPixmap& TransparentSnapshot() const { return m_snapshot; }
     // Clears or reopens a display; nothing here.
     virtual void ResetDisplay() {}
+    // The commands of the element's own menu for what a run left in it
+    // (export, print, save), which the designer's menu offers for the one
+    // selected element: the element itself takes no mouse there. None here.
+    virtual QList<QAction*> RecordingActions() { return {}; }
     // The width and height may be changed in the designer; a class with a
     // rule of its own (a fixed height, a picture's size) says no here, one
     // with a fixed shape keeps it through AspectRatio.

@@ -168,7 +168,7 @@ TEST_F(YtRecorder, OneMillisecondFollowsTheDisplayEveryHundredSamples)
     EXPECT_NEAR(ends[4], 0.2, 1e-12);
 }
 
-TEST_F(YtRecorder, RunStopSavesAndEmptiesUnlessImported)
+TEST_F(YtRecorder, RunStopSavesAndKeepsTheSamplesUntilTheNextStart)
 {
     element.FilePrefixText = QStringLiteral("../x");
     bench.Start();
@@ -177,9 +177,14 @@ TEST_F(YtRecorder, RunStopSavesAndEmptiesUnlessImported)
     clock.advanceSeconds(2);
     bench.Stop();
     EXPECT_FALSE(component.Active());
-    EXPECT_EQ(element.SampleCount(0), 0u);
+    EXPECT_FALSE(element.Model().Running());
+    // The samples stay after the run, to be looked at, printed or saved.
+    EXPECT_EQ(element.SampleCount(0), 1u);
     // The prefix cannot leave the Data folder.
     EXPECT_EQ(dataFiles(), QStringList{QStringLiteral(".._x 12.12.2026 18_03_07.GRF")});
+    bench.Start();
+    EXPECT_EQ(element.SampleCount(0), 0u);
+    bench.Stop();
 
     // An import file loaded at the start keeps its samples over the stop.
     QDir(folder.path()).rename(QStringLiteral("Data/.._x 12.12.2026 18_03_07.GRF"), QStringLiteral("Data/in.GRF"));

@@ -1,5 +1,6 @@
 // The value table component with its element: rows on falling "|Add"
-// edges, the reset input, the start and stop, the channel dialog, the
+// edges, the reset input, the start and the stop that keeps the rows, the
+// channel dialog, the
 // symbol, and the pins a damaged file cannot change.
 
 #include "core/Clock.h"
@@ -117,7 +118,7 @@ TEST_F(TableBench, AFullTableTakesNoFurtherRow)
     EXPECT_EQ(cell(1, rows() - 1), QStringLiteral("t"));
 }
 
-TEST_F(TableBench, AddHotkeyWorksOnlyFromTheFirstRunOnAndStopEmpties)
+TEST_F(TableBench, AddHotkeyWorksOnlyFromTheFirstRunOnAndTheRowsStayUntilTheNextStart)
 {
     element.Hotkeys[0]->Key = 'A';
     element.Hotkeys[0]->Action = TTabelle::Add;
@@ -134,9 +135,13 @@ TEST_F(TableBench, AddHotkeyWorksOnlyFromTheFirstRunOnAndStopEmpties)
     press();
     press();
     EXPECT_EQ(rows(), 3);
+    // The rows stay after the run, to be exported; the next start empties.
     bench.Stop();
+    EXPECT_EQ(rows(), 3);
+    EXPECT_EQ(cell(1, 2), QStringLiteral("18:03:05"));
+    bench.Start();
     EXPECT_EQ(rows(), 2);
-    EXPECT_EQ(cell(0, 1), QString());
+    EXPECT_EQ(cell(1, 1), QString());
 }
 
 TEST_F(TableBench, AddAfterTheComponentIsGoneDoesNothing)
