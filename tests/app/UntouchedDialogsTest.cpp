@@ -303,8 +303,8 @@ TEST_F(UntouchedDialogs, CancelEscapeAndAnUntouchedOkChangeNoClassesStoredBytes)
         });
     }
     // Still flagged, not mended yet: an untouched OK rewrites the stored
-    // bytes of these device-number interfaces, the Y(t) recorder and the
-    // switching clock; the serial lines block reads a port number beyond
+    // bytes of these device-number interfaces and the Y(t) recorder; the
+    // serial lines block reads a port number beyond
     // its list back as none, so a Cancel (which reads its snapshot back)
     // shows the seeded value go.
     const QStringList stillFlagged = {
@@ -315,7 +315,6 @@ TEST_F(UntouchedDialogs, CancelEscapeAndAnUntouchedOkChangeNoClassesStoredBytes)
         QStringLiteral("TSerai812_USB, OK untouched: stored bytes changed"),
         QStringLiteral("TCompulab_USB, OK untouched: stored bytes changed"),
         QStringLiteral("TFPGraf, OK untouched: stored bytes changed"),
-        QStringLiteral("TSchaltUhr, OK untouched: stored bytes changed"),
     };
     QStringList unexpected;
     for (const QString& f : findings)

@@ -87,7 +87,8 @@ int TSchaltUhr::EditProperties()
 {
     TPropScrollbox& rows = the_Default_Dlg().PropScrollbox;
     TDateTime time = double(AlarmSecondOfDay()) / 86400.0;
-    int day = std::clamp(AlarmDay, 0, 7);
+    // A day beyond the list shows no item and stays unless one is picked.
+    int day = AlarmDay;
     TColor text = TextColour;
     TColor alarm = AlarmColour;
     TColor back = HintergrundFarbe;

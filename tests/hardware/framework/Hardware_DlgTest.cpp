@@ -229,9 +229,18 @@ TEST(HardwareDlg, AnUntouchedChangeKeepsAValueThatIsNoItemAndComReachesEveryPort
     });
     EXPECT_TRUE(dialog.Execute(file));
     TDefault_Dlg::SetPresenter(nullptr);
-    // None of the values is an item: no item is shown, and each stays.
-    EXPECT_EQ(shown, QStringList(5, QString()));
-    EXPECT_EQ(readTestFile(file), QByteArray(kNoItems));
+    // COM25 is an item now; none of the others is: no item is shown, and
+    // each value stays.
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("COM25"), QString(), QString(), QString(), QString()}));
+    const IniFile written(file);
+    const auto value = [&written](const char* section, const char* key) {
+        return written.readString(QString::fromLatin1(section), QString::fromLatin1(key));
+    };
+    EXPECT_EQ(value("1.COM1", "COM"), QStringLiteral("25"));
+    EXPECT_EQ(value("1.COM2", "COM"), QStringLiteral("40"));
+    EXPECT_EQ(value("1.JOY1", "Joystick#"), QStringLiteral("2"));
+    EXPECT_EQ(value("1.MID1", "MIDIIN"), QStringLiteral("7"));
+    EXPECT_EQ(value("1.MID1", "MIDIOUT"), QStringLiteral("5"));
     // "Kein", then every port the serial lines take.
     ASSERT_EQ(comItems.size(), 32);
     EXPECT_EQ(comItems.first(), QStringLiteral("Kein"));

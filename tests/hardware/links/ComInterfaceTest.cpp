@@ -587,8 +587,9 @@ TEST_F(ComBlocks, CancelInTheSettingsFormTakesBackTheDescriptionsTypedIntoItsPin
     HardwareForms forms;
     for (const bool ok : {false, true}) {
         Block b(blockOfMode(0));
-        TPin& pin = *b.iface().SubPorts.at(0)->Pins.at(0);
-        const QString was = pin.Description;
+        // Cancel reads the block back: its pins are made anew.
+        const auto pin = [&b]() -> TPin& { return *b.iface().SubPorts.at(0)->Pins.at(0); };
+        const QString was = pin().Description;
         const auto bytes = [&b] {
             ByteStream stream;
             StreamWriter writer(stream);
@@ -611,7 +612,7 @@ TEST_F(ComBlocks, CancelInTheSettingsFormTakesBackTheDescriptionsTypedIntoItsPin
         });
         EXPECT_EQ(b.hw.EditProperties(), ok ? int(mrOk) : int(mrCancel));
         EXPECT_TRUE(shown);
-        EXPECT_EQ(pin.Description, ok ? QStringLiteral("Start") : was);
+        EXPECT_EQ(pin().Description, ok ? QStringLiteral("Start") : was);
         if (!ok)
             EXPECT_EQ(bytes(), before);
     }
