@@ -267,7 +267,7 @@ TEST_F(DefaultDlgTest, UntouchedRowsWriteBackWhatTheyShowed)
     QTest::mouseClick(form.OKBtn, Qt::LeftButton);
     dialog.Finish(form.result());
 
-    EXPECT_EQ(outside, -1);  // an empty combo writes -1
+    EXPECT_EQ(outside, 7);  // no item shown and none picked: the value stays
     EXPECT_EQ(plain.Key, 'Z');
     EXPECT_EQ(plain.Action, -1);  // no function list
     EXPECT_EQ(longText.size(), 40000);  // maximum length 0: no limit
