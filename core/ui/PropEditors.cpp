@@ -62,10 +62,15 @@ QColor sysColor(TColor c)
 
 // The width that shows every item of a drop-down whole, its picture and its
 // text; `width` when that is more, and at most `most`.
+// The policy is put back at once: a drop-down left adjusting to its contents
+// resizes itself, height too, a moment later, out of its row.
 int itemsWidth(QComboBox& combo, int width, int most = std::numeric_limits<int>::max())
 {
+    const QComboBox::SizeAdjustPolicy policy = combo.sizeAdjustPolicy();
     combo.setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    return std::max(width, std::min(combo.sizeHint().width(), most));
+    const int needed = combo.sizeHint().width();
+    combo.setSizeAdjustPolicy(policy);
+    return std::max(width, std::min(needed, most));
 }
 
 // The width that shows a tool button's text whole; `width` when that is more.
