@@ -33,7 +33,8 @@ int TFPGraf::EditProperties()
     QString high = FloatToText(m_model.yRangeHigh);
     QString unit = m_model.yRangeUnit;
     int timebase = m_model.TimebaseIndex;
-    int display = std::clamp(int(Graf->TimeMode()) - 1, 0, 1);
+    // Plain numbers on the x axis are no item of the list: kept unless chosen.
+    int display = int(Graf->TimeMode()) - 1;
     QString window = FloatToText(m_model.TimeWindow);
     TColor colours[kChannelCount];
     int pens[kChannelCount];
@@ -92,7 +93,8 @@ int TFPGraf::EditProperties()
     const int result = dlg.ShowModal();
     if (result != mrOk)
         return result;
-    Graf->SetTimeMode(TTimeMode(display + 1));
+    if (display == 0 || display == 1)
+        Graf->SetTimeMode(TTimeMode(display + 1));
     if (timebase != m_model.TimebaseIndex && timebase >= 0 && timebase < kTimebaseCount) {
         m_model.TimebaseIndex = timebase;
         ApplyTimebase();

@@ -735,12 +735,16 @@ TSpinPropEditor::TSpinPropEditor(TProp& prop, QWidget* parent) : TPropEditor(pro
     SpinBox->setObjectName(QStringLiteral("SpinBox"));
     SpinBox->setRange(prop.Min, std::max(prop.Min, prop.Max));
     SpinBox->setValue(prop.Pending.toInt());
+    m_shown = SpinBox->value();
 }
 
+// A stored value beyond the box's range shows as its nearest end; until the
+// user sets another value the row gives the stored one back.
 void TSpinPropEditor::Store()
 {
     SpinBox->interpretText();
-    Prop.Pending = SpinBox->value();
+    if (SpinBox->value() != m_shown)
+        Prop.Pending = SpinBox->value();
 }
 
 TRangePropEditor::TRangePropEditor(TProp& prop, QWidget* parent) : TPropEditor(prop, parent)

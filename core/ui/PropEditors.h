@@ -244,6 +244,9 @@ public:
     TSpinPropEditor(TProp& prop, QWidget* parent);
     QSpinBox* SpinBox = nullptr;
     void Store() override;
+
+private:
+    int m_shown = 0;  // what the box showed at first
 };
 
 class TRangePropEditor : public TPropEditor {

@@ -302,25 +302,7 @@ TEST_F(UntouchedDialogs, CancelEscapeAndAnUntouchedOkChangeNoClassesStoredBytes)
                            [e] { return e->geometry(); }, owner};
         });
     }
-    // Still flagged, not mended yet: an untouched OK rewrites the stored
-    // bytes of these device-number interfaces and the Y(t) recorder; the
-    // serial lines block reads a port number beyond
-    // its list back as none, so a Cancel (which reads its snapshot back)
-    // shows the seeded value go.
-    const QStringList stillFlagged = {
-        QStringLiteral("TCOM_D, Cancel: stored bytes changed"),
-        QStringLiteral("TWarrior, OK untouched: stored bytes changed"),
-        QStringLiteral("TUAD8, OK untouched: stored bytes changed"),
-        QStringLiteral("TUIO88, OK untouched: stored bytes changed"),
-        QStringLiteral("TSerai812_USB, OK untouched: stored bytes changed"),
-        QStringLiteral("TCompulab_USB, OK untouched: stored bytes changed"),
-        QStringLiteral("TFPGraf, OK untouched: stored bytes changed"),
-    };
-    QStringList unexpected;
-    for (const QString& f : findings)
-        if (!stillFlagged.contains(f))
-            unexpected << f;
-    EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
     EXPECT_GT(boardClasses, 0);
     EXPECT_GT(hardwareClasses, 0);
     EXPECT_GT(elementClasses, 0);

@@ -1,6 +1,7 @@
 #include "hardware/serial_port_meters/modem_lines/ComLines.h"
 
 #include "core/Globals.h"
+#include "hardware/framework/Comm.h"
 #include "hardware/framework/SerialDevice.h"
 
 #include <memory>
@@ -97,7 +98,8 @@ void TCOM_D::readFromStream(StreamReader& reader)
     case 0x3E8: BaseAddress = 3; break;
     case 0x2E8: BaseAddress = 4; break;
     default:
-        if (BaseAddress > 19)
+        // A number no port of ours has means none.
+        if (BaseAddress > kMaxComPort)
             BaseAddress = 0;
     }
     UpdateSubPorts();

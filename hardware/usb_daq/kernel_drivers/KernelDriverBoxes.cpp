@@ -54,7 +54,8 @@ void TUsbBoxInterface::AddDeviceRow(const QString& itemPrefix)
     QStringList items{Translate(QStringLiteral("Kein"))};
     for (int n = 1; n <= 9; ++n)
         items << itemPrefix + QString::number(n);
-    DeviceRow = BaseAddress <= 9 ? int(BaseAddress) : 0;
+    // A number beyond the list shows no item and stays until one is chosen.
+    DeviceRow = int(BaseAddress);
     Dialog->PropScrollbox.AddComboRow(Translate(QStringLiteral("Gerät")), DeviceRow, items, 130);
 }
 

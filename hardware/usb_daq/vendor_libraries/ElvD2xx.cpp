@@ -75,11 +75,10 @@ void listUad8(Found found)
     }
 }
 
-// The device row over the list; a choice beyond the list becomes none.
+// The device row over the list; a device not listed now keeps its number
+// until another is chosen.
 void addDeviceRow(TIOInterface& iface, const QStringList& devices)
 {
-    if (iface.BaseAddressEdit < 0 || iface.BaseAddressEdit >= devices.size())
-        iface.BaseAddressEdit = 0;
     if (iface.Dialog)
         iface.Dialog->PropScrollbox.AddComboRow(Translate(QStringLiteral("Gerät")), iface.BaseAddressEdit, devices,
                                                 130);

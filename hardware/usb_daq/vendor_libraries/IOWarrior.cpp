@@ -70,8 +70,6 @@ void TWarrior::getKonfigData()
                 Devices << QStringLiteral("IO-Warrior #%1").arg(n);
         }
     }
-    if (BaseAddressEdit >= Devices.size())
-        BaseAddressEdit = 0;
     if (Dialog)
         Dialog->PropScrollbox.AddComboRow(Translate(QStringLiteral("Gerät")), BaseAddressEdit, Devices, 130);
 }

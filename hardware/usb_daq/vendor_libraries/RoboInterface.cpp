@@ -213,8 +213,6 @@ void TRoboInterface::getKonfigData()
             }
         }
     }
-    if (BaseAddressEdit >= Devices.size())
-        BaseAddressEdit = 0;
     if (Dialog)
         Dialog->PropScrollbox.AddComboRow(Translate(QStringLiteral("Gerät")), BaseAddressEdit, Devices, 250);
 }

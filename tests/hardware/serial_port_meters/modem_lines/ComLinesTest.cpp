@@ -90,7 +90,7 @@ TEST_F(ComLines, OlderProjectsLoadWithAComNumberAndATxdPin)
         std::uint16_t Stored;
         std::uint16_t Com;
     } cases[] = {
-        {0x3F8, 1}, {0x2F8, 2}, {0x3E8, 3}, {0x2E8, 4}, {25, 0}, {19, 19}, {0, 0},
+        {0x3F8, 1}, {0x2F8, 2}, {0x3E8, 3}, {0x2E8, 4}, {25, 25}, {31, 31}, {32, 0}, {19, 19}, {0, 0},
     };
     for (const auto& c : cases) {
         TCOM_D old;

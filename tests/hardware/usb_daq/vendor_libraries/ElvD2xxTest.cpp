@@ -162,11 +162,11 @@ TEST_F(ElvD2xxTest, Uio88ChoosingDeviceTwoStoresItsSerialNumberInTheIniAndTheRec
     for (const auto& port : fromIni->SubPorts)
         EXPECT_EQ(port->BaseAddress, 2);
 
-    // A device beyond the list found falls back to none in the dialog.
+    // A device beyond the list found keeps its number until another is chosen.
     auto fresh = makeUio88();
     fresh->BaseAddress = 9;
     fresh->getKonfigData();
-    EXPECT_EQ(fresh->BaseAddressEdit, 0);
+    EXPECT_EQ(fresh->BaseAddressEdit, 9);
 
     const QByteArray record = RecordOf(*box);
     auto read = makeUio88();
@@ -583,7 +583,7 @@ TEST_F(ElvD2xxTest, Uad8WithoutTheLibraryWarnsAtTheSettingsAndEveryRunStartAndSt
     uad8.BaseAddress = 1;
     uad8.getKonfigData();
     EXPECT_EQ(uad8.Devices, QStringList({"Kein"}));
-    EXPECT_EQ(uad8.BaseAddressEdit, 0);
+    EXPECT_EQ(uad8.BaseAddressEdit, 1);  // kept, though not listed now
     uad8.SubPort(0).Pin(0).SetValue(7.0L);
     uad8.SimStart();
     for (int step = 0; step < 4; ++step)

@@ -179,7 +179,7 @@ TEST_F(RoboTest, SettingsListTheDevicesByTheirLongNames)
               (QStringList{QStringLiteral("Kein"), QStringLiteral("Interface #1-ROBO Interface"),
                            QStringLiteral("Interface #2-ROBO Interface")}));
     EXPECT_EQ(row->Width, 250);
-    EXPECT_EQ(row->Pending.toInt(), 0);
+    EXPECT_EQ(row->Pending.toInt(), -1);  // no item: the device stays until one is chosen
     dialog.Finish(mrCancel);
     robo.RestoreConfig();
     robo.Dialog = nullptr;

@@ -152,7 +152,7 @@ TEST_F(WarriorTest, SettingsListTheDevicesAndTheDeviceIsKeptAsFourHexDigits)
     EXPECT_EQ(row->Items, (QStringList{QStringLiteral("Kein"), QStringLiteral("IO-Warrior #1"),
                                        QStringLiteral("IO-Warrior #2")}));
     EXPECT_EQ(row->Width, 130);
-    EXPECT_EQ(row->Pending.toInt(), 0);
+    EXPECT_EQ(row->Pending.toInt(), -1);  // no item: the device stays until one is chosen
     dialog.PropScrollbox.FindRow(QStringLiteral("Gerät"))->Change(2);
     dialog.Finish(mrOk);
     w.setKonfigData();
