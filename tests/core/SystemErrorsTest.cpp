@@ -131,9 +131,11 @@ TEST(SystemErrors, MessagesGiveTheReasonInTheProgramsLanguage)
             Language = l;
             const QString text = c.Message();
             EXPECT_TRUE(text.endsWith(SystemErrorText(c.Error))) << c.What << ": " << text.toStdString();
-            if (l != 1) {  // the C library speaks English here
-                EXPECT_FALSE(text.contains(QString::fromLocal8Bit(std::strerror(c.Error))))
-                    << c.What << ": " << text.toStdString();
+            // The C library speaks the desktop's language: its text may
+            // stand in the message only where it is the program's own.
+            const QString system = QString::fromLocal8Bit(std::strerror(c.Error));
+            if (!SystemErrorText(c.Error).contains(system)) {
+                EXPECT_FALSE(text.contains(system)) << c.What << ": " << text.toStdString();
             }
         }
     }
