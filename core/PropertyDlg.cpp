@@ -250,7 +250,9 @@ void TPropScrollbox::AddSpinRow(const QString& caption, int& value, int min, int
     p.Min = min;
     p.Max = max;
     p.Width = width;
-    p.Pending = std::clamp(value, min, std::max(min, max));
+    // The box shows a value beyond its range at the nearest end; the row
+    // keeps the stored value until the user sets another.
+    p.Pending = value;
 }
 
 void TPropScrollbox::AddNumberRow(const QString& caption, Extended& value, int maxLength, int width)

@@ -251,6 +251,7 @@ TEST_F(DefaultDlgTest, UntouchedRowsWriteBackWhatTheyShowed)
 {
     Settings s;
     int outside = 7;
+    int beyond = 40;  // beyond its box's range
     THotkey plain;
     plain.Key = 'Z';
     plain.Action = 3;
@@ -259,6 +260,7 @@ TEST_F(DefaultDlgTest, UntouchedRowsWriteBackWhatTheyShowed)
     dialog.PropScrollbox.AddComboRow(QStringLiteral("Leer"), outside, {QStringLiteral("a"), QStringLiteral("b")}, 60);
     dialog.PropScrollbox.AddHotkeyRow(QStringLiteral("Ohne"), plain, nullptr);
     dialog.PropScrollbox.AddEditRow(QStringLiteral("Lang"), longText, 0, 100);
+    dialog.PropScrollbox.AddSpinRow(QStringLiteral("Weit"), beyond, 1, 10, 64);
     const Settings before;
     open();
     auto* combo = row<TComboPropEditor>(QStringLiteral("Leer"))->ComboBox;
@@ -268,6 +270,7 @@ TEST_F(DefaultDlgTest, UntouchedRowsWriteBackWhatTheyShowed)
     dialog.Finish(form.result());
 
     EXPECT_EQ(outside, 7);  // no item shown and none picked: the value stays
+    EXPECT_EQ(beyond, 40);  // shown as 10, not set: the value stays
     EXPECT_EQ(plain.Key, 'Z');
     EXPECT_EQ(plain.Action, -1);  // no function list
     EXPECT_EQ(longText.size(), 40000);  // maximum length 0: no limit
