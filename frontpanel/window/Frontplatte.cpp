@@ -621,7 +621,11 @@ void TFrontplatte::applyBorder()
         showNormal();
         SetWindowBounds(*this, NormalBounds);
     }
-    if (sizeable || borderless) {
+    if (sizeable || borderless || isMaximized()) {
+        // A maximised window keeps its state through a run: a window
+        // manager cannot keep a window of one fixed size maximised, and
+        // would put the screen-sized window back at its normal place,
+        // partly off the screen.
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {

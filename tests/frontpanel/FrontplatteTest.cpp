@@ -290,6 +290,27 @@ TEST_F(FrontplatteTest, RunStartsAndStopsKeepTheWindowAndItsPlace)
     EXPECT_TRUE(panel.isVisible());
 }
 
+// A window manager cannot keep a window of one fixed size maximised: it
+// puts it back at its normal place with the screen's size, its tool bar
+// off the screen. A maximised panel stays maximised and sizeable by its
+// state through the run and after it; a normal one is held at its size.
+TEST_F(FrontplatteTest, AMaximisedPanelStaysMaximisedThroughARun)
+{
+    panel.setGeometry(100, 100, 500, 300);
+    panel.show();
+    panel.SetRunMode(true);
+    EXPECT_EQ(panel.minimumSize(), panel.maximumSize());
+    panel.SetRunMode(false);
+    panel.showMaximized();
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        panel.SetRunMode(true);
+        EXPECT_TRUE(panel.isMaximized());
+        EXPECT_NE(panel.minimumSize(), panel.maximumSize());
+        panel.SetRunMode(false);
+        EXPECT_TRUE(panel.isMaximized());
+    }
+}
+
 TEST_F(FrontplatteTest, FullScreenRunModeIsBorderlessAndEditModeRestoresTheBounds)
 {
     panel.setGeometry(100, 100, 700, 400);
