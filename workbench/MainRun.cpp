@@ -137,6 +137,10 @@ void TForm1::startRunLoop()
     // During a run the board takes no editing: the mouse zooms as in zoom
     // mode and shows the value of the pin under it.
     BoardView->installEventFilter(new EventHook(this, [this](QObject*, QEvent* e) {
+        // The hint names what the mouse rests on: nothing once it has left
+        // the board (for a popup menu or past the board's edge).
+        if (e->type() == QEvent::Leave)
+            HideHint();
         if (!SimulationRunning || RunTimeMode || !CurrentBoard())
             return false;
         switch (e->type()) {

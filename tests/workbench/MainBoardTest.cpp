@@ -138,7 +138,7 @@ TEST_F(MainBoard, DeleteOnlyWhileTheMainWindowIsActive)
     EXPECT_FALSE(onBoard(gate));
 }
 
-TEST_F(MainBoard, TheHintBoxGoesWhenAnotherWindowTakesOverOrItsObjectGoes)
+TEST_F(MainBoard, TheHintBoxGoesWhenAnotherWindowTakesOverTheMouseLeavesOrItsObjectGoes)
 {
     TTestAnd& gate = addGate(400, 400);
     TTestAnd& other = addGate(1200, 400);
@@ -158,6 +158,11 @@ TEST_F(MainBoard, TheHintBoxGoesWhenAnotherWindowTakesOverOrItsObjectGoes)
              board->SelectObject(&gate, true);
              form->Lschen1Click();
              EXPECT_FALSE(onBoard(gate));
+         }},
+        {"the mouse leaves the board",
+         [&] {
+             QEvent leave(QEvent::Leave);
+             QApplication::sendEvent(&form->Pages().View(), &leave);
          }},
         {"the part it names is cut",
          [&] {
