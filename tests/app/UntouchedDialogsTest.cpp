@@ -3,33 +3,43 @@
 // dialog gets stored numbers with more digits than a dialog shows and
 // choice values that are no item of their lists (set through its own
 // dialog, as a file holding them would give them). Then its dialog is
-// opened as the user opens it (a panel element by a double click on the
-// design) and closed by Cancel, by Escape and by OK without touching a row:
+// opened as the user opens it, by a double click on the board or on the
+// panel's design, and closed by Cancel, by Escape and by OK without
+// touching a row:
 // the object's stored bytes stay as they were each time, and a panel
 // element neither moves nor resizes.
 
 #include "app/Families.h"
+#include "components/analog/forms/KorrekturtabelleDlg.h"
+#include "components/digital/forms/DigitalForms.h"
 #include "core/Bauteil.h"
 #include "core/ClassRegistry.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
 #include "core/HardwareSeam.h"
+#include "core/Iobt.h"
 #include "core/NumberConventions.h"
 #include "core/PropertyDlg.h"
+#include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "core/ui/DefaultDlg.h"
+#include "core/ui/PlatineView.h"
+#include "core/ui/ScrollBoxEx.h"
 #include "frontpanel/design/Design.h"
 #include "frontpanel/elements/base/FP_Element.h"
 #include "hardware/framework/BT_Hardware.h"
 #include "hardware/framework/IOInterface.h"
+#include "hardware/framework/forms/HardwareForms.h"
 #include "tests/support/PanelTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -81,6 +91,15 @@ public:
 
     Close how = Close::Cancel;
     QStringList stuck;
+    int closings = 0;  // every close of a window shown
+
+    // A new opening: a window shown again (the generic one is reused) is
+    // not one that stayed open.
+    void Forget()
+    {
+        m_last = nullptr;
+        m_tries = 0;
+    }
 
 private:
     void closeModal()
@@ -98,6 +117,7 @@ private:
             return;
         }
         auto* form = qobject_cast<TDefault_DlgForm*>(dialog);
+        ++closings;
         switch (how) {
         case Close::Cancel:
             if (form)
@@ -164,6 +184,20 @@ private:
     bool m_presented = false;
 };
 
+// A double click as the window system delivers it: press, release, the
+// second press as a double click, release.
+void doubleClickAt(QWidget& widget, QPoint at)
+{
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), QPointF(widget.mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &e);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
 template <class T>
 QByteArray storedBytes(T& object, void (T::*write)(StreamWriter&))
 {
@@ -193,6 +227,7 @@ protected:
     Closer closer;
     QStringList findings;  // "class, closing: what changed"
     QStringList choicesNotStored;  // classes whose lists hold every value a file can
+    QSet<QString> toldInstead;     // classes that show a message in place of a dialog here
     int dialogs = 0;
 
     // Seeds a fresh object through its own dialog, then closes the dialog
@@ -226,14 +261,32 @@ protected:
         struct Unset {
             ~Unset() { TDefault_Dlg::SetPresenter(nullptr); }
         } unset;
+        // A stored value its dialog cannot show throws at the opening: here,
+        // not inside the mouse's events, which no exception may cross.
+        closer.how = Close::Cancel;
+        closer.Forget();
+        s.edit();
         for (const Closing& c : kClosings) {
             const QString where = QStringLiteral("%1, %2: ").arg(name, QLatin1String(c.name));
             const QByteArray before = s.bytes();
             const QRect place = s.bounds ? s.bounds() : QRect();
             closer.how = c.how;
             closer.stuck.clear();
+            const int closings = closer.closings;
+            messages.clear();
+            closer.Forget();
             s.open();
             closer.how = Close::Cancel;
+            // A message in place of the dialog (a card with nothing to set
+            // tells its fixed data; a maker's driver that is not installed)
+            // leaves nothing to close.
+            if (closer.closings == closings) {
+                if (messages.texts().isEmpty())
+                    found << where + QStringLiteral("no dialog opened");
+                else
+                    toldInstead.insert(name);
+                continue;
+            }
             if (!closer.stuck.isEmpty())
                 found << where + QStringLiteral("stayed open: ") + closer.stuck.join(QLatin1Char('|'));
             const QRect now = s.bounds ? s.bounds() : QRect();
@@ -255,26 +308,58 @@ protected:
 
 TEST_F(UntouchedDialogs, CancelEscapeAndAnUntouchedOkChangeNoClassesStoredBytes)
 {
+    // Board objects and hardware components on a shown board in select
+    // mode (a pixel a board unit), opened by a double click on them.
+    TPlatine board;  // outlives the view that shows it
+    TScrollBoxEx box;
+    box.resize(900, 700);
+    box.setFrameShape(QFrame::NoFrame);
+    board.SetMode(TBoardMode::Select);
+    auto* view = new TPlatineView(&box);
+    view->SetBoard(&board);
+    board.SetZoom(15.875);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    // The windows of their own that the program installs beside the
+    // generic property window.
+    const DigitalForms digitalForms;
+    const TKorrekturtabellePresenter correctionTables(&box);
+    const HardwareForms hardwareForms(&box);
+    const auto onBoard = [&board, view](std::unique_ptr<TBauteil> fresh) {
+        fresh->X = 300;
+        fresh->Y = 300;
+        if (auto* component = dynamic_cast<TIOBauteil*>(fresh.get()))
+            component->LayoutPins();
+        TBauteil* o = &board.InsertObject(std::move(fresh));
+        // Gone from the board with the subject.
+        std::shared_ptr<void> owner(o, [&board](void* p) {
+            board.SelectAll(false);
+            board.RemoveObject(static_cast<TBauteil*>(p));
+        });
+        return Opened{[o] { return o->EditProperties(); },
+                       [&board, view, o] {
+                           // Its middle as it is now: the seeded settings may
+                           // have changed its pins and so its size.
+                           const auto* component = dynamic_cast<TIOBauteil*>(o);
+                           const TRect area = component ? component->Body() : o->GetBounds();
+                           board.SelectAll(false);
+                           doubleClickAt(*view, board.BoardToScreen(QPoint((area.Left + area.Right) / 2,
+                                                                           (area.Top + area.Bottom) / 2)));
+                       },
+                       [o] { return storedBytes<TBauteil>(*o, &TBauteil::WriteToStream); }, {}, owner};
+    };
     int boardClasses = 0, hardwareClasses = 0, elementClasses = 0;
     for (const QString& name : BoardObjectClasses().AvailableNames()) {
-        if (const std::unique_ptr<TBauteil> probe = BoardObjectClasses().Create(name); !probe || !probe->HasDialog)
+        // A hardware component comes with its interface (below), never bare.
+        if (const std::unique_ptr<TBauteil> probe = BoardObjectClasses().Create(name);
+            !probe || !probe->HasDialog || name == TBTHardware::StaticClassName())
             continue;
         ++boardClasses;
-        check(name, [&name] {
-            std::shared_ptr<TBauteil> object = BoardObjectClasses().Create(name);
-            TBauteil* o = object.get();
-            return Opened{[o] { return o->EditProperties(); }, [o] { o->EditProperties(); },
-                           [o] { return storedBytes<TBauteil>(*o, &TBauteil::WriteToStream); }, {}, object};
-        });
+        check(name, [&] { return onBoard(BoardObjectClasses().Create(name)); });
     }
     for (const QString& name : HardwareInterfaceClasses().AvailableNames()) {
         ++hardwareClasses;
-        check(name, [&name] {
-            auto component = std::make_shared<TBTHardware>(HardwareInterfaceClasses().Create(name));
-            TBTHardware* c = component.get();
-            return Opened{[c] { return c->EditProperties(); }, [c] { c->EditProperties(); },
-                           [c] { return storedBytes<TBauteil>(*c, &TBauteil::WriteToStream); }, {}, component};
-        });
+        check(name, [&] { return onBoard(std::make_unique<TBTHardware>(HardwareInterfaceClasses().Create(name))); });
     }
     // Panel elements on a shown design in edit mode, opened by a double
     // click.
@@ -308,7 +393,9 @@ TEST_F(UntouchedDialogs, CancelEscapeAndAnUntouchedOkChangeNoClassesStoredBytes)
     EXPECT_GT(elementClasses, 0);
     std::cout << "classes: " << boardClasses << " board objects, " << hardwareClasses << " hardware interfaces, "
               << elementClasses << " panel elements; " << dialogs << " dialogs; choice values beyond a list not "
-              << "storable in: " << choicesNotStored.join(QStringLiteral(", ")).toStdString() << "\n";
+              << "storable in: " << choicesNotStored.join(QStringLiteral(", ")).toStdString()
+              << "; a message in place of the dialog here: " << toldInstead.size() << " ("
+              << QStringList(toldInstead.begin(), toldInstead.end()).join(QStringLiteral(", ")).toStdString() << ")\n";
 }
 
 } // namespace
