@@ -343,26 +343,7 @@ void choose(QComboBox& combo, int index)
     QCoreApplication::sendPostedEvents();
 }
 
-class LanguageScope {
-public:
-    LanguageScope() : m_saved(Language) {}
-    ~LanguageScope() { Language = m_saved; }
-
-private:
-    std::uint8_t m_saved;
-};
-
-class DialogFit : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { RegisterProgramClasses(); }
-    void SetUp() override { TDefault_Dlg::SetPresenter(&form); }
-    void TearDown() override { TDefault_Dlg::SetPresenter(nullptr); }
-
-    TempExeFolder exe;
-    RecordingMessages messages;
-    LanguageScope language;
-    TDefault_DlgForm form;
-};
+class DialogFit : public DialogWalkTest {};
 
 TEST_F(DialogFit, EveryControlAndTextOfEveryDialogFitsInEachLanguage)
 {

@@ -6,10 +6,18 @@
 // a format row's change button) is handed to a look-at function and then
 // cancelled.
 
+#include "app/Families.h"
+#include "core/Globals.h"
+#include "core/ui/DefaultDlg.h"
+#include "tests/support/TestSupport.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -57,3 +65,24 @@ void settle();
 
 // A widget's name in findings: its class and object name.
 QString widgetName(const QWidget& w);
+
+// The fixture of the walks: the program's classes registered, the real
+// property window as the presenter of the generic dialog, files and
+// messages kept apart, and the language as it was afterwards.
+class DialogWalkTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterProgramClasses(); }
+    void SetUp() override { TDefault_Dlg::SetPresenter(&form); }
+    void TearDown() override
+    {
+        TDefault_Dlg::SetPresenter(nullptr);
+        Language = m_language;
+    }
+
+    TempExeFolder exe;
+    RecordingMessages messages;
+    TDefault_DlgForm form;
+
+private:
+    std::uint8_t m_language = Language;
+};

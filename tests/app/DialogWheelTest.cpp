@@ -50,16 +50,7 @@ void turnWheel(QWidget& control, int notches)
     QApplication::sendEvent(target, &wheel);
 }
 
-class DialogWheel : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { RegisterProgramClasses(); }
-    void SetUp() override { TDefault_Dlg::SetPresenter(&form); }
-    void TearDown() override { TDefault_Dlg::SetPresenter(nullptr); }
-
-    TempExeFolder exe;
-    RecordingMessages messages;
-    TDefault_DlgForm form;
-};
+class DialogWheel : public DialogWalkTest {};
 
 TEST_F(DialogWheel, AWheelTurnOverAControlWithoutFocusScrollsTheDialogAndChangesNoValue)
 {

@@ -94,6 +94,22 @@ private:
     QTimer m_timer;
 };
 
+// What is wrong with the popup's "Eigenschaften" for an object that opens
+// `own` (nothing when it has no dialog): greyed or enabled against that, or
+// opening something else when chosen.
+QStringList popupEntryFaults(QAction& item, bool hasDialog, const QStringList& own, DialogWatch& watch)
+{
+    QStringList faults;
+    if (item.isEnabled() != hasDialog)
+        faults << (hasDialog ? QStringLiteral("\"Eigenschaften\" greyed") : QStringLiteral("\"Eigenschaften\" enabled"));
+    if (item.isEnabled()) {
+        item.trigger();
+        if (const QStringList shown = watch.take(); shown != own)
+            faults << QStringLiteral("\"Eigenschaften\" opened [%1], not [%2]").arg(shown.join('|'), own.join('|'));
+    }
+    return faults;
+}
+
 class Reach : public WorkbenchTest {
 protected:
     static void SetUpTestSuite() { RegisterProgramClasses(); }
@@ -198,13 +214,8 @@ TEST_F(Reach, EveryBoardObjectsDialogOpensFromThePopupADoubleClickAndTheConfigur
         form->BoardPopupRequest();
         auto* item = windowControl<QAction>(*form, "Eigenschaften");
         windowControl<QMenu>(*form, "BauteilMenu")->hide();
-        if (item->isEnabled() != hasDialog)
-            fail(hasDialog ? QStringLiteral("\"Eigenschaften\" greyed") : QStringLiteral("\"Eigenschaften\" enabled"));
-        if (item->isEnabled()) {
-            item->trigger();
-            if (const QStringList shown = watch.take(); shown != own)
-                fail(QStringLiteral("\"Eigenschaften\" opened [%1], not [%2]").arg(shown.join('|'), own.join('|')));
-        }
+        for (const QString& wrong : popupEntryFaults(*item, hasDialog, own, watch))
+            fail(wrong);
 
         // A double click on it (a macro's opens its inner board).
         if (!macro) {
@@ -281,13 +292,8 @@ TEST_F(Reach, EveryPanelElementsDialogOpensFromThePopupAndADoubleClick)
         design.SelectElement(design.IndexOfElement(&placed));
         std::unique_ptr<QMenu> menu = design.CreatePopupMenu();
         QAction* item = menu->actions().at(0);
-        if (item->isEnabled() != hasDialog)
-            fail(hasDialog ? QStringLiteral("\"Eigenschaften\" greyed") : QStringLiteral("\"Eigenschaften\" enabled"));
-        if (item->isEnabled()) {
-            item->trigger();
-            if (const QStringList shown = watch.take(); shown != own)
-                fail(QStringLiteral("\"Eigenschaften\" opened [%1], not [%2]").arg(shown.join('|'), own.join('|')));
-        }
+        for (const QString& wrong : popupEntryFaults(*item, hasDialog, own, watch))
+            fail(wrong);
         design.ClearSelection(-1);
         design.SelectElement(design.IndexOfElement(&placed));
         TSizer& frame = design.Frame(0);
