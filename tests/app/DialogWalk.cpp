@@ -27,14 +27,16 @@ std::vector<DialogSubjectMaker> everyClassWithADialog()
         makers.push_back([name] {
             std::shared_ptr<TBauteil> object = BoardObjectClasses().Create(name);
             TBauteil* o = object.get();
-            return DialogSubject{name, [o] { return o->EditProperties(); }, object};
+            return DialogSubject{name, [o] { return o->EditProperties(); },
+                                 [o] { return StoredBytes<TBauteil>(*o, &TBauteil::WriteToStream); }, object};
         });
     }
     for (const QString& name : HardwareInterfaceClasses().AvailableNames())
         makers.push_back([name] {
             auto component = std::make_shared<TBTHardware>(HardwareInterfaceClasses().Create(name));
             TBTHardware* c = component.get();
-            return DialogSubject{name, [c] { return c->EditProperties(); }, component};
+            return DialogSubject{name, [c] { return c->EditProperties(); },
+                                 [c] { return StoredBytes<TBauteil>(*c, &TBauteil::WriteToStream); }, component};
         });
     for (const QString& name : PanelElementClasses().AvailableNames()) {
         if (!dynamic_cast<TPanelElement*>(PanelElementClasses().Create(name).get()))
@@ -43,7 +45,8 @@ std::vector<DialogSubjectMaker> everyClassWithADialog()
             std::shared_ptr<TFP_Element> element = PanelElementClasses().Create(name);
             auto* e = dynamic_cast<TPanelElement*>(element.get());
             e->userEdit = true;
-            return DialogSubject{name, [e] { return e->EditProperties(); }, element};
+            return DialogSubject{name, [e] { return e->EditProperties(); },
+                                 [e] { return StoredBytes<TFP_Element>(*e, &TFP_Element::WriteToStream); }, element};
         });
     }
     return makers;

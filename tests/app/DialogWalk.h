@@ -8,9 +8,11 @@
 
 #include "app/Families.h"
 #include "core/Globals.h"
+#include "core/Stream.h"
 #include "core/ui/DefaultDlg.h"
 #include "tests/support/TestSupport.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -21,10 +23,12 @@
 #include <functional>
 #include <memory>
 
-// One object of a class, made afresh: opening its dialog.
+// One object of a class, made afresh: opening its dialog, and its stored
+// bytes.
 struct DialogSubject {
     QString name;
     std::function<int()> edit;
+    std::function<QByteArray()> bytes;
     std::shared_ptr<void> owner;
 };
 
@@ -33,6 +37,16 @@ using DialogSubjectMaker = std::function<DialogSubject()>;
 // The classes of the three registries that have a dialog (the registries
 // must be filled).
 std::vector<DialogSubjectMaker> everyClassWithADialog();
+
+// The bytes an object writes to a stream.
+template <class T>
+QByteArray StoredBytes(T& object, void (T::*write)(StreamWriter&))
+{
+    ByteStream stream;
+    StreamWriter writer(stream);
+    (object.*write)(writer);
+    return stream.data();
+}
 
 // While it lives: each modal window of this program's own (not one of Qt's
 // file, colour or font choosers) that opens is shown to `look` with the path

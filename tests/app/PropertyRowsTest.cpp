@@ -12,6 +12,8 @@
 // the same reading of the text, no word after the dialog closed and the
 // value shown again when the dialog opens anew.
 
+#include "tests/app/DialogWalk.h"
+
 #include "app/Families.h"
 #include "core/Bauteil.h"
 #include "core/ClassRegistry.h"
@@ -50,62 +52,8 @@ namespace {
 
 const QString kBad = QStringLiteral("xyz");
 
-// One object of a class, made afresh for every attempt: its dialog and its
-// stored bytes.
-struct Subject {
-    QString name;
-    std::function<int()> edit;
-    std::function<QByteArray()> bytes;
-    std::shared_ptr<void> owner;
-};
-
-using SubjectMaker = std::function<Subject()>;
-
-template <class T>
-QByteArray streamOf(T& object, void (T::*write)(StreamWriter&))
-{
-    ByteStream stream;
-    StreamWriter writer(stream);
-    (object.*write)(writer);
-    return stream.data();
-}
-
-// The classes of the three registries that have a dialog, each as a maker
-// of a fresh object.
-std::vector<SubjectMaker> everyClassWithADialog()
-{
-    std::vector<SubjectMaker> makers;
-    for (const QString& name : BoardObjectClasses().AvailableNames()) {
-        const std::unique_ptr<TBauteil> probe = BoardObjectClasses().Create(name);
-        if (!probe || !probe->HasDialog)
-            continue;
-        makers.push_back([name] {
-            std::shared_ptr<TBauteil> object = BoardObjectClasses().Create(name);
-            TBauteil* o = object.get();
-            return Subject{name, [o] { return o->EditProperties(); },
-                           [o] { return streamOf<TBauteil>(*o, &TBauteil::WriteToStream); }, object};
-        });
-    }
-    for (const QString& name : HardwareInterfaceClasses().AvailableNames())
-        makers.push_back([name] {
-            auto component = std::make_shared<TBTHardware>(HardwareInterfaceClasses().Create(name));
-            TBTHardware* c = component.get();
-            return Subject{name, [c] { return c->EditProperties(); },
-                           [c] { return streamOf<TBauteil>(*c, &TBauteil::WriteToStream); }, component};
-        });
-    for (const QString& name : PanelElementClasses().AvailableNames()) {
-        if (!dynamic_cast<TPanelElement*>(PanelElementClasses().Create(name).get()))
-            continue;
-        makers.push_back([name] {
-            std::shared_ptr<TFP_Element> element = PanelElementClasses().Create(name);
-            auto* e = dynamic_cast<TPanelElement*>(element.get());
-            e->userEdit = true;
-            return Subject{name, [e] { return e->EditProperties(); },
-                           [e] { return streamOf<TFP_Element>(*e, &TFP_Element::WriteToStream); }, element};
-        });
-    }
-    return makers;
-}
+using Subject = DialogSubject;
+using SubjectMaker = DialogSubjectMaker;
 
 // A text of a row the user can type into.
 struct TextPlace {

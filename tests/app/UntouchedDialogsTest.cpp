@@ -9,6 +9,8 @@
 // the object's stored bytes stay as they were each time, and a panel
 // element neither moves nor resizes.
 
+#include "tests/app/DialogWalk.h"
+
 #include "app/Families.h"
 #include "components/analog/forms/KorrekturtabelleDlg.h"
 #include "components/digital/forms/DigitalForms.h"
@@ -198,15 +200,6 @@ void doubleClickAt(QWidget& widget, QPoint at)
     send(QEvent::MouseButtonRelease, Qt::NoButton);
 }
 
-template <class T>
-QByteArray storedBytes(T& object, void (T::*write)(StreamWriter&))
-{
-    ByteStream stream;
-    StreamWriter writer(stream);
-    (object.*write)(writer);
-    return stream.data();
-}
-
 // One object of a class, made afresh for each attempt: how its dialog is
 // opened from the code and by the user, its stored bytes and, for a panel
 // element, its place.
@@ -346,7 +339,7 @@ TEST_F(UntouchedDialogs, CancelEscapeAndAnUntouchedOkChangeNoClassesStoredBytes)
                            doubleClickAt(*view, board.BoardToScreen(QPoint((area.Left + area.Right) / 2,
                                                                            (area.Top + area.Bottom) / 2)));
                        },
-                       [o] { return storedBytes<TBauteil>(*o, &TBauteil::WriteToStream); }, {}, owner};
+                       [o] { return StoredBytes<TBauteil>(*o, &TBauteil::WriteToStream); }, {}, owner};
     };
     int boardClasses = 0, hardwareClasses = 0, elementClasses = 0;
     for (const QString& name : BoardObjectClasses().AvailableNames()) {
@@ -383,7 +376,7 @@ TEST_F(UntouchedDialogs, CancelEscapeAndAnUntouchedOkChangeNoClassesStoredBytes)
             });
             return Opened{[e] { return e->EditProperties(); },
                            [&driver, e] { driver.DoubleClick(e->geometry().center()); },
-                           [e] { return storedBytes<TFP_Element>(*e, &TFP_Element::WriteToStream); },
+                           [e] { return StoredBytes<TFP_Element>(*e, &TFP_Element::WriteToStream); },
                            [e] { return e->geometry(); }, owner};
         });
     }
