@@ -5,6 +5,7 @@
 #include "core/Helpers.h"
 #include "core/Messages.h"
 #include "core/RunContext.h"
+#include "hardware/framework/IOPort.h"
 
 #include <QCoreApplication>
 #include <QStringList>

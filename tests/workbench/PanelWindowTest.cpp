@@ -7,6 +7,7 @@
 
 #include "app/Families.h"
 #include "core/FrontPanelSeam.h"
+#include "core/Globals.h"
 #include "core/PropertyDlg.h"
 #include "frontpanel/design/Design.h"
 #include "frontpanel/window/Frontplatte.h"
