@@ -223,11 +223,11 @@ TEST_F(DialogStates, TheNextRunStartsWithWhatTheDialogConfirmed)
     };
     ASSERT_TRUE(form->SaveProject(exe.file(QStringLiteral("Anlage.prj"))));
 
-    form->StartByKey();
+    startAsUser(*form);
     ASSERT_TRUE(SimulationRunning);
     for (const Case& c : cases)
         c.lastRun();
-    form->StopByKey();
+    stopAsUser(*form);
     ASSERT_FALSE(SimulationRunning);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,11 +237,11 @@ TEST_F(DialogStates, TheNextRunStartsWithWhatTheDialogConfirmed)
         ASSERT_EQ(c.shown().toStdString(), c.confirmedValue.toStdString());
     }
 
-    form->StartByKey();
+    startAsUser(*form);
     ASSERT_TRUE(SimulationRunning);
     for (const Case& c : cases)
         EXPECT_EQ(c.shown().toStdString(), c.confirmedValue.toStdString()) << c.name;
-    form->StopByKey();
+    stopAsUser(*form);
     EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -250,10 +250,10 @@ TEST_F(DialogStates, SettingsCopiedToTheOtherSelectedElementsCarryOverToo)
     auto& first = place<TFPGraf>("TBTGraf");
     auto& second = place<TFPGraf>("TBTGraf");
     ASSERT_TRUE(form->SaveProject(exe.file(QStringLiteral("Anlage.prj"))));
-    form->StartByKey();
+    startAsUser(*form);
     for (TFPGraf* yt : {&first, &second})
         yt->Model().yRangeHigh = 70;
-    form->StopByKey();
+    stopAsUser(*form);
 
     // Properties of both: the second takes the first's settings.
     design().SelectElement(0);
@@ -261,10 +261,10 @@ TEST_F(DialogStates, SettingsCopiedToTheOtherSelectedElementsCarryOverToo)
     rows.edits = {{QStringLiteral("Bereich"), texts("0", "10")}};
     messages.queueAnswer(Msg::Yes);
     design().EditSelectionProperties();
-    form->StartByKey();
+    startAsUser(*form);
     EXPECT_EQ(first.Model().yRangeHigh, 10);
     EXPECT_EQ(second.Model().yRangeHigh, 10);
-    form->StopByKey();
+    stopAsUser(*form);
 }
 
 // A component whose dialog sets what it keeps across runs, as the panel's
@@ -287,15 +287,15 @@ TEST_F(DialogStates, AComponentsDialogOnTheBoardCarriesOverLikeAnElements)
     auto made = std::make_unique<TPresetConst>();
     made->LayoutPins();
     TPresetConst& preset = root().Insert(std::move(made));
-    form->StartByKey();
+    startAsUser(*form);
     preset.Value = 7;
-    form->StopByKey();
+    stopAsUser(*form);
     preset.Preset = 2;
     root().SelectObject(&preset, true);
     root().EditSelection();
-    form->StartByKey();
+    startAsUser(*form);
     EXPECT_EQ(preset.Value, 2);
-    form->StopByKey();
+    stopAsUser(*form);
 }
 
 } // namespace

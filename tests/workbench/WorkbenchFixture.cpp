@@ -6,9 +6,11 @@
 #include "workbench/LibraryCategories.h"
 #include "workbench/Services.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QTest>
 #include <QTimer>
 
 WorkbenchTest::WorkbenchTest()
@@ -54,6 +56,28 @@ bool WorkbenchTest::closeWindow(TForm1& form)
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
     return closed;
+}
+
+namespace {
+
+void typeToMainWindow(TForm1& form, Qt::Key key)
+{
+    QApplication::setActiveWindow(&form);
+    QTest::keyClick(&form, key);
+    // The event loop turns before the user's next action.
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+void WorkbenchTest::startAsUser(TForm1& form)
+{
+    typeToMainWindow(form, Qt::Key_F9);
+}
+
+void WorkbenchTest::stopAsUser(TForm1& form)
+{
+    typeToMainWindow(form, Qt::Key_Escape);
 }
 
 void WorkbenchTest::setLanguage(int index)

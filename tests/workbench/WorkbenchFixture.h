@@ -28,6 +28,12 @@ protected:
     // Closes the window as its close button does; true when it closed.
     static bool closeWindow(TForm1& form);
 
+    // Start and stop as the user gives them: F9 and Escape typed to the
+    // main window, which has the keyboard (a front panel stays shown beside
+    // it). Start or stop is done when they return, or was refused.
+    static void startAsUser(TForm1& form);
+    static void stopAsUser(TForm1& form);
+
     QString settingsFile() const { return exe.file(QStringLiteral("Settings/QXCONF.INI")); }
     void setLanguage(int index);
 
