@@ -31,4 +31,14 @@ void caption(const QString& text);
 void position(int percent);
 void show();
 void close();
+
+// The window shown for one piece of work: shown on construction, closed
+// however the work ends (an exception included).
+class Shown {
+public:
+    Shown() { show(); }
+    ~Shown() { close(); }
+    Shown(const Shown&) = delete;
+    Shown& operator=(const Shown&) = delete;
+};
 } // namespace progress

@@ -66,7 +66,9 @@ void TPlatine::PrepareSimulation()
 {
     progress::position(0);
     progress::caption(QStringLiteral("Start..."));
-    progress::show();
+    // Closed on every way the preparation ends, also when a component
+    // refuses the start.
+    const progress::Shown shown;
     SelectAll(false);
     // The context lives until StopAll; a board prepared again before that
     // keeps it and the resources already shared.
@@ -115,7 +117,6 @@ void TPlatine::PrepareSimulation()
     m_plan->Compile(*this);
     m_liveDue = 0;
     StartAll();
-    progress::close();
 }
 
 void TPlatine::buildRunLists(TRunContext& run)

@@ -17,6 +17,7 @@
 #include "tests/core/EngineTestSupport.h"
 #include "tests/support/FloatFaultCases.h"
 #include "tests/support/TestComponents.h"
+#include "workbench/CompileProgress.h"
 #include "workbench/RunController.h"
 #include "workbench/RunLoop.h"
 #include "workbench/Services.h"
@@ -439,6 +440,30 @@ TEST_F(RunControl, StartAndStopByKeys)
     EXPECT_TRUE(messages.entries().empty());
 }
 
+// A component that refuses the start (its device is not there): no run
+// starts, the fault is told, and the progress window of the preparation
+// closes; the next start, once the device is there, runs and closes it too.
+TEST_F(RunControl, EveryStartClosesTheProgressWindowARefusedOneToo)
+{
+    TProgressWindow progressWindow;  // as the program makes it at start-up
+    buildCircuit(root());
+    QStringList log;
+    TLogged& device = place<TLogged>(root(), 3000, 3000);
+    device.Log = &log;
+    device.FailStart = true;
+    startAsUser(*form);
+    EXPECT_FALSE(SimulationRunning);
+    EXPECT_FALSE(progressWindow.isVisible());
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_TRUE(messages.entries()[0].text.contains(QStringLiteral("no device")));
+    device.FailStart = false;
+    startAsUser(*form);
+    EXPECT_TRUE(SimulationRunning);
+    EXPECT_FALSE(progressWindow.isVisible());
+    stopAsUser(*form);
+    EXPECT_FALSE(SimulationRunning);
+}
+
 TEST_F(RunControl, StatesOfAnUnnamedProjectGoToUnsaved)
 {
     EXPECT_EQ(TProject::StateFileName(QString()), exe.file(QStringLiteral("UNSAVED_Default.set")));
@@ -446,15 +471,15 @@ TEST_F(RunControl, StatesOfAnUnnamedProjectGoToUnsaved)
     buildCircuit(root());
     auto* k = dynamic_cast<TTestConst*>(root().Object(0));
     ASSERT_NE(k, nullptr);
-    form->StartByKey();
+    startAsUser(*form);
     k->Value = 7.25L;
-    form->StopByKey();
+    stopAsUser(*form);
     const IniFile stored(exe.file(QStringLiteral("UNSAVED_Default.set")));
     EXPECT_EQ(stored.readFloat(QStringLiteral("MAIN.K1"), QStringLiteral("Value"), 0), 7.25L);
     k->Value = 0;
-    form->StartByKey();
+    startAsUser(*form);
     EXPECT_EQ(k->Value, 7.25L);
-    form->StopByKey();
+    stopAsUser(*form);
 }
 
 TEST_F(RunControl, FiftyQuickStopStartCyclesByKeys)
@@ -474,14 +499,14 @@ TEST_F(RunControl, FiftyQuickStopStartCyclesByKeys)
 TEST_F(RunControl, SpeedChangesDuringARun)
 {
     buildCircuit(root());
-    form->StartByKey();
+    startAsUser(*form);
     windowControl<QComboBox>(*form, "cbSpeed")->setCurrentIndex(1);
     EXPECT_FALSE(form->Settings().FastMode());
     EXPECT_FALSE(form->RunLoop().FastTimerActive());
     EXPECT_TRUE(form->RunLoop().SlowTimerActive());
     windowControl<QComboBox>(*form, "cbSpeed")->setCurrentIndex(0);
     EXPECT_TRUE(form->RunLoop().FastTimerActive());
-    form->StopByKey();
+    stopAsUser(*form);
     // Without a run the speed box starts nothing.
     windowControl<QComboBox>(*form, "cbSpeed")->setCurrentIndex(1);
     windowControl<QComboBox>(*form, "cbSpeed")->setCurrentIndex(0);
@@ -496,7 +521,7 @@ TEST_F(RunControl, AFaultInAStepIsReportedOnceAndTheRunCanBeStopped)
     faulty->Y = 3000;
     faulty->LayoutPins();
     root().Insert(std::move(faulty));
-    form->StartByKey();
+    startAsUser(*form);
     for (int i = 0; i < 5; ++i) {
         form->RunLoop().FastBatch();
         QCoreApplication::processEvents();
@@ -505,14 +530,14 @@ TEST_F(RunControl, AFaultInAStepIsReportedOnceAndTheRunCanBeStopped)
     EXPECT_EQ(messages.entries()[0].icon, Msg::Icon::Error);
     EXPECT_TRUE(messages.entries()[0].text.contains(FloatFault(FE_DIVBYZERO).message()));
     EXPECT_TRUE(SimulationRunning);
-    form->StopByKey();
+    stopAsUser(*form);
     EXPECT_FALSE(SimulationRunning);
 }
 
 TEST_F(RunControl, TheMouseZoomsTheBoardAsInZoomMode)
 {
     buildCircuit(root());
-    form->StartByKey();
+    startAsUser(*form);
     QWidget& view = form->Pages().View();
     const TBoardEditor& editor = root().Editor();
     const double before = editor.Viewport().Zoom;
@@ -536,7 +561,7 @@ TEST_F(RunControl, TheMouseZoomsTheBoardAsInZoomMode)
     EXPECT_NEAR(editor.Viewport().Zoom, zoomed, 1e-9);
     // A band begun during the run ends with it.
     QTest::mousePress(&view, Qt::LeftButton, {}, editor.Viewport().Scroll + QPoint(20, 20));
-    form->StopByKey();
+    stopAsUser(*form);
     EXPECT_FALSE(editor.RubberBandActive());
 }
 
@@ -548,7 +573,7 @@ TEST_F(RunControl, ThePinUnderTheMouseShowsItsValue)
         if (!gate)
             gate = dynamic_cast<TTestAnd*>(o.get());
     ASSERT_NE(gate, nullptr);
-    form->StartByKey();
+    startAsUser(*form);
     form->RunLoop().FastBatch();
     gate->Input(0).SetName(QStringLiteral("A"));
     // The mouse over the pin's connection point finds it.
@@ -561,7 +586,7 @@ TEST_F(RunControl, ThePinUnderTheMouseShowsItsValue)
     form->SetPinUnderCursor(nullptr);
     form->DisplayTick();
     EXPECT_FALSE(form->HintBox()->isVisible());
-    form->StopByKey();
+    stopAsUser(*form);
 }
 
 } // namespace
