@@ -187,6 +187,9 @@ TForm1::~TForm1()
 
 void TForm1::SetFrontPanel(TFrontPanelWindow* panel)
 {
+    if (m_frontPanel && m_frontPanel != panel)
+        m_frontPanel->OnEscape = m_frontPanel->OnStartKey = m_frontPanel->OnHardware =
+            m_frontPanel->OnConfiguration = nullptr;
     m_frontPanel = panel;
     m_project->SetPanel(panel);
     m_pages->ShowRootDesign();
@@ -197,6 +200,11 @@ void TForm1::SetFrontPanel(TFrontPanelWindow* panel)
     }
     if (panel) {
         addFrontPanelCommands();
+        // The panel calls back into the run control.
+        panel->OnEscape = [this] { StopByKey(); };
+        panel->OnStartKey = [this] { StartByKey(); };
+        panel->OnHardware = [this] { ConfigureHardwareWhileRunning(); };
+        panel->OnConfiguration = [this] { ConfigureApplicationWhileRunning(); };
         // A newly bound element may need a page the panel does not show yet.
         // Its stored page is read after the set-up hooks, so the check waits
         // until the elements being read are complete (once for all of them).
@@ -229,14 +237,9 @@ void TForm1::FormShow()
         m_library->ShowAtStart();
     m_splash.reset();
 
-    // The front panel window starts hidden and calls back into the run control.
-    if (m_frontPanel) {
+    // The front panel window starts hidden.
+    if (m_frontPanel)
         m_frontPanel->Window()->hide();
-        m_frontPanel->OnEscape = [this] { StopByKey(); };
-        m_frontPanel->OnStartKey = [this] { StartByKey(); };
-        m_frontPanel->OnHardware = [this] { ConfigureHardwareWhileRunning(); };
-        m_frontPanel->OnConfiguration = [this] { ConfigureApplicationWhileRunning(); };
-    }
 
     // Folders.
     m_settings.ReadFolders(ProjectFolder);

@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,8 +75,10 @@ TBauteilPin* pinAt(const TPlatine& board, QPoint pixel)
 
 // Configuring during a run: the components stop around the command; the
 // run itself goes on with its context and the resources its components
-// share. Outside a run (the front panel's buttons while editing) the
-// command only runs.
+// share. They start again when the command is done, so that what it changed
+// takes effect: at once, or when the dialog it left open closes (the
+// configuration list is shown without a nested event loop). Outside a run
+// (the front panel's buttons while editing) the command only runs.
 void runWithComponentsStopped(TPlatine& board, TCommandTable& commands, const QString& command)
 {
     if (!SimulationRunning) {
@@ -83,8 +86,18 @@ void runWithComponentsStopped(TPlatine& board, TCommandTable& commands, const QS
         return;
     }
     StopRunComponents(board);
+    QWidget* const openBefore = QApplication::activeModalWidget();
     commands.Trigger(command);
-    board.StartAll();
+    // A run stopped meanwhile stopped its components itself.
+    const auto startAgain = [&board] {
+        if (SimulationRunning)
+            board.StartAll();
+    };
+    auto* left = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (left && left != openBefore && left->isVisible())
+        QObject::connect(left, &QDialog::finished, left, startAgain, Qt::SingleShotConnection);
+    else
+        startAgain();
 }
 
 } // namespace
