@@ -72,9 +72,7 @@ void TFrontplatte::WriteWindowSettings(IniFile& ini)
     ini.writeInteger(kSection, QStringLiteral("Top"), bounds.top());
     ini.writeInteger(kSection, QStringLiteral("Width"), bounds.width());
     ini.writeInteger(kSection, QStringLiteral("Height"), bounds.height());
-    // The window is normal again afterwards (full screen stays maximised).
-    if (state != 0 && !FullScreen)
-        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    // Writing leaves the window as it is: a maximised panel stays maximised.
 }
 
 void TFrontplatte::ReadWindowSettings(IniFile& ini)
