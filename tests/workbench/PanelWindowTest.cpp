@@ -11,6 +11,13 @@
 #include "core/PropertyDlg.h"
 #include "frontpanel/design/Design.h"
 #include "frontpanel/window/Frontplatte.h"
+#include "components/analog/BT_Festwert.h"
+#include "core/IniFile.h"
+#include "core/Iobt.h"
+#include "core/Schaltung.h"
+#include "core/ui/ObjektListe.h"
+#include "workbench/Project.h"
+#include "workbench/RunLoop.h"
 #include "tests/support/PanelTestSupport.h"
 #include "tests/support/RegistryScope.h"
 #include "tests/workbench/WindowControl.h"
@@ -19,7 +26,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +49,31 @@ public:
         return mrOk;
     }
     int shown = 0;
+};
+
+// Sets the row of the caption to a value and confirms, as the user does in
+// a component's dialog.
+class SetRowAndConfirm final : public PropertyDialogPresenter {
+public:
+    SetRowAndConfirm(QString caption, QString value) : m_caption(std::move(caption)), m_value(std::move(value))
+    {
+        TDefault_Dlg::SetPresenter(this);
+    }
+    ~SetRowAndConfirm() override { TDefault_Dlg::SetPresenter(nullptr); }
+    int Present(TDefault_Dlg& dialog) override
+    {
+        for (const auto& row : dialog.PropScrollbox.Rows())
+            if (row->Caption == m_caption) {
+                row->Change(m_value);
+                ++changed;
+            }
+        return mrOk;
+    }
+    int changed = 0;
+
+private:
+    QString m_caption;
+    QString m_value;
 };
 
 class PanelWindow : public ProjectTest {
@@ -97,6 +133,22 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // The panel's options as the panel's properties dialog sets them.
+    void setPanelOptions(const std::function<void(TPanelWindowRecord&)>& change)
+    {
+        TPanelWindowRecord record = panel.ProjectRecord();
+        change(record);
+        panel.ApplyProjectRecord(record);
+    }
+    // A button of the panel's tool bar clicked.
+    void clickPanelButton(QAction* action)
+    {
+        ASSERT_TRUE(action->isVisible());
+        QWidget* button = panel.ToolBar->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
     // The program's classes are registered for this test only: from before
     // SetUp registers them until the main window and the panel are gone.
     RegistryScope registries;
@@ -115,10 +167,10 @@ TEST_F(PanelWindow, AnElementAddedSinceTheLastSaveStaysOnTop)
     } cases[] = {
         {"run start and stop",
          [&] {
-             form->StartByKey();
+             startAsUser(*form);
              ASSERT_TRUE(SimulationRunning);
              EXPECT_TRUE(textOverShape()) << "running";
-             form->StopByKey();
+             stopAsUser(*form);
          }},
         {"save and open again",
          [&] {
@@ -181,6 +233,89 @@ TEST_F(PanelWindow, AfterNewOrOpenTheMainWindowKeepsItsKeys)
         ctrlKey(Qt::Key_L);  // the open dialog, cancelled
         EXPECT_EQ(asked.size(), 1u);
     }
+}
+
+// The panel keeps its window through Start and Stop: the same native
+// window at its place, and a maximised panel stays maximised, also after
+// the stop has written its settings to the state file ("Letzte Einstellung
+// merken" on, as for a new project).
+TEST_F(PanelWindow, ThePanelKeepsItsWindowThroughStartAndStop)
+{
+    ASSERT_TRUE(panel.AutoSave());
+    const struct {
+        const char* name;
+        bool maximised;
+    } cases[] = {{"normal", false}, {"maximised", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel.showNormal();
+        panel.move(185, 80);
+        if (c.maximised)
+            panel.showMaximized();
+        const WId id = panel.winId();
+        const QPoint place = panel.pos();
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            startAsUser(*form);
+            ASSERT_TRUE(SimulationRunning);
+            EXPECT_EQ(panel.winId(), id);
+            EXPECT_EQ(panel.isMaximized(), c.maximised);
+            stopAsUser(*form);
+            ASSERT_FALSE(SimulationRunning);
+            EXPECT_EQ(panel.winId(), id);
+            EXPECT_TRUE(panel.isVisible());
+            EXPECT_EQ(panel.isMaximized(), c.maximised);
+            if (!c.maximised) {
+                EXPECT_EQ(panel.pos(), place);
+            }
+        }
+        const IniFile states(TProject::StateFileName(form->ProjectName()));
+        EXPECT_EQ(states.readInteger(QStringLiteral("Quendrix"), QStringLiteral("Window state"), -1),
+                  c.maximised ? 2 : 0);
+    }
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// A value changed during a run through the running panel's configuration
+// list reaches the circuit when the list closes: a fixed value adjustable at
+// run time, set from 1 to 20, drives its output with 20 for the rest of the
+// run.
+TEST_F(PanelWindow, AValueSetInTheConfigurationListDuringARunTakesEffect)
+{
+    auto fixed = std::make_unique<TBTFest>();
+    fixed->X = 1000;
+    fixed->Y = 1000;
+    fixed->RunTimeAdjustable = true;
+    fixed->LayoutPins();
+    TBTFest& value = root().Insert(std::move(fixed));
+    setPanelOptions([](TPanelWindowRecord& r) { r.InternalBtn = true; });
+
+    startAsUser(*form);
+    ASSERT_TRUE(SimulationRunning);
+    ASSERT_EQ(value.Output(0).Value, 1.0L);
+    SetRowAndConfirm dialog(QStringLiteral("Wert"), QStringLiteral("20"));
+    clickPanelButton(panel.InternalBtn);
+    TObjektliste* list = form->ObjektListe();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    QTreeWidgetItem* item = nullptr;
+    for (QTreeWidgetItemIterator it(list->VTree); *it; ++it)
+        if (TObjektliste::ComponentOf(*it) == &value)
+            item = *it;
+    ASSERT_NE(item, nullptr);
+    QWidget* tree = list->VTree->viewport();
+    const QPoint at = list->VTree->visualItemRect(item).center();
+    QTest::mouseClick(tree, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree, Qt::LeftButton, {}, at);
+    EXPECT_EQ(dialog.changed, 1);
+    EXPECT_EQ(value.Value(), 20.0L);
+    QTest::mouseClick(list->CloseBtn, Qt::LeftButton);
+    EXPECT_FALSE(list->isVisible());
+    for (int i = 0; i < 3; ++i)
+        form->RunLoop().FastBatch();
+    EXPECT_EQ(value.Output(0).Value, 20.0L);
+    stopAsUser(*form);
+    EXPECT_FALSE(SimulationRunning);
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
