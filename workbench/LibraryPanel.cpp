@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -304,6 +306,28 @@ std::optional<QPoint> libraryDropPixel(const TBibo& bibo, const TPlatineView* vi
     return pixel;
 }
 
+// Where the objects just pasted are let go with their centre at `pixel`,
+// moved only as far as they must be to lie on the board whole: a tall
+// component let go near the board's edge lands at the mouse all the same.
+// Their moves are whole steps of the grid, as the drag makes them.
+QPoint pixelOnBoard(const TPlatine& board, QPoint pixel)
+{
+    const TRect u = board.SelectionBounds();
+    if (u.IsEmpty())
+        return pixel;
+    const int grid = std::max(1, board.Grid);
+    const QPoint centre(u.Left + u.Width() / 2, u.Top + u.Height() / 2);
+    const QPoint wanted = board.ScreenToBoard(pixel) - centre;
+    const auto fit = [grid](int d, int low, int high) {
+        const int first = grid * int(std::ceil(double(low) / grid));
+        const int last = grid * int(std::floor(double(high) / grid));
+        return first > last ? d : std::clamp(d, first, last);
+    };
+    const QPoint d(fit(wanted.x(), -u.Left, board.BoardWidth - u.Right),
+                   fit(wanted.y(), -u.Top, board.BoardHeight - u.Bottom));
+    return d == wanted ? pixel : board.BoardToScreen(centre + d);
+}
+
 // The objects just pasted hang at the mouse, which the paste brought to the
 // middle of the view: the mouse goes back to where they were let go, and
 // they are placed there as by a click.
@@ -311,6 +335,7 @@ void placeDropped(TPlatine& board, const TPlatineView& view, QPoint pixel)
 {
     if (board.Mode() != TBoardMode::Placing)
         return;
+    pixel = pixelOnBoard(board, pixel);
     QCursor::setPos(view.mapToGlobal(pixel));
     board.MouseMove({}, pixel);
     board.MouseUp(Qt::LeftButton, {}, pixel);

@@ -5,6 +5,8 @@
 #include "core/ui/ScrollBoxEx.h"
 
 #include <QCursor>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -267,8 +269,24 @@ QPoint TPlatineView::confined(QPoint pixel)
     return inside;
 }
 
+bool TPlatineView::pressOffBoard(const QMouseEvent& event) const
+{
+    // While the view holds the mouse (a component hangs at it, a wire is
+    // drawn) it receives every click, also one on another window of the
+    // program over the board or beside it: that click is not the board's.
+    // (The cursor itself is kept on the board, see confined.)
+    if (!m_confined)
+        return false;
+    const QWindow* top = QGuiApplication::topLevelAt(event.globalPosition().toPoint());
+    return top && top != window()->windowHandle();
+}
+
 void TPlatineView::mousePressEvent(QMouseEvent* event)
 {
+    if (pressOffBoard(*event)) {
+        m_pressedOffBoard |= event->button();
+        return;
+    }
     m_lastGlobal = event->globalPosition();
     if (m_board)
         m_board->Editor().MouseDown(event->button(), event->modifiers(), confined(event->position().toPoint()));
@@ -283,6 +301,10 @@ void TPlatineView::mouseMoveEvent(QMouseEvent* event)
 
 void TPlatineView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (m_pressedOffBoard.testFlag(event->button())) {
+        m_pressedOffBoard &= ~Qt::MouseButtons(event->button());
+        return;
+    }
     m_lastGlobal = event->globalPosition();
     if (m_board)
         m_board->Editor().MouseUp(event->button(), event->modifiers(), confined(event->position().toPoint()));
@@ -292,6 +314,10 @@ void TPlatineView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (!m_board)
         return;
+    if (pressOffBoard(*event)) {
+        m_pressedOffBoard |= event->button();
+        return;
+    }
     // The board expects the double click and then the second press.
     m_board->Editor().DblClick();
     if (m_board)

@@ -80,6 +80,9 @@ private:
     void renderDirty(const QRect& visible);
     void resizeOverlay();
     QPoint confined(QPoint pixel);
+    // A press on another window of the program while the view holds the
+    // mouse.
+    bool pressOffBoard(const QMouseEvent& event) const;
 
     TScrollBoxEx* m_box;
     QPointer<QWidget> m_viewport;
@@ -91,6 +94,9 @@ private:
     int m_scale = 0;       // the board's pixels per 254 units when last painted
     bool m_syncing = false;
     bool m_confined = false;
+    // The buttons whose press went elsewhere than the board: their release
+    // is not the board's either.
+    Qt::MouseButtons m_pressedOffBoard;
     qint64 m_paintedPixels = 0;
     std::optional<QPointF> m_lastGlobal;  // the mouse at the last event
 };

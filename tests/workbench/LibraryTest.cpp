@@ -36,6 +36,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <map>
@@ -476,6 +477,14 @@ QPoint centre(const TRect& r)
     return {r.Left + r.Width() / 2, r.Top + r.Height() / 2};
 }
 
+// Quick find shown, the text typed into its edit: the result list.
+QListWidget& searchFor(TForm1& form, const QString& text)
+{
+    form.Library().QuickFind().Toggle();
+    form.Library().QuickFind().Edit->setText(text);
+    return *form.Library().QuickFind().ResultList;
+}
+
 void doubleClickRow(QListWidget& list, int row)
 {
     QWidget& viewport = *list.viewport();
@@ -578,9 +587,7 @@ TEST_F(LibraryWindowTest, QuickFindHangsTheComponentAtTheMouseUntilAClickPlacesI
 {
     auto form = startWithLibrary();
     form->show();
-    form->Library().QuickFind().Toggle();
-    form->Library().QuickFind().Edit->setText(QStringLiteral("JK"));
-    QListWidget& list = *form->Library().QuickFind().ResultList;
+    QListWidget& list = searchFor(*form, QStringLiteral("JK"));
     ASSERT_GT(list.count(), 0);
     list.setCurrentRow(0);
     TPlatine& board = *form->CurrentBoard();
@@ -598,6 +605,22 @@ TEST_F(LibraryWindowTest, QuickFindHangsTheComponentAtTheMouseUntilAClickPlacesI
     // Only one hangs at a time.
     form->Library().QuickFind().AddChosenClass();
     EXPECT_EQ(components(), 1);
+    // The board holds the mouse, and so receives also a click on another
+    // window of the program lying over it (a front panel): that click,
+    // through the window system as the user's comes, places nothing.
+    {
+        QWidget panel;
+        panel.setWindowTitle(QStringLiteral("Frontplatte"));
+        panel.setGeometry(QRect(view.mapToGlobal(view.VisibleArea().center()) - QPoint(100, 60), QSize(200, 120)));
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        const TRect hanging = board.GetObjectsRect(true);
+        QTest::mouseClick(panel.windowHandle(), Qt::LeftButton, {}, QPoint(100, 60));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(board.Mode(), TBoardMode::Placing);
+        EXPECT_EQ(board.GetObjectsRect(true), hanging);
+        EXPECT_EQ(QWidget::mouseGrabber(), &view);
+    }
     const QPoint first = view.VisibleArea().center() + QPoint(-150, -90);
     sendMouse(view, QEvent::MouseMove, Qt::NoButton, first);
     sendMouse(view, QEvent::MouseButtonPress, Qt::LeftButton, first);
@@ -685,6 +708,53 @@ TEST_F(LibraryWindowTest, ASampleDraggedOntoTheBoardIsPlacedWhereItIsLetGo)
     EXPECT_EQ(board.Mode(), TBoardMode::Select);
     EXPECT_TRUE(near(parts()[2], first + QPoint(0, 120)));
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    closeWithoutSaving(*form);
+}
+
+// A sample let go near the board's top or left edge lands at the mouse as
+// far as it can while it lies on the board whole (a tall one centred at the
+// mouse would reach beyond the edge): not where the strip held it.
+TEST_F(LibraryWindowTest, ASampleLetGoNearTheBoardsEdgeLandsAtTheMouse)
+{
+    auto form = startWithLibrary();
+    form->show();
+    form->Library().ShowCategoryNumber(2);
+    TBibo& strip = form->Library().Strip();
+    ASSERT_GT(strip.SampleCount(), 1);
+    TPlatine& board = *form->CurrentBoard();
+    TPlatineView& view = form->Pages().View();
+    const QRect area = view.VisibleArea();
+    ASSERT_EQ(board.ScreenToBoard(area.topLeft()), QPoint(0, 0));
+    const QPoint sample(TBibo::ToDevice(strip.StripWidth() / 2), TBibo::ToDevice(strip.Boundaries()[1] - 60));
+    const struct {
+        const char* name;
+        QPoint pixel;
+        bool top;
+    } cases[] = {
+        {"top", QPoint(area.center().x(), area.top() + 1), true},
+        {"left", QPoint(area.left() + 1, area.center().y()), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = componentsOf(board).size();
+        const QPoint global = view.mapToGlobal(c.pixel);
+        sendMouse(strip, QEvent::MouseButtonPress, Qt::LeftButton, sample);
+        sendMouse(strip, QEvent::MouseMove, Qt::LeftButton, strip.mapFromGlobal(global));
+        sendMouse(strip, QEvent::MouseButtonRelease, Qt::LeftButton, strip.mapFromGlobal(global));
+        EXPECT_EQ(board.Mode(), TBoardMode::Select);
+        ASSERT_EQ(componentsOf(board).size(), before + 1);
+        const TRect placed = componentsOf(board).back()->GetBounds();
+        const QPoint mouse = board.ScreenToBoard(c.pixel);
+        EXPECT_GE(placed.Left, 0);
+        EXPECT_GE(placed.Top, 0);
+        if (c.top) {
+            EXPECT_LE(std::abs(centre(placed).x() - mouse.x()), 2 * board.Grid);
+            EXPECT_LT(placed.Top, board.Grid);
+        } else {
+            EXPECT_LE(std::abs(centre(placed).y() - mouse.y()), 2 * board.Grid);
+            EXPECT_LT(placed.Left, board.Grid);
+        }
+    }
     closeWithoutSaving(*form);
 }
 
