@@ -3,12 +3,16 @@
 #include "core/ClassRegistry.h"
 #include "core/CoreClasses.h"
 #include "core/Globals.h"
+#include "core/ui/PlatineView.h"
+#include "workbench/MacroPages.h"
 #include "workbench/LibraryCategories.h"
 #include "workbench/Services.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QTimer>
 
 WorkbenchTest::WorkbenchTest()
@@ -54,6 +58,37 @@ bool WorkbenchTest::closeWindow(TForm1& form)
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
     return closed;
+}
+
+void MainWindowBoardTest::SetUp()
+{
+    form = start();
+    QApplication::setActiveWindow(form.get());
+    board = form->RootBoard();
+    ASSERT_NE(board, nullptr);
+}
+
+void MainWindowBoardTest::TearDown()
+{
+    closeWindow(*form);
+    form.reset();
+}
+
+void MainWindowBoardTest::boardMouse(QEvent::Type type, Qt::MouseButtons held, QPoint at)
+{
+    TPlatineView& view = form->Pages().View();
+    const QPoint pixel = board->BoardToScreen(at) - board->Scroll();
+    QMouseEvent e(type, QPointF(pixel), QPointF(view.mapToGlobal(pixel)), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(&view, &e);
+}
+
+void MainWindowBoardTest::doubleClickBoard(QPoint at)
+{
+    boardMouse(QEvent::MouseButtonPress, Qt::LeftButton, at);
+    boardMouse(QEvent::MouseButtonRelease, Qt::NoButton, at);
+    boardMouse(QEvent::MouseButtonDblClick, Qt::LeftButton, at);
+    boardMouse(QEvent::MouseButtonRelease, Qt::NoButton, at);
+    QCoreApplication::processEvents();
 }
 
 void WorkbenchTest::setLanguage(int index)
