@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+#include <cstdlib>
+
 TText::TText()
 {
     HelpContext = 9000;
@@ -95,12 +97,17 @@ int TText::EditProperties()
     TPropScrollbox& rows = dlg.PropScrollbox;
     rows.AddEditRow(Translate(QStringLiteral("Text")), text, kMaxLabelTextLength, 190);
     rows.AddCaptionRow(Translate(QStringLiteral("Schriftart")));
-    Font.Size = std::abs(Font.Height);  // the size list edits the height in board units
+    // The size list edits the height in board units. A negative height is
+    // the characters' height, a positive one the whole line's: a size set
+    // in the dialog keeps the stored sign, and a size left as it was
+    // leaves the height alone.
+    Font.Size = std::abs(Font.Height);
     rows.AddFontNameRow(Translate(QStringLiteral("Name")), Font);
     rows.AddFontStyleRow(Translate(QStringLiteral("Stil")), Font);
     rows.AddColorRow(Translate(QStringLiteral("Farbe")), Font.Color);
     const int result = dlg.ShowModal();
-    Font.Height = Font.Size;
+    if (Font.Size != std::abs(Font.Height))
+        Font.Height = Font.Height < 0 ? -Font.Size : Font.Size;
     SetText(text);
     if (OnNeuZeichnen)
         OnNeuZeichnen();

@@ -191,11 +191,14 @@ QString portAccessCaption()
 QString portAccessText(const QStringList& devices)
 {
     return Lang3("Kein Zugriff auf die Ports von:\n%1\n\nDer Zugriff auf Ports braucht Root-Rechte oder die "
-                 "Fähigkeit CAP_SYS_RAWIO. Bis dahin bekommen diese Geräte nichts und liefern 0.",
+                 "Fähigkeit CAP_SYS_RAWIO. Bis dahin lesen und schreiben diese Geräte nichts an "
+                 "ihrer Hardware; die Werte an ihren Pins kommen nicht von ihr.",
                  "No access to the ports of:\n%1\n\nPort access needs root or the CAP_SYS_RAWIO capability. "
-                 "Until then these devices get nothing and give 0.",
+                 "Until then these devices read and write nothing on their hardware; the values at their pins do "
+                 "not come from it.",
                  "Pas d'accès aux ports de :\n%1\n\nL'accès aux ports exige les droits root ou la capacité "
-                 "CAP_SYS_RAWIO. D'ici là, ces périphériques ne reçoivent rien et donnent 0.")
+                 "CAP_SYS_RAWIO. D'ici là, ces périphériques ne lisent ni n'écrivent rien sur leur "
+                 "matériel ; les valeurs à leurs broches n'en viennent pas.")
         .arg(devices.join(QLatin1Char('\n')));
 }
 

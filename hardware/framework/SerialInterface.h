@@ -16,6 +16,7 @@
 //
 // Everything here runs in the GUI thread.
 
+#include "hardware/framework/Comm.h"
 #include "hardware/framework/IOInterface.h"
 #include "hardware/framework/TextedInterface.h"
 
@@ -32,7 +33,7 @@ class TKavo;
 // The table of shared port objects, indexed by COM number.
 class TSerialPortTable {
 public:
-    static constexpr int kSize = 32;
+    static constexpr int kSize = kMaxComPort + 1;  // 0 (none) and every port
 
     TSerialPortTable();
     virtual ~TSerialPortTable();

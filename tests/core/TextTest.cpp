@@ -157,7 +157,7 @@ TEST(TextLabel, DialogEditsTextFontAndColour)
     EXPECT_EQ(presenter.sizeShown, 27);  // the height, as a size
     EXPECT_EQ(label.Text(), QString(50, QLatin1Char('y')));
     EXPECT_EQ(label.Font.Color, clBlue);
-    EXPECT_EQ(label.Font.Height, 27);
+    EXPECT_EQ(label.Font.Height, -27);  // the size left as it was: the height keeps its sign
     EXPECT_EQ(redraws, 1);
 
     presenter.result = mrCancel;

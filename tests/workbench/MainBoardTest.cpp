@@ -64,20 +64,8 @@ void turnWheel(QWidget& window, QPoint at, int delta)
     QApplication::sendEvent(under, &wheel);
 }
 
-class MainBoard : public WorkbenchTest {
+class MainBoard : public MainWindowBoardTest {
 protected:
-    void SetUp() override
-    {
-        form = start();
-        QApplication::setActiveWindow(form.get());
-        board = form->RootBoard();
-        ASSERT_NE(board, nullptr);
-    }
-    void TearDown() override
-    {
-        closeWindow(*form);
-        form.reset();
-    }
     TTestAnd& addGate(int x, int y)
     {
         auto gate = std::make_unique<TTestAnd>();
@@ -96,9 +84,6 @@ protected:
                 found.push_back(c);
         return found;
     }
-
-    std::unique_ptr<TForm1> form;
-    TPlatine* board = nullptr;
 };
 
 TEST_F(MainBoard, TheRootBoardIsShownInTheBoardArea)

@@ -3,6 +3,8 @@
 #include "core/ClassRegistry.h"
 #include "core/CoreClasses.h"
 #include "core/Globals.h"
+#include "core/ui/PlatineView.h"
+#include "workbench/MacroPages.h"
 #include "workbench/LibraryCategories.h"
 #include "workbench/Services.h"
 
@@ -11,6 +13,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QTest>
+#include <QMouseEvent>
 #include <QTimer>
 
 WorkbenchTest::WorkbenchTest()
@@ -78,6 +81,37 @@ void WorkbenchTest::startAsUser(TForm1& form)
 void WorkbenchTest::stopAsUser(TForm1& form)
 {
     typeToMainWindow(form, Qt::Key_Escape);
+}
+
+void MainWindowBoardTest::SetUp()
+{
+    form = start();
+    QApplication::setActiveWindow(form.get());
+    board = form->RootBoard();
+    ASSERT_NE(board, nullptr);
+}
+
+void MainWindowBoardTest::TearDown()
+{
+    closeWindow(*form);
+    form.reset();
+}
+
+void MainWindowBoardTest::boardMouse(QEvent::Type type, Qt::MouseButtons held, QPoint at)
+{
+    TPlatineView& view = form->Pages().View();
+    const QPoint pixel = board->BoardToScreen(at) - board->Scroll();
+    QMouseEvent e(type, QPointF(pixel), QPointF(view.mapToGlobal(pixel)), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(&view, &e);
+}
+
+void MainWindowBoardTest::doubleClickBoard(QPoint at)
+{
+    boardMouse(QEvent::MouseButtonPress, Qt::LeftButton, at);
+    boardMouse(QEvent::MouseButtonRelease, Qt::NoButton, at);
+    boardMouse(QEvent::MouseButtonDblClick, Qt::LeftButton, at);
+    boardMouse(QEvent::MouseButtonRelease, Qt::NoButton, at);
+    QCoreApplication::processEvents();
 }
 
 void WorkbenchTest::setLanguage(int index)

@@ -3,11 +3,14 @@
 // block starts it: creation, then FormShow.
 
 #include "core/PanelWindow.h"
+#include "core/Schaltung.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/Main.h"
 #include "core/PanelWindow.h"
 
+#include <QEvent>
 #include <QLocale>
+#include <QPoint>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -42,6 +45,22 @@ protected:
 
 private:
     QLocale m_locale;  // Qt's default locale, which the language sets
+};
+
+// The main window started and active, with its root board; mouse events
+// on the board's widget at board points, as the window system delivers
+// them.
+class MainWindowBoardTest : public WorkbenchTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void boardMouse(QEvent::Type type, Qt::MouseButtons held, QPoint at);
+    // Press, release, the second press as a double click, release.
+    void doubleClickBoard(QPoint at);
+
+    std::unique_ptr<TForm1> form;
+    TPlatine* board = nullptr;
 };
 
 // A front panel window as the main window sees it: it shows the root design

@@ -11,7 +11,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -21,7 +23,11 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstring>
@@ -66,6 +72,29 @@ std::optional<QString> NormaliseCell(int mode, const QString& text)
     }
 }
 
+QString ValueText(int mode, int value)
+{
+    if (mode == Binary)
+        return value ? QStringLiteral("1") : QStringLiteral("0");
+    if (mode == Decimal)
+        return QString::number(value);
+    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString ColumnCaption(int mode, int column)
+{
+    return mode == Binary ? QStringLiteral("bit %1").arg(column) : QStringLiteral("+%1").arg(column);
+}
+
+std::optional<QFont> ColumnCaptionFont(int mode)
+{
+    if (mode != Binary)
+        return std::nullopt;
+    QFont narrow;
+    narrow.setPixelSize(9);
+    return narrow;
+}
+
 } // namespace hexeditor
 
 using namespace hexeditor;
@@ -105,11 +134,8 @@ int HexGridModel::ByteOf(const QModelIndex& index) const
 QString HexGridModel::CellText(int row, int column) const
 {
     if (m_mode == Binary)
-        return (m_buffer[std::size_t(row)] >> column) & 1 ? QStringLiteral("1") : QStringLiteral("0");
-    const std::uint8_t b = m_buffer[std::size_t(row * 8 + column)];
-    if (m_mode == Decimal)
-        return QString::number(b);
-    return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+        return ValueText(Binary, (m_buffer[std::size_t(row)] >> column) & 1);
+    return ValueText(m_mode, m_buffer[std::size_t(row * 8 + column)]);
 }
 
 QVariant HexGridModel::data(const QModelIndex& index, int role) const
@@ -125,15 +151,15 @@ QVariant HexGridModel::data(const QModelIndex& index, int role) const
 
 QVariant HexGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role == Qt::FontRole && orientation == Qt::Horizontal && m_mode == Binary) {
-        QFont narrow;  // "bit 7" in a column 26 pixels wide
-        narrow.setPixelSize(9);
-        return narrow;
+    if (role == Qt::FontRole && orientation == Qt::Horizontal) {
+        if (const std::optional<QFont> font = ColumnCaptionFont(m_mode))
+            return *font;
+        return {};
     }
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)
-        return m_mode == Binary ? QStringLiteral("bit %1").arg(section) : QStringLiteral("+%1").arg(section);
+        return ColumnCaption(m_mode, section);
     const int address = m_mode == Binary ? section : section * 8;
     if (m_mode == Decimal)
         return QString::number(address);
@@ -175,11 +201,81 @@ HexGridView::HexGridView(QWidget* parent) : QTableView(parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(16);
-    verticalHeader()->setMinimumWidth(43);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setDefaultSectionSize(26);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     horizontalHeader()->setFixedHeight(16);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+namespace {
+
+// The width of a header section that shows `text` in `font`.
+int headerSectionWidth(const QHeaderView& header, const QString& text, const QFont& font)
+{
+    QStyleOptionHeader opt;
+    opt.initFrom(&header);
+    opt.fontMetrics = QFontMetrics(font);
+    opt.text = text;
+    opt.textAlignment = Qt::AlignCenter;
+    return header.style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), &header).width();
+}
+
+// The widest of `texts` in `metrics`.
+QString widest(const QFontMetrics& metrics, const QStringList& texts)
+{
+    QString found;
+    int width = -1;
+    for (const QString& t : texts)
+        if (const int w = metrics.horizontalAdvance(t); w > width) {
+            width = w;
+            found = t;
+        }
+    return found;
+}
+
+// A string of `count` of the widest of `digits`.
+QString widestDigits(const QFontMetrics& metrics, QStringView digits, int count)
+{
+    QStringList each;
+    for (const QChar c : digits)
+        each << QString(c);
+    return widest(metrics, each).repeated(count);
+}
+
+} // namespace
+
+int HexGridView::ColumnWidth(int mode) const
+{
+    QStringList values;
+    for (int v = 0; v < (mode == Binary ? 2 : 256); ++v)
+        values << ValueText(mode, v);
+    QStyleOptionViewItem opt;
+    initViewItemOption(&opt);
+    opt.features |= QStyleOptionViewItem::HasDisplay;
+    opt.displayAlignment = Qt::AlignCenter;
+    opt.text = widest(opt.fontMetrics, values);
+    const int grid = showGrid() ? 1 : 0;
+    int width = style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), this).width() + grid;
+    const QFont captionFont = ColumnCaptionFont(mode).value_or(horizontalHeader()->font());
+    for (int c = 0; c < 8; ++c)
+        width = std::max(width, headerSectionWidth(*horizontalHeader(), ColumnCaption(mode, c), captionFont));
+    return width;
+}
+
+void HexGridView::FitColumns(int mode)
+{
+    // Row captions: "$" and four hexadecimal digits, or up to five decimal
+    // digits.
+    QHeaderView& rows = *verticalHeader();
+    const QFontMetrics metrics(rows.font());
+    const QString hexAddress = QStringLiteral("$") + widestDigits(metrics, u"0123456789ABCDEF", 4);
+    const QString decimalAddress = widestDigits(metrics, u"0123456789", 5);
+    rows.setFixedWidth(std::max(headerSectionWidth(rows, hexAddress, rows.font()),
+                                headerSectionWidth(rows, decimalAddress, rows.font())));
+    const int widestColumn = std::max({ColumnWidth(Hex), ColumnWidth(Binary), ColumnWidth(Decimal)});
+    setFixedWidth(2 * frameWidth() + rows.width() + 8 * widestColumn + verticalScrollBar()->sizeHint().width());
+    horizontalHeader()->setMinimumSectionSize(ColumnWidth(mode));
 }
 
 int HexGridView::TopRow() const
@@ -305,85 +401,118 @@ bool HexCellDelegate::eventFilter(QObject* object, QEvent* event)
 
 // ---- the form
 
-namespace {
-
-template <class W>
-W* placed(W* w, int left, int top, int width, int height)
-{
-    w->setGeometry(left, top, width, height);
-    return w;
-}
-
-} // namespace
-
 THexEditor::~THexEditor()
 {
     HexGrid->setModel(nullptr);
     delete m_model;
 }
 
+// Every control sits in a layout, so that each caption is whole in every
+// language; the grid is as wide as its columns need in its font.
 THexEditor::THexEditor(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(Lang3("Speicher RAM/ROM", "Memory RAM/ROM", "Mémoire RAM/ROM"));
-    setFixedSize(398, 377);
-    // The places are those of an 8-point form: its texts fit at 11 pixels.
+    // The texts of an 8-point form: 11 pixels.
     QFont small = font();
     small.setPixelSize(11);
     setFont(small);
     digitalforms::OfferHelpButton(*this);
 
-    Label1 = placed(new QLabel(Lang3("Speichergrösse [Byte] :", "Memory size [bytes] :", "Taille mémoire [octets] :"),
-                               this),
-                    40, 16, 162, 13);
-    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cb_Groesse = placed(new QComboBox(this), 213, 13, 81, 21);
+    Label1 = new QLabel(Lang3("Speichergrösse [Byte] :", "Memory size [bytes] :", "Taille mémoire [octets] :"), this);
+    cb_Groesse = new QComboBox(this);
     cb_Groesse->addItems({QStringLiteral("256"), QStringLiteral("512"), QStringLiteral("1k"), QStringLiteral("2k"),
                           QStringLiteral("4k"), QStringLiteral("8k"), QStringLiteral("16k"), QStringLiteral("32k"),
                           QStringLiteral("64k")});
     cb_Groesse->setCurrentIndex(2);
+    Label1->setBuddy(cb_Groesse);
 
     m_model = new HexGridModel(Buffer, this);
-    HexGrid = placed(new HexGridView(this), 12, 44, 281, 225);
+    HexGrid = new HexGridView(this);
+    HexGrid->setMinimumHeight(225);
     HexGrid->setModel(m_model);
     HexGrid->OnInvalid = [this](int mode) { warnInvalid(mode); };
     HexGrid->OnDoubleClick = [this] { toggleBit(); };
 
-    GroupBox1 = placed(new QGroupBox(Lang3("Darstellung", "Display", "Affichage"), this), 312, 44, 77, 85);
-    RB_Hex = placed(new QRadioButton(Lang3("&Hex", "Hex", "Hex"), GroupBox1), 8, 24, 64, 17);
-    RB_Bin = placed(new QRadioButton(Lang3("&Binär", "Binary", "Binaire"), GroupBox1), 8, 40, 64, 17);
-    RB_Dez = placed(new QRadioButton(Lang3("&Dezimal", "Decimal", "Décimal"), GroupBox1), 8, 56, 64, 17);
+    GroupBox1 = new QGroupBox(Lang3("Darstellung", "Display", "Affichage"), this);
+    RB_Hex = new QRadioButton(Lang3("&Hex", "Hex", "Hex"), GroupBox1);
+    RB_Bin = new QRadioButton(Lang3("&Binär", "Binary", "Binaire"), GroupBox1);
+    RB_Dez = new QRadioButton(Lang3("&Dezimal", "Decimal", "Décimal"), GroupBox1);
     RB_Hex->setChecked(true);
-    for (QRadioButton* rb : {RB_Hex, RB_Bin, RB_Dez})
+    auto* views = new QVBoxLayout(GroupBox1);
+    for (QRadioButton* rb : {RB_Hex, RB_Bin, RB_Dez}) {
+        views->addWidget(rb);
         connect(rb, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 ViewChanged();
         });
+    }
 
-    Label2 = placed(new QLabel(Lang3("Füllbyte (dez):", "Fill byte [Dec]", "Remplir octet"), this), 312, 138, 75, 13);
-    SE_Fill = placed(new QSpinBox(this), 312, 152, 73, 21);
+    Label2 = new QLabel(Lang3("Füllbyte (dez):", "Fill byte [Dec]", "Remplir octet"), this);
+    SE_Fill = new QSpinBox(this);
     SE_Fill->setRange(0, 255);
-    Button5 = placed(new QPushButton(Lang3("&Füllen... ", "&Fill...", "&Remplir..."), this), 312, 176, 75, 25);
-    Button3 = placed(new QPushButton(Lang3("&Laden...", "&Load...", "&Charger..."), this), 312, 216, 75, 25);
-    Button4 = placed(new QPushButton(Lang3("&Speichern...", "&Save...", "&Sauver..."), this), 312, 244, 75, 25);
-    L_Bin = placed(new QLabel(Lang3("(Doppelklick invertiert die Bits)", "Invert bits with double click!",
-                                    "Inverser octets avec double click !"),
-                              this),
-                   56, 272, 200, 13);
+    Label2->setBuddy(SE_Fill);
+    Button5 = new QPushButton(Lang3("&Füllen... ", "&Fill...", "&Remplir..."), this);
+    Button3 = new QPushButton(Lang3("&Laden...", "&Load...", "&Charger..."), this);
+    Button4 = new QPushButton(Lang3("&Speichern...", "&Save...", "&Sauver..."), this);
+    L_Bin = new QLabel(Lang3("(Doppelklick invertiert die Bits)", "Invert bits with double click!",
+                             "Inverser octets avec double click !"),
+                       this);
+    L_Bin->setAlignment(Qt::AlignCenter);
+    // Its room stays when it is hidden: the dialog keeps its size.
+    QSizePolicy keep = L_Bin->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    L_Bin->setSizePolicy(keep);
     L_Bin->setVisible(false);
 
-    GroupBox2 = placed(new QGroupBox(Lang3("", "File", "Fichier"), this), 12, 288, 285, 65);
-    CB_AutoLoad = placed(new QCheckBox(Lang3("Datei bei Si&mulationsbeginn einlesen:", "Load file &on project start",
-                                             "Charger fichier &au démarrage du projet"),
-                                       GroupBox2),
-                         8, 16, 265, 17);
-    E_Datei = placed(new QLineEdit(GroupBox2), 8, 37, 243, 21);
-    E_DateiBrowse = placed(new QToolButton(GroupBox2), 251, 37, 22, 21);
+    GroupBox2 = new QGroupBox(Lang3("", "File", "Fichier"), this);
+    CB_AutoLoad = new QCheckBox(Lang3("Datei bei Si&mulationsbeginn einlesen:", "Load file &on project start",
+                                      "Charger fichier &au démarrage du projet"),
+                                GroupBox2);
+    E_Datei = new QLineEdit(GroupBox2);
+    E_DateiBrowse = new QToolButton(GroupBox2);
     E_DateiBrowse->setText(QStringLiteral("..."));
+    auto* file = new QGridLayout(GroupBox2);
+    file->setHorizontalSpacing(0);
+    file->addWidget(CB_AutoLoad, 0, 0, 1, 2);
+    file->addWidget(E_Datei, 1, 0);
+    file->addWidget(E_DateiBrowse, 1, 1);
 
-    Button1 = placed(new QPushButton(QStringLiteral("&OK"), this), 312, 296, 75, 25);
+    Button1 = new QPushButton(QStringLiteral("&OK"), this);
     Button1->setDefault(true);
-    Button2 = placed(new QPushButton(Lang3("&Abbrechen", "&Cancel", "&Annuler"), this), 312, 324, 75, 25);
-    cb_RuntimeEdit = placed(new QCheckBox(Translate(QStringLiteral("Zur Laufzeit einstellbar")), this), 19, 356, 177, 17);
+    Button2 = new QPushButton(Lang3("&Abbrechen", "&Cancel", "&Annuler"), this);
+    cb_RuntimeEdit = new QCheckBox(Translate(QStringLiteral("Zur Laufzeit einstellbar")), this);
+
+    // Left: the size, the grid, the bit hint and the file; right: the
+    // view, fill, load and save, and at the foot OK and Cancel.
+    auto* size = new QHBoxLayout;
+    size->addStretch(1);
+    size->addWidget(Label1);
+    size->addWidget(cb_Groesse);
+    auto* left = new QVBoxLayout;
+    left->addLayout(size);
+    left->addWidget(HexGrid, 1);
+    left->addWidget(L_Bin);
+    left->addWidget(GroupBox2);
+    auto* right = new QVBoxLayout;
+    right->addSpacing(cb_Groesse->sizeHint().height() + left->spacing());
+    right->addWidget(GroupBox1);
+    right->addWidget(Label2);
+    right->addWidget(SE_Fill);
+    right->addWidget(Button5);
+    right->addSpacing(12);
+    right->addWidget(Button3);
+    right->addWidget(Button4);
+    right->addStretch(1);
+    right->addWidget(Button1);
+    right->addWidget(Button2);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addSpacing(8);
+    columns->addLayout(right);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addWidget(cb_RuntimeEdit);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cb_Groesse, &QComboBox::currentIndexChanged, this, [this] { SizeChanged(); });
     connect(Button5, &QPushButton::clicked, this, [this] { Fill(); });
@@ -400,7 +529,7 @@ void THexEditor::FillGrid()
     HexGrid->Filling = true;
     m_model->Reset(DisplayMode, MemorySize);
     L_Bin->setVisible(DisplayMode == Binary);
-    HexGrid->verticalHeader()->setMinimumWidth(43);
+    HexGrid->FitColumns(DisplayMode);
     const int top = DisplayMode == Binary ? FirstShownByte : FirstShownByte / 8;
     HexGrid->setCurrentIndex(m_model->index(std::min(top, m_model->rowCount() - 1), 0));
     HexGrid->SetTopRow(top);

@@ -10,6 +10,7 @@
 // stays; closing the editor with one keeps that byte as it was.
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
@@ -40,6 +41,15 @@ enum DisplayMode { Hex = 0, Binary = 1, Decimal = 2 };
 // leading 0, upper-cased); binary "0" or "1" ("" counts as "0"); decimal
 // at most 3 digits, 0..255 ("" gives "0").
 std::optional<QString> NormaliseCell(int mode, const QString& text);
+
+// The text of a cell that shows `value` in a view: hexadecimal two digits,
+// decimal the number, binary one bit (value 0 or 1).
+QString ValueText(int mode, int value);
+// The caption of column `column` in a view ("+0".."+7", binary "bit 0"..
+// "bit 7") and the font it is drawn in (a font of 9 pixels in the binary
+// view; else none: the header's own).
+QString ColumnCaption(int mode, int column);
+std::optional<QFont> ColumnCaptionFont(int mode);
 
 } // namespace hexeditor
 
@@ -90,6 +100,14 @@ public:
     // The model row at the top of the visible area.
     int TopRow() const;
     void SetTopRow(int row);
+    // The width a column needs in a view: the widest value the view shows
+    // and its column captions, in the fonts they are drawn in, with the
+    // room the style gives a cell's text and the grid line.
+    int ColumnWidth(int mode) const;
+    // Sizes the grid for its font: the row captions of every view fit, the
+    // grid is as wide as the widest view needs, and the columns of `mode`
+    // share it, each at least ColumnWidth(mode) wide.
+    void FitColumns(int mode);
 
     std::function<void(int mode)> OnInvalid;
     std::function<void()> OnDoubleClick;

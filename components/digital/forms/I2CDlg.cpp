@@ -8,66 +8,85 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
 constexpr int kButtonWidth = 150;
-constexpr int kButtonHeight = 23;
+constexpr int kEditGap = 8;  // between the command buttons, the edit buttons and the loop count
 
 } // namespace
 
+// Every row sits in a layout: the group box is as tall as its buttons and
+// the loop count need in the font shown, and the dialog as large as its
+// contents.
 TI2C_Dlg::TI2C_Dlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("I2C MASTER"));
-    setFixedSize(420, 460);
     digitalforms::OfferHelpButton(*this);
 
     GroupBox1 = new QGroupBox(QStringLiteral("I2C COMMAND SEQUENCE"), this);
-    GroupBox1->setGeometry(8, 8, 404, 384);
     ListBox1 = new QListWidget(GroupBox1);
-    ListBox1->setGeometry(8, 20, 220, 356);
+    ListBox1->setMinimumSize(220, 200);
     QFont mono = ListBox1->font();
     mono.setFamily(QStringLiteral("Courier New"));
     mono.setStyleHint(QFont::Monospace);
     ListBox1->setFont(mono);
 
-    int y = 20;
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(2);
     const auto button = [&](const QString& caption, int tag) {
         auto* b = new QPushButton(caption, GroupBox1);
-        b->setGeometry(240, y, kButtonWidth, kButtonHeight);
+        b->setMinimumWidth(kButtonWidth);
         b->setProperty("tag", tag);
         connect(b, &QPushButton::clicked, this, [this, tag] { ButtonClicked(tag); });
-        y += kButtonHeight + 2;
+        buttons->addWidget(b);
         return b;
     };
     for (int code = 0; code < TBT_I2C_Master::CommandCount; ++code)
         CommandButtons.push_back(button(TBT_I2C_Master::CommandCaption(code), code));
-    y += 8;
+    buttons->addSpacing(kEditGap);
     DeleteBtn = button(QStringLiteral("DELETE"), TagDelete);
     UpBtn = button(QStringLiteral("UP"), TagUp);
     DownBtn = button(QStringLiteral("DOWN"), TagDown);
-    y += 8;
+    buttons->addSpacing(kEditGap);
     LoopsLabel = new QLabel(QStringLiteral("Loops:"), GroupBox1);
-    LoopsLabel->setGeometry(240, y + 3, 50, 17);
     SE_Loops = new QSpinBox(GroupBox1);
-    SE_Loops->setGeometry(290, y, 100, 21);
     SE_Loops->setRange(1, TBT_I2C_Master::kMaxLoops);
+    LoopsLabel->setBuddy(SE_Loops);
+    auto* loops = new QHBoxLayout;
+    loops->addWidget(LoopsLabel);
+    loops->addWidget(SE_Loops, 1);
+    buttons->addLayout(loops);
+    buttons->addStretch(1);
+
+    auto* group = new QHBoxLayout(GroupBox1);
+    group->addWidget(ListBox1, 1);
+    group->addLayout(buttons);
 
     CB_InternalClk = new QCheckBox(QStringLiteral("Internal CLK"), this);
-    CB_InternalClk->setGeometry(16, 400, 150, 17);
     OKBtn = new QPushButton(QStringLiteral("&OK"), this);
-    OKBtn->setGeometry(256, 424, 75, 25);
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(Lang3("&Abbrechen", "&Cancel", "&Annuler"), this);
-    CancelBtn->setGeometry(337, 424, 75, 25);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(CB_InternalClk);
+    bottom->addStretch(1);
+    bottom->addWidget(OKBtn);
+    bottom->addWidget(CancelBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBox1, 1);
+    layout->addLayout(bottom);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TI2C_Dlg::SetProgram(const std::vector<int>& program)

@@ -529,11 +529,16 @@ int TComDlg::Execute(TComDlgModel& model)
 {
     m_model = &model;
     setWindowTitle(model.Caption);
-    PortCombo->setCurrentIndex(qBound(0, model.Com, PortCombo->count() - 1));
-    BaudCombo->setCurrentIndex(model.BaudIndex);
-    DataBitsCombo->setCurrentIndex(model.DataBitsIndex);
-    ParityCombo->setCurrentIndex(model.ParityIndex);
-    StopBitsCombo->setCurrentIndex(model.StopBitsIndex);
+    // A stored value that is no item of its list shows no item; unless
+    // the user picks one, OK keeps the value.
+    const auto show = [](QComboBox* c, int index) {
+        c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
+    };
+    show(PortCombo, model.Com);
+    show(BaudCombo, model.BaudIndex);
+    show(DataBitsCombo, model.DataBitsIndex);
+    show(ParityCombo, model.ParityIndex);
+    show(StopBitsCombo, model.StopBitsIndex);
 
     const TComDlgParts parts = model.Parts();
     ExplanationMemo->setPlainText(ComDlgText::Explanation(model.Mode));
@@ -580,11 +585,11 @@ void TComDlg::accept()
 {
     if (m_model) {
         TComDlgModel& m = *m_model;
-        m.Com = PortCombo->currentIndex();
         auto take = [](QComboBox* c, int& index) {
             if (c->currentIndex() >= 0)
                 index = c->currentIndex();
         };
+        take(PortCombo, m.Com);
         take(BaudCombo, m.BaudIndex);
         take(DataBitsCombo, m.DataBitsIndex);
         take(ParityCombo, m.ParityIndex);

@@ -1,5 +1,6 @@
 #include "hardware/framework/links/ComDlgModel.h"
 
+#include "hardware/framework/Comm.h"
 #include "hardware/framework/IOInterface.h"
 #include "hardware/framework/ByteList.h"
 
@@ -228,7 +229,7 @@ namespace ComDlgText {
 QStringList PortItems()
 {
     QStringList items{Lang3("KEIN", "None", "Aucun")};
-    for (int i = 1; i <= 30; ++i)
+    for (int i = 1; i <= kMaxComPort; ++i)
         items << QStringLiteral("COM%1").arg(i);
     return items;
 }

@@ -87,7 +87,7 @@ public:
 
     QString Caption;
     int Mode = 3;  // 0..7, as the block's
-    int Com = 0;   // 0 none, 1..30
+    int Com = 0;   // 0 none, else the port number
     // Indexes of the drop-down lists (the line settings of the port object).
     int BaudIndex = 0;
     int DataBitsIndex = 0;
@@ -150,7 +150,9 @@ QString FramePreview(const QString& prefix, const QString& suffix);
 // ---- texts in the current language
 
 namespace ComDlgText {
-// The port list: "KEIN" (English "None", French "Aucun"), "COM1" .. "COM30".
+// The port list: "KEIN" (English "None", French "Aucun"), then every port
+// the serial lines take, "COM1" .. "COM<kMaxComPort>"; the index is the
+// COM number.
 QStringList PortItems();
 QStringList BaudItems();
 QStringList DataBitsItems();

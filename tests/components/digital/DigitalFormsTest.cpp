@@ -23,6 +23,9 @@
 #include <QMouseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QImage>
+#include <QPainter>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -135,6 +138,93 @@ TEST(HexEditor, TheGridIsAViewOverTheBuffer)
     e.RB_Dez->setChecked(true);
     EXPECT_EQ(m.headerData(2, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("16"));
     EXPECT_EQ(m.CellText(1, 1), QStringLiteral("171"));
+}
+
+namespace {
+
+// The ink of an image: the darkness of its dark pixels (text, not the
+// light grid lines), summed, so that smoothing at other subpixel places
+// weighs alike.
+int ink(const QImage& image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const int gray = qGray(image.pixel(x, y)); gray < 160)
+                dark += 255 - gray;
+    return dark;
+}
+
+// The ink of a text written whole in a font.
+int wholeInk(const QString& text, const QFont& font)
+{
+    QImage image(200, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(image.rect(), Qt::AlignCenter, text);
+    p.end();
+    return ink(image);
+}
+
+} // namespace
+
+// In every view and language, each shown cell's value is drawn whole (an
+// elided "2…" has far less ink than "255"), and every caption of the
+// editor has the room its text needs inside its parent.
+TEST(HexEditor, EveryValueAndCaptionIsWholeInEachViewAndLanguage)
+{
+    for (std::uint8_t language = 0; language < 3; ++language) {
+        ScopedLanguage scoped(language);
+        THexEditor e;
+        for (int i = 0; i < 256; ++i)
+            e.Buffer[std::size_t(i)] = std::uint8_t(255 - i);
+        e.FillGrid();
+        e.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+        for (QRadioButton* view : {e.RB_Hex, e.RB_Bin, e.RB_Dez}) {
+            userClick(view);
+            ASSERT_TRUE(view->isChecked());
+            QCoreApplication::processEvents();
+            HexGridView& grid = *e.HexGrid;
+            const QString where = QStringLiteral("language %1, %2: ").arg(language).arg(view->text());
+            // The cells in view, the open one aside.
+            const QImage shown = grid.viewport()->grab().toImage();
+            int cells = 0;
+            for (int row = grid.rowAt(0); row >= 0 && row <= grid.rowAt(grid.viewport()->height() - 1); ++row)
+                for (int column = 0; column < 8; ++column) {
+                    const QModelIndex index = e.Model().index(row, column);
+                    const QRect cell = grid.visualRect(index);
+                    if (index == grid.OpenIndex() || !grid.viewport()->rect().contains(cell))
+                        continue;
+                    const QString text = e.Model().CellText(row, column);
+                    const int drawn = ink(shown.copy(cell.adjusted(0, 0, -1, -1)));
+                    // Nearer the ink of the whole text than that of the
+                    // text a pixel too narrow ("2…" for "255").
+                    const QFontMetrics metrics(grid.font());
+                    const QString cut =
+                        metrics.elidedText(text, Qt::ElideRight, metrics.horizontalAdvance(text) - 1);
+                    const int whole = wholeInk(text, grid.font());
+                    const int elided = wholeInk(cut, grid.font());
+                    EXPECT_GT(drawn * 2, whole + elided) << (where + text + QStringLiteral(" / ") + cut).toStdString();
+                    ++cells;
+                }
+            EXPECT_GT(cells, 8) << where.toStdString();
+        }
+        // Every caption whole and inside its parent.
+        for (QWidget* w : e.findChildren<QWidget*>()) {
+            if (!w->isVisible() || !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                                     qobject_cast<QGroupBox*>(w)))
+                continue;
+            const QString name = QStringLiteral("language %1: %2 \"%3\"")
+                                     .arg(language)
+                                     .arg(QLatin1String(w->metaObject()->className()))
+                                     .arg(w->property("text").toString() + w->property("title").toString());
+            EXPECT_GE(w->width(), w->minimumSizeHint().width()) << name.toStdString();
+            EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << name.toStdString();
+        }
+    }
 }
 
 TEST(HexEditor, SwitchingTheViewKeepsTheBytesAtTheTop)

@@ -5,6 +5,8 @@
 
 #include "hardware/framework/forms/ComDlg.h"
 
+#include "hardware/framework/Comm.h"
+
 #include "core/Globals.h"
 #include "core/PropertyDlg.h"
 #include "hardware/framework/forms/HardwareForms.h"
@@ -83,7 +85,8 @@ TEST(ComDlg, FilledFromTheModelReadBackOnOkKeptOnCancelInThreeLanguages)
             TComDlg form;
             whenShown<TComDlg>([&](TComDlg& f) {
                 EXPECT_EQ(f.windowTitle(), model.Caption);
-                EXPECT_EQ(f.PortCombo->count(), 31);
+                EXPECT_EQ(f.PortCombo->count(), kMaxComPort + 1);
+                EXPECT_EQ(f.PortCombo->itemText(kMaxComPort), QStringLiteral("COM%1").arg(kMaxComPort));
                 EXPECT_EQ(f.PortCombo->itemText(0), QString::fromUtf8(c.none));
                 EXPECT_EQ(f.CancelBtn->text(), QString::fromUtf8(c.cancel));
                 EXPECT_EQ(f.FoldBtn->text(), QString::fromUtf8(c.fold));
@@ -112,6 +115,41 @@ TEST(ComDlg, FilledFromTheModelReadBackOnOkKeptOnCancelInThreeLanguages)
             // What no control changed comes back unchanged.
             EXPECT_EQ(model.Prefix, QStringLiteral("$02"));
             EXPECT_EQ(model.Sequences.size(), 257);
+        }
+    }
+}
+
+// A stored value that is no item of its list shows no item; OK keeps it
+// unless the user picks an item, which is taken.
+TEST(ComDlg, AValueThatIsNoItemIsKeptUnlessTheUserPicksOne)
+{
+    struct Case {
+        const char* name;
+        std::function<QComboBox*(TComDlg&)> combo;
+        int TComDlgModel::*value;
+    };
+    const Case cases[] = {
+        {"port", [](TComDlg& f) { return f.PortCombo; }, &TComDlgModel::Com},
+        {"baud", [](TComDlg& f) { return f.BaudCombo; }, &TComDlgModel::BaudIndex},
+        {"data bits", [](TComDlg& f) { return f.DataBitsCombo; }, &TComDlgModel::DataBitsIndex},
+        {"parity", [](TComDlg& f) { return f.ParityCombo; }, &TComDlgModel::ParityIndex},
+        {"stop bits", [](TComDlg& f) { return f.StopBitsCombo; }, &TComDlgModel::StopBitsIndex},
+    };
+    for (const Case& c : cases) {
+        for (const bool pick : {false, true}) {
+            TComDlgModel model;
+            filledModel(model, 0);
+            model.*c.value = 40;
+            TComDlg form;
+            whenShown<TComDlg>([&](TComDlg& f) {
+                QComboBox* combo = c.combo(f);
+                EXPECT_EQ(combo->currentIndex(), -1) << c.name;
+                if (pick)
+                    combo->setCurrentIndex(1);
+                f.OKBtn->click();
+            });
+            EXPECT_EQ(form.Execute(model), mrOk);
+            EXPECT_EQ(model.*c.value, pick ? 1 : 40) << c.name;
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "hardware/framework/links/ComDlgModel.h"
 
 #include "core/Globals.h"
+#include "hardware/framework/Comm.h"
 #include "core/PropertyDlg.h"
 #include "tests/support/hardware/TestInterface.h"
 
@@ -208,9 +209,10 @@ TEST(ComDlgModel, TextsInThreeLanguages)
     for (std::uint8_t l = 0; l < 3; ++l) {
         ScopedLanguage language(l);
         const QStringList ports = ComDlgText::PortItems();
-        ASSERT_EQ(ports.size(), 31);
+        // Every port the serial lines take.
+        ASSERT_EQ(ports.size(), kMaxComPort + 1);
         EXPECT_EQ(ports.first(), QString::fromUtf8(none[l]));
-        EXPECT_EQ(ports.last(), QStringLiteral("COM30"));
+        EXPECT_EQ(ports.last(), QStringLiteral("COM%1").arg(kMaxComPort));
         // Each language has explanations of its own, and help for the syntax.
         EXPECT_TRUE(ComDlgText::Get("SyncHelp").contains(QStringLiteral("$0D $0A")));
     }

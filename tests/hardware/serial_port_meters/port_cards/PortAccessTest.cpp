@@ -18,7 +18,8 @@
 
 namespace {
 
-// The ports of a process that may not reach them.
+// The ports of a process that may not reach them; it counts every access
+// that would reach the hardware.
 class TNoPortAccess final : public PortIoService {
 public:
     TNoPortAccess()
@@ -32,9 +33,15 @@ public:
         InstallPortIo(nullptr);
     }
 
+    int HardwareAccesses = 0;
+
 protected:
     Backend ProbeAccess() override { return Backend::None; }
     void ReleaseAccess() override {}
+    quint8 ReadByte(quint16) override { return quint8(++HardwareAccesses); }
+    void WriteByte(quint16, quint8) override { ++HardwareAccesses; }
+    quint16 ReadWord(quint16) override { return quint16(++HardwareAccesses); }
+    void WriteWord(quint16, quint16) override { ++HardwareAccesses; }
 };
 
 TEST(PortAccess, ARunWithoutPortAccessSaysOnceWhichCardsGetNothing)
@@ -72,6 +79,13 @@ TEST(PortAccess, ARunWithoutPortAccessSaysOnceWhichCardsGetNothing)
         EXPECT_FALSE(text.contains(QStringLiteral("0000h"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Root-Rechte oder die Fähigkeit CAP_SYS_RAWIO")))
             << text.toStdString();
+        // What it says of the cards holds: they tried their ports, and
+        // nothing they read or wrote reached the hardware.
+        EXPECT_TRUE(text.contains(QStringLiteral("Bis dahin lesen und schreiben diese Geräte nichts an ihrer "
+                                                 "Hardware; die Werte an ihren Pins kommen nicht von ihr.")))
+            << text.toStdString();
+        EXPECT_GT(ports.RefusedAccesses(), 0u);
+        EXPECT_EQ(ports.HardwareAccesses, 0);
         // The steps of the run tell nothing more.
         board.SimulationStep();
         QCoreApplication::processEvents();

@@ -1,0 +1,215 @@
+// Board objects' dialogs as the user meets them on the main window's board:
+// opened by a double click, filled through their own controls, closed by
+// their buttons or Escape. A text label's untouched close leaves its stored
+// bytes and a size keeps the height's sign; a serial block on the highest
+// port keeps it; the I2C master's loop count is in view and repeats the
+// loop body in a run.
+
+#include "tests/workbench/WorkbenchFixture.h"
+
+#include "components/digital/BT_I2C_Master.h"
+#include "components/digital/forms/DigitalForms.h"
+#include "components/digital/forms/I2CDlg.h"
+#include "core/Clock.h"
+#include "core/Cp1252.h"
+#include "core/ProjectHeader.h"
+#include "core/Schaltung.h"
+#include "core/Text.h"
+#include "core/Translation.h"
+#include "core/ui/DefaultDlg.h"
+#include "core/ui/PropEditors.h"
+#include "hardware/framework/BT_Hardware.h"
+#include "hardware/framework/Comm.h"
+#include "hardware/framework/forms/ComDlg.h"
+#include "hardware/framework/forms/HardwareForms.h"
+#include "hardware/framework/links/ComInterface.h"
+#include "tests/support/ComponentBench.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+enum class Close { Escape, Cancel, Ok };
+
+struct Closing {
+    Close how;
+    const char* name;
+};
+const Closing kUntouched[] = {{Close::Escape, "Escape"}, {Close::Cancel, "Cancel"}, {Close::Ok, "OK untouched"}};
+
+class BoardEditors : public MainWindowBoardTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBoardTest::SetUp();
+        // The windows the program installs beside its main window.
+        propertyWindow = std::make_unique<TDefault_DlgForm>(form.get());
+        TDefault_Dlg::SetPresenter(propertyWindow.get());
+        hardwareForms = std::make_unique<HardwareForms>(form.get());
+    }
+    void TearDown() override
+    {
+        hardwareForms.reset();
+        propertyWindow.reset();
+        MainWindowBoardTest::TearDown();
+    }
+
+    template <class T>
+    T& place(std::unique_ptr<T> object)
+    {
+        object->X = 600;
+        object->Y = 600;
+        if (auto* component = dynamic_cast<TIOBauteil*>(object.get()))
+            component->LayoutPins();
+        T& placed = *object;
+        board->InsertObject(std::move(object));
+        return placed;
+    }
+
+    // A double click on the middle of an object; `act` works on the modal
+    // window of class T that opens (and closes it).
+    template <class T>
+    void doubleClickOn(TBauteil& object, std::function<void(T&)> act)
+    {
+        bool acted = false;
+        whenModalShows<T>([&](T& window) {
+            act(window);
+            acted = true;
+        });
+        const auto* component = dynamic_cast<TIOBauteil*>(&object);
+        const TRect area = component ? component->Body() : object.GetBounds();
+        board->SelectAll(false);
+        doubleClickBoard(QPoint((area.Left + area.Right) / 2, (area.Top + area.Bottom) / 2));
+        EXPECT_TRUE(acted) << T::staticMetaObject.className() << " did not open";
+    }
+
+    static void close(QDialog& window, Close how, QAbstractButton* ok, QAbstractButton* cancel)
+    {
+        switch (how) {
+        case Close::Escape: QTest::keyClick(&window, Qt::Key_Escape); break;
+        case Close::Cancel: QTest::mouseClick(cancel, Qt::LeftButton); break;
+        case Close::Ok: QTest::mouseClick(ok, Qt::LeftButton); break;
+        }
+    }
+
+    static void retype(QLineEdit* edit, const QString& text)
+    {
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+    }
+
+    std::unique_ptr<TDefault_DlgForm> propertyWindow;
+    std::unique_ptr<HardwareForms> hardwareForms;
+};
+
+TEST_F(BoardEditors, ALabelClosedUntouchedKeepsItsBytesAndASizeKeepsTheHeightsSign)
+{
+    TText& label = place(std::make_unique<TText>());
+    ASSERT_LT(label.Font.Height, 0);  // every new label, as every label of the examples
+    const QByteArray stored = ComponentBench::Write(label);
+    for (const Closing& c : kUntouched) {
+        doubleClickOn<TDefault_DlgForm>(label, [&](TDefault_DlgForm& w) {
+            close(w, c.how, w.OKBtn, w.CancelBtn);
+        });
+        EXPECT_EQ(ComponentBench::Write(label), stored) << c.name;
+        EXPECT_EQ(label.Font.Height, -27) << c.name;
+    }
+
+    doubleClickOn<TDefault_DlgForm>(label, [&](TDefault_DlgForm& w) {
+        auto* font = dynamic_cast<TFontNamePropEditor*>(w.PropScrollbox->Editor(Translate(QStringLiteral("Name"))));
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->SizeCombo->currentText(), QStringLiteral("27"));
+        retype(font->SizeCombo->lineEdit(), QStringLiteral("40"));
+        QTest::mouseClick(w.OKBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(label.Font.Height, -40);
+
+    // A label stored with a positive height keeps that sign as well.
+    label.Font.Height = 30;
+    doubleClickOn<TDefault_DlgForm>(label, [&](TDefault_DlgForm& w) {
+        auto* font = dynamic_cast<TFontNamePropEditor*>(w.PropScrollbox->Editor(Translate(QStringLiteral("Name"))));
+        ASSERT_NE(font, nullptr);
+        retype(font->SizeCombo->lineEdit(), QStringLiteral("24"));
+        QTest::mouseClick(w.OKBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(label.Font.Height, 24);
+}
+
+TEST_F(BoardEditors, ASerialBlockOnTheHighestPortShowsItAndKeepsIt)
+{
+    auto& block = place(std::make_unique<TBTHardware>(std::make_unique<TComByteSenden>()));
+    auto& serial = static_cast<TComInterface&>(*block.Interface());
+    serial.SetCom(kMaxComPort);
+    ASSERT_EQ(serial.COM, kMaxComPort);
+    const QByteArray stored = ComponentBench::Write(block);
+    const QString highest = QStringLiteral("COM%1").arg(kMaxComPort);
+    for (const Closing& c : kUntouched) {
+        doubleClickOn<TComDlg>(block, [&](TComDlg& w) {
+            EXPECT_EQ(w.PortCombo->itemText(w.PortCombo->count() - 1), highest) << c.name;
+            EXPECT_EQ(w.PortCombo->currentText(), highest) << c.name;
+            close(w, c.how, w.OKBtn, w.CancelBtn);
+        });
+        EXPECT_EQ(serial.COM, kMaxComPort) << c.name;
+        EXPECT_EQ(ComponentBench::Write(block), stored) << c.name;
+    }
+}
+
+TEST_F(BoardEditors, TheI2CMastersLoopCountIsSetInViewAndRepeatsTheLoopBody)
+{
+    using M = TBT_I2C_Master;
+    const DigitalForms digitalForms;
+    auto fresh = std::make_unique<M>();
+    fresh->Program = {M::LoopStart, M::ReceiveDataByte, M::LoopEnd};
+    M& master = place(std::move(fresh));
+    doubleClickOn<TI2C_Dlg>(master, [&](TI2C_Dlg& w) {
+        // Every row of the editor lies wholly inside its group box, and the
+        // group box inside the window.
+        EXPECT_TRUE(w.rect().contains(w.GroupBox1->geometry()));
+        const QRect inside = w.GroupBox1->contentsRect();
+        for (QWidget* row : w.GroupBox1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (row->isHidden())
+                continue;
+            EXPECT_TRUE(inside.contains(row->geometry()))
+                << row->metaObject()->className() << " " << row->objectName().toStdString();
+        }
+        ASSERT_TRUE(w.SE_Loops->isVisible());
+        EXPECT_FALSE(w.SE_Loops->visibleRegion().isEmpty());
+        retype(w.SE_Loops->findChild<QLineEdit*>(), QStringLiteral("3"));
+        QTest::mouseClick(w.OKBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(master.LoopCount, 3);
+
+    // The master as the project stores it, run: the body is received three
+    // times, each byte 255 with SDA high.
+    ManualClock clock;
+    clock.setTickBase(50000);
+    ScopedClock scoped(clock);
+    M loaded;
+    ASSERT_EQ(ComponentBench::Read(loaded, ComponentBench::Write(master), kCurrentFileVersion), 0);
+    ComponentBench bench(loaded);
+    bench.SetInputBool(M::InSDA, true);
+    bench.Start();
+    bench.SetInputBool(M::InNOW, true);
+    bench.Step();
+    bench.SetInputBool(M::InNOW, false);
+    bench.Step();
+    for (int n = 0; loaded.PendingMicroSteps() > 0 && n < 10000; ++n)
+        bench.Step();
+    bench.Step();
+    EXPECT_EQ(bench.OutputText(M::OutRD), QString(3, cp1252Char(255)));
+    bench.Stop();
+}
+
+} // namespace
