@@ -12,8 +12,8 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QTest>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 
 WorkbenchTest::WorkbenchTest()
