@@ -120,7 +120,7 @@ TMyAnalyser::TMyAnalyser(QWidget* dockSite)
     PaintBox1->setAttribute(Qt::WA_OpaquePaintEvent);
     PaintBox1->setGeometry(50, 25, 64, 11);
     PaintBox1->installEventFilter(this);
-    TriggerCombo->setGeometry(4, 48, 110, 22);
+    TriggerCombo->setGeometry(4, 44, 110, 22);
 
     RB_System = new QRadioButton(QStringLiteral("Sys"), TimebaseGroup);
     RB_System->setChecked(true);
@@ -146,11 +146,13 @@ TMyAnalyser::TMyAnalyser(QWidget* dockSite)
         listWidth = std::max(listWidth, list->sizeHint().width());
     const int listLeft = 4 + labelWidth;
     WidenTools(listLeft + listWidth + 6);
-    RB_System->setGeometry(4, 20, labelWidth, 20);
-    CB_Systemtakt->setGeometry(listLeft, 19, listWidth, 22);
-    RB_Time->setGeometry(4, 46, labelWidth, 20);
-    CB_TimeBase->setGeometry(listLeft, 45, listWidth, 22);
-    RB_Ext->setGeometry(4, 72, labelWidth, 20);
+    // The rows close below each other: both groups fit the tool column of
+    // an element at its default size (320 x 192).
+    RB_System->setGeometry(4, 19, labelWidth, 20);
+    CB_Systemtakt->setGeometry(listLeft, 18, listWidth, 22);
+    RB_Time->setGeometry(4, 42, labelWidth, 20);
+    CB_TimeBase->setGeometry(listLeft, 41, listWidth, 22);
+    RB_Ext->setGeometry(4, 64, labelWidth, 20);
     connect(RB_System, &QRadioButton::clicked, this, [this] { RB_SystemClick(); });
     connect(RB_Time, &QRadioButton::clicked, this, [this] { RB_TimeClick(); });
     connect(RB_Ext, &QRadioButton::clicked, this, [this] { RB_ExtClick(); });
@@ -193,8 +195,8 @@ int TMyAnalyser::TimeTicks() const
 
 void TMyAnalyser::LayoutGroups(int w)
 {
-    TriggerGroup->setGeometry(2, 27, w - 4, 78);
-    TimebaseGroup->setGeometry(2, 107, w - 4, 100);
+    TriggerGroup->setGeometry(2, 27, w - 4, 70);
+    TimebaseGroup->setGeometry(2, 98, w - 4, 88);
 }
 
 void TMyAnalyser::LayoutChannels()

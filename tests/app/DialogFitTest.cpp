@@ -403,3 +403,8 @@ TEST_F(DialogFit, EveryControlAndTextOfEveryDialogFitsInEachLanguage)
 }
 
 } // namespace
+
+QStringList widgetMisfits(QWidget& window, const QString& path)
+{
+    return FitCheck(window, path).run();
+}

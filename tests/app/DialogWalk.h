@@ -80,6 +80,12 @@ void settle();
 // A widget's name in findings: its class and object name.
 QString widgetName(const QWidget& w);
 
+// What does not fit in a window (DialogFitTest.cpp): each shown control
+// that is not wholly inside its parent, each caption, item, cell or header
+// text wider than the room its control draws it in; one line each, led by
+// `path`.
+QStringList widgetMisfits(QWidget& window, const QString& path);
+
 // The fixture of the walks: the program's classes registered, the real
 // property window as the presenter of the generic dialog, files and
 // messages kept apart, and the language as it was afterwards.

@@ -21,6 +21,11 @@ public:
             m_font = s.font();
         if (dirty & DirtyTransform)
             m_transform = s.transform();
+        if (dirty & DirtyClipEnabled)
+            m_clipEnabled = s.isClipEnabled();
+        if (dirty & (DirtyClipRegion | DirtyClipPath))
+            clipTo(s, dirty & DirtyClipRegion ? s.transform().map(s.clipRegion())
+                                              : QRegion(s.transform().map(s.clipPath()).boundingRect().toAlignedRect()));
     }
 
     void drawLines(const QLineF* lines, int count) override
@@ -96,9 +101,29 @@ public:
     }
 
 private:
+    // A clip the painter set (or replayed after a restore), in device
+    // coordinates, combined with the one before as its operation says.
+    void clipTo(const QPaintEngineState& s, const QRegion& area)
+    {
+        switch (s.clipOperation()) {
+        case Qt::NoClip:
+            m_hasClip = false;
+            m_clip = QRegion();
+            break;
+        case Qt::ReplaceClip:
+            m_hasClip = true;
+            m_clip = area;
+            break;
+        case Qt::IntersectClip:
+            m_clip = m_hasClip ? m_clip.intersected(area) : area;
+            m_hasClip = true;
+            break;
+        }
+    }
+
     DrawOp make(DrawOp::Kind kind) const
     {
-        DrawOp op{kind, m_pen, m_brush, m_font, m_transform, {}, {}, {}};
+        DrawOp op{kind, m_pen, m_brush, m_font, m_transform, {}, {}, {}, m_clipEnabled && m_hasClip, m_clip};
         return op;
     }
     void push(const DrawOp& op) { m_dev.m_ops.push_back(op); }
@@ -108,6 +133,9 @@ private:
     QBrush m_brush;
     QFont m_font;
     QTransform m_transform;
+    bool m_clipEnabled = true;
+    bool m_hasClip = false;
+    QRegion m_clip;
 };
 
 RecordingDevice::RecordingDevice(int width, int height)

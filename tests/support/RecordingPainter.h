@@ -13,6 +13,7 @@
 #include <QPaintEngine>
 #include <QPen>
 #include <QPolygonF>
+#include <QRegion>
 #include <QTransform>
 
 #include <memory>
@@ -28,6 +29,9 @@ struct DrawOp {
     QPolygonF points;  // line: 2 points; rect/ellipse: the 4 corners; polygon: its corners
     QRectF rect;       // rect, ellipse, path bounds
     QString text;      // text: the string; origin on the baseline in points[0]
+    // The painter's clip in device coordinates, when one is set.
+    bool clipped = false;
+    QRegion clip;
 };
 
 class RecordingDevice : public QPaintDevice {

@@ -26,8 +26,11 @@ protected:
     ~WorkbenchTest() override;
 
     // Creates the main window for the program file `name` in the folder
-    // and runs FormShow.
-    std::unique_ptr<TForm1> start(const QString& name = QStringLiteral("quendrix40"), const QStringList& args = {});
+    // and runs FormShow; with `panel`, the program's front panel window is
+    // bound to it first, as the program block binds it (the caller unbinds
+    // it with SetFrontPanel(nullptr) and SetFrontPanelWindow(nullptr)).
+    std::unique_ptr<TForm1> start(const QString& name = QStringLiteral("quendrix40"), const QStringList& args = {},
+                                  TFrontPanelWindow* panel = nullptr);
     // Closes the window as its close button does; true when it closed.
     static bool closeWindow(TForm1& form);
 

@@ -12,15 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-QFont digitFont(int height)
-{
-    return display::WidgetFont(TFont{QStringLiteral("Arial"), std::max(height, 1), 8, TFont::Bold, clBlack});
-}
-
-} // namespace
-
 // ------------------------------------------------------------ TZiffern
 
 TZiffern::TZiffern(TCounter& counter) : QWidget(&counter), m_counter(counter)
@@ -36,7 +27,7 @@ int TZiffern::CellX(int i) const
 void TZiffern::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setFont(digitFont(height()));
+    p.setFont(display::BoldArialCell(height()));
     const QFontMetrics fm(p.font());
     const QString text = m_counter.DigitText();
     const QColor background = toQColor(m_counter.HintergrundFarbe);
@@ -111,7 +102,7 @@ void TCounter::FitWidth()
     if (m_fitting)
         return;
     m_fitting = true;
-    const QFontMetrics fm(digitFont(height()));
+    const QFontMetrics fm(display::BoldArialCell(height()));
     const int b = BevelExtent();
     resize((fm.horizontalAdvance(QLatin1Char('5')) + 2) * m_digits + 2 * b - 1, height());
     m_box->setGeometry(rect());

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Stream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -72,6 +73,11 @@ QFont WidgetFont(const TFont& font)
     QFont f = BoardFont(font);
     f.setHintingPreference(QFont::PreferDefaultHinting);
     return f;
+}
+
+QFont BoldArialCell(int height)
+{
+    return WidgetFont(TFont{QStringLiteral("Arial"), std::max(height, 1), 8, TFont::Bold, clBlack});
 }
 
 } // namespace display

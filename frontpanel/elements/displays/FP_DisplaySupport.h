@@ -37,5 +37,8 @@ void TakePointSize(TFont& font);
 // The widget font of a panel font: a negative height is the character
 // height in pixels, a positive one the cell height.
 QFont WidgetFont(const TFont& font);
+// The bold Arial of a digit or button caption whose text cell (ascent and
+// descent) is `height` pixels high (at least 1).
+QFont BoldArialCell(int height);
 
 } // namespace display

@@ -4,6 +4,7 @@
 #include "core/IniFile.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
+#include "frontpanel/elements/displays/FP_DisplaySupport.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -108,11 +109,8 @@ void THexInput::LayoutButtons()
     const int h = std::max(std::min(w, height() - 2 * b), 0);
     m_minus->setGeometry(b + 1, height() - b - h, w, h);
     m_plus->setGeometry(b + 1 + w + 1, height() - b - h, w, h);
-    for (QToolButton* button : {m_minus, m_plus}) {
-        QFont f = button->font();
-        f.setPixelSize(std::max(h, 1));
-        button->setFont(f);
-    }
+    for (QToolButton* button : {m_minus, m_plus})
+        button->setFont(display::BoldArialCell(h));
 }
 
 void THexInput::ApplyButtonColours()
