@@ -50,6 +50,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -438,16 +439,19 @@ protected:
     // entry, or it is greyed.
     bool choose(TFP_Element& element, const QString& text)
     {
-        bool chosen = false;
-        QTimer::singleShot(0, [&] {
+        // The popup runs its own loop; a popup that never shows leaves the
+        // answer to no one.
+        auto chosen = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [chosen, text] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu)
                 return;
-
             for (QAction* a : menu->actions())
-                if (a->text() == text && a->isEnabled())
-                    chosen = true, menu->setActiveAction(a);
-            if (chosen)
+                if (a->text() == text && a->isEnabled()) {
+                    *chosen = true;
+                    menu->setActiveAction(a);
+                }
+            if (*chosen)
                 QTest::keyClick(menu, Qt::Key_Return);
             else
                 menu->close();
@@ -456,7 +460,7 @@ protected:
         const QPoint at = widget.mapTo(&design(), widget.rect().center());
         QContextMenuEvent click(QContextMenuEvent::Mouse, at, design().mapToGlobal(at));
         QApplication::sendEvent(&design(), &click);
-        return chosen;
+        return *chosen;
     }
 
     std::unique_ptr<TFrontplatte> m_panel;
