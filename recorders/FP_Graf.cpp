@@ -214,6 +214,10 @@ TFPGraf::TFPGraf(QWidget* parent) : TPanelElement(parent)
         a->setData(tag);
         connect(a, &QAction::triggered, this, [this, tag] { Command(tag); });
     }
+    // What looks at the samples or hands them on; recording, playing, the
+    // settings and loading belong to the run or to the designer's dialog.
+    const QList<QAction*> items = m_menu->actions();
+    OfferAfterRun({items[6], items[7], items[10], items[11], items[12]});
     BevelOuter = bvLowered;
     BevelWidth = 1;
 
@@ -585,15 +589,8 @@ void TFPGraf::PreparePopup()
 
 QList<QAction*> TFPGraf::RecordingActions()
 {
-    // What looks at the samples or hands them on; recording, playing, the
-    // settings and loading belong to the run or to the designer's dialog.
-    constexpr std::array kShown{5, 14, 7, 6, 10};
     PreparePopup();
-    QList<QAction*> kept;
-    for (QAction* a : m_menu->actions())
-        if (std::ranges::find(kShown, a->data().toInt()) != kShown.end())
-            kept << a;
-    return kept;
+    return TPanelElement::RecordingActions();
 }
 
 void TFPGraf::contextMenuEvent(QContextMenuEvent* event)

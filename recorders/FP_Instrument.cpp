@@ -1,9 +1,11 @@
 #include "recorders/FP_Instrument.h"
 
+#include "core/Globals.h"
 #include "core/Hotkey.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
 
+#include <QAction>
 #include <QComboBox>
 
 #include <algorithm>
@@ -34,6 +36,14 @@ void TFP_Instrument::Host(TInstrumentWindow* window)
             update();
         }
     };
+    // The print button's command stays offered after a run, when the
+    // designer takes the clicks on the window.
+    auto* print = new QAction(Lang3("Drucken...", "Print...", "Imprimer..."), this);
+    connect(print, &QAction::triggered, this, [this] {
+        if (m_window)
+            m_window->PrintBtnClick();
+    });
+    OfferAfterRun({print});
     resize(320, 192);
     fillWithWindow();
 }

@@ -84,11 +84,13 @@ TStiftplotter::TStiftplotter(QWidget* parent) : TPanelElement(parent)
     PrintSettings.BlackWhite = false;
     PrintSettings.PrinterIndex = -1;
     m_menu = new QMenu(this);
-    m_menu->addAction(Translate(QStringLiteral("Kopieren")), this, [this] { CopyToClipboard(); });
+    QAction* copy = m_menu->addAction(Translate(QStringLiteral("Kopieren")), this, [this] { CopyToClipboard(); });
     m_menu->addAction(QStringLiteral("Reset"), this, [this] { Clear(); });
-    m_menu->addAction(Lang3("Speichern als...", "Save as...", "Sauvegarder..."), this, [this] { SaveAs(); });
-    m_menu->addAction(Translate(QStringLiteral("Drucken")) + QStringLiteral("..."), this,
-                      [this] { ShowPrintPreview(); });
+    QAction* save =
+        m_menu->addAction(Lang3("Speichern als...", "Save as...", "Sauvegarder..."), this, [this] { SaveAs(); });
+    QAction* print = m_menu->addAction(Translate(QStringLiteral("Drucken")) + QStringLiteral("..."), this,
+                                       [this] { ShowPrintPreview(); });
+    OfferAfterRun({copy, save, print});
     updateLabels();
     m_storedLabels = {LabelLeft, LabelRight, LabelBottom, LabelTop};
     resize(192, 192);

@@ -245,8 +245,8 @@ void TTabelle::HotkeyReleased(THotkey& hotkey)
 void TTabelle::BuildPopupMenu()
 {
     m_menu = new QMenu(this);
-    m_menu->addAction(Lang3("Exportieren", "Export", "Exporter"), this, [this] { ExportToTextFile(); });
-    m_menu->addAction(Lang3("Kopieren", "Copy", "Copier"), this, [this] { CopyToClipboard(); });
+    QAction* save = m_menu->addAction(Lang3("Exportieren", "Export", "Exporter"), this, [this] { ExportToTextFile(); });
+    QAction* copy = m_menu->addAction(Lang3("Kopieren", "Copy", "Copier"), this, [this] { CopyToClipboard(); });
     QMenu* create = m_menu->addMenu(Translate(QStringLiteral("Erzeugen")) + QStringLiteral("..."));
     create->addAction(QStringLiteral("Excel"), this, [this] {
         CopyToClipboard();
@@ -260,11 +260,7 @@ void TTabelle::BuildPopupMenu()
         CopyToClipboard();
         ExportToNotepad();
     });
-}
-
-QList<QAction*> TTabelle::RecordingActions()
-{
-    return m_menu->actions();
+    OfferAfterRun({save, copy, create->menuAction()});
 }
 
 // ---- exports

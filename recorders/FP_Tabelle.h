@@ -93,8 +93,6 @@ public:
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
     int EditProperties() override;
     void SetHintergrundFarbe(TColor color) override;
-    // The whole menu: "Exportieren", "Kopieren", "Erzeugen...".
-    QList<QAction*> RecordingActions() override;
     // The two templates, when named.
     QStringList DataFiles() const override;
 

@@ -79,9 +79,11 @@ TFPXY::TFPXY(QWidget* parent) : TPanelElement(parent)
     m_menu->addAction(Translate(QStringLiteral("Eigenschaften")) + QStringLiteral("..."), this,
                       [this] { EditProperties(); });
     m_menu->addSeparator();
-    m_menu->addAction(Lang3("Drucken...", "Print...", "Imprimer..."), this, [this] { m_graf->ShowPrintPreview(); });
-    m_menu->addAction(Lang3("Zwischenablage", "Clipboard", "Presse-papiers"), this,
-                      [this] { m_graf->CopyToClipboard(); });
+    QAction* print = m_menu->addAction(Lang3("Drucken...", "Print...", "Imprimer..."), this,
+                                       [this] { m_graf->ShowPrintPreview(); });
+    QAction* copy = m_menu->addAction(Lang3("Zwischenablage", "Clipboard", "Presse-papiers"), this,
+                                      [this] { m_graf->CopyToClipboard(); });
+    OfferAfterRun({print, copy});
     resize(320, 192);
     SetHintergrundFarbe(clWhite);
     SetUnitColour(m_unitColour);

@@ -155,7 +155,7 @@ void TBTGraf::SimStart()
     m_lastRec = m_lastStp = m_lastPly = false;
 }
 
-void TBTGraf::SimStop()
+void TBTGraf::EndRun()
 {
     StopRecording();
     m_lastRec = m_lastStp = m_lastPly = false;

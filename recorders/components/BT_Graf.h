@@ -10,6 +10,7 @@
 
 #include "core/Bt_Front.h"
 #include "core/ElementBinder.h"
+#include "recorders/components/RecorderRun.h"
 
 #include <QDateTime>
 #include <QString>
@@ -69,7 +70,7 @@ public:
     virtual bool LoadRecording(const QString& fileName, QString* error) = 0;
 };
 
-class TBTGraf final : public TElementBound<IYtRecorderElement, TBTFront> {
+class TBTGraf final : public TRecorderRun<TElementBound<IYtRecorderElement, TBTFront>> {
     QX_CLASS(TBTGraf)
 
 public:
@@ -85,9 +86,6 @@ public:
     // Ends a recording or playback; unless an import file was loaded, the
     // samples go and the sample period is the stored one again.
     void SimStart() override;
-    // Ends a recording (saving it) or a playback; the samples stay until the
-    // next start, to be looked at, printed or saved after the run.
-    void SimStop() override;
     void NameInputs() override;
     void NameOutputs() override;
     void PrepareRun(TRunContext& run) override;
@@ -117,6 +115,10 @@ public:
     // and time of `now`; ":" becomes "." and the characters a file name
     // cannot hold become "_", so the file stays in the Data folder.
     static QString AutoSaveName(const QString& prefix, bool overwrite, const QDateTime& now);
+
+protected:
+    // Ends a recording (saving it) or a playback.
+    void EndRun() override;
 
 private:
     IYtRecorderElement* element() const { return m_element; }

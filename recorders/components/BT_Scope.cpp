@@ -125,12 +125,6 @@ void TBT_Scope::SimStart()
     }
 }
 
-void TBT_Scope::SimStop()
-{
-    if (IScopeWindow* w = Window())
-        w->SetAufnahme(false);
-}
-
 void TBT_Scope::Calculate()
 {
     IScopeWindow* w = Window();

@@ -80,8 +80,6 @@ public:
     void DrawPinStates(QPainter& painter) override;
 
     void SimStart() override;
-    // The sweep ends; its traces stay until the next start, to be printed.
-    void SimStop() override;
     void Calculate() override;
 
 protected:

@@ -7,6 +7,7 @@
 
 #include "core/Bt_Front.h"
 #include "core/ElementBinder.h"
+#include "recorders/components/RecorderRun.h"
 
 // What the component sets on its element in a step.
 struct TPenState {
@@ -45,7 +46,7 @@ public:
     virtual void Fade() = 0;
 };
 
-class TBTStiftplotter : public TElementBound<IPlotterElement, TBTFront> {
+class TBTStiftplotter : public TRecorderRun<TElementBound<IPlotterElement, TBTFront>> {
     QX_CLASS(TBTStiftplotter)
 
 public:

@@ -90,7 +90,7 @@ void TBTTabelle::SimStart()
     });
 }
 
-void TBTTabelle::SimStop()
+void TBTTabelle::EndRun()
 {
     m_lastAdd = false;
 }

@@ -6,6 +6,7 @@
 
 #include "core/Bt_Front.h"
 #include "core/ElementBinder.h"
+#include "recorders/components/RecorderRun.h"
 
 #include <QStringList>
 
@@ -39,7 +40,7 @@ public:
     static constexpr int kMaxRows = 30000;
 };
 
-class TBTTabelle final : public TElementBound<ITableElement, TBTFront> {
+class TBTTabelle final : public TRecorderRun<TElementBound<ITableElement, TBTFront>> {
     QX_CLASS(TBTTabelle)
 
 public:
@@ -53,8 +54,6 @@ public:
     void Paint(QPainter& painter) override;
     // Empties the table and connects the element's "= ADD" to AddRow.
     void SimStart() override;
-    // The rows stay until the next start, to be exported after the run.
-    void SimStop() override;
     void Calculate() override;
     // The channel count ("Kanäle", 1 .. 16); the element's channels and the
     // inputs follow it whatever the result.
@@ -67,6 +66,10 @@ public:
     // input's text, number columns its value, each through the column's
     // format; the time and date in the program's fixed formats.
     void AddRow();
+
+protected:
+    // The next falling "|Add" edge is one of the next run.
+    void EndRun() override;
 
 private:
     ITableElement* Table() const { return m_element; }

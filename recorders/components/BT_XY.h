@@ -6,6 +6,7 @@
 
 #include "core/Bt_Front.h"
 #include "core/ElementBinder.h"
+#include "recorders/components/RecorderRun.h"
 
 #include <functional>
 #include <memory>
@@ -35,7 +36,7 @@ void DrawTitleAndAxisPen(const TIOBauteil& c, QPainter& painter, int x, int y);
 void KeepPinCounts(TIOBauteil& c, int inputs, int outputs);
 } // namespace recorderkit
 
-class TBTXY : public TElementBound<IXYElement, TBTFront> {
+class TBTXY : public TRecorderRun<TElementBound<IXYElement, TBTFront>> {
     QX_CLASS(TBTXY)
 
 public:

@@ -7,6 +7,7 @@
 #include "core/Bt_Front.h"
 #include "core/FrontPanelSeam.h"
 #include "core/PrintSettings.h"
+#include "recorders/components/RecorderRun.h"
 
 #include <QString>
 
@@ -45,7 +46,7 @@ public:
 // settings (`S`, taken from and handed to the window through `Get` and
 // `Apply`) follow the component data in the stream.
 template <class W, class S, S (W::*Get)() const, void (W::*Apply)(const S&)>
-class TInstrumentComponent : public TBTFront {
+class TInstrumentComponent : public TRecorderRun<TBTFront> {
 public:
     using Window_t = W;
     using Settings_t = S;
@@ -115,6 +116,12 @@ protected:
     }
     // The window's caption before its number, in the current language.
     virtual QString WindowTitle() const = 0;
+    // The capture ends, its lamp goes out; the traces stay.
+    void EndRun() override
+    {
+        if (W* w = Window())
+            w->SetAufnahme(false);
+    }
 
     S m_settings;
     int m_sampleIndex = 0;

@@ -2,14 +2,26 @@
 // pasted or read from a project has its window docked in its element;
 // deleting the scope frees the window; a library file gives no window.
 // What a value table recorded stays after the run, for the designer's menu.
+// Every recorder of the library through a run started and stopped by the
+// main window's keys: what it shows stays until the next Start, and its own
+// save, copy and print commands are offered after the run and work.
 
 #include "core/ClassRegistry.h"
+#include "core/ComponentFamily.h"
+#include "core/Globals.h"
+#include "core/PanelWindow.h"
+#include "core/ui/PreviewDlg.h"
 #include "core/FrontPanelSeam.h"
 #include "core/ProjectFile.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "frontpanel/FrontPanel.h"
 #include "frontpanel/design/Design.h"
+#include "frontpanel/window/Frontplatte.h"
+#include "recorders/Analyser.h"
+#include "recorders/FP_Stiftplotter.h"
+#include "recorders/FP_XY.h"
+#include "recorders/Oscillograph.h"
 #include "recorders/FP_Analyser.h"
 #include "recorders/FP_Graf.h"
 #include "recorders/FP_Scope.h"
@@ -26,8 +38,19 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <map>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +246,297 @@ TEST_F(RecorderInMainWindow, TheRowsOfARunCanBeCopiedFromTheDesignerAfterIt)
         if (recorder->PopupMenu().actions().contains(a))
             offered << a->text();
     EXPECT_EQ(offered, (QStringList{"Zoom alles", "Zoom reset", "Speichern...", "Drucken...", "Zwischenablage"}));
+}
+
+// ------------------------------------------------------- a run's record
+
+// What a recorder is handed in a run (as its component hands it), what it
+// shows, and its own commands for that.
+struct RecorderCase {
+    std::function<void(TFP_Element&)> fill;
+    // What the element shows, as bytes to compare.
+    std::function<QByteArray(TFP_Element&)> shown;
+    // The texts of its save, copy and print commands; none: it has none.
+    const char* save;
+    const char* copy;
+    const char* print;
+    // The next Start empties it; the X/Y recorder's points and the
+    // analyser's capture are kept through it.
+    bool startClears;
+};
+
+template <class T>
+QByteArray bytesOf(const T& value)
+{
+    return QByteArray(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// By the component class.
+const std::map<QString, RecorderCase>& recorderCases()
+{
+    static const std::map<QString, RecorderCase> cases{
+        {"TBTGraf",
+         {[](TFP_Element& e) {
+              auto& r = dynamic_cast<IYtRecorderElement&>(e);
+              for (int i = 0; i < 40; ++i)
+                  r.AddSample(0, i * 0.1, std::sin(i * 0.3));
+              r.FollowRecording(40);
+          },
+          [](TFP_Element& e) {
+              auto& r = dynamic_cast<IYtRecorderElement&>(e);
+              QByteArray b;
+              for (std::size_t i = 0; i < r.SampleCount(0); ++i)
+                  b += bytesOf(r.SampleTime(0, i)) + bytesOf(r.SampleValue(0, i));
+              return b;
+          },
+          "Speichern...", "Zwischenablage", "Drucken...", true}},
+        {"TBTXY",
+         {[](TFP_Element& e) {
+              for (int i = -8; i <= 8; ++i)
+                  dynamic_cast<IXYElement&>(e).AddPoint(i, i * i / 8.0);
+          },
+          [](TFP_Element& e) {
+              auto& xy = dynamic_cast<TFPXY&>(e);
+              QByteArray b;
+              for (int c = 0; c < xy.SlotCount(); ++c)
+                  if (xy.Filled(c))
+                      b += bytesOf(c) + bytesOf(xy.Slot(c).y);
+              return b;
+          },
+          nullptr, "Zwischenablage", "Drucken...", false}},
+        {"TBTTabelle",
+         {[](TFP_Element& e) {
+              auto& t = dynamic_cast<ITableElement&>(e);
+              for (int row = 1; row <= 3; ++row) {
+                  QStringList cells;
+                  for (int c = 0; c < t.TableChannels(); ++c)
+                      cells << QString::number(row * 10 + c);
+                  t.AppendTableRow(cells);
+              }
+          },
+          [](TFP_Element& e) {
+              const TTableModel& m = dynamic_cast<TTabelle&>(e).Model();
+              QByteArray b;
+              for (int row = 1; row < m.RowCountWithHeader(); ++row)
+                  for (int c = 0; c < m.ColumnCount(); ++c)
+                      b += m.Cell(c, row).toUtf8() + '\t';
+              return b;
+          },
+          "Exportieren", "Kopieren", nullptr, true}},
+        {"TBT_Scope",
+         {[](TFP_Element& e) {
+              TOscillograph& w = *dynamic_cast<TFP_Scope&>(e).Window();
+              for (int i = 0; i < TOscillograph::kSamples; ++i)
+                  for (int ch = 0; ch < 2; ++ch)
+                      w.PlotSample(i, ch, true, std::sin(i * 0.2 + ch));
+          },
+          [](TFP_Element& e) {
+              TOscillograph& w = *dynamic_cast<TFP_Scope&>(e).Window();
+              QByteArray b;
+              for (int ch = 0; ch < 2; ++ch)
+                  for (int i = 0; i < TOscillograph::kSamples; ++i)
+                      b += bytesOf(w.Sample(ch, i));
+              return b;
+          },
+          nullptr, nullptr, "Drucken...", true}},
+        {"TBT_Analyser",
+         {[](TFP_Element& e) {
+              TMyAnalyser& w = *dynamic_cast<TFP_Analyser&>(e).Window();
+              for (int k = 0; k < 100; ++k)
+                  w.StoreSample(k, k * 37 % 256);
+              w.RefreshTraces();
+          },
+          [](TFP_Element& e) {
+              TMyAnalyser& w = *dynamic_cast<TFP_Analyser&>(e).Window();
+              QByteArray b;
+              for (const TKanalDisplay* c : w.Channels)
+                  for (const auto level : c->Levels)
+                      b += char(level);
+              return b;
+          },
+          nullptr, nullptr, "Drucken...", false}},
+        {"TBTStiftplotter",
+         {[](TFP_Element& e) {
+              auto& plotter = dynamic_cast<IPlotterElement&>(e);
+              TPenState pen = plotter.Pen();
+              pen.Red = 255;
+              pen.Width = 3;
+              for (int i = 0; i <= 20; ++i) {
+                  pen.Down = i > 0;
+                  pen.X = -4 + 0.4 * i;
+                  pen.Y = 4 * std::sin(i * 0.5);
+                  plotter.MovePen(pen);
+              }
+          },
+          [](TFP_Element& e) {
+              const QImage& picture = dynamic_cast<TStiftplotter&>(e).Bitmap();
+              return QByteArray(reinterpret_cast<const char*>(picture.constBits()), int(picture.sizeInBytes()));
+          },
+          "Speichern als...", "Kopieren", "Drucken...", true}},
+    };
+    return cases;
+}
+
+class RecorderRun : public ScopeInMainWindow {
+protected:
+    void SetUp() override
+    {
+        ScopeInMainWindow::SetUp();
+        m_panel = std::make_unique<TFrontplatte>();
+        form->SetFrontPanel(m_panel.get());
+        SetFrontPanelWindow(m_panel.get());
+        SetPdfOutputFile(exe.file(QStringLiteral("print.pdf")));
+    }
+    void TearDown() override
+    {
+        if (SimulationRunning)
+            form->SB_StopClick();
+        messages.queueAnswer(Msg::No);
+        closeWindow(*form);
+        SetPdfOutputFile(QString());
+        SetFrontPanelWindow(nullptr);
+        form->SetFrontPanel(nullptr);
+        m_panel.reset();
+        form.reset();
+    }
+
+    // Every recorder sample of the library, as the library hands it over,
+    // side by side; by component class.
+    std::map<QString, TIOBauteil*> placeEveryRecorder()
+    {
+        TPlatine samples;
+        int x = 200;
+        for (const TLibrarySample& sample : RecorderFamily.Samples()) {
+            std::unique_ptr<TIOBauteil> c = CreateLibrarySample(sample);
+            c->X = x;
+            c->Y = 200;
+            x += 400;
+            c->LayoutPins();
+            samples.Insert(std::move(c));
+        }
+        ByteStream stream;
+        StreamWriter w(stream);
+        samples.WriteObjects(stream, w, false);
+        stream.setPosition(0);
+        root().PasteFromStream(stream, kCurrentFileVersion);
+        dropAtTheMouse(root());
+        // Their elements side by side on the panel.
+        std::map<QString, TIOBauteil*> placed;
+        int k = 0;
+        for (const auto& o : root().Objects())
+            if (auto* c = dynamic_cast<TIOBauteil*>(o.get()); c && c->FPElement()) {
+                placed[c->ClassName()] = c;
+                dynamic_cast<QWidget&>(*c->FPElement()).move(20 + k % 3 * 360, 20 + k / 3 * 240);
+                ++k;
+            }
+        return placed;
+    }
+
+    TPanelDesign& design() const { return dynamic_cast<TPanelDesign&>(*form->RootDesign()); }
+
+    // A right click on the element in the designer, then the popup's entry
+    // with that text chosen by the keys; false when the popup has no such
+    // entry, or it is greyed.
+    bool choose(TFP_Element& element, const QString& text)
+    {
+        // The popup runs its own loop; a popup that never shows leaves the
+        // answer to no one.
+        auto chosen = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [chosen, text] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* a : menu->actions())
+                if (a->text() == text && a->isEnabled()) {
+                    *chosen = true;
+                    menu->setActiveAction(a);
+                }
+            if (*chosen)
+                QTest::keyClick(menu, Qt::Key_Return);
+            else
+                menu->close();
+        });
+        auto& widget = dynamic_cast<QWidget&>(element);
+        const QPoint at = widget.mapTo(&design(), widget.rect().center());
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, design().mapToGlobal(at));
+        QApplication::sendEvent(&design(), &click);
+        return *chosen;
+    }
+
+    std::unique_ptr<TFrontplatte> m_panel;
+};
+
+TEST_F(RecorderRun, WhatARecorderShowsStaysTillTheNextStartAndCanBeSavedCopiedAndPrinted)
+{
+    const std::map<QString, TIOBauteil*> placed = placeEveryRecorder();
+    ASSERT_FALSE(placed.empty());
+    for (const auto& [name, component] : placed)
+        ASSERT_TRUE(recorderCases().count(name)) << name.toStdString() << " has no case";
+    QWidget* panel = form->FrontPanel()->Window();
+    panel->resize(1400, 900);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    // The keys go to the main window.
+    QApplication::setActiveWindow(form.get());
+
+    std::map<QString, QByteArray> fresh, filled;
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form.get(), Qt::Key_F9);
+    ASSERT_TRUE(SimulationRunning) << messages.texts().join(QLatin1Char('\n')).toStdString();
+    for (const auto& [name, component] : placed) {
+        const RecorderCase& c = recorderCases().at(name);
+        TFP_Element& element = *component->FPElement();
+        fresh[name] = c.shown(element);
+        c.fill(element);
+        filled[name] = c.shown(element);
+        EXPECT_NE(filled[name], fresh[name]) << name.toStdString();
+    }
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    ASSERT_FALSE(SimulationRunning);
+    QCoreApplication::processEvents();
+
+    for (const auto& [name, component] : placed) {
+        SCOPED_TRACE(name.toStdString());
+        const RecorderCase& c = recorderCases().at(name);
+        TFP_Element& element = *component->FPElement();
+        EXPECT_EQ(c.shown(element), filled[name]) << "kept after the run";
+        if (c.copy) {
+            QApplication::clipboard()->clear();
+            EXPECT_TRUE(choose(element, QString::fromUtf8(c.copy)));
+            EXPECT_TRUE(!QApplication::clipboard()->image().isNull() ||
+                        !QApplication::clipboard()->text().isEmpty());
+        }
+        if (c.save) {
+            const QString file = exe.file(name + QStringLiteral(".out"));
+            whenModalShows<QFileDialog>([&file](QFileDialog& d) {
+                d.selectFile(file);
+                static_cast<QDialog&>(d).accept();
+            });
+            EXPECT_TRUE(choose(element, QString::fromUtf8(c.save)));
+            const QStringList written =
+                QDir(exe.file(QString())).entryList({name + QStringLiteral(".out*")}, QDir::Files);
+            EXPECT_EQ(written.size(), 1);
+            for (const QString& f : written)
+                EXPECT_GT(QFileInfo(exe.file(f)).size(), 0);
+        }
+        if (c.print) {
+            QFile::remove(PdfOutputFile());
+            whenModalShows<TPreviewDlg>([](TPreviewDlg& d) { d.OK->click(); });
+            EXPECT_TRUE(choose(element, QString::fromUtf8(c.print)));
+            EXPECT_TRUE(readTestFile(PdfOutputFile()).startsWith("%PDF"));
+        }
+        EXPECT_EQ(c.shown(element), filled[name]) << "kept by its commands";
+    }
+
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form.get(), Qt::Key_F9);
+    ASSERT_TRUE(SimulationRunning);
+    for (const auto& [name, component] : placed) {
+        const RecorderCase& c = recorderCases().at(name);
+        EXPECT_EQ(c.shown(*component->FPElement()), c.startClears ? fresh[name] : filled[name]) << name.toStdString();
+    }
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_TRUE(messages.entries().empty());
 }
 
 } // namespace

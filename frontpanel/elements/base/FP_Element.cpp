@@ -349,6 +349,20 @@ void TPanelElement::EditFrame()
     update();
 }
 
+QList<QAction*> TPanelElement::RecordingActions()
+{
+    QList<QAction*> offered;
+    for (const QPointer<QAction>& a : m_afterRun)
+        if (a)
+            offered << a.data();
+    return offered;
+}
+
+void TPanelElement::OfferAfterRun(std::initializer_list<QAction*> actions)
+{
+    m_afterRun.insert(m_afterRun.end(), actions.begin(), actions.end());
+}
+
 void TPanelElement::GrabBackground()
 {
     QPixmap snapshot(size());

@@ -11,10 +11,13 @@
 #include "core/FrontPanelSeam.h"
 #include "core/Hotkey.h"
 
+#include <QAction>
 #include <QPixmap>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -138,9 +141,10 @@ public:
     // Clears or reopens a display; nothing here.
     virtual void ResetDisplay() {}
     // The commands of the element's own menu for what a run left in it
-    // (export, print, save), which the designer's menu offers for the one
-    // selected element: the element itself takes no mouse there. None here.
-    virtual QList<QAction*> RecordingActions() { return {}; }
+    // (save, copy, print, export), which the designer's menu offers for the
+    // one selected element: the element itself takes no mouse there. Those
+    // the element named by OfferAfterRun that still exist, in that order.
+    virtual QList<QAction*> RecordingActions();
     // The width and height may be changed in the designer; a class with a
     // rule of its own (a fixed height, a picture's size) says no here, one
     // with a fixed shape keeps it through AspectRatio.
@@ -219,6 +223,9 @@ protected:
     // A new hotkey at the end of Hotkeys, its press bound to HotkeyPressed
     // and its release to HotkeyReleased.
     THotkey& AddHotkey();
+    // Names commands of the element's own (save, copy, print) that show or
+    // hand on what a run left in it: they stay offered after the run.
+    void OfferAfterRun(std::initializer_list<QAction*> actions);
     virtual void HotkeyPressed(THotkey& hotkey) {}
     virtual void HotkeyReleased(THotkey& hotkey) {}
 
@@ -238,6 +245,7 @@ private:
     QString m_hint;
     QString m_elementName;
     QPixmap m_snapshot;
+    std::vector<QPointer<QAction>> m_afterRun;
     int m_zOrder = 0;
     int m_page = 0;
     bool m_transparent = false;

@@ -15,6 +15,7 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPainter>
+#include <QTimer>
 #include <QUrl>
 #include <QVideoWidget>
 
@@ -34,11 +35,14 @@ TMediPlayer::TMediPlayer(QWidget* parent) : TPanelElement(parent)
 
     m_player = new QMediaPlayer(this);
     // Qt's audio output fails without any audio device; the medium then
-    // plays silently.
+    // plays silently, on the wall clock.
     if (!QMediaDevices::audioOutputs().isEmpty()) {
         m_audio = new QAudioOutput(this);
         m_player->setAudioOutput(m_audio);
     }
+    m_silentTick = new QTimer(this);
+    m_silentTick->setInterval(40);
+    connect(m_silentTick, &QTimer::timeout, this, &TMediPlayer::silentTick);
     m_video = new QVideoWidget(this);
     m_video->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_video->hide();
@@ -48,6 +52,7 @@ TMediPlayer::TMediPlayer(QWidget* parent) : TPanelElement(parent)
     connect(m_player, &QMediaPlayer::errorOccurred, this, [this] {
         m_pendingSeek = nullptr;
         m_pendingPlay = false;
+        stopSilentClock();
     });
     layoutVideo();
 }
@@ -66,6 +71,7 @@ void TMediPlayer::SetMediaFile(const QString& file)
 
 void TMediPlayer::ReopenMedia()
 {
+    stopSilentClock();
     m_player->stop();
     m_player->setSource(QUrl());
     m_loaded = false;
@@ -89,7 +95,7 @@ void TMediPlayer::mediaStatusChanged()
         m_player->setPosition(std::clamp<qint64>(m_pendingSeek(Length()), 0, Length()));
     m_pendingSeek = nullptr;
     if (std::exchange(m_pendingPlay, false))
-        m_player->play();
+        play();
     emit mediumLoaded();
 }
 
@@ -122,7 +128,47 @@ void TMediPlayer::PlayMedium()
     if (!m_loaded)
         m_pendingPlay = true;
     else
-        foreignFloat([this] { m_player->play(); });
+        foreignFloat([this] { play(); });
+}
+
+void TMediPlayer::play()
+{
+    if (!m_audio && !m_silentTick->isActive()) {
+        if (m_player->position() >= Length())
+            return;
+        m_silentFrom = m_player->position();
+        m_silentClock.start();
+        m_silentTick->start();
+    }
+    m_player->play();
+}
+
+void TMediPlayer::silentTick()
+{
+    const qint64 at = Position();
+    if (at < Length()) {
+        m_player->setPosition(at);
+        return;
+    }
+    stopSilentClock();
+    m_player->pause();
+}
+
+void TMediPlayer::stopSilentClock()
+{
+    if (!m_silentTick->isActive())
+        return;
+    const qint64 at = Position();
+    m_silentTick->stop();
+    if (m_loaded)
+        m_player->setPosition(at);
+}
+
+qint64 TMediPlayer::Position() const
+{
+    if (m_silentTick->isActive())
+        return std::min(m_silentFrom + m_silentClock.elapsed(), Length());
+    return m_player->position();
 }
 
 void TMediPlayer::StopMedium()
@@ -130,7 +176,10 @@ void TMediPlayer::StopMedium()
     m_pendingPlay = false;
     // Pausing keeps the position; a stopped player would stand at 0.
     if (m_loaded)
-        foreignFloat([this] { m_player->pause(); });
+        foreignFloat([this] {
+            stopSilentClock();
+            m_player->pause();
+        });
 }
 
 void TMediPlayer::SeekPercent(double percent)
@@ -142,14 +191,20 @@ void TMediPlayer::SeekPercent(double percent)
         m_pendingSeek = at;
         return;
     }
-    if (Length() > 0)
-        foreignFloat([&] { m_player->setPosition(std::clamp<qint64>(at(Length()), 0, Length())); });
+    if (Length() > 0) {
+        const qint64 to = std::clamp<qint64>(at(Length()), 0, Length());
+        if (m_silentTick->isActive()) {
+            m_silentFrom = to;
+            m_silentClock.restart();
+        }
+        foreignFloat([&] { m_player->setPosition(to); });
+    }
 }
 
 double TMediPlayer::PositionPercent() const
 {
     const qint64 length = Length();
-    return length > 0 ? double(m_player->position()) / double(length) * 100 : 0;
+    return length > 0 ? double(Position()) / double(length) * 100 : 0;
 }
 
 void TMediPlayer::ResetDisplay()

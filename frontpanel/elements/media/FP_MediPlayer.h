@@ -5,14 +5,20 @@
 // itself loaded, and a seek or a play asked for before that is done then.
 // An opened medium stands at its middle, so a video shows a frame from
 // there. Hotkeys play, stop, and ask the component to reset.
+// Without an audio device Qt's player keeps no clock (its position creeps
+// on by a millisecond a second): the medium then plays silently on the
+// wall clock, which moves the player to where it stands every tick.
 
 #include "frontpanel/elements/base/FP_Element.h"
 #include "frontpanel/components/BT_MediaPlayer.h"
+
+#include <QElapsedTimer>
 
 #include <functional>
 
 class QAudioOutput;
 class QMediaPlayer;
+class QTimer;
 class QVideoWidget;
 
 class TMediPlayer : public TPanelElement, public IMediaPlayerElement {
@@ -47,6 +53,8 @@ public:
     bool MediumLoaded() const { return m_loaded; }
     qint64 Length() const;
     QMediaPlayer& Player() const { return *m_player; }
+    // Where the medium stands, in milliseconds.
+    qint64 Position() const;
     QVideoWidget& Video() const { return *m_video; }
 
     // Reopens the medium and takes no more mouse input.
@@ -73,6 +81,12 @@ protected:
 private:
     void layoutVideo();
     void mediaStatusChanged();
+    // Plays the loaded medium from where it stands.
+    void play();
+    // The wall clock's tick while the medium plays silently: the player to
+    // where it stands, paused at the end.
+    void silentTick();
+    void stopSilentClock();
 
     QMediaPlayer* m_player;
     QAudioOutput* m_audio = nullptr;
@@ -85,6 +99,11 @@ private:
     // and whether to play.
     std::function<qint64(qint64)> m_pendingSeek;
     bool m_pendingPlay = false;
+    // The silent play: where it began and since when, and its tick (active
+    // while it plays).
+    qint64 m_silentFrom = 0;
+    QElapsedTimer m_silentClock;
+    QTimer* m_silentTick;
     bool m_opened = false;
     bool m_loaded = false;
 };

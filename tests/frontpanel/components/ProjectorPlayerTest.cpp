@@ -18,12 +18,14 @@
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QAudioDevice>
 #include <QFile>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +249,28 @@ TEST_F(MediaPlayerTest, RunHeldLowFromTheStartPlaysAndTheOutputRises)
     bench.Start();
     bench.Step();
     EXPECT_TRUE(playing());
+}
+
+// The medium plays at the wall clock's pace, with an audio device or
+// silently without one: "POS" follows the time played, and so does the
+// player (a video's picture).
+TEST_F(MediaPlayerTest, TheMediumPlaysAtRealSpeed)
+{
+    open();
+    idle(0);
+    bench.SetInputBool(TBTMediaPlayer::InRun, false);
+    bench.Start();
+    bench.Step();  // seeks to "POS" and plays
+    ASSERT_TRUE(playing());
+    QElapsedTimer wall;
+    wall.start();
+    ASSERT_TRUE(QTest::qWaitFor([&wall] { return wall.elapsed() >= 1200; }, kWait));
+    const double elapsed = double(wall.elapsed());
+    bench.Step();
+    const double played = double(bench.Output(0)) / 100 * 4000;
+    EXPECT_GE(played, std::min(elapsed / 2, 3000.0)) << "ms after " << elapsed << " ms";
+    EXPECT_LE(played, 4000);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return position() >= 600; }, kWait)) << position();
 }
 
 TEST_F(MediaPlayerTest, ASeekAskedWhileTheMediumLoadsIsDoneOnceItHasLoaded)
