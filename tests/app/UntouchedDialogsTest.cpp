@@ -39,6 +39,7 @@
 #include "frontpanel/components/BT_Listen.h"
 #include "frontpanel/design/Design.h"
 #include "frontpanel/elements/lists/FP_Auswahlliste.h"
+#include "frontpanel/elements/switches/FP_Schalter.h"
 #include "frontpanel/elements/base/FP_Element.h"
 #include "hardware/framework/BT_Hardware.h"
 #include "hardware/framework/IOInterface.h"
@@ -579,15 +580,35 @@ TEST_F(UntouchedPaths, EscapeAndAnUntouchedOkChangeNoObjectOnAnyPath)
     // Two elements of each panel element class: its properties and its
     // frame and background from the popup menu, and its properties with
     // the settings copied to the other one.
+    // Each class as it is made, and a switch showing pictures of the
+    // user's (its dialog then offers their buttons).
+    struct ElementSubject {
+        QString name, label;
+        std::function<void(TPanelElement&)> prepare;
+    };
+    std::vector<ElementSubject> elementSubjects;
+    for (const QString& name : PanelElementClasses().AvailableNames())
+        if (name != TPanelDesign::StaticClassName())
+            elementSubjects.push_back({name, name, {}});
+    elementSubjects.push_back({TSchalter::StaticClassName(), QStringLiteral("TSchalter with pictures"),
+                               [](TPanelElement& e) {
+                                   auto& s = dynamic_cast<TSchalter&>(e);
+                                   TBitmap picture;
+                                   picture.Image = QImage(6, 4, QImage::Format_RGB32);
+                                   picture.Image.fill(Qt::red);
+                                   s.OnBitmap = s.OffBitmap = picture;
+                                   s.SetDarstellung(dsUser);
+                               }});
     int elementClasses = 0;
-    for (const QString& name : PanelElementClasses().AvailableNames()) {
-        if (name == TPanelDesign::StaticClassName())
-            continue;
+    for (const ElementSubject& subject : elementSubjects) {
+        const QString& name = subject.label;
         ++elementClasses;
         const auto place = [&](QPoint at) {
-            auto* e = dynamic_cast<TPanelElement*>(&design.AddElement(name));
+            auto* e = dynamic_cast<TPanelElement*>(&design.AddElement(subject.name));
             e->move(at);
             e->userEdit = true;
+            if (subject.prepare)
+                subject.prepare(*e);
             return e;
         };
         TPanelElement* a = place({10, 10});
@@ -687,7 +708,7 @@ TEST_F(UntouchedPaths, EscapeAndAnUntouchedOkChangeNoObjectOnAnyPath)
     EXPECT_GT(elementClasses, 40);
     EXPECT_GT(boardClasses, 100);
     EXPECT_GT(innerWindows, 0);
-    std::cout << "paths: " << elementClasses << " panel element classes, " << boardClasses
+    std::cout << "paths: " << elementClasses << " panel element subjects, " << boardClasses
               << " board classes; " << attempts << " closings, " << innerWindows
               << " windows opened from a first window\n";
 }
