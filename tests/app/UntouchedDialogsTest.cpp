@@ -517,7 +517,8 @@ protected:
         std::vector<std::pair<QByteArray, QRect>> before;
         for (const Watched& w : watched)
             before.emplace_back(w.bytes(), w.bounds());
-        // The question whether to copy the settings is answered Yes.
+        // Messages are recorded; a Yes/No question is answered Yes, so the
+        // settings are copied when asked.
         messages.clear();
         int openers = -1;
         {
@@ -537,7 +538,8 @@ protected:
             const QRect now = watched[i].bounds();
             const QRect& was = before[i].second;
             if (now != was)
-                findings << where + QStringLiteral(": %1 %2 became %3").arg(watched[i].name, placeText(was), placeText(now));
+                findings << where +
+                                QStringLiteral(": %1 %2 became %3").arg(watched[i].name, placeText(was), placeText(now));
             else if (watched[i].bytes() != before[i].first)
                 findings << where + QStringLiteral(": %1 stored bytes changed").arg(watched[i].name);
         }

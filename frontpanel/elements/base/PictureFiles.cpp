@@ -35,9 +35,11 @@ QImage ReadPictureFile(const QString& file, QString* error)
         case QImageReader::DeviceError:
             *error = PictureLoadErrorText(file, FileErrorText(failure, file, QIODevice::ReadOnly));
             break;
-        default:
-            *error = PictureLoadErrorText(file, UndecodablePictureText(reader.error() != QImageReader::UnsupportedFormatError));
+        default: {
+            const bool known = reader.error() != QImageReader::UnsupportedFormatError;
+            *error = PictureLoadErrorText(file, UndecodablePictureText(known));
             break;
+        }
         }
     }
     return picture;
