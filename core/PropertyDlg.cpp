@@ -386,7 +386,10 @@ void TPropScrollbox::WriteBack()
                 p.HotkeyVar->Shift = v[1].toBool();
                 p.HotkeyVar->Ctrl = v[2].toBool();
                 p.HotkeyVar->Alt = v[3].toBool();
-                p.HotkeyVar->Action = p.HasFunctions ? v[4].toInt() : -1;
+                // Without an action list the row shows no action: the
+                // hotkey keeps the one it has.
+                if (p.HasFunctions)
+                    p.HotkeyVar->Action = v[4].toInt();
             }
             break;
         }

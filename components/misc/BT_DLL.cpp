@@ -299,8 +299,10 @@ void TBTDLL::WriteToStream(StreamWriter& writer)
     DataVersion = misc::kDataVersion;
     MiscComponent::WriteToStream(writer);
     writer.writeString(m_fileName);
+    // The last entry is the component's number, which every call and every
+    // reading puts there: what a dialog or a copy left in it is no setting.
     for (int k = 0; k < kPluginSlots; ++k)
-        writer.writeFloat(UserValue(k));
+        writer.writeFloat(k == kPluginSlots - 1 ? Extended(Number()) : UserValue(k));
 }
 
 void TBTDLL::ReadFromStream(StreamReader& reader, int fileVersion)

@@ -40,7 +40,9 @@ TBTAuswahlliste::TBTAuswahlliste()
     SetTypePrefix(QStringLiteral("LI"));
     HasDialog = true;
     HelpContext = 18125;
-    SetOutputCount(5);
+    // Digital, with the outputs the entries of a new, empty list give.
+    SetOutputCount(3);
+    FitOutputCount();
     NameOutputs();
 }
 

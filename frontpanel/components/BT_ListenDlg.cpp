@@ -13,7 +13,9 @@ int TBTAuswahlliste::EditProperties()
                               {Translate(QStringLiteral("Digital")), Translate(QStringLiteral("Analog"))}, 120);
     dialog.AddStandardRows();
     const int result = dialog.Show();
-    if (result != mrOk)
+    // Only another mode changes the outputs: digital ones fit the entries
+    // when the entries change.
+    if (result != mrOk || mode == (Analog() ? 1 : 0))
         return result;
     if (mode == 1) {
         SetOutputCount(2);

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTabBar>
 
 #include <algorithm>
@@ -50,6 +51,26 @@ void CopyElementSettings(TFP_Element& source, TFP_Element& target)
     StreamReader r(buffer);
     target.ReadFromStream(r, 255);
 }
+
+// While it lives the element's settings may change (a dialog, copied
+// settings, a new frame); when it ends, the width follows the height by the
+// element's aspect ratio only when that ratio changed, so that a change that
+// leaves the shape alone leaves the size alone.
+class KeptShape {
+public:
+    explicit KeptShape(TPanelElement* element) : m_element(element), m_ratio(element ? element->AspectRatio() : 0) {}
+    KeptShape(const KeptShape&) = delete;
+    KeptShape& operator=(const KeptShape&) = delete;
+    ~KeptShape()
+    {
+        if (m_element && m_element->AspectRatio() != m_ratio)
+            m_element->ApplyAspectRatio();
+    }
+
+private:
+    QPointer<TPanelElement> m_element;
+    double m_ratio;
+};
 
 } // namespace
 
@@ -329,12 +350,8 @@ void TSizer::FrameDoubleClick()
 {
     m_doubleClickPending = true;
     if (auto* element = dynamic_cast<TPanelElement*>(&m_element)) {
-        // Only a ratio the dialog changed reshapes the element: opening and
-        // closing a dialog leaves its size alone.
-        const double ratio = element->AspectRatio();
+        const KeptShape shape(element);
         RunPropertiesDialog([element] { return element->EditProperties(); });
-        if (element->AspectRatio() > 0 && element->AspectRatio() != ratio)
-            element->resize(element->AspectWidth(element->height()), element->height());
     }
     FitToElement();
 }
@@ -806,12 +823,13 @@ void TPanelDesign::EditSelectionProperties()
         return;
     }
     // The dialog and the copies of its settings to the other selected
-    // elements. Only a ratio the dialog changed reshapes the element.
-    const double ratio = first->AspectRatio();
-    RunPropertiesDialog([this, first, ratio] {
-        const int result = first->EditProperties();
-        if (first->AspectRatio() != ratio)
-            first->ApplyAspectRatio();
+    // elements.
+    RunPropertiesDialog([this, first] {
+        int result = 0;
+        {
+            const KeptShape shape(first);
+            result = first->EditProperties();
+        }
         if (result == Msg::Ok && SelectionCount() > 1 &&
             showMessage(Translate(QStringLiteral("Sämtliche Eigenschaften für gewählte Objekte übernehmen?")),
                         Msg::Icon::Question, Msg::YesNo, Translate(QStringLiteral("Eigenschaften"))) == Msg::Yes) {
@@ -820,9 +838,9 @@ void TPanelDesign::EditSelectionProperties()
                 if (!target || target->ClassName() != first->ClassName())
                     continue;
                 const QPoint at = target->ElementBounds().topLeft();
+                const KeptShape shape(target);
                 CopyElementSettings(*first, *target);
                 target->move(at);
-                target->ApplyAspectRatio();
             }
         }
         return result;
@@ -1223,9 +1241,10 @@ std::unique_ptr<QMenu> TPanelDesign::CreatePopupMenu()
         auto* pe = m_selection.empty() ? this : dynamic_cast<TPanelElement*>(&SelectedElement(0));
         if (!pe)
             return;
-        pe->EditFrame();
-        if (pe != this && pe->AspectRatio() > 0)
-            pe->ApplyAspectRatio();
+        {
+            const KeptShape shape(pe == this ? nullptr : pe);
+            pe->EditFrame();
+        }
         RefreshTransparency();
         if (!m_selection.empty())
             m_selection.front()->FitToElement();

@@ -2,8 +2,11 @@
 // ends with "Zur Laufzeit einstellbar", offered only in edit mode.
 
 #include "core/Geometry.h"
+#include "core/Helpers.h"
+#include "core/Messages.h"
 #include "core/PropertyDlg.h"
 #include "core/Translation.h"
+#include "frontpanel/elements/base/PictureFiles.h"
 #include "frontpanel/elements/decorations/FP_Deco.h"
 
 #include <algorithm>
@@ -135,7 +138,14 @@ int TLogo::EditProperties()
     rows.AddCheckRow(tr0("Grösse") + QStringLiteral(" 1:1"), oneToOne);
     const int result = showWithRunTimeRow(d, *this);
     if (result == mrOk) {
-        LoadPicture(file.left(MaxFileName));
+        // Another file that holds no picture the program reads is told, and
+        // the element keeps the picture it shows.
+        const QString chosen = file.left(MaxFileName);
+        QString error;
+        if (chosen != m_file && !chosen.isEmpty() && ReadPictureFile(ResolveDataFile(chosen), &error).isNull())
+            showError(error);
+        else
+            LoadPicture(chosen);
         if (oneToOne)
             SizeOneToOne();
         update();

@@ -42,16 +42,18 @@ int TAuswahlliste::EditProperties()
     listen::AddClosingRows(rows, options, *this);
     const int result = the_Default_Dlg().ShowModal();
 
-    // The rows changed their variables only on OK.
+    // The rows changed their variables only on OK. The component fits its
+    // bit outputs only to entries that changed: a closing that leaves the
+    // list as it was leaves its outputs, and so its wires, as they were.
+    const bool entriesChanged = result == mrOk && entries != Entries();
     if (result == mrOk) {
         DefaultIndex = preset;
         SetEntries(entries);
         options.ApplyTo(*this);
     }
-    // The font takes the colour again, and the component fits its bit
-    // outputs to the entries, whatever the answer.
+    // The font takes the colour again.
     SetZeichenFarbe(text);
-    if (m_settingsChanged)
+    if (entriesChanged && m_settingsChanged)
         m_settingsChanged();
     return result;
 }

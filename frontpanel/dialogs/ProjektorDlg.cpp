@@ -3,8 +3,8 @@
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/Messages.h"
-#include "core/SystemErrors.h"
 #include "core/ui/WindowSupport.h"
+#include "frontpanel/elements/base/PictureFiles.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -13,7 +13,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,7 +21,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 
@@ -160,28 +158,11 @@ void TProjektor_Dlg::UpdateButtons()
 
 bool TProjektor_Dlg::Preview(const QString& file)
 {
-    QImageReader reader(file);
-    reader.setDecideFormatFromContent(true);
-    errno = 0;
-    const QImage picture = reader.read();
+    QString error;
+    const QImage picture = ReadPictureFile(file, &error);
     if (picture.isNull()) {
-        const int failure = errno;
         Image1->clear();
-        QString reason;
-        switch (reader.error()) {
-        case QImageReader::FileNotFoundError:
-        case QImageReader::DeviceError: reason = FileErrorText(failure, file, QIODevice::ReadOnly); break;
-        case QImageReader::UnsupportedFormatError:
-            reason = Lang3("unbekanntes Bildformat", "unknown picture format", "format d'image inconnu");
-            break;
-        default:
-            reason = Lang3("die Bilddaten sind beschädigt", "the picture data are damaged",
-                           "les données de l'image sont endommagées");
-            break;
-        }
-        showError(Lang3("Das Bild kann nicht geladen werden:", "The picture cannot be loaded:",
-                        "Impossible de charger l'image :") +
-                  QLatin1Char('\n') + QDir::toNativeSeparators(file) + QLatin1Char('\n') + reason);
+        showError(error);
         return false;
     }
     Image1->setPixmap(QPixmap::fromImage(picture));

@@ -92,6 +92,23 @@ void cancel(QWidget& window)
 
 } // namespace
 
+QList<QAbstractButton*> windowOpeners(QWidget& window)
+{
+    QList<QAbstractButton*> openers;
+    if (auto* form = qobject_cast<TDefault_DlgForm*>(&window)) {
+        if (!form->PinBtn->isHidden())
+            openers << form->PinBtn;
+        for (TPropEditor* editor : form->PropScrollbox->Editors())
+            if (editor->Prop.Kind == PropKind::Format && editor->isVisibleTo(form))
+                openers << editor->ChangeBtn;
+    } else {
+        for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(&window) && b->isEnabled() && opensAWindow(*b))
+                openers << b;
+    }
+    return openers;
+}
+
 DialogTour::DialogTour(QString start, Look look)
     : m_start(std::move(start)), m_look(std::move(look)), m_alive(std::make_unique<QObject>())
 {
@@ -124,19 +141,7 @@ void DialogTour::visit(QWidget& window)
     ++m_looked;
     m_look(window, m_path.join(QStringLiteral(" > ")));
     // The windows it opens.
-    QList<QAbstractButton*> openers;
-    if (auto* form = qobject_cast<TDefault_DlgForm*>(&window)) {
-        if (!form->PinBtn->isHidden())
-            openers << form->PinBtn;
-        for (TPropEditor* editor : form->PropScrollbox->Editors())
-            if (editor->Prop.Kind == PropKind::Format && editor->isVisibleTo(form))
-                openers << editor->ChangeBtn;
-    } else {
-        for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
-            if (b->isVisibleTo(&window) && b->isEnabled() && opensAWindow(*b))
-                openers << b;
-    }
-    for (QAbstractButton* b : openers) {
+    for (QAbstractButton* b : windowOpeners(window)) {
         if (!guard || !guard->isVisible())
             break;
         if (b->isVisibleTo(guard) && b->isEnabled())

@@ -12,7 +12,9 @@
 #include "core/ui/DefaultDlg.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractButton>
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -76,6 +78,11 @@ private:
 
 // Turns of the event loop until pending layouts and moves are done.
 void settle();
+
+// The buttons of a window that open a further window: of the generic
+// property window its pins button and its format rows' change buttons, of
+// a class's own window every button whose caption ends in "...".
+QList<QAbstractButton*> windowOpeners(QWidget& window);
 
 // A widget's name in findings: its class and object name.
 QString widgetName(const QWidget& w);

@@ -272,7 +272,7 @@ TEST_F(DefaultDlgTest, UntouchedRowsWriteBackWhatTheyShowed)
     EXPECT_EQ(outside, 7);  // no item shown and none picked: the value stays
     EXPECT_EQ(beyond, 40);  // shown as 10, not set: the value stays
     EXPECT_EQ(plain.Key, 'Z');
-    EXPECT_EQ(plain.Action, -1);  // no function list
+    EXPECT_EQ(plain.Action, 3);  // no function list shown: the action stays
     EXPECT_EQ(longText.size(), 40000);  // maximum length 0: no limit
     EXPECT_EQ(s.color, before.color);
     EXPECT_EQ(s.font, before.font);

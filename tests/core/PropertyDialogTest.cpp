@@ -96,7 +96,7 @@ TEST(PropertyDialog, OkWritesEveryRowBackAndCancelNothing)
     EXPECT_EQ(ok.font.Style, TFont::Bold | TFont::Italic);
     EXPECT_EQ(ok.hotkey.Key, 'K');
     EXPECT_TRUE(ok.hotkey.Shift);
-    EXPECT_EQ(ok.hotkey.Action, -1);  // no function list
+    EXPECT_EQ(ok.hotkey.Action, 0);   // no function list: the action stays
     EXPECT_EQ(ok.combo, 7);           // outside the items: no item picked, the value stays
     EXPECT_EQ(ok.text, QStringLiteral("neu"));
     EXPECT_EQ(ok.lines, (QStringList{"a", "b"}));

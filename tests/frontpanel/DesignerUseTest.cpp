@@ -9,26 +9,33 @@
 #include "core/Messages.h"
 #include "core/Translation.h"
 #include "core/ui/DefaultDlg.h"
+#include "core/ui/PropEditors.h"
 #include "frontpanel/design/Design.h"
 #include "frontpanel/dialogs/FP_SchalterDlg.h"
 #include "frontpanel/elements/switches/FP_Schalter.h"
 #include "frontpanel/FrontPanel.h"
 #include "frontpanel/window/Frontplatte.h"
+#include "tests/frontpanel/ElementBytes.h"
 #include "tests/frontpanel/ElementTestSupport.h"
 #include "tests/support/PanelTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCursor>
+#include <QDir>
+#include <QFileDialog>
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -345,6 +352,71 @@ TEST_F(DesignerUse, AnInstrumentsDialogClosedUntouchedLeavesItsSize)
             EXPECT_EQ(meter.geometry(), placed);
             design.ClearSelection(-1);
         }
+    TDefault_Dlg::SetPresenter(nullptr);
+}
+
+// A file that holds no picture the program reads, chosen in the switch
+// dialog for a picture of its own or in the properties of a bitmap the
+// panel's menu added, is told in the user's language, with the file; the
+// element keeps what it had.
+TEST_F(DesignerUse, APictureFileThatCannotBeReadIsToldInTheUsersLanguage)
+{
+    design.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&design));
+    TDefault_DlgForm form;
+    TDefault_Dlg::SetPresenter(&form);
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("kein Bild.bmp"));
+    ASSERT_TRUE(writeTestFile(bad, "no picture"));
+    const auto choose = [bad] {
+        whenModalShows<QFileDialog>([bad](QFileDialog& d) {
+            d.selectFile(bad);
+            static_cast<QDialog&>(d).accept();
+        });
+    };
+    const struct {
+        const char* name;
+        std::function<TPanelElement&()> add;
+        std::function<void()> chooseInItsDialog;
+    } cases[] = {
+        {"switch picture",
+         [&]() -> TPanelElement& { return place(QStringLiteral("TSchalter"), {100, 100}); },
+         [&] {
+             whenModalShows<TSchalterDlg>([&](TSchalterDlg& d) {
+                 d.TypCombo->setCurrentIndex(dsUser);
+                 choose();
+                 QTest::mouseClick(d.BitBtn4, Qt::LeftButton);
+                 QTest::mouseClick(d.Button2, Qt::LeftButton);
+             });
+         }},
+        {"new bitmap",
+         [&]() -> TPanelElement& {
+             driver.RightClick({450, 350}, QStringLiteral("Neue Bitmap"));
+             return dynamic_cast<TPanelElement&>(design.Element(design.ElementCount() - 1));
+         },
+         [&] {
+             whenModalShows<TDefault_DlgForm>([&](TDefault_DlgForm& f) {
+                 choose();
+                 f.findChild<TFilePropEditor*>()->BrowseAction->trigger();
+                 QTest::mouseClick(f.OKBtn, Qt::LeftButton);
+             });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        TPanelElement& e = c.add();
+        e.userEdit = true;
+        const QByteArray before = ElementBytes(e);
+        c.chooseInItsDialog();
+        driver.DoubleClick(e.geometry().center());
+        design.ClearSelection(-1);
+        ASSERT_EQ(messages.entries().size(), 1u);
+        EXPECT_EQ(messages.entries()[0].text, S("Das Bild kann nicht geladen werden:\n") +
+                                                  QDir::toNativeSeparators(bad) +
+                                                  S("\nunbekanntes Bildformat"));
+        EXPECT_EQ(ElementBytes(e), before);
+    }
     TDefault_Dlg::SetPresenter(nullptr);
 }
 

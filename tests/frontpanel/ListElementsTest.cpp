@@ -173,7 +173,7 @@ TEST(AuswahllisteDialog, RowsAndOkTakesTheEntries)
     EXPECT_FALSE(presenter.rows.contains(QStringLiteral("Hintergrund")));
     EXPECT_FALSE(presenter.rows.contains(QStringLiteral("Zur Laufzeit einstellbar")));
     EXPECT_EQ(list.Entries().size(), 2);
-    EXPECT_EQ(changed, 2) << "the component refits after every dialog";
+    EXPECT_EQ(changed, 1) << "the component refits only to entries that changed";
 }
 
 // ---------------------------------------------------------------- set list

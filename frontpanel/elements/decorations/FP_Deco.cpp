@@ -4,9 +4,9 @@
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/Stream.h"
+#include "frontpanel/elements/base/PictureFiles.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -289,10 +289,8 @@ void TLogo::LoadPicture(const QString& fileName)
 {
     m_file = ResolveDataFile(fileName).left(MaxFileName);
     QImage image;
-    if (QFileInfo(m_file).isFile()) {
-        QImageReader reader(m_file);
-        image = reader.read();
-    }
+    if (QFileInfo(m_file).isFile())
+        image = ReadPictureFile(m_file, nullptr);
     m_placeholder = image.isNull();
     if (m_placeholder) {
         m_picture = Placeholder();

@@ -3,6 +3,7 @@
 #include "core/BoardPaint.h"
 #include "core/Globals.h"
 #include "frontpanel/elements/base/FP_Element.h"
+#include "frontpanel/elements/base/PictureFiles.h"
 #include "core/Stream.h"
 #include "core/SystemErrors.h"
 
@@ -597,11 +598,13 @@ TBitmap LoadBitmapFile(const QString& path, QString* error)
     if (!file.open(QIODevice::ReadOnly)) {
         const int failure = errno;
         if (error)
-            *error = FileErrorText(failure, path, QIODevice::ReadOnly);
+            *error = PictureLoadErrorText(path, FileErrorText(failure, path, QIODevice::ReadOnly));
         return {};
     }
-    TBitmap bitmap = BitmapFromFileImage(file.readAll());
+    const QByteArray bytes = file.readAll();
+    TBitmap bitmap = BitmapFromFileImage(bytes);
+    // A file that is no bitmap is a picture of an unknown format here.
     if (bitmap.IsEmpty() && error)
-        *error = QStringLiteral("%1 is no readable bitmap").arg(path);
+        *error = PictureLoadErrorText(path, UndecodablePictureText(bytes.startsWith("BM")));
     return bitmap;
 }

@@ -151,7 +151,8 @@ TEST(SelectionList, IdentityAndDamagedPinCounts)
     EXPECT_EQ(c.TypePrefix(), QStringLiteral("LI"));
     EXPECT_EQ(c.HelpContext, 18125);
     EXPECT_EQ(c.GetTypeName(), QStringLiteral("Auswahlliste\rhexadezimal"));
-    EXPECT_EQ(Names(c), (QStringList{"$", "D3", "D2", "D1", "D0"}));
+    // A new list has the outputs its entries (none yet) give.
+    EXPECT_EQ(Names(c), (QStringList{"$", "D1", "D0"}));
     struct Case {
         int inputs, outputs, kept;
     } cases[] = {{2, 0, 2}, {0, 1, 2}, {0, 2, 2}, {0, 7, 7}, {0, 60, TBTAuswahlliste::kMaxOutputs}};
