@@ -41,6 +41,7 @@
 #include <QTabBar>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -73,31 +74,36 @@ TBauteilPin* pinAt(const TPlatine& board, QPoint pixel)
     return nullptr;
 }
 
-// Configuring during a run: the components stop around the command; the
-// run itself goes on with its context and the resources its components
-// share. They start again when the command is done, so that what it changed
-// takes effect: at once, or when the dialog it left open closes (the
-// configuration list is shown without a nested event loop). Outside a run
-// (the front panel's buttons while editing) the command only runs.
-void runWithComponentsStopped(TPlatine& board, TCommandTable& commands, const QString& command)
+// A command of the panel's tool bar (hardware, configuration). During a
+// run the components stop around it; the run itself goes on with its
+// context and the resources its components share. They start again when
+// the command is done, so that what it changed takes effect: at once, or
+// when the dialog it left open closes (the configuration list is shown
+// without a nested event loop). Outside a run (the panel's buttons while
+// editing) the command only runs. Its windows belong to the main window,
+// which the window manager raises with them: when the command is done, the
+// panel the user clicked comes back on top and takes the keys again.
+void runPanelCommand(TPlatine& board, TCommandTable& commands, const QString& command, QWidget* panel)
 {
-    if (!SimulationRunning) {
-        commands.Trigger(command);
-        return;
-    }
-    StopRunComponents(board);
+    const bool running = SimulationRunning;
+    if (running)
+        StopRunComponents(board);
     QWidget* const openBefore = QApplication::activeModalWidget();
     commands.Trigger(command);
     // A run stopped meanwhile stopped its components itself.
-    const auto startAgain = [&board] {
-        if (SimulationRunning)
+    const auto done = [&board, running, panel = QPointer<QWidget>(panel)] {
+        if (running && SimulationRunning)
             board.StartAll();
+        if (panel && panel->isVisible()) {
+            panel->raise();
+            panel->activateWindow();
+        }
     };
     auto* left = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (left && left != openBefore && left->isVisible())
-        QObject::connect(left, &QDialog::finished, left, startAgain, Qt::SingleShotConnection);
+        QObject::connect(left, &QDialog::finished, left, done, Qt::SingleShotConnection);
     else
-        startAgain();
+        done();
 }
 
 } // namespace
@@ -365,10 +371,11 @@ void TForm1::SetEditEnabled(bool running)
 
 void TForm1::ConfigureHardwareWhileRunning()
 {
-    runWithComponentsStopped(*RootBoard(), *m_commands, kHardwareCommand);
+    runPanelCommand(*RootBoard(), *m_commands, kHardwareCommand, m_frontPanel ? m_frontPanel->Window() : nullptr);
 }
 
 void TForm1::ConfigureApplicationWhileRunning()
 {
-    runWithComponentsStopped(*RootBoard(), *m_commands, kConfigurationCommand);
+    runPanelCommand(*RootBoard(), *m_commands, kConfigurationCommand,
+                    m_frontPanel ? m_frontPanel->Window() : nullptr);
 }

@@ -297,6 +297,9 @@ TEST_F(PanelWindow, AValueSetInTheConfigurationListDuringARunTakesEffect)
     TObjektliste* list = form->ObjektListe();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->isVisible());
+    // The window manager gives the new window the keys.
+    list->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == list; }, 2000));
     QTreeWidgetItem* item = nullptr;
     for (QTreeWidgetItemIterator it(list->VTree); *it; ++it)
         if (TObjektliste::ComponentOf(*it) == &value)
@@ -310,6 +313,9 @@ TEST_F(PanelWindow, AValueSetInTheConfigurationListDuringARunTakesEffect)
     EXPECT_EQ(value.Value(), 20.0L);
     QTest::mouseClick(list->CloseBtn, Qt::LeftButton);
     EXPECT_FALSE(list->isVisible());
+    // The panel the user clicked has the keys again, not the main window
+    // that the list belongs to.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == panel.Window(); }, 2000));
     for (int i = 0; i < 3; ++i)
         form->RunLoop().FastBatch();
     EXPECT_EQ(value.Output(0).Value, 20.0L);
