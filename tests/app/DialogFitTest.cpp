@@ -5,7 +5,7 @@
 // scroll bar it can show), and no caption, button text, list item, cell or
 // header text is wider than the room the control draws it in.
 
-#include "tests/app/DialogWalk.h"
+#include "tests/app/ProgramWalk.h"
 
 #include "app/Families.h"
 #include "core/Globals.h"
@@ -343,63 +343,64 @@ void choose(QComboBox& combo, int index)
     QCoreApplication::sendPostedEvents();
 }
 
-class DialogFit : public DialogWalkTest {};
+class DialogFit : public ProgramWalk {};
 
-TEST_F(DialogFit, EveryControlAndTextOfEveryDialogFitsInEachLanguage)
+TEST_F(DialogFit, EveryControlAndTextOfEveryWindowFitsInEachLanguage)
 {
     static const char* const kLanguages[] = {"de", "en", "fr"};
     QStringList findings;
-    int classes = 0;
-    int windows = 0;
     int modes = 0;
-    const std::vector<DialogSubjectMaker> makers = everyClassWithADialog();
-    for (std::uint8_t lang = 0; lang < 3; ++lang) {
-        Language = lang;
+    for (int lang = 0; lang < 3; ++lang) {
         const QString tag = QStringLiteral("[%1] ").arg(QLatin1String(kLanguages[lang]));
-        for (const DialogSubjectMaker& make : makers) {
-            DialogSubject s = make();
-            DialogTour tour(s.name, [&](QWidget& window, const QString& path) {
-                findings << FitCheck(window, tag + path).run();
-                // Each choice of each drop-down that may show other rows, in
-                // turn (on the property window: the rows that follow a change).
-                const bool rows = qobject_cast<TDefault_DlgForm*>(&window);
-                QList<QPointer<QComboBox>> choices;
-                for (QComboBox* c : window.findChildren<QComboBox*>()) {
-                    if (c->isEditable() || !c->isVisibleTo(&window) || !c->isEnabled() || c->count() < 2)
+        WindowTour tour([&](QWidget& window, const QString& path) {
+            findings << FitCheck(window, tag + path).run();
+            // Each choice of each drop-down that may show other rows, in
+            // turn (on the property window: the rows that follow a change).
+            if (!window.isModal())
+                return;
+            const bool rows = qobject_cast<TDefault_DlgForm*>(&window);
+            QList<QPointer<QComboBox>> choices;
+            for (QComboBox* c : window.findChildren<QComboBox*>()) {
+                if (c->isEditable() || !c->isVisibleTo(&window) || !c->isEnabled() || c->count() < 2)
+                    continue;
+                const auto* row = qobject_cast<TComboPropEditor*>(c->parentWidget()->parentWidget());
+                if (!rows || (row && row->Prop.OnChange))
+                    choices << c;
+            }
+            for (const QPointer<QComboBox>& c : choices) {
+                const int was = c ? c->currentIndex() : -1;
+                for (int i = 0; c && i < c->count(); ++i) {
+                    if (i == was)
                         continue;
-                    const auto* row = qobject_cast<TComboPropEditor*>(c->parentWidget()->parentWidget());
-                    if (!rows || (row && row->Prop.OnChange))
-                        choices << c;
+                    choose(*c, i);
+                    findings << FitCheck(window, tag + path + QStringLiteral(" (%1 = %2)").arg(widgetName(*c), c->itemText(i))).run();
+                    ++modes;
                 }
-                for (const QPointer<QComboBox>& c : choices) {
-                    const int was = c ? c->currentIndex() : -1;
-                    for (int i = 0; c && i < c->count(); ++i) {
-                        if (i == was)
-                            continue;
-                        choose(*c, i);
-                        findings << FitCheck(window, tag + path + QStringLiteral(" (%1 = %2)").arg(widgetName(*c), c->itemText(i))).run();
-                        ++modes;
-                    }
-                    if (c)
-                        choose(*c, was);
-                }
-            });
-            s.edit();
-            windows += tour.looked();
-            if (lang == 0)
-                ++classes;
-        }
+                if (c)
+                    choose(*c, was);
+            }
+        });
+        walk(lang, tour);
+        // The windows no command reaches here.
+        Language = std::uint8_t(lang);
         for (const MainDialog& d : kMainDialogs) {
             std::unique_ptr<QWidget> dialog = d.make();
             dialog->show();
             settle();
             findings << FitCheck(*dialog, tag + QLatin1String(d.name)).run();
-            ++windows;
         }
+        std::cout << tag.toStdString() << tour.looked() << " windows looked at, " << tour.kinds().size()
+                  << " kinds, " << steps.size() << " commands and classes\n";
+        if (lang == 0) {
+            QStringList kinds(tour.kinds().begin(), tour.kinds().end());
+            kinds.sort();
+            std::cout << "  " << kinds.join(QLatin1Char(' ')).toStdString() << "\n";
+        }
+        steps.clear();
     }
     findings.removeDuplicates();
     EXPECT_TRUE(findings.empty()) << findings.size() << " misfits:\n" << findings.join(QLatin1Char('\n')).toStdString();
-    std::cout << classes << " classes, " << windows << " windows and " << modes << " further choices looked at\n";
+    std::cout << modes << " further choices looked at\n";
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 class WorkbenchTest : public ::testing::Test {
@@ -23,8 +24,9 @@ protected:
     ~WorkbenchTest() override;
 
     // Creates the main window for the program file `name` in the folder
-    // and runs FormShow.
-    std::unique_ptr<TForm1> start(const QString& name = QStringLiteral("quendrix40"), const QStringList& args = {});
+    // and runs FormShow (`beforeShow` first, with the window made).
+    std::unique_ptr<TForm1> start(const QString& name = QStringLiteral("quendrix40"), const QStringList& args = {},
+                                  const std::function<void(TForm1&)>& beforeShow = {});
     // Closes the window as its close button does; true when it closed.
     static bool closeWindow(TForm1& form);
 
