@@ -271,7 +271,7 @@ private:
                 if (!item || item->text().isEmpty() || table.isColumnHidden(c) || table.isRowHidden(r))
                     continue;
                 const int room = table.visualItemRect(item).width() - cellMargin(table) -
-                                 decoration(table, item->icon(), item->flags() & Qt::ItemIsUserCheckable);
+                                 decoration(table, item->icon(), item->data(Qt::CheckStateRole).isValid());
                 textFits(table, item->text(), room, QStringLiteral("cell %1,%2 ").arg(r).arg(c));
             }
     }
@@ -283,7 +283,7 @@ private:
             if (item->text().isEmpty() || item->isHidden())
                 continue;
             const int room = list.visualItemRect(item).width() - cellMargin(list) -
-                             decoration(list, item->icon(), item->flags() & Qt::ItemIsUserCheckable);
+                             decoration(list, item->icon(), item->data(Qt::CheckStateRole).isValid());
             textFits(list, item->text(), room, QStringLiteral("item "));
         }
     }
@@ -300,7 +300,7 @@ private:
                 // The first column less the item's indentation.
                 const int width = c == 0 ? tree.visualItemRect(item).width() : tree.header()->sectionSize(c);
                 const int room = width - cellMargin(tree) -
-                                 decoration(tree, item->icon(c), item->flags() & Qt::ItemIsUserCheckable);
+                                 decoration(tree, item->icon(c), item->data(c, Qt::CheckStateRole).isValid());
                 textFits(tree, item->text(c), room, QStringLiteral("item "));
             }
             if (item->isExpanded())
