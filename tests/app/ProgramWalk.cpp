@@ -12,6 +12,8 @@
 #include "core/ui/MessageBoxService.h"
 #include "frontpanel/design/Design.h"
 #include "frontpanel/elements/base/FP_Element.h"
+#include "hardware/framework/BT_Hardware.h"
+#include "hardware/framework/IOInterface.h"
 #include "workbench/Main.h"
 #include "workbench/Program.h"
 
@@ -113,16 +115,26 @@ void ProgramWalk::walk(int language, WindowTour& tour)
     second->Y = 1000;
     dynamic_cast<TIOBauteil&>(*second).LayoutPins();
     TBauteil& placed2 = board.InsertObject(std::move(second));
+    // A hardware component, whose popup offers its maker's window.
+    auto hardware = std::make_unique<TBTHardware>(
+        HardwareInterfaceClasses().Create(HardwareInterfaceClasses().AvailableNames().value(0)));
+    hardware->X = 1000;
+    hardware->Y = 3000;
+    hardware->LayoutPins();
+    TBauteil& placed3 = board.InsertObject(std::move(hardware));
 
-    // The popup on a board object, then on a selection of two; the commands
-    // that take the objects away are left out.
+    // The popup on a board object, on a selection of two and on a hardware
+    // component; the commands that take the objects away are left out.
     static const QSet<QString> kTakesAway = {QStringLiteral("Ausschneiden2"), QStringLiteral("Lschen2"),
                                              QStringLiteral("Tauschen")};
-    for (const bool two : {false, true}) {
+    const struct {
+        const char* where;
+        QList<TBauteil*> selected;
+    } selections[] = {{"board popup", {&placed}}, {"selection popup", {&placed, &placed2}}, {"hardware popup", {&placed3}}};
+    for (const auto& selection : selections) {
         board.SelectAll(false);
-        board.SelectObject(&placed, true);
-        if (two)
-            board.SelectObject(&placed2, true);
+        for (TBauteil* object : selection.selected)
+            board.SelectObject(object, true);
         form->BoardPopupRequest();
         auto* menu = form->findChild<QMenu*>(QStringLiteral("BauteilMenu"));
         menu->hide();
@@ -130,7 +142,7 @@ void ProgramWalk::walk(int language, WindowTour& tour)
         commandsOf(menu->actions(), items);
         for (QAction* a : items)
             if (!kTakesAway.contains(a->objectName()) && a->isEnabled())
-                run(*a, two ? QStringLiteral("selection popup") : QStringLiteral("board popup"));
+                run(*a, QLatin1String(selection.where));
     }
     board.SelectAll(false);
 
