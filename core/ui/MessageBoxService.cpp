@@ -18,15 +18,6 @@ int MessageTitleWidth(const QString& caption)
     return metrics.horizontalAdvance(caption) + 6 * metrics.height();
 }
 
-// A message's line breaks as the program's texts write them (a carriage
-// return, alone or before a line feed) as the box breaks its lines.
-QString shownLines(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
 void FitTitle(QMessageBox& box)
 {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
@@ -43,7 +34,7 @@ int MessageBoxService::show(const QString& caption, const QString& text, Msg::Ic
     const WindowOrder order(m_windowAt);
     QMessageBox box(order.Front());
     box.setWindowTitle(caption);
-    box.setText(shownLines(text));
+    box.setText(text);
     FitTitle(box);
     switch (icon) {
     case Msg::Icon::Information: box.setIcon(QMessageBox::Information); break;

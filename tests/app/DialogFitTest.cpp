@@ -1,8 +1,8 @@
-// Every dialog fits what it shows, in each of the three languages: every
-// dialog of the program's classes (as DialogTour opens them) and every
-// dialog of the main window. In each, every shown control lies wholly inside
-// its parent (a scroll box's rows may reach beyond its view only along a
-// scroll bar it can show), and no caption, button text, list item, cell or
+// Every window fits what it shows, in each of the three languages: every
+// window the program shows as ProgramWalk reaches it, and the main window's
+// dialogs no command opens here. In each, every shown control lies wholly
+// inside its parent (a scroll box's rows may reach beyond its view only along
+// a scroll bar it can show), and no caption, button text, list item, cell or
 // header text is wider than the room the control draws it in.
 
 #include "tests/app/ProgramWalk.h"
@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -62,10 +63,12 @@ QString withoutMnemonic(const QString& text)
     return shown;
 }
 
+// A carriage return breaks a line as a line feed does.
 int widestLine(const QFontMetrics& fm, const QString& text)
 {
+    static const QRegularExpression kBreak(QStringLiteral("\r\n|\r|\n"));
     int widest = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
+    for (const QString& line : text.split(kBreak))
         widest = std::max(widest, fm.horizontalAdvance(line));
     return widest;
 }

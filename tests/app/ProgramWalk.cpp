@@ -145,6 +145,9 @@ void ProgramWalk::walk(int language, WindowTour& tour)
                 run(*a, QLatin1String(selection.where));
     }
     board.SelectAll(false);
+    // The commands below on an empty board.
+    for (TBauteil* object : {&placed, &placed2, &placed3})
+        board.RemoveObject(object);
 
     // The popup on a panel element, then on a selection of two.
     auto* design = dynamic_cast<TPanelDesign*>(panel->ShownDesign());
