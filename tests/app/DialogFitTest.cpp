@@ -1,25 +1,18 @@
 // Every window fits what it shows, in each of the three languages: every
-// window the program shows as ProgramWalk reaches it, and the main window's
-// dialogs no command opens here. In each, every shown control lies wholly
-// inside its parent (a scroll box's rows may reach beyond its view only along
-// a scroll bar it can show), and no caption, button text, list item, cell or
-// header text is wider than the room the control draws it in.
+// window the program shows as ProgramWalk reaches it, and the two it cannot
+// reach. In each, every shown control lies wholly inside its parent (a
+// scroll box's rows may reach beyond its view only along a scroll bar it can
+// show), and no caption, button text, list item, cell or header text is
+// wider than the room the control draws it in.
 
 #include "tests/app/ProgramWalk.h"
 
 #include "app/Families.h"
 #include "core/Globals.h"
 #include "core/ui/DefaultDlg.h"
-#include "core/ui/FormatDlg.h"
 #include "core/ui/LanguageDlg.h"
 #include "core/ui/PropEditors.h"
-#include "core/ui/ObjektListe.h"
-#include "core/ui/PreviewDlg.h"
-#include "frontpanel/dialogs/PanelDlg.h"
-#include "hardware/framework/forms/Form_Hardware.h"
 #include "tests/support/TestSupport.h"
-#include "workbench/CompileDlg.h"
-#include "workbench/InfoBox.h"
 #include "workbench/UpdateCheck.h"
 
 #include <QAbstractSpinBox>
@@ -319,23 +312,17 @@ private:
     QStringList m_findings;
 };
 
-// The main window's dialogs, made afresh in the current language.
-struct MainDialog {
+// The windows the walk does not open: the update check goes to the
+// internet, and the language dialog belongs to the supported-hardware
+// window's table maintenance, which the workbench never starts.
+struct UnwalkedWindow {
     const char* name;
     std::function<std::unique_ptr<QWidget>()> make;
 };
 
-const MainDialog kMainDialogs[] = {
-    {"TInfoDlg", [] { return std::make_unique<TInfoDlg>(); }},
-    {"TCompiler", [] { return std::make_unique<TCompiler>(); }},
+const UnwalkedWindow kUnwalked[] = {
     {"TIUpdater", [] { return std::make_unique<TIUpdater>(TUpdateServer{}, QString()); }},
-    {"TPreviewDlg", [] { return std::make_unique<TPreviewDlg>(); }},
-    {"TprTextDlg", [] { return std::make_unique<TprTextDlg>(); }},
-    {"TObjektliste", [] { return std::make_unique<TObjektliste>(); }},
     {"TDlgSprache", [] { return std::make_unique<TDlgSprache>(); }},
-    {"TFormatDlg", [] { return std::make_unique<TFormatDlg>(); }},
-    {"TForm_Hardware", [] { return std::make_unique<TForm_Hardware>(int(Language), false); }},
-    {"TPanelDlg", [] { return std::make_unique<TPanelDlg>(); }},
 };
 
 // A drop-down's item chosen as by the user.
@@ -384,13 +371,12 @@ TEST_F(DialogFit, EveryControlAndTextOfEveryWindowFitsInEachLanguage)
             }
         });
         walk(lang, tour);
-        // The windows no command reaches here.
         Language = std::uint8_t(lang);
-        for (const MainDialog& d : kMainDialogs) {
-            std::unique_ptr<QWidget> dialog = d.make();
-            dialog->show();
+        for (const UnwalkedWindow& w : kUnwalked) {
+            std::unique_ptr<QWidget> window = w.make();
+            window->show();
             settle();
-            findings << FitCheck(*dialog, tag + QLatin1String(d.name)).run();
+            findings << FitCheck(*window, tag + QLatin1String(w.name)).run();
         }
         std::cout << tag.toStdString() << tour.looked() << " windows looked at, " << tour.kinds().size()
                   << " kinds, " << steps.size() << " commands and classes\n";
