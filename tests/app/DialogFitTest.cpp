@@ -31,6 +31,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QToolButton>
@@ -119,7 +120,7 @@ private:
             comboFits(*combo);
         } else if (auto* edit = qobject_cast<QLineEdit*>(&w)) {
             lineEditFits(*edit);
-        } else if (auto* table = qobject_cast<QTableWidget*>(&w)) {
+        } else if (auto* table = qobject_cast<QTableView*>(&w)) {
             tableFits(*table);
         } else if (auto* list = qobject_cast<QListWidget*>(&w)) {
             listFits(*list);
@@ -255,20 +256,33 @@ private:
         }
     }
 
-    void tableFits(const QTableWidget& table)
+    // A table of items or of a model's cells; of a long one, the rows in
+    // view (every row has the columns' widths).
+    void tableFits(const QTableView& table)
     {
+        const QAbstractItemModel* model = table.model();
+        if (!model)
+            return;
         headerFits(table.horizontalHeader(), [&](int c) {
-            const QTableWidgetItem* h = table.horizontalHeaderItem(c);
-            return h ? h->text() : QString();
+            return model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         });
-        for (int r = 0; r < table.rowCount(); ++r)
-            for (int c = 0; c < table.columnCount(); ++c) {
-                const QTableWidgetItem* item = table.item(r, c);
-                if (!item || item->text().isEmpty() || table.isColumnHidden(c) || table.isRowHidden(r))
+        int first = 0, last = model->rowCount() - 1;
+        if (model->rowCount() > 200) {
+            first = std::max(0, table.rowAt(0));
+            last = table.rowAt(table.viewport()->height() - 1);
+            if (last < 0)
+                last = model->rowCount() - 1;
+        }
+        for (int r = first; r <= last; ++r)
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QModelIndex index = model->index(r, c);
+                const QString text = index.data(Qt::DisplayRole).toString();
+                if (text.isEmpty() || table.isColumnHidden(c) || table.isRowHidden(r))
                     continue;
-                const int room = table.visualItemRect(item).width() - cellMargin(table) -
-                                 decoration(table, item->icon(), item->data(Qt::CheckStateRole).isValid());
-                textFits(table, item->text(), room, QStringLiteral("cell %1,%2 ").arg(r).arg(c));
+                const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+                const int room = table.visualRect(index).width() - cellMargin(table) -
+                                 decoration(table, icon, index.data(Qt::CheckStateRole).isValid());
+                textFits(table, text, room, QStringLiteral("cell %1,%2 ").arg(r).arg(c));
             }
     }
 
@@ -368,6 +382,25 @@ TEST_F(DialogFit, EveryControlAndTextOfEveryWindowFitsInEachLanguage)
                 }
                 if (c)
                     choose(*c, was);
+            }
+            // Each choice of each group of round buttons, in turn.
+            QList<QPointer<QRadioButton>> radios;
+            for (QRadioButton* r : window.findChildren<QRadioButton*>())
+                if (!r->isChecked() && r->isVisibleTo(&window) && r->isEnabled())
+                    radios << r;
+            for (const QPointer<QRadioButton>& r : radios) {
+                if (!r || !r->isVisibleTo(&window) || !r->isEnabled())
+                    continue;
+                QPointer<QRadioButton> was;
+                for (QRadioButton* sibling : r->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                    if (sibling->isChecked())
+                        was = sibling;
+                r->click();
+                settle();
+                findings << FitCheck(window, tag + path + QStringLiteral(" (%1)").arg(r->text())).run();
+                ++modes;
+                if (was)
+                    was->click();
             }
         });
         walk(lang, tour);
