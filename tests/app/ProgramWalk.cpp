@@ -99,29 +99,24 @@ void ProgramWalk::walk(int language, WindowTour& tour)
         settle();
     };
 
-    // The panel window first, with an element and a board component.
+    // The panel window shown; on the board two components and a hardware
+    // component, whose popup offers its maker's window.
     TFrontPanelWindow* panel = windows->FrontPanel();
     ASSERT_NE(panel, nullptr);
     panel->Window()->show();
     TPlatine& board = *form->RootBoard();
+    const auto place = [&](std::unique_ptr<TBauteil> object, int x, int y) -> TBauteil& {
+        object->X = x;
+        object->Y = y;
+        dynamic_cast<TIOBauteil&>(*object).LayoutPins();
+        return board.InsertObject(std::move(object));
+    };
     const QString componentClass = aComponentWithADialog();
-    std::unique_ptr<TBauteil> fresh = BoardObjectClasses().Create(componentClass);
-    fresh->X = 1000;
-    fresh->Y = 1000;
-    dynamic_cast<TIOBauteil&>(*fresh).LayoutPins();
-    TBauteil& placed = board.InsertObject(std::move(fresh));
-    std::unique_ptr<TBauteil> second = BoardObjectClasses().Create(componentClass);
-    second->X = 2000;
-    second->Y = 1000;
-    dynamic_cast<TIOBauteil&>(*second).LayoutPins();
-    TBauteil& placed2 = board.InsertObject(std::move(second));
-    // A hardware component, whose popup offers its maker's window.
-    auto hardware = std::make_unique<TBTHardware>(
-        HardwareInterfaceClasses().Create(HardwareInterfaceClasses().AvailableNames().value(0)));
-    hardware->X = 1000;
-    hardware->Y = 3000;
-    hardware->LayoutPins();
-    TBauteil& placed3 = board.InsertObject(std::move(hardware));
+    TBauteil& placed = place(BoardObjectClasses().Create(componentClass), 1000, 1000);
+    TBauteil& placed2 = place(BoardObjectClasses().Create(componentClass), 2000, 1000);
+    TBauteil& placed3 = place(std::make_unique<TBTHardware>(HardwareInterfaceClasses().Create(
+                                  HardwareInterfaceClasses().AvailableNames().value(0))),
+                              1000, 3000);
 
     // The popup on a board object, on a selection of two and on a hardware
     // component; the commands that take the objects away are left out.
