@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -194,6 +195,19 @@ void ProgramWalk::walk(int language, WindowTour& tour)
         commandsOf(bar->actions(), commands);
     for (QAction* a : commands)
         run(*a, QStringLiteral("main window"));
+
+    // The main window's side strip: start and stop, the mouse modes, the
+    // panel, the hints.
+    for (QToolButton* b : form->findChild<QWidget*>(QStringLiteral("Panel7"))->findChildren<QToolButton*>()) {
+        form->UpdateTools();
+        if (!b->isVisibleTo(form.get()) || !b->isEnabled())
+            continue;
+        const QString name = QStringLiteral("main window: ") + b->objectName();
+        steps << name;
+        tour.from(name);
+        b->click();
+        settle();
+    }
 
     // Every class's own dialog.
     for (const DialogSubjectMaker& make : everyClassWithADialog()) {
