@@ -94,6 +94,30 @@ void ConnectManufacturerInfo(TMainWindowHost& host, std::function<void(TIOBautei
                          .Enabled = [selectedHardware] { return selectedHardware() != nullptr; }});
 }
 
+TProgramWindowSet::TProgramWindowSet(TForm1& mainWindow, const TProgramWindows& windows)
+    : m_mainWindow(mainWindow)
+{
+    if (windows.CreateFrontPanel) {
+        m_panel = windows.CreateFrontPanel(mainWindow);
+        mainWindow.SetFrontPanel(m_panel.get());
+        SetFrontPanelWindow(m_panel.get());
+    }
+    for (const auto& create : windows.CreateWindows)
+        if (create)
+            m_others.push_back(create(mainWindow));
+}
+
+TProgramWindowSet::~TProgramWindowSet()
+{
+    while (!m_others.empty())
+        m_others.pop_back();
+    if (m_panel) {
+        SetFrontPanelWindow(nullptr);
+        m_mainWindow.SetFrontPanel(nullptr);
+        m_panel.reset();
+    }
+}
+
 int RunProgram(QApplication& app, TWorkbenchSetup setup, TProgramWindows windows)
 {
     QApplication::setApplicationName(QStringLiteral("Quendrix 4.0"));
@@ -109,26 +133,11 @@ int RunProgram(QApplication& app, TWorkbenchSetup setup, TProgramWindows windows
     int rc = 0;
     {
         TForm1 form(std::move(setup));
-        std::unique_ptr<TFrontPanelWindow> panel;
-        if (windows.CreateFrontPanel) {
-            panel = windows.CreateFrontPanel(form);
-            form.SetFrontPanel(panel.get());
-            SetFrontPanelWindow(panel.get());
-        }
-        std::vector<std::unique_ptr<QObject>> others;
-        for (const auto& create : windows.CreateWindows)
-            if (create)
-                others.push_back(create(form));
+        TProgramWindowSet shown(form, windows);
 
         CloseOnSignal closeOnSignal(form);
         QTimer::singleShot(0, &form, &TForm1::FormShow);
         rc = app.exec();
-
-        while (!others.empty())
-            others.pop_back();
-        SetFrontPanelWindow(nullptr);
-        form.SetFrontPanel(nullptr);
-        panel.reset();
     }
     MessageService::install(nullptr);
     return rc;

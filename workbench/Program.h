@@ -13,6 +13,7 @@
 
 class QApplication;
 class TFrontPanelWindow;
+class TForm1;
 class TIOBauteil;
 
 // The windows the program creates after the main window, each by the
@@ -28,6 +29,24 @@ struct TProgramWindows {
     // creates what its subsystem keeps for the program's lifetime (or
     // nothing); they are freed in reverse order after the message loop.
     std::vector<std::function<std::unique_ptr<QObject>(TMainWindowHost&)>> CreateWindows;
+};
+
+// The windows of a TProgramWindows made for a main window: the front panel
+// first (the main window and the program hold it), then the others in their
+// order; freed in reverse order, the front panel last.
+class TProgramWindowSet {
+public:
+    TProgramWindowSet(TForm1& mainWindow, const TProgramWindows& windows);
+    ~TProgramWindowSet();
+    TProgramWindowSet(const TProgramWindowSet&) = delete;
+    TProgramWindowSet& operator=(const TProgramWindowSet&) = delete;
+
+    TFrontPanelWindow* FrontPanel() const { return m_panel.get(); }
+
+private:
+    TForm1& m_mainWindow;
+    std::unique_ptr<TFrontPanelWindow> m_panel;
+    std::vector<std::unique_ptr<QObject>> m_others;
 };
 
 // The hardware framework's entry hands the manufacturer window over: the

@@ -67,7 +67,6 @@ void TPropScrollboxView::Fill(TPropScrollbox& rows)
     const int width = std::max(viewport()->width(), TPropEditor::MinRowWidth);
     for (const auto& row : rows.Rows()) {
         TPropEditor* editor = CreatePropEditor(*row, m_content);
-        PassWheelToScrollBox(*this, *editor);
         editor->setGeometry(0, m_runningTop, width, editor->height());
         editor->setVisible(row->Visible);
         m_runningTop += editor->height();

@@ -1,7 +1,5 @@
 #include "core/ui/ScrollBoxEx.h"
 
-#include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -128,59 +126,4 @@ void TScrollBoxEx::flush()
     codes.swap(m_pending);
     for (const auto& [code, horizontal] : codes)
         emit OnScroll(code, horizontal);
-}
-
-namespace {
-
-bool isControl(const QWidget* w)
-{
-    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
-}
-
-// Sends a wheel turn over a control without the focus on to its box.
-class WheelToBox final : public QObject {
-public:
-    explicit WheelToBox(QAbstractScrollArea& box) : QObject(&box), m_box(box) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Wheel)
-            return false;
-        // The drop-down or spin box, also when the turn is over its edit.
-        const auto* control = qobject_cast<QWidget*>(watched);
-        if (control && !isControl(control))
-            control = control->parentWidget();
-        if (!control || control->hasFocus())
-            return false;
-        QCoreApplication::sendEvent(m_box.viewport(), event);
-        return true;
-    }
-
-private:
-    QAbstractScrollArea& m_box;
-};
-
-} // namespace
-
-void PassWheelToScrollBox(QAbstractScrollArea& box, QWidget& controls)
-{
-    WheelToBox* guard = nullptr;
-    for (QObject* child : box.children())
-        if ((guard = dynamic_cast<WheelToBox*>(child)))
-            break;
-    if (!guard)
-        guard = new WheelToBox(box);
-    QList<QWidget*> all = controls.findChildren<QWidget*>();
-    all.prepend(&controls);
-    for (QWidget* w : all) {
-        if (!isControl(w))
-            continue;
-        w->setFocusPolicy(Qt::StrongFocus);
-        w->installEventFilter(guard);
-        // Its edit.
-        for (QWidget* part : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (!part->isWindow())
-                part->installEventFilter(guard);
-    }
 }

@@ -61,9 +61,3 @@ private:
     bool m_flushQueued = false;
     std::vector<std::pair<int, int>> m_pending;
 };
-
-// The drop-downs and spin boxes on `controls` (the widget and everything on
-// it) in a box that scrolls: a wheel turn over one that does not have the
-// keyboard focus scrolls the box and leaves its value alone; only a click or
-// the tab key gives such a control the focus.
-void PassWheelToScrollBox(QAbstractScrollArea& box, QWidget& controls);

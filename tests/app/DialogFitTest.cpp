@@ -1,25 +1,18 @@
-// Every dialog fits what it shows, in each of the three languages: every
-// dialog of the program's classes (as DialogTour opens them) and every
-// dialog of the main window. In each, every shown control lies wholly inside
-// its parent (a scroll box's rows may reach beyond its view only along a
-// scroll bar it can show), and no caption, button text, list item, cell or
-// header text is wider than the room the control draws it in.
+// Every window fits what it shows, in each of the three languages: every
+// window the program shows as ProgramWalk reaches it, and the two it cannot
+// reach. In each, every shown control lies wholly inside its parent (a
+// scroll box's rows may reach beyond its view only along a scroll bar it can
+// show), and no caption, button text, list item, cell or header text is
+// wider than the room the control draws it in.
 
-#include "tests/app/DialogWalk.h"
+#include "tests/app/ProgramWalk.h"
 
 #include "app/Families.h"
 #include "core/Globals.h"
 #include "core/ui/DefaultDlg.h"
-#include "core/ui/FormatDlg.h"
 #include "core/ui/LanguageDlg.h"
 #include "core/ui/PropEditors.h"
-#include "core/ui/ObjektListe.h"
-#include "core/ui/PreviewDlg.h"
-#include "frontpanel/dialogs/PanelDlg.h"
-#include "hardware/framework/forms/Form_Hardware.h"
 #include "tests/support/TestSupport.h"
-#include "workbench/CompileDlg.h"
-#include "workbench/InfoBox.h"
 #include "workbench/UpdateCheck.h"
 
 #include <QAbstractSpinBox>
@@ -32,11 +25,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QToolButton>
@@ -62,10 +57,12 @@ QString withoutMnemonic(const QString& text)
     return shown;
 }
 
+// A carriage return breaks a line as a line feed does.
 int widestLine(const QFontMetrics& fm, const QString& text)
 {
+    static const QRegularExpression kBreak(QStringLiteral("\r\n|\r|\n"));
     int widest = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
+    for (const QString& line : text.split(kBreak))
         widest = std::max(widest, fm.horizontalAdvance(line));
     return widest;
 }
@@ -123,7 +120,7 @@ private:
             comboFits(*combo);
         } else if (auto* edit = qobject_cast<QLineEdit*>(&w)) {
             lineEditFits(*edit);
-        } else if (auto* table = qobject_cast<QTableWidget*>(&w)) {
+        } else if (auto* table = qobject_cast<QTableView*>(&w)) {
             tableFits(*table);
         } else if (auto* list = qobject_cast<QListWidget*>(&w)) {
             listFits(*list);
@@ -259,20 +256,33 @@ private:
         }
     }
 
-    void tableFits(const QTableWidget& table)
+    // A table of items or of a model's cells; of a long one, the rows in
+    // view (every row has the columns' widths).
+    void tableFits(const QTableView& table)
     {
+        const QAbstractItemModel* model = table.model();
+        if (!model)
+            return;
         headerFits(table.horizontalHeader(), [&](int c) {
-            const QTableWidgetItem* h = table.horizontalHeaderItem(c);
-            return h ? h->text() : QString();
+            return model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         });
-        for (int r = 0; r < table.rowCount(); ++r)
-            for (int c = 0; c < table.columnCount(); ++c) {
-                const QTableWidgetItem* item = table.item(r, c);
-                if (!item || item->text().isEmpty() || table.isColumnHidden(c) || table.isRowHidden(r))
+        int first = 0, last = model->rowCount() - 1;
+        if (model->rowCount() > 200) {
+            first = std::max(0, table.rowAt(0));
+            last = table.rowAt(table.viewport()->height() - 1);
+            if (last < 0)
+                last = model->rowCount() - 1;
+        }
+        for (int r = first; r <= last; ++r)
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QModelIndex index = model->index(r, c);
+                const QString text = index.data(Qt::DisplayRole).toString();
+                if (text.isEmpty() || table.isColumnHidden(c) || table.isRowHidden(r))
                     continue;
-                const int room = table.visualItemRect(item).width() - cellMargin(table) -
-                                 decoration(table, item->icon(), item->flags() & Qt::ItemIsUserCheckable);
-                textFits(table, item->text(), room, QStringLiteral("cell %1,%2 ").arg(r).arg(c));
+                const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+                const int room = table.visualRect(index).width() - cellMargin(table) -
+                                 decoration(table, icon, index.data(Qt::CheckStateRole).isValid());
+                textFits(table, text, room, QStringLiteral("cell %1,%2 ").arg(r).arg(c));
             }
     }
 
@@ -283,7 +293,7 @@ private:
             if (item->text().isEmpty() || item->isHidden())
                 continue;
             const int room = list.visualItemRect(item).width() - cellMargin(list) -
-                             decoration(list, item->icon(), item->flags() & Qt::ItemIsUserCheckable);
+                             decoration(list, item->icon(), item->data(Qt::CheckStateRole).isValid());
             textFits(list, item->text(), room, QStringLiteral("item "));
         }
     }
@@ -300,7 +310,7 @@ private:
                 // The first column less the item's indentation.
                 const int width = c == 0 ? tree.visualItemRect(item).width() : tree.header()->sectionSize(c);
                 const int room = width - cellMargin(tree) -
-                                 decoration(tree, item->icon(c), item->flags() & Qt::ItemIsUserCheckable);
+                                 decoration(tree, item->icon(c), item->data(c, Qt::CheckStateRole).isValid());
                 textFits(tree, item->text(c), room, QStringLiteral("item "));
             }
             if (item->isExpanded())
@@ -316,23 +326,17 @@ private:
     QStringList m_findings;
 };
 
-// The main window's dialogs, made afresh in the current language.
-struct MainDialog {
+// The windows the walk does not open: the update check goes to the
+// internet, and the language dialog belongs to the supported-hardware
+// window's table maintenance, which the workbench never starts.
+struct UnwalkedWindow {
     const char* name;
     std::function<std::unique_ptr<QWidget>()> make;
 };
 
-const MainDialog kMainDialogs[] = {
-    {"TInfoDlg", [] { return std::make_unique<TInfoDlg>(); }},
-    {"TCompiler", [] { return std::make_unique<TCompiler>(); }},
+const UnwalkedWindow kUnwalked[] = {
     {"TIUpdater", [] { return std::make_unique<TIUpdater>(TUpdateServer{}, QString()); }},
-    {"TPreviewDlg", [] { return std::make_unique<TPreviewDlg>(); }},
-    {"TprTextDlg", [] { return std::make_unique<TprTextDlg>(); }},
-    {"TObjektliste", [] { return std::make_unique<TObjektliste>(); }},
     {"TDlgSprache", [] { return std::make_unique<TDlgSprache>(); }},
-    {"TFormatDlg", [] { return std::make_unique<TFormatDlg>(); }},
-    {"TForm_Hardware", [] { return std::make_unique<TForm_Hardware>(int(Language), false); }},
-    {"TPanelDlg", [] { return std::make_unique<TPanelDlg>(); }},
 };
 
 // A drop-down's item chosen as by the user.
@@ -343,63 +347,82 @@ void choose(QComboBox& combo, int index)
     QCoreApplication::sendPostedEvents();
 }
 
-class DialogFit : public DialogWalkTest {};
+class DialogFit : public ProgramWalk {};
 
-TEST_F(DialogFit, EveryControlAndTextOfEveryDialogFitsInEachLanguage)
+TEST_F(DialogFit, EveryControlAndTextOfEveryWindowFitsInEachLanguage)
 {
     static const char* const kLanguages[] = {"de", "en", "fr"};
     QStringList findings;
-    int classes = 0;
-    int windows = 0;
     int modes = 0;
-    const std::vector<DialogSubjectMaker> makers = everyClassWithADialog();
-    for (std::uint8_t lang = 0; lang < 3; ++lang) {
-        Language = lang;
+    for (int lang = 0; lang < 3; ++lang) {
         const QString tag = QStringLiteral("[%1] ").arg(QLatin1String(kLanguages[lang]));
-        for (const DialogSubjectMaker& make : makers) {
-            DialogSubject s = make();
-            DialogTour tour(s.name, [&](QWidget& window, const QString& path) {
-                findings << FitCheck(window, tag + path).run();
-                // Each choice of each drop-down that may show other rows, in
-                // turn (on the property window: the rows that follow a change).
-                const bool rows = qobject_cast<TDefault_DlgForm*>(&window);
-                QList<QPointer<QComboBox>> choices;
-                for (QComboBox* c : window.findChildren<QComboBox*>()) {
-                    if (c->isEditable() || !c->isVisibleTo(&window) || !c->isEnabled() || c->count() < 2)
+        WindowTour tour([&](QWidget& window, const QString& path) {
+            findings << FitCheck(window, tag + path).run();
+            // Each choice of each drop-down that may show other rows, in
+            // turn (on the property window: the rows that follow a change).
+            if (!window.isModal())
+                return;
+            const bool rows = qobject_cast<TDefault_DlgForm*>(&window);
+            QList<QPointer<QComboBox>> choices;
+            for (QComboBox* c : window.findChildren<QComboBox*>()) {
+                if (c->isEditable() || !c->isVisibleTo(&window) || !c->isEnabled() || c->count() < 2)
+                    continue;
+                const auto* row = qobject_cast<TComboPropEditor*>(c->parentWidget()->parentWidget());
+                if (!rows || (row && row->Prop.OnChange))
+                    choices << c;
+            }
+            for (const QPointer<QComboBox>& c : choices) {
+                const int was = c ? c->currentIndex() : -1;
+                for (int i = 0; c && i < c->count(); ++i) {
+                    if (i == was)
                         continue;
-                    const auto* row = qobject_cast<TComboPropEditor*>(c->parentWidget()->parentWidget());
-                    if (!rows || (row && row->Prop.OnChange))
-                        choices << c;
+                    choose(*c, i);
+                    findings << FitCheck(window, tag + path + QStringLiteral(" (%1 = %2)").arg(widgetName(*c), c->itemText(i))).run();
+                    ++modes;
                 }
-                for (const QPointer<QComboBox>& c : choices) {
-                    const int was = c ? c->currentIndex() : -1;
-                    for (int i = 0; c && i < c->count(); ++i) {
-                        if (i == was)
-                            continue;
-                        choose(*c, i);
-                        findings << FitCheck(window, tag + path + QStringLiteral(" (%1 = %2)").arg(widgetName(*c), c->itemText(i))).run();
-                        ++modes;
-                    }
-                    if (c)
-                        choose(*c, was);
-                }
-            });
-            s.edit();
-            windows += tour.looked();
-            if (lang == 0)
-                ++classes;
-        }
-        for (const MainDialog& d : kMainDialogs) {
-            std::unique_ptr<QWidget> dialog = d.make();
-            dialog->show();
+                if (c)
+                    choose(*c, was);
+            }
+            // Each choice of each group of round buttons, in turn.
+            QList<QPointer<QRadioButton>> radios;
+            for (QRadioButton* r : window.findChildren<QRadioButton*>())
+                if (!r->isChecked() && r->isVisibleTo(&window) && r->isEnabled())
+                    radios << r;
+            for (const QPointer<QRadioButton>& r : radios) {
+                if (!r || !r->isVisibleTo(&window) || !r->isEnabled())
+                    continue;
+                QPointer<QRadioButton> was;
+                for (QRadioButton* sibling : r->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                    if (sibling->isChecked())
+                        was = sibling;
+                r->click();
+                settle();
+                findings << FitCheck(window, tag + path + QStringLiteral(" (%1)").arg(r->text())).run();
+                ++modes;
+                if (was)
+                    was->click();
+            }
+        });
+        walk(lang, tour);
+        Language = std::uint8_t(lang);
+        for (const UnwalkedWindow& w : kUnwalked) {
+            std::unique_ptr<QWidget> window = w.make();
+            window->show();
             settle();
-            findings << FitCheck(*dialog, tag + QLatin1String(d.name)).run();
-            ++windows;
+            findings << FitCheck(*window, tag + QLatin1String(w.name)).run();
         }
+        std::cout << tag.toStdString() << tour.looked() << " windows looked at, " << tour.kinds().size()
+                  << " kinds, " << steps.size() << " commands and classes\n";
+        if (lang == 0) {
+            QStringList kinds(tour.kinds().begin(), tour.kinds().end());
+            kinds.sort();
+            std::cout << "  " << kinds.join(QLatin1Char(' ')).toStdString() << "\n";
+        }
+        steps.clear();
     }
     findings.removeDuplicates();
     EXPECT_TRUE(findings.empty()) << findings.size() << " misfits:\n" << findings.join(QLatin1Char('\n')).toStdString();
-    std::cout << classes << " classes, " << windows << " windows and " << modes << " further choices looked at\n";
+    std::cout << modes << " further choices looked at\n";
 }
 
 } // namespace

@@ -11,6 +11,15 @@
 #include "hardware/framework/IOInterface.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -68,18 +77,71 @@ QString widgetName(const QWidget& w)
 
 namespace {
 
-bool qtsOwn(const QWidget& w)
+// Qt's own choosers, which the tour does not look into.
+bool qtsChooser(const QWidget& w)
 {
-    return QByteArray(w.metaObject()->className()).startsWith('Q');
+    if (qobject_cast<const QFileDialog*>(&w) || qobject_cast<const QColorDialog*>(&w) ||
+        qobject_cast<const QFontDialog*>(&w))
+        return true;
+    const QByteArray cls(w.metaObject()->className());
+    return cls.startsWith("QPrint") || cls.startsWith("QPageSetup") || cls.startsWith("QUnixPrint");
 }
 
-// A caption that promises a further window.
-bool opensAWindow(const QAbstractButton& b)
+// A window the user sees as one: not a menu, tool tip or drop-down list.
+bool isAWindow(const QWidget& w)
+{
+    const Qt::WindowType type = w.windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop &&
+           !qobject_cast<const QMenu*>(&w);
+}
+
+QString shownText(const QAbstractButton& b)
 {
     QString text = b.text();
     text.remove(QLatin1Char('&'));
-    text = text.trimmed();
-    return text.endsWith(QStringLiteral("...")) || text.endsWith(QChar(0x2026));
+    text.remove(QLatin1Char('.'));
+    text.remove(QChar(0x2026));
+    return text.trimmed().toLower();
+}
+
+// A button that closes its window, applies, answers or asks for help, in
+// any of the program's languages; the others may open a window.
+bool closesOrApplies(const QAbstractButton& b)
+{
+    if (const auto* box = qobject_cast<const QDialogButtonBox*>(b.parentWidget()))
+        return box->buttonRole(const_cast<QAbstractButton*>(&b)) != QDialogButtonBox::ActionRole;
+    if (const auto* push = qobject_cast<const QPushButton*>(&b); push && push->isDefault())
+        return true;
+    static const QSet<QString> words = {
+        QStringLiteral("ok"),        QStringLiteral("abbrechen"),  QStringLiteral("cancel"),
+        QStringLiteral("annuler"),   QStringLiteral("schließen"),  QStringLiteral("schliessen"),
+        QStringLiteral("close"),     QStringLiteral("fermer"),     QStringLiteral("übernehmen"),
+        QStringLiteral("apply"),     QStringLiteral("appliquer"),  QStringLiteral("hilfe"),
+        QStringLiteral("help"),      QStringLiteral("aide"),       QStringLiteral("ja"),
+        QStringLiteral("nein"),      QStringLiteral("yes"),        QStringLiteral("no"),
+        QStringLiteral("oui"),       QStringLiteral("non"),        QStringLiteral("ende"),
+        QStringLiteral("beenden"),   QStringLiteral("exit"),       QStringLiteral("quitter"),
+        QStringLiteral("fertig"),    QStringLiteral("done"),       QStringLiteral("terminé"),
+    };
+    return words.contains(shownText(b));
+}
+
+// The buttons of a window that may open another one, in their order.
+QList<QAbstractButton*> openers(QWidget& window)
+{
+    QList<QAbstractButton*> found;
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+        if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b))
+            continue;
+        // A tab bar's, a spin box's or a drop-down's own arrows.
+        const QWidget* holder = b->parentWidget();
+        if (qobject_cast<const QTabBar*>(holder) || qobject_cast<const QAbstractSpinBox*>(holder) ||
+            qobject_cast<const QComboBox*>(holder) || b->isCheckable())
+            continue;
+        if (b->isVisibleTo(&window) && b->isEnabled() && !closesOrApplies(*b))
+            found << b;
+    }
+    return found;
 }
 
 void cancel(QWidget& window)
@@ -88,6 +150,21 @@ void cancel(QWidget& window)
         dialog->reject();
     else
         window.close();
+}
+
+const char* const kSeen = "windowTourSeen";
+
+} // namespace
+
+namespace {
+
+// A button whose caption ends in "..." opens a window.
+bool opensAWindow(const QAbstractButton& b)
+{
+    QString text = b.text();
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    return text.endsWith(QStringLiteral("...")) || text.endsWith(QChar(0x2026));
 }
 
 } // namespace
@@ -109,48 +186,80 @@ QList<QAbstractButton*> windowOpeners(QWidget& window)
     return openers;
 }
 
-DialogTour::DialogTour(QString start, Look look)
-    : m_start(std::move(start)), m_look(std::move(look)), m_alive(std::make_unique<QObject>())
+WindowTour::WindowTour(Look look, QString start)
+    : m_look(std::move(look)), m_start(std::move(start)), m_alive(std::make_unique<QObject>())
 {
     QTimer::singleShot(0, m_alive.get(), [this] { poll(); });
 }
 
-DialogTour::~DialogTour() = default;
+WindowTour::~WindowTour()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->setProperty(kSeen, QVariant());
+}
 
-void DialogTour::poll()
+void WindowTour::poll()
 {
     // The next turn first: a window opened from this one is seen from
     // within its own event loop.
     QTimer::singleShot(0, m_alive.get(), [this] { poll(); });
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal->property("dialogTourSeen").toBool())
-        return;
-    modal->setProperty("dialogTourSeen", true);
-    if (qtsOwn(*modal)) {
-        cancel(*modal);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) {
+            w->setProperty(kSeen, QVariant());
+            continue;
+        }
+        if (!isAWindow(*w) || w->property(kSeen).toBool())
+            continue;
+        if (qtsChooser(*w)) {
+            if (w == QApplication::activeModalWidget())
+                cancel(*w);
+            continue;
+        }
+        w->setProperty(kSeen, true);
+        if (w->isModal() && w == QApplication::activeModalWidget())
+            explore(*w);
+        else
+            look(*w);
+        // The list may have changed.
         return;
     }
-    visit(*modal);
 }
 
-void DialogTour::visit(QWidget& window)
+void WindowTour::look(QWidget& window)
 {
-    QPointer<QWidget> guard(&window);
-    m_path << (m_path.isEmpty() ? m_start : QString::fromLatin1(window.metaObject()->className()));
+    const QString cls = QString::fromLatin1(window.metaObject()->className());
+    const QString path = m_path.isEmpty() ? (m_start.isEmpty() ? cls : m_start + QStringLiteral(" > ") + cls)
+                                          : m_path.join(QStringLiteral(" > ")) + QStringLiteral(" > ") + cls;
     settle();
     ++m_looked;
+    m_kinds.insert(cls);
+    m_look(window, path);
+}
+
+void WindowTour::explore(QWidget& window)
+{
+    QPointer<QWidget> guard(&window);
+    const QString cls = QString::fromLatin1(window.metaObject()->className());
+    m_path << (m_path.isEmpty() && !m_start.isEmpty() ? m_start + QStringLiteral(" > ") + cls : cls);
+    settle();
+    ++m_looked;
+    m_kinds.insert(cls);
     m_look(window, m_path.join(QStringLiteral(" > ")));
     // The windows it opens.
-    for (QAbstractButton* b : windowOpeners(window)) {
+    QList<QPointer<QAbstractButton>> buttons;
+    for (QAbstractButton* b : openers(window))
+        buttons << b;
+    for (const QPointer<QAbstractButton>& b : buttons) {
         if (!guard || !guard->isVisible())
             break;
-        if (b->isVisibleTo(guard) && b->isEnabled())
+        if (b && b->isVisibleTo(guard) && b->isEnabled())
             b->click();
+        settle();
     }
     m_path.removeLast();
     if (guard && guard->isVisible())
         cancel(*guard);
     // A window that serves the next dialog again is looked at again.
     if (guard)
-        guard->setProperty("dialogTourSeen", false);
+        guard->setProperty(kSeen, QVariant());
 }

@@ -1,10 +1,9 @@
 #pragma once
 // Every dialog the user can open from the program's classes, shown for a
 // look: each board object, hardware interface and panel element class that
-// has a dialog opens it on a fresh object, on the real property window; each
-// window it shows (and each one that window opens through its pins button or
-// a format row's change button) is handed to a look-at function and then
-// cancelled.
+// has a dialog opens it on a fresh object; each window it shows, and each
+// one that window opens through its buttons, is handed to a look-at
+// function and then cancelled (WindowTour).
 
 #include "app/Families.h"
 #include "core/Globals.h"
@@ -15,6 +14,7 @@
 #include <QAbstractButton>
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -50,30 +50,41 @@ QByteArray StoredBytes(T& object, void (T::*write)(StreamWriter&))
     return stream.data();
 }
 
-// While it lives: each modal window of this program's own (not one of Qt's
-// file, colour or font choosers) that opens is shown to `look` with the path
-// of windows that led to it ("TFoo", "TFoo > TFormatDlg"); then the windows
-// it opens through its pins button and its format rows' change buttons are
-// looked at in turn, and it is cancelled. Qt's own windows are cancelled at
-// once.
-class DialogTour {
+// While it lives: every window the program shows (every top-level widget
+// that is shown: dialogs, editors, message boxes, the main, panel and
+// instrument windows; not menus, tool tips and drop-down lists) is shown to
+// `look` once, with the path of windows that led to it ("TFoo",
+// "TFoo > TFormatDlg"). A modal window of the program's own is then
+// explored: each button in it that may open a further window (every push
+// and tool button but those that close it, apply, answer or ask for help)
+// is pressed in turn, and the window is cancelled. Qt's own file, colour,
+// font and print choosers are cancelled at once. A window hidden again is
+// looked at again when it is shown again.
+class WindowTour {
 public:
     using Look = std::function<void(QWidget& window, const QString& path)>;
-    DialogTour(QString start, Look look);
-    ~DialogTour();
+    explicit WindowTour(Look look, QString start = {});
+    ~WindowTour();
 
-    // The number of windows looked at.
+    // The root of the path of the windows that open from now on: the class
+    // or the command that opens them.
+    void from(QString start) { m_start = std::move(start); }
+
+    // The number of windows looked at, and their classes.
     int looked() const { return m_looked; }
+    const QSet<QString>& kinds() const { return m_kinds; }
 
 private:
     void poll();
-    void visit(QWidget& window);
+    void look(QWidget& window);
+    void explore(QWidget& window);
 
-    QString m_start;
     Look m_look;
+    QString m_start;
     QStringList m_path;
     std::unique_ptr<QObject> m_alive;
     int m_looked = 0;
+    QSet<QString> m_kinds;
 };
 
 // Turns of the event loop until pending layouts and moves are done.

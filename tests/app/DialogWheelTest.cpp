@@ -1,16 +1,18 @@
-// The mouse wheel in a dialog that scrolls: a turn over a drop-down or spin
-// box that does not have the keyboard focus scrolls the dialog, changes no
-// value and leaves the focus where it was; every dialog of the program's
-// classes (as DialogTour opens them), every such control in it.
+// The mouse wheel in every window of the program (as ProgramWalk reaches
+// them): a turn over a drop-down, spin box or slider that does not have the
+// keyboard focus changes no value and leaves the focus where it was; in a
+// box that scrolls, the box scrolls.
 
-#include "tests/app/DialogWalk.h"
+#include "tests/app/ProgramWalk.h"
 
 #include "app/Families.h"
 #include "core/Globals.h"
 #include "core/ui/DefaultDlg.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QPointer>
 #include <QApplication>
 #include <QComboBox>
 #include <QScrollArea>
@@ -31,6 +33,8 @@ QString valueOf(const QWidget& control)
         return QString::number(combo->currentIndex()) + QLatin1Char(' ') + combo->currentText();
     if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(&control))
         return spin->text();
+    if (const auto* slider = qobject_cast<const QAbstractSlider*>(&control))
+        return QString::number(slider->value());
     return {};
 }
 
@@ -47,60 +51,82 @@ void turnWheel(QWidget& control, int notches)
     QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QSpontaneKeyEvent::setSpontaneous(&wheel);
-    QApplication::sendEvent(target, &wheel);
+    // Not sendEvent, which makes every event one the program sent itself.
+    qApp->notify(target, &wheel);
 }
 
-class DialogWheel : public DialogWalkTest {};
+// The scroll box a control lies in and that can scroll the way of a turn
+// of `notches` (down for a negative turn), or none.
+QAbstractScrollArea* scrollBoxFor(QWidget& control, int notches)
+{
+    for (QWidget* w = control.parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        auto* box = qobject_cast<QAbstractScrollArea*>(w);
+        if (!box)
+            continue;
+        const QScrollBar* bar = box->verticalScrollBar();
+        if (bar->isEnabled() && (notches < 0 ? bar->value() < bar->maximum() : bar->value() > bar->minimum()))
+            return box;
+    }
+    return nullptr;
+}
 
-TEST_F(DialogWheel, AWheelTurnOverAControlWithoutFocusScrollsTheDialogAndChangesNoValue)
+bool isWheelControl(const QWidget* w)
+{
+    return !qobject_cast<const QScrollBar*>(w) &&
+           (qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+            qobject_cast<const QAbstractSlider*>(w));
+}
+
+class DialogWheel : public ProgramWalk {};
+
+TEST_F(DialogWheel, AWheelTurnOverAControlWithoutFocusChangesNothingButTheScrollOfItsBox)
 {
     QStringList findings;
-    int scrolling = 0;
+    int scrolled = 0;
     int turned = 0;
-    int windows = 0;
-    for (const DialogSubjectMaker& make : everyClassWithADialog()) {
-        DialogSubject s = make();
-        DialogTour tour(s.name, [&](QWidget& window, const QString& path) {
-            bool scrolls = false;
-            for (QScrollArea* area : window.findChildren<QScrollArea*>()) {
-                QScrollBar* bar = area->verticalScrollBar();
-                if (!area->isVisibleTo(&window) || !area->widget() || bar->maximum() <= 0)
-                    continue;
-                scrolls = true;
-                QList<QWidget*> controls;
-                for (QWidget* w : area->widget()->findChildren<QWidget*>())
-                    if ((qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)) &&
-                        w->isVisibleTo(&window) && w->isEnabled() && !w->hasFocus())
-                        controls << w;
-                for (QWidget* control : controls) {
+    WindowTour tour([&](QWidget& window, const QString& path) {
+        QList<QPointer<QWidget>> controls;
+        for (QWidget* w : window.findChildren<QWidget*>())
+            if (isWheelControl(w) && w->isVisibleTo(&window) && w->isEnabled() && !w->hasFocus())
+                controls << w;
+        for (const QPointer<QWidget>& control : controls) {
+            if (!control || control->hasFocus())
+                continue;
+            // Into view, in whatever box holds it.
+            for (QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(w))
                     area->ensureWidgetVisible(control, 0, 0);
-                    settle();
-                    QWidget* focus = QApplication::focusWidget();
-                    // Down where the box can scroll down, else up.
-                    const int notches = bar->value() < bar->maximum() ? -1 : 1;
-                    const int position = bar->value();
-                    const QString value = valueOf(*control);
-                    turnWheel(*control, notches);
-                    settle();
-                    ++turned;
-                    const QString where = QStringLiteral("%1: %2").arg(path, widgetName(*control));
-                    if (valueOf(*control) != value)
-                        findings << where + QStringLiteral(": value \"%1\" became \"%2\"").arg(value, valueOf(*control));
-                    if (bar->value() == position)
-                        findings << where + QStringLiteral(": the dialog did not scroll");
-                    if (QApplication::focusWidget() != focus)
-                        findings << where + QStringLiteral(": took the focus");
-                }
-            }
-            scrolling += scrolls;
-        });
-        s.edit();
-        windows += tour.looked();
-    }
+            settle();
+            // The one the window gave the focus keeps the wheel.
+            if (control->hasFocus())
+                continue;
+            QWidget* focus = QApplication::focusWidget();
+            // Down where a box can scroll down, else up.
+            const int notches = scrollBoxFor(*control, -1) ? -1 : 1;
+            QAbstractScrollArea* box = scrollBoxFor(*control, notches);
+            const int position = box ? box->verticalScrollBar()->value() : 0;
+            const QString value = valueOf(*control);
+            turnWheel(*control, notches);
+            settle();
+            if (!control)
+                continue;
+            ++turned;
+            const QString where = QStringLiteral("%1: %2").arg(path, widgetName(*control));
+            if (valueOf(*control) != value)
+                findings << where + QStringLiteral(": value \"%1\" became \"%2\"").arg(value, valueOf(*control));
+            if (box && box->verticalScrollBar()->value() == position)
+                findings << where + QStringLiteral(": its box did not scroll");
+            scrolled += box != nullptr;
+            if (QApplication::focusWidget() != focus)
+                findings << where + QStringLiteral(": took the focus");
+        }
+    });
+    walk(0, tour);
+    findings.removeDuplicates();
     EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << findings.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GT(turned, 0);
-    std::cout << windows << " windows looked at, " << scrolling << " of them scroll, " << turned
-              << " wheel turns\n";
+    EXPECT_GT(scrolled, 0);
+    std::cout << tour.looked() << " windows looked at, " << turned << " wheel turns, " << scrolled
+              << " of them in a box that scrolls\n";
 }
 
 } // namespace

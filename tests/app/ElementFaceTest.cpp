@@ -123,7 +123,10 @@ TEST_F(ElementFace, EveryElementsFaceFitsAtItsDefaultSizeInEditModeAndInARun)
     for (int lang = 0; lang < 3; ++lang) {
         setLanguage(lang);
         TFrontplatte panel;
-        std::unique_ptr<TForm1> form = start(QStringLiteral("quendrix40"), {}, &panel);
+        std::unique_ptr<TForm1> form = start(QStringLiteral("quendrix40"), {}, [&panel](TForm1& main) {
+            main.SetFrontPanel(&panel);
+            SetFrontPanelWindow(&panel);
+        });
         // The panel is unbound before it goes, however the pass ends.
         const std::shared_ptr<void> unbind(nullptr, [&](void*) {
             form->SetFrontPanel(nullptr);

@@ -3,6 +3,7 @@
 
 #include "core/Globals.h"
 #include "core/NumberConventions.h"
+#include "core/ui/WheelRule.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -20,6 +21,8 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     SetDesktopLocale(QLocale(QLocale::German, QLocale::Germany));
     QApplication app(argc, argv);
+    // The program's rule of the mouse wheel, as every window of it has it.
+    InstallWheelRule(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -36,7 +36,8 @@ WorkbenchTest::~WorkbenchTest()
     ProjectFileName.clear();
 }
 
-std::unique_ptr<TForm1> WorkbenchTest::start(const QString& name, const QStringList& args, TFrontPanelWindow* panel)
+std::unique_ptr<TForm1> WorkbenchTest::start(const QString& name, const QStringList& args,
+                                             const std::function<void(TForm1&)>& beforeShow)
 {
     TWorkbenchSetup setup;
     setup.ProgramFile = exe.file(name);
@@ -46,10 +47,8 @@ std::unique_ptr<TForm1> WorkbenchTest::start(const QString& name, const QStringL
     auto form = std::make_unique<TForm1>(std::move(setup));
     // No test may block on a file dialog: every one is cancelled.
     form->SetAskFileName([](TForm1::TFileDialogKind, const QString&) { return QString(); });
-    if (panel) {
-        form->SetFrontPanel(panel);
-        SetFrontPanelWindow(panel);
-    }
+    if (beforeShow)
+        beforeShow(*form);
     form->FormShow();
     return form;
 }

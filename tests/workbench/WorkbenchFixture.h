@@ -6,7 +6,6 @@
 #include "core/Schaltung.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/Main.h"
-#include "core/PanelWindow.h"
 
 #include <QEvent>
 #include <QLocale>
@@ -18,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 class WorkbenchTest : public ::testing::Test {
@@ -26,11 +26,9 @@ protected:
     ~WorkbenchTest() override;
 
     // Creates the main window for the program file `name` in the folder
-    // and runs FormShow; with `panel`, the program's front panel window is
-    // bound to it first, as the program block binds it (the caller unbinds
-    // it with SetFrontPanel(nullptr) and SetFrontPanelWindow(nullptr)).
+    // and runs FormShow (`beforeShow` first, with the window made).
     std::unique_ptr<TForm1> start(const QString& name = QStringLiteral("quendrix40"), const QStringList& args = {},
-                                  TFrontPanelWindow* panel = nullptr);
+                                  const std::function<void(TForm1&)>& beforeShow = {});
     // Closes the window as its close button does; true when it closed.
     static bool closeWindow(TForm1& form);
 

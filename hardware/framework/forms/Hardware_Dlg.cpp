@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QToolButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -134,6 +136,16 @@ void THardware_Dlg::Refresh()
             NewGrid, QStringList{row.Section, row.Name, row.Kind, m_connections.ShownValue(row)});
         item->setSelected(row.Selected);
     }
+    // The grid as wide as its columns, the name column as its widest name
+    // (it takes what the window has beyond that).
+    int names = kColumnWidths[1];
+    const int margin = 2 * (NewGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, NewGrid) + 1);
+    for (int i = 0; i < NewGrid->topLevelItemCount(); ++i)
+        names = std::max(names, NewGrid->fontMetrics().horizontalAdvance(NewGrid->topLevelItem(i)->text(1)) + margin);
+    int columns = 0;
+    for (int i = 0; i < 4; ++i)
+        columns += i == 1 ? names : NewGrid->header()->sectionSize(i);
+    NewGrid->setMinimumWidth(columns + 2 * NewGrid->frameWidth() + NewGrid->verticalScrollBar()->sizeHint().width());
     m_refreshing = false;
     ChangeBtn->setEnabled(m_connections.CanChange());
 }

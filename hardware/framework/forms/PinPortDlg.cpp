@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QScreen>
 #include <QTableWidget>
 
@@ -129,6 +131,29 @@ void TPinEditView::Refresh()
     ConfigureBtn->setEnabled(m_editor->ConfigureEnabled());
     RangeLabel->setText(m_editor->RangeText());
     m_filling = false;
+    emit Refreshed();
+}
+
+int TPinEditView::NeededWidth() const
+{
+    // A cell's text has a focus frame's margin and a pixel each side.
+    const auto margin = [](const QWidget& view) {
+        return 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+    };
+    const auto frame = [](const QAbstractScrollArea& view) {
+        return 2 * view.frameWidth() + view.verticalScrollBar()->sizeHint().width();
+    };
+    int names = 0;
+    for (int i = 0; i < PortList->count(); ++i)
+        names = std::max(names, PortList->fontMetrics().horizontalAdvance(PortList->item(i)->text()));
+    int pins = 0;
+    for (int r = 0; r < Grid->rowCount(); ++r)
+        if (const QTableWidgetItem* item = Grid->item(r, 1))
+            pins = std::max(pins, Grid->fontMetrics().horizontalAdvance(item->text()));
+    const int list = names + margin(*PortList) + frame(*PortList);
+    // A grid line takes a pixel of each cell.
+    const int grid = Grid->columnWidth(0) + pins + margin(*Grid) + frame(*Grid) + (Grid->showGrid() ? 1 : 0);
+    return std::max(list, grid) + 10;
 }
 
 void TPinEditView::resizeEvent(QResizeEvent* event)
@@ -164,6 +189,18 @@ TPinPortDlg::TPinPortDlg(QWidget* parent)
     CancelBtn->setAutoDefault(false);
     CancelBtn->setGeometry(142, 310, 75, 25);
     connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(PinEdit1, &TPinEditView::Refreshed, this, [this] { fitWidth(false); });
+}
+
+void TPinPortDlg::fitWidth(bool anew)
+{
+    const int w = std::max(anew ? 225 : width(), PinEdit1->NeededWidth() + 15);
+    if (w == width())
+        return;
+    setFixedSize(w, 344);
+    PinEdit1->setGeometry(7, 8, w - 15, 293);
+    OKBtn->move(w - 164, 310);
+    CancelBtn->move(w - 83, 310);
 }
 
 int TPinPortDlg::Execute(const QString& caption)
@@ -172,6 +209,7 @@ int TPinPortDlg::Execute(const QString& caption)
     CancelBtn->setText(Lang3("&Abbrechen", "&Cancel", "&Annuler"));
     PinEdit1->ConfigureBtn->setText(TPinEdit::ButtonCaption());
     PinEdit1->SetEditor(&ThePinEdit());
+    fitWidth(true);
     const int result = ExecOverActiveWindow(*this, [this] { return exec(); });
     PinEdit1->SetEditor(nullptr);
     return result == mrOk ? mrOk : mrCancel;

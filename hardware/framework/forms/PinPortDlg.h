@@ -26,12 +26,19 @@ public:
     TPinEdit* Editor() const { return m_editor; }
     // Fills the controls from the editor.
     void Refresh();
+    // The width that shows every port name and every pin name of the port
+    // shown whole.
+    int NeededWidth() const;
 
     QListWidget* PortList = nullptr;
     QTableWidget* Grid = nullptr;
     QGroupBox* RangeBox = nullptr;
     QPushButton* ConfigureBtn = nullptr;
     QLabel* RangeLabel = nullptr;
+
+signals:
+    // After every Refresh.
+    void Refreshed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -42,7 +49,8 @@ private:
 };
 
 // "Pins & Ports": client 225 x 344, centred on the screen; the editor of the
-// one dialog (ThePinEdit()), OK and Cancel.
+// one dialog (ThePinEdit()), OK and Cancel. Wider where the names of the
+// ports or pins shown need it.
 class TPinPortDlg : public QDialog {
     Q_OBJECT
 public:
@@ -57,4 +65,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    // As wide as the names shown need, never narrower than 225 (`anew`) or
+    // than it is.
+    void fitWidth(bool anew);
 };
