@@ -250,7 +250,13 @@ private:
             const QString t = text(i);
             if (t.isEmpty())
                 continue;
-            const int need = widestLine(header->fontMetrics(), t) + margin;
+            // A section drawn in a font of its own (the model's font role).
+            const QVariant font = header->model()
+                                      ? header->model()->headerData(i, header->orientation(), Qt::FontRole)
+                                      : QVariant();
+            const QFontMetrics metrics = font.canConvert<QFont>() ? QFontMetrics(font.value<QFont>())
+                                                                  : header->fontMetrics();
+            const int need = widestLine(metrics, t) + margin;
             if (need > header->sectionSize(i))
                 fail(*header, QStringLiteral("header \"%1\" needs %2 pixels, has %3").arg(t).arg(need).arg(header->sectionSize(i)));
         }
