@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -35,6 +37,9 @@ void noWheelFocus(QWidget& control)
         control.setFocusPolicy(Qt::StrongFocus);
 }
 
+// Marks a control whose focus the user gave it.
+const char* const kChosen = "quendrixWheelChosen";
+
 class WheelRule final : public QObject {
 public:
     using QObject::QObject;
@@ -47,9 +52,35 @@ protected:
             if (isControl(watched))
                 noWheelFocus(*static_cast<QWidget*>(watched));
             return false;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            // A focus that comes with the tab key is the user's; a dialog
+            // opening announces its first control's focus as one too.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            m_tabbing = event->type() == QEvent::KeyPress && (key == Qt::Key_Tab || key == Qt::Key_Backtab);
+            return false;
+        }
+        case QEvent::FocusIn:
+            if (QWidget* control = controlOf(watched)) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason ||
+                    (m_tabbing && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)))
+                    control->setProperty(kChosen, true);
+            }
+            return false;
+        case QEvent::FocusOut:
+            if (QWidget* control = controlOf(watched)) {
+                // The window losing the keys, or the control's own list
+                // opening, leaves the user's choice as it was.
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                    reason != Qt::MenuBarFocusReason)
+                    control->setProperty(kChosen, QVariant());
+            }
+            return false;
         case QEvent::Wheel: {
             const QWidget* control = controlOf(watched);
-            if (!control || control->hasFocus())
+            if (!control || (control->hasFocus() && control->property(kChosen).toBool()))
                 return false;
             // Not taken: Qt hands a turn of the wheel on to the parents until
             // one takes it.
@@ -60,6 +91,9 @@ protected:
             return false;
         }
     }
+
+private:
+    bool m_tabbing = false;
 };
 
 } // namespace

@@ -1,7 +1,8 @@
 // The mouse wheel in every window of the program (as ProgramWalk reaches
-// them): a turn over a drop-down, spin box or slider that does not have the
-// keyboard focus changes no value and leaves the focus where it was; in a
-// box that scrolls, the box scrolls.
+// them): a turn over a drop-down, spin box or slider that the user has not
+// clicked (also the one the window gave the focus when it opened) changes no
+// value and leaves the focus where it was; in a box that scrolls, the box
+// scrolls. Once clicked, a control takes the wheel.
 
 #include "tests/app/ProgramWalk.h"
 
@@ -15,9 +16,14 @@
 #include <QPointer>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -87,19 +93,18 @@ TEST_F(DialogWheel, AWheelTurnOverAControlWithoutFocusChangesNothingButTheScroll
     WindowTour tour([&](QWidget& window, const QString& path) {
         QList<QPointer<QWidget>> controls;
         for (QWidget* w : window.findChildren<QWidget*>())
-            if (isWheelControl(w) && w->isVisibleTo(&window) && w->isEnabled() && !w->hasFocus())
+            if (isWheelControl(w) && w->isVisibleTo(&window) && w->isEnabled())
                 controls << w;
         for (const QPointer<QWidget>& control : controls) {
-            if (!control || control->hasFocus())
+            if (!control)
                 continue;
             // Into view, in whatever box holds it.
             for (QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
                 if (auto* area = qobject_cast<QScrollArea*>(w))
                     area->ensureWidgetVisible(control, 0, 0);
             settle();
-            // The one the window gave the focus keeps the wheel.
-            if (control->hasFocus())
-                continue;
+            // The control the window gave the focus when it opened is no
+            // control the user chose: it does not take the wheel either.
             QWidget* focus = QApplication::focusWidget();
             // Down where a box can scroll down, else up.
             const int notches = scrollBoxFor(*control, -1) ? -1 : 1;
@@ -127,6 +132,50 @@ TEST_F(DialogWheel, AWheelTurnOverAControlWithoutFocusChangesNothingButTheScroll
     EXPECT_GT(scrolled, 0);
     std::cout << tour.looked() << " windows looked at, " << turned << " wheel turns, " << scrolled
               << " of them in a box that scrolls\n";
+}
+
+// A dialog's first control has the focus when it opens, but the user gave
+// it none: it does not take the wheel. A click, or the tab key, gives a
+// control the wheel; moving on to another control takes it back.
+TEST(WheelRule, OnlyAControlTheUserClickedOrTabbedToTakesTheWheel)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* port = new QComboBox(&dialog);
+    port->addItems({QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3")});
+    port->setCurrentIndex(1);
+    auto* baud = new QSpinBox(&dialog);
+    baud->setRange(0, 100);
+    baud->setValue(50);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    layout->addWidget(port);
+    layout->addWidget(baud);
+    layout->addWidget(ok);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(port->hasFocus());
+
+    turnWheel(*port, 1);
+    turnWheel(*baud, 1);
+    EXPECT_EQ(port->currentIndex(), 1);
+    EXPECT_EQ(baud->value(), 50);
+
+    // A click on the spin box's edit gives it the wheel.
+    QTest::mouseClick(baud->findChild<QLineEdit*>(), Qt::LeftButton);
+    ASSERT_TRUE(baud->hasFocus());
+    turnWheel(*baud, 1);
+    EXPECT_EQ(baud->value(), 51);
+    turnWheel(*port, 1);
+    EXPECT_EQ(port->currentIndex(), 1);
+
+    // Back to the drop-down with the keys.
+    QTest::keyClick(baud, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(port->hasFocus());
+    turnWheel(*port, -1);
+    EXPECT_EQ(port->currentIndex(), 2);
+    turnWheel(*baud, 1);
+    EXPECT_EQ(baud->value(), 51);
 }
 
 } // namespace
