@@ -30,7 +30,7 @@ int TAuswahlliste::EditProperties()
 {
     TPropScrollbox& rows = listen::BeginDialog(*this, 18125);
     TColor text = m_zeichenFarbe;
-    int preset = std::clamp(DefaultIndex, 0, 15);
+    int preset = DefaultIndex;
     QStringList entries = Entries();
     adjustor::TElementOptions options(*this);
     rows.AddColorRow(Translate(QStringLiteral("Farbe")), text);

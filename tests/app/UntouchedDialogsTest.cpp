@@ -1,7 +1,8 @@
 // Closing a dialog untouched changes nothing, over the class registries:
 // every board object, hardware interface and panel element class with a
-// dialog gets stored numbers with more digits than a dialog shows and
-// choice values that are no item of their lists (set through its own
+// dialog gets stored numbers with more digits than a dialog shows, choice
+// values that are no item of their lists and counts beyond the range of
+// their spin boxes (set through its own
 // dialog, as a file holding them would give them). Then its dialog is
 // opened as the user opens it, by a double click on the board or on the
 // panel's design, and closed by Cancel, by Escape and by OK without
@@ -178,7 +179,7 @@ QString longNumber(const QString& shown)
 }
 
 // Sets the first generic dialog's number texts to long numbers and its
-// choice rows to a value beyond their lists, then OK; any further dialog
+// choice and spin rows to a value beyond their lists and ranges, then OK; any further dialog
 // (and an OK the dialog refused) is cancelled.
 class Seeder final : public PropertyDialogPresenter {
 public:
@@ -201,6 +202,8 @@ public:
                 r.Pending = QStringList{longNumber(ends.value(0)), longNumber(ends.value(1))};
             } else if (m_choices && (r.Kind == PropKind::Combo || r.Kind == PropKind::ImageCombo))
                 r.Pending = int(r.Items.size()) + 2;
+            else if (m_choices && r.Kind == PropKind::Spin)
+                r.Pending = r.Max + 5;
         }
         return mrOk;
     }
