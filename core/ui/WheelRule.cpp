@@ -70,11 +70,11 @@ protected:
             return false;
         case QEvent::FocusOut:
             if (QWidget* control = controlOf(watched)) {
-                // The window losing the keys, or the control's own list
-                // opening, leaves the user's choice as it was.
+                // The window losing the keys, or a list opening over it (the
+                // drop-down's own), leaves the user's choice as it was.
                 const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
                 if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-                    reason != Qt::MenuBarFocusReason)
+                    reason != Qt::MenuBarFocusReason && !QApplication::activePopupWidget())
                     control->setProperty(kChosen, QVariant());
             }
             return false;

@@ -11,6 +11,7 @@
 #include "core/ui/DefaultDlg.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QPointer>
@@ -176,6 +177,21 @@ TEST(WheelRule, OnlyAControlTheUserClickedOrTabbedToTakesTheWheel)
     EXPECT_EQ(port->currentIndex(), 2);
     turnWheel(*baud, 1);
     EXPECT_EQ(baud->value(), 51);
+
+    // On to the button, then a click on the drop-down opens its list; closed
+    // again, the drop-down has the wheel.
+    QTest::keyClick(port, Qt::Key_Tab);
+    QTest::keyClick(baud, Qt::Key_Tab);
+    ASSERT_TRUE(ok->hasFocus());
+    turnWheel(*port, 1);
+    EXPECT_EQ(port->currentIndex(), 2);
+    QTest::mouseClick(port, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return port->view()->isVisible(); }, 2000));
+    QTest::keyClick(port->view(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !port->view()->isVisible(); }, 2000));
+    ASSERT_TRUE(port->hasFocus());
+    turnWheel(*port, 1);
+    EXPECT_EQ(port->currentIndex(), 1);
 }
 
 } // namespace
