@@ -766,8 +766,8 @@ TEST_F(UntouchedPaths, ASelectionListKeepsItsOutputsThroughAnUntouchedClose)
     EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(outputs(), QStringLiteral("$ D3 D2 D1 D0"));
     board.SelectAll(false);
+    // The component takes its element with it.
     board.RemoveObject(&component);
-    design.DeleteElement(&list);
 }
 
 } // namespace
