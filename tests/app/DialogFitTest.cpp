@@ -12,6 +12,9 @@
 #include "core/ui/DefaultDlg.h"
 #include "core/ui/LanguageDlg.h"
 #include "core/ui/PropEditors.h"
+#include "hardware/framework/forms/LCDFormatDlg.h"
+#include "hardware/framework/links/LCDScreen.h"
+#include "recorders/DLG_Schreiber_Kommentar.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/UpdateCheck.h"
 
@@ -333,17 +336,41 @@ private:
 };
 
 // The windows the walk does not open: the update check goes to the
-// internet, and the language dialog belongs to the supported-hardware
-// window's table maintenance, which the workbench never starts.
+// internet; the language dialog belongs to the supported-hardware window's
+// table maintenance, which the workbench never starts; a recorder's comment
+// opens by a double click on a comment in its chart, and the LCD's field
+// format by a double click on a field in the LCD dialog's list (each kind
+// of field shows its own rows).
 struct UnwalkedWindow {
-    const char* name;
+    QString name;
     std::function<std::unique_ptr<QWidget>()> make;
 };
 
-const UnwalkedWindow kUnwalked[] = {
-    {"TIUpdater", [] { return std::make_unique<TIUpdater>(TUpdateServer{}, QString()); }},
-    {"TDlgSprache", [] { return std::make_unique<TDlgSprache>(); }},
-};
+std::vector<UnwalkedWindow> unwalkedWindows()
+{
+    std::vector<UnwalkedWindow> windows = {
+        {QStringLiteral("TIUpdater"), [] { return std::make_unique<TIUpdater>(TUpdateServer{}, QString()); }},
+        {QStringLiteral("TDlgSprache"), [] { return std::make_unique<TDlgSprache>(); }},
+        {QStringLiteral("TKommentarDlg"),
+         [] {
+             // The comment's label, which the dialog edits, goes with it.
+             auto* label = new QLabel(QStringLiteral("Kommentar"));
+             auto dialog = std::make_unique<TKommentarDlg>(label);
+             label->setParent(dialog.get());
+             label->hide();
+             return std::unique_ptr<QWidget>(std::move(dialog));
+         }},
+    };
+    for (int kind = 0; kind < kInsertKinds; ++kind)
+        windows.push_back({QStringLiteral("TLCDFormatDLG (%1)").arg(InsertKindNames()[kind]), [kind] {
+                               auto dialog = std::make_unique<TLCDFormatDLG>();
+                               TInsert insert;
+                               insert.Kind = std::uint8_t(kind);
+                               dialog->Load(insert, 0);
+                               return std::unique_ptr<QWidget>(std::move(dialog));
+                           }});
+    return windows;
+}
 
 // A drop-down's item chosen as by the user.
 void choose(QComboBox& combo, int index)
@@ -411,11 +438,13 @@ TEST_F(DialogFit, EveryControlAndTextOfEveryWindowFitsInEachLanguage)
         });
         walk(lang, tour);
         Language = std::uint8_t(lang);
-        for (const UnwalkedWindow& w : kUnwalked) {
+        // The tour sees these too, from no command.
+        tour.from(QString());
+        for (const UnwalkedWindow& w : unwalkedWindows()) {
             std::unique_ptr<QWidget> window = w.make();
             window->show();
             settle();
-            findings << FitCheck(*window, tag + QLatin1String(w.name)).run();
+            findings << FitCheck(*window, tag + w.name).run();
         }
         std::cout << tag.toStdString() << tour.looked() << " windows looked at, " << tour.kinds().size()
                   << " kinds, " << steps.size() << " commands and classes\n";
