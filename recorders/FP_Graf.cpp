@@ -17,7 +17,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <array>
 
 using namespace recorder;
 
@@ -214,10 +213,12 @@ TFPGraf::TFPGraf(QWidget* parent) : TPanelElement(parent)
         a->setData(tag);
         connect(a, &QAction::triggered, this, [this, tag] { Command(tag); });
     }
-    // What looks at the samples or hands them on; recording, playing, the
-    // settings and loading belong to the run or to the designer's dialog.
-    const QList<QAction*> items = m_menu->actions();
-    OfferAfterRun({items[6], items[7], items[10], items[11], items[12]});
+    // What looks at the samples or hands them on (zoom, save, print, copy);
+    // recording, playing, the settings and loading belong to the run or to
+    // the designer's dialog.
+    for (QAction* a : m_menu->actions())
+        if (const int tag = a->data().toInt(); tag == 5 || tag == 14 || tag == 7 || tag == 6 || tag == 10)
+            OfferAfterRun({a});
     BevelOuter = bvLowered;
     BevelWidth = 1;
 
