@@ -506,6 +506,11 @@ TComDlg::TComDlg(QWidget* parent) : QDialog(parent, kDialogFlags)
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(FoldBtn, &QPushButton::clicked, this, [this] { SetFolded(!m_folded); });
+    // Unfolded, the pin editor is as wide as the names it shows need.
+    connect(PinEdit1, &TPinEditView::Refreshed, this, [this] {
+        if (!m_folded)
+            SetFolded(false);
+    });
     connect(FrameBtn, &QPushButton::clicked, this, [this] {
         TFrame_Dlg dialog(this);
         dialog.Execute(Prefix, Suffix);
@@ -567,6 +572,7 @@ int TComDlg::Execute(TComDlgModel& model)
 void TComDlg::SetFolded(bool folded)
 {
     m_folded = folded;
+    PinEdit1->resize(PinEdit1->FittingWidth(), PinEdit1->height());
     const int width = folded ? TComDlgModel::FoldedWidth(kPinEditLeft)
                              : TComDlgModel::UnfoldedWidth(kPinEditLeft, PinEdit1->width());
     PinEdit1->setVisible(!folded);

@@ -234,8 +234,13 @@ TLCDDlg::TLCDDlg(QWidget* parent)
     connect(btn_Expand, &QPushButton::clicked, this, [this] { SetUnfolded(!Unfolded()); });
     PinEdit1 = new TPinEditView(this);
     PinEdit1->setObjectName(QStringLiteral("PinEdit1"));
-    PinEdit1->setFixedWidth(210);
+    PinEdit1->setFixedWidth(PinEdit1->FittingWidth());
     PinEdit1->hide();
+    // Unfolded, the pin editor is as wide as the names it shows need.
+    connect(PinEdit1, &TPinEditView::Refreshed, this, [this] {
+        if (Unfolded())
+            SetUnfolded(true);
+    });
 
     MakeOkCancel(*this, OKBtn, CancelBtn);
 
@@ -271,6 +276,7 @@ TLCDDlg::~TLCDDlg()
 
 void TLCDDlg::SetUnfolded(bool unfolded)
 {
+    PinEdit1->setFixedWidth(PinEdit1->FittingWidth());
     PinEdit1->setVisible(unfolded);
 }
 

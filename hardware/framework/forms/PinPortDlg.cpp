@@ -156,6 +156,11 @@ int TPinEditView::NeededWidth() const
     return std::max(list, grid) + 10;
 }
 
+int TPinEditView::FittingWidth() const
+{
+    return std::max(210, NeededWidth());
+}
+
 void TPinEditView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -194,7 +199,7 @@ TPinPortDlg::TPinPortDlg(QWidget* parent)
 
 void TPinPortDlg::fitWidth(bool anew)
 {
-    const int w = std::max(anew ? 225 : width(), PinEdit1->NeededWidth() + 15);
+    const int w = std::max(anew ? 0 : width(), PinEdit1->FittingWidth() + 15);
     if (w == width())
         return;
     setFixedSize(w, 344);

@@ -29,6 +29,9 @@ public:
     // The width that shows every port name and every pin name of the port
     // shown whole.
     int NeededWidth() const;
+    // The width the view takes in a dialog: 210, wider where NeededWidth
+    // asks for more.
+    int FittingWidth() const;
 
     QListWidget* PortList = nullptr;
     QTableWidget* Grid = nullptr;
