@@ -2,8 +2,11 @@
 // window the program shows as ProgramWalk reaches it, and the two it cannot
 // reach. In each, every shown control lies wholly inside its parent (a
 // scroll box's rows may reach beyond its view only along a scroll bar it can
-// show), and no caption, button text, list item, cell or header text is
-// wider than the room the control draws it in.
+// show), and no caption, button text, item, cell or header text of any
+// table, list or tree is wider than the room the control draws it in and
+// shows (a view without a sideways scroll bar shows nothing beyond its right
+// edge); modal windows again with each other choice of their drop-downs and
+// round buttons, and with what their ">>>" buttons unfold.
 
 #include "tests/app/ProgramWalk.h"
 
@@ -25,7 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -35,10 +38,9 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTextDocument>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -93,7 +95,12 @@ private:
 
     void textFits(const QWidget& w, const QString& text, int room, const QString& what = {})
     {
-        const int need = widestLine(w.fontMetrics(), text);
+        textFits(w, w.fontMetrics(), text, room, what);
+    }
+
+    void textFits(const QWidget& w, const QFontMetrics& metrics, const QString& text, int room, const QString& what)
+    {
+        const int need = widestLine(metrics, text);
         if (need > room)
             fail(w, QStringLiteral("%1\"%2\" needs %3 pixels, has %4").arg(what, text).arg(need).arg(room));
     }
@@ -123,12 +130,8 @@ private:
             comboFits(*combo);
         } else if (auto* edit = qobject_cast<QLineEdit*>(&w)) {
             lineEditFits(*edit);
-        } else if (auto* table = qobject_cast<QTableView*>(&w)) {
-            tableFits(*table);
-        } else if (auto* list = qobject_cast<QListWidget*>(&w)) {
-            listFits(*list);
-        } else if (auto* tree = qobject_cast<QTreeWidget*>(&w)) {
-            treeFits(*tree);
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(&w)) {
+            viewFits(*view);
         } else if (!qobject_cast<QAbstractScrollArea*>(&w) && !qobject_cast<QAbstractSpinBox*>(&w)) {
             visitChildren(w);
         }
@@ -242,92 +245,98 @@ private:
         return extra;
     }
 
-    void headerFits(const QHeaderView* header, const std::function<QString(int)>& text)
+    // The pixels of a cell or section the view shows: where the view does
+    // not scroll sideways, no further than its right edge.
+    static int shownWidth(const QAbstractScrollArea& view, const QRect& cell)
     {
-        if (!header || header->isHidden())
+        if (view.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            return cell.width();
+        return std::min(cell.right(), view.viewport()->width() - 1) - cell.left() + 1;
+    }
+
+    void headerFits(const QAbstractItemView& view, const QHeaderView& header)
+    {
+        if (header.isHidden() || !header.model())
             return;
-        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-        for (int i = 0; i < header->count(); ++i) {
-            if (header->isSectionHidden(i))
-                continue;
-            const QString t = text(i);
-            if (t.isEmpty())
+        const int margin = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+        for (int i = 0; i < header.count(); ++i) {
+            const QString t = header.model()->headerData(i, header.orientation(), Qt::DisplayRole).toString();
+            if (t.isEmpty() || header.isSectionHidden(i))
                 continue;
             // A section drawn in a font of its own (the model's font role).
-            const QVariant font = header->model()
-                                      ? header->model()->headerData(i, header->orientation(), Qt::FontRole)
-                                      : QVariant();
+            const QVariant font = header.model()->headerData(i, header.orientation(), Qt::FontRole);
             const QFontMetrics metrics = font.canConvert<QFont>() ? QFontMetrics(font.value<QFont>())
-                                                                  : header->fontMetrics();
+                                                                  : header.fontMetrics();
             const int need = widestLine(metrics, t) + margin;
-            if (need > header->sectionSize(i))
-                fail(*header, QStringLiteral("header \"%1\" needs %2 pixels, has %3").arg(t).arg(need).arg(header->sectionSize(i)));
+            const QRect section(header.sectionViewportPosition(i), 0, header.sectionSize(i), header.height());
+            const int room = shownWidth(view, section);
+            if (need > room)
+                fail(header, QStringLiteral("header \"%1\" needs %2 pixels, has %3").arg(t).arg(need).arg(room));
         }
     }
 
-    // A table of items or of a model's cells; of a long one, the rows in
-    // view (every row has the columns' widths).
-    void tableFits(const QTableView& table)
+    bool cellHidden(const QAbstractItemView& view, const QModelIndex& index) const
     {
-        const QAbstractItemModel* model = table.model();
+        if (const auto* table = qobject_cast<const QTableView*>(&view))
+            return table->isRowHidden(index.row()) || table->isColumnHidden(index.column());
+        if (const auto* tree = qobject_cast<const QTreeView*>(&view))
+            return tree->isRowHidden(index.row(), index.parent()) || tree->isColumnHidden(index.column());
+        if (const auto* list = qobject_cast<const QListView*>(&view))
+            return list->isRowHidden(index.row()) || index.column() != list->modelColumn();
+        return false;
+    }
+
+    // Every cell of a table, list or tree (of a tree the rows of expanded
+    // items): its text in the room its rectangle shows. Of more than 200
+    // rows under one parent, the rows in view.
+    void viewFits(const QAbstractItemView& view)
+    {
+        const QAbstractItemModel* model = view.model();
         if (!model)
             return;
-        headerFits(table.horizontalHeader(), [&](int c) {
-            return model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        });
-        int first = 0, last = model->rowCount() - 1;
-        if (model->rowCount() > 200) {
-            first = std::max(0, table.rowAt(0));
-            last = table.rowAt(table.viewport()->height() - 1);
-            if (last < 0)
-                last = model->rowCount() - 1;
-        }
-        for (int r = first; r <= last; ++r)
-            for (int c = 0; c < model->columnCount(); ++c) {
-                const QModelIndex index = model->index(r, c);
-                const QString text = index.data(Qt::DisplayRole).toString();
-                if (text.isEmpty() || table.isColumnHidden(c) || table.isRowHidden(r))
-                    continue;
-                const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
-                const int room = table.visualRect(index).width() - cellMargin(table) -
-                                 decoration(table, icon, index.data(Qt::CheckStateRole).isValid());
-                textFits(table, text, room, QStringLiteral("cell %1,%2 ").arg(r).arg(c));
+        const auto* table = qobject_cast<const QTableView*>(&view);
+        const auto* tree = qobject_cast<const QTreeView*>(&view);
+        if (table)
+            headerFits(view, *table->horizontalHeader());
+        else if (tree && !tree->isHeaderHidden())
+            headerFits(view, *tree->header());
+        const QRect shown = view.viewport()->rect();
+        const bool scrolls = view.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        std::function<void(const QModelIndex&)> rows = [&](const QModelIndex& parent) {
+            const int count = model->rowCount(parent);
+            int first = 0;
+            if (count > 200) {
+                const QModelIndex top = view.indexAt(QPoint(1, 1));
+                first = top.isValid() && top.parent() == parent ? top.row() : 0;
             }
-    }
-
-    void listFits(const QListWidget& list)
-    {
-        for (int i = 0; i < list.count(); ++i) {
-            const QListWidgetItem* item = list.item(i);
-            if (item->text().isEmpty() || item->isHidden())
-                continue;
-            const int room = list.visualItemRect(item).width() - cellMargin(list) -
-                             decoration(list, item->icon(), item->data(Qt::CheckStateRole).isValid());
-            textFits(list, item->text(), room, QStringLiteral("item "));
-        }
-    }
-
-    void treeFits(const QTreeWidget& tree)
-    {
-        headerFits(tree.isHeaderHidden() ? nullptr : tree.header(), [&](int c) {
-            return tree.headerItem() ? tree.headerItem()->text(c) : QString();
-        });
-        std::function<void(const QTreeWidgetItem*)> visitItem = [&](const QTreeWidgetItem* item) {
-            for (int c = 0; c < tree.columnCount(); ++c) {
-                if (item->text(c).isEmpty() || tree.isColumnHidden(c))
-                    continue;
-                // The first column less the item's indentation.
-                const int width = c == 0 ? tree.visualItemRect(item).width() : tree.header()->sectionSize(c);
-                const int room = width - cellMargin(tree) -
-                                 decoration(tree, item->icon(c), item->data(c, Qt::CheckStateRole).isValid());
-                textFits(tree, item->text(c), room, QStringLiteral("item "));
+            for (int r = first; r < count; ++r) {
+                if (count > 200 && view.visualRect(model->index(r, 0, parent)).top() > shown.bottom())
+                    break;
+                for (int c = 0; c < model->columnCount(parent); ++c) {
+                    const QModelIndex index = model->index(r, c, parent);
+                    if (cellHidden(view, index))
+                        continue;
+                    if (tree && c == 0 && tree->isExpanded(index))
+                        rows(index);
+                    const QString text = index.data(Qt::DisplayRole).toString();
+                    if (text.isEmpty())
+                        continue;
+                    const QString what = QStringLiteral("cell %1,%2 ").arg(r).arg(c);
+                    const QRect cell = view.visualRect(index);
+                    if (!scrolls && cell.top() > shown.bottom()) {
+                        fail(view, QStringLiteral("%1\"%2\" lies below a view that does not scroll").arg(what, text));
+                        continue;
+                    }
+                    const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+                    const int room = shownWidth(view, cell) - cellMargin(view) -
+                                     decoration(view, icon, index.data(Qt::CheckStateRole).isValid());
+                    const QVariant font = index.data(Qt::FontRole);
+                    textFits(view, font.canConvert<QFont>() ? QFontMetrics(font.value<QFont>()) : view.fontMetrics(),
+                             text, room, what);
+                }
             }
-            if (item->isExpanded())
-                for (int i = 0; i < item->childCount(); ++i)
-                    visitItem(item->child(i));
         };
-        for (int i = 0; i < tree.topLevelItemCount(); ++i)
-            visitItem(tree.topLevelItem(i));
+        rows(view.rootIndex());
     }
 
     QWidget& m_window;
@@ -434,6 +443,20 @@ TEST_F(DialogFit, EveryControlAndTextOfEveryWindowFitsInEachLanguage)
                 ++modes;
                 if (was)
                     was->click();
+            }
+            // What each ">>>" button unfolds (or adds), unfolded.
+            QList<QPointer<QPushButton>> unfolders;
+            for (QPushButton* b : window.findChildren<QPushButton*>())
+                if (withoutMnemonic(b->text()).trimmed().endsWith(QStringLiteral(">>>")))
+                    unfolders << b;
+            for (const QPointer<QPushButton>& b : unfolders) {
+                if (!b || !b->isVisibleTo(&window) || !b->isEnabled())
+                    continue;
+                const QString caption = withoutMnemonic(b->text());
+                b->click();
+                settle();
+                findings << FitCheck(window, tag + path + QStringLiteral(" (%1)").arg(caption)).run();
+                ++modes;
             }
         });
         walk(lang, tour);

@@ -4,7 +4,8 @@
 // places it (the element's own instrument window docked in it), each panel
 // element class without a component on the panel itself; then every
 // element is looked at in edit mode, and again in a run the main window
-// starts by F9 and stops by Escape. Its controls obey the dialogs' fit rules
+// starts by F9 and stops by Escape, in which each element that adds rows or
+// points by a hotkey has added two. Its controls obey the dialogs' fit rules
 // (each lies inside its parent, each caption, item and cell fits its
 // width); every text the element or one of the program's own widgets in it
 // paints lies wholly inside the widget and inside the clip it is drawn
@@ -24,6 +25,7 @@
 #include "core/Stream.h"
 #include "frontpanel/elements/base/FP_Element.h"
 #include "frontpanel/window/Frontplatte.h"
+#include "recorders/FP_Tabelle.h"
 #include "workbench/RunLoop.h"
 
 #include <QApplication>
@@ -170,11 +172,30 @@ TEST_F(ElementFace, EveryElementsFaceFitsAtItsDefaultSizeInEditModeAndInARun)
                 }
         };
         lookAtEvery(QStringLiteral("edit"));
+        // Each element that adds a row or a point by its "= ADD" hotkey
+        // adds two in the run, by the key A in the panel window.
+        std::vector<TTabelle*> tables;
+        for (int i = 0; i < design.ElementCount(); ++i)
+            if (auto* element = dynamic_cast<TPanelElement*>(&design.Element(i))) {
+                const int add = int(element->HotkeyActions.indexOf(QStringLiteral("= ADD")));
+                if (add <= 0 || element->Hotkeys.empty())
+                    continue;
+                element->Hotkeys[0]->Key = 'A';
+                element->Hotkeys[0]->Action = add;
+                if (auto* table = dynamic_cast<TTabelle*>(element))
+                    tables.push_back(table);
+            }
+        ASSERT_FALSE(tables.empty());
         ASSERT_TRUE(activate());
         QTest::keyClick(form.get(), Qt::Key_F9);
         EXPECT_TRUE(SimulationRunning) << messages.texts().join(QLatin1Char('\n')).toStdString();
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 5; ++i) {
             form->RunLoop().FastBatch();
+            if (i % 2 == 1)
+                QTest::keyClick(&panel, Qt::Key_A);
+        }
+        for (const TTabelle* table : tables)
+            EXPECT_EQ(table->Model().RowCountWithHeader(), 3);
         lookAtEvery(QStringLiteral("run"));
         QTest::keyClick(form.get(), Qt::Key_Escape);
         EXPECT_FALSE(SimulationRunning);
