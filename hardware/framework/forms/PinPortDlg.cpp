@@ -17,6 +17,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <cmath>
 
 // ---------------------------------------------------------------- the editor's panel
 
@@ -143,13 +144,22 @@ int TPinEditView::NeededWidth() const
     const auto frame = [](const QAbstractScrollArea& view) {
         return 2 * view.frameWidth() + view.verticalScrollBar()->sizeHint().width();
     };
-    int names = 0;
+    // A view elides a text wider than its room by any fraction of a pixel.
+    const auto widest = [](const QWidget& view, const QStringList& texts) {
+        const QFontMetricsF metrics(view.font());
+        qreal widest = 0;
+        for (const QString& text : texts)
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        return int(std::ceil(widest));
+    };
+    QStringList portNames, pinNames;
     for (int i = 0; i < PortList->count(); ++i)
-        names = std::max(names, PortList->fontMetrics().horizontalAdvance(PortList->item(i)->text()));
-    int pins = 0;
+        portNames << PortList->item(i)->text();
     for (int r = 0; r < Grid->rowCount(); ++r)
         if (const QTableWidgetItem* item = Grid->item(r, 1))
-            pins = std::max(pins, Grid->fontMetrics().horizontalAdvance(item->text()));
+            pinNames << item->text();
+    const int names = widest(*PortList, portNames);
+    const int pins = widest(*Grid, pinNames);
     const int list = names + margin(*PortList) + frame(*PortList);
     // A grid line takes a pixel of each cell.
     const int grid = Grid->columnWidth(0) + pins + margin(*Grid) + frame(*Grid) + (Grid->showGrid() ? 1 : 0);
