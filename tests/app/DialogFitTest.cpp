@@ -62,11 +62,14 @@ QString withoutMnemonic(const QString& text)
     return shown;
 }
 
-// A carriage return breaks a line as a line feed does.
-int widestLine(const QFontMetrics& fm, const QString& text)
+// A carriage return breaks a line as a line feed does. In whole pixels, or
+// (QFontMetricsF) to the fraction of a pixel, as item views and headers
+// measure a text they elide when it is wider than the room by any fraction.
+template <class Metrics>
+auto widestLine(const Metrics& fm, const QString& text)
 {
     static const QRegularExpression kBreak(QStringLiteral("\r\n|\r|\n"));
-    int widest = 0;
+    decltype(fm.horizontalAdvance(text)) widest = 0;
     for (const QString& line : text.split(kBreak))
         widest = std::max(widest, fm.horizontalAdvance(line));
     return widest;
@@ -98,9 +101,10 @@ private:
         textFits(w, w.fontMetrics(), text, room, what);
     }
 
-    void textFits(const QWidget& w, const QFontMetrics& metrics, const QString& text, int room, const QString& what)
+    template <class Metrics>
+    void textFits(const QWidget& w, const Metrics& metrics, const QString& text, int room, const QString& what)
     {
-        const int need = widestLine(metrics, text);
+        const auto need = widestLine(metrics, text);
         if (need > room)
             fail(w, QStringLiteral("%1\"%2\" needs %3 pixels, has %4").arg(what, text).arg(need).arg(room));
     }
@@ -265,9 +269,8 @@ private:
                 continue;
             // A section drawn in a font of its own (the model's font role).
             const QVariant font = header.model()->headerData(i, header.orientation(), Qt::FontRole);
-            const QFontMetrics metrics = font.canConvert<QFont>() ? QFontMetrics(font.value<QFont>())
-                                                                  : header.fontMetrics();
-            const int need = widestLine(metrics, t) + margin;
+            const QFontMetricsF metrics(font.canConvert<QFont>() ? font.value<QFont>() : header.font());
+            const qreal need = widestLine(metrics, t) + margin;
             const QRect section(header.sectionViewportPosition(i), 0, header.sectionSize(i), header.height());
             const int room = shownWidth(view, section);
             if (need > room)
@@ -328,10 +331,11 @@ private:
                         continue;
                     }
                     const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+                    // (A table's cell rectangle leaves out its grid line.)
                     const int room = shownWidth(view, cell) - cellMargin(view) -
                                      decoration(view, icon, index.data(Qt::CheckStateRole).isValid());
                     const QVariant font = index.data(Qt::FontRole);
-                    textFits(view, font.canConvert<QFont>() ? QFontMetrics(font.value<QFont>()) : view.fontMetrics(),
+                    textFits(view, QFontMetricsF(font.canConvert<QFont>() ? font.value<QFont>() : view.font()),
                              text, room, what);
                 }
             }
