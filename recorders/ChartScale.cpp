@@ -3,6 +3,7 @@
 #include "core/Helpers.h"
 #include "core/NumberConventions.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -221,6 +222,14 @@ QString XTickLabel(double value, TTimeMode mode, double lo, double hi, const QDa
         break;
     }
     return TimeWithMs(true, value, start);
+}
+
+std::optional<int> XLabelLeft(int c, int textWidth, int axisWidth)
+{
+    const int left = std::min(c - textWidth / 2, axisWidth - textWidth);
+    if (left < 0)
+        return std::nullopt;
+    return left;
 }
 
 QString XTickDate(double value, const QDateTime& start)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // What the x axis shows.
@@ -96,6 +97,11 @@ QString FourDigits(double value, int minExponentDigits = 4);
 // view ends lie strictly between -60 and 60 s), a duration, or the time of
 // day after the start time.
 QString XTickLabel(double value, TTimeMode mode, double lo, double hi, const QDateTime& start);
+// Where an x label `textWidth` wide begins on an axis `axisWidth` wide: centred
+// on the tick's column c, but one that would pass the axis' right end ends
+// there, so the tick at the end of the view keeps its label whole; none
+// when it would begin left of column 0.
+std::optional<int> XLabelLeft(int c, int textWidth, int axisWidth);
 // The second label of a clock-time tick: the date.
 QString XTickDate(double value, const QDateTime& start);
 // The label of a y tick; a value nearer to 0 than a hundred-thousandth of

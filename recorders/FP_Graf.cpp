@@ -73,6 +73,7 @@ const MenuSpec kMenu[] = {
 };
 
 constexpr int kPlayMenuItem = 1;
+constexpr int kLoadTag = 8;
 constexpr int kZoomResetItem = 7;
 constexpr int kLoadItem = 9;
 constexpr int kGrafUnitLength = 10;
@@ -652,6 +653,9 @@ void TFPGraf::SetRunning(bool running)
     ButtonBar->xPosLabel->clear();
     ButtonBar->yPosLabel->clear();
     ButtonBar->TB_Combo->setEnabled(!running);
+    // A file loaded now would replace what the run records, as the
+    // popup's "Laden..." would.
+    ButtonBar->Button(kLoadTag)->setEnabled(!running);
     Graf->PlayCursor->setVisible(m_model.Playback);
 }
 
@@ -877,10 +881,16 @@ bool TFPGraf::LoadState(IniFile& ini, const QString& section, bool checkOnly)
     Graf->SoftScroll = ini.readBool(s, QStringLiteral("Softscroll"), Graf->SoftScroll);
     SetAutoZoom(ini.readBool(s, QStringLiteral("Autozoom"), Graf->AutoZoomOn));
     SetBedienteilSichtbar(ini.readBool(s, QStringLiteral("Controls"), m_bedienteil));
-    // A time base outside the list changes no period.
-    if (index >= 0 && index < kTimebaseCount)
+    // A time base outside the list changes no period. As in the properties
+    // dialog, only another period restarts a running recording and clears
+    // the samples: the period in force keeps what was recorded with it.
+    if (index >= 0 && index < kTimebaseCount &&
+        (index != m_model.TimebaseIndex || m_model.SamplePeriod != TimebasePeriod(index))) {
         m_model.TimebaseIndex = index;
-    ApplyTimebase();
+        ApplyTimebase();
+    } else if (m_model.TimebaseIndex >= 0 && m_model.TimebaseIndex < kTimebaseCount) {
+        ButtonBar->TB_Combo->setCurrentIndex(m_model.TimebaseIndex);
+    }
     showUnit(m_model.yRangeUnit);
     m_model.SetZoom(m_model.View.XLow, m_model.View.XHigh, m_model.yRangeLow, m_model.yRangeHigh);
     repaintParts(rpPlot | rpXScale | rpYScale);

@@ -66,10 +66,15 @@ int TFPXY::EditProperties()
         return result;
     xRangeUnit = xUnit.left(10);
     yRangeUnit = yUnit.left(10);
+    const double ranges[] = {xRangeLow, xRangeHigh, yRangeLow, yRangeHigh};
     xRangeLow = RowValue(xLow, xRangeLow).value_or(0);
     xRangeHigh = RowValue(xHigh, xRangeHigh).value_or(0);
     yRangeLow = RowValue(yLow, yRangeLow).value_or(0);
     yRangeHigh = RowValue(yHigh, yRangeHigh).value_or(0);
+    // The points keep their places unless a range moved them: colours,
+    // units, hotkeys and the hint leave the picture's points as they are.
+    const bool moved = ranges[0] != xRangeLow || ranges[1] != xRangeHigh || ranges[2] != yRangeLow ||
+                       ranges[3] != yRangeHigh;
     SetHintergrundFarbe(background);
     Graf().Raster->GridLineColour = grid;
     Graf().Raster->ZeroColour = zero;
@@ -77,6 +82,7 @@ int TFPXY::EditProperties()
     recorderdlg::TakeHotkeys(*this, hotkeys);
     SetHint(hint);
     ShowRanges();
-    Clear();
+    if (moved)
+        Clear();
     return result;
 }

@@ -352,13 +352,14 @@ void TXScale::paintEvent(QPaintEvent*)
         const int c = XToPixel(x);
         p.drawLine(c, 0, c, 2);
         const QString label = XTickLabel(x, TimeMode, XLow, XHigh, StartZeit);
-        const int left = c - TextWidth(font, label) / 2;
-        if (left < 0)
+        const std::optional<int> left = XLabelLeft(c, TextWidth(font, label), width());
+        if (!left)
             continue;
-        DrawTextAt(p, left, 2, label);
+        DrawTextAt(p, *left, 2, label);
         if (TimeMode == tmUhrzeit && x > 0) {
             const QString date = XTickDate(x, StartZeit);
-            DrawTextAt(p, c - TextWidth(font, date) / 2, 12, date);
+            const int dateWidth = TextWidth(font, date);
+            DrawTextAt(p, XLabelLeft(c, dateWidth, width()).value_or(c - dateWidth / 2), 12, date);
         }
     }
 }

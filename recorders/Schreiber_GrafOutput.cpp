@@ -120,9 +120,8 @@ void TXScale::PlotTo(QPainter& p, double s, bool background, bool blackWhite, co
         const int c = column(x);
         p.drawLine(c, 0, c, rnd(2 * s));
         const auto label = [&](const QString& text, int row) {
-            const int left = c - TextWidth(font, text) / 2;
-            if (left >= 0 && left + TextWidth(font, text) <= w)
-                DrawTextAt(p, left, row, text);
+            if (const std::optional<int> left = XLabelLeft(c, TextWidth(font, text), w))
+                DrawTextAt(p, *left, row, text);
         };
         label(XTickLabel(x, TimeMode, XLow, XHigh, StartZeit), rnd(2 * s));
         // On paper every clock-time tick has its date, the one at 0 too.

@@ -231,8 +231,8 @@ public:
     TDesign* CurrentDesign() const;
     // The front panel window's record of the project.
     const TPanelWindowRecord& PanelRecord() const;
-    // The hardware command while a run goes on: the components stop
-    // around it.
+    // The hardware command while a run goes on: the components go on, and
+    // those whose settings it changed are set up again after it.
     void ConfigureHardwareWhileRunning();
     TRunLoop& RunLoop() const;
     // The pin whose stub the mouse is over during a run (the value hint).

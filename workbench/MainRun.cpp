@@ -24,7 +24,7 @@
 #include "core/PanelWindow.h"
 #include "workbench/LibraryPanel.h"
 #include "workbench/MacroPages.h"
-#include "core/RunPause.h"
+#include "core/RunSettingsWatch.h"
 #include "workbench/Project.h"
 #include "workbench/ProjectCompiler.h"
 #include "workbench/RunController.h"
@@ -46,6 +46,7 @@
 #include <QToolButton>
 
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -75,25 +76,22 @@ TBauteilPin* pinAt(const TPlatine& board, QPoint pixel)
 }
 
 // A command of the panel's tool bar (hardware, configuration). During a
-// run the components stop around it; the run itself goes on with its
-// context and the resources its components share. They start again when
-// the command is done, so that what it changed takes effect: at once, or
-// when the dialog it left open closes (the configuration list is shown
-// without a nested event loop). Outside a run (the panel's buttons while
-// editing) the command only runs. Its windows belong to the main window,
-// which the window manager raises with them: when the command is done, the
-// panel the user clicked comes back on top and takes the keys again.
+// run the run and its components go on while its window is open; what the
+// window changed takes effect when it closes (TRunSettingsWatch): at once
+// for a dialog with its own event loop, when the dialog it left open
+// closes (the configuration list is shown without a nested event loop).
+// Outside a run (the panel's buttons while editing) the command only runs.
+// Its windows belong to the main window, which the window manager raises
+// with them: when the command is done, the panel the user clicked comes
+// back on top and takes the keys again.
 void runPanelCommand(TPlatine& board, TCommandTable& commands, const QString& command, QWidget* panel)
 {
-    const bool running = SimulationRunning;
-    if (running)
-        StopRunComponents(board);
+    auto watch = SimulationRunning ? std::make_shared<TRunSettingsWatch>(board) : nullptr;
     QWidget* const openBefore = QApplication::activeModalWidget();
     commands.Trigger(command);
-    // A run stopped meanwhile stopped its components itself.
-    const auto done = [&board, running, panel = QPointer<QWidget>(panel)] {
-        if (running && SimulationRunning)
-            board.StartAll();
+    const auto done = [watch, panel = QPointer<QWidget>(panel)] {
+        if (watch)
+            watch->RestartChanged();
         if (panel && panel->isVisible()) {
             panel->raise();
             panel->activateWindow();

@@ -547,6 +547,10 @@ void TPanelDesign::moveElement(int from, int to)
 
 void TPanelDesign::SelectElement(int index)
 {
+    // A running panel shows no selection frames: nothing on it can be
+    // moved or resized.
+    if (!m_editing)
+        return;
     if (index >= 0 && index < ElementCount()) {
         TFP_Element& e = Element(index);
         const QWidget* w = widgetOf(e);

@@ -129,7 +129,8 @@ public:
 
     bool IsEditing() const { return m_editing; }
     // Editing: every element is disabled and in edit mode; not editing:
-    // the selection is cleared and every element is live.
+    // the selection is cleared, every element is live and nothing can be
+    // selected (SelectElement does nothing).
     void SetEditing(bool editing);
     bool IsVisibleDesign() const { return m_isVisible; }
     int AktiveFrontplatte() const { return m_activePage; }

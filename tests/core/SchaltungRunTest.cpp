@@ -13,7 +13,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/RunContext.h"
-#include "core/RunPause.h"
+#include "core/RunSettingsWatch.h"
 #include "tests/core/EngineTestSupport.h"
 #include "tests/core/NetReference.h"
 #include "tests/support/BoardTestSupport.h"
@@ -430,10 +430,11 @@ TEST_F(Run, StopReachesEveryComponentAndClosesEveryConversation)
     SetDdeConversationFactory({});
 }
 
-TEST_F(Run, ComponentsStopAndStartAgainWithTheRunsResourcesKept)
+TEST_F(Run, OnlyAComponentWhoseSettingsChangedSetsUpAgainWithTheRunsResourcesKept)
 {
-    // Configuring during a run: every component stops and starts again,
-    // macros' boards included, and the conversation they share stays linked.
+    // Configuring during a run: a component whose stored settings the
+    // window changed stops and starts again, on a macro's board too; the
+    // others go on untouched, and the conversation they share stays linked.
     SetDdeConversationFactory([] { return std::make_unique<FakeConversation>(); });
     auto& a = place<TDdeClientProbe>(board, 100, 100, QStringLiteral("EXCEL"), QStringLiteral("Sheet1"));
     TDdeClientProbe* b = nullptr;
@@ -446,21 +447,29 @@ TEST_F(Run, ComponentsStopAndStartAgainWithTheRunsResourcesKept)
     TDdeConversation* const shared = a.Conversation;
     ASSERT_EQ(b->Conversation, shared);
 
-    StopRunComponents(board);
-    for (const TProbe* p : {static_cast<TProbe*>(&a), static_cast<TProbe*>(b)})
-        EXPECT_EQ(p->Stops, 1);
+    // Nothing changed: nothing is touched.
+    EXPECT_TRUE(TRunSettingsWatch(board).RestartChanged().empty());
+    TRunSettingsWatch watch(board);
+    b->SetName(QStringLiteral("Tabelle"));
+    EXPECT_EQ(watch.RestartChanged(), std::vector<TIOBauteil*>{b});
+    EXPECT_EQ(b->Stops, 1);
+    EXPECT_EQ(b->Starts, 2);
+    EXPECT_EQ(a.Stops, 0);
+    EXPECT_EQ(a.Starts, 1);
     EXPECT_EQ(board.RunContext(), context);
     EXPECT_EQ(FakeConversation::Alive, 1);
-    board.StartAll();
-    for (const TProbe* p : {static_cast<TProbe*>(&a), static_cast<TProbe*>(b)})
-        EXPECT_EQ(p->Starts, 2);
     board.SimulationStep();
     EXPECT_EQ(FakeConversation::Alive, 1);
     EXPECT_EQ(board.RunContext(), context);
 
-    // The end of the run frees it.
+    // The end of the run frees it; a watch of the run that ended sets up
+    // nothing.
+    TRunSettingsWatch late(board);
+    a.SetName(QStringLiteral("Blatt"));
     board.StopAll();
     SimulationRunning = false;
+    EXPECT_TRUE(late.RestartChanged().empty());
+    EXPECT_EQ(a.Starts, 1);
     EXPECT_EQ(FakeConversation::Alive, 0);
     EXPECT_EQ(board.RunContext(), nullptr);
     SetDdeConversationFactory({});

@@ -7,6 +7,9 @@
 // save, copy and print commands are offered after the run and work.
 
 #include "core/ClassRegistry.h"
+#include "core/ui/DefaultDlg.h"
+#include "core/PropertyDlg.h"
+#include "core/IniFile.h"
 #include "core/ComponentFamily.h"
 #include "core/Globals.h"
 #include "core/PanelWindow.h"
@@ -41,12 +44,14 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cmath>
 #include <map>
@@ -537,6 +542,98 @@ TEST_F(RecorderRun, WhatARecorderShowsStaysTillTheNextStartAndCanBeSavedCopiedAn
     }
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_TRUE(messages.entries().empty());
+}
+
+// During a run a recorder keeps what it recorded through what the user
+// does with its settings: the panel's settings file loaded again (F3) with
+// the time base running, and an untouched OK in the X/Y recorder's dialog.
+// Only a Y(t) recorder's new time base clears its trace, as its dialog
+// does; its own "L" (Laden) is greyed as the popup's "Laden..." is.
+TEST_F(RecorderRun, ARunsRecordStaysThroughTheSettingsFileAndAnUntouchedDialog)
+{
+    const std::map<QString, TIOBauteil*> placed = placeEveryRecorder();
+    ASSERT_TRUE(placed.count(QStringLiteral("TBTGraf")) && placed.count(QStringLiteral("TBTXY")));
+    auto& graf = dynamic_cast<TFPGraf&>(*placed.at(QStringLiteral("TBTGraf"))->FPElement());
+    auto& xy = dynamic_cast<TFPXY&>(*placed.at(QStringLiteral("TBTXY"))->FPElement());
+    m_panel->Options().OpenBtn = m_panel->Options().SaveBtn = true;
+    const QString settings = exe.file(QStringLiteral("Einstellung.ini"));
+    m_panel->AskSettingsFile = [&settings](bool, const QString&) { return settings; };
+    QWidget* panel = m_panel->Window();
+    panel->resize(1400, 900);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form.get(), Qt::Key_F9);
+    ASSERT_TRUE(SimulationRunning) << messages.texts().join(QLatin1Char('\n')).toStdString();
+    // The Y(t) recorder records, started by its own button.
+    EXPECT_TRUE(graf.ButtonBar->Button(8)->isEnabledTo(&graf)) << "\"L\" before the recording";
+    QTest::mouseClick(graf.ButtonBar->Button(1), Qt::LeftButton);
+    ASSERT_TRUE(graf.Model().Running());
+    EXPECT_FALSE(graf.ButtonBar->Button(8)->isEnabledTo(&graf)) << "\"L\" while it records";
+    std::map<QString, QByteArray> filled;
+    for (const auto& [name, component] : placed) {
+        const RecorderCase& c = recorderCases().at(name);
+        c.fill(*component->FPElement());
+    }
+    // What is drawn at the display rate is drawn.
+    QTest::qWait(50);
+    for (const auto& [name, component] : placed)
+        filled[name] = recorderCases().at(name).shown(*component->FPElement());
+    // What was shown stays; a recording goes on adding to it.
+    const auto kept = [&](const QString& when) {
+        for (const auto& [name, component] : placed) {
+            const QByteArray now = recorderCases().at(name).shown(*component->FPElement());
+            EXPECT_TRUE(!filled[name].isEmpty() && now.startsWith(filled[name]))
+                << name.toStdString() << ", " << when.toStdString();
+        }
+    };
+    QTest::keyClick(panel, Qt::Key_F2);
+    ASSERT_TRUE(QFileInfo::exists(settings));
+    QTest::keyClick(panel, Qt::Key_F3);
+    kept(QStringLiteral("settings loaded"));
+
+    // Its dialog opened from its popup during the run, OK untouched.
+    TDefault_DlgForm dialogs;
+    TDefault_Dlg::SetPresenter(&dialogs);
+    bool shown = false;
+    whenModalShows<TDefault_DlgForm>([&shown](TDefault_DlgForm& f) {
+        shown = true;
+        QTest::mouseClick(f.OKBtn, Qt::LeftButton);
+    });
+    QTimer::singleShot(0, [] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : menu->actions())
+                if (a->text().startsWith(QStringLiteral("Eigenschaften")))
+                    menu->setActiveAction(a);
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, xy.rect().center(), xy.mapToGlobal(xy.rect().center()));
+    QApplication::sendEvent(&xy, &click);
+    QTest::qWaitFor([&shown] { return shown; }, 2000);
+    TDefault_Dlg::SetPresenter(nullptr);
+    EXPECT_TRUE(shown);
+    kept(QStringLiteral("its dialog closed by an untouched OK"));
+
+    // Another time base in the settings file: the Y(t) trace starts anew.
+    {
+        IniFile ini(settings);
+        for (const QString& section : ini.readSections())
+            if (ini.valueExists(section, QStringLiteral("TimebaseIndex")))
+                ini.writeInteger(section, QStringLiteral("TimebaseIndex"),
+                                 graf.Model().TimebaseIndex == 3 ? 4 : 3);
+        ASSERT_TRUE(ini.save());
+    }
+    const std::size_t recorded = graf.SampleCount(0);
+    QTest::keyClick(panel, Qt::Key_F3);
+    EXPECT_LT(graf.SampleCount(0), recorded);
+    EXPECT_TRUE(graf.Model().Running());
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(SimulationRunning);
+    // (The designer disables the whole element.)
+    EXPECT_TRUE(graf.ButtonBar->Button(8)->isEnabledTo(&graf)) << "\"L\" after the run";
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -6,11 +6,20 @@
 #include "core/IniFile.h"
 #include "core/PropertyDlg.h"
 #include "core/Stream.h"
+#include "core/ui/DefaultDlg.h"
+#include "core/ui/PropEditors.h"
 #include "recorders/FP_XY.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementBytes.h"
+#include "tests/support/RecordingPainter.h"
+#include "tests/support/TestSupport.h"
 
+#include <QFontMetricsF>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -255,4 +264,90 @@ TEST(XYRecorderDialog, CancelKeepsEverything)
     EXPECT_EQ(r.e.EditProperties(), 2);
     EXPECT_EQ(r.e.xRangeLow, 0);
     EXPECT_EQ(r.curveXs().size(), 1u);
+}
+
+// The dialog opened from the recorder's own popup, on the real window:
+// what leaves the points where they are keeps them; a moved range clears.
+TEST(XYRecorderDialog, OnlyAChangedRangeClearsThePoints)
+{
+    TDefault_DlgForm form;
+    TDefault_Dlg::SetPresenter(&form);
+    const struct {
+        const char* name;
+        const char* row;   // the row retyped; none: OK untouched
+        bool high;         // its high end (a range row)
+        const char* text;
+        bool clears;
+    } cases[] = {
+        {"OK untouched", nullptr, false, nullptr, false},
+        {"unit retyped", "Einheit", false, "Volt", false},
+        {"range end retyped as it was", "Bereich", true, "200", false},
+        {"range end moved", "Bereich", true, "150", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        XYRig r;
+        r.e.AddPoint(10, 1);
+        r.e.AddPoint(20, 2);
+        bool shown = false;
+        whenModalShows<TDefault_DlgForm>([&](TDefault_DlgForm& f) {
+            shown = true;
+            if (c.row) {
+                TPropEditor* editor = f.PropScrollbox->Editor(QString::fromLatin1(c.row));
+                QLineEdit* edit = nullptr;
+                if (auto* range = dynamic_cast<TRangePropEditor*>(editor))
+                    edit = c.high ? range->HighEdit : range->LowEdit;
+                else if (auto* line = dynamic_cast<TEditPropEditor*>(editor))
+                    edit = line->LineEdit;
+                if (edit) {
+                    edit->selectAll();
+                    QTest::keyClicks(edit, QString::fromLatin1(c.text));
+                } else {
+                    ADD_FAILURE() << "no row " << c.row;
+                }
+            }
+            QTest::mouseClick(f.OKBtn, Qt::LeftButton);
+        });
+        QAction* properties = nullptr;
+        for (QAction* a : r.e.ContextMenu()->actions())
+            if (a->text().startsWith(QStringLiteral("Eigenschaften")))
+                properties = a;
+        ASSERT_NE(properties, nullptr);
+        properties->trigger();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(r.curveXs(), c.clears ? std::vector<double>{} : (std::vector<double>{10, 20}));
+    }
+    TDefault_Dlg::SetPresenter(nullptr);
+}
+
+// At its default size, in edit mode and in a run, the x axis shows its
+// last label "10" whole, on the screen and on paper.
+TEST(XYRecorderAxis, TheLastLabelFitsOnTheScreenAndOnPaper)
+{
+    for (const bool editing : {true, false}) {
+        SCOPED_TRACE(editing ? "edit mode" : "run");
+        TFPXY e;
+        e.userEdit = editing;
+        e.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+        TXScale& axis = *e.Graf().XScale;
+        RecordingDevice screen(axis.width(), axis.height());
+        axis.render(&screen);
+        const DrawOp* ten = screen.findText(QStringLiteral("10"));
+        ASSERT_NE(ten, nullptr) << "no label 10 on the screen";
+        // Its right end within the last column (the advance in whole
+        // pixels, as the axis measures it).
+        EXPECT_LT(ten->points[0].x() + QFontMetricsF(ten->font).horizontalAdvance(ten->text), axis.width() + 1);
+        for (const double scale : {1.0, 2.5}) {
+            RecordingDevice paper;
+            {
+                QPainter p(&paper);
+                axis.PlotTo(p, scale, false, false, Qt::white);
+            }
+            const DrawOp* printed = paper.findText(QStringLiteral("10"));
+            ASSERT_NE(printed, nullptr) << "no label 10 on paper at scale " << scale;
+            EXPECT_LE(printed->points[0].x() + QFontMetricsF(printed->font).horizontalAdvance(printed->text),
+                      axis.width() * scale + 1);
+        }
+    }
 }

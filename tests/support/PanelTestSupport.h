@@ -6,6 +6,10 @@
 // pressed, as with a grabbed mouse. A right click opens the design's menu
 // and chooses one of its items.
 
+#include "core/ElementBinder.h"
+#include "core/Iobt.h"
+#include "core/ReadContext.h"
+#include "core/Stream.h"
 #include "frontpanel/design/Design.h"
 
 #include <QAction>
@@ -18,6 +22,21 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+// Gives a component on its board a new element of its element class on the
+// design, as placing the component from the library does; its element.
+inline TFP_Element* BindNewElement(TIOBauteil& component, TDesign& design)
+{
+    ByteStream stream;
+    StreamWriter writer(stream);
+    writer.writeBoolean(false);  // no stored element data
+    stream.setPosition(0);
+    StreamReader reader(stream);
+    TReadContext context;
+    TDesignScope scope(context, &design);
+    ElementBinder().ReadElement(component, reader, context);
+    return component.FPElement();
+}
 
 class PanelDriver {
 public:

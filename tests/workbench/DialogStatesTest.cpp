@@ -29,6 +29,7 @@
 #include "recorders/FP_Analyser.h"
 #include "recorders/FP_Graf.h"
 #include "recorders/FP_XY.h"
+#include "tests/support/PanelTestSupport.h"
 #include "tests/support/RegistryScope.h"
 #include "tests/support/TestComponents.h"
 
@@ -97,14 +98,7 @@ protected:
         auto& component = dynamic_cast<TIOBauteil&>(*made);
         component.LayoutPins();
         root().Insert(std::move(made));
-        ByteStream stream;
-        StreamWriter writer(stream);
-        writer.writeBoolean(false);  // no stored element data
-        stream.setPosition(0);
-        StreamReader reader(stream);
-        TReadContext context;
-        TDesignScope scope(context, &design());
-        ElementBinder().ReadElement(component, reader, context);
+        BindNewElement(component, design());
         // The panel's check of its pages, which the binding queued.
         QCoreApplication::processEvents();
         return dynamic_cast<E&>(*component.FPElement());

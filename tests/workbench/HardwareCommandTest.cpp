@@ -110,14 +110,21 @@ TEST_F(HardwareCommand, TheMenuItemAndTheToolButtonEditTheProjectsConnections)
     EXPECT_EQ(line.Com, 2);
 }
 
-TEST_F(HardwareCommand, OpenedDuringARunTheComponentsStopAndStartAndTheRunGoesOn)
+TEST_F(HardwareCommand, OpenedDuringARunOnlyAChangedConnectionSetsUpAgainAndTheRunGoesOn)
 {
     buildCircuit(root());
     auto& line = root().Insert(std::make_unique<TLineHardware>());
+    auto& other = root().Insert(std::make_unique<TLineHardware>());
     int stopsSeen = -1;
+    int com = 3;
     AddHardwareCommand(*form, [&](const QString& file) {
-        stopsSeen = line.Stops;
-        return setComTo(3, true)(file);
+        stopsSeen = line.Stops + other.Stops;
+        if (!setComTo(com, true)(file))
+            return false;
+        // The other component's connection as it was.
+        IniFile ini(file);
+        ini.writeInteger(QStringLiteral("1.LN2"), QStringLiteral("COM"), other.Com);
+        return ini.save();
     });
     QTest::keyClick(form.get(), Qt::Key_F9);
     ASSERT_TRUE(SimulationRunning);
@@ -129,10 +136,18 @@ TEST_F(HardwareCommand, OpenedDuringARunTheComponentsStopAndStartAndTheRunGoesOn
     const auto steps = form->RunLoop().StepsDone();
 
     form->ConfigureHardwareWhileRunning();
-    // Stopped while the dialog was open, started again after it.
-    EXPECT_EQ(stopsSeen, 1);
-    EXPECT_EQ(line.Starts, 2);
+    // Nothing stopped while the dialog was open; the changed connection
+    // set up again after it, the unchanged one left alone.
+    EXPECT_EQ(stopsSeen, 0);
     EXPECT_EQ(line.Com, 3);
+    EXPECT_EQ(line.Stops, 1);
+    EXPECT_EQ(line.Starts, 2);
+    EXPECT_EQ(other.Stops, 0);
+    EXPECT_EQ(other.Starts, 1);
+    // OK with the connections as they are: nothing is set up again.
+    form->ConfigureHardwareWhileRunning();
+    EXPECT_EQ(line.Stops + other.Stops, 1);
+    EXPECT_EQ(line.Starts + other.Starts, 3);
     // The run goes on with its context and what it shares.
     EXPECT_TRUE(SimulationRunning);
     EXPECT_EQ(root().RunContext(), context);

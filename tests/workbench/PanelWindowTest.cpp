@@ -12,6 +12,9 @@
 #include "frontpanel/design/Design.h"
 #include "frontpanel/window/Frontplatte.h"
 #include "components/analog/BT_Festwert.h"
+#include "components/analog/BT_Pulsgenerator.h"
+#include "components/misc/BT_Recorder.h"
+#include "frontpanel/components/BT_Displays.h"
 #include "core/IniFile.h"
 #include "core/Iobt.h"
 #include "core/Schaltung.h"
@@ -147,6 +150,47 @@ protected:
         QWidget* button = panel.ToolBar->widgetForAction(action);
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // A component of the class on the main board at (x, y), adjustable at
+    // run time, with its element on the panel when it has one.
+    template <class C>
+    C& place(int x, int y)
+    {
+        auto made = std::make_unique<C>();
+        made->X = x;
+        made->Y = y;
+        made->RunTimeAdjustable = true;
+        made->LayoutPins();
+        C& component = root().Insert(std::move(made));
+        if (!component.FPElementClass().isEmpty())
+            BindNewElement(component, design());
+        // The panel's check of its pages, which the binding queued.
+        QCoreApplication::processEvents();
+        return component;
+    }
+    // The configuration list opened by the panel's button, with the keys,
+    // as the window manager gives them to a new window.
+    TObjektliste* openConfigurationList()
+    {
+        clickPanelButton(panel.InternalBtn);
+        TObjektliste* list = form->ObjektListe();
+        if (!list || !list->isVisible()) {
+            ADD_FAILURE() << "no configuration list";
+            return nullptr;
+        }
+        list->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == list; }, 2000));
+        return list;
+    }
+    // The point of the list's row of the component, for the mouse.
+    static QPoint rowOf(const TObjektliste& list, const TIOBauteil& component)
+    {
+        for (QTreeWidgetItemIterator it(list.VTree); *it; ++it)
+            if (TObjektliste::ComponentOf(*it) == &component)
+                return list.VTree->visualItemRect(*it).center();
+        ADD_FAILURE() << "no row of " << component.GetName().toStdString();
+        return {};
     }
 
     // The program's classes are registered for this test only: from before
@@ -322,6 +366,101 @@ TEST_F(PanelWindow, AValueSetInTheConfigurationListDuringARunTakesEffect)
     stopAsUser(*form);
     EXPECT_FALSE(SimulationRunning);
     EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The configuration list opened from the running panel, closed untouched
+// or after a value was changed in it, loses nothing the run recorded: a
+// text data recorder with "Datei überschreiben" keeps every line written
+// before, and goes on writing into the same file; the changed value takes
+// effect when the list closes.
+TEST_F(PanelWindow, TheConfigurationListDuringARunLosesNothingTheRunRecorded)
+{
+    auto& pulse = place<TBTPulse>(1000, 1000);
+    auto& recorder = place<TBTMesswertRecorder>(2000, 1000);
+    recorder.Prefix = QStringLiteral("Messung");
+    recorder.Overwrite = true;
+    wire(root(), pulse, recorder, 1);  // "|Add"
+    auto& value = place<TBTFest>(1000, 2000);
+    setPanelOptions([](TPanelWindowRecord& r) { r.InternalBtn = true; });
+
+    startAsUser(*form);
+    ASSERT_TRUE(SimulationRunning);
+    const QString file = recorder.FilePath();
+    ASSERT_FALSE(file.isEmpty());
+    const auto recorded = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const struct {
+        const char* name;
+        const char* value;  // set in the fixed value's dialog; none: untouched
+    } cases[] = {{"closed untouched", nullptr}, {"a value changed", "20"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 5; ++i)
+            form->RunLoop().FastBatch();
+        const QByteArray before = recorded();
+        ASSERT_GT(before.count('\n'), 5);
+        TObjektliste* list = openConfigurationList();
+        ASSERT_NE(list, nullptr);
+        if (c.value) {
+            SetRowAndConfirm dialog(QStringLiteral("Wert"), QString::fromLatin1(c.value));
+            const QPoint row = rowOf(*list, value);
+            QTest::mouseClick(list->VTree->viewport(), Qt::LeftButton, {}, row);
+            QTest::mouseDClick(list->VTree->viewport(), Qt::LeftButton, {}, row);
+            EXPECT_EQ(dialog.changed, 1);
+        }
+        QTest::mouseClick(list->CloseBtn, Qt::LeftButton);
+        EXPECT_FALSE(list->isVisible());
+        form->RunLoop().FastBatch();
+        const QByteArray after = recorded();
+        EXPECT_TRUE(after.startsWith(before)) << before.count('\n') << " lines before, " << after.count('\n')
+                                              << " after";
+        EXPECT_GT(after.size(), before.size());
+        EXPECT_EQ(value.Output(0).Value, c.value ? 20.0L : 1.0L);
+    }
+    stopAsUser(*form);
+    EXPECT_FALSE(SimulationRunning);
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// A row of the configuration list clicked during a run selects nothing on
+// the running panel: no selection frame appears, and a drag where its
+// handle would be leaves the element as it was, also in the saved project.
+TEST_F(PanelWindow, ARunningPanelShowsNoHandlesAndNothingOnItMovesOrResizes)
+{
+    auto& display = place<TBTTextDisplay>(1000, 1000);
+    auto* element = dynamic_cast<QWidget*>(display.FPElement());
+    ASSERT_NE(element, nullptr);
+    setPanelOptions([](TPanelWindowRecord& r) { r.InternalBtn = true; });
+    const QString file = exe.file(QStringLiteral("Anzeige.prj"));
+    fileAnswers = {file};
+    menu("Speichern1");
+    ASSERT_TRUE(fileAnswers.isEmpty());
+    const QByteArray saved = readTestFile(file);
+    const QRect bounds = element->geometry();
+
+    startAsUser(*form);
+    ASSERT_TRUE(SimulationRunning);
+    TObjektliste* list = openConfigurationList();
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->VTree->viewport(), Qt::LeftButton, {}, rowOf(*list, display));
+    EXPECT_EQ(design().SelectionCount(), 0);
+    EXPECT_TRUE(design().findChildren<TSizer*>().isEmpty());
+    QTest::mouseClick(list->CloseBtn, Qt::LeftButton);
+    // The right handle's place, dragged 128 pixels to the right; the
+    // element itself dragged too.
+    PanelDriver driver(design());
+    const QPoint handle(bounds.right() + 3, bounds.center().y());
+    driver.Drag(handle, {handle + QPoint(64, 0), handle + QPoint(128, 0)});
+    driver.Drag(bounds.center(), {bounds.center() + QPoint(40, 40)});
+    EXPECT_EQ(element->geometry(), bounds);
+    EXPECT_TRUE(design().findChildren<TSizer*>().isEmpty());
+    stopAsUser(*form);
+    ASSERT_FALSE(SimulationRunning);
+    EXPECT_EQ(element->geometry(), bounds);
+    menu("Speichern1");
+    EXPECT_EQ(readTestFile(file), saved);
 }
 
 } // namespace
