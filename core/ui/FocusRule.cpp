@@ -71,5 +71,8 @@ protected:
 
 void InstallFocusRule(QApplication& app)
 {
+    for (QObject* child : app.children())
+        if (dynamic_cast<FocusRule*>(child))
+            return;
     app.installEventFilter(new FocusRule(&app));
 }

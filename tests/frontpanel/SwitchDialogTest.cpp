@@ -62,6 +62,8 @@ TEST_F(SwitchDialogTest, OpensWithAVisibleFocusAndTabLandsOnTheTickedDefault)
         bool shown = false;
         whenModalShows<TSchalterDlg>([&](TSchalterDlg& d) {
             shown = true;
+            // The window manager gives the dialog the keys.
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
             QWidget* first = QApplication::focusWidget();
             EXPECT_EQ(first, d.TypCombo);
             if (first) {

@@ -355,6 +355,7 @@ TEST_F(PanelWindow, TheRowTheKeysGiveTheFocusComesIntoView)
     bool shown = false;
     whenModalShows<TDefault_DlgForm>([&](TDefault_DlgForm& w) {
         shown = true;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         QWidget* rows = w.PropScrollbox->viewport();
         ASSERT_GT(w.PropScrollbox->verticalScrollBar()->maximum(), 0) << "the rows fit without scrolling";
         const auto inRows = [rows] { return rows->isAncestorOf(QApplication::focusWidget()); };
