@@ -9,6 +9,7 @@
 #include "app/LibUsbService.h"
 #include "components/misc/SmtpMail.h"
 #include "components/misc/media/QtAudioCapture.h"
+#include "core/ui/FocusRule.h"
 #include "core/ui/WheelRule.h"
 #include "core/FileNames.h"
 #include "core/Globals.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // A control without the focus never takes the mouse wheel.
     InstallWheelRule(app);
+    // Every dialog shows its focus; Tab into radio buttons lands on the ticked one.
+    InstallFocusRule(app);
 
     TWorkbenchSetup setup;
     setup.ProgramFile = QCoreApplication::applicationFilePath();

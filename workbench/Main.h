@@ -40,6 +40,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ByteStream;
@@ -176,8 +177,16 @@ public:
     void Bearbeiten2Click();     // open the selected macro's page
     void Hilfe2Click();          // help for the selected component
     // Right click on the board: the component popup, its help item for the
-    // one selected component.
-    void BoardPopupRequest();
+    // one selected component; at the mouse, or at the point given.
+    void BoardPopupRequest(std::optional<QPoint> at = std::nullopt);
+    // The context-menu key and Shift+F10 while the board has the keys: what
+    // a right click on the selection does, the popup at the selection (the
+    // middle of the view when there is none in view). Not during a run, nor
+    // while a tool other than selection or text holds the mouse.
+    void BoardKeyPopup();
+    // The keys are on the board: its view or scroll box has the focus, or
+    // no control of the window has it.
+    bool BoardHasKeys(const QWidget* receiver) const;
 
     // ------------------------------------------------------- keys and hints
 
@@ -271,6 +280,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // None: the tool bar is fixed, so a right click or the context-menu key
+    // beside the board offers no list of bars to show or hide.
+    QMenu* createPopupMenu() override { return nullptr; }
 
 private:
     // ---- the window's own commands, events and state (the command table,

@@ -435,7 +435,7 @@ TIOBauteil* TForm1::SelectedComponent() const
     return CurrentBoard() ? oneSelectedComponent(*CurrentBoard()) : nullptr;
 }
 
-void TForm1::BoardPopupRequest()
+void TForm1::BoardPopupRequest(std::optional<QPoint> at)
 {
     if (!CurrentBoard())
         return;
@@ -449,7 +449,30 @@ void TForm1::BoardPopupRequest()
         Hilfe2->setVisible(false);
         HerstellerDatenblattVertrieb1->setVisible(false);
     }
-    BauteilMenu->popup(QCursor::pos());
+    BauteilMenu->popup(at.value_or(QCursor::pos()));
+}
+
+bool TForm1::BoardHasKeys(const QWidget* receiver) const
+{
+    return receiver == this || receiver == PlatineScrollbox || PlatineScrollbox->isAncestorOf(receiver);
+}
+
+void TForm1::BoardKeyPopup()
+{
+    TPlatine* board = CurrentBoard();
+    if (!board || !BoardView || SimulationRunning)
+        return;
+    TBoardEditor& editor = board->Editor();
+    if (editor.Mode() == TBoardMode::Text)
+        editor.SwitchMode(TBoardMode::Select, true);
+    if (editor.Mode() != TBoardMode::Select || editor.Dragging())
+        return;
+    const QRect visible = BoardView->VisibleArea();
+    QPoint at = visible.center();
+    if (board->SelectedCount() > 0)
+        if (const QRect shown = editor.Viewport().BoardToScreen(board->SelectionBounds()) & visible; !shown.isEmpty())
+            at = shown.center();
+    BoardPopupRequest(BoardView->mapToGlobal(at));
 }
 
 // ---------------------------------------------------------------- maintenance command "Create"

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -250,6 +251,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyRelease:
         FormKeyUp(static_cast<QKeyEvent*>(event));
         break;
+    case QEvent::ContextMenu:
+        // The context-menu key on the board.
+        if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard && BoardHasKeys(w)) {
+            BoardKeyPopup();
+            return true;
+        }
+        break;
     case QEvent::Wheel:
         if (FormMouseWheel(static_cast<QWheelEvent*>(event)))
             return true;
@@ -302,6 +310,14 @@ bool TForm1::FormKeyDown(QKeyEvent* event)
     case Qt::Key_F12:
         showFrontPanel();
         return true;
+    case Qt::Key_F10:
+        // Shift+F10 does what the context-menu key does.
+        if (event->modifiers() == Qt::ShiftModifier &&
+            BoardHasKeys(QApplication::focusWidget() ? QApplication::focusWidget() : this)) {
+            BoardKeyPopup();
+            return true;
+        }
+        break;
     default:
         break;
     }

@@ -7,6 +7,7 @@
 #include "core/ui/WindowSupport.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
@@ -58,6 +59,24 @@ TPropScrollboxView::TPropScrollboxView(QWidget* parent) : TScrollBoxEx(parent)
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("PropRows"));
     setWidget(m_content);
+    // However a row's control gets the focus (Tab or Shift+Tab from the
+    // buttons below, a shortcut, a refused text), its row comes into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && m_content->isAncestorOf(now))
+            ShowFocusedRow(now);
+    });
+}
+
+void TPropScrollboxView::ShowFocusedRow(QWidget* control)
+{
+    QWidget* row = control;
+    while (row && row->parentWidget() != m_content)
+        row = row->parentWidget();
+    // A row higher than the box: at least its control.
+    if (row && row->height() <= viewport()->height())
+        ensureWidgetVisible(row, 0, 0);
+    else
+        ensureWidgetVisible(control, 0, 0);
 }
 
 void TPropScrollboxView::Fill(TPropScrollbox& rows)

@@ -52,6 +52,10 @@ public:
     // OnChange; the rows' Enabled and Visible are followed as they change.
     void WatchRows();
 
+    // Scrolls the row of a control into view (only the control where the
+    // row is higher than the box).
+    void ShowFocusedRow(QWidget* control);
+
     // Collapses or expands the group of a header row, re-stacks the rows and
     // raises OnChange; the last group also scrolls the view back to the top.
     void ToggleGroup(TPropEditor* header);

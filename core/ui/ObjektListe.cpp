@@ -8,6 +8,7 @@
 #include "core/Translation.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QShortcut>
@@ -39,6 +40,9 @@ TObjektliste::TObjektliste(QWidget* parent)
     VTree->setContextMenuPolicy(Qt::PreventContextMenu);
     connect(VTree, &QTreeWidget::itemSelectionChanged, this, &TObjektliste::selectionChanged);
     connect(VTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { openDialog(item); });
+    // Return on a node does what its double click does, instead of closing
+    // the list through its default button.
+    VTree->installEventFilter(this);
 
     BottomPanel = new QWidget(this);
     BottomPanel->setObjectName(QStringLiteral("BottomPanel"));
@@ -143,6 +147,22 @@ void TObjektliste::selectionChanged()
             owner->SelectAll(false);
         owner->SelectObject(c, true);
     }
+}
+
+bool TObjektliste::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == VTree && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        QTreeWidgetItem* item = VTree->currentItem();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && item) {
+            // A macro's node opens or closes, as a double click does.
+            if (item->childCount() > 0 && VTree->expandsOnDoubleClick())
+                item->setExpanded(!item->isExpanded());
+            openDialog(item);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TObjektliste::openDialog(QTreeWidgetItem* item)

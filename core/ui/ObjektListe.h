@@ -3,7 +3,8 @@
 // configurable components of a project as a tree (macros as nodes holding
 // their inner boards' components) and opens their dialogs, also while a
 // circuit runs and in compiled programs. Selecting a node selects its
-// component on its board; a double click opens the component's dialog.
+// component on its board; a double click or Return opens the component's
+// dialog.
 
 #include <QDialog>
 
@@ -41,6 +42,9 @@ public:
     QWidget* BottomPanel = nullptr;
     QToolButton* HelpBtn = nullptr;
     QPushButton* CloseBtn = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void addNodes(const TObjectNode& node, QTreeWidgetItem* parent);

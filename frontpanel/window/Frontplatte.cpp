@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -768,10 +769,17 @@ bool TFrontplatte::eventFilter(QObject* watched, QEvent* event)
     // The window sees every key before its controls.
     const int k = key->key();
     const bool edit = EditMode();
-    if (type == QEvent::KeyPress)
-        keyDown(k, key->modifiers(), HotkeyKeyFromEvent(*key));
-    else if (!key->isAutoRepeat())
-        keyUp(HotkeyKeyFromEvent(*key), HotkeyShiftMask(key->modifiers()));
+    const std::uint16_t hotkey = HotkeyKeyFromEvent(*key);
+    if (type == QEvent::KeyPress) {
+        // Held before its press acts: a window the press opens takes the
+        // keys, and the key counts as released then.
+        if (hotkey != 0 && !m_keysHeld.contains(hotkey))
+            m_keysHeld.append(hotkey);
+        keyDown(k, key->modifiers(), hotkey);
+    } else if (!key->isAutoRepeat()) {
+        m_keysHeld.removeAll(hotkey);
+        keyUp(hotkey, HotkeyShiftMask(key->modifiers()));
+    }
     const bool arrow = k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down;
     return k == Qt::Key_Escape || k == Qt::Key_F9 || (k >= Qt::Key_F1 && k <= Qt::Key_F8) || (edit && arrow);
 }
@@ -1059,4 +1067,17 @@ void TFrontplatte::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         if (TPanelDesign* d = shown())
             d->RefreshTransparency();
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        releaseHeldKeys();
+}
+
+void TFrontplatte::releaseHeldKeys()
+{
+    // The release of a key held when the window lost the keys goes to the
+    // window that has them (a message box the key opened): the key counts
+    // as released now, or its hotkey would wait for a release that never
+    // comes and take no press again.
+    const QList<std::uint16_t> held = std::exchange(m_keysHeld, {});
+    for (const std::uint16_t hotkey : held)
+        keyUp(hotkey, 0);
 }

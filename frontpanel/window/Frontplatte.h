@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QEvent>
+#include <QList>
 #include <QWidget>
 
 #include <cstdint>
@@ -168,6 +169,7 @@ private:
     void setEditingRecursive(bool editing, TPanelDesign& design);
     void keyDown(int key, Qt::KeyboardModifiers modifiers, std::uint16_t hotkey);
     void keyUp(std::uint16_t hotkey, std::uint8_t shiftMask);
+    void releaseHeldKeys();
     void moveSelection(int tag);
     void gridToolChanged();
     void loadIcon();
@@ -195,4 +197,7 @@ private:
     const QEvent* m_keySeen = nullptr;
     quint64 m_keySeenAt = 0;
     int m_keySeenType = 0;
+    // The keys pressed in the window whose release it has not seen yet
+    // (stored hotkey codes).
+    QList<std::uint16_t> m_keysHeld;
 };

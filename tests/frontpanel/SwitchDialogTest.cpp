@@ -8,6 +8,7 @@
 #include "tests/frontpanel/ElementTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,40 @@ TEST_F(SwitchDialogTest, APushButtonShowsOffInADisabledDefaultGroupAndOkSwitches
     EXPECT_FALSE(groupEnabled);
     EXPECT_FALSE(e.GetEingeschaltet());
     EXPECT_FALSE(e.DefaultState);
+}
+
+// The dialog opens with a visible focus on its first control; Tab from
+// there into "Default" lands on the ticked button, so a Space there leaves
+// the default as it was.
+TEST_F(SwitchDialogTest, OpensWithAVisibleFocusAndTabLandsOnTheTickedDefault)
+{
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "ON" : "OFF");
+        TSchalter e;
+        e.DefaultState = on;
+        bool shown = false;
+        whenModalShows<TSchalterDlg>([&](TSchalterDlg& d) {
+            shown = true;
+            // The window manager gives the dialog the keys.
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            QWidget* first = QApplication::focusWidget();
+            EXPECT_EQ(first, d.TypCombo);
+            if (first) {
+                const QImage focused = first->grab().toImage();
+                first->clearFocus();
+                EXPECT_NE(first->grab().toImage(), focused) << "the focus does not show";
+                first->setFocus(Qt::ActiveWindowFocusReason);
+                QTest::keyClick(first, Qt::Key_Tab);
+            }
+            EXPECT_EQ(QApplication::focusWidget(), on ? d.RB_DefOn : d.RB_DefOff);
+            if (QWidget* now = QApplication::focusWidget())
+                QTest::keyClick(now, Qt::Key_Space);
+            d.Button1->click();
+        });
+        EXPECT_EQ(e.EditProperties(), 1);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(e.DefaultState, on);
+    }
 }
 
 TEST_F(SwitchDialogTest, OkLeavesTheSwitchInItsChosenDefaultAndLook)

@@ -3,6 +3,7 @@
 
 #include "core/Globals.h"
 #include "core/NumberConventions.h"
+#include "core/ui/FocusRule.h"
 #include "core/ui/WheelRule.h"
 
 #include <QApplication>
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The program's rule of the mouse wheel, as every window of it has it.
     InstallWheelRule(app);
+    // Every dialog shows its focus; Tab into radio buttons lands on the ticked one.
+    InstallFocusRule(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -242,6 +243,47 @@ TEST_F(MainBoard, PopupFollowsTheSelection)
     }
     windowControl<QAction>(*form, "Lschen2")->trigger();
     EXPECT_FALSE(onBoard(gate));
+}
+
+// The context-menu key and Shift+F10 on the board open the popup that a
+// right click on the selection opens, and nothing else pops up.
+TEST_F(MainBoard, TheContextMenuKeyOpensTheSelectionsPopup)
+{
+    TTestAnd& gate = addGate(400, 400);
+    TPlatineView& view = form->Pages().View();
+    QMenu* popup = windowControl<QMenu>(*form, "BauteilMenu");
+    const struct {
+        const char* name;
+        std::function<void(QWidget*)> press;
+    } keys[] = {
+        // The window system turns the key into a context menu event from
+        // the keyboard for the control with the focus.
+        {"context-menu key",
+         [](QWidget* to) {
+             const QPoint at = to->rect().center();
+             QContextMenuEvent e(QContextMenuEvent::Keyboard, at, to->mapToGlobal(at));
+             QApplication::sendEvent(to, &e);
+         }},
+        {"Shift+F10", [](QWidget* to) { QTest::keyClick(to, Qt::Key_F10, Qt::ShiftModifier); }},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        board->SelectAll(false);
+        // A click on the gate selects it and gives the board the keys.
+        const TRect body = gate.Body();
+        const QPoint pixel = board->BoardToScreen(QPoint((body.Left + body.Right) / 2, (body.Top + body.Bottom) / 2)) -
+                             board->Scroll();
+        QTest::mouseClick(&view, Qt::LeftButton, {}, pixel);
+        ASSERT_TRUE(gate.GetSelected());
+        ASSERT_EQ(QApplication::focusWidget(), &view);
+        k.press(&view);
+        EXPECT_EQ(QApplication::activePopupWidget(), popup);
+        EXPECT_TRUE(windowControl<QAction>(*form, "Hilfe2")->isVisible());
+        EXPECT_TRUE(windowControl<QAction>(*form, "Lschen2")->isEnabled());
+        popup->hide();
+        if (QWidget* other = QApplication::activePopupWidget())
+            other->close();
+    }
 }
 
 TEST_F(MainBoard, EnablersFollowTheBoard)

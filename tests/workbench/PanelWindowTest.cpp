@@ -18,7 +18,13 @@
 #include "core/IniFile.h"
 #include "core/Iobt.h"
 #include "core/Schaltung.h"
+#include "core/ui/DefaultDlg.h"
+#include "core/ui/MessageBoxService.h"
 #include "core/ui/ObjektListe.h"
+#include "core/ui/PropEditors.h"
+#include "core/Hotkey.h"
+#include "core/HotkeyReceivers.h"
+#include "core/PostedMessage.h"
 #include "workbench/Project.h"
 #include "workbench/RunLoop.h"
 #include "tests/support/PanelTestSupport.h"
@@ -27,9 +33,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -142,6 +152,25 @@ protected:
         TPanelWindowRecord record = panel.ProjectRecord();
         change(record);
         panel.ApplyProjectRecord(record);
+    }
+    // The open configuration list, given the keys as the window manager
+    // gives a new window them: a click on the component's node, which is
+    // returned (none when the list or the node is missing).
+    QTreeWidgetItem* clickListNode(const TIOBauteil& component)
+    {
+        TObjektliste* list = form->ObjektListe();
+        if (!list || !list->isVisible())
+            return nullptr;
+        list->activateWindow();
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == list; }, 2000))
+            return nullptr;
+        for (QTreeWidgetItemIterator it(list->VTree); *it; ++it)
+            if (TObjektliste::ComponentOf(*it) == &component) {
+                QTest::mouseClick(list->VTree->viewport(), Qt::LeftButton, {},
+                                  list->VTree->visualItemRect(*it).center());
+                return *it;
+            }
+        return nullptr;
     }
     // A button of the panel's tool bar clicked.
     void clickPanelButton(QAction* action)
@@ -339,19 +368,10 @@ TEST_F(PanelWindow, AValueSetInTheConfigurationListDuringARunTakesEffect)
     SetRowAndConfirm dialog(QStringLiteral("Wert"), QStringLiteral("20"));
     clickPanelButton(panel.InternalBtn);
     TObjektliste* list = form->ObjektListe();
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(list->isVisible());
-    // The window manager gives the new window the keys.
-    list->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == list; }, 2000));
-    QTreeWidgetItem* item = nullptr;
-    for (QTreeWidgetItemIterator it(list->VTree); *it; ++it)
-        if (TObjektliste::ComponentOf(*it) == &value)
-            item = *it;
+    QTreeWidgetItem* item = clickListNode(value);
     ASSERT_NE(item, nullptr);
     QWidget* tree = list->VTree->viewport();
     const QPoint at = list->VTree->visualItemRect(item).center();
-    QTest::mouseClick(tree, Qt::LeftButton, {}, at);
     QTest::mouseDClick(tree, Qt::LeftButton, {}, at);
     EXPECT_EQ(dialog.changed, 1);
     EXPECT_EQ(value.Value(), 20.0L);
@@ -461,6 +481,116 @@ TEST_F(PanelWindow, ARunningPanelShowsNoHandlesAndNothingOnItMovesOrResizes)
     EXPECT_EQ(element->geometry(), bounds);
     menu("Speichern1");
     EXPECT_EQ(readTestFile(file), saved);
+// Ctrl+F, the panel's properties in their window: Shift+Tab from the first
+// row goes through the buttons to the last row, which comes into view, and
+// Space ticks the "Vollbild" the user sees.
+TEST_F(PanelWindow, TheRowTheKeysGiveTheFocusComesIntoView)
+{
+    TDefault_DlgForm window(form.get());
+    TDefault_Dlg::SetPresenter(&window);
+    const auto unset = qScopeGuard([] { TDefault_Dlg::SetPresenter(nullptr); });
+    bool shown = false;
+    whenModalShows<TDefault_DlgForm>([&](TDefault_DlgForm& w) {
+        shown = true;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QWidget* rows = w.PropScrollbox->viewport();
+        ASSERT_GT(w.PropScrollbox->verticalScrollBar()->maximum(), 0) << "the rows fit without scrolling";
+        const auto inRows = [rows] { return rows->isAncestorOf(QApplication::focusWidget()); };
+        ASSERT_TRUE(inRows());
+        // From the first row through the buttons (OK, Cancel, help) back
+        // into the rows.
+        int presses = 0;
+        do
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        while (++presses < 6 && QApplication::focusWidget() && !inRows());
+        auto* full = qobject_cast<QCheckBox*>(QApplication::focusWidget());
+        ASSERT_NE(full, nullptr);
+        ASSERT_EQ(full, w.PropScrollbox->Editor(QStringLiteral("Vollbild"))->Focusables().value(0));
+        const QRect inView(full->mapTo(rows, QPoint()), full->size());
+        EXPECT_TRUE(rows->rect().contains(inView)) << "out of view";
+        QTest::keyClick(full, Qt::Key_Space);
+        QTest::mouseClick(w.OKBtn, Qt::LeftButton);
+    });
+    ctrlKey(Qt::Key_F);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(panel.FullScreen);
+}
+
+// Return on a node of the configuration list (Ctrl+I) does what its double
+// click does: the component's dialog opens, and the list stays open.
+TEST_F(PanelWindow, ReturnOnANodeOfTheConfigurationListOpensItsDialog)
+{
+    auto fixed = std::make_unique<TBTFest>();
+    fixed->X = 1000;
+    fixed->Y = 1000;
+    fixed->LayoutPins();
+    TBTFest& value = root().Insert(std::move(fixed));
+    ConfirmProperties properties;
+    ctrlKey(Qt::Key_I);
+    TObjektliste* list = form->ObjektListe();
+    QTreeWidgetItem* item = clickListNode(value);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(list->VTree->currentItem(), item);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(list->VTree, key);
+        EXPECT_TRUE(list->isVisible());
+    }
+    EXPECT_EQ(properties.shown, 2);
+    QTest::mouseClick(list->CloseBtn, Qt::LeftButton);
+    EXPECT_FALSE(list->isVisible());
+}
+
+// A hotkey whose press opens a message box (as a media player's RUN key
+// does without an audio device): the key's release goes to the box, and the
+// key counts as released when the running panel lost the keys, so after
+// the box another hotkey and then the same one act at their first press.
+TEST_F(PanelWindow, AHotkeyReleasedInTheBoxItsPressOpenedActsAgain)
+{
+    THotkey run;
+    THotkey stop;
+    run.Key = 'A';
+    stop.Key = 'B';
+    int runs = 0;
+    int stops = 0;
+    run.OnHotkeyDown = [&](THotkey&) {
+        if (++runs == 1)
+            showMessageLater(QStringLiteral("Kein Audiogerät"), Msg::Icon::Error);
+    };
+    stop.OnHotkeyDown = [&](THotkey&) { ++stops; };
+    AddHotkeyReceiver(run);
+    AddHotkeyReceiver(stop);
+    const auto remove = qScopeGuard([&] {
+        RemoveHotkeyReceiver(run);
+        RemoveHotkeyReceiver(stop);
+    });
+    startAsUser(*form);
+    ASSERT_TRUE(SimulationRunning);
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &panel; }, 2000));
+
+    MessageBoxService boxes;
+    MessageService::install(&boxes);
+    const auto restore = qScopeGuard([&] { MessageService::install(&messages); });
+    bool boxShown = false;
+    driveModalWidget([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box)
+            return false;
+        boxShown = true;
+        // The user lets the key go while the box has the keys, and closes it.
+        QTest::keyRelease(box, Qt::Key_A);
+        QTest::keyClick(box, Qt::Key_Return);
+        return true;
+    }, 200);
+    const auto keys = [&] { return QApplication::focusWidget() ? QApplication::focusWidget() : &panel; };
+    QTest::keyPress(keys(), Qt::Key_A);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxShown && !QApplication::activeModalWidget(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &panel; }, 2000));
+    QTest::keyClick(keys(), Qt::Key_B);
+    QTest::keyClick(keys(), Qt::Key_A);
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(runs, 2);
+    stopAsUser(*form);
 }
 
 } // namespace
