@@ -383,16 +383,13 @@ void TForm1::showFrontPanel(TPanelKeys keys)
     w->show();
     if (TDesign* design = m_frontPanel->ShownDesign())
         design->RefreshTransparency();
-    // Stacked and given the keyboard once the window manager shows the
-    // windows: a window it maps afterwards is stacked and focused by its
-    // own rule. Activating a window raises it, so the main window is
-    // activated before the panel is raised.
+    // Stacked and given the keyboard now, and again once the window
+    // manager shows the windows: a window it maps afterwards is stacked and
+    // focused by its own rule. Activating a window raises it, so the main
+    // window is activated before the panel is raised.
     const QPointer<QWidget> panel = w;
     const QPointer<TForm1> main = this;
-    QList<QWidget*> windows{w};
-    if (keys == TPanelKeys::ToMainWindow && isVisible())
-        windows << this;
-    WhenWindowsShown(windows, [panel, main, keys] {
+    const auto arrange = [panel, main, keys] {
         if (!panel || !panel->isVisible())
             return;
         if (keys == TPanelKeys::ToMainWindow && main && main->isVisible())
@@ -400,7 +397,12 @@ void TForm1::showFrontPanel(TPanelKeys keys)
         panel->raise();
         if (keys == TPanelKeys::ToPanel)
             panel->activateWindow();
-    });
+    };
+    arrange();
+    QList<QWidget*> windows{w};
+    if (keys == TPanelKeys::ToMainWindow && isVisible())
+        windows << this;
+    WhenWindowsShown(windows, arrange);
 }
 
 // ---------------------------------------------------------------- closing
