@@ -387,8 +387,12 @@ void TFrontplatte::ShowDesign(TDesign* design)
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    if (m_placed && m_placed->isVisible() && m_shown && m_placed->parentWidget() == m_shown)
-                        ScrollBox->ensureWidgetVisible(m_placed, 0, 0);
+                    if (m_placed && m_placed->isVisible() && m_shown && m_placed->parentWidget() == m_shown) {
+                        // Its top left corner first when it is larger than the view.
+                        const QRect r(m_placed->pos(),
+                                      m_placed->size().boundedTo(ScrollBox->viewport()->size()));
+                        ScrollBox->ensureVisible(r.center().x(), r.center().y(), r.width() / 2, r.height() / 2);
+                    }
                     m_placed = nullptr;
                 },
                 Qt::QueuedConnection);

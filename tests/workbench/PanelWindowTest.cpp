@@ -492,7 +492,7 @@ TEST_F(PanelWindow, ElementsPlacedFromTheLibraryLandInViewAndScrollBarsReachThem
     panel.ScrollBox->verticalScrollBar()->setValue(panel.ScrollBox->verticalScrollBar()->maximum());
     panel.ScrollBox->horizontalScrollBar()->setValue(panel.ScrollBox->horizontalScrollBar()->maximum());
     const QSize extent = design().minimumSizeHint();
-    EXPECT_TRUE(viewport->rect().contains(viewport->mapFrom(&design(), QPoint(extent.width() - 1, extent.height() - 1))));
+    EXPECT_TRUE(viewport->rect().contains(design().mapTo(viewport, QPoint(extent.width() - 1, extent.height() - 1))));
 }
 
 } // namespace
