@@ -89,9 +89,14 @@ void WindowOrder::Restore() const
 
 namespace {
 
+// Shown by the window system, and framed by the window manager unless it
+// has no frame: a window manager maps a window, and tells its frame, some
+// event-loop turns after the window was shown.
 bool shownBySystem(const QWidget* w)
 {
-    return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
+    if (!w || !w->isVisible() || !w->windowHandle() || !w->windowHandle()->isExposed())
+        return false;
+    return w->windowFlags().testFlag(Qt::FramelessWindowHint) || w->frameGeometry() != w->geometry();
 }
 
 // The actions waiting for their windows, in the order they were asked for.
