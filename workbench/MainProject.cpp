@@ -301,8 +301,9 @@ void TForm1::MoveWindowsOntoScreen()
     // Windows stored for a larger screen come back in a cascade.
     int place = 50;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        // The main window of a compiled program stays hidden off the screen.
-        if (RunTimeMode && w == this)
+        // The main window of a compiled program stays hidden off the screen;
+        // the panel window comes whole onto the screen by itself.
+        if ((RunTimeMode && w == this) || (m_frontPanel && w == m_frontPanel->Window()))
             continue;
         if (w->geometry().left() > size.width() || w->geometry().top() > size.height()) {
             w->move(place, place);
