@@ -44,6 +44,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -270,7 +271,7 @@ void TForm1::FormShow()
         if (m_frontPanel) {
             m_frontPanel->OnRunTimeClose = [this] { StopAndClose(); };
             QApplication::setApplicationDisplayName(m_frontPanel->Window()->windowTitle());
-            showFrontPanel();
+            showFrontPanel(TPanelKeys::ToPanel);
         }
         StartSimulation();
         return;
@@ -291,9 +292,10 @@ void TForm1::FormShow()
     if (!project.isEmpty())
         LoadProject(project);
 
-    // The front panel window.
+    // The front panel window in front; the main window keeps the keyboard,
+    // as after opening a project.
     if (m_frontPanel)
-        showFrontPanel();
+        showFrontPanel(TPanelKeys::ToMainWindow);
 
     // The automatic update check.
     if (m_settings.Options().UpdateInfo)
@@ -370,20 +372,37 @@ TMainOptions TForm1::collectOptions() const
     return o;
 }
 
-void TForm1::showFrontPanel(bool keepKeyboard)
+void TForm1::showFrontPanel(TPanelKeys keys)
 {
     if (!m_frontPanel)
         return;
     QWidget* w = m_frontPanel->Window();
+    // Its own command brings a minimised panel back as it was before.
+    if (keys == TPanelKeys::ToPanel && w->isMinimized())
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     w->show();
-    // A window shown anew gets the keyboard from the window system: the
-    // main window takes it back, and the panel is raised after that
-    // (activating a window raises it).
-    if (keepKeyboard && isVisible())
-        activateWindow();
-    w->raise();
     if (TDesign* design = m_frontPanel->ShownDesign())
         design->RefreshTransparency();
+    // Stacked and given the keyboard now, and again once the window
+    // manager shows the windows: a window it maps afterwards is stacked and
+    // focused by its own rule. Activating a window raises it, so the main
+    // window is activated before the panel is raised.
+    const QPointer<QWidget> panel = w;
+    const QPointer<TForm1> main = this;
+    const auto arrange = [panel, main, keys] {
+        if (!panel || !panel->isVisible())
+            return;
+        if (keys == TPanelKeys::ToMainWindow && main && main->isVisible())
+            main->activateWindow();
+        panel->raise();
+        if (keys == TPanelKeys::ToPanel)
+            panel->activateWindow();
+    };
+    arrange();
+    QList<QWidget*> windows{w};
+    if (keys == TPanelKeys::ToMainWindow && isVisible())
+        windows << this;
+    WhenWindowsShown(windows, arrange);
 }
 
 // ---------------------------------------------------------------- closing

@@ -486,10 +486,15 @@ private:
     // The help context of the one selected component (wires not counted),
     // or -1 when not exactly one component is selected.
     int selectedComponentHelpContext() const;
-    // Shows the front panel window and brings it to the front. With
-    // keepKeyboard (after New and Open, commands of the main window) the
-    // main window keeps the keyboard.
-    void showFrontPanel(bool keepKeyboard = false);
+    // Who has the keyboard after the front panel window was shown.
+    enum class TPanelKeys {
+        Unchanged,     // whoever had it (a run's start, a page added)
+        ToPanel,       // the panel (its own show command)
+        ToMainWindow,  // the main window (program start, New, Open)
+    };
+    // Shows the front panel window and brings it to the front, the keyboard
+    // as `keys` says.
+    void showFrontPanel(TPanelKeys keys = TPanelKeys::Unchanged);
     // The front panel's commands while a front panel window is set.
     void addFrontPanelCommands();
     void removeFrontPanelCommands();

@@ -192,7 +192,7 @@ void TForm1::addFrontPanelCommands()
                },
                {Lschen3}, [this] { return m_frontPanel && m_frontPanel->PageCount() > 1; }});
     table.Add({.Id = QStringLiteral("showFrontPanel"),
-               .Handler = [this] { showFrontPanel(); },
+               .Handler = [this] { showFrontPanel(TPanelKeys::ToPanel); },
                .Widgets = {FPAnzeigen, SB_Front},
                .DuringRun = true});
     table.Add({QStringLiteral("printFrontPanel"), panel(&TFrontPanelWindow::PrintBtnClick), {Drucken2}});
@@ -308,7 +308,7 @@ bool TForm1::FormKeyDown(QKeyEvent* event)
         StartByKey();
         return true;
     case Qt::Key_F12:
-        showFrontPanel();
+        showFrontPanel(TPanelKeys::ToPanel);
         return true;
     case Qt::Key_F10:
         // Shift+F10 does what the context-menu key does.

@@ -16,6 +16,7 @@
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "core/ui/PlatineView.h"
+#include "core/ui/WindowSupport.h"
 #include "workbench/BoardClipboard.h"
 #include "core/PanelWindow.h"
 #include "workbench/LibraryPanel.h"
@@ -31,6 +32,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTabBar>
 #include <QToolButton>
@@ -277,7 +279,7 @@ void TForm1::projectLoaded(const QString& fileName, bool libraryMode)
     addToHistory(fileName);
     MoveWindowsOntoScreen();
     if (m_frontPanel && !RunTimeMode && !libraryMode)
-        showFrontPanel(true);
+        showFrontPanel(TPanelKeys::ToMainWindow);
     UpdateTools();
 }
 
@@ -287,20 +289,21 @@ void TForm1::MoveWindowsOntoScreen()
     if (!screen)
         return;
     const QSize size = screen->size();
-    // The panel window whole on the screen, its title bar too.
+    // The panel window whole on the screen, its frame too: measured once
+    // the window manager has framed the window, which it shows anew.
     if (m_frontPanel && !RunTimeMode) {
-        QWidget& panel = *m_frontPanel->Window();
-        const QRect frame = panel.frameGeometry();
-        const QPoint place(std::max(0, std::min(frame.left(), size.width() - frame.width())),
-                           std::max(0, std::min(frame.top(), size.height() - frame.height())));
-        if (place != frame.topLeft())
-            panel.move(place);
+        const QPointer<QWidget> panel = m_frontPanel->Window();
+        WhenWindowsShown({panel}, [panel] {
+            if (panel)
+                MoveFrameOntoScreen(*panel);
+        });
     }
     // Windows stored for a larger screen come back in a cascade.
     int place = 50;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        // The main window of a compiled program stays hidden off the screen.
-        if (RunTimeMode && w == this)
+        // The main window of a compiled program stays hidden off the screen;
+        // the panel window comes whole onto the screen by itself.
+        if ((RunTimeMode && w == this) || (m_frontPanel && w == m_frontPanel->Window()))
             continue;
         if (w->geometry().left() > size.width() || w->geometry().top() > size.height()) {
             w->move(place, place);
@@ -323,7 +326,7 @@ void TForm1::DateiNeuBtnClick()
     // The new project's panel comes to the front, as at start: the menu
     // that chose "Neu" left the main window over it. The main window keeps
     // the keyboard for its next command.
-    showFrontPanel(true);
+    showFrontPanel(TPanelKeys::ToMainWindow);
 }
 
 void TForm1::ffnen2Click()

@@ -4,6 +4,11 @@
 #include "core/Helpers.h"
 
 #include <QApplication>
+#include <QBasicTimer>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QTimerEvent>
+#include <QWindow>
 #include <QDialog>
 #include <QEvent>
 #include <QFont>
@@ -15,6 +20,8 @@
 #include <QShortcut>
 #include <QWhatsThis>
 
+#include <algorithm>
+#include <deque>
 #include <utility>
 
 namespace {
@@ -78,6 +85,127 @@ void WindowOrder::Restore() const
         m_active->activateWindow();
     if (m_front && m_front != m_active)
         m_front->raise();
+}
+
+namespace {
+
+// Shown by the window system, and framed by the window manager unless it
+// has no frame: a window manager maps a window, and tells its frame, some
+// event-loop turns after the window was shown.
+bool shownBySystem(const QWidget* w)
+{
+    if (!w || !w->isVisible() || !w->windowHandle() || !w->windowHandle()->isExposed())
+        return false;
+    return w->windowFlags().testFlag(Qt::FramelessWindowHint) || w->frameGeometry() != w->geometry();
+}
+
+// The actions waiting for their windows, in the order they were asked for.
+// One filter on the application sees every window's exposure; a timer
+// looks again while actions wait, so that none waits beyond its patience.
+class ShownWaiter final : public QObject {
+public:
+    // Made with the application and gone with it.
+    static ShownWaiter& Instance()
+    {
+        static QPointer<ShownWaiter> waiter;
+        if (!waiter) {
+            waiter = new ShownWaiter(qApp);
+            qApp->installEventFilter(waiter);
+        }
+        return *waiter;
+    }
+
+    bool Idle() const { return m_waiting.empty(); }
+
+    void Add(const QList<QWidget*>& windows, std::function<void()> action)
+    {
+        Waiting entry;
+        for (QWidget* w : windows)
+            entry.windows << QPointer<QWidget>(w);
+        entry.action = std::move(action);
+        entry.since.start();
+        m_waiting.push_back(std::move(entry));
+        if (!m_timer.isActive())
+            m_timer.start(kLookAgain, this);
+    }
+
+    // Runs the actions whose windows are shown, in order: an action waits
+    // while an earlier one does.
+    void RunReady()
+    {
+        while (!m_waiting.empty()) {
+            Waiting& first = m_waiting.front();
+            bool gone = false;
+            bool ready = true;
+            for (const QPointer<QWidget>& w : first.windows) {
+                gone = gone || !w;
+                ready = ready && shownBySystem(w);
+            }
+            if (!gone && !ready && !first.since.hasExpired(kPatience))
+                break;
+            std::function<void()> action = std::move(first.action);
+            m_waiting.pop_front();
+            if (!gone)
+                action();
+        }
+        if (m_waiting.empty())
+            m_timer.stop();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && !m_waiting.empty() && qobject_cast<QWindow*>(watched))
+            QMetaObject::invokeMethod(this, &ShownWaiter::RunReady, Qt::QueuedConnection);
+        return false;
+    }
+
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (event->timerId() == m_timer.timerId())
+            RunReady();
+    }
+
+private:
+    using QObject::QObject;
+
+    // A window manager maps a window within a few turns of the event loop.
+    static constexpr int kLookAgain = 50;
+    static constexpr int kPatience = 1000;
+
+    struct Waiting {
+        QList<QPointer<QWidget>> windows;
+        std::function<void()> action;
+        QElapsedTimer since;
+    };
+    std::deque<Waiting> m_waiting;
+    QBasicTimer m_timer;
+};
+
+} // namespace
+
+void WhenWindowsShown(const QList<QWidget*>& windows, std::function<void()> action)
+{
+    ShownWaiter& waiter = ShownWaiter::Instance();
+    if (waiter.Idle() && std::all_of(windows.begin(), windows.end(), shownBySystem)) {
+        action();
+        return;
+    }
+    waiter.Add(windows, std::move(action));
+    waiter.RunReady();
+}
+
+void MoveFrameOntoScreen(QWidget& window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize size = screen->size();
+    const QRect frame = window.frameGeometry();
+    const QPoint place(std::max(0, std::min(frame.left(), size.width() - frame.width())),
+                       std::max(0, std::min(frame.top(), size.height() - frame.height())));
+    if (place != frame.topLeft())
+        window.move(place);
 }
 
 QRect WindowBounds(const QWidget& window)

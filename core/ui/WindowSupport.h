@@ -4,6 +4,7 @@
 // for dialogs, and the help button's picture.
 
 #include <QIcon>
+#include <QList>
 #include <QRect>
 
 #include <QPointer>
@@ -20,6 +21,20 @@ class QWindow;
 // reading them give the same numbers, shown or hidden, under any frame.
 QRect WindowBounds(const QWidget& window);
 void SetWindowBounds(QWidget& window, const QRect& bounds);
+
+// Runs `action` once the window system shows every window of the list:
+// the window manager has framed, placed and mapped it, so that its frame
+// margins are known and a raise or an activation takes effect (made before,
+// the window manager would place and stack the window anew when it maps it).
+// At once when all are shown already. Actions waiting for the same windows
+// run in the order they were asked for. A window that does not come up (a
+// minimised one, a window hidden again) holds the action back for a short
+// while only; a window gone drops it.
+void WhenWindowsShown(const QList<QWidget*>& windows, std::function<void()> action);
+
+// Moves the window so that its frame lies wholly on its screen, the title
+// bar first when the screen is too small; nothing when it does already.
+void MoveFrameOntoScreen(QWidget& window);
 
 // Runs `exec` (the dialog's modal loop) with the dialog owned by the window
 // that is active when it opens: a dialog made once for the main window but

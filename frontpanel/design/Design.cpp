@@ -443,9 +443,11 @@ std::unique_ptr<TFP_Element> TPanelDesign::TakeElement(TFP_Element* element)
     std::unique_ptr<TFP_Element> taken = std::move(m_elements[size_t(i)]);
     m_elements.erase(m_elements.begin() + i);
     if (QWidget* w = widgetOf(*taken)) {
+        w->removeEventFilter(this);
         w->hide();
         w->setParent(nullptr);
     }
+    updateGeometry();
     return taken;
 }
 
@@ -455,6 +457,8 @@ TFP_Element& TPanelDesign::InsertElement(std::unique_ptr<TFP_Element> made)
     e.SetOwnerDesign(this);
     if (QWidget* w = widgetOf(e)) {
         w->setParent(this);
+        // Its moves and resizes change what the design must show.
+        w->installEventFilter(this);
         w->setEnabled(!m_editing);
         w->setAttribute(Qt::WA_TransparentForMouseEvents, m_editing);
     }
@@ -466,6 +470,8 @@ TFP_Element& TPanelDesign::InsertElement(std::unique_ptr<TFP_Element> made)
     e.SetFrontplattenNR(m_activePage);
     m_elements.push_back(std::move(made));
     setElementVisible(e, shownOnPage(e));
+    if (OnElementPlaced)
+        OnElementPlaced(e);
     return e;
 }
 
@@ -476,6 +482,7 @@ void TPanelDesign::DeleteElement(TFP_Element* element)
         return;
     DeselectElement(element);
     m_elements.erase(m_elements.begin() + i);
+    updateGeometry();
 }
 
 int TPanelDesign::IndexOfElement(const TFP_Element* element) const
@@ -493,6 +500,34 @@ void TPanelDesign::ReadElement(TFP_Element* element, StreamReader& r, int fileVe
     DeselectElement(element);
     ReadElementRecord(*element, r, fileVersion);
     setElementVisible(*element, shownOnPage(*element));
+    if (OnElementPlaced)
+        OnElementPlaced(*element);
+}
+
+QSize TPanelDesign::minimumSizeHint() const
+{
+    QSize extent(0, 0);
+    for (const auto& e : m_elements) {
+        const QWidget* w = widgetOf(*e);
+        if (w && w->isVisibleTo(this))
+            extent = extent.expandedTo(QSize(w->geometry().right() + 1, w->geometry().bottom() + 1));
+    }
+    return extent;
+}
+
+bool TPanelDesign::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        updateGeometry();
+        break;
+    default:
+        break;
+    }
+    return TPanelElement::eventFilter(watched, event);
 }
 
 int TPanelDesign::WriteElement(TFP_Element* element, StreamWriter& w)

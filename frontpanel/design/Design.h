@@ -120,6 +120,13 @@ public:
     // Refresh the transparency at the next mouse move (the window sets it
     // when it was resized).
     bool RefreshOnMove = false;
+    // Called when an element was added to the design or read into it, at
+    // its place.
+    std::function<void(TFP_Element&)> OnElementPlaced;
+    // What the design must show: up to the right and bottom edges of its
+    // farthest element on the page shown. A scroll box that holds a smaller
+    // design shows scroll bars.
+    QSize minimumSizeHint() const override;
 
     TFP_Element& Element(int i) const override { return *m_elements[size_t(i)]; }
     int SelectionCount() const { return int(m_selection.size()); }
@@ -242,6 +249,7 @@ public:
     void SetCaption(const QString& caption) override { m_caption = caption; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -341,6 +341,7 @@ void TFrontplatte::giveBackDesign()
     if (!d || ScrollBox->widget() != d)
         return;
     d->OnHint = nullptr;
+    d->OnElementPlaced = nullptr;
     d->ClearSelection(-1);
     d->NumberZOrder();
     d->RestoreZOrder();
@@ -373,6 +374,29 @@ void TFrontplatte::ShowDesign(TDesign* design)
     // The designer's hint: the element under the resting mouse.
     d->OnHint = [this](const QString& text) {
         ShowPanelHint(m_options.ShowHint ? text : QString(), mapFromGlobal(QCursor::pos()));
+    };
+    // An element the user places while the designer is seen is scrolled
+    // into view (a project being read is not seen).
+    d->OnElementPlaced = [this](TFP_Element& e) {
+        auto* w = dynamic_cast<QWidget*>(&e);
+        if (!w || !isVisible() || !EditMode())
+            return;
+        const bool due = !m_placed.isNull();
+        m_placed = w;
+        // Once the scroll box knows the design's new extent.
+        if (!due)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_placed && m_placed->isVisible() && m_shown && m_placed->parentWidget() == m_shown) {
+                        // Its top left corner first when it is larger than the view.
+                        const QRect r(m_placed->pos(),
+                                      m_placed->size().boundedTo(ScrollBox->viewport()->size()));
+                        ScrollBox->ensureVisible(r.center().x(), r.center().y(), r.width() / 2, r.height() / 2);
+                    }
+                    m_placed = nullptr;
+                },
+                Qt::QueuedConnection);
     };
     const bool fullRoot = FullScreen && d == m_root && !EditMode();
     ScrollBox->setWidgetResizable(!fullRoot);
@@ -612,16 +636,21 @@ void TFrontplatte::applyBorder()
     if (!borderless && ((m_options.Skalierbar && !FullScreen) || edit || hadMinMax))
         flags |= Qt::WindowMinMaxButtonsHint;
     const bool wasBorderless = windowFlags().testFlag(Qt::FramelessWindowHint);
+    // The place to return to, measured while the window manager frames the
+    // window.
+    if (borderless && !wasBorderless) {
+        NormalBounds = WindowBounds(*this);
+        m_maximisedBeforeFullScreen = isMaximized();
+    }
+    const bool wasActive = isActiveWindow();
     if (flags != windowFlags()) {
         const bool visible = isVisible();
         setWindowFlags(flags);
         if (visible)
             show();
     }
-    if (wasBorderless && !borderless) {
-        showNormal();
-        SetWindowBounds(*this, NormalBounds);
-    }
+    if (wasBorderless && !borderless)
+        leaveFullScreen(wasActive);
     if (sizeable || borderless || isMaximized()) {
         // A maximised window keeps its state through a run: a window
         // manager cannot keep a window of one fixed size maximised, and
@@ -633,19 +662,60 @@ void TFrontplatte::applyBorder()
         setFixedSize(size());
     }
     if (borderless) {
-        if (!wasBorderless)
-            NormalBounds = WindowBounds(*this);
         // Without a window manager to maximise it, the screen is taken.
         if (const QScreen* s = screen())
             setGeometry(s->geometry());
         setWindowState(windowState() | Qt::WindowMaximized);
-        if (isVisible())
+        if (isVisible()) {
             showMaximized();
+            // The window manager maps the borderless window anew: once it
+            // has, the panel is brought in front of every other window and
+            // takes the keys (raised before, it could end up behind the
+            // window that has them).
+            if (!wasBorderless)
+                WhenWindowsShown({this}, [panel = QPointer<TFrontplatte>(this)] {
+                    if (panel && panel->isVisible()) {
+                        panel->raise();
+                        panel->activateWindow();
+                    }
+                });
+        }
         if (m_root)
             ShowDesign(shown());
     } else if (m_root && m_shown == m_root) {
         ScrollBox->setWidgetResizable(true);
     }
+}
+
+void TFrontplatte::leaveFullScreen(bool wasActive)
+{
+    if (m_maximisedBeforeFullScreen) {
+        showMaximized();
+    } else {
+        showNormal();
+        resize(NormalBounds.size());
+    }
+    // The window manager frames the window anew: its place is set once the
+    // frame is known, so that the frame, not the client area, returns to
+    // where it was. It comes back in front, with the keys when it had them.
+    const auto restore = [this, wasActive] {
+        if (!m_maximisedBeforeFullScreen)
+            SetWindowBounds(*this, NormalBounds);
+        if (!isVisible())
+            return;
+        raise();
+        if (wasActive)
+            activateWindow();
+    };
+    if (!isVisible()) {
+        restore();
+        return;
+    }
+    WhenWindowsShown({this}, [panel = QPointer<TFrontplatte>(this), restore] {
+        // Full screen again meanwhile: nothing to return to.
+        if (panel && !panel->windowFlags().testFlag(Qt::FramelessWindowHint))
+            restore();
+    });
 }
 
 // ---------------------------------------------------------------- keys

@@ -166,6 +166,9 @@ private:
     void createStatusBar();
     void updateLook();
     void applyBorder();
+    // Back from full screen to the bounds before it (the window manager
+    // frames the window anew); raised, and activated when it was active.
+    void leaveFullScreen(bool wasActive);
     void setEditingRecursive(bool editing, TPanelDesign& design);
     void keyDown(int key, Qt::KeyboardModifiers modifiers, std::uint16_t hotkey);
     void keyUp(std::uint16_t hotkey, std::uint8_t shiftMask);
@@ -190,8 +193,12 @@ private:
     // The control whose tool tip the hint box shows.
     QPointer<QWidget> m_hintOwner;
     QRect m_shownBounds;
+    // The element placed last, to be scrolled into view.
+    QPointer<QWidget> m_placed;
     QTimer* m_autoHide = nullptr;
     bool m_runMode = false;
+    // Maximised when full screen began: it returns maximised.
+    bool m_maximisedBeforeFullScreen = false;
     bool m_firstShow = false;
     // The key event taken last (it passes the filter once per parent).
     const QEvent* m_keySeen = nullptr;

@@ -25,6 +25,10 @@
 #include "core/Hotkey.h"
 #include "core/HotkeyReceivers.h"
 #include "core/PostedMessage.h"
+#include "core/ui/PlatineView.h"
+#include "core/ui/ScrollBoxEx.h"
+#include "workbench/LibraryPanel.h"
+#include "workbench/QuickFind.h"
 #include "workbench/Project.h"
 #include "workbench/RunLoop.h"
 #include "tests/support/PanelTestSupport.h"
@@ -37,6 +41,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -591,6 +598,168 @@ TEST_F(PanelWindow, AHotkeyReleasedInTheBoxItsPressOpenedActsAgain)
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(runs, 2);
     stopAsUser(*form);
+// At start the panel comes in front of the main window, and the main window
+// has the keys: Ctrl+L asks for a project at once. A project named on the
+// command line whose panel lies below the screen's edge opens with the
+// panel's frame, title bar and grid bar included, wholly on the screen.
+TEST_F(PanelWindow, AtStartThePanelIsInFrontWhileTheMainWindowHasTheKeys)
+{
+    const QString file = exe.file(QStringLiteral("Unten.prj"));
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    setPanelOptions([&](TPanelWindowRecord& r) {
+        r.Left = screen.width() - 400;
+        r.Top = screen.height() - 180;
+        r.Width = 300;
+        r.Height = 200;
+    });
+    fileAnswers = {file};
+    menu("Speichern1");
+    ASSERT_TRUE(QFile::exists(file));
+    closeWindow(*form);
+    form.reset();
+    const struct {
+        const char* name;
+        QStringList args;
+    } cases[] = {{"without a project", {}}, {"with the project", {file}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A panel window the window system has not shown yet, as at start.
+        TFrontplatte fresh;
+        form = startWith(c.args, [&](TForm1& f) {
+            f.SetFrontPanel(&fresh);
+            SetFrontPanelWindow(&fresh);
+        });
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        // The window system's own activations are done by now.
+        QTest::qWait(200);
+        EXPECT_EQ(QApplication::activeWindow(), form.get());
+        asked.clear();
+        ctrlKey(Qt::Key_L);  // the open dialog, cancelled
+        EXPECT_EQ(asked.size(), 1u);
+        if (!c.args.isEmpty()) {
+            const QRect frame = fresh.frameGeometry();
+            EXPECT_NE(frame, fresh.geometry()) << "no frame";
+            EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(frame))
+                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        }
+        messages.queueAnswer(Msg::No);
+        closeWindow(*form);
+        form.reset();
+        SetFrontPanelWindow(nullptr);
+    }
+    form = startWith();
+    form->SetFrontPanel(&panel);
+    SetFrontPanelWindow(&panel);
+}
+
+// F12 and "Frontplatte > Anzeigen" show the panel, bring it in front and
+// give it the keys: whether it lay behind the main window, was closed or
+// minimised.
+TEST_F(PanelWindow, ShowingThePanelRaisesAndActivatesIt)
+{
+    const struct {
+        const char* name;
+        std::function<void()> show;
+    } commands[] = {
+        {"F12", [&] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), Qt::Key_F12); }},
+        {"menu", [&] { menu("FPAnzeigen"); }},
+    };
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+    } states[] = {
+        {"behind", [] {}},
+        {"closed", [&] { panel.close(); }},
+        {"minimised", [&] { panel.showMinimized(); }},
+    };
+    for (const auto& command : commands)
+        for (const auto& state : states) {
+            SCOPED_TRACE(std::string(command.name) + " " + state.name);
+            panel.showNormal();
+            state.leave();
+            QApplication::setActiveWindow(form.get());
+            ASSERT_EQ(QApplication::activeWindow(), form.get());
+            command.show();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &panel; }, 2000));
+            EXPECT_TRUE(panel.isVisible());
+            EXPECT_FALSE(panel.isMinimized());
+        }
+}
+
+// A run in full screen ("Vollbild" in the panel's properties), started by
+// F9 and stopped by Escape: during it the panel covers the screen; after it
+// the panel is where it was, frame and all, run after run.
+TEST_F(PanelWindow, AfterAFullScreenRunThePanelIsWhereItWas)
+{
+    SetRowAndConfirm fullScreen(QStringLiteral("Vollbild"), QStringLiteral("1"));
+    menu("Eigenschaften1");
+    ASSERT_EQ(fullScreen.changed, 1);
+    ASSERT_TRUE(panel.FullScreen);
+    panel.move(185, 80);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    const QRect frame = panel.frameGeometry();
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        QTest::keyClick(&panel, Qt::Key_F9);
+        ASSERT_TRUE(SimulationRunning);
+        EXPECT_TRUE(panel.windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_TRUE(panel.isMaximized());
+        QTest::keyClick(&panel, Qt::Key_Escape);
+        ASSERT_FALSE(SimulationRunning);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel.frameGeometry() == frame; }, 2000))
+            << panel.frameGeometry().x() << "," << panel.frameGeometry().y();
+    }
+    EXPECT_EQ(panel.ProjectRecord().Top, frame.top());
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The panel window at its default size: each element placed from the
+// library's search list lands in view, and once elements reach beyond the
+// visible area the panel shows scroll bars to reach them.
+TEST_F(PanelWindow, ElementsPlacedFromTheLibraryLandInViewAndScrollBarsReachThem)
+{
+    menu("DateiNeuBtn");
+    // The size the settings give a panel window by default.
+    setPanelOptions([](TPanelWindowRecord& r) {
+        r.Width = 300;
+        r.Height = 200;
+    });
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QWidget* viewport = panel.ScrollBox->viewport();
+    TPlatineView& view = form->Pages().View();
+    const auto beyond = [&] {
+        const QSize extent = design().minimumSizeHint();
+        return extent.width() > viewport->width() || extent.height() > viewport->height();
+    };
+    int placed = 0;
+    for (const char* className : {"TBTZeiger", "TBTXY", "TBTZeiger", "TBTXY", "TBTZeiger", "TBTXY", "TBTXY"}) {
+        SCOPED_TRACE(std::to_string(placed) + " " + className);
+        form->Library().QuickFind().AddChosen(QString::fromLatin1(className));
+        QTest::mouseClick(&view, Qt::LeftButton, {}, view.rect().center() + QPoint(40 * placed, 0));
+        QCoreApplication::processEvents();
+        ++placed;
+        QWidget* added = nullptr;
+        for (int i = 0; i < design().ElementCount(); ++i)
+            added = dynamic_cast<QWidget*>(&design().Element(i));
+        ASSERT_NE(added, nullptr);
+        ASSERT_EQ(design().ElementCount(), placed);
+        const QRect inView(added->mapTo(viewport, QPoint(0, 0)), added->size());
+        EXPECT_TRUE(viewport->rect().contains(inView.topLeft()) && viewport->rect().intersects(inView))
+            << inView.x() << "," << inView.y() << " in " << viewport->width() << "x" << viewport->height();
+        if (beyond()) {
+            EXPECT_TRUE(panel.ScrollBox->verticalScrollBar()->isVisible() ||
+                        panel.ScrollBox->horizontalScrollBar()->isVisible());
+        }
+    }
+    EXPECT_TRUE(beyond()) << "the elements never reached beyond the visible area";
+    // Scrolled to the end, the farthest element is wholly in view.
+    panel.ScrollBox->verticalScrollBar()->setValue(panel.ScrollBox->verticalScrollBar()->maximum());
+    panel.ScrollBox->horizontalScrollBar()->setValue(panel.ScrollBox->horizontalScrollBar()->maximum());
+    const QSize extent = design().minimumSizeHint();
+    EXPECT_TRUE(viewport->rect().contains(design().mapTo(viewport, QPoint(extent.width() - 1, extent.height() - 1))));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTest>
 #include <QScreen>
 
 #include <set>
@@ -266,9 +267,13 @@ TEST_F(ProjectFiles, WindowsBeyondTheScreenComeBackInACascadeAfterALoad)
     for (const QPoint& p : moved)
         EXPECT_EQ(p.x(), p.y());
     EXPECT_EQ(onScreen.pos(), QPoint(300, 200));
-    // The panel window first comes back whole onto the screen, in its
-    // corner, and so is not in the cascade (hidden, it has no frame yet).
-    EXPECT_EQ(panel.window.pos(), QPoint(screen.width() - 300, screen.height() - 200));
+    // The panel window is not in the cascade: shown again, and framed, it
+    // comes back whole onto the screen, frame included, in its corner.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return panel.window.frameGeometry().bottomRight() == QPoint(screen.width() - 1, screen.height() - 1); },
+        2000))
+        << panel.window.frameGeometry().x() << "," << panel.window.frameGeometry().y();
+    EXPECT_NE(panel.window.frameGeometry(), panel.window.geometry());
     form->SetFrontPanel(nullptr);
 }
 

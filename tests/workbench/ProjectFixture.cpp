@@ -24,7 +24,7 @@ void ProjectTest::TearDown()
     form.reset();
 }
 
-std::unique_ptr<TForm1> ProjectTest::startWith(const QStringList& args)
+std::unique_ptr<TForm1> ProjectTest::startWith(const QStringList& args, const std::function<void(TForm1&)>& beforeShow)
 {
     TWorkbenchSetup setup;
     setup.ProgramFile = exe.file(QStringLiteral("quendrix40"));
@@ -38,6 +38,8 @@ std::unique_ptr<TForm1> ProjectTest::startWith(const QStringList& args)
         asked.push_back(kind);
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     });
+    if (beforeShow)
+        beforeShow(*f);
     f->FormShow();
     QApplication::setActiveWindow(f.get());
     return f;

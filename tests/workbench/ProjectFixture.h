@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,8 +26,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A new main window for the program file in the test's folder.
-    std::unique_ptr<TForm1> startWith(const QStringList& args = {});
+    // A new main window for the program file in the test's folder;
+    // `beforeShow` sets it up before it starts.
+    std::unique_ptr<TForm1> startWith(const QStringList& args = {},
+                                      const std::function<void(TForm1&)>& beforeShow = {});
     TPlatine& root() const { return *form->RootBoard(); }
 
     std::unique_ptr<TForm1> form;
