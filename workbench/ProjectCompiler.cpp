@@ -11,6 +11,7 @@
 #include "core/PanelRecord.h"
 #include "core/Schaltung.h"
 #include "core/PanelWindow.h"
+#include "core/WholeFile.h"
 #include "workbench/Project.h"
 
 #include <QDir>
@@ -40,18 +41,18 @@ bool copyFileAtomically(const QString& source, const QString& target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray chunk;
-    while (!in.atEnd()) {
-        chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            return false;
-        if (out.write(chunk) != chunk.size())
-            return false;
-    }
-    if (!out.commit())
+    const bool copied = WriteWholeFile(target, [&](QSaveFile& out) {
+        QByteArray chunk;
+        while (!in.atEnd()) {
+            chunk = in.read(1 << 20);
+            if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+                return false;
+            if (out.write(chunk) != chunk.size())
+                return false;
+        }
+        return true;
+    });
+    if (!copied)
         return false;
     QFile::setPermissions(target, in.permissions());
     return true;
