@@ -2,6 +2,7 @@
 
 #include "core/BoardPaint.h"
 #include "core/Clock.h"
+#include "core/FilePlaces.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/Messages.h"
@@ -334,7 +335,8 @@ void TStiftplotter::SaveAs()
 {
     const bool bmp = Format == ExportBmp;
     const QString file = QFileDialog::getSaveFileName(
-        this, Lang3("Speichern als", "Save as", "Sauvegarder"), bmp ? QStringLiteral("*.BMP") : QStringLiteral("*.JPG"),
+        this, Lang3("Speichern als", "Save as", "Sauvegarder"),
+        QDir(WritableFolder(QDir::currentPath())).filePath(bmp ? QStringLiteral("*.BMP") : QStringLiteral("*.JPG")),
         bmp ? QStringLiteral("Bitmap (*.BMP)") : QStringLiteral("JPEG (*.JPG)"));
     if (file.isEmpty())
         return;
