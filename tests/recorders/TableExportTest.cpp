@@ -161,6 +161,7 @@ TEST(TableTextFile, AnExportThatFailsKeepsTheOldFileAndSaysWhy)
         SCOPED_TRACE(c.name);
         messages.clear();
         whenModalShows<QFileDialog>([&c](QFileDialog& d) {
+            d.setOption(QFileDialog::DontConfirmOverwrite);  // the user's "Yes" to replacing it
             d.selectFile(c.path);
             static_cast<QDialog&>(d).accept();
         });

@@ -406,6 +406,7 @@ TEST(HexEditor, AFileThatCannotBeWrittenOrReadChangesNothingAndSaysWhy)
         SCOPED_TRACE(c.name);
         messages.clear();
         whenModalShows<QFileDialog>([&c](QFileDialog& d) {
+            d.setOption(QFileDialog::DontConfirmOverwrite);  // the user's "Yes" to replacing it
             d.selectFile(c.path);
             static_cast<QDialog&>(d).accept();
         });
