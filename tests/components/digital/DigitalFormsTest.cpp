@@ -30,7 +30,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -372,8 +371,9 @@ TEST(HexEditor, FillLoadAndSave)
 
 // "Speichern..." and "Laden..." with a file that cannot be written or read
 // leave the file and the memory as they were and name the cause: a disk
-// that fills up part way, a folder that is a file, a file that is no file
-// to read (a socket, which no user can open, root neither).
+// that fills up part way, a folder that is a file, a file whose reading
+// fails (the process's own memory at address 0, which no user can read,
+// root neither).
 TEST(HexEditor, AFileThatCannotBeWrittenOrReadChangesNothingAndSaysWhy)
 {
     ScopedLanguage german(0);
@@ -384,12 +384,12 @@ TEST(HexEditor, AFileThatCannotBeWrittenOrReadChangesNothingAndSaysWhy)
     e.show();
     const QString saved = exe.file(QStringLiteral("speicher.hex"));
     e.Buffer[0] = 0xC8;
+    e.FillGrid();
     ASSERT_TRUE(e.SaveFile(saved));
     const QByteArray before = readTestFile(saved);
     ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("Datei")), "x"));
-    QLocalServer socket;
-    ASSERT_TRUE(socket.listen(exe.file(QStringLiteral("sockel.hex"))));
     e.Buffer[0] = 0x10;
+    e.FillGrid();
 
     const struct {
         const char* name;
@@ -400,7 +400,7 @@ TEST(HexEditor, AFileThatCannotBeWrittenOrReadChangesNothingAndSaysWhy)
     } cases[] = {
         {"save onto a full disk", e.Button4, saved, 16, EFBIG},
         {"save into a folder that is a file", e.Button4, exe.file(QStringLiteral("Datei/speicher.hex")), -1, ENOTDIR},
-        {"load a socket", e.Button3, exe.file(QStringLiteral("sockel.hex")), -1, ENXIO},
+        {"load a file whose reading fails", e.Button3, QStringLiteral("/proc/self/mem"), -1, EIO},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
