@@ -313,14 +313,16 @@ bool TProjectCompiler::WriteCompiledHardwareSettings(TProject& project)
     if (!project.RootBoard())
         return true;
     IniFile ini(resolveFileName(QStringLiteral("Settings/HARDWARE.INI"), ExeFolder), IniPlace::ProgramWritten);
-    const QByteArray kept = ini.toBytes();
-    ini.clear();
-    int number = 1;
-    WriteHardwareSettings(*project.RootBoard(), ini, number);
     // Written only when there is something new to keep: a project without
     // hardware makes no empty file, and settings as they are stay untouched.
-    if (ini.toBytes() == kept)
+    IniFile now;
+    int number = 1;
+    WriteHardwareSettings(*project.RootBoard(), now, number);
+    if (now.toBytes() == ini.toBytes())
         return true;
+    ini.clear();
+    number = 1;
+    WriteHardwareSettings(*project.RootBoard(), ini, number);
     QString error;
     if (ini.save(&error, true))
         return true;

@@ -142,6 +142,7 @@ TEST_F(Recorder, AFileThatCannotBeCreatedIsReportedOncePerRun)
 {
     RecordingMessages messages;
     QDir().mkpath(data(QStringLiteral("File.TXT")));  // a folder in the way
+    exe.blockDataHome();  // and no user's copy to take its place
     bench.Start();
     record(1);
     record(1);
