@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include "core/SystemErrors.h"
 #include "core/ClassRegistry.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
@@ -262,6 +263,7 @@ TEST_F(StripTest, AnUnknownClassEndsReadingWithAClearErrorAndKeepsWhatWasRead)
 
     EXPECT_FALSE(bibo.LoadBiboFile(dir.filePath(QStringLiteral("missing.bib")), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("missing.bib")));
+    EXPECT_TRUE(error.contains(SystemErrorText(ENOENT))) << error.toStdString();  // and why
     EXPECT_EQ(bibo.SampleCount(), 0);
 
     // The strip is usable afterwards.
