@@ -6,7 +6,6 @@
 
 #include <QApplication>
 
-#include "core/SystemErrors.h"
 #include "core/ClassRegistry.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
@@ -14,6 +13,7 @@
 #include "core/Iobt.h"
 #include "core/Makro.h"
 #include "core/Schaltung.h"
+#include "core/SystemErrors.h"
 #include "core/ui/PlatineView.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/TestComponents.h"
@@ -38,6 +38,8 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 #include <QToolButton>
 
 #include <map>
