@@ -1,5 +1,8 @@
 #include "core/ComponentServices.h"
 
+#include "core/SystemErrors.h"
+#include "core/WholeFile.h"
+
 #include <QDesktopServices>
 #include <QFile>
 #include <QProcess>
@@ -7,29 +10,31 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <cerrno>
+
 namespace {
 
 class DesktopFileSystem final : public FileSystemService {
 public:
-    bool WriteFile(const QString& path, const QByteArray& data) override
+    bool WriteFile(const QString& path, const QByteArray& data, QString* reason) override
     {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        if (file.write(data) != data.size()) {
-            file.cancelWriting();
-            return false;
-        }
-        return file.commit();
+        int failure = 0;
+        if (WriteWholeFile(path, [&](QSaveFile& file) { return file.write(data) == data.size(); }, &failure))
+            return true;
+        if (reason)
+            *reason = FileErrorText(failure, path, QIODevice::WriteOnly);
+        return false;
     }
 
-    bool AppendToFile(const QString& path, const QByteArray& data) override
+    bool AppendToFile(const QString& path, const QByteArray& data, QString* reason) override
     {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-            return false;
-        const bool written = file.write(data) == data.size();
-        return file.flush() && written;
+        errno = 0;
+        const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(data) == data.size() &&
+                        file.flush();
+        if (!ok && reason)
+            *reason = FileErrorText(errno, path, QIODevice::WriteOnly);
+        return ok;
     }
 };
 

@@ -28,11 +28,13 @@ public:
 
     // Replaces the file's content as a whole: afterwards it holds either the
     // new content or, on failure, what it held before, never a part. False
-    // on failure (missing folder, no permission, disk full).
-    virtual bool WriteFile(const QString& path, const QByteArray& data) = 0;
+    // on failure (missing folder, no permission, disk full), with the cause
+    // in `reason` in the interface language (as FileErrorText words it).
+    virtual bool WriteFile(const QString& path, const QByteArray& data, QString* reason = nullptr) = 0;
     // Appends data to the file, creating it when missing. False when it
-    // cannot be opened or not all of data was written.
-    virtual bool AppendToFile(const QString& path, const QByteArray& data) = 0;
+    // cannot be opened or not all of data was written, with the cause in
+    // `reason` as for WriteFile.
+    virtual bool AppendToFile(const QString& path, const QByteArray& data, QString* reason = nullptr) = 0;
 };
 
 class ProcessService {

@@ -518,6 +518,19 @@ bool CanWriteFile(const QString& path)
     return writeBlock(path).Error == 0;
 }
 
+QString WritableFolder(const QString& folder)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    // A name that lies in the folder and is no file there.
+    const QString inside = absolute + QStringLiteral("/?");
+    if (CanWriteFile(inside))
+        return absolute;
+    const QString copy = UserCopyOf(inside);
+    if (!copy.isEmpty() && !SafeWritePlace(copy).isEmpty() && QDir().mkpath(QFileInfo(copy).absolutePath()))
+        return QFileInfo(copy).absolutePath();
+    return QDir::homePath();
+}
+
 int WriteErrorOf(const QString& path)
 {
     return writeBlock(path).Error;

@@ -46,6 +46,12 @@ QString WritePlace(const QString& path);
 // exists, is writable, and the nearest folder on its way that exists (the
 // others are made) is a folder the user may write into.
 bool CanWriteFile(const QString& path);
+
+// Where a file dialog for a file the user saves starts when it would start
+// in `folder`: the folder while the user can write into it, else the user's
+// copy of it (made when missing), where the program's own files go then,
+// else the user's home folder.
+QString WritableFolder(const QString& folder);
 // The error number that stops a file from being written where it is named
 // (as CanWriteFile checks it, without a test's refusal); 0 when none does.
 int WriteErrorOf(const QString& path);

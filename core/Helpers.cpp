@@ -1,6 +1,7 @@
 #include "core/Helpers.h"
 
 #include "core/FileNames.h"
+#include "core/FilePlaces.h"
 #include "core/Globals.h"
 #include "core/Messages.h"
 #include "core/NumberConventions.h"
@@ -281,6 +282,28 @@ QString ResolveDataFile(const QString& name)
     if (isFile(inData) || !isFile(result))
         result = inData;
     return result;
+}
+
+QString DataWritePlace(const QString& name)
+{
+    const QString place = WritePlace(ExeFolder + QStringLiteral("Data/") + name);
+    QDir().mkpath(QFileInfo(place).absolutePath());
+    return place;
+}
+
+QString DataWriteFailure(const QString& place, const QString& reason)
+{
+    const QString named = ExeFolder + QStringLiteral("Data/") + QFileInfo(place).fileName();
+    if (QFileInfo(place).absoluteFilePath() == QFileInfo(named).absoluteFilePath())
+        return reason;
+    return reason + QLatin1Char('\n') +
+           Lang3("Der Ordner \"Data\" beim Programm kann nicht beschrieben werden (%1), darum geht die Datei in "
+                 "Ihren Datenordner.",
+                 "The folder \"Data\" beside the program cannot be written (%1), so the file goes to your data "
+                 "folder.",
+                 "Le dossier \"Data\" du programme n´est pas accessible en écriture (%1), le fichier va donc dans "
+                 "votre dossier de données.")
+               .arg(WriteBlockText(named));
 }
 
 QString ReplaceInvalidChars(const QString& text)

@@ -62,6 +62,18 @@ bool ShowHelpContents();
 // result is the path in ExeFolder/Data/ (for a non-empty name).
 QString ResolveDataFile(const QString& name);
 
+// Where the program writes a file of its own into the Data folder beside
+// it (a recorder's file, an automatic save), as for its other files
+// (WritePlace): ExeFolder/Data/name while that can be written there, else
+// the user's copy of it. The folder is made when missing.
+QString DataWritePlace(const QString& name);
+
+// Why a file the program writes into its Data folder could not be written
+// at `place` (from DataWritePlace), for a message: `reason`, and where the
+// place is the user's copy, also what stops the Data folder beside the
+// program.
+QString DataWriteFailure(const QString& place, const QString& reason);
+
 // Replaces each of " * / : < > ? \ | by '_'.
 QString ReplaceInvalidChars(const QString& text);
 

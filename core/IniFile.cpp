@@ -6,6 +6,7 @@
 #include "core/NumberConventions.h"
 #include "core/Globals.h"
 #include "core/SystemErrors.h"
+#include "core/WholeFile.h"
 
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
@@ -265,17 +266,10 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         // others may write would be refused when it is read.
         const QString data = UserDataFolder();
         const bool copy = !data.isEmpty() && QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(data);
-        QSaveFile file(target);
-        errno = 0;
-        ok = file.open(QIODevice::WriteOnly) && (!copy || ::fchmod(file.handle(), S_IRUSR | S_IWUSR) == 0)
-             && file.write(bytes) == bytes.size();
-        int failure = errno;
-        if (ok) {
-            ok = file.commit();
-            failure = errno;
-        } else {
-            file.cancelWriting();
-        }
+        int failure = 0;
+        ok = WriteWholeFile(target, [&](QSaveFile& file) {
+            return (!copy || ::fchmod(file.handle(), S_IRUSR | S_IWUSR) == 0) && file.write(bytes) == bytes.size();
+        }, &failure);
         if (!ok) {
             // Qt names the last call that failed, not always the cause: a
             // folder that could not be made for lack of rights reads "not found".

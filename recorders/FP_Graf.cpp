@@ -1,6 +1,7 @@
 #include "recorders/FP_Graf.h"
 
 #include "core/Clock.h"
+#include "core/FilePlaces.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Messages.h"
@@ -487,7 +488,8 @@ void TFPGraf::Command(int tag)
         Graf->ShowPrintPreview();
         break;
     case 7: {
-        const QString name = QFileDialog::getSaveFileName(this, QString(), QString(), fileFilter());
+        const QString name =
+            QFileDialog::getSaveFileName(this, QString(), WritableFolder(QDir::currentPath()), fileFilter());
         if (!name.isEmpty()) {
             QString error;
             const QString file = name.endsWith(QStringLiteral(".GRF"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".GRF");

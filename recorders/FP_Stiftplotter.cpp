@@ -2,12 +2,15 @@
 
 #include "core/BoardPaint.h"
 #include "core/Clock.h"
+#include "core/FilePlaces.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/Messages.h"
 #include "core/NumberConventions.h"
 #include "core/Stream.h"
+#include "core/SystemErrors.h"
 #include "core/Translation.h"
+#include "core/WholeFile.h"
 #include "core/ui/PreviewDlg.h"
 #include "recorders/FP_XY.h"
 #include "recorders/PaintHelpers.h"
@@ -26,11 +29,11 @@
 
 namespace {
 
-void ReportSaveFailure(const QString& file)
+void ReportSaveFailure(const QString& file, const QString& reason)
 {
     showError(Lang3("Das Bild konnte nicht gespeichert werden:\n", "The picture could not be saved:\n",
                     "L'image n'a pas pu être enregistrée :\n") +
-              QDir::toNativeSeparators(file));
+              QDir::toNativeSeparators(file) + QStringLiteral("\n") + reason);
 }
 
 // The system's general number format.
@@ -294,17 +297,15 @@ void TStiftplotter::HotkeyReleased(THotkey& hotkey)
 
 // ---------------------------------------------------------------- output
 
-bool TStiftplotter::SaveImage(const QString& file) const
+bool TStiftplotter::SaveImage(const QString& file, QString* reason) const
 {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
     const char* format = Format == ExportBmp ? "BMP" : "JPG";
-    if (!m_bitmap.save(&out, format)) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    int failure = 0;
+    if (WriteWholeFile(file, [&](QSaveFile& out) { return m_bitmap.save(&out, format); }, &failure))
+        return true;
+    if (reason)
+        *reason = FileErrorText(failure, file, QIODevice::WriteOnly);
+    return false;
 }
 
 QString TStiftplotter::AutoSaveName(const QDateTime& when) const
@@ -321,10 +322,10 @@ QString TStiftplotter::AutoSaveName(const QDateTime& when) const
 
 QString TStiftplotter::AutoSave()
 {
-    const QString folder = ExeFolder + QStringLiteral("Data/");
-    const QString file = folder + AutoSaveName(Clock::instance().now());
-    if (!QDir().mkpath(folder) || !SaveImage(file)) {
-        ReportSaveFailure(file);
+    const QString file = DataWritePlace(AutoSaveName(Clock::instance().now()));
+    QString reason;
+    if (!SaveImage(file, &reason)) {
+        ReportSaveFailure(file, DataWriteFailure(file, reason));
         return {};
     }
     return file;
@@ -334,12 +335,14 @@ void TStiftplotter::SaveAs()
 {
     const bool bmp = Format == ExportBmp;
     const QString file = QFileDialog::getSaveFileName(
-        this, Lang3("Speichern als", "Save as", "Sauvegarder"), bmp ? QStringLiteral("*.BMP") : QStringLiteral("*.JPG"),
+        this, Lang3("Speichern als", "Save as", "Sauvegarder"),
+        QDir(WritableFolder(QDir::currentPath())).filePath(bmp ? QStringLiteral("*.BMP") : QStringLiteral("*.JPG")),
         bmp ? QStringLiteral("Bitmap (*.BMP)") : QStringLiteral("JPEG (*.JPG)"));
     if (file.isEmpty())
         return;
-    if (!SaveImage(file))
-        ReportSaveFailure(file);
+    QString reason;
+    if (!SaveImage(file, &reason))
+        ReportSaveFailure(file, reason);
 }
 
 void TStiftplotter::CopyToClipboard()

@@ -77,10 +77,11 @@ public:
     void DrawLabels();
 
     // The picture as JPEG or BMP by the export format, written whole or not
-    // at all; false when it cannot be written.
-    bool SaveImage(const QString& file) const;
+    // at all; false when it cannot be written, with the cause in `reason`.
+    bool SaveImage(const QString& file, QString* reason = nullptr) const;
     // The hint, the date and the time, cleaned for a file name, with ".JPG"
-    // or ".BMP", in ExeFolder/Data/ (created when missing); a failure is
+    // or ".BMP", in ExeFolder/Data/ or the user's copy of it (DataWritePlace);
+    // a failure is
     // reported. Returns the file, empty when nothing was written.
     QString AutoSave();
     // The file name AutoSave uses at `when`.

@@ -1,5 +1,6 @@
 #include "recorders/FP_Tabelle.h"
 
+#include "core/FilePlaces.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/Messages.h"
@@ -277,6 +278,7 @@ void TTabelle::ExportToTextFile()
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDirectory(WritableFolder(QDir::currentPath()));
     dialog.setNameFilter(Lang3("Textdateien (*.txt)", "Text files (*.txt)", "Fichier texte (*.txt)"));
     dialog.setDefaultSuffix(QStringLiteral("TXT"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

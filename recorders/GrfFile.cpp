@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/SystemErrors.h"
+#include "core/WholeFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -423,16 +424,8 @@ QByteArray GrfBytes(const TGrafModel& model)
 
 bool SaveGraph(const TGrafModel& model, const QString& fileName, QString* error)
 {
-    QSaveFile file(fileName);
-    errno = 0;
-    bool ok = file.open(QIODevice::WriteOnly) && writeGrf(model, file);
-    int failure = errno;
-    if (ok) {
-        ok = file.commit();
-        failure = errno;
-    } else {
-        file.cancelWriting();
-    }
+    int failure = 0;
+    const bool ok = WriteWholeFile(fileName, [&](QSaveFile& file) { return writeGrf(model, file); }, &failure);
     if (!ok && error)
         *error = Lang3("Die Schreiber-Datei \"%1\" kann nicht geschrieben werden: %2",
                        "Cannot write the recorder file \"%1\": %2",

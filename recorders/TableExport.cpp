@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/NumberConventions.h"
+#include "core/SystemErrors.h"
 #include "recorders/TableModel.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 
@@ -55,22 +57,26 @@ QString RtfEscaped(const QString& text)
     return out;
 }
 
-// The program's private temporary folder, made once for the current user.
-QString PrivateFolder()
+// The program's private temporary folder, made once for the current user;
+// empty when it cannot be made, with the error number its making left in
+// `failure`.
+QString PrivateFolder(int* failure)
 {
     static std::unique_ptr<QTemporaryDir> folder;
     if (!folder || !folder->isValid() || !QFileInfo(folder->path()).isDir()) {
+        errno = 0;
         folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quendrix-XXXXXX"));
+        *failure = errno;
         folder->setAutoRemove(false);
     }
     return folder->isValid() ? folder->path() + QLatin1Char('/') : QString();
 }
 
-QString CannotWrite(const QString& path)
+QString CannotWrite(const QString& path, const QString& reason)
 {
-    return Lang3("Die Datei \"%1\" kann nicht geschrieben werden.", "The file \"%1\" cannot be written.",
-                 "Impossible d'écrire le fichier \"%1\".")
-        .arg(QDir::toNativeSeparators(path));
+    return Lang3("Die Datei \"%1\" kann nicht geschrieben werden: %2", "The file \"%1\" cannot be written: %2",
+                 "Impossible d'écrire le fichier \"%1\" : %2")
+        .arg(QDir::toNativeSeparators(path), reason);
 }
 
 } // namespace
@@ -118,10 +124,11 @@ QString TableText(const TTableModel& table, const QString& separator, const QStr
 bool WriteTableTextFile(const TTableModel& table, const QString& path, QString* error)
 {
     const QByteArray bytes = toCp1252(TableText(table, QStringLiteral(";"), TableDecimalSeparator()));
-    if (FileSystem().WriteFile(path, bytes))
+    QString reason;
+    if (FileSystem().WriteFile(path, bytes, &reason))
         return true;
     if (error)
-        *error = CannotWrite(path);
+        *error = CannotWrite(path, reason);
     return false;
 }
 
@@ -180,7 +187,8 @@ QString TableAppExtension(TableApp app)
 
 QString StartTableApp(TableApp app, const QByteArray& content, const QString& templatePath, QString* error)
 {
-    const QString folder = PrivateFolder();
+    int failure = 0;
+    const QString folder = PrivateFolder(&failure);
     // A new name for every export: the program started last may still
     // have its file open.
     static int next = 1;
@@ -190,9 +198,10 @@ QString StartTableApp(TableApp app, const QByteArray& content, const QString& te
         if (!QFileInfo::exists(candidate))
             path = candidate;
     }
-    if (path.isEmpty() || !FileSystem().WriteFile(path, content)) {
+    QString reason;
+    if (path.isEmpty() || !FileSystem().WriteFile(path, content, &reason)) {
         if (error)
-            *error = CannotWrite(path.isEmpty() ? QDir::tempPath() : path);
+            *error = path.isEmpty() ? TemporaryFolderErrorText(failure) : CannotWrite(path, reason);
         return {};
     }
     const IniFile ini(resolveFileName(QStringLiteral("Settings/QXCONF.INI"), ExeFolder), IniPlace::ProgramWritten);

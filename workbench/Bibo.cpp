@@ -11,6 +11,7 @@
 #include "core/Iobt.h"
 #include "core/Makro.h"
 #include "core/ReadContext.h"
+#include "core/SystemErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QPainter>
 #include <QScrollArea>
 
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -65,9 +67,10 @@ bool TBibo::LoadBiboFile(const QString& fileName, QString* error)
     m_stripWidth = ToLogical(width());
     resetCursor();
     QFile file(fileName);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = CannotOpenText(fileName);
+            *error = CannotOpenText(fileName, errno);
         if (!Busy)
             update();
         return false;
@@ -159,11 +162,11 @@ QString TBibo::TypeNameOneLine(const TIOBauteil& sample)
     return name;
 }
 
-QString CannotOpenText(const QString& fileName)
+QString CannotOpenText(const QString& fileName, int error)
 {
-    return Lang3("Die Datei \"%1\" kann nicht geöffnet werden.", "Cannot open the file \"%1\".",
-                 "Impossible d´ouvrir le fichier \"%1\".")
-        .arg(QDir::toNativeSeparators(fileName));
+    return Lang3("Die Datei \"%1\" kann nicht geöffnet werden: %2", "Cannot open the file \"%1\": %2",
+                 "Impossible d´ouvrir le fichier \"%1\" : %2")
+        .arg(QDir::toNativeSeparators(fileName), FileErrorText(error, fileName, QIODevice::ReadOnly));
 }
 
 // ---------------------------------------------------------------- layout

@@ -159,6 +159,7 @@ private:
     bool m_textOnly = false;
 };
 
-// "The file ... cannot be opened" in the user's language.
-QString CannotOpenText(const QString& fileName);
+// "The file ... cannot be opened", with the cause (`error`, the error
+// number the failed opening left), in the user's language.
+QString CannotOpenText(const QString& fileName, int error);
 

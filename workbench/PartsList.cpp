@@ -11,6 +11,7 @@
 #include "core/Iobt.h"
 #include "core/Makro.h"
 #include "core/Messages.h"
+#include "core/SystemErrors.h"
 #include "core/Schaltung.h"
 #include "core/Translation.h"
 #include "workbench/Bibo.h"
@@ -24,6 +25,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+
+#include <cerrno>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -166,8 +169,9 @@ void TSList::SetLines(const QStringList& lines)
 bool TSList::LoadFromFile(const QString& fileName)
 {
     QFile file(fileName);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
-        showError(CannotOpenText(fileName));
+        showError(CannotOpenText(fileName, errno));
         return false;
     }
     QString text = fromCp1252(file.readAll());

@@ -22,8 +22,9 @@
 
 namespace {
 
-// SIGTERM and SIGINT close the main window like its close button, so a
-// program ended by the session or a terminal keeps its settings. The
+// SIGTERM, SIGINT and SIGHUP (the terminal the program was started from
+// closes) close the main window like its close button, so a program ended
+// by the session or a terminal keeps its settings. The
 // handler only writes a byte; the window closes in the message loop.
 int g_signalPipe[2] = {-1, -1};
 
@@ -51,6 +52,7 @@ public:
         sa.sa_flags = SA_RESTART;
         sigaction(SIGTERM, &sa, &m_oldTerm);
         sigaction(SIGINT, &sa, &m_oldInt);
+        sigaction(SIGHUP, &sa, &m_oldHup);
         m_installed = true;
     }
     ~CloseOnSignal()
@@ -58,6 +60,7 @@ public:
         if (m_installed) {
             sigaction(SIGTERM, &m_oldTerm, nullptr);
             sigaction(SIGINT, &m_oldInt, nullptr);
+            sigaction(SIGHUP, &m_oldHup, nullptr);
         }
         m_notifier.reset();
         for (int& fd : g_signalPipe)
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     struct sigaction m_oldTerm = {};
     struct sigaction m_oldInt = {};
+    struct sigaction m_oldHup = {};
     bool m_installed = false;
 };
 

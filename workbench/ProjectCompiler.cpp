@@ -11,6 +11,7 @@
 #include "core/PanelRecord.h"
 #include "core/Schaltung.h"
 #include "core/PanelWindow.h"
+#include "core/WholeFile.h"
 #include "workbench/Project.h"
 
 #include <QDir>
@@ -40,18 +41,18 @@ bool copyFileAtomically(const QString& source, const QString& target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray chunk;
-    while (!in.atEnd()) {
-        chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            return false;
-        if (out.write(chunk) != chunk.size())
-            return false;
-    }
-    if (!out.commit())
+    const bool copied = WriteWholeFile(target, [&](QSaveFile& out) {
+        QByteArray chunk;
+        while (!in.atEnd()) {
+            chunk = in.read(1 << 20);
+            if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+                return false;
+            if (out.write(chunk) != chunk.size())
+                return false;
+        }
+        return true;
+    });
+    if (!copied)
         return false;
     QFile::setPermissions(target, in.permissions());
     return true;
@@ -312,8 +313,15 @@ bool TProjectCompiler::WriteCompiledHardwareSettings(TProject& project)
     if (!project.RootBoard())
         return true;
     IniFile ini(resolveFileName(QStringLiteral("Settings/HARDWARE.INI"), ExeFolder), IniPlace::ProgramWritten);
-    ini.clear();
+    // Written only when there is something new to keep: a project without
+    // hardware makes no empty file, and settings as they are stay untouched.
+    IniFile now;
     int number = 1;
+    WriteHardwareSettings(*project.RootBoard(), now, number);
+    if (now.toBytes() == ini.toBytes())
+        return true;
+    ini.clear();
+    number = 1;
     WriteHardwareSettings(*project.RootBoard(), ini, number);
     QString error;
     if (ini.save(&error, true))

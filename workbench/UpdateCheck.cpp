@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/SystemErrors.h"
 #include "core/Translation.h"
+#include "core/WholeFile.h"
 #include "workbench/MainSettings.h"
 
 #include <QApplication>
@@ -235,32 +236,31 @@ TFtpClient::Transfer TFtpClient::Get(const QString& fileName, const QString& tar
     CURL* c = static_cast<CURL*>(m_curl);
     if (!m_connected || !c)
         return Transfer::Failed;
-    QSaveFile file(target);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        const int failure = errno;
-        if (error)
-            *error = FileErrorText(failure, target, QIODevice::WriteOnly);
-        return Transfer::Failed;
-    }
     char* escaped = curl_easy_escape(c, fileName.toUtf8().constData(), 0);
     const QString url = m_folderUrl + QString::fromUtf8(escaped);
     curl_free(escaped);
 
-    Download d{&file, &progress};
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeFile);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &d);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, reportProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &d);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    Download d{nullptr, &progress};
     QString reason;
-    const bool ok = perform(url, true, &reason);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 1L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, nullptr);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
-    if (!ok) {
-        file.cancelWriting();
+    bool opened = false;
+    bool transferred = false;
+    int failure = 0;
+    const bool written = WriteWholeFile(target, [&](QSaveFile& file) {
+        opened = true;
+        d.File = &file;
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeFile);
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, &d);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, reportProgress);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &d);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        transferred = perform(url, true, &reason);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 1L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, nullptr);
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard);
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
+        return transferred;
+    }, &failure);
+    if (opened && !transferred) {
         // An aborted transfer leaves the session in an unknown state.
         Disconnect();
         if (d.Aborted)
@@ -269,9 +269,7 @@ TFtpClient::Transfer TFtpClient::Get(const QString& fileName, const QString& tar
             *error = d.WriteFailed ? FileErrorText(d.WriteError, {}, QIODevice::WriteOnly) : reason;
         return Transfer::Failed;
     }
-    errno = 0;
-    if (!file.commit()) {
-        const int failure = errno;
+    if (!written) {
         if (error)
             *error = FileErrorText(failure, target, QIODevice::WriteOnly);
         return Transfer::Failed;

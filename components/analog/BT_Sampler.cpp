@@ -303,12 +303,13 @@ bool TBTSampler::copyToSmpFile()
         if (source.open(QIODevice::ReadOnly))
             data = source.readAll();
     }
-    if (FileSystem().WriteFile(target, data))
+    QString reason;
+    if (FileSystem().WriteFile(target, data, &reason))
         return true;
-    report(Lang3("Die Aufzeichnung kann nicht in die Datei \"%1\" kopiert werden.",
-                 "The recording cannot be copied to the file \"%1\".",
-                 "L'enregistrement ne peut pas être copié dans le fichier \"%1\".")
-               .arg(QDir::toNativeSeparators(target)));
+    report(Lang3("Die Aufzeichnung kann nicht in die Datei \"%1\" kopiert werden: %2",
+                 "The recording cannot be copied to the file \"%1\": %2",
+                 "L'enregistrement ne peut pas être copié dans le fichier \"%1\" : %2")
+               .arg(QDir::toNativeSeparators(target), reason));
     return false;
 }
 

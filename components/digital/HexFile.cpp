@@ -3,10 +3,12 @@
 #include "core/ComponentServices.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
+#include "core/SystemErrors.h"
 
 #include <QFile>
 
-#include <cstring>
+#include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace hexfile {
@@ -106,15 +108,29 @@ QByteArray FormatHex(const std::uint8_t* buffer, int size)
     return text;
 }
 
-std::optional<int> LoadHexFile(const QString& name, std::uint8_t* buffer, int size, QString* refusal)
+std::optional<int> LoadHexFile(const QString& name, std::uint8_t* buffer, int size, QString* refusal,
+                               QString* unreadable)
 {
     if (refusal)
         refusal->clear();
+    if (unreadable)
+        unreadable->clear();
     if (name.isEmpty())
         return std::nullopt;
-    QFile file(ResolveDataFile(name));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = ResolveDataFile(name);
+    QFile file(path);
+    const auto cannotRead = [&]() -> std::optional<int> {
+        if (unreadable)
+            *unreadable = FileErrorText(errno, path, QIODevice::ReadOnly);
         return std::nullopt;
+    };
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        return cannotRead();
+    // Read into a copy, which replaces the buffer only when the whole file
+    // was read: a file that fails half way leaves the buffer as it was.
+    std::vector<std::uint8_t> read(std::size_t(size), 0);
+    int count = 0;
     // In pieces or lines, so that a huge file is never held whole.
     const QByteArray first = file.read(64 * 1024);
     if (IsIntelHex(first)) {
@@ -128,23 +144,30 @@ std::optional<int> LoadHexFile(const QString& name, std::uint8_t* buffer, int si
                 line = ":";  // longer than any record: refused as none
             return QByteArrayView(line);
         };
-        const HexRead read = readIntelHex(nextLine, buffer, size, true);
-        if (read.Refusal.isEmpty())
-            return read.Count;
-        if (refusal)
-            *refusal = read.Refusal;
-        return std::nullopt;
+        const HexRead hex = readIntelHex(nextLine, read.data(), size, true);
+        if (file.error() != QFileDevice::NoError)
+            return cannotRead();
+        if (!hex.Refusal.isEmpty()) {
+            if (refusal)
+                *refusal = hex.Refusal;
+            return std::nullopt;
+        }
+        count = hex.Count;
+    } else {
+        HexReader reader(read.data(), size);
+        for (QByteArray piece = first; !piece.isEmpty() && reader.Feed(piece);)
+            piece = file.read(64 * 1024);
+        if (file.error() != QFileDevice::NoError)
+            return cannotRead();
+        count = reader.Count();
     }
-    std::memset(buffer, 0, std::size_t(size));
-    HexReader reader(buffer, size);
-    for (QByteArray piece = first; !piece.isEmpty() && reader.Feed(piece);)
-        piece = file.read(64 * 1024);
-    return reader.Count();
+    std::copy(read.begin(), read.end(), buffer);
+    return count;
 }
 
-bool SaveHexFile(const QString& path, const std::uint8_t* buffer, int size)
+bool SaveHexFile(const QString& path, const std::uint8_t* buffer, int size, QString* reason)
 {
-    return FileSystem().WriteFile(path, FormatHex(buffer, size));
+    return FileSystem().WriteFile(path, FormatHex(buffer, size), reason);
 }
 
 } // namespace hexfile

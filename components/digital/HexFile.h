@@ -72,12 +72,13 @@ QByteArray FormatHex(const std::uint8_t* buffer, int size);
 // Resolves name as every data file of a project (ResolveDataFile), sets
 // buffer[0 .. size) to 0 and reads the file into it; returns the bytes
 // read. nullopt, with the buffer left untouched, when the file cannot be
-// opened (refusal empty) or is refused Intel HEX (refusal says why; a
-// null pointer is allowed).
-std::optional<int> LoadHexFile(const QString& name, std::uint8_t* buffer, int size, QString* refusal = nullptr);
+// opened or read (`unreadable` says why, in the interface language) or is
+// refused Intel HEX (`refusal` says why); null pointers are allowed.
+std::optional<int> LoadHexFile(const QString& name, std::uint8_t* buffer, int size, QString* refusal = nullptr,
+                               QString* unreadable = nullptr);
 
 // Writes buffer[0 .. size) as hex text to path, whole or not at all
-// (through the file service). False on failure.
-bool SaveHexFile(const QString& path, const std::uint8_t* buffer, int size);
+// (through the file service). False on failure, with the cause in `reason`.
+bool SaveHexFile(const QString& path, const std::uint8_t* buffer, int size, QString* reason = nullptr);
 
 } // namespace hexfile

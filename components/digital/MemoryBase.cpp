@@ -94,7 +94,8 @@ void MemoryComponent::SimStart()
 void MemoryComponent::autoLoad()
 {
     QString refusal;
-    if (hexfile::LoadHexFile(FileName, m_memory.data(), Size(), &refusal) || m_loadWarned)
+    QString unreadable;
+    if (hexfile::LoadHexFile(FileName, m_memory.data(), Size(), &refusal, &unreadable) || m_loadWarned)
         return;
     m_loadWarned = true;
     const QString file = FileName.isEmpty() ? QStringLiteral("-") : FileName;
@@ -108,10 +109,12 @@ void MemoryComponent::autoLoad()
                     Msg::Icon::Warning);
         return;
     }
-    showMessage(Lang3("%1: die Datei \"%2\" kann nicht gelesen werden. Der Speicher behält seinen Inhalt.",
-                      "%1: the file \"%2\" cannot be read. The memory keeps its contents.",
-                      "%1 : le fichier « %2 » ne peut pas être lu. La mémoire garde son contenu.")
-                    .arg(GetName(), file),
+    // An empty name has no cause to give.
+    const QString cause = unreadable.isEmpty() ? QString() : QStringLiteral(": ") + unreadable;
+    showMessage(Lang3("%1: die Datei \"%2\" kann nicht gelesen werden%3. Der Speicher behält seinen Inhalt.",
+                      "%1: the file \"%2\" cannot be read%3. The memory keeps its contents.",
+                      "%1 : le fichier « %2 » ne peut pas être lu%3. La mémoire garde son contenu.")
+                    .arg(GetName(), file, cause),
                 Msg::Icon::Warning);
 }
 

@@ -24,11 +24,11 @@ constexpr int kWriteReset = 9;
 
 } // namespace
 
-void misc::ReportUnwritableFile(const QString& path)
+void misc::ReportUnwritableFile(const QString& path, const QString& reason)
 {
-    showMessageLater(Lang3("Die Datei kann nicht geschrieben werden:\n%1", "The file cannot be written:\n%1",
-                           "Le fichier ne peut pas être écrit :\n%1")
-                         .arg(QDir::toNativeSeparators(path)),
+    showMessageLater(Lang3("Die Datei kann nicht geschrieben werden:\n%1\n%2", "The file cannot be written:\n%1\n%2",
+                           "Le fichier ne peut pas être écrit :\n%1\n%2")
+                         .arg(QDir::toNativeSeparators(path), reason),
                      Msg::Icon::Error);
 }
 
@@ -196,8 +196,9 @@ void TBTFileWrite::append(unsigned char byte)
     const QString path = target();
     if (path.isEmpty())
         return;
-    if (!FileSystem().AppendToFile(path, QByteArray(1, static_cast<char>(byte))))
-        report(path);
+    QString reason;
+    if (!FileSystem().AppendToFile(path, QByteArray(1, static_cast<char>(byte)), &reason))
+        report(path, reason);
 }
 
 void TBTFileWrite::empty()
@@ -205,14 +206,15 @@ void TBTFileWrite::empty()
     const QString path = target();
     if (path.isEmpty())
         return;
-    if (!FileSystem().WriteFile(path, {}))
-        report(path);
+    QString reason;
+    if (!FileSystem().WriteFile(path, {}, &reason))
+        report(path, reason);
 }
 
-void TBTFileWrite::report(const QString& path)
+void TBTFileWrite::report(const QString& path, const QString& reason)
 {
     if (m_reported)
         return;
     m_reported = true;
-    misc::ReportUnwritableFile(path);
+    misc::ReportUnwritableFile(path, reason);
 }

@@ -29,8 +29,8 @@
 #include <cstdint>
 
 namespace misc {
-// Tells the user that a file the run writes cannot be written.
-void ReportUnwritableFile(const QString& path);
+// Tells the user that a file the run writes cannot be written, and why.
+void ReportUnwritableFile(const QString& path, const QString& reason);
 } // namespace misc
 
 class FileBytesComponent : public MiscComponent {
@@ -90,6 +90,6 @@ private:
     QString target();
     void append(unsigned char byte);
     void empty();
-    void report(const QString& path);
+    void report(const QString& path, const QString& reason);
     bool m_reported = false;
 };

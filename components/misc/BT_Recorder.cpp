@@ -77,20 +77,22 @@ void TBTMesswertRecorder::SimStart()
 
 void TBTMesswertRecorder::createFile()
 {
-    const QString folder = ExeFolder + QStringLiteral("Data/");
-    QDir().mkpath(folder);
-    const QString stem = folder + ReplaceInvalidChars(Prefix);
+    const QString stem = ReplaceInvalidChars(Prefix);
     if (Overwrite) {
-        m_path = stem + QStringLiteral(".TXT");
+        m_path = DataWritePlace(stem + QStringLiteral(".TXT"));
     } else {
+        // A number is free when it names a file neither beside the program
+        // nor in the user's copy of its Data folder.
         for (int k = 1;; ++k) {
-            m_path = stem + QString::number(k) + QStringLiteral(".TXT");
-            if (!QFileInfo::exists(m_path))
+            const QString name = stem + QString::number(k) + QStringLiteral(".TXT");
+            m_path = DataWritePlace(name);
+            if (!QFileInfo::exists(m_path) && !QFileInfo::exists(ExeFolder + QStringLiteral("Data/") + name))
                 break;
         }
     }
-    if (!FileSystem().WriteFile(m_path, {}))
-        report();
+    QString reason;
+    if (!FileSystem().WriteFile(m_path, {}, &reason))
+        report(reason);
 }
 
 QString TBTMesswertRecorder::Line() const
@@ -114,8 +116,10 @@ void TBTMesswertRecorder::Calculate()
     const bool add = GetInputBool(m_channels);
     const bool reset = GetInputBool(m_channels + 1);
     if (reset) {
-        if (m_lastAdd && !add && !FileSystem().AppendToFile(m_path, toCp1252(Line() + QStringLiteral("\r\n"))))
-            report();
+        QString reason;
+        if (m_lastAdd && !add &&
+            !FileSystem().AppendToFile(m_path, toCp1252(Line() + QStringLiteral("\r\n")), &reason))
+            report(reason);
     } else if (reset != m_lastReset) {
         createFile();
     }
@@ -123,12 +127,12 @@ void TBTMesswertRecorder::Calculate()
     m_lastReset = reset;
 }
 
-void TBTMesswertRecorder::report()
+void TBTMesswertRecorder::report(const QString& reason)
 {
     if (m_reported)
         return;
     m_reported = true;
-    misc::ReportUnwritableFile(m_path);
+    misc::ReportUnwritableFile(m_path, DataWriteFailure(m_path, reason));
 }
 
 void TBTMesswertRecorder::WriteToStream(StreamWriter& writer)

@@ -8,7 +8,8 @@
 // program's language.
 //
 // The file lies in the Data folder beside the program (created when
-// missing): prefix + ".TXT" with overwrite on, else prefix + k + ".TXT" with
+// missing), or where that cannot be written in the user's copy of it, as
+// the program's other files (DataWritePlace): prefix + ".TXT" with overwrite on, else prefix + k + ".TXT" with
 // the first k from 1 that names no file yet. Characters not allowed in file
 // names ("/" and "\" among them) become "_", so the file stays in Data. The
 // file is created empty at the start of a run and at each falling edge of
@@ -64,7 +65,7 @@ protected:
 
 private:
     void createFile();
-    void report();
+    void report(const QString& reason);
 
     int m_channels = 1;
     QString m_path;

@@ -1,5 +1,6 @@
 #include "core/ui/PreviewDlg.h"
 
+#include "core/FilePlaces.h"
 #include "core/Geometry.h"
 #include "core/Globals.h"
 #include "core/Messages.h"
@@ -150,7 +151,8 @@ bool TPrintDocument::Begin(const QString& title)
         if (m_target.isEmpty()) {
             m_target = QFileDialog::getSaveFileName(
                 nullptr, Lang3("Drucken in eine PDF-Datei", "Print to a PDF file", "Imprimer dans un fichier PDF"),
-                QDir(ProjectFolder).filePath(title + QStringLiteral(".pdf")), QStringLiteral("PDF (*.pdf)"));
+                QDir(WritableFolder(ProjectFolder)).filePath(title + QStringLiteral(".pdf")),
+                QStringLiteral("PDF (*.pdf)"));
             // A name typed without the ending gets it.
             if (!m_target.isEmpty() && !m_target.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
                 m_target += QStringLiteral(".pdf");

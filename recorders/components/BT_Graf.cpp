@@ -283,14 +283,13 @@ QString TBTGraf::AutoSaveName(const QString& prefix, bool overwrite, const QDate
 
 void TBTGraf::saveRecording(IYtRecorderElement& e)
 {
-    const QString folder = ExeFolder + QStringLiteral("Data/");
-    const QString path =
-        folder + AutoSaveName(e.FilePrefix(), e.OverwriteFile(), Clock::instance().now());
-    if (!QDir().mkpath(folder) || !FileSystem().WriteFile(path, e.RecordingBytes()))
-        showMessageLater(Lang3("Die Aufnahme kann nicht in \"%1\" gespeichert werden.",
-                               "Cannot save the recording to \"%1\".",
-                               "Impossible d´enregistrer l´enregistrement dans \"%1\".")
-                             .arg(QDir::toNativeSeparators(path)),
+    const QString path = DataWritePlace(AutoSaveName(e.FilePrefix(), e.OverwriteFile(), Clock::instance().now()));
+    QString reason;
+    if (!FileSystem().WriteFile(path, e.RecordingBytes(), &reason))
+        showMessageLater(Lang3("Die Aufnahme kann nicht in \"%1\" gespeichert werden:\n%2",
+                               "Cannot save the recording to \"%1\":\n%2",
+                               "Impossible d´enregistrer l´enregistrement dans \"%1\" :\n%2")
+                             .arg(QDir::toNativeSeparators(path), DataWriteFailure(path, reason)),
                          Msg::Icon::Error);
 }
 

@@ -5,7 +5,8 @@
 // on falling edges of "|REC" and "|STP" or on the element's commands, plays
 // a recording back to "O1" .. "O4" when playback is allowed (falling edge
 // of "|PLY"), saves each finished recording into the program's Data folder
-// when its element names a file prefix, and loads the element's import file
+// (or the user's copy of it, DataWritePlace) when its element names a file
+// prefix, and loads the element's import file
 // when a run starts.
 
 #include "core/Bt_Front.h"

@@ -3,18 +3,24 @@
 
 #include "core/IniFile.h"
 #include "core/Stream.h"
+#include "core/SystemErrors.h"
 #include "recorders/FP_Graf.h"
 #include "recorders/GrfFile.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementBytes.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace recorder;
 
@@ -345,6 +351,47 @@ TEST(YtRecorderElement, RecordingSavedAndLoadedThroughTheElement)
     EXPECT_EQ(copy.SampleCount(0), 0u);
     EXPECT_TRUE(copy.Graf->Curves[0]->CurvePoints.empty());
     EXPECT_TRUE(copy.Graf->Raster->Comments.empty());
+}
+
+// "Save..." from the recorder's menu: the file dialog starts where the user
+// can write (the user's copy of a program folder that cannot be written),
+// and a disk that fills up part way leaves the old file and says why.
+TEST(YtRecorderElement, TheSaveDialogStartsWhereTheUserCanWriteAndAFullDiskKeepsTheOldFile)
+{
+    ScopedLanguage german(0);
+    TempExeFolder folder;
+    RecordingMessages messages;
+    TFPGraf e;
+    addSamples(e, 200, 2);
+    QAction* save = e.PopupMenu().actions()[10];
+    ASSERT_EQ(save->text(), QStringLiteral("Speichern..."));
+    const QString file = folder.file(QStringLiteral("alt.GRF"));
+    ASSERT_TRUE(writeTestFile(file, "alt"));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    {
+        const ReadOnlyFolder locked(folder.path());
+        QString start;
+        whenModalShows<QFileDialog>([&start](QFileDialog& d) {
+            start = d.directory().absolutePath();
+            d.reject();
+        });
+        save->trigger();
+        EXPECT_TRUE(start.startsWith(folder.dataHome())) << start.toStdString();
+    }
+    whenModalShows<QFileDialog>([&file](QFileDialog& d) {
+        d.setOption(QFileDialog::DontConfirmOverwrite);  // the user's "Yes" to replacing it
+        d.selectFile(file);
+        static_cast<QDialog&>(d).accept();
+    });
+    {
+        const FileSizeLimit nearlyFull(16);
+        save->trigger();
+    }
+    QDir::setCurrent(previous);
+    EXPECT_EQ(readTestFile(file), QByteArray("alt"));
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_TRUE(messages.texts().constFirst().contains(SystemErrorText(EFBIG))) << messages.texts().constFirst().toStdString();
 }
 
 namespace {

@@ -222,6 +222,7 @@ TEST(PenPlotterSave, AFailedSaveIsReportedAndWritesNothing)
     QFile blocker(exe.file(QStringLiteral("Data")));  // a file where the folder should be
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    exe.blockDataHome();  // and no user's copy to take its place
     RecordingMessages messages;
     PlotRig r;
     EXPECT_TRUE(r.p.AutoSave().isEmpty());

@@ -5,6 +5,7 @@
 
 #include "core/Cp1252.h"
 #include "core/Globals.h"
+#include "core/SystemErrors.h"
 #include "recorders/FP_Tabelle.h"
 #include "recorders/TableExport.h"
 #include "tests/components/common/KitTestSupport.h"
@@ -14,7 +15,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QAction>
 #include <QFileDialog>
+
+#include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -122,6 +127,55 @@ TEST(TableTextFile, TheSaveDialogWritesTheChosenFileAndCancelWritesNothing)
     });
     t.ExportToTextFile();
     EXPECT_EQ(files.Files.keys(), QStringList{path});
+}
+
+// "Export" from the table's context menu into a file that cannot take it
+// leaves what was there and names the cause: a disk that fills up part way,
+// a folder that is a file.
+TEST(TableTextFile, AnExportThatFailsKeepsTheOldFileAndSaysWhy)
+{
+    ScopedLanguage german(0);
+    TempExeFolder folder;
+    RecordingMessages messages;
+    TTabelle t;
+    for (int i = 0; i < 20; ++i)
+        t.AppendTableRow({"1.50", "10:00:00", "12.12.2026"});
+    const QString old = folder.file(QStringLiteral("Werte.TXT"));
+    ASSERT_TRUE(writeTestFile(old, "alte Werte\r\n"));
+    ASSERT_TRUE(writeTestFile(folder.file(QStringLiteral("Datei")), "x"));
+    const struct {
+        const char* name;
+        QString path;
+        long long limit;  // the largest file the disk takes, -1: no limit
+        int error;
+    } cases[] = {
+        {"full disk", old, 16, EFBIG},
+        {"folder that is a file", folder.file(QStringLiteral("Datei/Werte.TXT")), -1, ENOTDIR},
+    };
+    QAction* exportAction = nullptr;
+    for (QAction* a : t.PopupMenu().actions())
+        if (a->text() == QStringLiteral("Exportieren"))
+            exportAction = a;
+    ASSERT_NE(exportAction, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        whenModalShows<QFileDialog>([&c](QFileDialog& d) {
+            d.setOption(QFileDialog::DontConfirmOverwrite);  // the user's "Yes" to replacing it
+            d.selectFile(c.path);
+            static_cast<QDialog&>(d).accept();
+        });
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.limit >= 0)
+                limit.emplace(c.limit);
+            exportAction->trigger();
+        }
+        EXPECT_EQ(readTestFile(old), QByteArray("alte Werte\r\n"));
+        ASSERT_EQ(messages.entries().size(), 1u);
+        EXPECT_TRUE(messages.texts().constFirst().contains(QStringLiteral("Werte.TXT")));
+        EXPECT_TRUE(messages.texts().constFirst().contains(SystemErrorText(c.error))) << messages.texts().constFirst().toStdString();
+    }
 }
 
 TEST(TableClipboard, HoldsTheTabText)

@@ -1,18 +1,28 @@
 #include "tests/support/ServiceDoubles.h"
 
-bool MemoryFileSystem::WriteFile(const QString& path, const QByteArray& data)
+#include "core/SystemErrors.h"
+
+#include <cerrno>
+
+bool MemoryFileSystem::WriteFile(const QString& path, const QByteArray& data, QString* reason)
 {
-    if (Failing.contains(path))
+    if (Failing.contains(path)) {
+        if (reason)
+            *reason = SystemErrorText(EACCES);
         return false;
+    }
     Files[path] = data;
     Calls << QStringLiteral("write ") + path;
     return true;
 }
 
-bool MemoryFileSystem::AppendToFile(const QString& path, const QByteArray& data)
+bool MemoryFileSystem::AppendToFile(const QString& path, const QByteArray& data, QString* reason)
 {
-    if (Failing.contains(path))
+    if (Failing.contains(path)) {
+        if (reason)
+            *reason = SystemErrorText(EACCES);
         return false;
+    }
     Files[path] += data;
     Calls << QStringLiteral("append ") + path;
     return true;

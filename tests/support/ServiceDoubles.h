@@ -18,11 +18,12 @@ public:
     MemoryFileSystem(const MemoryFileSystem&) = delete;
     MemoryFileSystem& operator=(const MemoryFileSystem&) = delete;
 
-    bool WriteFile(const QString& path, const QByteArray& data) override;
-    bool AppendToFile(const QString& path, const QByteArray& data) override;
+    bool WriteFile(const QString& path, const QByteArray& data, QString* reason = nullptr) override;
+    bool AppendToFile(const QString& path, const QByteArray& data, QString* reason = nullptr) override;
 
     QHash<QString, QByteArray> Files;
-    // Writes to these paths fail and change nothing.
+    // Writes to these paths fail and change nothing, for a missing right
+    // (EACCES) as their reason.
     QStringList Failing;
     // Every call that changed a file, "write PATH" or "append PATH".
     QStringList Calls;

@@ -88,6 +88,22 @@ private:
     bool m_refused = false;
 };
 
+// Lets no file the process writes grow beyond `bytes` for the test's
+// lifetime, as a nearly full disk does, whoever runs the test: a write
+// beyond fails ("File too large") instead of ending the process (SIGXFSZ
+// is ignored meanwhile). Files already larger stay as they are.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    long long m_previous = -1;
+    void (*m_previousHandler)(int) = nullptr;
+};
+
 // Drives a modal dialog a test has to open: as soon as a modal widget of
 // type T is active, `act` runs on it (and should close it). A dialog that
 // `act` leaves open, or a dialog of another type, is rejected after a number

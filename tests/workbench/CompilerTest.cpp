@@ -447,24 +447,37 @@ TEST_F(Compile, TheCompiledProgramRunsAtOnceAndEndsWhenClosed)
             QFile::copy(target + QLatin1String(f), kept + QLatin1String(f));
     }
 
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(target);
-    program.start(target + QStringLiteral("compilation"), {});
-    ASSERT_TRUE(program.waitForStarted(30000));
-    // Closing is possible once the program stands: it then stops the run.
-    for (int i = 0; i < 3000 && program.state() == QProcess::Running && !handlesSignal(program.processId(), SIGTERM); ++i)
-        program.waitForFinished(10);
-    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
-    ::kill(pid_t(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-    // The run ran: its stop left the states; the hardware settings were written anew.
-    EXPECT_TRUE(QFileInfo(target + QStringLiteral("COMP_Default.set")).isFile());
+    // The compile wrote the hardware settings, for a project without
+    // hardware an empty file.
     EXPECT_TRUE(QFileInfo(target + QStringLiteral("Settings/HARDWARE.INI")).isFile());
+
+    // Ended by the session (SIGTERM) or by the terminal it was started from
+    // closing (SIGHUP), the program closes as by its close button: the run's
+    // stop leaves the states. A project without hardware writes no
+    // hardware settings where there were none.
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        QFile::remove(target + QStringLiteral("COMP_Default.set"));
+        QFile::remove(target + QStringLiteral("Settings/HARDWARE.INI"));
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(target);
+        program.start(target + QStringLiteral("compilation"), {});
+        ASSERT_TRUE(program.waitForStarted(30000));
+        // Closing is possible once the program stands: it then stops the run.
+        for (int i = 0; i < 3000 && program.state() == QProcess::Running && !handlesSignal(program.processId(), SIGTERM);
+             ++i)
+            program.waitForFinished(10);
+        ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+        ::kill(pid_t(program.processId()), signal);
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        EXPECT_TRUE(QFileInfo(target + QStringLiteral("COMP_Default.set")).isFile());
+        EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("Settings/HARDWARE.INI")));
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "core/Iobt.h"
 #include "core/Makro.h"
 #include "core/Schaltung.h"
+#include "core/SystemErrors.h"
 #include "core/ui/PlatineView.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/TestComponents.h"
@@ -37,6 +38,8 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 #include <QToolButton>
 
 #include <map>
@@ -262,6 +265,7 @@ TEST_F(StripTest, AnUnknownClassEndsReadingWithAClearErrorAndKeepsWhatWasRead)
 
     EXPECT_FALSE(bibo.LoadBiboFile(dir.filePath(QStringLiteral("missing.bib")), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("missing.bib")));
+    EXPECT_TRUE(error.contains(SystemErrorText(ENOENT))) << error.toStdString();  // and why
     EXPECT_EQ(bibo.SampleCount(), 0);
 
     // The strip is usable afterwards.

@@ -11,6 +11,7 @@
 #include "core/Stream.h"
 #include "tests/support/TestComponents.h"
 #include "core/ProjectFile.h"
+#include "core/SystemErrors.h"
 #include "workbench/MacroPages.h"
 #include "tests/workbench/WindowControl.h"
 
@@ -21,6 +22,10 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <QScreen>
+#include <QTest>
+
+#include <cerrno>
+#include <functional>
 
 #include <set>
 
@@ -125,6 +130,69 @@ TEST_F(ProjectFiles, ADamagedFileLeavesThePreviousProjectAsItWas)
     messages.queueAnswer(Msg::No);
     EXPECT_FALSE(form->LoadProject(exe.file(QStringLiteral("missing.prj"))));
     EXPECT_EQ(messages.entries().back().icon, Msg::Icon::Error);
+}
+
+// A save that fails part way, as on a nearly full disk, leaves every file
+// as it was, says why in an error box and keeps the project's name in the
+// title: Ctrl+S onto the project, "Speichern unter" onto another project
+// and onto a new name.
+TEST_F(ProjectFiles, ASaveOntoAFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    buildCircuit(root());
+    const QString project = exe.file(QStringLiteral("voll.prj"));
+    ASSERT_TRUE(form->SaveProject(project));
+    const QString other = exe.file(QStringLiteral("anders.prj"));
+    ASSERT_TRUE(form->SaveProject(other));
+    fileAnswers = {project};
+    windowControl<QAction>(*form, "Speichernals1")->trigger();
+    ASSERT_EQ(form->ProjectName(), project);
+    const QByteArray before = readTestFile(project);
+    const QString title = form->windowTitle();
+    // More to save than the disk takes.
+    buildCircuit(root(), 3000, 1000);
+    const QString fresh = exe.file(QStringLiteral("neu.prj"));
+
+    const struct {
+        const char* name;
+        std::function<void()> save;
+        QString file;
+        QByteArray bytes;
+    } cases[] = {
+        {"Ctrl+S", [&] { QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier); }, project, before},
+        {"save as another project",
+         [&] {
+             fileAnswers = {other};
+             windowControl<QAction>(*form, "Speichernals1")->trigger();
+         },
+         other, readTestFile(other)},
+        {"save as a new name",
+         [&] {
+             fileAnswers = {fresh};
+             windowControl<QAction>(*form, "Speichernals1")->trigger();
+         },
+         fresh, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        {
+            const FileSizeLimit nearlyFull(16);
+            c.save();
+        }
+        EXPECT_TRUE(fileAnswers.isEmpty());
+        EXPECT_EQ(readTestFile(c.file), c.bytes);
+        EXPECT_EQ(QFileInfo::exists(c.file), !c.bytes.isEmpty());
+        EXPECT_EQ(form->windowTitle(), title);
+        EXPECT_EQ(form->ProjectName(), project);
+        ASSERT_EQ(messages.entries().size(), 1u) << messages.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(messages.entries()[0].icon, Msg::Icon::Error);
+        const QString text = messages.entries()[0].text;
+        EXPECT_TRUE(text.contains(QFileInfo(c.file).fileName())) << text.toStdString();
+        EXPECT_TRUE(text.contains(SystemErrorText(EFBIG))) << text.toStdString();
+    }
+    // With room on the disk the same save writes the whole circuit.
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_GT(readTestFile(project).size(), before.size());
 }
 
 TEST_F(ProjectFiles, TheSaveQuestionKeepsTheCircuitUnlessItWasSavedOrDropped)

@@ -8,6 +8,7 @@
 #include "core/Translation.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
@@ -566,11 +567,19 @@ void THexEditor::Fill()
 
 int THexEditor::LoadFile(const QString& name)
 {
-    int n = 0;
     QString refusal;
-    if (const std::optional<int> read = hexfile::LoadHexFile(name, Buffer.data(), MemorySize, &refusal)) {
-        n = *read;
-    } else if (!refusal.isEmpty()) {
+    QString unreadable;
+    const std::optional<int> read = hexfile::LoadHexFile(name, Buffer.data(), MemorySize, &refusal, &unreadable);
+    if (!read && refusal.isEmpty()) {
+        // A file that cannot be read changes nothing either.
+        showMessage(Lang3("Die Datei \"%1\" kann nicht gelesen werden: %2. Der Inhalt bleibt, wie er ist.",
+                          "The file \"%1\" cannot be read: %2. The contents stay as they are.",
+                          "Le fichier « %1 » ne peut pas être lu : %2. Le contenu reste inchangé.")
+                        .arg(QDir::toNativeSeparators(name), unreadable),
+                    Msg::Icon::Warning, Msg::OkOnly, QStringLiteral("Quendrix"));
+        return 0;
+    }
+    if (!read) {
         // Refused Intel HEX: the contents stay as they are.
         showMessage(Lang3("Die Datei \"%1\" ist keine lesbare Intel-HEX-Datei (%2). Der Inhalt bleibt, wie er ist.",
                           "The file \"%1\" is no readable Intel HEX file (%2). The contents stay as they are.",
@@ -578,9 +587,8 @@ int THexEditor::LoadFile(const QString& name)
                         .arg(name, refusal),
                     Msg::Icon::Warning, Msg::OkOnly, QStringLiteral("Quendrix"));
         return 0;
-    } else {
-        std::fill_n(Buffer.begin(), MemorySize, std::uint8_t(0));
     }
+    const int n = *read;
     FirstShownByte = 0;
     FillGrid();
     showMessage(Lang3("Es wurden %1 Bytes eingelesen.", "%1 bytes imported.", "%1 octets importés.").arg(n),
@@ -591,11 +599,12 @@ int THexEditor::LoadFile(const QString& name)
 bool THexEditor::SaveFile(const QString& name)
 {
     HexGrid->CheckOpenCell();
-    if (hexfile::SaveHexFile(name, Buffer.data(), MemorySize))
+    QString reason;
+    if (hexfile::SaveHexFile(name, Buffer.data(), MemorySize, &reason))
         return true;
-    showError(Lang3("Die Datei \"%1\" kann nicht geschrieben werden.", "The file \"%1\" cannot be written.",
-                    "Le fichier « %1 » ne peut pas être écrit.")
-                  .arg(name));
+    showError(Lang3("Die Datei \"%1\" kann nicht geschrieben werden: %2", "The file \"%1\" cannot be written: %2",
+                    "Le fichier « %1 » ne peut pas être écrit : %2")
+                  .arg(QDir::toNativeSeparators(name), reason));
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/PropertyDlg.h"
 #include "core/Schaltung.h"
+#include "core/SystemErrors.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/Project.h"
@@ -27,6 +28,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,6 +37,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+
+#include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -361,6 +367,63 @@ TEST(HexEditor, FillLoadAndSave)
     messages.clear();
     EXPECT_FALSE(e.SaveFile(exe.file(QStringLiteral("no/such/folder/")) ));
     EXPECT_EQ(messages.entries().size(), 1u);
+}
+
+// "Speichern..." and "Laden..." with a file that cannot be written or read
+// leave the file and the memory as they were and name the cause: a disk
+// that fills up part way, a folder that is a file, a file whose reading
+// fails (the process's own memory at address 0, which no user can read,
+// root neither).
+TEST(HexEditor, AFileThatCannotBeWrittenOrReadChangesNothingAndSaysWhy)
+{
+    ScopedLanguage german(0);
+    TempExeFolder exe;
+    RecordingMessages messages;
+    THexEditor e;
+    e.cb_Groesse->setCurrentIndex(0);  // 256
+    e.show();
+    const QString saved = exe.file(QStringLiteral("speicher.hex"));
+    e.Buffer[0] = 0xC8;
+    e.FillGrid();
+    ASSERT_TRUE(e.SaveFile(saved));
+    const QByteArray before = readTestFile(saved);
+    ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("Datei")), "x"));
+    e.Buffer[0] = 0x10;
+    e.FillGrid();
+
+    const struct {
+        const char* name;
+        QPushButton* button;
+        QString path;
+        long long limit;  // the largest file the disk takes, -1: no limit
+        int error;
+    } cases[] = {
+        {"save onto a full disk", e.Button4, saved, 16, EFBIG},
+        {"save into a folder that is a file", e.Button4, exe.file(QStringLiteral("Datei/speicher.hex")), -1, ENOTDIR},
+        {"load a file whose reading fails", e.Button3, QStringLiteral("/proc/self/mem"), -1, EIO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        whenModalShows<QFileDialog>([&c](QFileDialog& d) {
+            d.setOption(QFileDialog::DontConfirmOverwrite);  // the user's "Yes" to replacing it
+            d.selectFile(c.path);
+            static_cast<QDialog&>(d).accept();
+        });
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.limit >= 0)
+                limit.emplace(c.limit);
+            userClick(c.button);
+        }
+        EXPECT_EQ(readTestFile(saved), before);
+        EXPECT_EQ(e.Buffer[0], 0x10);
+        EXPECT_EQ(e.Buffer[1], 0);
+        ASSERT_EQ(messages.entries().size(), 1u);
+        const QString text = messages.texts().constFirst();
+        EXPECT_TRUE(text.contains(QFileInfo(c.path).fileName())) << text.toStdString();
+        EXPECT_TRUE(text.contains(SystemErrorText(c.error))) << text.toStdString();
+    }
 }
 
 TEST(HexEditor, ThePresenterFillsAndTakesTheRequest)

@@ -5,12 +5,15 @@
 #include "core/Clock.h"
 #include "core/Globals.h"
 #include "core/PropertyDlg.h"
+#include "core/SystemErrors.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +142,7 @@ TEST_F(Recorder, AFileThatCannotBeCreatedIsReportedOncePerRun)
 {
     RecordingMessages messages;
     QDir().mkpath(data(QStringLiteral("File.TXT")));  // a folder in the way
+    exe.blockDataHome();  // and no user's copy to take its place
     bench.Start();
     record(1);
     record(1);
@@ -148,6 +152,44 @@ TEST_F(Recorder, AFileThatCannotBeCreatedIsReportedOncePerRun)
     bench.Start();
     showPostedMessages();
     EXPECT_EQ(messages.entries().size(), 2u) << messages.texts().join(QStringLiteral("|")).toStdString();
+}
+
+// A program installed where the user cannot write (a compiled program
+// installed by root) records into the user's copy of its Data folder, as
+// its other files go there; where that cannot be written either, the box
+// names the file, the cause and why the Data folder was not used.
+TEST_F(Recorder, WithTheProgramFolderReadOnlyTheFileGoesToTheUsersCopy)
+{
+    RecordingMessages messages;
+    rec.RecordTime = false;
+    QDir().mkpath(data({}));
+    ASSERT_TRUE(writeTestFile(data(QStringLiteral("File1.TXT")), "old"));
+    const ReadOnlyFolder locked(exe.path());
+    for (const bool overwrite : {true, false}) {
+        SCOPED_TRACE(overwrite);
+        rec.Overwrite = overwrite;
+        bench.Start();
+        record(1);
+        bench.Stop();
+        const QString name = overwrite ? QStringLiteral("File.TXT") : QStringLiteral("File2.TXT");
+        EXPECT_TRUE(rec.FilePath().startsWith(exe.dataHome())) << rec.FilePath().toStdString();
+        EXPECT_TRUE(rec.FilePath().endsWith(QStringLiteral("/Data/") + name)) << rec.FilePath().toStdString();
+        EXPECT_EQ(readRecording(rec.FilePath()), QByteArray(" 0000,00\r\n"));
+        EXPECT_FALSE(QFile::exists(data(name)));
+    }
+    EXPECT_EQ(readRecording(data(QStringLiteral("File1.TXT"))), QByteArray("old"));
+    showPostedMessages();
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QStringLiteral("|")).toStdString();
+
+    exe.blockDataHome();
+    rec.Overwrite = true;
+    bench.Start();
+    showPostedMessages();
+    ASSERT_EQ(messages.entries().size(), 1u);
+    const QString text = messages.texts().constFirst();
+    EXPECT_TRUE(text.contains(rec.FilePath())) << text.toStdString();
+    EXPECT_TRUE(text.contains(SystemErrorText(ENOTDIR))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Data\""))) << text.toStdString();
 }
 
 TEST_F(Recorder, StreamDialogAndDefaults)

@@ -1,0 +1,17 @@
+#pragma once
+// Replacing a file as a whole.
+
+#include <QString>
+
+#include <functional>
+
+class QSaveFile;
+
+// Writes the file at `path` through a temporary file that takes the file's
+// place only when all of it was written: afterwards the file holds either
+// everything `write` put into the open temporary file or, on any failure
+// (a full disk, a file too large, a missing right), what it held before; a
+// file that did not exist stays missing. `write` returns false when it
+// could not write everything. On failure `failure` receives the error
+// number the failing call left (0 when it left none), for FileErrorText.
+bool WriteWholeFile(const QString& path, const std::function<bool(QSaveFile&)>& write, int* failure = nullptr);
