@@ -6,7 +6,10 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -37,8 +40,10 @@ void noWheelFocus(QWidget& control)
         control.setFocusPolicy(Qt::StrongFocus);
 }
 
-// Marks a control whose focus the user gave it.
-const char* const kChosen = "quendrixWheelChosen";
+bool takesFocus(const QWidget& control)
+{
+    return control.focusPolicy() != Qt::NoFocus;
+}
 
 class WheelRule final : public QObject {
 public:
@@ -51,6 +56,25 @@ protected:
         case QEvent::Polish:
             if (isControl(watched))
                 noWheelFocus(*static_cast<QWidget*>(watched));
+            return false;
+        case QEvent::Show:
+        case QEvent::Hide:
+            // A window shown again starts without a choice; shown again after
+            // it was minimised, it keeps it.
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow() && !event->spontaneous())
+                m_chosen.remove(w);
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (auto* w = qobject_cast<QWidget*>(watched))
+                clicked(*w);
+            return false;
+        case QEvent::Shortcut:
+            // A caption's shortcut leads to its control, whatever focus that
+            // had before.
+            if (const auto* label = qobject_cast<const QLabel*>(watched); label && label->buddy())
+                if (QWidget* control = controlOf(label->buddy()))
+                    choose(*control);
             return false;
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
@@ -65,7 +89,7 @@ protected:
                 const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
                 if (reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason ||
                     (m_tabbing && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)))
-                    control->setProperty(kChosen, true);
+                    choose(*control);
             }
             return false;
         case QEvent::FocusOut:
@@ -75,12 +99,12 @@ protected:
                 const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
                 if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
                     reason != Qt::MenuBarFocusReason && !QApplication::activePopupWidget())
-                    control->setProperty(kChosen, QVariant());
+                    unchoose(*control);
             }
             return false;
         case QEvent::Wheel: {
-            const QWidget* control = controlOf(watched);
-            if (!control || (control->hasFocus() && control->property(kChosen).toBool()))
+            QWidget* control = controlOf(watched);
+            if (!control || takesWheel(*control))
                 return false;
             // Not taken: Qt hands a turn of the wheel on to the parents until
             // one takes it.
@@ -93,6 +117,36 @@ protected:
     }
 
 private:
+    void choose(QWidget& control) { m_chosen.insert(control.window(), &control); }
+
+    void unchoose(QWidget& control)
+    {
+        const auto at = m_chosen.constFind(control.window());
+        if (at != m_chosen.cend() && at.value() == &control)
+            m_chosen.erase(at);
+    }
+
+    // A click on a control chooses it; a click elsewhere in the window ends
+    // the choice of a control that takes no focus (one that takes the focus
+    // keeps it while it keeps the focus).
+    void clicked(QWidget& w)
+    {
+        if (QWidget* control = controlOf(&w)) {
+            choose(*control);
+            return;
+        }
+        const QWidget* chosen = m_chosen.value(w.window());
+        if (chosen && !takesFocus(*chosen))
+            m_chosen.remove(w.window());
+    }
+
+    bool takesWheel(QWidget& control) const
+    {
+        return m_chosen.value(control.window()) == &control && (!takesFocus(control) || control.hasFocus());
+    }
+
+    // The control the user chose in each window shown.
+    QHash<const QWidget*, QPointer<QWidget>> m_chosen;
     bool m_tabbing = false;
 };
 

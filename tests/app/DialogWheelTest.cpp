@@ -1,8 +1,10 @@
 // The mouse wheel in every window of the program (as ProgramWalk reaches
 // them): a turn over a drop-down, spin box or slider that the user has not
-// clicked (also the one the window gave the focus when it opened) changes no
-// value and leaves the focus where it was; in a box that scrolls, the box
-// scrolls. Once clicked, a control takes the wheel.
+// clicked in this showing of its window (also the one the window gave the
+// focus when it opened) changes no value and leaves the focus where it was;
+// in a box that scrolls, the box scrolls. Once clicked, a control takes the
+// wheel, one that takes no focus too; shown again, the window has none that
+// takes it.
 
 #include "tests/app/ProgramWalk.h"
 
@@ -18,18 +20,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QDoubleSpinBox>
 #include <QTest>
+#include <QToolBar>
 #include <QVBoxLayout>
-#include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -43,23 +47,6 @@ QString valueOf(const QWidget& control)
     if (const auto* slider = qobject_cast<const QAbstractSlider*>(&control))
         return QString::number(slider->value());
     return {};
-}
-
-// One notch of the wheel at the middle of a control, as the desktop sends
-// it to the widget under the pointer (and Qt passes it on to the parents
-// while none takes it).
-void turnWheel(QWidget& control, int notches)
-{
-    const QPoint middle = control.rect().center();
-    QWidget* target = control.childAt(middle);
-    if (!target)
-        target = &control;
-    const QPoint at = target->mapFrom(&control, middle);
-    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&wheel);
-    // Not sendEvent, which makes every event one the program sent itself.
-    qApp->notify(target, &wheel);
 }
 
 // The scroll box a control lies in and that can scroll the way of a turn
@@ -84,28 +71,74 @@ bool isWheelControl(const QWidget* w)
             qobject_cast<const QAbstractSlider*>(w));
 }
 
-class DialogWheel : public ProgramWalk {};
-
-TEST_F(DialogWheel, AWheelTurnOverAControlWithoutFocusChangesNothingButTheScrollOfItsBox)
+// A click on a control as the user gives it: on a spin box its edit, on a
+// drop-down that opens a list the list opens, and Escape closes it again.
+void clickControl(QWidget& control)
 {
-    QStringList findings;
-    int scrolled = 0;
-    int turned = 0;
-    WindowTour tour([&](QWidget& window, const QString& path) {
-        QList<QPointer<QWidget>> controls;
-        for (QWidget* w : window.findChildren<QWidget*>())
-            if (isWheelControl(w) && w->isVisibleTo(&window) && w->isEnabled())
-                controls << w;
-        for (const QPointer<QWidget>& control : controls) {
+    // The desktop makes the window active on a click.
+    if (!control.isActiveWindow()) {
+        QApplication::setActiveWindow(control.window());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(control.window())) << widgetName(control).toStdString();
+    }
+    QWidget* target = &control;
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(&control); spin && spin->findChild<QLineEdit*>())
+        target = spin->findChild<QLineEdit*>();
+    else if (auto* combo = qobject_cast<QComboBox*>(&control); combo && combo->lineEdit())
+        target = combo->lineEdit();
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    settle();
+    if (auto* combo = qobject_cast<QComboBox*>(&control); combo && combo->view()->isVisible()) {
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !combo->view()->isVisible(); }, 2000)) << widgetName(control).toStdString();
+    }
+    settle();
+}
+
+// A control with more than one value to go to.
+bool canChange(const QWidget& control)
+{
+    if (const auto* combo = qobject_cast<const QComboBox*>(&control))
+        return combo->count() > 1;
+    if (const auto* spin = qobject_cast<const QSpinBox*>(&control))
+        return spin->minimum() < spin->maximum();
+    if (const auto* spin = qobject_cast<const QDoubleSpinBox*>(&control))
+        return spin->minimum() < spin->maximum();
+    if (const auto* slider = qobject_cast<const QAbstractSlider*>(&control))
+        return slider->minimum() < slider->maximum();
+    return true;
+}
+
+// The enabled wheel controls a window shows.
+QList<QPointer<QWidget>> controlsOf(QWidget& window)
+{
+    QList<QPointer<QWidget>> controls;
+    for (QWidget* w : window.findChildren<QWidget*>())
+        if (isWheelControl(w) && w->isVisibleTo(&window) && w->isEnabled())
+            controls << w;
+    return controls;
+}
+
+// Into view, in whatever box holds it.
+void bringIntoView(QWidget& control)
+{
+    for (QWidget* w = control.parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w))
+            area->ensureWidgetVisible(&control, 0, 0);
+    settle();
+}
+
+class DialogWheel : public ProgramWalk {
+protected:
+    // A turn over each control of a window that the user has not chosen in
+    // this showing (also over the one the window gave the focus when it
+    // opened) changes no value and leaves the focus where it was; in a box
+    // that scrolls, the box scrolls.
+    void turnOverUnchosen(QWidget& window, const QString& path)
+    {
+        for (const QPointer<QWidget>& control : controlsOf(window)) {
             if (!control)
                 continue;
-            // Into view, in whatever box holds it.
-            for (QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
-                if (auto* area = qobject_cast<QScrollArea*>(w))
-                    area->ensureWidgetVisible(control, 0, 0);
-            settle();
-            // The control the window gave the focus when it opened is no
-            // control the user chose: it does not take the wheel either.
+            bringIntoView(*control);
             QWidget* focus = QApplication::focusWidget();
             // Down where a box can scroll down, else up.
             const int notches = scrollBoxFor(*control, -1) ? -1 : 1;
@@ -126,72 +159,230 @@ TEST_F(DialogWheel, AWheelTurnOverAControlWithoutFocusChangesNothingButTheScroll
             if (QApplication::focusWidget() != focus)
                 findings << where + QStringLiteral(": took the focus");
         }
+    }
+
+    // Each control, clicked, takes the wheel: the one with the window's
+    // opening focus (clicked first, while it has it) and one that takes no
+    // focus too. The turn is taken back by one the other way.
+    void turnOverClicked(QWidget& window, const QString& path)
+    {
+        QList<QPointer<QWidget>> controls = controlsOf(window);
+        const QPointer<QWidget> opening = window.focusWidget();
+        const auto hasOpeningFocus = [&](const QWidget* c) {
+            return c && opening && (c == opening || c->isAncestorOf(opening));
+        };
+        std::stable_partition(controls.begin(), controls.end(), hasOpeningFocus);
+        for (const QPointer<QWidget>& control : controls) {
+            if (!control || !control->isVisible() || !control->isEnabled() || !canChange(*control))
+                continue;
+            const bool hadFocus = hasOpeningFocus(control);
+            const bool takesNoFocus = control->focusPolicy() == Qt::NoFocus;
+            bringIntoView(*control);
+            const QString where = QStringLiteral("%1: %2").arg(path, widgetName(*control));
+            clickControl(*control);
+            if (!control || !control->isVisible())
+                continue;
+            // A slider moves when it is clicked.
+            const auto* slider = qobject_cast<const QAbstractSlider*>(control.data());
+            const int clickedTo = slider ? slider->value() : 0;
+            const QString value = valueOf(*control);
+            int notches = 1;
+            turnWheel(*control, notches);
+            settle();
+            if (control && valueOf(*control) == value) {
+                notches = -1;
+                turnWheel(*control, notches);
+                settle();
+            }
+            if (!control)
+                continue;
+            ++clicked;
+            openingFocus += hadFocus;
+            noFocus += takesNoFocus;
+            if (valueOf(*control) == value) {
+                findings << where + QStringLiteral(": clicked, it did not take the wheel");
+                continue;
+            }
+            turnWheel(*control, -notches);
+            settle();
+            if (control && slider)
+                static_cast<QAbstractSlider*>(control.data())->setValue(clickedTo);
+        }
+    }
+
+    QStringList findings;
+    int scrolled = 0;
+    int turned = 0;
+    int clicked = 0;
+    int openingFocus = 0;
+    int noFocus = 0;
+};
+
+TEST_F(DialogWheel, OnlyAControlClickedInThisShowingOfItsWindowTakesTheWheel)
+{
+    int shownAgain = 0;
+    WindowTour tour([&](QWidget& window, const QString& path) {
+        QPointer<QWidget> guard(&window);
+        // Wide enough for its tool bars, as the user makes a window to see
+        // all of it: no control lies behind a bar's extension arrow.
+        if (!window.isModal()) {
+            int missing = 0;
+            for (const QToolBar* bar : window.findChildren<QToolBar*>())
+                if (bar->isVisible() && bar->orientation() == Qt::Horizontal)
+                    missing = std::max(missing, bar->sizeHint().width() - bar->width());
+            if (missing > 0) {
+                window.resize(window.width() + missing, window.height());
+                settle();
+            }
+        }
+        turnOverUnchosen(window, path);
+        if (!guard || !guard->isVisible())
+            return;
+        turnOverClicked(window, path);
+        // A window that is not modal is hidden and shown again (at once, so
+        // that the tour does not take it for a new one): the clicks of its
+        // last showing count no more.
+        if (!guard || !guard->isVisible() || guard->isModal())
+            return;
+        guard->hide();
+        guard->show();
+        settle();
+        if (!guard)
+            return;
+        ++shownAgain;
+        turnOverUnchosen(*guard, path + QStringLiteral(" (shown again)"));
     });
     walk(0, tour);
     findings.removeDuplicates();
     EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << findings.join(QLatin1Char('\n')).toStdString();
     EXPECT_GT(scrolled, 0);
-    std::cout << tour.looked() << " windows looked at, " << turned << " wheel turns, " << scrolled
-              << " of them in a box that scrolls\n";
+    EXPECT_GT(clicked, 0);
+    EXPECT_GT(openingFocus, 0);
+    EXPECT_GT(noFocus, 0);
+    EXPECT_GT(shownAgain, 0);
+    std::cout << tour.looked() << " windows looked at, " << turned << " wheel turns over controls not chosen, "
+              << scrolled << " of them in a box that scrolls; " << clicked << " controls clicked, " << openingFocus
+              << " with the opening focus, " << noFocus << " without focus; " << shownAgain << " windows shown again\n";
 }
 
 // A dialog's first control has the focus when it opens, but the user gave
-// it none: it does not take the wheel. A click, or the tab key, gives a
-// control the wheel; moving on to another control takes it back.
-TEST(WheelRule, OnlyAControlTheUserClickedOrTabbedToTakesTheWheel)
+// it none: it does not take the wheel until the user clicks it. A click, the
+// tab key or a caption's shortcut gives a control the wheel; moving on to
+// another control takes it back. A drop-down that takes no focus takes the
+// wheel once clicked, until the user clicks elsewhere. Shown again, the
+// window has no chosen control.
+TEST(WheelRule, OnlyAControlTheUserChoseInThisShowingTakesTheWheel)
 {
     QDialog dialog;
     auto* layout = new QVBoxLayout(&dialog);
     auto* port = new QComboBox(&dialog);
     port->addItems({QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3")});
     port->setCurrentIndex(1);
+    auto* caption = new QLabel(QStringLiteral("&Baud"), &dialog);
     auto* baud = new QSpinBox(&dialog);
     baud->setRange(0, 100);
     baud->setValue(50);
+    caption->setBuddy(baud);
+    // As a tool bar's speed list: it never takes the keyboard focus.
+    auto* speed = new QComboBox(&dialog);
+    speed->addItems({QStringLiteral("Fast"), QStringLiteral("Slow")});
+    speed->setFocusPolicy(Qt::NoFocus);
     auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-    layout->addWidget(port);
-    layout->addWidget(baud);
-    layout->addWidget(ok);
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    for (QWidget* w : std::initializer_list<QWidget*>{port, caption, baud, speed, ok})
+        layout->addWidget(w);
+    const auto open = [&] {
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        return QTest::qWaitForWindowActive(&dialog);
+    };
+    ASSERT_TRUE(open());
     ASSERT_TRUE(port->hasFocus());
 
+    // Nothing chosen yet.
     turnWheel(*port, 1);
     turnWheel(*baud, 1);
+    turnWheel(*speed, -1);
     EXPECT_EQ(port->currentIndex(), 1);
     EXPECT_EQ(baud->value(), 50);
+    EXPECT_EQ(speed->currentIndex(), 0);
+
+    // A click on the drop-down that had the focus all along gives it the
+    // wheel (its list opens and is closed again).
+    clickControl(*port);
+    ASSERT_TRUE(port->hasFocus());
+    turnWheel(*port, -1);
+    EXPECT_EQ(port->currentIndex(), 2);
 
     // A click on the spin box's edit gives it the wheel.
-    QTest::mouseClick(baud->findChild<QLineEdit*>(), Qt::LeftButton);
+    clickControl(*baud);
     ASSERT_TRUE(baud->hasFocus());
     turnWheel(*baud, 1);
     EXPECT_EQ(baud->value(), 51);
     turnWheel(*port, 1);
-    EXPECT_EQ(port->currentIndex(), 1);
+    EXPECT_EQ(port->currentIndex(), 2);
 
     // Back to the drop-down with the keys.
     QTest::keyClick(baud, Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_TRUE(port->hasFocus());
-    turnWheel(*port, -1);
-    EXPECT_EQ(port->currentIndex(), 2);
+    turnWheel(*port, 1);
+    EXPECT_EQ(port->currentIndex(), 1);
     turnWheel(*baud, 1);
     EXPECT_EQ(baud->value(), 51);
 
+    // The caption's shortcut leads to the spin box.
+    QTest::keyClick(port, Qt::Key_B, Qt::AltModifier);
+    ASSERT_TRUE(baud->hasFocus());
+    turnWheel(*baud, 1);
+    EXPECT_EQ(baud->value(), 52);
+
+    // The drop-down without focus, clicked, takes the wheel while the keys
+    // stay in the spin box, which no longer takes it.
+    clickControl(*speed);
+    ASSERT_TRUE(baud->hasFocus());
+    turnWheel(*speed, -1);
+    EXPECT_EQ(speed->currentIndex(), 1);
+    turnWheel(*baud, 1);
+    EXPECT_EQ(baud->value(), 52);
+    // A click on the spin box takes it from the drop-down.
+    clickControl(*baud);
+    turnWheel(*speed, 1);
+    EXPECT_EQ(speed->currentIndex(), 1);
+    // Chosen again, and the spin box's shortcut while it has the focus.
+    clickControl(*speed);
+    QTest::keyClick(baud, Qt::Key_B, Qt::AltModifier);
+    turnWheel(*speed, 1);
+    EXPECT_EQ(speed->currentIndex(), 1);
+    turnWheel(*baud, 1);
+    EXPECT_EQ(baud->value(), 53);
+
     // On to the button, then a click on the drop-down opens its list; closed
     // again, the drop-down has the wheel.
-    QTest::keyClick(port, Qt::Key_Tab);
     QTest::keyClick(baud, Qt::Key_Tab);
     ASSERT_TRUE(ok->hasFocus());
     turnWheel(*port, 1);
-    EXPECT_EQ(port->currentIndex(), 2);
-    QTest::mouseClick(port, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return port->view()->isVisible(); }, 2000));
-    QTest::keyClick(port->view(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !port->view()->isVisible(); }, 2000));
+    EXPECT_EQ(port->currentIndex(), 1);
+    clickControl(*port);
     ASSERT_TRUE(port->hasFocus());
     turnWheel(*port, 1);
-    EXPECT_EQ(port->currentIndex(), 1);
+    EXPECT_EQ(port->currentIndex(), 0);
+
+    // The dialog closed and shown again: the drop-down has the focus again,
+    // but nothing is chosen; the drop-down without focus, clicked last
+    // time, is not either.
+    clickControl(*speed);
+    dialog.hide();
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(port->hasFocus());
+    turnWheel(*port, -1);
+    turnWheel(*baud, 1);
+    turnWheel(*speed, -1);
+    EXPECT_EQ(port->currentIndex(), 0);
+    EXPECT_EQ(baud->value(), 53);
+    EXPECT_EQ(speed->currentIndex(), 1);
+    // Clicked in this showing, the spin box takes the wheel again.
+    clickControl(*baud);
+    turnWheel(*baud, 1);
+    EXPECT_EQ(baud->value(), 54);
 }
 
 } // namespace

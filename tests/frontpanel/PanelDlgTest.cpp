@@ -5,12 +5,15 @@
 #include "tests/frontpanel/ElementTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +121,45 @@ TEST_F(PanelDlgTest, CancelChangesNothing)
         d.CancelBtn->click();
     });
     EXPECT_TRUE(element.FrameSettings() == before);
+}
+
+// One dialog serves every element: the border width clicked and turned
+// for one element does not take the wheel when the dialog opens for the
+// next, where six turns over it change nothing that OK stores.
+TEST_F(PanelDlgTest, AControlClickedForOneElementDoesNotTakeTheWheelForTheNext)
+{
+    // Active, as the desktop makes a window that opens.
+    const auto activate = [](TPanelDlg& d) {
+        QApplication::setActiveWindow(&d);
+        return QTest::qWaitForWindowActive(&d);
+    };
+    editFrame([&](TPanelDlg& d) {
+        ASSERT_TRUE(activate(d));
+        // From the next control back to it by a click.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_FALSE(d.BorderWidthSpin->hasFocus());
+        QTest::mouseClick(d.BorderWidthSpin->findChild<QLineEdit*>(), Qt::LeftButton);
+        ASSERT_TRUE(d.BorderWidthSpin->hasFocus());
+        turnWheel(*d.BorderWidthSpin, 1);
+        EXPECT_EQ(d.BorderWidthSpin->value(), 3);
+        d.OKBtn->click();
+    });
+    EXPECT_EQ(element.BorderWidth, 3);
+
+    TTestElement next;
+    next.BorderWidth = 3;
+    int shown = -1;
+    whenModalShows<TPanelDlg>([&](TPanelDlg& d) {
+        ASSERT_TRUE(activate(d));
+        ASSERT_TRUE(d.BorderWidthSpin->hasFocus());
+        for (int i = 0; i < 6; ++i)
+            turnWheel(*d.BorderWidthSpin, 1);
+        shown = d.BorderWidthSpin->value();
+        d.OKBtn->click();
+    });
+    next.EditFrame();
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(next.BorderWidth, 3);
 }
 
 TEST(PanelDlg, CaptionsInEveryLanguage)

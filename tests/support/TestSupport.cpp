@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +189,20 @@ void doubleClick(QWidget* widget, Qt::MouseButton button, QPoint pos)
 {
     QTest::mouseDClick(widget, button, {}, pos);
     QTest::mouseRelease(widget, button, {}, pos);
+}
+
+void turnWheel(QWidget& widget, int notches)
+{
+    const QPoint middle = widget.rect().center();
+    QWidget* target = widget.childAt(middle);
+    if (!target)
+        target = &widget;
+    const QPoint at = target->mapFrom(&widget, middle);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    // Not sendEvent, which makes every event one the program sent itself.
+    qApp->notify(target, &wheel);
 }
 
 void driveModalWidget(std::function<bool(QWidget*)> act, int turns)

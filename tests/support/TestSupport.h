@@ -115,6 +115,12 @@ void driveModalWidget(std::function<bool(QWidget*)> act, int turns = 100);
 // record of the mouse, so that every later QTest mouse move in the process
 // is a drag.
 void doubleClick(QWidget* widget, Qt::MouseButton button, QPoint pos = {});
+
+// Notches of the mouse wheel (positive: away from the user) with the
+// pointer at the middle of a widget, as the desktop sends them to the widget
+// under the pointer (and Qt passes them on to the parents while none takes
+// them).
+void turnWheel(QWidget& widget, int notches);
 template <class T>
 void whenModalShows(std::function<void(T&)> act)
 {

@@ -8,7 +8,9 @@
 #include "tests/workbench/WorkbenchFixture.h"
 
 #include "components/digital/BT_I2C_Master.h"
+#include "components/digital/Bt_ram.h"
 #include "components/digital/forms/DigitalForms.h"
+#include "components/digital/forms/HexEditor.h"
 #include "components/digital/forms/I2CDlg.h"
 #include "core/Clock.h"
 #include "core/Cp1252.h"
@@ -30,11 +32,13 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -210,6 +214,70 @@ TEST_F(BoardEditors, TheI2CMastersLoopCountIsSetInViewAndRepeatsTheLoopBody)
     bench.Step();
     EXPECT_EQ(bench.OutputText(M::OutRD), QString(3, cp1252Char(255)));
     bench.Stop();
+}
+
+// In the memory editor a change of size or view refills the grid, but the
+// keys stay where the user had them: typed on after the size list (opened
+// and closed again by Escape), after a view's shortcut or a click on a
+// view, no key reaches a cell, and OK stores the memory as it was, with
+// the size the keys chose in the list.
+TEST_F(BoardEditors, ChangingTheMemorysSizeOrViewLeavesTheKeysWhereTheUserHadThem)
+{
+    const DigitalForms digitalForms;
+    struct Case {
+        const char* name;
+        std::function<QWidget*(THexEditor&)> act;  // the widget that has the keys afterwards
+        int addressBits;
+    };
+    const Case cases[] = {
+        {"size list",
+         [](THexEditor& w) -> QWidget* {
+             QTest::mouseClick(w.cb_Groesse, Qt::LeftButton);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return w.cb_Groesse->view()->isVisible(); }, 2000));
+             QTest::keyClick(w.cb_Groesse->view(), Qt::Key_Escape);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !w.cb_Groesse->view()->isVisible(); }, 2000));
+             return w.cb_Groesse;
+         },
+         14},
+        {"view by its shortcut",
+         [](THexEditor& w) -> QWidget* {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+             // The shortcut's click comes a moment later.
+             EXPECT_TRUE(QTest::qWaitFor([&] { return w.RB_Dez->isChecked(); }, 2000));
+             return w.RB_Dez;
+         },
+         8},
+        {"view by a click",
+         [](THexEditor& w) -> QWidget* {
+             QTest::mouseClick(w.RB_Bin, Qt::LeftButton);
+             EXPECT_TRUE(w.RB_Bin->isChecked());
+             return w.RB_Bin;
+         },
+         8},
+    };
+    for (const Case& c : cases) {
+        auto& ram = place(std::make_unique<TBTRAM>());
+        ASSERT_EQ(ram.AddressBits(), 8);
+        std::fill_n(ram.Data(), ram.Size(), std::uint8_t(200));
+        const QByteArray stored = ComponentBench::Write(ram);
+        doubleClickOn<THexEditor>(ram, [&](THexEditor& w) {
+            // Active, as the desktop makes a window that opens.
+            QApplication::setActiveWindow(&w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            QWidget* keys = c.act(w);
+            // "1" and "6" typed where the keys are.
+            for (const Qt::Key key : {Qt::Key_1, Qt::Key_6})
+                QTest::keyClick(QApplication::focusWidget(), key);
+            EXPECT_EQ(QApplication::focusWidget(), keys) << c.name;
+            QTest::mouseClick(w.Button1, Qt::LeftButton);
+        });
+        EXPECT_EQ(ram.At(0), 200) << c.name;
+        TBTRAM expected;
+        ASSERT_EQ(ComponentBench::Read(expected, stored, kCurrentFileVersion), 0);
+        expected.SetAddressBits(c.addressBits);
+        EXPECT_EQ(ComponentBench::Write(ram), ComponentBench::Write(expected)) << c.name;
+        board->RemoveObject(&ram);
+    }
 }
 
 } // namespace

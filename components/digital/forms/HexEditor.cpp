@@ -347,6 +347,9 @@ void HexGridView::mouseDoubleClickEvent(QMouseEvent* event)
 QWidget* HexCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     auto* editor = new QLineEdit(parent);
+    // A disabled widget takes no focus: the view's focus call on opening
+    // passes it by.
+    editor->setEnabled(!m_view->KeysStay);
     editor->setFrame(false);
     editor->setAlignment(Qt::AlignCenter);
     m_view->m_editor = editor;
@@ -527,6 +530,11 @@ THexEditor::THexEditor(QWidget* parent) : QDialog(parent)
 
 void THexEditor::FillGrid()
 {
+    // The grid refilled keeps the keys where the user has them: its cell
+    // editor takes them only from the grid (or as the dialog's first
+    // control, before it shows).
+    const QWidget* keys = focusWidget();
+    HexGrid->KeysStay = isVisible() && keys && keys != HexGrid && !HexGrid->isAncestorOf(keys);
     HexGrid->Filling = true;
     m_model->Reset(DisplayMode, MemorySize);
     L_Bin->setVisible(DisplayMode == Binary);
@@ -536,6 +544,9 @@ void THexEditor::FillGrid()
     HexGrid->SetTopRow(top);
     HexGrid->Filling = false;
     HexGrid->OpenCell();
+    HexGrid->KeysStay = false;
+    if (QLineEdit* editor = HexGrid->OpenEditor())
+        editor->setEnabled(true);
 }
 
 void THexEditor::ViewChanged()

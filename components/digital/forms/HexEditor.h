@@ -112,6 +112,8 @@ public:
     std::function<void(int mode)> OnInvalid;
     std::function<void()> OnDoubleClick;
     bool Filling = false;
+    // While set, an editor that opens does not take the keyboard focus.
+    bool KeysStay = false;
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
