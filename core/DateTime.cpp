@@ -1,10 +1,10 @@
 #include "core/DateTime.h"
 
 #include "core/Clock.h"
+#include "core/NumberConventions.h"
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace {
 const QDate kEpoch(1899, 12, 30);
@@ -36,18 +36,6 @@ TDateTime NowValue()
 }
 
 namespace {
-
-std::optional<QLocale>& desktopOverride()
-{
-    static std::optional<QLocale> locale;
-    return locale;
-}
-
-QLocale desktopLocale()
-{
-    const std::optional<QLocale>& set = desktopOverride();
-    return set ? *set : QLocale::system();
-}
 
 // The format with each run of one pattern letter outside quoted text
 // replaced by rewrite(letter, count); everything else stays.
@@ -104,17 +92,12 @@ QString DesktopDateFormat(const QLocale& desktop)
 
 QString DesktopTimeText(const QTime& time)
 {
-    const QLocale desktop = desktopLocale();
+    const QLocale desktop = DesktopLocale();
     return desktop.toString(time, DesktopTimeFormat(desktop));
 }
 
 QString DesktopDateText(const QDate& date)
 {
-    const QLocale desktop = desktopLocale();
+    const QLocale desktop = DesktopLocale();
     return desktop.toString(date, DesktopDateFormat(desktop));
-}
-
-void SetDesktopLocale(const QLocale* locale)
-{
-    desktopOverride() = locale ? std::optional<QLocale>(*locale) : std::nullopt;
 }

@@ -15,15 +15,13 @@ TDateTime NowValue();
 
 // ---- times and dates as the desktop shows them
 
-// The desktop's regional formats (LC_TIME, as QLocale::system() reads it):
+// The desktop's regional formats (LC_TIME, as QLocale::system() reads it;
+// DesktopLocale() in core/NumberConventions.h):
 // the long time format without its time zone, the short date format with
 // its year widened to four digits. Where the desktop gives none (its
 // formats are the C locale's) the fixed forms "hh:mm:ss" and "dd.MM.yyyy".
 QString DesktopTimeFormat(const QLocale& desktop);
 QString DesktopDateFormat(const QLocale& desktop);
-// A time of day and a date in those formats of the desktop's locale.
+// A time of day and a date in those formats of DesktopLocale().
 QString DesktopTimeText(const QTime& time);
 QString DesktopDateText(const QDate& date);
-// The locale standing for the desktop's: QLocale::system() unless another
-// is set (tests); a null pointer gives the system's back.
-void SetDesktopLocale(const QLocale* locale);

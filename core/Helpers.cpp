@@ -1,5 +1,6 @@
 #include "core/Helpers.h"
 
+#include "core/DateTime.h"
 #include "core/FileNames.h"
 #include "core/FilePlaces.h"
 #include "core/Globals.h"
@@ -378,7 +379,7 @@ QString DateOfSeconds(Extended seconds, const QDateTime& base)
     } else if (ms >= 86'400'000) {
         ++days;
     }
-    return baseDate.addDays(days).toString(QStringLiteral("dd.MM.yyyy"));
+    return DesktopDateText(baseDate.addDays(days));
 }
 
 QString DurationText(Extended seconds)

@@ -84,9 +84,8 @@ QString ReplaceInvalidChars(const QString& text);
 // and NaN values count as 0.
 QString TimeWithMs(bool trim, Extended seconds, const QDateTime& base);
 
-// The date of base + the whole seconds (truncated) as "dd.MM.yyyy". The
-// date format is fixed, as the time format is, so texts do not change with
-// the desktop's locale. An invalid base counts as 30.12.1899 00:00.
+// The date of base + the whole seconds (truncated) in the desktop's short
+// date format (DesktopDateText). An invalid base counts as 30.12.1899 00:00.
 QString DateOfSeconds(Extended seconds, const QDateTime& base);
 
 // A duration: "59", "1:01", "1h 02:05.500", "1d 1h 00", "-5". The value is

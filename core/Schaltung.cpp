@@ -847,11 +847,20 @@ void TPlatine::EditSelection()
     RunPropertiesDialog([this, edited] { return editObject(edited); });
 }
 
-int TPlatine::editObject(TBauteil* edited)
+int TPlatine::EditObjectProperties(TBauteil& object)
 {
-    const int result = edited->EditProperties();
+    const TRect before = object.GetBounds();
+    const int result = object.EditProperties();
     // The dialog may have changed its size.
     indexChanged();
+    invalidateView(before);
+    InvalidateObject(object);
+    return result;
+}
+
+int TPlatine::editObject(TBauteil* edited)
+{
+    const int result = EditObjectProperties(*edited);
     if (result == mrOk && SelectedCount() > 1 &&
         showMessage(Translate(QStringLiteral("Sämtliche Eigenschaften für gewählte Objekte übernehmen?")),
                     Msg::Icon::Question, Msg::YesNo, Translate(QStringLiteral("Eigenschaften"))) == Msg::Yes) {

@@ -271,6 +271,10 @@ public:
     // more than one object selected the user may apply them to every later
     // selected object of the same class (TBauteil::CopySettingsTo).
     void EditSelection();
+    // Opens the object's own dialog and returns its result. What the dialog
+    // changed shows at once: the object's place before and after it is
+    // painted again.
+    int EditObjectProperties(TBauteil& object);
     // "MAIN" for a new board; a macro's inner board gets the name of the
     // board holding it, "_", the macro's prefix and number.
     void SetBoardName(const QString& name);

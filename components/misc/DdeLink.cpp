@@ -1,15 +1,18 @@
 #include "components/misc/DdeLink.h"
 
+#include "components/misc/LocalPeer.h"
+#include "core/Globals.h"
+#include "core/Messages.h"
+#include "core/PostedMessage.h"
+
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace misc::dde {
 
@@ -19,6 +22,21 @@ QString& serviceOverride()
 {
     static QString name;
     return name;
+}
+
+QString& folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+// The user's runtime folder (XDG_RUNTIME_DIR), which only the user can
+// enter; Qt makes one in the temporary folder when the desktop gives none,
+// and gives none when it cannot be made the user's alone.
+QString runtimeFolder()
+{
+    static const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder;
 }
 
 void send(QLocalSocket& socket, const QStringList& message)
@@ -66,14 +84,22 @@ void SetServiceName(const QString& name)
     serviceOverride() = name;
 }
 
+QString SocketFolder()
+{
+    return folderOverride().isEmpty() ? runtimeFolder() : folderOverride();
+}
+
+void SetSocketFolder(const QString& folder)
+{
+    folderOverride() = folder;
+}
+
 QString SocketName(const QString& service)
 {
-#ifdef Q_OS_UNIX
-    const QString user = QString::number(::getuid());
-#else
-    const QString user = qEnvironmentVariable("USERNAME");
-#endif
-    return QStringLiteral("quendrix-dde-%1-%2").arg(user, service);
+    const QString folder = SocketFolder();
+    if (folder.isEmpty())
+        return {};
+    return QDir(folder).filePath(QStringLiteral("quendrix-dde-") + service);
 }
 
 // ------------------------------------------------------------------ server
@@ -92,19 +118,39 @@ Server& Server::Instance()
 
 Server::Server()
 {
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&m_server, &QLocalServer::newConnection, this, &Server::accept);
-    const QString name = SocketName(ServiceName());
-    if (m_server.listen(name) || m_server.serverError() != QAbstractSocket::AddressInUseError)
-        return;
-    // The name is taken: by a running instance, which answers, or by the
-    // socket file of one that ended without removing it.
-    QLocalSocket probe;
-    probe.connectToServer(name);
-    if (probe.waitForConnected(500))
-        return;
-    QLocalServer::removeServer(name);
-    m_server.listen(name);
+    const QString service = ServiceName();
+    const QString name = SocketName(service);
+    // Without socket options the server binds the name itself and never
+    // replaces a socket that is there: the folder keeps other users out.
+    if (!name.isEmpty() && !m_server.listen(name) && m_server.serverError() == QAbstractSocket::AddressInUseError) {
+        // The name is taken: by a running instance, which answers and keeps
+        // it, or by the socket file of one that ended without removing it.
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (probe.waitForConnected(500)) {
+            showMessageLater(Lang3("Der DDE-Dienst \"%1\" wird schon von einem anderen laufenden Programm "
+                                   "angeboten. Dieses Programm bietet ihn nicht an.",
+                                   "The DDE service \"%1\" is already served by another running program. "
+                                   "This program does not serve it.",
+                                   "Le service DDE « %1 » est déjà fourni par un autre programme en cours "
+                                   "d'exécution. Ce programme ne le fournit pas.")
+                                 .arg(service),
+                             Msg::Icon::Warning);
+            return;
+        }
+        QLocalServer::removeServer(name);
+        m_server.listen(name);
+    }
+    if (!m_server.isListening())
+        showMessageLater(Lang3("Der DDE-Dienst \"%1\" kann nicht angeboten werden: %2",
+                               "The DDE service \"%1\" cannot be served: %2",
+                               "Le service DDE « %1 » ne peut pas être fourni : %2")
+                             .arg(service, name.isEmpty() ? Lang3("es gibt keinen Laufzeitordner des Benutzers.",
+                                                                  "the user has no runtime folder.",
+                                                                  "l'utilisateur n'a pas de dossier d'exécution.")
+                                                          : m_server.errorString()),
+                         Msg::Icon::Warning);
 }
 
 Server::~Server()
@@ -151,6 +197,11 @@ void Server::changed(const ServerItem& item)
 void Server::accept()
 {
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        if (!PeerIsThisUser(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         m_peers.insert(socket, {});
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(*socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
@@ -227,10 +278,18 @@ void ClientConversation::RequestLink(const QString& service, const QString& topi
     if (m_socket.state() != QLocalSocket::UnconnectedState)
         m_socket.abort();
     reset();
-    // A local socket connects at once or fails at once.
-    m_socket.connectToServer(SocketName(service));
+    const QString name = SocketName(service);
+    if (name.isEmpty())
+        return;
+    // A local socket connects at once or fails at once; a server of another
+    // user gets nothing.
+    m_socket.connectToServer(name);
     if (m_socket.state() != QLocalSocket::ConnectedState)
         return;
+    if (!PeerIsThisUser(m_socket)) {
+        m_socket.abort();
+        return;
+    }
     m_pending = true;
     send(m_socket, {QStringLiteral("link"), topic});
 }

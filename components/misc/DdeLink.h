@@ -4,10 +4,11 @@
 // client conversations that link to a service and topic and keep the texts
 // of the items they advise, which the server pushes whenever they change.
 //
-// Sockets are per user and open to the current user only. When another
-// running instance already serves the service name, this one serves
-// nothing. Links with programs other than this workbench (and the programs
-// it compiles) do not exist.
+// The sockets lie in the user's runtime folder, which only the user can
+// enter, and both ends drop a peer of another user. When another running
+// instance already serves the service name, this one serves nothing and
+// says so once. Links with programs other than this workbench (and the
+// programs it compiles) do not exist.
 //
 // Wire format: every message is a QStringList in a QDataStream (Qt 6.0):
 //   client -> server  {"link", topic}, {"advise", item}
@@ -32,7 +33,13 @@ inline constexpr const char* kTopic = "DDE";
 // unless set (a test peer serves under a name of its own).
 QString ServiceName();
 void SetServiceName(const QString& name);
-// The local socket of a service for the current user.
+// The folder of the sockets: the user's runtime folder, unless set (a test
+// sets another one; empty: the runtime folder again). Empty when the user
+// has none.
+QString SocketFolder();
+void SetSocketFolder(const QString& folder);
+// The local socket of a service for the current user (a full path); empty
+// without a socket folder.
 QString SocketName(const QString& service);
 
 class ServerItem;

@@ -1,5 +1,6 @@
 #include "components/misc/RemoteControl.h"
 
+#include "components/misc/LocalPeer.h"
 #include "core/ForeignFloat.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
@@ -135,12 +136,16 @@ void TBtSendMessage::Calculate()
 void TBtSendMessage::send(std::int32_t value)
 {
     // A local socket connects at once or fails at once: without a listener
-    // the message goes nowhere.
+    // the message goes nowhere, and a listener of another user gets none.
     if (m_socket.state() != QLocalSocket::ConnectedState) {
         m_socket.abort();
         m_socket.connectToServer(RemoteSocketName());
         if (m_socket.state() != QLocalSocket::ConnectedState)
             return;
+        if (!misc::PeerIsThisUser(m_socket)) {
+            m_socket.abort();
+            return;
+        }
     }
     char bytes[8];
     qToLittleEndian<std::int32_t>(m_command, bytes);

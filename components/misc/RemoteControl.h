@@ -5,8 +5,8 @@
 // listening on the local socket RemoteSocketName(); values at or beyond
 // +-65535 are not sent but still count as the last value. Each message is 8
 // bytes: the command code and the value, each a little-endian signed 32-bit
-// integer. With no listener the message goes nowhere; a send never waits
-// beyond the socket write.
+// integer. With no listener, or a listener of another user, the message
+// goes nowhere; a send never waits beyond the socket write.
 
 #include "components/common/ComponentKit.h"
 

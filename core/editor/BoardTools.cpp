@@ -255,7 +255,7 @@ void TTextTool::Press(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint pixe
     TText& text = board().Insert(std::move(label));
     board().SelectAll(false);
     board().SelectObject(&text, true);
-    text.EditProperties();
+    board().EditObjectProperties(text);
     m_editor.SwitchMode(TBoardMode::Select, true);
 }
 

@@ -170,10 +170,8 @@ void TObjektliste::openDialog(QTreeWidgetItem* item)
     TIOBauteil* c = ComponentOf(item);
     if (!c || c->IsMacro() || !c->HasDialog)
         return;
-    RunPropertiesDialog([c] { return c->EditProperties(); });
+    RunPropertiesDialog([c] { return c->Owner ? c->Owner->EditObjectProperties(*c) : c->EditProperties(); });
     // The dialog may have renamed the component or made it adjustable at
     // run time.
     showNode(*item, *c);
-    if (c->Owner)
-        c->Owner->InvalidateObject(*c);
 }

@@ -34,11 +34,6 @@ QString TimeText(int secondOfDay)
         .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString DateText(const QDate& date)
-{
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
-}
-
 QString WeekdayAbbreviation(int weekday, const char* frenchThursday)
 {
     static const char* const german[] = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};

@@ -27,8 +27,6 @@ int Weekday(const QDate& date);
 int SecondOfDay(const QTime& time);
 // "hh:mm:ss" of a second of the day (taken modulo a day).
 QString TimeText(int secondOfDay);
-// "dd.MM.yyyy".
-QString DateText(const QDate& date);
 // A two-letter weekday in the current language, French Thursday as given
 // (the alarm clock says "Ju", the timers "Je"); empty for 0 and anything
 // outside 1..7.

@@ -1,6 +1,7 @@
 #include "frontpanel/dialogs/WochenUhrDlg.h"
 
 #include "core/Clock.h"
+#include "core/DateTime.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/Messages.h"
@@ -215,7 +216,7 @@ bool TWochenUhr_Dlg::Editable() const
 void TWochenUhr_Dlg::showEvent(QShowEvent* event)
 {
     const QDateTime now = Clock::instance().now();
-    L_Vorschau->setText(uhren::DateText(now.date()));
+    L_Vorschau->setText(DesktopDateText(now.date()));
     L_Vorschau2->setText(uhren::TimeText(uhren::SecondOfDay(now.time())));
     L_Vorschau->adjustSize();
     L_Vorschau2->adjustSize();

@@ -2,6 +2,7 @@
 
 #include "core/BoardPaint.h"
 #include "core/Clock.h"
+#include "core/DateTime.h"
 #include "core/ComponentServices.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
@@ -276,7 +277,7 @@ QString TBTGraf::AutoSaveName(const QString& prefix, bool overwrite, const QDate
     name.replace(QLatin1Char(':'), QLatin1Char('.'));
     name = ReplaceInvalidChars(name);
     if (!overwrite)
-        name += QLatin1Char(' ') + ReplaceInvalidChars(now.toString(QStringLiteral("dd.MM.yyyy"))) +
+        name += QLatin1Char(' ') + ReplaceInvalidChars(DesktopDateText(now.date())) +
                 QLatin1Char(' ') + ReplaceInvalidChars(now.toString(QStringLiteral("hh:mm:ss")));
     return name + QStringLiteral(".GRF");
 }

@@ -2,6 +2,7 @@
 
 #include "core/BoardPaint.h"
 #include "core/Clock.h"
+#include "core/DateTime.h"
 #include "core/Format.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
@@ -128,7 +129,7 @@ void TBTTabelle::AddRow()
                                        : format.FormatValue(Extended(double(GetInputValue(c)))));
     }
     const QDateTime now = Clock::instance().now();
-    cells << now.toString(QStringLiteral("hh:mm:ss")) << now.toString(QStringLiteral("dd.MM.yyyy"));
+    cells << now.toString(QStringLiteral("hh:mm:ss")) << DesktopDateText(now.date());
     table->AppendTableRow(cells);
 }
 

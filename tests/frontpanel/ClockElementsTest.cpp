@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -26,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -389,6 +392,35 @@ TEST(WeekTimerDialog, TheTimerTakesTheListOnOkOnly)
         EXPECT_EQ(e.HintText(), ok ? QStringLiteral("Heizung") : QStringLiteral("Wochenschaltuhr"));
         EXPECT_EQ(e.OutputState(), ok);  // resynchronised: Monday 08:00 on lies before noon
     }
+}
+
+// The face and the dialog's preview show the desktop's short date, its
+// year in four digits, whatever the program's language: a double click on
+// the face opens the dialog.
+TEST(WeekTimerDialog, FaceAndPreviewShowTheDesktopsShortDate)
+{
+    ScopedLanguage german(0);
+    ManualClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 5, 7)));
+    ScopedClock scoped(clock);
+    std::vector<QImage> faces;
+    for (const DesktopDate& d : DesktopDatesOf17December2026()) {
+        const ScopedDesktopLocale desktop(d.desktop);
+        TWochenSchaltuhr e;
+        e.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+        faces.push_back(e.grab().toImage());
+        QString preview;
+        whenModalShows<TWochenUhr_Dlg>([&](TWochenUhr_Dlg& dialog) {
+            preview = dialog.L_Vorschau->text();
+            QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+        });
+        QTest::mouseDClick(&e, Qt::LeftButton);
+        EXPECT_EQ(preview, QString::fromLatin1(d.date));
+    }
+    // Each desktop's date on the face.
+    EXPECT_NE(faces[1], faces[0]);
+    EXPECT_NE(faces[2], faces[0]);
+    EXPECT_NE(faces[2], faces[1]);
 }
 
 } // namespace

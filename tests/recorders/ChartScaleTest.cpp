@@ -3,6 +3,7 @@
 // rules for plain numbers, short and long times, the ticks and the texts.
 
 #include "core/Helpers.h"
+#include "core/NumberConventions.h"
 #include "recorders/ChartScale.h"
 
 #include <QLocale>
@@ -135,6 +136,15 @@ TEST(ChartView, AxisAndReadoutTexts)
     EXPECT_EQ(XTickLabel(1e20, tmNone, 0, 5, start), QStringLiteral("1E20"));
     EXPECT_EQ(XTickLabel(90, tmUhrzeit, 0, 120, start), QStringLiteral("12:01:30"));
     EXPECT_EQ(XTickDate(90, start), QStringLiteral("01.03.2026"));
+    {
+        // The date axis speaks the desktop's short date format.
+        const QLocale saved = DesktopLocale();
+        SetDesktopLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        EXPECT_EQ(XTickDate(90, start), QStringLiteral("3/1/2026"));
+        SetDesktopLocale(QLocale(QLocale::French, QLocale::France));
+        EXPECT_EQ(XTickDate(90, start), QStringLiteral("01/03/2026"));
+        SetDesktopLocale(saved);
+    }
     // A tick that is almost zero reads 0.
     EXPECT_EQ(YTickLabel(1e-7, 0, 1), QStringLiteral("0"));
     EXPECT_EQ(YTickLabel(0.25, 0, 1), QStringLiteral("0") + sep + QStringLiteral("25"));

@@ -214,6 +214,11 @@ TEST(PenPlotterSave, AutomaticNamesGoToTheDataFolder)
         r.p.SetHint(QString::fromUtf8(n.hint));
         EXPECT_TRUE(r.p.AutoSaveName(clock.now()).startsWith(QString::fromUtf8(n.start))) << n.hint;
     }
+    // The date in the desktop's short format.
+    const ScopedDesktopLocale american(QLocale(QLocale::English, QLocale::UnitedStates));
+    r.p.SetHint(QStringLiteral("P"));
+    EXPECT_EQ(r.p.AutoSaveName(QDateTime(QDate(2026, 12, 17), QTime(18, 3, 5))),
+              QStringLiteral("P 12_17_2026 18_03_05.BMP"));
 }
 
 TEST(PenPlotterSave, AFailedSaveIsReportedAndWritesNothing)

@@ -7,6 +7,7 @@
 
 #include "tests/workbench/WorkbenchFixture.h"
 
+#include "components/analog/BT_Festwert.h"
 #include "components/digital/BT_I2C_Master.h"
 #include "components/digital/Bt_ram.h"
 #include "components/digital/forms/DigitalForms.h"
@@ -19,6 +20,8 @@
 #include "core/Text.h"
 #include "core/Translation.h"
 #include "core/ui/DefaultDlg.h"
+#include "core/ui/ObjektListe.h"
+#include "core/ui/PlatineView.h"
 #include "core/ui/PropEditors.h"
 #include "hardware/framework/BT_Hardware.h"
 #include "hardware/framework/Comm.h"
@@ -26,7 +29,9 @@
 #include "hardware/framework/forms/HardwareForms.h"
 #include "hardware/framework/links/ComInterface.h"
 #include "tests/support/ComponentBench.h"
+#include "tests/workbench/WindowControl.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -34,6 +39,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -149,6 +156,47 @@ TEST_F(BoardEditors, ALabelClosedUntouchedKeepsItsBytesAndASizeKeepsTheHeightsSi
         QTest::mouseClick(w.OKBtn, Qt::LeftButton);
     });
     EXPECT_EQ(label.Font.Height, 24);
+}
+
+// What a dialog changed on a symbol shows as soon as the dialog closed with
+// OK, opened from the board and from the component list: the symbol's
+// place is painted again.
+TEST_F(BoardEditors, ASymbolShowsWhatItsDialogChangedAtOnce)
+{
+    auto& fixed = place(std::make_unique<TBTFest>());
+    TPlatineView& view = form->Pages().View();
+    const auto setValue = [&](TDefault_DlgForm& w, const char* value, qint64& paintedBefore) {
+        auto* row = dynamic_cast<TEditPropEditor*>(w.PropScrollbox->Editor(Translate(QStringLiteral("Wert"))));
+        ASSERT_NE(row, nullptr);
+        retype(row->LineEdit, QString::fromLatin1(value));
+        QApplication::processEvents();
+        paintedBefore = view.PaintedAreaPixels();
+        QTest::mouseClick(w.OKBtn, Qt::LeftButton);
+    };
+    const QRect pixels = board->BoardToScreen(fixed.GetBounds());
+    const qint64 symbolArea = qint64(pixels.width()) * pixels.height() / 2;
+
+    qint64 before = 0;
+    doubleClickOn<TDefault_DlgForm>(fixed, [&](TDefault_DlgForm& w) { setValue(w, "7", before); });
+    QApplication::processEvents();
+    EXPECT_TRUE(fixed.GetHint().endsWith(QStringLiteral("7")));
+    EXPECT_GE(view.PaintedAreaPixels() - before, symbolArea) << "board";
+
+    windowControl<QAction>(*form, "Anwendung1")->trigger();
+    TObjektliste* list = form->ObjektListe();
+    ASSERT_NE(list, nullptr);
+    QTreeWidgetItem* node = nullptr;
+    for (QTreeWidgetItemIterator it(list->VTree); *it; ++it)
+        if (TObjektliste::ComponentOf(*it) == &fixed)
+            node = *it;
+    ASSERT_NE(node, nullptr);
+    whenModalShows<TDefault_DlgForm>([&](TDefault_DlgForm& w) { setValue(w, "9", before); });
+    const QPoint row = list->VTree->visualItemRect(node).center();
+    QTest::mouseClick(list->VTree->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(list->VTree->viewport(), Qt::LeftButton, {}, row);
+    QApplication::processEvents();
+    EXPECT_TRUE(fixed.GetHint().endsWith(QStringLiteral("9")));
+    EXPECT_GE(view.PaintedAreaPixels() - before, symbolArea) << "component list";
 }
 
 TEST_F(BoardEditors, ASerialBlockOnTheHighestPortShowsItAndKeepsIt)

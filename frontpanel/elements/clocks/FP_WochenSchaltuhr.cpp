@@ -1,6 +1,7 @@
 #include "frontpanel/elements/clocks/FP_WochenSchaltuhr.h"
 
 #include "core/Clock.h"
+#include "core/DateTime.h"
 #include "core/Globals.h"
 #include "core/Stream.h"
 #include "frontpanel/dialogs/WochenUhrDlg.h"
@@ -29,7 +30,7 @@ void TTimerElement::paintEvent(QPaintEvent*)
     QPainter p(this);
     const int fontHeight = PaintTwoLineFace(p);
     const QDateTime now = Clock::instance().now();
-    DrawLine(p, LineLeft(), BevelExtent() + 2, fontHeight, uhren::DateText(now.date()));
+    DrawLine(p, LineLeft(), BevelExtent() + 2, fontHeight, DesktopDateText(now.date()));
     DrawLine(p, LineLeft(), height() / 2, fontHeight, uhren::TimeText(uhren::SecondOfDay(now.time())));
 }
 

@@ -1,8 +1,10 @@
 #include "hardware/framework/links/LCDScreen.h"
 
 #include "core/Clock.h"
+#include "core/DateTime.h"
 #include "core/Format.h"
 #include "core/Globals.h"
+#include "core/NumberConventions.h"
 #include "core/Stream.h"
 #include "hardware/framework/IOPort.h"
 
@@ -157,9 +159,9 @@ QString formatValue(TInsert& in, Extended v, const QString& t, const QDateTime& 
         return in.RightAligned ? padded(text, d) : text;
     }
     case ikTime:
-        return QLocale().toString(now.time(), QLocale::ShortFormat);
+        return DesktopLocale().toString(now.time(), QLocale::ShortFormat);
     case ikDate:
-        return QLocale().toString(now.date(), QLocale::ShortFormat);
+        return DesktopDateText(now.date());
     case ikString: {
         const QString text = t.left(d);
         return in.RightAligned ? padded(text, d) : text;

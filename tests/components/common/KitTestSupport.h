@@ -6,6 +6,7 @@
 #include "core/DateTime.h"
 #include "core/Globals.h"
 #include "core/Iobt.h"
+#include "core/NumberConventions.h"
 #include "core/PropertyDlg.h"
 #include "core/Stream.h"
 
@@ -66,11 +67,27 @@ private:
 // for a scope.
 class ScopedDesktopLocale {
 public:
-    explicit ScopedDesktopLocale(const QLocale& locale) { SetDesktopLocale(&locale); }
-    ~ScopedDesktopLocale() { SetDesktopLocale(nullptr); }
+    explicit ScopedDesktopLocale(const QLocale& locale) { SetDesktopLocale(locale); }
+    ~ScopedDesktopLocale() { SetDesktopLocale(m_saved); }
     ScopedDesktopLocale(const ScopedDesktopLocale&) = delete;
     ScopedDesktopLocale& operator=(const ScopedDesktopLocale&) = delete;
+
+private:
+    QLocale m_saved = DesktopLocale();
 };
+
+// A German, an American and a French desktop, each with its short date of
+// 17 December 2026 (the year in four digits).
+struct DesktopDate {
+    QLocale desktop;
+    const char* date;
+};
+inline std::vector<DesktopDate> DesktopDatesOf17December2026()
+{
+    return {{QLocale(QLocale::German, QLocale::Germany), "17.12.2026"},
+            {QLocale(QLocale::English, QLocale::UnitedStates), "12/17/2026"},
+            {QLocale(QLocale::French, QLocale::France), "17/12/2026"}};
+}
 
 // A component's stream data with the given pin counts (file version 41): the
 // first input inverted, name "x".

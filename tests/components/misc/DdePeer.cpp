@@ -3,6 +3,10 @@
 // and a macro 1 holding servers 1 and 2. It prints "ready" once it serves;
 // each line "set V" on its input gives server 1's input S2 the value V,
 // steps the servers and prints "ok"; "quit" or the end of its input ends it.
+// With a second argument it serves in that folder instead of the user's
+// runtime folder, its socket open to every user (a place other users can
+// reach). When the name is taken it says so, prints "not serving" and ends
+// with 3.
 
 #include "components/misc/DdeComponents.h"
 #include "core/NumberConventions.h"
@@ -10,6 +14,9 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 #include <iostream>
 #include <string>
@@ -22,6 +29,10 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     misc::dde::SetServiceName(QString::fromLocal8Bit(argv[1]));
+    if (argc > 2) {
+        misc::dde::SetSocketFolder(QString::fromLocal8Bit(argv[2]));
+        ::umask(0);
+    }
     registerEngineClasses();
     TPlatine board;
     auto& server = place<TBT_DDE_Server>(board, 100, 100);
@@ -32,8 +43,13 @@ int main(int argc, char** argv)
     });
     TBauteilPin source;
     server.Input(2).Source = &source;
-    if (!misc::dde::Server::Instance().Serving())
+    if (!misc::dde::Server::Instance().Serving()) {
+        // What the server says comes through the event loop.
+        QTimer::singleShot(200, &app, &QCoreApplication::quit);
+        app.exec();
+        std::cout << "not serving" << std::endl;
         return 3;
+    }
     std::cout << "ready" << std::endl;
 
     QSocketNotifier input(0, QSocketNotifier::Read);

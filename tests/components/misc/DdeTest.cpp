@@ -1,6 +1,8 @@
 // DDE server and client components: item names on boards and in macros,
 // renaming after a deletion, the dialog's input count, and links across two
-// processes (the peer tool DdePeer) with shared conversations and retries.
+// processes (the peer tool DdePeer) with shared conversations and retries;
+// a second instance of a service serves nothing, and neither end talks to
+// a peer of another user.
 
 #include "components/misc/DdeComponents.h"
 #include "core/Clock.h"
@@ -9,14 +11,26 @@
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/core/EngineTestSupport.h"
 #include "tests/support/ComponentBench.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -177,6 +191,93 @@ TEST_F(Dde, AClientStartedBeforeItsServerLinksAtTheNextRetry)
     clock.advanceMilliseconds(1);
     EXPECT_TRUE(runUntil(board, [&] { return a.Output(0).StringValue == S("2,5"); }));
     EXPECT_TRUE(a.Connected());
+}
+
+// A second program with the same service serves nothing and says so once;
+// the first keeps the name, also after the second has ended.
+TEST_F(Dde, ASecondInstanceServesNothingAndTheFirstKeepsTheName)
+{
+    startPeer();
+    QProcess second;
+    second.start(QStringLiteral(QX_DDE_PEER), {service});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 3);
+    EXPECT_EQ(second.readAllStandardOutput().trimmed(), "not serving");
+    const QString said = QString::fromUtf8(second.readAllStandardError());
+    EXPECT_EQ(said.count(QStringLiteral("wird schon von einem anderen laufenden Programm angeboten")), 1) << said.toStdString();
+    EXPECT_EQ(said.count(service), 1) << said.toStdString();
+
+    misc::dde::ClientConversation conversation;
+    EXPECT_TRUE(conversation.Link(service, S("DDE")));
+    EXPECT_TRUE(misc::dde::SocketName(service).startsWith(misc::dde::SocketFolder() + QLatin1Char('/')));
+    EXPECT_EQ(QFile::permissions(misc::dde::SocketFolder()).toInt() & 0x0077, 0) << "the folder is the user's alone";
+}
+
+QByteArray wireMessage(const QStringList& message)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << message;
+    return bytes;
+}
+
+// Whatever reaches a socket another user placed, or comes from one, stays
+// out: a folder every user can enter stands for one where another user got
+// in, and the sockets there are open to all.
+TEST_F(Dde, NeitherEndTalksToAPeerOfAnotherUser)
+{
+    if (!OtherUser::Possible())
+        GTEST_SKIP() << OtherUser::kWhyNot;
+    const FolderForAll open;
+    ASSERT_TRUE(open.ok());
+    misc::dde::SetSocketFolder(open.path());
+    const auto restore = qScopeGuard([] { misc::dde::SetSocketFolder({}); });
+
+    // A server of another user under the service's name answers every
+    // request with a link: the client does not link.
+    const std::string theirs = misc::dde::SocketName(S("theirs")).toStdString();
+    const QByteArray linked = wireMessage({S("linked"), S("1")});
+    OtherUser server([&](const std::function<void()>& ready) {
+        const int s = ListenForAll(theirs);
+        if (s < 0)
+            return 91;
+        ready();
+        for (;;) {
+            const int c = ::accept(s, nullptr, nullptr);
+            char buffer[256];
+            if (c >= 0 && ::read(c, buffer, sizeof buffer) > 0)
+                (void)!::write(c, linked.constData(), size_t(linked.size()));
+        }
+    });
+    ASSERT_TRUE(server.waitReady());
+    misc::dde::ClientConversation conversation;
+    EXPECT_FALSE(conversation.Link(S("theirs"), S("DDE")));
+
+    // This user's server drops a client of another user unanswered.
+    peer.start(QStringLiteral(QX_DDE_PEER), {service, open.path()});
+    ASSERT_TRUE(peer.waitForReadyRead(10000));
+    ASSERT_EQ(peer.readLine().trimmed(), "ready");
+    const std::string ours = misc::dde::SocketName(service).toStdString();
+    const QByteArray link = wireMessage({S("link"), S("DDE")});
+    OtherUser client([&](const std::function<void()>& ready) {
+        ready();
+        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un address = LocalAddress(ours);
+        if (::connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            return 2;  // not even reached
+        (void)!::write(s, link.constData(), size_t(link.size()));
+        pollfd p{s, POLLIN, 0};
+        char buffer[256];
+        if (::poll(&p, 1, 2000) == 1 && ::read(s, buffer, sizeof buffer) > 0)
+            return 0;  // answered
+        return 1;
+    });
+    ASSERT_TRUE(client.waitReady());
+    EXPECT_EQ(client.exitCode(), 1);
+    // This user still links.
+    misc::dde::ClientConversation mine;
+    EXPECT_TRUE(mine.Link(service, S("DDE")));
 }
 
 TEST_F(Dde, ClientSettingsTravelInTheStreamAndTheDialog)

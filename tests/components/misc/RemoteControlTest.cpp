@@ -7,17 +7,21 @@
 #include "core/PropertyDlg.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QUuid>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -89,6 +93,43 @@ TEST(RemoteControl, RunsOnWithoutAListener)
     }
     bench.Stop();
     TBtSendMessage::SetRemoteSocketName({});
+}
+
+// A listener another user placed on the socket's name gets nothing.
+TEST(RemoteControl, AListenerOfAnotherUserGetsNothing)
+{
+    if (!OtherUser::Possible())
+        GTEST_SKIP() << OtherUser::kWhyNot;
+    const FolderForAll open;
+    ASSERT_TRUE(open.ok());
+    const std::string path = (open.path() + QStringLiteral("/velmora")).toStdString();
+    OtherUser listener([&](const std::function<void()>& ready) {
+        const int s = ListenForAll(path);
+        if (s < 0)
+            return 91;
+        ready();
+        pollfd waiting{s, POLLIN, 0};
+        if (::poll(&waiting, 1, 5000) != 1)
+            return 1;  // nobody came
+        const int c = ::accept(s, nullptr, nullptr);
+        pollfd p{c, POLLIN, 0};
+        char buffer[64];
+        if (::poll(&p, 1, 2000) == 1 && ::read(c, buffer, sizeof buffer) > 0)
+            return 0;  // a command came
+        return 1;
+    });
+    ASSERT_TRUE(listener.waitReady());
+    TBtSendMessage::SetRemoteSocketName(QString::fromStdString(path));
+    const auto restore = qScopeGuard([] { TBtSendMessage::SetRemoteSocketName({}); });
+    TBtSendMessage rcm;
+    ComponentBench bench(rcm);
+    bench.Start();
+    for (const Extended v : {1.0L, 2.0L}) {
+        bench.SetInput(0, v);
+        bench.Step();
+    }
+    EXPECT_EQ(listener.exitCode(), 1);
+    bench.Stop();
 }
 
 TEST(RemoteControl, CommandTableStreamAndDialog)

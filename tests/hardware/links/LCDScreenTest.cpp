@@ -137,16 +137,32 @@ TEST(LCDInsert, UnboundInsertsShowTheirWidestText)
     EXPECT_EQ(FormatInsert(in, &fewer), QStringLiteral("-99"));
 }
 
-TEST(LCDInsert, TimeAndDateFollowTheClock)
+// The desktop's short time and short date (its year in four digits), not
+// the program language's.
+TEST(LCDInsert, TimeAndDateFollowTheClockInTheDesktopsFormats)
 {
-    ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(13, 45)));
-    ScopedClock scope(clock);
-    TInsert time = insertOf(ikTime, 5);
-    TInsert date = insertOf(ikDate, 5);
-    EXPECT_EQ(FormatInsert(time), QLocale().toString(QTime(13, 45), QLocale::ShortFormat));
-    EXPECT_EQ(FormatInsert(date), QLocale().toString(QDate(2025, 3, 4), QLocale::ShortFormat));
-    clock.advanceSeconds(60);
-    EXPECT_EQ(FormatInsert(time), QLocale().toString(QTime(13, 46), QLocale::ShortFormat));
+    const QLocale saved = DesktopLocale();
+    struct Case {
+        QLocale desktop;
+        const char* date;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), "04.03.2025"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "3/4/2025"},
+        {QLocale(QLocale::French, QLocale::France), "04/03/2025"},
+    };
+    for (const Case& c : cases) {
+        SetDesktopLocale(c.desktop);
+        ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(13, 45)));
+        ScopedClock scope(clock);
+        TInsert time = insertOf(ikTime, 5);
+        TInsert date = insertOf(ikDate, 5);
+        EXPECT_EQ(FormatInsert(time), c.desktop.toString(QTime(13, 45), QLocale::ShortFormat)) << c.date;
+        EXPECT_EQ(FormatInsert(date), QString::fromLatin1(c.date));
+        clock.advanceSeconds(60);
+        EXPECT_EQ(FormatInsert(time), c.desktop.toString(QTime(13, 46), QLocale::ShortFormat)) << c.date;
+    }
+    SetDesktopLocale(saved);
 }
 
 TEST(LCDInsert, ATextFollowsItsInputAndSettings)

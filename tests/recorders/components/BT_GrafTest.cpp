@@ -289,6 +289,17 @@ TEST(YtRecorderComponent, AutoSaveNames)
     for (const Case c : {Case{"prefix", false, "prefix 12.12.2026 18_03_05.GRF"}, Case{"a:b", true, "a.b.GRF"},
                          Case{"../x", true, ".._x.GRF"}, Case{"C:\\t", true, "C._t.GRF"}})
         EXPECT_EQ(TBTGraf::AutoSaveName(QString::fromLatin1(c.prefix), c.overwrite, now), QString::fromLatin1(c.name));
+    // The date in the desktop's short format, its separators made harmless.
+    const QDateTime later(QDate(2026, 12, 17), QTime(18, 3, 5));
+    const struct {
+        QLocale desktop;
+        const char* name;
+    } desktops[] = {{QLocale(QLocale::English, QLocale::UnitedStates), "p 12_17_2026 18_03_05.GRF"},
+                    {QLocale(QLocale::French, QLocale::France), "p 17_12_2026 18_03_05.GRF"}};
+    for (const auto& d : desktops) {
+        const ScopedDesktopLocale desktop(d.desktop);
+        EXPECT_EQ(TBTGraf::AutoSaveName(QStringLiteral("p"), false, later), QString::fromLatin1(d.name));
+    }
 }
 
 TEST(YtRecorderComponent, StreamPinsAndDialog)

@@ -76,6 +76,20 @@ TEST_F(TableBench, FirstAddFillsRowOneAndLaterAddsAppend)
     EXPECT_EQ(cell(1, 2), QStringLiteral("18:03:06"));
 }
 
+// The date cell is the desktop's short date (its year in four digits).
+TEST_F(TableBench, TheDateCellIsTheDesktopsShortDate)
+{
+    clock.shiftWallClock(5 * 86'400'000);  // 17.12.2026
+    bench.Start();
+    int row = 0;
+    for (const DesktopDate& d : DesktopDatesOf17December2026()) {
+        const ScopedDesktopLocale desktop(d.desktop);
+        add();
+        ++row;
+        EXPECT_EQ(cell(2, row), QString::fromLatin1(d.date));
+    }
+}
+
 TEST_F(TableBench, TextColumnsTakeTheInputText)
 {
     element.Spaltenformate[0].Flags = TFormatOptions::Unformatted;
