@@ -12,9 +12,11 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QShortcut>
 #include <QWhatsThis>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -78,6 +80,27 @@ void WindowOrder::Restore() const
         m_active->activateWindow();
     if (m_front && m_front != m_active)
         m_front->raise();
+}
+
+int ScreenRoomWidth(const QWidget& window)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return QWIDGETSIZE_MAX;
+    return screen->availableGeometry().width() - (window.frameGeometry().width() - window.width());
+}
+
+void KeepOnScreen(QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (!window.isVisible() || !screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    const QPoint at(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())),
+                    std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
+    if (at != frame.topLeft())
+        window.move(at);
 }
 
 QRect WindowBounds(const QWidget& window)

@@ -21,6 +21,13 @@ class QWindow;
 QRect WindowBounds(const QWidget& window);
 void SetWindowBounds(QWidget& window, const QRect& bounds);
 
+// The width a shown window's client area may take on its screen: the
+// screen's available width less the window manager's frame.
+int ScreenRoomWidth(const QWidget& window);
+// Moves a shown window that grew over an edge of its screen's available
+// area back inside it, as far as it fits.
+void KeepOnScreen(QWidget& window);
+
 // Runs `exec` (the dialog's modal loop) with the dialog owned by the window
 // that is active when it opens: a dialog made once for the main window but
 // opened from the front panel then stays above the panel, and the panel,
