@@ -67,8 +67,11 @@ TTabelle::TTabelle(QWidget* parent) : TPanelElement(parent)
     m_grid->horizontalHeader()->setMinimumSectionSize(1);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_grid->horizontalHeader()->setHighlightSections(false);
-    // Columns wider together than the element scroll into view.
+    // Columns wider together than the element scroll into view, pixel by
+    // pixel: the bar's end shows the last column whole however wide the
+    // room beside the vertical bar is.
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QShortcut>
 #include <QWhatsThis>
 
@@ -206,6 +207,25 @@ void MoveFrameOntoScreen(QWidget& window)
                        std::max(0, std::min(frame.top(), size.height() - frame.height())));
     if (place != frame.topLeft())
         window.move(place);
+int ScreenRoomWidth(const QWidget& window)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return QWIDGETSIZE_MAX;
+    return screen->availableGeometry().width() - (window.frameGeometry().width() - window.width());
+}
+
+void KeepOnScreen(QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (!window.isVisible() || !screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    const QPoint at(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())),
+                    std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
+    if (at != frame.topLeft())
+        window.move(at);
 }
 
 QRect WindowBounds(const QWidget& window)

@@ -105,8 +105,10 @@ QString TPinEdit::Cell(int column, int row) const
 void TPinEdit::EditDescription(int row, const QString& text)
 {
     const qsizetype i = row - 1;
-    if (i >= 0 && i < m_descriptions.size())
-        m_descriptions[i] = text;
+    if (i < 0 || i >= m_descriptions.size() || m_descriptions[i] == text)
+        return;
+    m_descriptions[i] = text;
+    refresh();
 }
 
 // ---------------------------------------------------------------- range box
@@ -115,7 +117,18 @@ QString TPinEdit::RangeBoxCaption() const
 {
     if (!m_pin)
         return {};
-    return m_pin->Description + QStringLiteral(" [") + m_pin->ShortName + QLatin1Char(']');
+    return shownDescription() + QStringLiteral(" [") + m_pin->ShortName + QLatin1Char(']');
+}
+
+QString TPinEdit::shownDescription() const
+{
+    if (m_pin && m_portIndex >= 0 && m_portIndex < int(m_ports.size())) {
+        const auto& pins = m_ports[size_t(m_portIndex)]->Pins;
+        for (size_t i = 0; i < pins.size() && qsizetype(i) < m_descriptions.size(); ++i)
+            if (pins[i].get() == m_pin)
+                return m_descriptions[qsizetype(i)];
+    }
+    return m_pin ? m_pin->Description : QString();
 }
 
 bool TPinEdit::ConfigureEnabled() const
@@ -204,7 +217,7 @@ void TPinEdit::editRange()
     TPin& pin = *m_pin;
     TDefault_Dlg& dialog = the_Default_Dlg();
     dialog.HelpContext = 0;
-    dialog.Caption = pin.Description;
+    dialog.Caption = shownDescription();
     dialog.PinButtonVisible = false;
     QString low = generalText(pin.Min);
     QString high = generalText(pin.Max);

@@ -63,7 +63,8 @@ public:
     // Row 0 holds the headers; row i + 1 pin i's short name and the
     // description as typed.
     QString Cell(int column, int row) const;
-    // The user typed into column 1 of a pin row.
+    // The user typed into column 1 of a pin row: the widget shows the
+    // editor again.
     void EditDescription(int row, const QString& text);
     // Enabled when the port shown has pins.
     bool GridEnabled() const { return !m_descriptions.empty(); }
@@ -76,6 +77,7 @@ public:
     // ---- the range box
 
     bool RangeBoxVisible() const { return m_pin != nullptr; }
+    // The pin shown's description as typed and its short name.
     QString RangeBoxCaption() const;
     bool ConfigureEnabled() const;
     // The range line: RangeLabel of the pin shown, or the driver's own line.
@@ -133,6 +135,8 @@ private:
     void showPin(TPin* pin);
     void editRange();
     void refresh();
+    // The pin shown's description as typed into the grid.
+    QString shownDescription() const;
 
     std::vector<TIOPort*> m_ports;
     int m_portIndex = -1;

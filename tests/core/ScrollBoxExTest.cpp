@@ -1,10 +1,10 @@
 #include "core/ui/ScrollBoxEx.h"
+#include "tests/support/ScrollBars.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -45,23 +45,7 @@ protected:
     QScrollBar* vbar() const { return box.verticalScrollBar(); }
     QScrollBar* hbar() const { return box.horizontalScrollBar(); }
 
-    static QPoint centreOf(QScrollBar* bar, QStyle::SubControl part)
-    {
-        QStyleOptionSlider opt;
-        opt.initFrom(bar);
-        opt.subControls = QStyle::SC_All;
-        opt.orientation = bar->orientation();
-        if (bar->orientation() == Qt::Horizontal)
-            opt.state |= QStyle::State_Horizontal;
-        opt.minimum = bar->minimum();
-        opt.maximum = bar->maximum();
-        opt.sliderPosition = bar->sliderPosition();
-        opt.sliderValue = bar->value();
-        opt.singleStep = bar->singleStep();
-        opt.pageStep = bar->pageStep();
-        opt.upsideDown = bar->invertedAppearance();
-        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar).center();
-    }
+    static QPoint centreOf(QScrollBar* bar, QStyle::SubControl part) { return scrollBarPartCentre(*bar, part); }
 
     static void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held)
     {

@@ -34,8 +34,10 @@
 #include "recorders/components/BT_Scope.h"
 #include "recorders/components/BT_Tabelle.h"
 #include "recorders/components/RecorderComponents.h"
+#include "tests/support/ScrollBars.h"
 #include "tests/workbench/ProjectFixture.h"
 #include "tests/workbench/WindowControl.h"
+#include "workbench/RunLoop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,6 +51,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -560,6 +564,25 @@ TEST_F(RecorderRun, ARunsRecordStaysThroughTheSettingsFileAndAnUntouchedDialog)
     m_panel->AskSettingsFile = [&settings](bool, const QString&) { return settings; };
     QWidget* panel = m_panel->Window();
     panel->resize(1400, 900);
+// The value table at its default size scrolls sideways until its last
+// column shows whole: before its rows need the vertical bar, after the
+// bar came while the view stood at its right end, and after a reset took
+// the bar away. Rows come by the table's "= ADD" key in a run, the reset
+// by its "= RST" key.
+TEST_F(RecorderRun, TheValueTablesSidewaysBarEndsWithItsLastColumnWhole)
+{
+    placeFromLibrary<TBTTabelle>(root());
+    TTabelle* table = nullptr;
+    for (const auto& o : root().Objects())
+        if (auto* c = dynamic_cast<TBTTabelle*>(o.get()))
+            table = dynamic_cast<TTabelle*>(c->FPElement());
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->size(), QSize(160, 192));
+    table->Hotkeys[0]->Key = 'A';
+    table->Hotkeys[0]->Action = TTabelle::Add;
+    table->Hotkeys[1]->Key = 'R';
+    table->Hotkeys[1]->Action = TTabelle::Reset;
+    QWidget* panel = form->FrontPanel()->Window();
     panel->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
     QApplication::setActiveWindow(form.get());
@@ -634,6 +657,37 @@ TEST_F(RecorderRun, ARunsRecordStaysThroughTheSettingsFileAndAnUntouchedDialog)
     // (The designer disables the whole element.)
     EXPECT_TRUE(graf.ButtonBar->Button(8)->isEnabledTo(&graf)) << "\"L\" after the run";
     EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+
+    QTableView& grid = table->Grid();
+    const auto type = [&](Qt::Key key, int times) {
+        for (int i = 0; i < times; ++i) {
+            QTest::keyClick(panel, key);
+            form->RunLoop().FastBatch();
+        }
+        QCoreApplication::processEvents();
+    };
+    const auto lastColumnWholeAtTheEnd = [&](const char* when, bool verticalBar) {
+        SCOPED_TRACE(when);
+        // The view lays itself out again on a timer after a reset.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid.verticalScrollBar()->isVisible() == verticalBar; }));
+        ASSERT_TRUE(grid.horizontalScrollBar()->isVisible());
+        clickScrollBarToItsEnd(*grid.horizontalScrollBar());
+        const int last = grid.model()->columnCount() - 1;
+        const QRect cell = grid.visualRect(grid.model()->index(grid.model()->rowCount() - 1, last));
+        EXPECT_GE(cell.left(), 0);
+        EXPECT_LE(cell.right(), grid.viewport()->rect().right())
+            << "the last column ends at " << cell.right() << " in a view " << grid.viewport()->width() << " wide";
+    };
+    type(Qt::Key_A, 1);
+    lastColumnWholeAtTheEnd("one row", false);
+    type(Qt::Key_A, 11);
+    ASSERT_EQ(table->Model().RowCountWithHeader(), 13);
+    lastColumnWholeAtTheEnd("rows under the vertical bar", true);
+    type(Qt::Key_R, 1);
+    ASSERT_EQ(table->Model().RowCountWithHeader(), 2);
+    lastColumnWholeAtTheEnd("after the reset", false);
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(SimulationRunning);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tests/support/TestSupport.h"
+#include "tests/support/ScrollBars.h"
 
 #include "core/FilePlaces.h"
 #include "core/Globals.h"
@@ -9,6 +10,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -203,6 +206,30 @@ void turnWheel(QWidget& widget, int notches)
     QSpontaneKeyEvent::setSpontaneous(&wheel);
     // Not sendEvent, which makes every event one the program sent itself.
     qApp->notify(target, &wheel);
+QPoint scrollBarPartCentre(const QScrollBar& bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(&bar);
+    opt.subControls = QStyle::SC_All;
+    opt.orientation = bar.orientation();
+    if (bar.orientation() == Qt::Horizontal)
+        opt.state |= QStyle::State_Horizontal;
+    opt.minimum = bar.minimum();
+    opt.maximum = bar.maximum();
+    opt.sliderPosition = bar.sliderPosition();
+    opt.sliderValue = bar.value();
+    opt.singleStep = bar.singleStep();
+    opt.pageStep = bar.pageStep();
+    opt.upsideDown = bar.invertedAppearance();
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, &bar).center();
+}
+
+void clickScrollBarToItsEnd(QScrollBar& bar)
+{
+    for (int last = bar.value() - 1; last != bar.value();) {
+        last = bar.value();
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, scrollBarPartCentre(bar, QStyle::SC_ScrollBarAddLine));
+    }
 }
 
 void driveModalWidget(std::function<bool(QWidget*)> act, int turns)

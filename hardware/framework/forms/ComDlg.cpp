@@ -572,11 +572,13 @@ int TComDlg::Execute(TComDlgModel& model)
 void TComDlg::SetFolded(bool folded)
 {
     m_folded = folded;
-    PinEdit1->resize(PinEdit1->FittingWidth(), PinEdit1->height());
+    const int others = TComDlgModel::UnfoldedWidth(kPinEditLeft, 0);
+    PinEdit1->resize(PinEdit1->FittingWidth(*this, others), PinEdit1->height());
     const int width = folded ? TComDlgModel::FoldedWidth(kPinEditLeft)
                              : TComDlgModel::UnfoldedWidth(kPinEditLeft, PinEdit1->width());
     PinEdit1->setVisible(!folded);
     setFixedSize(width, TComDlgModel::ShownHeight(kPinEditLeft));
+    KeepOnScreen(*this);
 }
 
 void TComDlg::showEvent(QShowEvent* event)

@@ -234,7 +234,7 @@ TLCDDlg::TLCDDlg(QWidget* parent)
     connect(btn_Expand, &QPushButton::clicked, this, [this] { SetUnfolded(!Unfolded()); });
     PinEdit1 = new TPinEditView(this);
     PinEdit1->setObjectName(QStringLiteral("PinEdit1"));
-    PinEdit1->setFixedWidth(PinEdit1->FittingWidth());
+    PinEdit1->setFixedWidth(210);
     PinEdit1->hide();
     // Unfolded, the pin editor is as wide as the names it shows need.
     connect(PinEdit1, &TPinEditView::Refreshed, this, [this] {
@@ -276,8 +276,16 @@ TLCDDlg::~TLCDDlg()
 
 void TLCDDlg::SetUnfolded(bool unfolded)
 {
-    PinEdit1->setFixedWidth(PinEdit1->FittingWidth());
+    // Beside the pin editor: the dialog's other columns, its margins and the
+    // spacing before the editor.
+    auto* grid = static_cast<QGridLayout*>(layout());
+    const int columns = grid->totalSizeHint().width();
+    const int others = PinEdit1->isHidden() ? columns + std::max(0, grid->horizontalSpacing())
+                                            : columns - PinEdit1->width();
+    PinEdit1->setFixedWidth(PinEdit1->FittingWidth(*this, others));
     PinEdit1->setVisible(unfolded);
+    grid->activate();
+    KeepOnScreen(*this);
 }
 
 bool TLCDDlg::Unfolded() const

@@ -41,12 +41,13 @@ TPinEditView::TPinEditView(QWidget* parent) : QWidget(parent)
     Grid->verticalHeader()->setMinimumSectionSize(16);
     Grid->horizontalHeader()->setDefaultSectionSize(60);
     Grid->horizontalHeader()->setHighlightSections(false);
-    // Column 1 takes the rest of the grid's width, so the short names never
-    // scroll out of sight.
+    // Column 1 takes the rest of the grid's width, or more where its
+    // descriptions need it; the grid scrolls sideways then.
     Grid->setColumnWidth(0, 60);
     Grid->horizontalHeader()->setMinimumSectionSize(20);
-    Grid->horizontalHeader()->setStretchLastSection(true);
-    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    Grid->viewport()->installEventFilter(this);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     connect(Grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
@@ -131,44 +132,75 @@ void TPinEditView::Refresh()
     RangeBox->setTitle(m_editor->RangeBoxCaption());
     ConfigureBtn->setEnabled(m_editor->ConfigureEnabled());
     RangeLabel->setText(m_editor->RangeText());
+    fitDescriptions();
     m_filling = false;
     emit Refreshed();
 }
 
+namespace {
+
+// A cell's text has a focus frame's margin and a pixel each side.
+int cellMargin(const QWidget& view)
+{
+    return 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+}
+
+int frame(const QAbstractScrollArea& view)
+{
+    return 2 * view.frameWidth() + view.verticalScrollBar()->sizeHint().width();
+}
+
+// The widest of the texts in the view's font; a view elides a text wider
+// than its room by any fraction of a pixel.
+int textWidth(const QWidget& view, const QStringList& texts)
+{
+    const QFontMetricsF metrics(view.font());
+    qreal widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return int(std::ceil(widest));
+}
+
+} // namespace
+
 int TPinEditView::NeededWidth() const
 {
-    // A cell's text has a focus frame's margin and a pixel each side.
-    const auto margin = [](const QWidget& view) {
-        return 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
-    };
-    const auto frame = [](const QAbstractScrollArea& view) {
-        return 2 * view.frameWidth() + view.verticalScrollBar()->sizeHint().width();
-    };
-    // A view elides a text wider than its room by any fraction of a pixel.
-    const auto widest = [](const QWidget& view, const QStringList& texts) {
-        const QFontMetricsF metrics(view.font());
-        qreal widest = 0;
-        for (const QString& text : texts)
-            widest = std::max(widest, metrics.horizontalAdvance(text));
-        return int(std::ceil(widest));
-    };
-    QStringList portNames, pinNames;
+    QStringList portNames;
     for (int i = 0; i < PortList->count(); ++i)
         portNames << PortList->item(i)->text();
-    for (int r = 0; r < Grid->rowCount(); ++r)
-        if (const QTableWidgetItem* item = Grid->item(r, 1))
-            pinNames << item->text();
-    const int names = widest(*PortList, portNames);
-    const int pins = widest(*Grid, pinNames);
-    const int list = names + margin(*PortList) + frame(*PortList);
-    // A grid line takes a pixel of each cell.
-    const int grid = Grid->columnWidth(0) + pins + margin(*Grid) + frame(*Grid) + (Grid->showGrid() ? 1 : 0);
+    const int list = textWidth(*PortList, portNames) + cellMargin(*PortList) + frame(*PortList);
+    const int grid = Grid->columnWidth(0) + descriptionsWidth() + frame(*Grid);
     return std::max(list, grid) + 10;
 }
 
-int TPinEditView::FittingWidth() const
+int TPinEditView::descriptionsWidth() const
 {
-    return std::max(210, NeededWidth());
+    QStringList descriptions;
+    for (int r = 0; r < Grid->rowCount(); ++r)
+        if (const QTableWidgetItem* item = Grid->item(r, 1))
+            descriptions << item->text();
+    // A grid line takes a pixel of each cell.
+    return textWidth(*Grid, descriptions) + cellMargin(*Grid) + (Grid->showGrid() ? 1 : 0);
+}
+
+void TPinEditView::fitDescriptions()
+{
+    const int room = Grid->viewport()->width() - Grid->columnWidth(0);
+    const int width = std::max(room, descriptionsWidth());
+    if (Grid->columnWidth(1) != width)
+        Grid->setColumnWidth(1, width);
+}
+
+bool TPinEditView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Grid->viewport() && event->type() == QEvent::Resize)
+        fitDescriptions();
+    return QWidget::eventFilter(watched, event);
+}
+
+int TPinEditView::FittingWidth(const QWidget& window, int others) const
+{
+    return std::max(210, std::min(NeededWidth(), ScreenRoomWidth(window) - others));
 }
 
 void TPinEditView::resizeEvent(QResizeEvent* event)
@@ -209,13 +241,14 @@ TPinPortDlg::TPinPortDlg(QWidget* parent)
 
 void TPinPortDlg::fitWidth(bool anew)
 {
-    const int w = std::max(anew ? 0 : width(), PinEdit1->FittingWidth() + 15);
+    const int w = std::max(anew ? 0 : width(), PinEdit1->FittingWidth(*this, 15) + 15);
     if (w == width())
         return;
     setFixedSize(w, 344);
     PinEdit1->setGeometry(7, 8, w - 15, 293);
     OKBtn->move(w - 164, 310);
     CancelBtn->move(w - 83, 310);
+    KeepOnScreen(*this);
 }
 
 int TPinPortDlg::Execute(const QString& caption)

@@ -29,9 +29,11 @@ public:
     // The width that shows every port name and every pin name of the port
     // shown whole.
     int NeededWidth() const;
-    // The width the view takes in a dialog: 210, wider where NeededWidth
-    // asks for more.
-    int FittingWidth() const;
+    // The width the view takes in `window`, which is `others` pixels wider
+    // than the view: 210, wider where NeededWidth asks for more, but no
+    // wider than keeps the window with its frame within the available room
+    // of its screen; the grid scrolls sideways to the rest.
+    int FittingWidth(const QWidget& window, int others) const;
 
     QListWidget* PortList = nullptr;
     QTableWidget* Grid = nullptr;
@@ -45,8 +47,16 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The width of the descriptions' column that shows each description
+    // whole.
+    int descriptionsWidth() const;
+    // The descriptions' column fills the grid's room, or is as wide as its
+    // descriptions need where that is more.
+    void fitDescriptions();
+
     TPinEdit* m_editor = nullptr;
     bool m_filling = false;
 };

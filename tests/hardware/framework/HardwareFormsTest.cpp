@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "core/PropertyDlg.h"
 #include "hardware/framework/BT_Hardware.h"
+#include "hardware/framework/forms/ComDlg.h"
 #include "hardware/framework/forms/HerstellerDlg.h"
 #include "hardware/framework/forms/PinPortDlg.h"
 
@@ -12,6 +13,7 @@
 #include "tests/support/ServiceDoubles.h"
 #include "tests/support/TestComponents.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/hardware/PinEditDriving.h"
 #include "tests/support/hardware/TestInterface.h"
 
 #include <QGroupBox>
@@ -248,4 +250,60 @@ TEST(PinPortDlg, TheConfigureButtonEditsTheRangeInTheGenericDialog)
     EXPECT_EQ(iface.Out->Pin(0).Min, 2);
     EXPECT_EQ(iface.Out->Pin(0).Max, 20);
     EXPECT_EQ(label, QStringLiteral("2 ... 20 (Ausgang)"));
+}
+
+// A description typed into the pin editor's grid shows right after Return,
+// in the grid and in the range box under it, in each dialog that shows the
+// editor: the editor widens to it, as far as the screen has room, and the
+// grid scrolls sideways to the rest.
+TEST(PinEditor, ATypedDescriptionShowsWholeAndTheDialogStaysOnTheScreen)
+{
+    RecordingMessages messages;
+    HardwareForms forms;
+    // Each dialog shown modally over the interface's pins, the editor in
+    // sight; `use` runs on it, then it is cancelled.
+    using Use = std::function<void(QDialog&, TPinEditView&)>;
+    struct Case {
+        const char* dialog;
+        std::function<void(TTestInterface&, const Use&)> show;
+    };
+    const Case cases[] = {
+        {"pins and ports",
+         [](TTestInterface& iface, const Use& use) {
+             whenModalShows<TPinPortDlg>([&](TPinPortDlg& d) {
+                 use(d, *d.PinEdit1);
+                 QTest::mouseClick(d.CancelBtn, Qt::LeftButton);
+             });
+             TDefault_Dlg settings;
+             settings.Caption = iface.Name;
+             ShowPinPortDialog(iface, settings);
+         }},
+        {"serial block, unfolded",
+         [](TTestInterface& iface, const Use& use) {
+             TComDlgModel model;
+             model.Caption = QStringLiteral("COM Byte senden");
+             model.SetPinPorts(iface);
+             TComDlg form;
+             whenModalShows<TComDlg>([&](TComDlg& f) {
+                 QTest::mouseClick(f.FoldBtn, Qt::LeftButton);
+                 use(f, *f.PinEdit1);
+                 QTest::mouseClick(f.CancelBtn, Qt::LeftButton);
+             });
+             form.Execute(model);
+         }},
+    };
+    for (const Case& c : cases)
+        for (const QString& text : longDescriptions()) {
+            SCOPED_TRACE(std::string(c.dialog) + ": " + std::to_string(text.size()) + " characters");
+            TTestInterface iface(3, 1);
+            bool used = false;
+            c.show(iface, [&](QDialog& dialog, TPinEditView& view) {
+                used = true;
+                ASSERT_TRUE(view.isVisible());
+                typeDescription(view, 2, text);
+                expectDescriptionShown(view, 2, text);
+                expectOnTheScreen(dialog);
+            });
+            EXPECT_TRUE(used);
+        }
 }

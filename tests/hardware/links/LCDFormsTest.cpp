@@ -10,6 +10,7 @@
 #include "core/PropertyDlg.h"
 #include "hardware/framework/BT_Hardware.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/hardware/PinEditDriving.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -236,6 +237,33 @@ TEST(LCDDialog, OkTakesTheCopiesAndCancelDropsThem)
         EXPECT_EQ(lcd.DialogScreen, ok ? 9 : 0);
         EXPECT_EQ(lcd.Screens[9].Inserts.front().Text, ok ? QStringLiteral("neun") : QStringLiteral("[#9]"));
         EXPECT_EQ(hardware.RunTimeAdjustable, ok);
+    }
+}
+
+// A description typed into the unfolded pin editor shows right after
+// Return, whole in its cell or by the grid's sideways bar, and names the
+// range box; the editor widens as far as the screen has room.
+TEST(LCDDialog, ATypedPinDescriptionShowsWholeAndTheDialogStaysOnTheScreen)
+{
+    for (const QString& text : longDescriptions()) {
+        SCOPED_TRACE(std::to_string(text.size()) + " characters");
+        Editing e;
+        e.dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.dialog));
+        QTest::mouseClick(e.dialog.btn_Expand, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        TPinEditView& view = *e.dialog.PinEdit1;
+        ASSERT_TRUE(view.isVisible());
+        // A pin other than the one shown first.
+        ASSERT_GT(view.Grid->rowCount(), 1);
+        typeDescription(view, 1, text);
+        expectDescriptionShown(view, 1, text);
+        // The editor is no wider than the screen leaves it beside the
+        // dialog's other columns (the test's screen is narrower than the
+        // folded dialog).
+        const int others = e.dialog.frameGeometry().width() - view.width();
+        EXPECT_LE(view.width(), std::max(210, e.dialog.screen()->availableGeometry().width() - others));
+        e.dialog.done(mrCancel);
     }
 }
 
