@@ -18,6 +18,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -831,11 +832,12 @@ bool TFrontplatte::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     // A key a control leaves goes on to its parents, past this filter
     // again: the window takes each key once.
-    if (event == m_keySeen && key->timestamp() == m_keySeenAt && type == m_keySeenType)
+    if (event == m_keySeen && key->timestamp() == m_keySeenAt && type == m_keySeenType && key->key() == m_keySeenKey)
         return false;
     m_keySeen = event;
     m_keySeenAt = key->timestamp();
     m_keySeenType = type;
+    m_keySeenKey = key->key();
     // The window sees every key before its controls.
     const int k = key->key();
     const bool edit = EditMode();
@@ -849,6 +851,19 @@ bool TFrontplatte::eventFilter(QObject* watched, QEvent* event)
     } else if (!key->isAutoRepeat()) {
         m_keysHeld.removeAll(hotkey);
         keyUp(hotkey, HotkeyShiftMask(key->modifiers()));
+    }
+    if (type == QEvent::KeyPress && k == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+        // Shift+F10 is the context-menu key: its event goes, as the window
+        // system sends it, to the control with the focus, the window
+        // without one.
+        QWidget* to = QApplication::focusWidget() && QApplication::focusWidget()->window() == this
+                          ? QApplication::focusWidget()
+                          : this;
+        const QPoint at = to->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, to->mapToGlobal(at), key->modifiers());
+        if (to->isEnabled())
+            QApplication::sendEvent(to, &menu);
+        return true;
     }
     const bool arrow = k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down;
     return k == Qt::Key_Escape || k == Qt::Key_F9 || (k >= Qt::Key_F1 && k <= Qt::Key_F8) || (edit && arrow);
@@ -1139,6 +1154,23 @@ void TFrontplatte::changeEvent(QEvent* event)
             d->RefreshTransparency();
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         releaseHeldKeys();
+}
+
+void TFrontplatte::contextMenuEvent(QContextMenuEvent* event)
+{
+    TPanelDesign* d = shown();
+    if (event->reason() != QContextMenuEvent::Keyboard || !EditMode() || !d || !d->IsEditing() ||
+        QApplication::mouseButtons() != Qt::NoButton)
+        return;
+    QWidget* view = ScrollBox->viewport();
+    const QRect visible = QRect(d->mapFrom(view, QPoint()), view->size()) & d->rect();
+    QRect selection;
+    for (int k = 0; k < d->SelectionCount(); ++k)
+        selection |= d->Frame(k).geometry();
+    const QRect shown = selection & visible;
+    const QPoint at = shown.isEmpty() ? visible.center() : shown.center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, d->mapToGlobal(at), event->modifiers());
+    QApplication::sendEvent(d, &menu);
 }
 
 void TFrontplatte::releaseHeldKeys()

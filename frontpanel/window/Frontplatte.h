@@ -160,6 +160,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The context-menu key (and Shift+F10) that no control of the window
+    // took: in edit mode what a right click on the selection opens, the
+    // popup at the selection (the middle of the panel in view when none is
+    // in view); in a run nothing, as a right click on the panel there.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void createToolPanel();
@@ -204,6 +209,7 @@ private:
     const QEvent* m_keySeen = nullptr;
     quint64 m_keySeenAt = 0;
     int m_keySeenType = 0;
+    int m_keySeenKey = 0;
     // The keys pressed in the window whose release it has not seen yet
     // (stored hotkey codes).
     QList<std::uint16_t> m_keysHeld;

@@ -34,12 +34,15 @@
 #include "tests/support/PanelTestSupport.h"
 #include "tests/support/RegistryScope.h"
 #include "tests/workbench/WindowControl.h"
+#include "frontpanel/elements/lights/FP_LED.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -48,6 +51,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -227,6 +231,31 @@ protected:
                 return list.VTree->visualItemRect(*it).center();
         ADD_FAILURE() << "no row of " << component.GetName().toStdString();
         return {};
+    // The popup that the action opens, each item as its text with " (off)"
+    // when disabled; none when no popup opens. The popup is closed again.
+    static QStringList popupOf(const std::function<void()>& act)
+    {
+        QStringList items;
+        bool shown = false;
+        QTimer look;
+        look.setSingleShot(true);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            shown = true;
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    items << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+            menu->close();
+        });
+        look.start(0);
+        act();
+        if (!shown)
+            QTest::qWait(20);
+        if (QWidget* left = QApplication::activePopupWidget())
+            left->close();
+        return items;
     }
 
     // The program's classes are registered for this test only: from before
@@ -760,6 +789,92 @@ TEST_F(PanelWindow, ElementsPlacedFromTheLibraryLandInViewAndScrollBarsReachThem
     panel.ScrollBox->horizontalScrollBar()->setValue(panel.ScrollBox->horizontalScrollBar()->maximum());
     const QSize extent = design().minimumSizeHint();
     EXPECT_TRUE(viewport->rect().contains(design().mapTo(viewport, QPoint(extent.width() - 1, extent.height() - 1))));
+}
+
+// The context-menu key and Shift+F10 on the panel that has the keys open
+// what a right click on the selection opens: the element's popup for the
+// LED clicked, the panel's popup with nothing selected; during a run, as a
+// right click, none; never an empty popup.
+TEST_F(PanelWindow, TheContextMenuKeyOpensThePopupOfTheSelection)
+{
+    menu("DateiNeuBtn");
+    auto& led = PanelDriver(design()).Place<TPLED>(QRect(60, 40, 24, 24));
+    // The panel has the keys (again once a popup has closed).
+    const auto activate = [&] {
+        panel.activateWindow();
+        return QTest::qWaitFor([&] { return QApplication::activeWindow() == &panel; }, 2000);
+    };
+    const auto keys = [&] { return QApplication::focusWidget() ? QApplication::focusWidget() : &panel; };
+    const struct {
+        const char* name;
+        std::function<void()> press;
+    } presses[] = {
+        // The window system turns the key into a context menu event from
+        // the keyboard for the control with the focus (the window without
+        // one), and hands the key on.
+        {"context-menu key",
+         [&] {
+             QWidget* to = keys();
+             const QPoint at = to->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+             QContextMenuEvent e(QContextMenuEvent::Keyboard, at, to->mapToGlobal(at));
+             QApplication::sendEvent(to, &e);
+             QTest::keyClick(keys(), Qt::Key_Menu);
+         }},
+        {"Shift+F10", [&] { QTest::keyClick(keys(), Qt::Key_F10, Qt::ShiftModifier); }},
+    };
+    // The mouse as the window system delivers it: to the control under the
+    // point, a right press followed by a context menu event from the mouse.
+    const auto click = [&](Qt::MouseButton button, QPoint at) {
+        QWidget* to = design().childAt(at) ? design().childAt(at) : &design();
+        const QPoint local = to->mapFrom(&design(), at);
+        QTest::mousePress(to, button, {}, local);
+        if (button == Qt::RightButton) {
+            QContextMenuEvent e(QContextMenuEvent::Mouse, local, to->mapToGlobal(local));
+            QApplication::sendEvent(to, &e);
+        }
+        QTest::mouseRelease(to, button, {}, local);
+    };
+    const QPoint onLed = led.geometry().center();
+    const QPoint empty(300, 200);
+    const struct {
+        const char* name;
+        bool running;
+        QPoint clicked;
+        bool selected;
+        const char* firstItem;
+    } cases[] = {
+        {"LED selected", false, onLed, true, "Eigenschaften..."},
+        {"nothing selected", false, empty, false, "Eigenschaften..."},
+        {"running", true, onLed, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.running)
+            startAsUser(*form);
+        ASSERT_EQ(SimulationRunning, c.running);
+        // What a right click there opens.
+        const QStringList clicked = popupOf(
+            [&] { click(Qt::RightButton, c.clicked); });
+        if (c.firstItem) {
+            ASSERT_FALSE(clicked.isEmpty());
+            EXPECT_EQ(clicked.front(), QLatin1String(c.firstItem));
+        } else {
+            EXPECT_TRUE(clicked.isEmpty()) << clicked.join(QLatin1Char('|')).toStdString();
+        }
+        for (const auto& p : presses) {
+            SCOPED_TRACE(p.name);
+            // A click there selects as the user does, and the panel keeps
+            // the keys.
+            ASSERT_TRUE(activate());
+            click(Qt::LeftButton, c.clicked);
+            ASSERT_EQ(design().IsSelected(&led), c.selected);
+            EXPECT_EQ(popupOf(p.press), clicked);
+            EXPECT_EQ(design().IsSelected(&led), c.selected);
+        }
+        if (c.running)
+            stopAsUser(*form);
+    }
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
