@@ -155,10 +155,10 @@ void TCustomComm::Open()
         return;
     SerialDevices& devices = SerialDeviceLayer();
     const int fd = devices.Open(m_port);
-    if (fd == -ENOTTY) {
-        NoticeNoTerminal(m_port, devices.DevicePath(m_port));
+    if (fd < 0)
+        NoticeNotOpened(m_port, devices.DevicePath(m_port), fd);
+    if (fd == -ENOTTY)
         throw ECommError(QStringLiteral("Invalid device handle, access denied"), -1);
-    }
     if (fd < 0)
         return;
     m_fd = fd;
@@ -611,8 +611,33 @@ TSerialNotices* g_notices = nullptr;
 
 }  // namespace
 
+namespace {
+
+QString serialCaption()
+{
+    return Lang3("Serielle Schnittstelle", "Serial interface", "Interface série");
+}
+
+QString unopenedText(const QStringList& ports)
+{
+    return Lang3("Diese seriellen Schnittstellen lassen sich nicht öffnen:\n%1\n\nDer Lauf geht weiter; über "
+                 "sie wird nichts gesendet und nichts empfangen.",
+                 "These serial ports cannot be opened:\n%1\n\nThe run goes on; nothing is sent or received "
+                 "through them.",
+                 "Ces ports série ne peuvent pas être ouverts :\n%1\n\nL'exécution continue ; rien n'est "
+                 "envoyé ni reçu par eux.")
+        .arg(ports.join(QLatin1Char('\n')));
+}
+
+TPostedList unopenedList()
+{
+    return TPostedList(unopenedText, serialCaption);
+}
+
+}  // namespace
+
 TSerialNotices::TSerialNotices()
-    : m_previous(g_notices)
+    : m_previous(g_notices), m_unopened(unopenedList())
 {
     g_notices = this;
 }
@@ -641,24 +666,30 @@ void ShareSerialNotices(TRunContext& run)
     run.Shared<TSerialNotices>(QStringLiteral("serial notices"), [] { return std::make_unique<TSerialNotices>(); });
 }
 
-void NoticeNoTerminal(int com, const QString& path)
+void NoticeNotOpened(int com, const QString& path, int result)
 {
-    ShowSerialNotice(QStringLiteral("noterminal:%1:%2").arg(com).arg(path),
-        Lang3("COM%1 ist in Settings/PORTS.INI auf \"%2\" gelegt; das ist keine serielle Schnittstelle "
-              "(kein Terminal). Die Schnittstelle bleibt geschlossen.",
-            "Settings/PORTS.INI maps COM%1 onto \"%2\", which is no serial line (no terminal). The port "
-            "stays closed.",
-            "Settings/PORTS.INI affecte COM%1 à \"%2\", qui n'est pas une ligne série (pas un terminal). "
-            "Le port reste fermé.")
-            .arg(com)
-            .arg(path));
+    const QString why = result == -ENOTTY
+                            ? Lang3("in Settings/PORTS.INI auf einen Pfad gelegt, der keine serielle Schnittstelle "
+                                    "ist (kein Terminal)",
+                                    "Settings/PORTS.INI maps it onto a path that is no serial line (no terminal)",
+                                    "Settings/PORTS.INI l'affecte à un chemin qui n'est pas une ligne série (pas "
+                                    "un terminal)")
+                            : SystemErrorText(-result);
+    const QString port = path.isEmpty() ? QStringLiteral("COM%1").arg(com)
+                                        : QStringLiteral("COM%1 (%2)").arg(com).arg(path);
+    const QString line = port + QStringLiteral(": ") + why;
+    if (TSerialNotices* notices = TSerialNotices::Current()) {
+        notices->Unopened().Add(line);
+        return;
+    }
+    unopenedList().Add(line);
 }
 
 void ShowSerialNotice(const QString& key, const QString& text)
 {
     if (TSerialNotices* notices = TSerialNotices::Current(); notices && !notices->First(key))
         return;
-    showMessageLater(text, Msg::Icon::Warning, Lang3("Serielle Schnittstelle", "Serial interface", "Interface série"));
+    showMessageLater(text, Msg::Icon::Warning, serialCaption());
 }
 
 void TKavo::DispatchEvents(quint32 mask)
