@@ -8,7 +8,6 @@
 #include "hardware/framework/IniNumber.h"
 #include "hardware/framework/SerialDevice.h"
 
-
 TComLine::~TComLine()
 {
     Close();
