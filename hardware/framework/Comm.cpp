@@ -167,7 +167,13 @@ void TCustomComm::Open()
     m_errors = 0;
     m_lost = false;
     startEventThread();
-    ApplyLineSettings();
+    try {
+        ApplyLineSettings();
+    } catch (const ECommError& e) {
+        // The line refuses the settings: the caller closes the port again.
+        NoticeNotOpened(m_port, devices.DevicePath(m_port), e.UserText());
+        throw;
+    }
 }
 
 void TCustomComm::Close()
@@ -668,16 +674,22 @@ void ShareSerialNotices(TRunContext& run)
 
 void NoticeNotOpened(int com, const QString& path, int result)
 {
-    const QString why = result == -ENOTTY
-                            ? Lang3("in Settings/PORTS.INI auf einen Pfad gelegt, der keine serielle Schnittstelle "
-                                    "ist (kein Terminal)",
-                                    "Settings/PORTS.INI maps it onto a path that is no serial line (no terminal)",
-                                    "Settings/PORTS.INI l'affecte à un chemin qui n'est pas une ligne série (pas "
-                                    "un terminal)")
-                            : SystemErrorText(-result);
-    const QString port = path.isEmpty() ? QStringLiteral("COM%1").arg(com)
-                                        : QStringLiteral("COM%1 (%2)").arg(com).arg(path);
-    const QString line = port + QStringLiteral(": ") + why;
+    NoticeNotOpened(com, path,
+                    result == -ENOTTY ? Lang3("keine serielle Schnittstelle (kein Terminal); Settings/PORTS.INI "
+                                              "legt die Nummer dorthin",
+                                              "no serial line (no terminal); Settings/PORTS.INI maps the number "
+                                              "there",
+                                              "pas une ligne série (pas un terminal) ; Settings/PORTS.INI y "
+                                              "affecte le numéro")
+                                      : SystemErrorText(-result));
+}
+
+void NoticeNotOpened(int com, const QString& path, const QString& why)
+{
+    // A path PORTS.INI cannot give (a bad value) was told when it was read.
+    if (path.isEmpty())
+        return;
+    const QString line = QStringLiteral("COM%1 (\"%2\"): %3").arg(com).arg(path, why);
     if (TSerialNotices* notices = TSerialNotices::Current()) {
         notices->Unopened().Add(line);
         return;

@@ -309,12 +309,15 @@ private:
 // every later one (TRunContext frees it when the run stops).
 void ShareSerialNotices(TRunContext& run);
 
-// Tells the user that COM n could not be opened and why: `result` is what
-// SerialDevices::Open gave (a negated error number; -ENOTTY: PORTS.INI
-// maps the number onto a path that is no terminal). In a run the port is
-// named once, in the run's one box of such ports; the run goes on with
-// the port closed.
+// Tells the user that COM n (the device at `path`) could not be opened
+// and why: `result` is what SerialDevices::Open gave (a negated error
+// number; -ENOTTY: PORTS.INI maps the number onto a path that is no
+// terminal), `why` a cause in words (the line refuses its settings). In a
+// run the port is named once, in the run's one box of such ports; the run
+// goes on with the port closed. An empty path (PORTS.INI holds a bad value
+// for the number) was told when PORTS.INI was read.
 void NoticeNotOpened(int com, const QString& path, int result);
+void NoticeNotOpened(int com, const QString& path, const QString& why);
 
 // Shows a notice of the serial layer (caption "Serielle Schnittstelle" /
 // "Serial interface" / "Interface série") from the event loop, never

@@ -172,8 +172,8 @@ TEST_F(HardwareRun, SerialPortsThatCannotBeOpenedAreNamedOnceInOneBoxPerRun)
         EXPECT_EQ(box.icon, Msg::Icon::Warning);
         const QString why = SystemErrorText(ENOENT);
         const QString text = box.text;
-        EXPECT_EQ(text.count(QStringLiteral("COM3 (%1): %2").arg(three, why)), 1) << text.toStdString();
-        EXPECT_EQ(text.count(QStringLiteral("COM5 (%1): %2").arg(five, why)), 1) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("COM3 (\"%1\"): %2").arg(three, why)), 1) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("COM5 (\"%1\"): %2").arg(five, why)), 1) << text.toStdString();
         EXPECT_TRUE(text.startsWith(Lang3("Diese seriellen Schnittstellen lassen sich nicht öffnen:",
                                           "These serial ports cannot be opened:",
                                           "Ces ports série ne peuvent pas être ouverts :")))

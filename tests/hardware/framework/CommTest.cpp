@@ -104,8 +104,14 @@ TEST_F(CommTest, LoopbackBothWaysAndReadsReturnAtOnce)
 TEST_F(CommTest, PortThatCannotOpenStaysClosedWithoutError)
 {
     devices.Map(3, QStringLiteral("/nonexistent/tty"));
+    RecordingMessages messages;
     TKavo port;
     EXPECT_NO_THROW(port.SetPort(3));
+    // A box names the port and why.
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_TRUE(messages.entries()[0].text.contains(QStringLiteral("COM3 (\"/nonexistent/tty\"): ")))
+        << messages.entries()[0].text.toStdString();
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(port.Port(), 3);
     char buffer[4] = {};
