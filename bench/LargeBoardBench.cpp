@@ -473,14 +473,14 @@ void MoveFloor(benchmark::State& state) { moveGate(state, kNeighbours); }
 BENCHMARK(Move)->Arg(1000)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(MoveFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
-// Copy/N: copying the whole board of N gates (1,000, 5,000, 20,000) in the
+// Copy/N: copying the whole board of N gates (1,000 to 20,000) in the
 // program shown as for Move: Ctrl+C's command with everything selected
 // (the copy stream, the picture and the system clipboard) until what it
 // posted is done; beside it, in the same iteration, saving the same project
 // to a file as Ctrl+S does. The iteration time is the copy's; the counters
 // give both in milliseconds of the main thread's CPU time and the copy's
 // cost in saves (copy_per_save), which stays flat when the copy grows with
-// the board as the save does.
+// the board as the save does, and the picture's size (picture_kb).
 void Copy(benchmark::State& state)
 {
     const int gates = int(state.range(0));
@@ -517,8 +517,10 @@ void Copy(benchmark::State& state)
         saved += t2 - t1;
         state.SetIterationTime(t1 - t0);
     }
-    if (!QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/svg+xml")))
+    const QMimeData* copiedData = QGuiApplication::clipboard()->mimeData();
+    if (!copiedData->hasFormat(QStringLiteral("image/svg+xml")))
         state.SkipWithError("the copy put no picture on the clipboard");
+    state.counters["picture_kb"] = double(copiedData->data(QStringLiteral("image/svg+xml")).size()) / 1024;
     board.SelectAll(false);
     const double n = double(std::max<benchmark::IterationCount>(1, state.iterations())) / 1000;
     state.counters["copy_ms"] = copied / n;
@@ -528,7 +530,7 @@ void Copy(benchmark::State& state)
     addLoad(state);
 }
 
-BENCHMARK(Copy)->Arg(1000)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Copy)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void sizes(benchmark::internal::Benchmark* b)
 {
