@@ -34,6 +34,9 @@
 // beside the built program; a question whether to save the circuit is
 // answered No.
 //
+// Copy/N: Ctrl+C of the whole board of N such gates in the same program,
+// beside the save of the same project (see Copy below).
+//
 // The gates stand in a square grid 300 board units apart, each with its
 // two inputs wired to the output of its left neighbour (the first of each
 // row open). The board built is checked once, prepared, before anything is
@@ -59,7 +62,10 @@
 #include "workbench/RunLoop.h"
 #include "workbench/Services.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QFile>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -314,6 +320,8 @@ public:
         return true;
     }
     TPlatine& Board() const { return *m_form->CurrentBoard(); }
+    TForm1& Form() const { return *m_form; }
+    QString Folder(const QString& name) const { return m_folder.filePath(name); }
     TPlatineView& View() const { return m_form->Pages().View(); }
 
     // The main thread's CPU time so far, in seconds.
@@ -464,6 +472,65 @@ void MoveFloor(benchmark::State& state) { moveGate(state, kNeighbours); }
 
 BENCHMARK(Move)->Arg(1000)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(MoveFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// Copy/N: copying the whole board of N gates (1,000 to 20,000) in the
+// program shown as for Move: Ctrl+C's command with everything selected
+// (the copy stream, the picture and the system clipboard) until what it
+// posted is done; beside it, in the same iteration, saving the same project
+// to a file as Ctrl+S does. The iteration time is the copy's; the counters
+// give both in milliseconds of the main thread's CPU time and the copy's
+// cost in saves (copy_per_save), which stays flat when the copy grows with
+// the board as the save does, and the picture's size (picture_kb).
+void Copy(benchmark::State& state)
+{
+    const int gates = int(state.range(0));
+    if (refused(state, gates))
+        return;
+    if (!g_program)
+        g_program = std::make_unique<MoveProgram>();
+    MoveProgram& m = *g_program;
+    if (!m.Show(gates)) {
+        state.SkipWithError("the program did not show the project");
+        return;
+    }
+    TPlatine& board = m.Board();
+    board.SelectAll(true);
+    MoveProgram::Settle();
+    QAction* copy = m.Form().findChild<QAction*>(QStringLiteral("Kopieren1"));
+    const QString file = m.Folder(QStringLiteral("saved.prj"));
+    if (!copy) {
+        state.SkipWithError("the program has no copy command");
+        return;
+    }
+    double copied = 0, saved = 0;
+    for (auto _ : state) {
+        const double t0 = MoveProgram::Cpu();
+        copy->trigger();
+        QCoreApplication::processEvents();
+        const double t1 = MoveProgram::Cpu();
+        if (!m.Form().SaveProject(file)) {
+            state.SkipWithError("the project was not saved");
+            break;
+        }
+        const double t2 = MoveProgram::Cpu();
+        copied += t1 - t0;
+        saved += t2 - t1;
+        state.SetIterationTime(t1 - t0);
+    }
+    const QMimeData* copiedData = QGuiApplication::clipboard()->mimeData();
+    if (!copiedData->hasFormat(QStringLiteral("image/svg+xml")))
+        state.SkipWithError("the copy put no picture on the clipboard");
+    state.counters["picture_kb"] = double(copiedData->data(QStringLiteral("image/svg+xml")).size()) / 1024;
+    board.SelectAll(false);
+    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations())) / 1000;
+    state.counters["copy_ms"] = copied / n;
+    state.counters["save_ms"] = saved / n;
+    state.counters["copy_per_save"] = saved > 0 ? copied / saved : 0;
+    state.counters["objects"] = board.ObjectCount();
+    addLoad(state);
+}
+
+BENCHMARK(Copy)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void sizes(benchmark::internal::Benchmark* b)
 {

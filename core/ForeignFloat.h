@@ -7,6 +7,8 @@
 
 #include "core/FloatGuard.h"
 
+#include <QCoreApplication>
+
 #include <cfenv>
 
 class ForeignFloatFlags {
@@ -26,4 +28,14 @@ auto foreignFloat(F&& f)
 {
     const ForeignFloatFlags kept;
     return f();
+}
+
+// Lets the event loop turn from inside a step (a driver waiting for its
+// device): whatever runs meanwhile (painting, a box, the display tick, a
+// click's handler) is no arithmetic of the circuit, so the fault flags it
+// leaves do not count; faults the step raised before stay pending.
+inline void TurnEventLoopInStep()
+{
+    if (QCoreApplication::instance())
+        foreignFloat([] { QCoreApplication::processEvents(); });
 }

@@ -1,5 +1,6 @@
 #include "core/Messages.h"
 #include "core/FloatGuard.h"
+#include "core/ForeignFloat.h"
 #include "core/PostedMessage.h"
 #include "core/Stream.h"
 #include "core/SystemErrors.h"
@@ -79,7 +80,9 @@ int showMessage(const QString& text, Msg::Icon icon, Msg::Buttons buttons, const
     title.replace(QLatin1String("\r\n"), QLatin1String(" "));
     title.replace(QLatin1Char('\r'), QLatin1Char(' '));
     title.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return MessageService::instance().show(title, text, icon, buttons);
+    // A box turns the event loop while it is open; what it and the events
+    // meanwhile do leaves no fault flags to a step that shows it.
+    return foreignFloat([&] { return MessageService::instance().show(title, text, icon, buttons); });
 }
 
 void showError(const QString& text, const QString& caption)
@@ -108,6 +111,32 @@ void showMessageLater(const QString& text, Msg::Icon icon, const QString& captio
     }
     QMetaObject::invokeMethod(
         app, [text, icon, caption] { showMessage(text, icon, Msg::OkOnly, caption); }, Qt::QueuedConnection);
+}
+
+TPostedList::TPostedList(Text text, Caption caption, Msg::Icon icon)
+    : m_text(std::move(text)), m_caption(std::move(caption)), m_icon(icon)
+{
+}
+
+void TPostedList::Add(const QString& line)
+{
+    if (m_said.contains(line))
+        return;
+    m_said << line;
+    if (m_box && !m_box->Shown) {
+        m_box->Lines << line;
+        return;
+    }
+    m_box = std::make_shared<Box>();
+    m_box->Lines << line;
+    const auto show = [box = m_box, text = m_text, caption = m_caption, icon = m_icon] {
+        box->Shown = true;
+        showMessage(text(box->Lines), icon, Msg::OkOnly, caption());
+    };
+    if (QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), show, Qt::QueuedConnection);
+    else
+        show();
 }
 
 namespace {

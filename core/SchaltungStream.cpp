@@ -300,12 +300,24 @@ QByteArray TPlatine::SelectionAsSvg()
     QPainter painter(&svg);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(-u.Left, -u.Top);
-    for (const auto& o : m_objects) {
-        if (!o->GetSelected())
-            continue;
-        o->SetSelected(false);
-        o->Paint(painter);
-        o->SetSelected(true);
+    // The selected objects are painted as they look unselected. Their marks
+    // are taken away quietly and put back after: the selection, the board's
+    // view and the commands on the selection never learn of it (each change
+    // announced would cost a repaint area and the like, per object).
+    std::vector<TBauteil*> painted;
+    painted.reserve(size_t(m_selection.Size()));
+    for (const auto& o : m_objects)
+        if (o->m_selected)
+            painted.push_back(o.get());
+    for (TBauteil* o : painted)
+        o->m_selected = false;
+    {
+        const auto marked = qScopeGuard([&] {
+            for (TBauteil* o : painted)
+                o->m_selected = true;
+        });
+        for (TBauteil* o : painted)
+            o->Paint(painter);
     }
     painter.end();
     return bytes;

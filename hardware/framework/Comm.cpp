@@ -155,10 +155,10 @@ void TCustomComm::Open()
         return;
     SerialDevices& devices = SerialDeviceLayer();
     const int fd = devices.Open(m_port);
-    if (fd == -ENOTTY) {
-        NoticeNoTerminal(m_port, devices.DevicePath(m_port));
+    if (fd < 0)
+        NoticeNotOpened(m_port, devices.DevicePath(m_port), fd);
+    if (fd == -ENOTTY)
         throw ECommError(QStringLiteral("Invalid device handle, access denied"), -1);
-    }
     if (fd < 0)
         return;
     m_fd = fd;
@@ -167,7 +167,13 @@ void TCustomComm::Open()
     m_errors = 0;
     m_lost = false;
     startEventThread();
-    ApplyLineSettings();
+    try {
+        ApplyLineSettings();
+    } catch (const ECommError& e) {
+        // The line refuses the settings: the caller closes the port again.
+        NoticeNotOpened(m_port, devices.DevicePath(m_port), e.UserText());
+        throw;
+    }
 }
 
 void TCustomComm::Close()
@@ -611,8 +617,33 @@ TSerialNotices* g_notices = nullptr;
 
 }  // namespace
 
+namespace {
+
+QString serialCaption()
+{
+    return Lang3("Serielle Schnittstelle", "Serial interface", "Interface série");
+}
+
+QString unopenedText(const QStringList& ports)
+{
+    return Lang3("Diese seriellen Schnittstellen lassen sich nicht öffnen:\n%1\n\nDer Lauf geht weiter; über "
+                 "sie wird nichts gesendet und nichts empfangen.",
+                 "These serial ports cannot be opened:\n%1\n\nThe run goes on; nothing is sent or received "
+                 "through them.",
+                 "Ces ports série ne peuvent pas être ouverts :\n%1\n\nL'exécution continue ; rien n'est "
+                 "envoyé ni reçu par eux.")
+        .arg(ports.join(QLatin1Char('\n')));
+}
+
+TPostedList unopenedList()
+{
+    return TPostedList(unopenedText, serialCaption);
+}
+
+}  // namespace
+
 TSerialNotices::TSerialNotices()
-    : m_previous(g_notices)
+    : m_previous(g_notices), m_unopened(unopenedList())
 {
     g_notices = this;
 }
@@ -641,24 +672,36 @@ void ShareSerialNotices(TRunContext& run)
     run.Shared<TSerialNotices>(QStringLiteral("serial notices"), [] { return std::make_unique<TSerialNotices>(); });
 }
 
-void NoticeNoTerminal(int com, const QString& path)
+void NoticeNotOpened(int com, const QString& path, int result)
 {
-    ShowSerialNotice(QStringLiteral("noterminal:%1:%2").arg(com).arg(path),
-        Lang3("COM%1 ist in Settings/PORTS.INI auf \"%2\" gelegt; das ist keine serielle Schnittstelle "
-              "(kein Terminal). Die Schnittstelle bleibt geschlossen.",
-            "Settings/PORTS.INI maps COM%1 onto \"%2\", which is no serial line (no terminal). The port "
-            "stays closed.",
-            "Settings/PORTS.INI affecte COM%1 à \"%2\", qui n'est pas une ligne série (pas un terminal). "
-            "Le port reste fermé.")
-            .arg(com)
-            .arg(path));
+    NoticeNotOpened(com, path,
+                    result == -ENOTTY ? Lang3("keine serielle Schnittstelle (kein Terminal); Settings/PORTS.INI "
+                                              "legt die Nummer dorthin",
+                                              "no serial line (no terminal); Settings/PORTS.INI maps the number "
+                                              "there",
+                                              "pas une ligne série (pas un terminal) ; Settings/PORTS.INI y "
+                                              "affecte le numéro")
+                                      : SystemErrorText(-result));
+}
+
+void NoticeNotOpened(int com, const QString& path, const QString& why)
+{
+    // A path PORTS.INI cannot give (a bad value) was told when it was read.
+    if (path.isEmpty())
+        return;
+    const QString line = QStringLiteral("COM%1 (\"%2\"): %3").arg(com).arg(path, why);
+    if (TSerialNotices* notices = TSerialNotices::Current()) {
+        notices->Unopened().Add(line);
+        return;
+    }
+    unopenedList().Add(line);
 }
 
 void ShowSerialNotice(const QString& key, const QString& text)
 {
     if (TSerialNotices* notices = TSerialNotices::Current(); notices && !notices->First(key))
         return;
-    showMessageLater(text, Msg::Icon::Warning, Lang3("Serielle Schnittstelle", "Serial interface", "Interface série"));
+    showMessageLater(text, Msg::Icon::Warning, serialCaption());
 }
 
 void TKavo::DispatchEvents(quint32 mask)

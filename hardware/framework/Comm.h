@@ -15,6 +15,7 @@
 //
 // All calls come from the GUI thread; the event handlers run there too.
 
+#include "core/PostedMessage.h"
 #include "hardware/framework/LineSetting.h"
 #include "hardware/framework/SerialDevice.h"
 
@@ -279,11 +280,12 @@ protected:
     void LineLost() override;
 };
 
-// The serial layer's notices to the user: a line that is lost, a COM
-// number that Settings/PORTS.INI maps onto a path that is no terminal. A
-// run has one notices object (the first serial interface the run prepares
-// makes it, TRunContext); while it lives it is the current one and each
-// notice is shown once. Without one (outside a run) every notice is shown.
+// The serial layer's notices to the user: a line that is lost, the ports
+// that could not be opened. A run has one notices object (the first serial
+// interface the run prepares makes it, TRunContext); while it lives it is
+// the current one, each notice is shown once and one box names every port
+// the run could not open. Without one (outside a run) every notice is
+// shown.
 class TSerialNotices {
 public:
     TSerialNotices();
@@ -294,19 +296,28 @@ public:
     static TSerialNotices* Current();
     // True the first time a key is asked for.
     bool First(const QString& key);
+    // The run's box of ports that could not be opened.
+    TPostedList& Unopened() { return m_unopened; }
 
 private:
     QStringList m_shown;
     TSerialNotices* m_previous;
+    TPostedList m_unopened;
 };
 
 // The run's notices object: made by the first caller of the run, shared by
 // every later one (TRunContext frees it when the run stops).
 void ShareSerialNotices(TRunContext& run);
 
-// Tells the user once per run that Settings/PORTS.INI maps COM n onto a
-// path that is no terminal (SerialDevices::Open gave -ENOTTY).
-void NoticeNoTerminal(int com, const QString& path);
+// Tells the user that COM n (the device at `path`) could not be opened
+// and why: `result` is what SerialDevices::Open gave (a negated error
+// number; -ENOTTY: PORTS.INI maps the number onto a path that is no
+// terminal), `why` a cause in words (the line refuses its settings). In a
+// run the port is named once, in the run's one box of such ports; the run
+// goes on with the port closed. An empty path (PORTS.INI holds a bad value
+// for the number) was told when PORTS.INI was read.
+void NoticeNotOpened(int com, const QString& path, int result);
+void NoticeNotOpened(int com, const QString& path, const QString& why);
 
 // Shows a notice of the serial layer (caption "Serielle Schnittstelle" /
 // "Serial interface" / "Interface série") from the event loop, never

@@ -1,12 +1,12 @@
 #include "hardware/framework/IOPort.h"
 
 #include "core/Clock.h"
+#include "core/ForeignFloat.h"
 #include "core/Globals.h"
 #include "core/Messages.h"
 #include "core/ReadContext.h"
 #include "core/Stream.h"
 
-#include <QCoreApplication>
 
 #include <cmath>
 #include <cstring>
@@ -406,8 +406,7 @@ void TIOPort::Wait(double ms)
     const auto idle = [this] {
         if (OnIdle)
             OnIdle();
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents();
+        TurnEventLoopInStep();
     };
     const std::int64_t frequency = clock.performanceFrequency();
     if (frequency != 0) {

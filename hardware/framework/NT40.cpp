@@ -4,10 +4,10 @@
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/Messages.h"
+#include "core/PostedMessage.h"
 #include "core/RunContext.h"
 #include "hardware/framework/IOPort.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 
 #include <cerrno>
@@ -202,25 +202,10 @@ QString portAccessText(const QStringList& devices)
         .arg(devices.join(QLatin1Char('\n')));
 }
 
-// The devices of one box; the box lists those added until it is shown.
-struct TPortAccessBox {
-    QStringList Devices;
-    bool Shown = false;
-};
-
-std::shared_ptr<TPortAccessBox> postBox(const QString& device)
+// The box that names the devices without port access.
+TPostedList portAccessList()
 {
-    auto box = std::make_shared<TPortAccessBox>();
-    box->Devices << device;
-    const auto show = [box] {
-        box->Shown = true;
-        showMessage(portAccessText(box->Devices), Msg::Icon::Warning, Msg::OkOnly, portAccessCaption());
-    };
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
-    else
-        show();
-    return box;
+    return TPostedList(portAccessText, portAccessCaption);
 }
 
 // The devices said in one run: every driver starts before the event loop
@@ -238,22 +223,12 @@ public:
 
     static TPortAccessNotice* Current() { return s_current; }
 
-    void Add(const QString& device)
-    {
-        if (m_said.contains(device))
-            return;
-        m_said << device;
-        if (m_box && !m_box->Shown)
-            m_box->Devices << device;
-        else
-            m_box = postBox(device);
-    }
+    void Add(const QString& device) { m_list.Add(device); }
 
 private:
     static inline TPortAccessNotice* s_current = nullptr;
     TPortAccessNotice* m_previous;
-    QStringList m_said;
-    std::shared_ptr<TPortAccessBox> m_box;
+    TPostedList m_list = portAccessList();
 };
 
 }  // namespace
@@ -271,5 +246,5 @@ void NoticeNoPortAccess(const QString& device, quint16 address)
         notice->Add(line);
         return;
     }
-    postBox(line);
+    portAccessList().Add(line);
 }

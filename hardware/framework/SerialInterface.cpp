@@ -177,7 +177,8 @@ void TSerialInterface::SimStart()
     const std::shared_ptr<TKavo> comm = GetComm();
     if (comm->Port() != COM) {
         // A port that cannot be opened leaves the run going with the port
-        // closed: reads give nothing, writes go nowhere, no message.
+        // closed: reads give nothing, writes go nowhere; the run's one box
+        // of such ports names it.
         try {
             comm->SetPort(COM);
         } catch (const std::exception&) {

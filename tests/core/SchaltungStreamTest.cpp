@@ -16,7 +16,14 @@
 #include "tests/support/TestComponents.h"
 #include "tests/support/TestSupport.h"
 
+#include <QBuffer>
+#include <QPainter>
+#include <QSvgGenerator>
+
 #include <gtest/gtest.h>
+
+#include <random>
+#include <utility>
 
 namespace {
 
@@ -417,6 +424,80 @@ TEST_F(BoardStream, ACopyGivesItsBytesAndAPictureAndPastesElsewhere)
     EXPECT_EQ(otherCopy.data(), copy.data());
     EXPECT_TRUE(other.CanPaste());
     EXPECT_NE(findComponent<TTestAnd>(other), nullptr);
+}
+
+// The picture as the selected objects give it, each painted while it and
+// its stubs are unselected, through the objects' own selection calls: what
+// the copy's picture must equal, however it is made.
+QByteArray pictureObjectByObject(TPlatine& board)
+{
+    const TRect u = board.GetObjectsRect(true);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setResolution(127);
+    svg.setSize(QSize(u.Width(), u.Height()));
+    svg.setViewBox(QRect(0, 0, u.Width(), u.Height()));
+    svg.setTitle(QStringLiteral("Quendrix"));
+    QPainter painter(&svg);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-u.Left, -u.Top);
+    for (const auto& o : board.Objects()) {
+        if (!o->GetSelected())
+            continue;
+        o->SetSelected(false);
+        o->Paint(painter);
+        o->SetSelected(true);
+    }
+    painter.end();
+    return bytes;
+}
+
+TEST_F(BoardStream, TheCopysPictureIsTheSelectionUnselectedAndTellsNoOne)
+{
+    int announced = 0;
+    board.OnSelectionChange = [&](TPlatine&) { ++announced; };
+    const auto stubs = std::exchange(OnStubSelectionChanged, [&](TBauteil&) { ++announced; });
+    std::mt19937 rng(104);
+    for (int round = 0; round < 12; ++round) {
+        TPlatine source;
+        std::vector<TIOBauteil*> gates;
+        const int count = 2 + int(rng() % 30);
+        for (int i = 0; i < count; ++i) {
+            const int x = 100 + int(rng() % 40) * 150;
+            const int y = 100 + int(rng() % 40) * 150;
+            if (rng() % 3 == 0)
+                gates.push_back(&place<TBTInverter>(source, x, y));
+            else
+                gates.push_back(&place<TBTAnd>(source, x, y));
+        }
+        for (int i = 0; i < count; ++i) {
+            TIOBauteil& from = *gates[rng() % gates.size()];
+            TIOBauteil& to = *gates[rng() % gates.size()];
+            if (&from != &to && to.Inputs().size() > 0)
+                connect(source, from.Output(0), to.Input(int(rng() % to.Inputs().size())));
+        }
+        readBoard(board, writeBoard(source));
+        board.SelectAll(false);
+        for (const auto& o : board.Objects())
+            if (rng() % 3 != 0)
+                board.SelectObject(o.get(), true);
+        std::vector<bool> selected;
+        for (const auto& o : board.Objects())
+            selected.push_back(o->GetSelected());
+        announced = 0;
+        const QByteArray picture = board.SelectionAsSvg();
+        EXPECT_EQ(announced, 0) << "round " << round;
+        std::vector<bool> after;
+        for (const auto& o : board.Objects())
+            after.push_back(o->GetSelected());
+        EXPECT_EQ(after, selected) << "round " << round;
+        EXPECT_EQ(picture, pictureObjectByObject(board)) << "round " << round;
+        EXPECT_FALSE(picture.isEmpty()) << "round " << round;
+    }
+    OnStubSelectionChanged = stubs;
 }
 
 // -------------------------------------------------------- damaged input

@@ -156,7 +156,11 @@ void TDMMInterface::SimStart()
 {
     Meter().Watchdog.SetEnabled(true);
     m_run = true;
-    TSerialInterface::SimStart();
+    // The meter opens the port itself (UpdateSubPorts); the interface's own
+    // port object stays closed, so the device is not asked for twice (the
+    // second open would be refused as held).
+    UpdateSubPorts();
+    TIOInterface::SimStart();
 }
 
 void TDMMInterface::SimStop()

@@ -8,8 +8,6 @@
 #include "hardware/framework/IniNumber.h"
 #include "hardware/framework/SerialDevice.h"
 
-#include <cerrno>
-
 TComLine::~TComLine()
 {
     Close();
@@ -22,10 +20,10 @@ bool TComLine::Open(int com)
         return false;
     SerialDevices& devices = SerialDeviceLayer();
     const int fd = devices.Open(com);
-    if (fd == -ENOTTY)
-        NoticeNoTerminal(com, devices.DevicePath(com));
-    if (fd < 0)
+    if (fd < 0) {
+        NoticeNotOpened(com, devices.DevicePath(com), fd);
         return false;
+    }
     m_fd = fd;
     m_devices = &devices;
     return true;

@@ -1,6 +1,7 @@
 #include "hardware/serial_port_meters/port_cards/PrinterPortCards.h"
 
 #include "core/Clock.h"
+#include "core/ForeignFloat.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/PropertyDlg.h"
@@ -8,7 +9,6 @@
 #include "hardware/framework/PrinterDevice.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -479,8 +479,7 @@ void TRelaiskarteOutPort::MachEsJetzt()
         return;
     if (PrinterDevices().Write(QStringLiteral("LPT%1").arg(Lpt), QByteArray(1, char(b))))
         LastByte = b;
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    TurnEventLoopInStep();
 }
 
 void TRelaiskarteOutPort::ResetPins()

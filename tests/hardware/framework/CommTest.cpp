@@ -7,6 +7,7 @@
 
 #include "core/Clock.h"
 #include "core/Globals.h"
+#include "core/SystemErrors.h"
 #include "tests/hardware/support/SerialTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -104,8 +105,14 @@ TEST_F(CommTest, LoopbackBothWaysAndReadsReturnAtOnce)
 TEST_F(CommTest, PortThatCannotOpenStaysClosedWithoutError)
 {
     devices.Map(3, QStringLiteral("/nonexistent/tty"));
+    RecordingMessages messages;
     TKavo port;
     EXPECT_NO_THROW(port.SetPort(3));
+    // A box names the port and why.
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_TRUE(messages.entries()[0].text.contains(QStringLiteral("COM3 (\"/nonexistent/tty\"): ")))
+        << messages.entries()[0].text.toStdString();
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(port.Port(), 3);
     char buffer[4] = {};
@@ -207,6 +214,7 @@ TEST_F(CommTest, EveryComNumberUpTo31OpensAndOthersAreNoPort)
 TEST_F(CommTest, HeldDeviceIsRefusedToEveryOtherPortObject)
 {
     devices.Map(5, peer.SlavePath());  // another name of the same device
+    RecordingMessages messages;
     TKavo first;
     first.SetPort(kPeerCom);
     ASSERT_TRUE(first.IsOpen());
@@ -216,7 +224,14 @@ TEST_F(CommTest, HeldDeviceIsRefusedToEveryOtherPortObject)
         TKavo second;
         second.SetPort(com);
         EXPECT_FALSE(second.IsOpen()) << com;
+        // A box names the port and that its device is held.
+        QCoreApplication::sendPostedEvents();
+        ASSERT_FALSE(messages.entries().empty()) << com;
+        EXPECT_TRUE(messages.entries().back().text.contains(
+            QStringLiteral("COM%1 (\"%2\"): %3").arg(com).arg(peer.SlavePath(), SystemErrorText(EBUSY))))
+            << messages.entries().back().text.toStdString();
     }
+    EXPECT_EQ(messages.entries().size(), 2u);
     first.Close();
     EXPECT_FALSE(devices.Held(kPeerCom));
     TKavo third;

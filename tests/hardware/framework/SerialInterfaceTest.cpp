@@ -9,6 +9,7 @@
 #include "core/IniFile.h"
 #include "core/PropertyDlg.h"
 #include "core/RunContext.h"
+#include "core/SystemErrors.h"
 #include "hardware/framework/Comm.h"
 #include "hardware/framework/PinEdit.h"
 #include "tests/components/common/KitTestSupport.h"
@@ -484,16 +485,20 @@ TEST_F(SerialRun, ResetPinsReopensThePortAndEmptiesTheReceiveQueue)
     EXPECT_EQ(devices.Opens, 2);
 }
 
-TEST_F(SerialRun, APortThatCannotBeOpenedLeavesTheRunGoingClosedAndSilent)
+// The run goes on with the port closed, and a box names the port and why
+// it could not be opened.
+TEST_F(SerialRun, APortThatCannotBeOpenedLeavesTheRunGoingClosedAndIsNamed)
 {
     QTemporaryDir folder;
     const struct {
         const char* what;
         QString path;
         TDataBits databits;
+        QString why;
     } cases[] = {
-        {"no such device", folder.filePath(QStringLiteral("missing")), TDataBits::Bits8},
-        {"line refuses 4 data bits", two.SlavePath(), TDataBits::Bits4},
+        {"no such device", folder.filePath(QStringLiteral("missing")), TDataBits::Bits8, SystemErrorText(ENOENT)},
+        {"line refuses 4 data bits", two.SlavePath(), TDataBits::Bits4,
+         ECommError(QStringLiteral("Error updating DataControlBlock"), EINVAL).UserText()},
     };
     for (const auto& c : cases) {
         devices.Map(5, c.path);
@@ -511,7 +516,9 @@ TEST_F(SerialRun, APortThatCannotBeOpenedLeavesTheRunGoingClosedAndSilent)
         d.MachEsJetzt();
         d.SimStop();
         QCoreApplication::sendPostedEvents();
-        EXPECT_TRUE(messages.entries().empty()) << c.what;
+        ASSERT_EQ(messages.entries().size(), 1u) << c.what;
+        const QString text = messages.entries().front().text;
+        EXPECT_TRUE(text.contains(QStringLiteral("COM5 (\"%1\"): %2").arg(c.path, c.why))) << text.toStdString();
     }
 }
 

@@ -1,0 +1,189 @@
+// Hardware in a run started and stopped from the main window: user-interface
+// work that turns while a driver's step waits is no fault of the circuit,
+// and the serial ports a run could not open are named once, in one box.
+
+#include "tests/workbench/WorkbenchFixture.h"
+
+#include "core/Globals.h"
+#include "core/Messages.h"
+#include "core/SystemErrors.h"
+#include "hardware/framework/BT_Hardware.h"
+#include "hardware/framework/Comm.h"
+#include "hardware/framework/SerialInterface.h"
+#include "hardware/framework/links/ComInterface.h"
+#include "hardware/serial_port_meters/modem_lines/ComLines.h"
+#include "tests/hardware/support/SerialTestSupport.h"
+#include "tests/support/hardware/TestInterface.h"
+#include "workbench/RunLoop.h"
+
+#include <QBasicTimer>
+#include <QCoreApplication>
+#include <QTest>
+#include <QTimerEvent>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cfenv>
+#include <functional>
+
+namespace {
+
+// User-interface work that leaves the invalid-operation flag behind every
+// time the event loop turns, as painting or a box's library code may; it
+// counts its turns inside a step of the run.
+class FlagLeavingUi final : public QObject {
+public:
+    explicit FlagLeavingUi(const TRunLoop& loop) : m_loop(loop) { m_timer.start(0, this); }
+
+    int TurnsInStep = 0;
+
+protected:
+    void timerEvent(QTimerEvent*) override
+    {
+        TurnsInStep += m_loop.InStep() ? 1 : 0;
+        std::feraiseexcept(FE_INVALID);
+    }
+
+private:
+    const TRunLoop& m_loop;
+    QBasicTimer m_timer;
+};
+
+// A message box: while it is open the event loop turns. The service before
+// it comes back when it goes.
+class ModalMessages final : public MessageService {
+public:
+    ModalMessages() : m_previous(&MessageService::instance()) { MessageService::install(this); }
+    ~ModalMessages() override { MessageService::install(m_previous); }
+    ModalMessages(const ModalMessages&) = delete;
+    ModalMessages& operator=(const ModalMessages&) = delete;
+
+    int show(const QString&, const QString& text, Msg::Icon, Msg::Buttons) override
+    {
+        Texts << text;
+        QCoreApplication::processEvents();
+        return Msg::Ok;
+    }
+    QStringList Texts;
+
+private:
+    MessageService* m_previous;
+};
+
+class HardwareRun : public MainWindowBoardTest {
+protected:
+    template <class Interface>
+    Interface& placeHardware(std::unique_ptr<Interface> made, int x, int y)
+    {
+        Interface& device = *made;
+        auto host = std::make_unique<TBTHardware>(std::move(made));
+        host->X = x;
+        host->Y = y;
+        board->Insert(std::move(host));
+        return device;
+    }
+    // Runs the event loop until `done` or a fault ended the steps.
+    bool runUntil(const std::function<bool()>& done)
+    {
+        return QTest::qWaitFor([&] { return done() || form->RunLoop().Faulted(); }, 10000) &&
+               !form->RunLoop().Faulted();
+    }
+};
+
+} // namespace
+
+TEST_F(HardwareRun, UserInterfaceWorkWhileAStepWaitsIsNoFloatingPointFault)
+{
+    struct Case {
+        const char* name;
+        // What the step does at a transfer of the device's outputs.
+        std::function<void(TTestOutPort&)> transfer;
+    };
+    const Case cases[] = {
+        {"a driver waits for its device", [](TTestOutPort& port) { port.Wait(2); }},
+        {"a box shown from the step",
+         [](TTestOutPort& port) {
+             if (port.Transfers % 5 == 1)
+                 showMessage(QStringLiteral("Gerät antwortet nicht"), Msg::Icon::Warning);
+         }},
+    };
+    auto& device = placeHardware(std::make_unique<TTestInterface>(), 400, 400);
+    device.Out->Record = false;
+    const ModalMessages boxes;
+    for (const Case& c : cases) {
+        device.Out->OnTransfer = c.transfer;
+        device.Out->Transfers = 0;
+        const FlagLeavingUi ui(form->RunLoop());
+        startAsUser(*form);
+        ASSERT_TRUE(SimulationRunning) << c.name;
+        EXPECT_TRUE(runUntil([&] { return device.Out->Transfers >= 20 && ui.TurnsInStep >= 3; })) << c.name;
+        EXPECT_FALSE(form->RunLoop().Faulted()) << c.name;
+        EXPECT_GE(ui.TurnsInStep, 3) << c.name;
+        for (const QString& text : boxes.Texts)
+            EXPECT_FALSE(text.contains(QStringLiteral("Gleitkomma"))) << c.name << ": " << text.toStdString();
+        stopAsUser(*form);
+        ASSERT_FALSE(SimulationRunning) << c.name;
+    }
+    // The circuit's own fault still ends the steps.
+    device.Out->OnTransfer = [](TTestOutPort& port) {
+        port.Wait(1);
+        volatile double zero = 0.0;
+        volatile double invalid = zero / zero;
+        (void)invalid;
+    };
+    startAsUser(*form);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->RunLoop().Faulted(); }, 10000));
+    stopAsUser(*form);
+    // The board is not saved when the window closes.
+    messages.queueAnswer(Msg::No);
+}
+
+TEST_F(HardwareRun, SerialPortsThatCannotBeOpenedAreNamedOnceInOneBoxPerRun)
+{
+    const QString three = QStringLiteral("/nonexistent/ttyQX3");
+    const QString five = QStringLiteral("/nonexistent/ttyQX5");
+    PtySerialDevices devices;
+    devices.Map(3, three);
+    devices.Map(5, five);
+    ScopedSerialDevices use{devices};
+    TSerialPortTable table;
+    InstallSerialPorts(&table);
+
+    placeHardware(std::make_unique<TComByteSenden>(), 300, 300).SetCom(3);
+    placeHardware(std::make_unique<TComZahlSenden>(), 300, 600).SetCom(3);
+    placeHardware(std::make_unique<TComControl>(), 300, 900).SetCom(5);
+    auto& lines = placeHardware(std::make_unique<TCOM_D>(), 800, 300);
+    lines.BaseAddress = 5;
+    lines.UpdateSubPorts();
+
+    const std::uint8_t language = Language;
+    for (const std::uint8_t lang : {0, 1, 2}) {
+        Language = lang;
+        messages.clear();
+        startAsUser(*form);
+        ASSERT_TRUE(SimulationRunning) << int(lang);
+        const auto steps = form->RunLoop().StepsDone();
+        EXPECT_TRUE(runUntil([&] { return form->RunLoop().StepsDone() > steps + 100; })) << int(lang);
+        EXPECT_TRUE(SimulationRunning) << int(lang);
+        ASSERT_EQ(messages.entries().size(), 1u) << int(lang) << messages.texts().join(u'|').toStdString();
+        const auto& box = messages.entries().front();
+        EXPECT_EQ(box.caption, Lang3("Serielle Schnittstelle", "Serial interface", "Interface série"));
+        EXPECT_EQ(box.icon, Msg::Icon::Warning);
+        const QString why = SystemErrorText(ENOENT);
+        const QString text = box.text;
+        EXPECT_EQ(text.count(QStringLiteral("COM3 (\"%1\"): %2").arg(three, why)), 1) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("COM5 (\"%1\"): %2").arg(five, why)), 1) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(Lang3("Diese seriellen Schnittstellen lassen sich nicht öffnen:",
+                                          "These serial ports cannot be opened:",
+                                          "Ces ports série ne peuvent pas être ouverts :")))
+            << text.toStdString();
+        stopAsUser(*form);
+        ASSERT_FALSE(SimulationRunning);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(messages.entries().size(), 1u) << int(lang);
+    }
+    Language = language;
+    InstallSerialPorts(nullptr);
+    messages.queueAnswer(Msg::No);
+}
