@@ -22,7 +22,7 @@ public:
         if (WriteWholeFile(path, [&](QSaveFile& file) { return file.write(data) == data.size(); }, &failure))
             return true;
         if (reason)
-            *reason = FileErrorText(failure, path, QIODevice::WriteOnly);
+            *reason = WriteFailureText(path, failure);
         return false;
     }
 
@@ -30,10 +30,14 @@ public:
     {
         QFile file(path);
         errno = 0;
-        const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(data) == data.size() &&
-                        file.flush();
+        // Made anew in the user's data folder, the file is the user's alone.
+        const bool opened = InUserDataFolder(path)
+                                ? file.open(QIODevice::WriteOnly | QIODevice::Append,
+                                            QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                                : file.open(QIODevice::WriteOnly | QIODevice::Append);
+        const bool ok = opened && file.write(data) == data.size() && file.flush();
         if (!ok && reason)
-            *reason = FileErrorText(errno, path, QIODevice::WriteOnly);
+            *reason = WriteFailureText(path, errno);
         return ok;
     }
 };

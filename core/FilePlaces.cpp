@@ -555,7 +555,14 @@ QString SafeWritePlace(const QString& path, QString* why, bool* othersCanSteer)
 
 QString WriteBlockText(const QString& path)
 {
-    const WriteBlock block = writeBlock(path);
+    WriteBlock block = writeBlock(path);
+    if (!block.blocks() && writeRefusal() && writeRefusal()(path)) {
+        // A test's refusal stands for a folder without write permission.
+        QString folder = QFileInfo(path).absolutePath();
+        while (!QFileInfo::exists(folder) && QFileInfo(folder).absolutePath() != folder)
+            folder = QFileInfo(folder).absolutePath();
+        block = {EACCES, folder, WriteBlock::Folder};
+    }
     return block.blocks() ? blockText(block) : QString();
 }
 

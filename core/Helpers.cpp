@@ -279,32 +279,47 @@ QString ResolveDataFile(const QString& name)
         if (isFile(inProject))
             result = inProject;
     }
+    // The Data folder stands in only for a name that is nowhere: what is at
+    // the name (a folder, a file that cannot be read) is what the user chose,
+    // and opening it tells why it cannot be read.
     const QString inData = resolveFileName(QStringLiteral("Data/") + part, ExeFolder);
-    if (isFile(inData) || !isFile(result))
+    if (isFile(inData) || !QFileInfo::exists(result))
         result = inData;
     return result;
 }
 
 QString DataWritePlace(const QString& name)
 {
-    const QString place = WritePlace(ExeFolder + QStringLiteral("Data/") + name);
-    QDir().mkpath(QFileInfo(place).absolutePath());
-    return place;
+    const QString named = ExeFolder + QStringLiteral("Data/") + name;
+    const QString place = WritePlace(named);
+    if (place == named) {
+        QDir().mkpath(QFileInfo(place).absolutePath());
+        return place;
+    }
+    // The user's copy: its missing folders are made for the user alone, in
+    // a place nobody else can steer, and a link the user made there is
+    // followed as for every other copy.
+    const QString safe = SafeWritePlace(place);
+    return safe.isEmpty() ? place : safe;
 }
 
 QString DataWriteFailure(const QString& place, const QString& reason)
 {
     const QString named = ExeFolder + QStringLiteral("Data/") + QFileInfo(place).fileName();
-    if (QFileInfo(place).absoluteFilePath() == QFileInfo(named).absoluteFilePath())
+    // A copy the user had already stands for the file wherever the folder
+    // beside the program could be written: the copy's cause is the cause.
+    if (QFileInfo(place).absoluteFilePath() == QFileInfo(named).absoluteFilePath() || CanWriteFile(named))
         return reason;
-    return reason + QLatin1Char('\n') +
-           Lang3("Der Ordner \"Data\" beim Programm kann nicht beschrieben werden (%1), darum geht die Datei in "
-                 "Ihren Datenordner.",
-                 "The folder \"Data\" beside the program cannot be written (%1), so the file goes to your data "
-                 "folder.",
-                 "Le dossier \"Data\" du programme n´est pas accessible en écriture (%1), le fichier va donc dans "
-                 "votre dossier de données.")
-               .arg(WriteBlockText(named));
+    const QString besideProgram = WriteBlockText(named);
+    // Written neither beside the program nor in the user's copy: both
+    // places are named, each with its cause.
+    return Lang3("Die Datei kann weder beim Programm noch in Ihrem Datenordner geschrieben werden.\n"
+                 "Beim Programm: %1\nIn Ihrem Datenordner (\"%2\"): %3",
+                 "The file can be written neither beside the program nor in your data folder.\n"
+                 "Beside the program: %1\nIn your data folder (\"%2\"): %3",
+                 "Le fichier ne peut être écrit ni près du programme ni dans votre dossier de données.\n"
+                 "Près du programme : %1\nDans votre dossier de données (\"%2\") : %3")
+        .arg(besideProgram, QDir::toNativeSeparators(place), reason);
 }
 
 QString ReplaceInvalidChars(const QString& text)

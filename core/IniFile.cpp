@@ -264,19 +264,13 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         QDir().mkpath(QFileInfo(target).absolutePath());
         // A user's copy is the user's alone, whatever the umask: a copy
         // others may write would be refused when it is read.
-        const QString data = UserDataFolder();
-        const bool copy = !data.isEmpty() && QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(data);
+        const bool copy = InUserDataFolder(path);
         int failure = 0;
         ok = WriteWholeFile(target, [&](QSaveFile& file) {
             return (!copy || ::fchmod(file.handle(), S_IRUSR | S_IWUSR) == 0) && file.write(bytes) == bytes.size();
         }, &failure);
-        if (!ok) {
-            // Qt names the last call that failed, not always the cause: a
-            // folder that could not be made for lack of rights reads "not found".
-            reason = WriteBlockText(target);
-            if (reason.isEmpty())
-                reason = FileErrorText(failure, target, QIODevice::WriteOnly);
-        }
+        if (!ok)
+            reason = WriteFailureText(target, failure);
     }
     if (!ok && error) {
         *error = Lang3("Die Datei \"%1\" kann nicht geschrieben werden: %2",

@@ -14,4 +14,14 @@ class QSaveFile;
 // file that did not exist stays missing. `write` returns false when it
 // could not write everything. On failure `failure` receives the error
 // number the failing call left (0 when it left none), for FileErrorText.
+// A file in the user's data folder is written for the user alone (0600).
 bool WriteWholeFile(const QString& path, const std::function<bool(QSaveFile&)>& write, int* failure = nullptr);
+
+// Why a file could not be written at `path`, in the interface language:
+// the file or folder that stops it, named ("Ordner \"/opt/q\": Zugriff
+// verweigert (Fehler 13)"), else the cause `failure` (the error number the
+// failing call left) gives, as FileErrorText words it.
+QString WriteFailureText(const QString& path, int failure);
+
+// Whether `path` lies in the user's data folder (UserDataFolder).
+bool InUserDataFolder(const QString& path);

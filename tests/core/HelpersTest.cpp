@@ -382,6 +382,10 @@ TEST(Helpers, ResolveDataFileLooksInProjectAndDataFolders)
     EXPECT_EQ(ResolveDataFile(elsewhere.path() + QStringLiteral("/Own.png")), elsewhere.path() + QStringLiteral("/Own.png"));
     EXPECT_EQ(ResolveDataFile(elsewhere.path() + QStringLiteral("/own.PNG")), elsewhere.path() + QStringLiteral("/Own.png"));
     EXPECT_EQ(ResolveDataFile(QString()), QString());
+    // A folder under the name is what the user named, not missing.
+    ASSERT_TRUE(QDir().mkpath(elsewhere.path() + QStringLiteral("/Ordner.hex")));
+    EXPECT_EQ(ResolveDataFile(elsewhere.path() + QStringLiteral("/Ordner.hex")),
+              elsewhere.path() + QStringLiteral("/Ordner.hex"));
 
     // Without a project folder only the Data folder is searched.
     ProjectFolder.clear();

@@ -148,9 +148,11 @@ TEST(TableTextFile, AnExportThatFailsKeepsTheOldFileAndSaysWhy)
         QString path;
         long long limit;  // the largest file the disk takes, -1: no limit
         int error;
+        QString where;  // the folder named as what stops it
     } cases[] = {
-        {"full disk", old, 16, EFBIG},
-        {"folder that is a file", folder.file(QStringLiteral("Datei/Werte.TXT")), -1, ENOTDIR},
+        {"full disk", old, 16, EFBIG, {}},
+        {"folder that is a file", folder.file(QStringLiteral("Datei/Werte.TXT")), -1, ENOTDIR,
+         folder.file(QStringLiteral("Datei"))},
     };
     QAction* exportAction = nullptr;
     for (QAction* a : t.PopupMenu().actions())
@@ -175,6 +177,10 @@ TEST(TableTextFile, AnExportThatFailsKeepsTheOldFileAndSaysWhy)
         ASSERT_EQ(messages.entries().size(), 1u);
         EXPECT_TRUE(messages.texts().constFirst().contains(QStringLiteral("Werte.TXT")));
         EXPECT_TRUE(messages.texts().constFirst().contains(SystemErrorText(c.error))) << messages.texts().constFirst().toStdString();
+        if (!c.where.isEmpty())
+            EXPECT_TRUE(messages.texts().constFirst().contains(
+                QStringLiteral("Ordner \"%1\": ").arg(QDir::toNativeSeparators(c.where))))
+                << messages.texts().constFirst().toStdString();
     }
 }
 

@@ -397,10 +397,12 @@ TEST(HexEditor, AFileThatCannotBeWrittenOrReadChangesNothingAndSaysWhy)
         QString path;
         long long limit;  // the largest file the disk takes, -1: no limit
         int error;
+        QString where;  // the folder named as what stops it
     } cases[] = {
-        {"save onto a full disk", e.Button4, saved, 16, EFBIG},
-        {"save into a folder that is a file", e.Button4, exe.file(QStringLiteral("Datei/speicher.hex")), -1, ENOTDIR},
-        {"load a file whose reading fails", e.Button3, QStringLiteral("/proc/self/mem"), -1, EIO},
+        {"save onto a full disk", e.Button4, saved, 16, EFBIG, {}},
+        {"save into a folder that is a file", e.Button4, exe.file(QStringLiteral("Datei/speicher.hex")), -1, ENOTDIR,
+         exe.file(QStringLiteral("Datei"))},
+        {"load a file whose reading fails", e.Button3, QStringLiteral("/proc/self/mem"), -1, EIO, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -423,6 +425,9 @@ TEST(HexEditor, AFileThatCannotBeWrittenOrReadChangesNothingAndSaysWhy)
         const QString text = messages.texts().constFirst();
         EXPECT_TRUE(text.contains(QFileInfo(c.path).fileName())) << text.toStdString();
         EXPECT_TRUE(text.contains(SystemErrorText(c.error))) << text.toStdString();
+        if (!c.where.isEmpty())
+            EXPECT_TRUE(text.contains(QStringLiteral("Ordner \"%1\": ").arg(QDir::toNativeSeparators(c.where))))
+                << text.toStdString();
     }
 }
 

@@ -7,16 +7,19 @@
 #include "components/digital/HexFile.h"
 #include "core/Globals.h"
 #include "core/Stream.h"
+#include "core/SystemErrors.h"
 #include "tests/components/digital/DigitalTestSupport.h"
 #include "tests/support/ComponentBench.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -340,6 +343,17 @@ TEST(Memories, AutoLoadFillsTheMemoryAndKeepsItWhenTheFileIsMissing)
     EXPECT_TRUE(messages.entries()[0].text.contains(file));
     EXPECT_TRUE(messages.entries()[0].text.contains(QStringLiteral("wrong checksum in line 2")))
         << messages.entries()[0].text.toStdString();
+
+    // A folder under the name: its own cause, not that of the Data folder's
+    // missing copy.
+    b.Stop();
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file));
+    messages.clear();
+    b.Start();
+    EXPECT_EQ(rom.At(1), 7);
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_TRUE(messages.entries()[0].text.contains(SystemErrorText(EISDIR))) << messages.entries()[0].text.toStdString();
 }
 
 TEST(Memories, HintAndDataFilesNameTheAutoLoadedFile)

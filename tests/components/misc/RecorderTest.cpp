@@ -12,12 +12,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// A file's or folder's permission bits.
+unsigned modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
 
 QByteArray readRecording(const QString& path)
 {
@@ -176,6 +185,11 @@ TEST_F(Recorder, WithTheProgramFolderReadOnlyTheFileGoesToTheUsersCopy)
         EXPECT_TRUE(rec.FilePath().endsWith(QStringLiteral("/Data/") + name)) << rec.FilePath().toStdString();
         EXPECT_EQ(readRecording(rec.FilePath()), QByteArray(" 0000,00\r\n"));
         EXPECT_FALSE(QFile::exists(data(name)));
+        // The user's alone, as every folder and copy the program makes there.
+        EXPECT_EQ(modeOf(rec.FilePath()), 0600);
+        for (QString f = QFileInfo(rec.FilePath()).absolutePath(); f.startsWith(exe.dataHome());
+             f = QFileInfo(f).absolutePath())
+            EXPECT_EQ(modeOf(f), 0700) << f.toStdString();
     }
     EXPECT_EQ(readRecording(data(QStringLiteral("File1.TXT"))), QByteArray("old"));
     showPostedMessages();
@@ -189,7 +203,11 @@ TEST_F(Recorder, WithTheProgramFolderReadOnlyTheFileGoesToTheUsersCopy)
     const QString text = messages.texts().constFirst();
     EXPECT_TRUE(text.contains(rec.FilePath())) << text.toStdString();
     EXPECT_TRUE(text.contains(SystemErrorText(ENOTDIR))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("\"Data\""))) << text.toStdString();
+    // Both places with their causes; the file went to neither.
+    EXPECT_TRUE(text.contains(QStringLiteral("folder \"%1\": %2")
+                                  .arg(QDir::toNativeSeparators(QDir::cleanPath(data({}))), SystemErrorText(EACCES))))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("so the file goes"))) << text.toStdString();
 }
 
 TEST_F(Recorder, StreamDialogAndDefaults)
