@@ -564,25 +564,6 @@ TEST_F(RecorderRun, ARunsRecordStaysThroughTheSettingsFileAndAnUntouchedDialog)
     m_panel->AskSettingsFile = [&settings](bool, const QString&) { return settings; };
     QWidget* panel = m_panel->Window();
     panel->resize(1400, 900);
-// The value table at its default size scrolls sideways until its last
-// column shows whole: before its rows need the vertical bar, after the
-// bar came while the view stood at its right end, and after a reset took
-// the bar away. Rows come by the table's "= ADD" key in a run, the reset
-// by its "= RST" key.
-TEST_F(RecorderRun, TheValueTablesSidewaysBarEndsWithItsLastColumnWhole)
-{
-    placeFromLibrary<TBTTabelle>(root());
-    TTabelle* table = nullptr;
-    for (const auto& o : root().Objects())
-        if (auto* c = dynamic_cast<TBTTabelle*>(o.get()))
-            table = dynamic_cast<TTabelle*>(c->FPElement());
-    ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->size(), QSize(160, 192));
-    table->Hotkeys[0]->Key = 'A';
-    table->Hotkeys[0]->Action = TTabelle::Add;
-    table->Hotkeys[1]->Key = 'R';
-    table->Hotkeys[1]->Action = TTabelle::Reset;
-    QWidget* panel = form->FrontPanel()->Window();
     panel->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
     QApplication::setActiveWindow(form.get());
@@ -657,6 +638,32 @@ TEST_F(RecorderRun, TheValueTablesSidewaysBarEndsWithItsLastColumnWhole)
     // (The designer disables the whole element.)
     EXPECT_TRUE(graf.ButtonBar->Button(8)->isEnabledTo(&graf)) << "\"L\" after the run";
     EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The value table at its default size scrolls sideways until its last
+// column shows whole: before its rows need the vertical bar, after the
+// bar came while the view stood at its right end, and after a reset took
+// the bar away. Rows come by the table's "= ADD" key in a run, the reset
+// by its "= RST" key.
+TEST_F(RecorderRun, TheValueTablesSidewaysBarEndsWithItsLastColumnWhole)
+{
+    placeFromLibrary<TBTTabelle>(root());
+    TTabelle* table = nullptr;
+    for (const auto& o : root().Objects())
+        if (auto* c = dynamic_cast<TBTTabelle*>(o.get()))
+            table = dynamic_cast<TTabelle*>(c->FPElement());
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->size(), QSize(160, 192));
+    table->Hotkeys[0]->Key = 'A';
+    table->Hotkeys[0]->Action = TTabelle::Add;
+    table->Hotkeys[1]->Key = 'R';
+    table->Hotkeys[1]->Action = TTabelle::Reset;
+    QWidget* panel = form->FrontPanel()->Window();
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form.get(), Qt::Key_F9);
+    ASSERT_TRUE(SimulationRunning) << messages.texts().join(QLatin1Char('\n')).toStdString();
 
     QTableView& grid = table->Grid();
     const auto type = [&](Qt::Key key, int times) {
