@@ -17,7 +17,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <QScreen>
 #include <QShortcut>
 #include <QWhatsThis>
 
@@ -207,6 +206,8 @@ void MoveFrameOntoScreen(QWidget& window)
                        std::max(0, std::min(frame.top(), size.height() - frame.height())));
     if (place != frame.topLeft())
         window.move(place);
+}
+
 int ScreenRoomWidth(const QWidget& window)
 {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();

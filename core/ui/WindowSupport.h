@@ -35,6 +35,7 @@ void WhenWindowsShown(const QList<QWidget*>& windows, std::function<void()> acti
 // Moves the window so that its frame lies wholly on its screen, the title
 // bar first when the screen is too small; nothing when it does already.
 void MoveFrameOntoScreen(QWidget& window);
+
 // The width a shown window's client area may take on its screen: the
 // screen's available width less the window manager's frame.
 int ScreenRoomWidth(const QWidget& window);

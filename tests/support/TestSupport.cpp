@@ -206,6 +206,8 @@ void turnWheel(QWidget& widget, int notches)
     QSpontaneKeyEvent::setSpontaneous(&wheel);
     // Not sendEvent, which makes every event one the program sent itself.
     qApp->notify(target, &wheel);
+}
+
 QPoint scrollBarPartCentre(const QScrollBar& bar, QStyle::SubControl part)
 {
     QStyleOptionSlider opt;

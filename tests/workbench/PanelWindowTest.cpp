@@ -21,14 +21,14 @@
 #include "core/ui/DefaultDlg.h"
 #include "core/ui/MessageBoxService.h"
 #include "core/ui/ObjektListe.h"
-#include "core/ui/PropEditors.h"
-#include "core/Hotkey.h"
-#include "core/HotkeyReceivers.h"
-#include "core/PostedMessage.h"
 #include "core/ui/PlatineView.h"
 #include "core/ui/ScrollBoxEx.h"
 #include "workbench/LibraryPanel.h"
 #include "workbench/QuickFind.h"
+#include "core/ui/PropEditors.h"
+#include "core/Hotkey.h"
+#include "core/HotkeyReceivers.h"
+#include "core/PostedMessage.h"
 #include "workbench/Project.h"
 #include "workbench/RunLoop.h"
 #include "tests/support/PanelTestSupport.h"
@@ -42,11 +42,10 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
-#include <QMenu>
-#include <QMessageBox>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QScrollBar>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -231,6 +230,8 @@ protected:
                 return list.VTree->visualItemRect(*it).center();
         ADD_FAILURE() << "no row of " << component.GetName().toStdString();
         return {};
+    }
+
     // The popup that the action opens, each item as its text with " (off)"
     // when disabled; none when no popup opens. The popup is closed again.
     static QStringList popupOf(const std::function<void()>& act)
@@ -517,6 +518,8 @@ TEST_F(PanelWindow, ARunningPanelShowsNoHandlesAndNothingOnItMovesOrResizes)
     EXPECT_EQ(element->geometry(), bounds);
     menu("Speichern1");
     EXPECT_EQ(readTestFile(file), saved);
+}
+
 // Ctrl+F, the panel's properties in their window: Shift+Tab from the first
 // row goes through the buttons to the last row, which comes into view, and
 // Space ticks the "Vollbild" the user sees.
@@ -627,6 +630,94 @@ TEST_F(PanelWindow, AHotkeyReleasedInTheBoxItsPressOpenedActsAgain)
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(runs, 2);
     stopAsUser(*form);
+}
+
+// The context-menu key and Shift+F10 on the panel that has the keys open
+// what a right click on the selection opens: the element's popup for the
+// LED clicked, the panel's popup with nothing selected; during a run, as a
+// right click, none; never an empty popup.
+TEST_F(PanelWindow, TheContextMenuKeyOpensThePopupOfTheSelection)
+{
+    menu("DateiNeuBtn");
+    auto& led = PanelDriver(design()).Place<TPLED>(QRect(60, 40, 24, 24));
+    // The panel has the keys (again once a popup has closed).
+    const auto activate = [&] {
+        panel.activateWindow();
+        return QTest::qWaitFor([&] { return QApplication::activeWindow() == &panel; }, 2000);
+    };
+    const auto keys = [&] { return QApplication::focusWidget() ? QApplication::focusWidget() : &panel; };
+    const struct {
+        const char* name;
+        std::function<void()> press;
+    } presses[] = {
+        // The window system turns the key into a context menu event from
+        // the keyboard for the control with the focus (the window without
+        // one), and hands the key on.
+        {"context-menu key",
+         [&] {
+             QWidget* to = keys();
+             const QPoint at = to->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+             QContextMenuEvent e(QContextMenuEvent::Keyboard, at, to->mapToGlobal(at));
+             QApplication::sendEvent(to, &e);
+             QTest::keyClick(keys(), Qt::Key_Menu);
+         }},
+        {"Shift+F10", [&] { QTest::keyClick(keys(), Qt::Key_F10, Qt::ShiftModifier); }},
+    };
+    // The mouse as the window system delivers it: to the control under the
+    // point, a right press followed by a context menu event from the mouse.
+    const auto click = [&](Qt::MouseButton button, QPoint at) {
+        QWidget* to = design().childAt(at) ? design().childAt(at) : &design();
+        const QPoint local = to->mapFrom(&design(), at);
+        QTest::mousePress(to, button, {}, local);
+        if (button == Qt::RightButton) {
+            QContextMenuEvent e(QContextMenuEvent::Mouse, local, to->mapToGlobal(local));
+            QApplication::sendEvent(to, &e);
+        }
+        QTest::mouseRelease(to, button, {}, local);
+    };
+    const QPoint onLed = led.geometry().center();
+    const QPoint empty(300, 200);
+    const struct {
+        const char* name;
+        bool running;
+        QPoint clicked;
+        bool selected;
+        const char* firstItem;
+    } cases[] = {
+        {"LED selected", false, onLed, true, "Eigenschaften..."},
+        {"nothing selected", false, empty, false, "Eigenschaften..."},
+        {"running", true, onLed, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.running)
+            startAsUser(*form);
+        ASSERT_EQ(SimulationRunning, c.running);
+        // What a right click there opens.
+        const QStringList clicked = popupOf(
+            [&] { click(Qt::RightButton, c.clicked); });
+        if (c.firstItem) {
+            ASSERT_FALSE(clicked.isEmpty());
+            EXPECT_EQ(clicked.front(), QLatin1String(c.firstItem));
+        } else {
+            EXPECT_TRUE(clicked.isEmpty()) << clicked.join(QLatin1Char('|')).toStdString();
+        }
+        for (const auto& p : presses) {
+            SCOPED_TRACE(p.name);
+            // A click there selects as the user does, and the panel keeps
+            // the keys.
+            ASSERT_TRUE(activate());
+            click(Qt::LeftButton, c.clicked);
+            ASSERT_EQ(design().IsSelected(&led), c.selected);
+            EXPECT_EQ(popupOf(p.press), clicked);
+            EXPECT_EQ(design().IsSelected(&led), c.selected);
+        }
+        if (c.running)
+            stopAsUser(*form);
+    }
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
 // At start the panel comes in front of the main window, and the main window
 // has the keys: Ctrl+L asks for a project at once. A project named on the
 // command line whose panel lies below the screen's edge opens with the
@@ -789,92 +880,6 @@ TEST_F(PanelWindow, ElementsPlacedFromTheLibraryLandInViewAndScrollBarsReachThem
     panel.ScrollBox->horizontalScrollBar()->setValue(panel.ScrollBox->horizontalScrollBar()->maximum());
     const QSize extent = design().minimumSizeHint();
     EXPECT_TRUE(viewport->rect().contains(design().mapTo(viewport, QPoint(extent.width() - 1, extent.height() - 1))));
-}
-
-// The context-menu key and Shift+F10 on the panel that has the keys open
-// what a right click on the selection opens: the element's popup for the
-// LED clicked, the panel's popup with nothing selected; during a run, as a
-// right click, none; never an empty popup.
-TEST_F(PanelWindow, TheContextMenuKeyOpensThePopupOfTheSelection)
-{
-    menu("DateiNeuBtn");
-    auto& led = PanelDriver(design()).Place<TPLED>(QRect(60, 40, 24, 24));
-    // The panel has the keys (again once a popup has closed).
-    const auto activate = [&] {
-        panel.activateWindow();
-        return QTest::qWaitFor([&] { return QApplication::activeWindow() == &panel; }, 2000);
-    };
-    const auto keys = [&] { return QApplication::focusWidget() ? QApplication::focusWidget() : &panel; };
-    const struct {
-        const char* name;
-        std::function<void()> press;
-    } presses[] = {
-        // The window system turns the key into a context menu event from
-        // the keyboard for the control with the focus (the window without
-        // one), and hands the key on.
-        {"context-menu key",
-         [&] {
-             QWidget* to = keys();
-             const QPoint at = to->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-             QContextMenuEvent e(QContextMenuEvent::Keyboard, at, to->mapToGlobal(at));
-             QApplication::sendEvent(to, &e);
-             QTest::keyClick(keys(), Qt::Key_Menu);
-         }},
-        {"Shift+F10", [&] { QTest::keyClick(keys(), Qt::Key_F10, Qt::ShiftModifier); }},
-    };
-    // The mouse as the window system delivers it: to the control under the
-    // point, a right press followed by a context menu event from the mouse.
-    const auto click = [&](Qt::MouseButton button, QPoint at) {
-        QWidget* to = design().childAt(at) ? design().childAt(at) : &design();
-        const QPoint local = to->mapFrom(&design(), at);
-        QTest::mousePress(to, button, {}, local);
-        if (button == Qt::RightButton) {
-            QContextMenuEvent e(QContextMenuEvent::Mouse, local, to->mapToGlobal(local));
-            QApplication::sendEvent(to, &e);
-        }
-        QTest::mouseRelease(to, button, {}, local);
-    };
-    const QPoint onLed = led.geometry().center();
-    const QPoint empty(300, 200);
-    const struct {
-        const char* name;
-        bool running;
-        QPoint clicked;
-        bool selected;
-        const char* firstItem;
-    } cases[] = {
-        {"LED selected", false, onLed, true, "Eigenschaften..."},
-        {"nothing selected", false, empty, false, "Eigenschaften..."},
-        {"running", true, onLed, false, nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.running)
-            startAsUser(*form);
-        ASSERT_EQ(SimulationRunning, c.running);
-        // What a right click there opens.
-        const QStringList clicked = popupOf(
-            [&] { click(Qt::RightButton, c.clicked); });
-        if (c.firstItem) {
-            ASSERT_FALSE(clicked.isEmpty());
-            EXPECT_EQ(clicked.front(), QLatin1String(c.firstItem));
-        } else {
-            EXPECT_TRUE(clicked.isEmpty()) << clicked.join(QLatin1Char('|')).toStdString();
-        }
-        for (const auto& p : presses) {
-            SCOPED_TRACE(p.name);
-            // A click there selects as the user does, and the panel keeps
-            // the keys.
-            ASSERT_TRUE(activate());
-            click(Qt::LeftButton, c.clicked);
-            ASSERT_EQ(design().IsSelected(&led), c.selected);
-            EXPECT_EQ(popupOf(p.press), clicked);
-            EXPECT_EQ(design().IsSelected(&led), c.selected);
-        }
-        if (c.running)
-            stopAsUser(*form);
-    }
-    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
