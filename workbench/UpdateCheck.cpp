@@ -1,5 +1,7 @@
 #include "workbench/UpdateCheck.h"
 
+#include "core/DateTime.h"
+
 #include "core/Geometry.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
@@ -286,10 +288,10 @@ QString unknown()
     return QStringLiteral("???");
 }
 
-// The short date format of the user's language.
+// The desktop's short date format, as every date the program shows.
 QString shortDate(const QDate& date)
 {
-    return LanguageLocale(Language).toString(date, QLocale::ShortFormat);
+    return DesktopDateText(date);
 }
 
 QString updateCaption()

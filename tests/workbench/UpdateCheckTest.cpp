@@ -6,6 +6,7 @@
 
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/NumberConventions.h"
 #include "workbench/UpdateCheck.h"
 
 #include <QApplication>
@@ -241,22 +242,32 @@ TEST(UpdateServer, AnUnreachableServerGivesOneErrorBox)
     EXPECT_TRUE(messages.entries()[0].text.contains(QStringLiteral("UPDATE")));
 }
 
-// The program's date in the short date format of the user's language, not
-// of the system's.
-TEST(UpdateDates, FollowTheChosenLanguage)
+// The program's date in the desktop's short date format, with its year
+// in four digits, whatever language the program speaks.
+TEST(UpdateDates, FollowTheDesktopsShortDateFormat)
 {
     TempExeFolder exe;
     RecordingMessages messages;
     const std::uint8_t saved = Language;
-    const auto restore = qScopeGuard([saved] { Language = saved; });
+    const QLocale desktop = DesktopLocale();
+    const auto restore = qScopeGuard([saved, desktop] {
+        Language = saved;
+        SetDesktopLocale(desktop);
+    });
     const QString program = exe.file(QStringLiteral("quendrix40"));
     ASSERT_TRUE(writeTestFile(program, "program"));
     setFileDate(program, QDateTime(QDate(2007, 3, 16), QTime(9, 30)));
-    Language = 0;
-    EXPECT_EQ(TIUpdater({}, program).L_ProgrammDatum->text(), QStringLiteral("16.03.07"));
-    Language = 2;
-    if (QLocale::system().language() != QLocale::French) {
-        EXPECT_EQ(TIUpdater({}, program).L_ProgrammDatum->text(), QStringLiteral("16/03/2007"));
+    const struct {
+        const char* desktop;
+        const char* shown;
+    } cases[] = {{"de_DE", "16.03.2007"}, {"en_US", "3/16/2007"}, {"fr_FR", "16/03/2007"}};
+    for (const auto& c : cases) {
+        SetDesktopLocale(QLocale(QString::fromLatin1(c.desktop)));
+        for (std::uint8_t language : {0, 1, 2}) {
+            Language = language;
+            EXPECT_EQ(TIUpdater({}, program).L_ProgrammDatum->text(), QString::fromLatin1(c.shown))
+                << c.desktop << ", language " << int(language);
+        }
     }
     EXPECT_TRUE(messages.entries().empty());
 }
