@@ -641,9 +641,16 @@ TEST_F(PanelWindow, TheContextMenuKeyOpensThePopupOfTheSelection)
     menu("DateiNeuBtn");
     auto& led = PanelDriver(design()).Place<TPLED>(QRect(60, 40, 24, 24));
     // The panel has the keys (again once a popup has closed).
+    // Asked again until it holds: the main window takes the keys back once
+    // the window system has shown the windows of the new project.
     const auto activate = [&] {
-        panel.activateWindow();
-        return QTest::qWaitFor([&] { return QApplication::activeWindow() == &panel; }, 2000);
+        return QTest::qWaitFor(
+            [&] {
+                if (QApplication::activeWindow() != &panel)
+                    panel.activateWindow();
+                return QApplication::activeWindow() == &panel;
+            },
+            3000);
     };
     const auto keys = [&] { return QApplication::focusWidget() ? QApplication::focusWidget() : &panel; };
     const struct {
