@@ -293,9 +293,17 @@ void TForm1::MoveWindowsOntoScreen()
     // the window manager has framed the window, which it shows anew.
     if (m_frontPanel && !RunTimeMode) {
         const QPointer<QWidget> panel = m_frontPanel->Window();
-        WhenWindowsShown({panel}, [panel] {
-            if (panel)
-                MoveFrameOntoScreen(*panel);
+        // The stored place is the frame's corner: a window the window
+        // manager frames later may have been put there with its client area.
+        const QPoint stored = panel->pos();
+        WhenWindowsShown({panel}, [panel, stored] {
+            if (!panel)
+                return;
+            const bool normal = !(panel->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+                && !panel->windowFlags().testFlag(Qt::FramelessWindowHint);
+            if (normal && panel->pos() != stored)
+                panel->move(stored);
+            MoveFrameOntoScreen(*panel);
         });
     }
     // Windows stored for a larger screen come back in a cascade.

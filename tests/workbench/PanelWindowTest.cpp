@@ -780,6 +780,48 @@ TEST_F(PanelWindow, AtStartThePanelIsInFrontWhileTheMainWindowHasTheKeys)
     SetFrontPanelWindow(&panel);
 }
 
+// The project stores the corner of the panel's frame: saved and opened
+// again, and again, the panel comes back to the same place.
+TEST_F(PanelWindow, SavedAndOpenedAgainThePanelStaysWhereItWas)
+{
+    const QString file = exe.file(QStringLiteral("Ort.prj"));
+    const QPoint place(230, 140);
+    setPanelOptions([&](TPanelWindowRecord& r) {
+        r.Left = place.x();
+        r.Top = place.y();
+        r.Width = 300;
+        r.Height = 200;
+    });
+    fileAnswers = {file};
+    menu("Speichern1");
+    ASSERT_TRUE(QFile::exists(file));
+    closeWindow(*form);
+    form.reset();
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        // A panel window the window system has not shown yet, as at start.
+        TFrontplatte fresh;
+        form = startWith({file}, [&](TForm1& f) {
+            f.SetFrontPanel(&fresh);
+            SetFrontPanelWindow(&fresh);
+        });
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fresh.frameGeometry() != fresh.geometry(); }, 2000)) << "no frame";
+        QTest::qWait(200);
+        EXPECT_EQ(fresh.frameGeometry().topLeft(), place)
+            << fresh.frameGeometry().x() << "," << fresh.frameGeometry().y();
+        // Saved from the main window, which has the keys.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ctrlKey(Qt::Key_S);
+        closeWindow(*form);
+        form.reset();
+        SetFrontPanelWindow(nullptr);
+    }
+    form = startWith();
+    form->SetFrontPanel(&panel);
+    SetFrontPanelWindow(&panel);
+}
+
 // F12 and "Frontplatte > Anzeigen" show the panel, bring it in front and
 // give it the keys: whether it lay behind the main window, was closed or
 // minimised.
