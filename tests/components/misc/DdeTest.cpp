@@ -247,7 +247,7 @@ TEST_F(Dde, NeitherEndTalksToAPeerOfAnotherUser)
             const int c = ::accept(s, nullptr, nullptr);
             char buffer[256];
             if (c >= 0 && ::read(c, buffer, sizeof buffer) > 0)
-                (void)!::write(c, linked.constData(), size_t(linked.size()));
+                (void)!::send(c, linked.constData(), size_t(linked.size()), MSG_NOSIGNAL);
         }
     });
     ASSERT_TRUE(server.waitReady());
@@ -266,7 +266,9 @@ TEST_F(Dde, NeitherEndTalksToAPeerOfAnotherUser)
         const sockaddr_un address = LocalAddress(ours);
         if (::connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
             return 2;  // not even reached
-        (void)!::write(s, link.constData(), size_t(link.size()));
+        // A server that dropped the link at once would end the writer
+        // by SIGPIPE otherwise.
+        (void)!::send(s, link.constData(), size_t(link.size()), MSG_NOSIGNAL);
         pollfd p{s, POLLIN, 0};
         char buffer[256];
         if (::poll(&p, 1, 2000) == 1 && ::read(s, buffer, sizeof buffer) > 0)
