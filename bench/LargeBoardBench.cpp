@@ -401,21 +401,31 @@ void addLoad(benchmark::State& state)
         state.counters["load"] = load;
 }
 
+// The program showing a project of `gates` gates; null (the run marked
+// skipped) when the machine refuses the size or the program cannot show it.
+MoveProgram* shownProgram(benchmark::State& state, int gates)
+{
+    if (refused(state, gates))
+        return nullptr;
+    if (!g_program)
+        g_program = std::make_unique<MoveProgram>();
+    if (!g_program->Show(gates)) {
+        state.SkipWithError("the program did not show the project");
+        return nullptr;
+    }
+    return g_program.get();
+}
+
 // Moves of the gate: press, the drag steps, release, each with the time
 // the program takes to settle after it, less the same time without an
 // action just before the press. The iteration time is the whole move; the
 // counters give the phases in milliseconds (a step: their mean).
 void moveGate(benchmark::State& state, int gates)
 {
-    if (refused(state, gates))
+    MoveProgram* shown = shownProgram(state, gates);
+    if (!shown)
         return;
-    if (!g_program)
-        g_program = std::make_unique<MoveProgram>();
-    MoveProgram& m = *g_program;
-    if (!m.Show(gates)) {
-        state.SkipWithError("the program did not show the project");
-        return;
-    }
+    MoveProgram& m = *shown;
     TPlatine& board = m.Board();
     const int objects = board.ObjectCount();
     double press = 0, step = 0, release = 0, idle = 0;
@@ -484,15 +494,10 @@ BENCHMARK(MoveFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations
 void Copy(benchmark::State& state)
 {
     const int gates = int(state.range(0));
-    if (refused(state, gates))
+    MoveProgram* shown = shownProgram(state, gates);
+    if (!shown)
         return;
-    if (!g_program)
-        g_program = std::make_unique<MoveProgram>();
-    MoveProgram& m = *g_program;
-    if (!m.Show(gates)) {
-        state.SkipWithError("the program did not show the project");
-        return;
-    }
+    MoveProgram& m = *shown;
     TPlatine& board = m.Board();
     board.SelectAll(true);
     MoveProgram::Settle();
