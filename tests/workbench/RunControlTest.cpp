@@ -171,6 +171,7 @@ TEST_F(RunLoopTest, AStepThatLetsTheEventLoopTurnNestsNoStep)
     // timers that fire meanwhile (and direct calls of their handlers) run
     // no step of their own.
     int display = 0;
+    int displayInWait = 0;
     loop.DisplayWork = [&] { ++display; };
     std::vector<bool> seenInStep;
     loop.Step = [&] {
@@ -179,8 +180,12 @@ TEST_F(RunLoopTest, AStepThatLetsTheEventLoopTurnNestsNoStep)
         if (counter == 1) {
             loop.FastBatch();
             loop.SlowTick();
+            // On a slow machine the real 50 ms display timer may fire here
+            // too; that is a display tick during the wait as well.
             QCoreApplication::processEvents();
+            const int before = display;
             loop.DisplayTick();
+            displayInWait += display - before;
         }
     };
     for (const bool fast : {true, false}) {
@@ -199,7 +204,7 @@ TEST_F(RunLoopTest, AStepThatLetsTheEventLoopTurnNestsNoStep)
         EXPECT_EQ(fast ? loop.FastTimerActive() : loop.SlowTimerActive(), true) << fast;
         loop.Stop();
     }
-    EXPECT_EQ(display, 2);  // the display tick still runs during the wait
+    EXPECT_EQ(displayInWait, 2);  // the display tick still runs during the wait
 }
 
 // A component that logs its start and stop and counts its steps; its start
