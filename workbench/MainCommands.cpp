@@ -7,6 +7,7 @@
 #include "core/Helpers.h"
 #include "core/Messages.h"
 #include "core/Schaltung.h"
+#include "core/editor/BoardEditor.h"
 #include "core/ui/HintBox.h"
 #include "core/ui/ScrollBoxEx.h"
 #include "core/PanelWindow.h"
@@ -292,6 +293,8 @@ bool TForm1::FormKeyDown(QKeyEvent* event)
         return false;
     switch (key) {
     case Qt::Key_Escape:
+        if (!SimulationRunning && CurrentBoard() && CurrentBoard()->Editor().EndWireByKey())
+            return true;
         StopByKey();
         return true;
     case Qt::Key_Delete:

@@ -44,6 +44,14 @@ TWireTool& TBoardEditor::WireTool() const
     return static_cast<TWireTool&>(*m_tools[int(TBoardMode::Wire)]);
 }
 
+bool TBoardEditor::EndWireByKey()
+{
+    if (m_mode != TBoardMode::Wire || !WireTool().Drawing())
+        return false;
+    WireTool().EndWire();
+    return true;
+}
+
 void TBoardEditor::BoardDestroyed()
 {
     if (m_autoScrollTimer)

@@ -111,6 +111,10 @@ public:
     // swallows when it opened the properties or a macro's board.
     void DblClick();
 
+    // Escape: a wire being drawn ends where its last segment ends, as after
+    // a right click, and the mouse is free again. False when none was drawn.
+    bool EndWireByKey();
+
     // A move, a placement or a wire is under way.
     bool Dragging() const;
     // Select and placing mode: the last mouse position of a move (pixels);

@@ -413,6 +413,37 @@ TEST_F(MainBoard, MouseModeButtonsAndTheBoardsMode)
     EXPECT_EQ(board->Mode(), TBoardMode::Text);
 }
 
+TEST_F(MainBoard, EscapeEndsTheWireBeingDrawnAndFreesTheMouse)
+{
+    form->setGeometry(20, 20, 760, 540);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    TPlatineView& view = form->Pages().View();
+    const QPoint start = view.VisibleArea().center();
+    windowControl<QToolButton>(*form, "LineBtn")->click();
+    ASSERT_EQ(board->Mode(), TBoardMode::Wire);
+    const auto wires = [&] {
+        int n = 0;
+        for (const auto& o : board->Objects())
+            n += dynamic_cast<TSegment*>(o.get()) != nullptr;
+        return n;
+    };
+    QTest::mouseClick(&view, Qt::LeftButton, {}, start);
+    QTest::mouseMove(&view, start + QPoint(80, 0));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, start + QPoint(80, 0));  // one segment
+    ASSERT_EQ(QWidget::mouseGrabber(), &view);  // the wire holds the mouse
+    ASSERT_EQ(wires(), 1);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), Qt::Key_Escape);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(wires(), 1);  // what was drawn stays
+    EXPECT_EQ(board->Mode(), TBoardMode::Wire);  // as after a right click
+    // The next click starts a new wire.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, start + QPoint(0, 80));
+    EXPECT_EQ(QWidget::mouseGrabber(), &view);
+    QTest::mouseClick(&view, Qt::RightButton, {}, start + QPoint(0, 80));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
 TEST_F(MainBoard, TheWheelZoomsAtTheCursorOverTheBoardItsScrollBarsAndPageTabs)
 {
     // On the screen (the offscreen screen is 800 x 600), the view in the
