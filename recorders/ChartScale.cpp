@@ -232,6 +232,16 @@ std::optional<int> XLabelLeft(int c, int textWidth, int axisWidth)
     return left;
 }
 
+std::vector<TAxisLabel> SpacedLabels(std::vector<TAxisLabel> labels, int gap)
+{
+    std::vector<TAxisLabel> kept;
+    for (auto label = labels.rbegin(); label != labels.rend(); ++label)
+        if (kept.empty() || label->Left + label->Width + gap <= kept.back().Left)
+            kept.push_back(std::move(*label));
+    std::reverse(kept.begin(), kept.end());
+    return kept;
+}
+
 QString XTickDate(double value, const QDateTime& start)
 {
     return DateOfSeconds(value, start);

@@ -102,6 +102,17 @@ QString XTickLabel(double value, TTimeMode mode, double lo, double hi, const QDa
 // there, so the tick at the end of the view keeps its label whole; none
 // when it would begin left of column 0.
 std::optional<int> XLabelLeft(int c, int textWidth, int axisWidth);
+// One label of an axis row: where it begins, its width and its text.
+struct TAxisLabel {
+    int Left;
+    int Width;
+    QString Text;
+};
+// The labels of one row of the x axis, given from left to right, less each
+// that would come nearer than `gap` pixels to the label kept to its right:
+// the last one, at the end of the view, always stays, and no two run into
+// each other.
+std::vector<TAxisLabel> SpacedLabels(std::vector<TAxisLabel> labels, int gap);
 // The second label of a clock-time tick: the date.
 QString XTickDate(double value, const QDateTime& start);
 // The label of a y tick; a value nearer to 0 than a hundred-thousandth of

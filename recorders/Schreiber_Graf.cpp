@@ -348,20 +348,25 @@ void TXScale::paintEvent(QPaintEvent*)
     const QFont font = BoardFont(12);
     p.setFont(font);
     p.setPen(toQColor(AxisColour));
+    std::vector<TAxisLabel> times, dates;
     for (double x : Ticks(XLow, XHigh, Step, true)) {
         const int c = XToPixel(x);
         p.drawLine(c, 0, c, 2);
         const QString label = XTickLabel(x, TimeMode, XLow, XHigh, StartZeit);
-        const std::optional<int> left = XLabelLeft(c, TextWidth(font, label), width());
+        const int labelWidth = TextWidth(font, label);
+        const std::optional<int> left = XLabelLeft(c, labelWidth, width());
         if (!left)
             continue;
-        DrawTextAt(p, *left, 2, label);
+        times.push_back({*left, labelWidth, label});
         if (TimeMode == tmUhrzeit && x > 0) {
             const QString date = XTickDate(x, StartZeit);
             const int dateWidth = TextWidth(font, date);
-            DrawTextAt(p, XLabelLeft(c, dateWidth, width()).value_or(c - dateWidth / 2), 12, date);
+            dates.push_back({XLabelLeft(c, dateWidth, width()).value_or(c - dateWidth / 2), dateWidth, date});
         }
     }
+    for (const auto& [row, labels] : {std::pair{2, &times}, std::pair{12, &dates}})
+        for (const TAxisLabel& l : SpacedLabels(std::move(*labels), kLabelGap))
+            DrawTextAt(p, l.Left, row, l.Text);
 }
 
 // ------------------------------------------------------------------ y axis

@@ -169,6 +169,9 @@ class TXScale : public TChartAxis {
 public:
     explicit TXScale(QWidget* parent);
 
+    // The least space between two labels of a row (pixels at scale 1).
+    static constexpr int kLabelGap = 3;
+
     QDateTime StartZeit;
     double Step = 10.0;
     double XLow = -1.2;

@@ -116,18 +116,23 @@ void TXScale::PlotTo(QPainter& p, double s, bool background, bool blackWhite, co
     p.setFont(font);
     p.setPen(thinPen(ink(AxisColour, blackWhite)));
     auto column = [&](double x) { return printPixel(width() * s * (x - XLow) / (XHigh - XLow)); };
+    std::vector<TAxisLabel> times, dates;
     for (double x : Ticks(XLow, XHigh, Step, true)) {
         const int c = column(x);
         p.drawLine(c, 0, c, rnd(2 * s));
-        const auto label = [&](const QString& text, int row) {
-            if (const std::optional<int> left = XLabelLeft(c, TextWidth(font, text), w))
-                DrawTextAt(p, *left, row, text);
+        const auto label = [&](const QString& text, std::vector<TAxisLabel>& row) {
+            const int textWidth = TextWidth(font, text);
+            if (const std::optional<int> left = XLabelLeft(c, textWidth, w))
+                row.push_back({*left, textWidth, text});
         };
-        label(XTickLabel(x, TimeMode, XLow, XHigh, StartZeit), rnd(2 * s));
+        label(XTickLabel(x, TimeMode, XLow, XHigh, StartZeit), times);
         // On paper every clock-time tick has its date, the one at 0 too.
         if (TimeMode == tmUhrzeit)
-            label(XTickDate(x, StartZeit), rnd(15 * s));
+            label(XTickDate(x, StartZeit), dates);
     }
+    for (const auto& [row, labels] : {std::pair{rnd(2 * s), &times}, std::pair{rnd(15 * s), &dates}})
+        for (const TAxisLabel& l : SpacedLabels(std::move(*labels), std::max(kLabelGap, rnd(kLabelGap * s))))
+            DrawTextAt(p, l.Left, row, l.Text);
     p.restore();
 }
 

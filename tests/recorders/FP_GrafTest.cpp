@@ -2,25 +2,32 @@
 // menu, dialog and the recorder file through the element.
 
 #include "core/IniFile.h"
+#include "core/NumberConventions.h"
 #include "core/Stream.h"
 #include "core/SystemErrors.h"
 #include "recorders/FP_Graf.h"
 #include "recorders/GrfFile.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/frontpanel/ElementBytes.h"
+#include "tests/support/RecordingPainter.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <map>
 
 using namespace recorder;
 
@@ -427,6 +434,56 @@ TEST(YtRecorderElement, TheTimeBaseBoxShowsItsTextsWhole)
     const QComboBox* box = e.ButtonBar->TB_Combo;
     EXPECT_GE(box->width(), box->sizeHint().width());
     EXPECT_LE(box->geometry().right(), e.ButtonBar->StatusLabel->geometry().left());
+}
+
+
+// In clock-time mode every tick has its time and, below it, its date; at
+// the default size, on the screen and on paper, no label runs into the
+// one beside it in its row, on desktops with long and short dates.
+TEST(YtRecorderElement, ClockTimeLabelsDoNotRunIntoEachOther)
+{
+    const QLocale saved = DesktopLocale();
+    const auto overlaps = [](const RecordingDevice& device) {
+        std::map<int, std::vector<std::pair<double, double>>> rows;  // baseline -> [left, right)
+        for (const DrawOp& t : device.texts()) {
+            const double left = t.points[0].x();
+            rows[qRound(t.points[0].y())].push_back({left, left + QFontMetricsF(t.font).horizontalAdvance(t.text)});
+        }
+        QStringList found;
+        for (auto& [row, spans] : rows) {
+            std::sort(spans.begin(), spans.end());
+            for (std::size_t i = 1; i < spans.size(); ++i)
+                if (spans[i].first < spans[i - 1].second + 2)
+                    found << QStringLiteral("row %1 at %2").arg(row).arg(spans[i].first);
+        }
+        return found;
+    };
+    for (const QLocale& desktop : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        SetDesktopLocale(desktop);
+        TFPGraf e;
+        e.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+        e.Graf->SetTimeMode(tmUhrzeit);
+        e.Graf->SetStartZeit(QDateTime(QDate(2026, 12, 17), QTime(23, 58, 0)));
+        TXScale& axis = *e.Graf->XScale;
+        for (const double span : {10.0, 60.0, 300.0, 3600.0, 86400.0, 7 * 86400.0}) {
+            SCOPED_TRACE(desktop.name().toStdString() + " span " + std::to_string(span));
+            axis.SetRange(0, span);
+            RecordingDevice screen(axis.width(), axis.height());
+            axis.render(&screen);
+            EXPECT_GT(screen.texts().size(), 1u);
+            EXPECT_EQ(overlaps(screen), QStringList());
+            for (const double scale : {1.0, 2.5}) {
+                RecordingDevice paper;
+                {
+                    QPainter p(&paper);
+                    axis.PlotTo(p, scale, false, false, Qt::white);
+                }
+                EXPECT_EQ(overlaps(paper), QStringList()) << "on paper at scale " << scale;
+            }
+        }
+    }
+    SetDesktopLocale(saved);
 }
 
 } // namespace
