@@ -293,7 +293,7 @@ bool TForm1::FormKeyDown(QKeyEvent* event)
         return false;
     switch (key) {
     case Qt::Key_Escape:
-        if (!SimulationRunning && CurrentBoard() && CurrentBoard()->Editor().EndWireByKey())
+        if (!SimulationRunning && CurrentBoard() && CurrentBoard()->Editor().LetGo())
             return true;
         StopByKey();
         return true;

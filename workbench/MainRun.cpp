@@ -225,6 +225,9 @@ void TForm1::StopByKey()
 
 void TForm1::StartSimulation()
 {
+    // A run takes the board from the editing: nothing stays at the mouse.
+    if (TPlatine* board = CurrentBoard())
+        board->Editor().LetGo();
     // The backup of the project; the project keeps its own name.
     if (!RunTimeMode) {
         const QString name = ProjectName();

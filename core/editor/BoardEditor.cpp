@@ -44,12 +44,17 @@ TWireTool& TBoardEditor::WireTool() const
     return static_cast<TWireTool&>(*m_tools[int(TBoardMode::Wire)]);
 }
 
-bool TBoardEditor::EndWireByKey()
+bool TBoardEditor::LetGo()
 {
-    if (m_mode != TBoardMode::Wire || !WireTool().Drawing())
-        return false;
-    WireTool().EndWire();
-    return true;
+    if (m_mode == TBoardMode::Wire && WireTool().Drawing()) {
+        WireTool().EndWire();
+        return true;
+    }
+    if (m_mode == TBoardMode::Placing) {
+        m_selecting->EndMove(Qt::RightButton);
+        return true;
+    }
+    return false;
 }
 
 void TBoardEditor::BoardDestroyed()

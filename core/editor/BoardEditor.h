@@ -111,9 +111,11 @@ public:
     // swallows when it opened the properties or a macro's board.
     void DblClick();
 
-    // Escape: a wire being drawn ends where its last segment ends, as after
-    // a right click, and the mouse is free again. False when none was drawn.
-    bool EndWireByKey();
+    // Escape, and a run that starts: a wire being drawn ends where its last
+    // segment ends, and what hangs at the mouse to be placed is put away,
+    // each as a right click does; the mouse is free again. False when the
+    // mouse held nothing.
+    bool LetGo();
 
     // A move, a placement or a wire is under way.
     bool Dragging() const;

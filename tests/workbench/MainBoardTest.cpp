@@ -413,31 +413,78 @@ TEST_F(MainBoard, MouseModeButtonsAndTheBoardsMode)
     EXPECT_EQ(board->Mode(), TBoardMode::Text);
 }
 
-TEST_F(MainBoard, EscapeEndsTheWireBeingDrawnAndFreesTheMouse)
+TEST_F(MainBoard, EscapeAndAStartingRunLetGoOfWhatTheMouseHolds)
 {
+    // A wire being drawn and a pasted copy hang at the mouse, which the
+    // board holds; Escape and F9 let go of them as a right click does.
+    registerTestComponents(BoardObjectClasses());
     form->setGeometry(20, 20, 760, 540);
     form->show();
     QApplication::setActiveWindow(form.get());
     TPlatineView& view = form->Pages().View();
     const QPoint start = view.VisibleArea().center();
-    windowControl<QToolButton>(*form, "LineBtn")->click();
-    ASSERT_EQ(board->Mode(), TBoardMode::Wire);
+    TTestAnd& gate = addGate(400, 400);
     const auto wires = [&] {
         int n = 0;
         for (const auto& o : board->Objects())
-            n += dynamic_cast<TSegment*>(o.get()) != nullptr;
+            if (auto* s = dynamic_cast<TSegment*>(o.get()); s && !s->IsStub())
+                ++n;
         return n;
     };
-    QTest::mouseClick(&view, Qt::LeftButton, {}, start);
-    QTest::mouseMove(&view, start + QPoint(80, 0));
-    QTest::mouseClick(&view, Qt::LeftButton, {}, start + QPoint(80, 0));  // one segment
-    ASSERT_EQ(QWidget::mouseGrabber(), &view);  // the wire holds the mouse
-    ASSERT_EQ(wires(), 1);
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), Qt::Key_Escape);
-    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-    EXPECT_EQ(wires(), 1);  // what was drawn stays
-    EXPECT_EQ(board->Mode(), TBoardMode::Wire);  // as after a right click
-    // The next click starts a new wire.
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), key);
+    };
+    struct Held {
+        const char* name;
+        std::function<void()> take;
+        TBoardMode after;
+        int wiresAfter, gatesAfter;
+    };
+    const Held held[] = {
+        {"wire",
+         [&] {
+             windowControl<QToolButton>(*form, "LineBtn")->click();
+             QTest::mouseClick(&view, Qt::LeftButton, {}, start);
+             QTest::mouseMove(&view, start + QPoint(80, 0));
+             QTest::mouseClick(&view, Qt::LeftButton, {}, start + QPoint(80, 0));  // one segment
+         },
+         TBoardMode::Wire, 1, 1},
+        {"pasted copy",
+         [&] {
+             windowControl<QToolButton>(*form, "StandardBtn")->click();
+             board->SelectAll(false);
+             board->SelectObject(&gate, true);
+             form->UpdateTools();
+             windowControl<QAction>(*form, "Kopieren1")->trigger();
+             windowControl<QAction>(*form, "Einfgen1")->trigger();
+             QTest::mouseMove(&view, start + QPoint(0, 60));
+         },
+         TBoardMode::Select, 0, 1},
+    };
+    for (const Held& h : held)
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F9}) {
+            SCOPED_TRACE(std::string(h.name) + (key == Qt::Key_Escape ? " Escape" : " F9"));
+            for (const auto& o : board->Objects())
+                if (auto* s = dynamic_cast<TSegment*>(o.get()); s && !s->IsStub())
+                    board->SelectObject(s, true);
+            board->SelectObject(&gate, false);
+            board->DeleteSelected();
+            h.take();
+            ASSERT_EQ(QWidget::mouseGrabber(), &view);  // the board holds the mouse
+            press(key);
+            EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+            if (key == Qt::Key_F9) {
+                EXPECT_TRUE(SimulationRunning);
+                press(Qt::Key_Escape);
+                ASSERT_FALSE(SimulationRunning);
+                EXPECT_EQ(QWidget::mouseGrabber(), nullptr);  // nothing comes back after the run
+            }
+            EXPECT_EQ(board->Mode(), h.after);
+            EXPECT_EQ(wires(), h.wiresAfter);  // what was drawn stays
+            EXPECT_EQ(gates().size(), std::size_t(h.gatesAfter));  // the copy is put away
+        }
+    // In wire mode the next click starts a new wire, a right click ends it.
+    windowControl<QToolButton>(*form, "LineBtn")->click();
     QTest::mouseClick(&view, Qt::LeftButton, {}, start + QPoint(0, 80));
     EXPECT_EQ(QWidget::mouseGrabber(), &view);
     QTest::mouseClick(&view, Qt::RightButton, {}, start + QPoint(0, 80));
