@@ -564,8 +564,8 @@ TEST_F(PanelWindow, ARecorderChangedInTheConfigurationListDuringARunRecordsOn)
     EXPECT_TRUE(after.startsWith(before)) << before.count('\n') << " lines before, " << after.count('\n') << " after";
     const QList<QByteArray> added = after.mid(before.size()).trimmed().split('\n');
     const QByteArray last = added.back().trimmed();
-    EXPECT_TRUE(!last.contains(';') && QString::fromLatin1(last).replace(QLatin1Char(','), QLatin1Char('.')).toDouble() == 20)
-        << "nothing recorded after the change: " << last.toStdString();
+    const double lastValue = QString::fromLatin1(last).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    EXPECT_TRUE(!last.contains(';') && lastValue == 20) << "nothing recorded after the change: " << last.toStdString();
     // The samples: E1 before the change, then after it.
     QFile smp(samples);
     ASSERT_TRUE(smp.open(QIODevice::ReadOnly));
