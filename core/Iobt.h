@@ -91,6 +91,19 @@ public:
     virtual void NameOutputs();
     // End of a run; the base calls SimStart.
     virtual void SimStop();
+    // True while a run that goes on sets up again a component whose
+    // settings changed during it (SimStop, then SimStart): the run is
+    // resumed, not begun, so a component that records keeps what it
+    // recorded and records on with its new settings.
+    static bool SimResuming() { return s_simResuming; }
+    // The SimStop and SimStart calls made while it lives resume the run.
+    class ResumeScope {
+    public:
+        ResumeScope() { s_simResuming = true; }
+        ~ResumeScope() { s_simResuming = false; }
+        ResumeScope(const ResumeScope&) = delete;
+        ResumeScope& operator=(const ResumeScope&) = delete;
+    };
     // Called while the board builds its run lists, in list order, before
     // nets are numbered (a component may still change its pins here). The
     // run offers its idle step and the resources shared for the run;
@@ -267,6 +280,7 @@ protected:
     static void WriteValue(TBauteilPin& pin, Extended value);
 
 private:
+    inline static bool s_simResuming = false;
     void recreatePins(std::vector<TBauteilPin>& pins, int n, QChar letter);
     void setPinCount(std::vector<TBauteilPin>& pins, int n, bool inputs);
 

@@ -52,7 +52,8 @@ std::vector<TIOBauteil*> TRunSettingsWatch::RestartChanged()
         if (SettingsOf(*w.Component) != w.Settings)
             changed.push_back(w.Component);
     // As a run stops and starts them: every one stopped, then every one
-    // started.
+    // started; the run goes on, so they resume it.
+    const TIOBauteil::ResumeScope resuming;
     for (TIOBauteil* c : changed)
         c->SimStop();
     for (TIOBauteil* c : changed)

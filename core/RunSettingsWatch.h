@@ -5,7 +5,9 @@
 // closes, each component whose stored settings it changed (the component's
 // own data, its panel element's record, its hardware connections) is set up
 // again, SimStop then SimStart, with the run's context and the resources its
-// components share as they are, so that the change takes effect. A
+// components share as they are, so that the change takes effect; these
+// calls resume the run (TIOBauteil::SimResuming), so a recording goes on
+// in the file or buffer it filled. A
 // component the window did not change is not touched, an untouched OK
 // included.
 

@@ -73,6 +73,13 @@ QString TBTSampler::SampleFilePath() const
 
 void TBTSampler::SimStart()
 {
+    if (SimResuming()) {
+        // A run resumed after a change of settings (the channel count is
+        // fixed during a run): a recording goes on in its sample file, a
+        // playback where it was; a new period takes effect from the next
+        // sample.
+        return;
+    }
     closeSampleFile();
     for (int i = 0; i < OutputCount(); ++i)
         SetOutputValue(i, 0.0L);
@@ -86,6 +93,8 @@ void TBTSampler::SimStart()
 
 void TBTSampler::SimStop()
 {
+    if (SimResuming())
+        return;
     endRecording();
     AnalogComponent::SimStop();
 }

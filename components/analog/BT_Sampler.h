@@ -49,7 +49,9 @@ public:
     // "RUN" when it is high.
     void SimStart() override;
     // A recording still going on is finished (and copied to the .smp file
-    // when record to file is on); then as SimStart.
+    // when record to file is on); then as SimStart. A run resumed after a
+    // change of settings (TIOBauteil::SimResuming) goes on as it was: a
+    // recording records on into the same file, a playback plays on.
     void SimStop() override;
     // "SMP" in Arial 36, its top left 38 units left of and 32 units above
     // the body centre.

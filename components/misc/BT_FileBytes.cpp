@@ -147,6 +147,10 @@ TBTFileWrite::TBTFileWrite()
 void TBTFileWrite::SimStart()
 {
     MiscComponent::SimStart();
+    // A run resumed after a change of settings writes on after the bytes
+    // written, with the inputs' last levels.
+    if (SimResuming())
+        return;
     // The level an open clock input reads: an unwired clock never writes.
     m_lastClock = true;
     m_lastReset = m_reset = true;

@@ -69,14 +69,23 @@ QString TBTMesswertRecorder::GetHint() const
 void TBTMesswertRecorder::SimStart()
 {
     MiscComponent::SimStart();
-    m_lastAdd = false;
-    m_lastReset = false;
-    m_reported = false;
+    // A run resumed after a change of settings records on into the file it
+    // filled, as long as the settings name that file; the inputs' last
+    // levels go on too, so no edge is seen twice.
+    if (SimResuming() && !m_path.isEmpty() && m_pathPrefix == Prefix && m_pathOverwrite == Overwrite)
+        return;
+    if (!SimResuming()) {
+        m_lastAdd = false;
+        m_lastReset = false;
+        m_reported = false;
+    }
     createFile();
 }
 
 void TBTMesswertRecorder::createFile()
 {
+    m_pathPrefix = Prefix;
+    m_pathOverwrite = Overwrite;
     const QString stem = ReplaceInvalidChars(Prefix);
     if (Overwrite) {
         m_path = DataWritePlace(stem + QStringLiteral(".TXT"));

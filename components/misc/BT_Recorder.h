@@ -14,7 +14,10 @@
 // names ("/" and "\" among them) become "_", so the file stays in Data. The
 // file is created empty at the start of a run and at each falling edge of
 // "/RST" (overwrite off: the next free number); a file that cannot be
-// created or written is reported once per run, and the run goes on.
+// created or written is reported once per run, and the run goes on. A run
+// resumed after a change of settings (TIOBauteil::SimResuming) appends to
+// the file it filled; only a changed prefix or overwrite setting, which
+// name another file, starts that other file.
 //
 // Pins: inputs "E1" .. "En", "|Add", "/RST". Stream after the TIOBauteil
 // part: Int channel count, String prefix, Bool date, Bool time, Bool
@@ -69,6 +72,9 @@ private:
 
     int m_channels = 1;
     QString m_path;
+    // The prefix and overwrite setting m_path was made for.
+    QString m_pathPrefix;
+    bool m_pathOverwrite = true;
     bool m_lastAdd = false;
     bool m_lastReset = false;
     bool m_reported = false;

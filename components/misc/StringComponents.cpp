@@ -328,6 +328,10 @@ TBTStrBuffer::TBTStrBuffer() : MiscComponent(same("$Buffer"), "BUFFER")
 
 void TBTStrBuffer::SimStart()
 {
+    // A run resumed after a change of settings keeps the text held and the
+    // inputs' last levels.
+    if (SimResuming())
+        return;
     m_buffer.clear();
     m_data.clear();
     m_lastWrite = false;

@@ -524,6 +524,10 @@ QString TBTASCII_Display::GetTypeName() const
 
 void TBTASCII_Display::SimStart()
 {
+    // A run resumed after a change of settings keeps the text written and
+    // the clock's last level.
+    if (SimResuming())
+        return;
     if (m_element)
         m_element->ClearText();
     m_lastClock = false;

@@ -117,7 +117,17 @@ QString TPinEdit::RangeBoxCaption() const
 {
     if (!m_pin)
         return {};
-    return shownDescription() + QStringLiteral(" [") + m_pin->ShortName + QLatin1Char(']');
+    return RangeBoxDescription() + QLatin1Char(' ') + RangeBoxPinName();
+}
+
+QString TPinEdit::RangeBoxDescription() const
+{
+    return m_pin ? shownDescription() : QString();
+}
+
+QString TPinEdit::RangeBoxPinName() const
+{
+    return m_pin ? QLatin1Char('[') + m_pin->ShortName + QLatin1Char(']') : QString();
 }
 
 QString TPinEdit::shownDescription() const

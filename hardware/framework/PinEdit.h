@@ -77,8 +77,11 @@ public:
     // ---- the range box
 
     bool RangeBoxVisible() const { return m_pin != nullptr; }
-    // The pin shown's description as typed and its short name.
+    // The pin shown's description as typed and its short name in brackets:
+    // RangeBoxDescription() + " " + RangeBoxPinName(), "Motor [O1]".
     QString RangeBoxCaption() const;
+    QString RangeBoxDescription() const;
+    QString RangeBoxPinName() const;
     bool ConfigureEnabled() const;
     // The range line: RangeLabel of the pin shown, or the driver's own line.
     QString RangeText() const;

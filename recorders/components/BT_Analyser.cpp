@@ -113,6 +113,10 @@ void TBT_Analyser::Paint(QPainter& painter)
 
 void TBT_Analyser::SimStart()
 {
+    // A run resumed after a change of settings keeps the capture going on
+    // and the traces taken.
+    if (SimResuming())
+        return;
     m_lastExt = false;
     m_lastTrg = false;
     m_sampleIndex = 0;

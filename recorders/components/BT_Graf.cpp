@@ -141,6 +141,14 @@ void TBTGraf::PrepareRun(TRunContext&)
 
 void TBTGraf::SimStart()
 {
+    // A run resumed after a change of settings keeps the samples taken and
+    // a recording or playback goes on, unless the time base changed, which
+    // the samples taken cannot share.
+    if (SimResuming() && m_periodCopy == m_runPeriod) {
+        for (int k = 0; k < kChannels; ++k)
+            m_connected[k] = Input(k + 2).Source != nullptr;
+        return;
+    }
     StopRecording();
     if (IYtRecorderElement* e = element()) {
         if (!e->ImportLoaded()) {
@@ -148,6 +156,7 @@ void TBTGraf::SimStart()
             e->ClearRecording();
         }
     }
+    m_runPeriod = m_periodCopy;
     m_sampleCounter = 0;
     m_longTickCount = 0;
     m_refreshCounter = 0;

@@ -85,7 +85,9 @@ public:
     int EditProperties() override;
     void Calculate() override;
     // Ends a recording or playback; unless an import file was loaded, the
-    // samples go and the sample period is the stored one again.
+    // samples go and the sample period is the stored one again. A run
+    // resumed after a change of settings (TIOBauteil::SimResuming) with the
+    // same period keeps the samples and goes on recording or playing.
     void SimStart() override;
     void NameInputs() override;
     void NameOutputs() override;
@@ -130,6 +132,8 @@ private:
     // The performance counter when the recording started.
     std::int64_t m_startCount = 0;
     double m_periodCopy = 0.1;
+    // The period the samples shown were taken with.
+    double m_runPeriod = 0.1;
     int m_longTickCount = 0;
     int m_refreshCounter = 0;
     int m_samplesPerRefresh = 1;

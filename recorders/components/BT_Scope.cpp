@@ -116,6 +116,10 @@ void TBT_Scope::DrawPinStates(QPainter& painter)
 
 void TBT_Scope::SimStart()
 {
+    // A run resumed after a change of settings keeps the samples shown and
+    // a capture going on.
+    if (SimResuming())
+        return;
     m_sampleIndex = 0;
     m_lastTrigger = std::numeric_limits<Extended>::quiet_NaN();
     m_lastSampleTime = Clock::instance().performanceCounter();

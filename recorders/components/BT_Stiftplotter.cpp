@@ -91,6 +91,10 @@ void TBTStiftplotter::Paint(QPainter& painter)
 
 void TBTStiftplotter::SimStart()
 {
+    // A run resumed after a change of settings keeps the drawing and the
+    // pen where they are.
+    if (SimResuming())
+        return;
     if (IPlotterElement* e = element()) {
         TPenState pen = e->Pen();
         pen.X = 0;

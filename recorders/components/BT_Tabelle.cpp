@@ -80,11 +80,16 @@ void TBTTabelle::Paint(QPainter& painter)
 
 void TBTTabelle::SimStart()
 {
-    m_lastAdd = false;
+    // A run resumed after a change of settings keeps the rows taken and
+    // the "Add" input's last level.
+    const bool resuming = SimResuming();
+    if (!resuming)
+        m_lastAdd = false;
     ITableElement* table = Table();
     if (!table)
         return;
-    table->ClearTable();
+    if (!resuming)
+        table->ClearTable();
     table->SetOnAdd([self = std::weak_ptr<TBTTabelle*>(m_self)] {
         if (const auto component = self.lock())
             (*component)->AddRow();

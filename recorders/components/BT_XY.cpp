@@ -88,6 +88,10 @@ void TBTXY::SimStart()
             if (!token.expired())
                 AddCurrentPoint();
         });
+    // A run resumed after a change of settings keeps the inputs' last
+    // levels, so no edge is seen twice.
+    if (SimResuming())
+        return;
     m_lastAdd = false;
     m_lastReset = false;
 }

@@ -4,12 +4,17 @@
 // its element shows (curves, points, rows, traces, the drawing) stays until
 // the next Start, to be looked at, saved, copied or printed after the run.
 // So the Stop does not restart the component, as the base Stop does; the
-// component only ends what it was doing.
+// component only ends what it was doing. A run resumed after a change of
+// settings (TIOBauteil::SimResuming) has not ended: nothing ends then.
 
 template <class Base>
 class TRecorderRun : public Base {
 public:
-    void SimStop() final { EndRun(); }
+    void SimStop() final
+    {
+        if (!Base::SimResuming())
+            EndRun();
+    }
 
 protected:
     using Base::Base;

@@ -29,6 +29,7 @@
 #include "hardware/framework/forms/HardwareForms.h"
 #include "hardware/framework/links/ComInterface.h"
 #include "tests/support/ComponentBench.h"
+#include "tests/support/hardware/PinEditDriving.h"
 #include "tests/workbench/WindowControl.h"
 
 #include <QAction>
@@ -38,6 +39,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -216,6 +218,46 @@ TEST_F(BoardEditors, ASerialBlockOnTheHighestPortShowsItAndKeepsIt)
         EXPECT_EQ(serial.COM, kMaxComPort) << c.name;
         EXPECT_EQ(ComponentBench::Write(block), stored) << c.name;
     }
+}
+
+// A long pin description typed into the serial block's unfolded pin grid
+// and kept by OK: opened again, the grid shows its left edge with the pin
+// names and the row of the pin shown, and the range box's title fits the
+// box with the pin's short name whole.
+TEST_F(BoardEditors, ASerialBlocksPinGridOpensAtItsLeftEdgeWithALongDescription)
+{
+    auto& block = place(std::make_unique<TBTHardware>(std::make_unique<TComByteSenden>()));
+    const QString text = longDescriptions().back();
+    ASSERT_GE(text.size(), 100);
+    QString shortName;
+    const auto unfold = [](TComDlg& w) -> TPinEditView& {
+        QTest::mouseClick(w.FoldBtn, Qt::LeftButton);
+        QTest::qWait(20);
+        EXPECT_TRUE(w.PinEdit1->Grid->isVisible());
+        return *w.PinEdit1;
+    };
+    doubleClickOn<TComDlg>(block, [&](TComDlg& w) {
+        TPinEditView& view = unfold(w);
+        ASSERT_GT(view.Grid->rowCount(), 0);
+        shortName = view.Grid->item(0, 0)->text();
+        typeDescription(view, 0, text);
+        expectRangeBoxNames(view, text, shortName);
+        QTest::mouseClick(w.OKBtn, Qt::LeftButton);
+    });
+    for (int again = 0; again < 2; ++again)
+        doubleClickOn<TComDlg>(block, [&](TComDlg& w) {
+            SCOPED_TRACE(again ? "opened a third time" : "opened again");
+            TPinEditView& view = unfold(w);
+            ASSERT_EQ(view.Grid->item(0, 1)->text(), text);
+            const QScrollBar& bar = *view.Grid->horizontalScrollBar();
+            EXPECT_GT(bar.maximum(), bar.minimum()) << "the description fits the grid";
+            expectGridAtItsLeftEdge(view, 0);
+            expectRangeBoxNames(view, text, shortName);
+            // Clicking a description still edits it, shown whole.
+            typeDescription(view, 0, text + QStringLiteral(" 2"));
+            expectDescriptionShown(view, 0, text + QStringLiteral(" 2"));
+            QTest::mouseClick(w.CancelBtn, Qt::LeftButton);
+        });
 }
 
 TEST_F(BoardEditors, TheI2CMastersLoopCountIsSetInViewAndRepeatsTheLoopBody)

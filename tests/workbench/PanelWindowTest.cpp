@@ -13,6 +13,7 @@
 #include "frontpanel/window/Frontplatte.h"
 #include "components/analog/BT_Festwert.h"
 #include "components/analog/BT_Pulsgenerator.h"
+#include "components/analog/BT_Sampler.h"
 #include "components/misc/BT_Recorder.h"
 #include "frontpanel/components/BT_Displays.h"
 #include "core/IniFile.h"
@@ -54,6 +55,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -78,7 +80,9 @@ public:
 // a component's dialog.
 class SetRowAndConfirm final : public PropertyDialogPresenter {
 public:
-    SetRowAndConfirm(QString caption, QString value) : m_caption(std::move(caption)), m_value(std::move(value))
+    SetRowAndConfirm(QString caption, QString value) : SetRowAndConfirm({{std::move(caption), std::move(value)}}) {}
+    // Each row of a caption given takes its value, in whichever dialog.
+    explicit SetRowAndConfirm(QList<QPair<QString, QVariant>> rows) : m_rows(std::move(rows))
     {
         TDefault_Dlg::SetPresenter(this);
     }
@@ -86,17 +90,17 @@ public:
     int Present(TDefault_Dlg& dialog) override
     {
         for (const auto& row : dialog.PropScrollbox.Rows())
-            if (row->Caption == m_caption) {
-                row->Change(m_value);
-                ++changed;
-            }
+            for (const auto& [caption, value] : m_rows)
+                if (row->Caption == caption) {
+                    row->Change(value);
+                    ++changed;
+                }
         return mrOk;
     }
     int changed = 0;
 
 private:
-    QString m_caption;
-    QString m_value;
+    QList<QPair<QString, QVariant>> m_rows;
 };
 
 class PanelWindow : public ProjectTest {
@@ -478,6 +482,99 @@ TEST_F(PanelWindow, TheConfigurationListDuringARunLosesNothingTheRunRecorded)
     }
     stopAsUser(*form);
     EXPECT_FALSE(SimulationRunning);
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// A recorder whose own settings were changed in the configuration list
+// during a run records on with them into the file it filled: the text data
+// recorder's file (overwrite on) and the sampler's .smp file hold the
+// values before the change and after it.
+TEST_F(PanelWindow, ARecorderChangedInTheConfigurationListDuringARunRecordsOn)
+{
+    // A source's wire to an input goes down (or up) at `x`; an input lower
+    // on a component comes from a lower source at a smaller x, so no wire
+    // meets another.
+    const auto feed = [this](TIOBauteil& source, TIOBauteil& target, int input, int x) {
+        const QPoint from(source.Output(0).X, source.Output(0).Y);
+        const QPoint to(target.Input(input).X, target.Input(input).Y);
+        root().AddDrawnWire(from, QPoint(x, from.y()));
+        root().AddDrawnWire(QPoint(x, from.y()), QPoint(x, to.y()));
+        root().AddDrawnWire(QPoint(x, to.y()), to);
+    };
+    auto& recorder = place<TBTMesswertRecorder>(2400, 1000);
+    recorder.Prefix = QStringLiteral("Weiter");
+    recorder.Overwrite = true;
+    auto& value = place<TBTFest>(1000, 0);
+    feed(value, recorder, 0, 1800);                        // "E1"
+    feed(place<TBTPulse>(1000, 1000), recorder, 1, 1600);  // "|Add"
+    auto& sampler = place<TBTSampler>(2400, 3000);
+    sampler.SetChannelCount(1);
+    sampler.SetPeriodMs(1);
+    sampler.SetRecordToFile(true);
+    const QString samples = exe.file(QStringLiteral("Weiter.smp"));
+    sampler.SetFileName(samples);
+    // "RUN" and "P/R" open, so high: it records from the first step.
+    auto& sampled = place<TBTFest>(1000, 3000);
+    feed(sampled, sampler, 2, 1500);  // "E1"
+    setPanelOptions([](TPanelWindowRecord& r) { r.InternalBtn = true; });
+
+    startAsUser(*form);
+    ASSERT_TRUE(SimulationRunning);
+    const QString file = recorder.FilePath();
+    const auto recorded = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto batches = [this] {
+        for (int i = 0; i < 5; ++i) {
+            form->RunLoop().FastBatch();
+            QTest::qWait(5);
+        }
+    };
+    batches();
+    const QByteArray before = recorded();
+    ASSERT_GT(before.count('\n'), 5);
+    ASSERT_TRUE(before.endsWith("\r\n"));
+    // Lines of E1 and the time.
+    EXPECT_EQ(before.left(before.indexOf('\r')).count(';'), 1) << before.left(40).toStdString();
+
+    TObjektliste* list = openConfigurationList();
+    ASSERT_NE(list, nullptr);
+    {
+        SetRowAndConfirm dialog({{QStringLiteral("Zeit aufzeichnen"), false},
+                                 {QStringLiteral("Abtastrate [ms]"), 2},
+                                 {QStringLiteral("Wert"), QStringLiteral("20")}});
+        for (TIOBauteil* component : std::initializer_list<TIOBauteil*>{&recorder, &sampler, &value, &sampled}) {
+            const QPoint row = rowOf(*list, *component);
+            QTest::mouseClick(list->VTree->viewport(), Qt::LeftButton, {}, row);
+            QTest::mouseDClick(list->VTree->viewport(), Qt::LeftButton, {}, row);
+        }
+        EXPECT_EQ(dialog.changed, 4);
+    }
+    QTest::mouseClick(list->CloseBtn, Qt::LeftButton);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_FALSE(recorder.RecordTime);
+    EXPECT_EQ(sampler.PeriodMs(), 2);
+    batches();
+    stopAsUser(*form);
+    ASSERT_FALSE(SimulationRunning);
+
+    // The text file: the lines before, then lines of E1 alone.
+    const QByteArray after = recorded();
+    EXPECT_TRUE(after.startsWith(before)) << before.count('\n') << " lines before, " << after.count('\n') << " after";
+    const QList<QByteArray> added = after.mid(before.size()).trimmed().split('\n');
+    const QByteArray last = added.back().trimmed();
+    const double lastValue = QString::fromLatin1(last).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    EXPECT_TRUE(!last.contains(';') && lastValue == 20) << "nothing recorded after the change: " << last.toStdString();
+    // The samples: E1 before the change, then after it.
+    QFile smp(samples);
+    ASSERT_TRUE(smp.open(QIODevice::ReadOnly));
+    const QByteArray bytes = smp.readAll();
+    ASSERT_GE(bytes.size(), 8);
+    ASSERT_EQ(bytes.size() % 4, 0);
+    const auto sample = [&bytes](qsizetype i) { return qFromLittleEndian<float>(bytes.constData() + 4 * i); };
+    EXPECT_EQ(sample(0), 1.0f) << "the samples before the change are lost";
+    EXPECT_EQ(sample(bytes.size() / 4 - 1), 20.0f) << "nothing recorded after the change";
     EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 

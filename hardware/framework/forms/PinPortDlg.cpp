@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QScreen>
 #include <QTableWidget>
 
@@ -48,6 +49,7 @@ TPinEditView::TPinEditView(QWidget* parent) : QWidget(parent)
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     Grid->viewport()->installEventFilter(this);
+    Grid->installEventFilter(this);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     connect(Grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
@@ -126,15 +128,81 @@ void TPinEditView::Refresh()
         }
     Grid->setEnabled(m_editor->GridEnabled());
     if (m_editor->SelectedRow() > 0)
-        Grid->setCurrentCell(m_editor->SelectedRow() - 1, 1);
+        selectRow(m_editor->SelectedRow() - 1);
 
     RangeBox->setVisible(m_editor->RangeBoxVisible());
-    RangeBox->setTitle(m_editor->RangeBoxCaption());
+    fitRangeBoxTitle();
     ConfigureBtn->setEnabled(m_editor->ConfigureEnabled());
     RangeLabel->setText(m_editor->RangeText());
     fitDescriptions();
     m_filling = false;
     emit Refreshed();
+}
+
+void TPinEditView::selectRow(int row)
+{
+    // The row's description is the current cell, where typing goes; the
+    // grid keeps its left edge with the pin names in view (a long
+    // description would scroll it sideways) and shows the row.
+    const QModelIndex before = Grid->currentIndex();
+    const bool autoScroll = Grid->hasAutoScroll();
+    Grid->setAutoScroll(false);
+    Grid->setCurrentCell(row, 1);
+    Grid->setAutoScroll(autoScroll);
+    if (Grid->currentIndex() != before)
+        showCurrentRow();
+}
+
+void TPinEditView::showCurrentRow()
+{
+    const int row = Grid->currentRow();
+    if (row < 0)
+        return;
+    if (!Grid->isVisible()) {
+        // Measured once the grid is shown.
+        m_showRowOnShow = true;
+        return;
+    }
+    m_showRowOnShow = false;
+    // The scroll bars' ranges as the grid is now.
+    Grid->doItemsLayout();
+    Grid->scrollTo(Grid->model()->index(row, 0));
+}
+
+void TPinEditView::fitRangeBoxTitle()
+{
+    const QString description = m_editor ? m_editor->RangeBoxDescription() : QString();
+    const QString pinName = m_editor ? m_editor->RangeBoxPinName() : QString();
+    if (pinName.isEmpty()) {
+        RangeBox->setTitle(description);
+        RangeBox->setToolTip({});
+        return;
+    }
+    // The description gives way where the title is wider than the box; the
+    // pin name stays whole.
+    const QFontMetrics metrics(RangeBox->font());
+    const QString whole = description + QLatin1Char(' ') + pinName;
+    QStyleOptionGroupBox option;
+    option.initFrom(RangeBox);
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.textAlignment = RangeBox->alignment();
+    const auto overflow = [&](const QString& title) {
+        option.text = title;
+        const QRect label = RangeBox->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                              QStyle::SC_GroupBoxLabel, RangeBox);
+        // The box keeps the margin left of the title right of it too.
+        return 2 * label.left() + label.width() - RangeBox->width();
+    };
+    QString title = whole;
+    int room = metrics.horizontalAdvance(description);
+    // The style may draw the title in a font of its own: narrowed until the
+    // label fits.
+    for (int excess = overflow(title); excess > 0 && room > 0; excess = overflow(title)) {
+        room = std::max(0, room - excess);
+        title = metrics.elidedText(description, Qt::ElideRight, room) + QLatin1Char(' ') + pinName;
+    }
+    RangeBox->setTitle(title);
+    RangeBox->setToolTip(title == whole ? QString() : whole);
 }
 
 namespace {
@@ -195,6 +263,13 @@ bool TPinEditView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Grid->viewport() && event->type() == QEvent::Resize)
         fitDescriptions();
+    if (watched == Grid && event->type() == QEvent::Show && m_showRowOnShow) {
+        // After the grid's own handling of the show, which lays it out.
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_showRowOnShow)
+                showCurrentRow();
+        }, Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -212,6 +287,7 @@ void TPinEditView::resizeEvent(QResizeEvent* event)
     RangeBox->setGeometry(4, h - 70, w - 9, 65);
     Grid->setGeometry(5, 80, w - 10, std::max(0, h - 80 - 74));
     RangeLabel->setGeometry(2, RangeBox->height() - 18, RangeBox->width() - 4, 16);
+    fitRangeBoxTitle();
 }
 
 // ---------------------------------------------------------------- the dialog

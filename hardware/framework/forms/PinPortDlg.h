@@ -56,9 +56,18 @@ private:
     // The descriptions' column fills the grid's room, or is as wide as its
     // descriptions need where that is more.
     void fitDescriptions();
+    // Makes `row`'s description the current cell without scrolling the
+    // grid sideways; the row is brought into view.
+    void selectRow(int row);
+    // Scrolls the grid to the current row's first column, once it is shown.
+    void showCurrentRow();
+    // The range box's title: the description shortened to the box's width,
+    // the pin name whole.
+    void fitRangeBoxTitle();
 
     TPinEdit* m_editor = nullptr;
     bool m_filling = false;
+    bool m_showRowOnShow = false;
 };
 
 // "Pins & Ports": client 225 x 344, centred on the screen; the editor of the

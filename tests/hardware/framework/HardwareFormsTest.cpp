@@ -252,6 +252,42 @@ TEST(PinPortDlg, TheConfigureButtonEditsTheRangeInTheGenericDialog)
     EXPECT_EQ(label, QStringLiteral("2 ... 20 (Ausgang)"));
 }
 
+namespace {
+
+// Each dialog that shows the pin editor, shown modally over an interface's
+// pins with the editor in sight; `use` runs on it and tells whether OK (or
+// else Cancel) closes it.
+using UsePinEditor = std::function<bool(QDialog&, TPinEditView&)>;
+struct PinEditorDialog {
+    const char* dialog;
+    std::function<void(TTestInterface&, const UsePinEditor&)> show;
+};
+const PinEditorDialog kPinEditorDialogs[] = {
+    {"pins and ports",
+     [](TTestInterface& iface, const UsePinEditor& use) {
+         whenModalShows<TPinPortDlg>([&](TPinPortDlg& d) {
+             QTest::mouseClick(use(d, *d.PinEdit1) ? d.OKBtn : d.CancelBtn, Qt::LeftButton);
+         });
+         TDefault_Dlg settings;
+         settings.Caption = iface.Name;
+         ShowPinPortDialog(iface, settings);
+     }},
+    {"serial block, unfolded",
+     [](TTestInterface& iface, const UsePinEditor& use) {
+         TComDlgModel model;
+         model.Caption = QStringLiteral("COM Byte senden");
+         model.SetPinPorts(iface);
+         TComDlg form;
+         whenModalShows<TComDlg>([&](TComDlg& f) {
+             QTest::mouseClick(f.FoldBtn, Qt::LeftButton);
+             QTest::mouseClick(use(f, *f.PinEdit1) ? f.OKBtn : f.CancelBtn, Qt::LeftButton);
+         });
+         form.Execute(model);
+     }},
+};
+
+} // namespace
+
 // A description typed into the pin editor's grid shows right after Return,
 // in the grid and in the range box under it, in each dialog that shows the
 // editor: the editor widens to it, as far as the screen has room, and the
@@ -260,38 +296,8 @@ TEST(PinEditor, ATypedDescriptionShowsWholeAndTheDialogStaysOnTheScreen)
 {
     RecordingMessages messages;
     HardwareForms forms;
-    // Each dialog shown modally over the interface's pins, the editor in
-    // sight; `use` runs on it, then it is cancelled.
-    using Use = std::function<void(QDialog&, TPinEditView&)>;
-    struct Case {
-        const char* dialog;
-        std::function<void(TTestInterface&, const Use&)> show;
-    };
-    const Case cases[] = {
-        {"pins and ports",
-         [](TTestInterface& iface, const Use& use) {
-             whenModalShows<TPinPortDlg>([&](TPinPortDlg& d) {
-                 use(d, *d.PinEdit1);
-                 QTest::mouseClick(d.CancelBtn, Qt::LeftButton);
-             });
-             TDefault_Dlg settings;
-             settings.Caption = iface.Name;
-             ShowPinPortDialog(iface, settings);
-         }},
-        {"serial block, unfolded",
-         [](TTestInterface& iface, const Use& use) {
-             TComDlgModel model;
-             model.Caption = QStringLiteral("COM Byte senden");
-             model.SetPinPorts(iface);
-             TComDlg form;
-             whenModalShows<TComDlg>([&](TComDlg& f) {
-                 QTest::mouseClick(f.FoldBtn, Qt::LeftButton);
-                 use(f, *f.PinEdit1);
-                 QTest::mouseClick(f.CancelBtn, Qt::LeftButton);
-             });
-             form.Execute(model);
-         }},
-    };
+    const auto& cases = kPinEditorDialogs;
+    using Case = PinEditorDialog;
     for (const Case& c : cases)
         for (const QString& text : longDescriptions()) {
             SCOPED_TRACE(std::string(c.dialog) + ": " + std::to_string(text.size()) + " characters");
@@ -299,11 +305,39 @@ TEST(PinEditor, ATypedDescriptionShowsWholeAndTheDialogStaysOnTheScreen)
             bool used = false;
             c.show(iface, [&](QDialog& dialog, TPinEditView& view) {
                 used = true;
-                ASSERT_TRUE(view.isVisible());
+                EXPECT_TRUE(view.isVisible());
                 typeDescription(view, 2, text);
                 expectDescriptionShown(view, 2, text);
                 expectOnTheScreen(dialog);
+                return false;
             });
             EXPECT_TRUE(used);
         }
+}
+
+// A pin whose description is wider than the grid: each dialog opens its
+// grid at its left edge with the pin names, on the row of the pin shown,
+// and the range box's title fits the box with the pin's short name.
+TEST(PinEditor, ALongDescriptionLeavesTheGridAtItsLeftEdge)
+{
+    RecordingMessages messages;
+    HardwareForms forms;
+    const QString text = longDescriptions().back();
+    for (const PinEditorDialog& c : kPinEditorDialogs) {
+        SCOPED_TRACE(c.dialog);
+        TTestInterface iface(3, 1);
+        iface.Out->Pin(0).Description = text;
+        int shown = 0;
+        c.show(iface, [&](QDialog&, TPinEditView& view) {
+            ++shown;
+            QTest::qWait(20);
+            EXPECT_EQ(view.Grid->item(0, 1)->text(), text);
+            const QScrollBar& bar = *view.Grid->horizontalScrollBar();
+            EXPECT_GT(bar.maximum(), bar.minimum()) << "the description fits the grid";
+            expectGridAtItsLeftEdge(view, 0);
+            expectRangeBoxNames(view, text, view.Grid->item(0, 0)->text());
+            return false;
+        });
+        EXPECT_EQ(shown, 1);
+    }
 }

@@ -267,6 +267,31 @@ TEST(LCDDialog, ATypedPinDescriptionShowsWholeAndTheDialogStaysOnTheScreen)
     }
 }
 
+// A pin whose description is wider than the grid: the unfolded pin editor
+// opens its grid at its left edge with the pin names, and the range box's
+// title fits the box with the pin's short name.
+TEST(LCDDialog, ALongPinDescriptionLeavesTheGridAtItsLeftEdge)
+{
+    const QString text = longDescriptions().back();
+    TLCD lcd;
+    lcd.getKonfigData();
+    ASSERT_FALSE(lcd.SubPorts.empty());
+    lcd.SubPorts.front()->Pin(0).Description = text;
+    TLCDDlg dialog;
+    dialog.Load(lcd);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(dialog.btn_Expand, Qt::LeftButton);
+    QTest::qWait(20);
+    TPinEditView& view = *dialog.PinEdit1;
+    ASSERT_TRUE(view.isVisible());
+    EXPECT_EQ(view.Grid->item(0, 1)->text(), text);
+    expectGridAtItsLeftEdge(view, 0);
+    expectRangeBoxNames(view, text, view.Grid->item(0, 0)->text());
+    dialog.done(mrCancel);
+    lcd.RestoreConfig();
+}
+
 TEST(LCDFormatDialog, EnablesWhatTheKindUses)
 {
     // Places, decimals, high/low, sign, no leading zero, flush right.
