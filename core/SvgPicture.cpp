@@ -311,6 +311,10 @@ private:
 
     void common(bool cosmetic)
     {
+        // Room for the next elements, grown by doubling: appending alone
+        // copies the whole document again and again as it grows.
+        if (m_out.capacity() - m_out.size() < 16384)
+            m_out.reserve(std::max<qsizetype>(2 * m_out.capacity(), 65536));
         if (m_opacity < 1)
             attribute("opacity", m_opacity);
         if (!m_moveOnly) {

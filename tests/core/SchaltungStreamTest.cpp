@@ -14,6 +14,7 @@
 #include "tests/components/digital/DigitalTestSupport.h"
 #include "tests/core/EngineTestSupport.h"
 #include "tests/support/BoardTestSupport.h"
+#include "tests/support/RecordingPainter.h"
 #include "tests/support/TestComponents.h"
 #include "tests/support/TestSupport.h"
 
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <utility>
 
@@ -562,6 +564,59 @@ TEST_F(BoardStream, TheCopysPictureIsTheSelectionUnselectedAndTellsNoOne)
         EXPECT_FALSE(picture.isEmpty()) << "round " << round;
     }
     OnStubSelectionChanged = stubs;
+}
+
+// The copy's picture costs what the selection paints: each primitive one
+// element with its own attributes, in one group for the whole picture, text
+// written once; no group per change of pen or brush.
+TEST_F(BoardStream, TheCopysPictureWritesEachPrimitiveOnce)
+{
+    std::mt19937 rng(1616);
+    std::vector<TIOBauteil*> gates;
+    for (int i = 0; i < 40; ++i) {
+        const int x = 100 + (i % 8) * 400;
+        const int y = 100 + (i / 8) * 400;
+        if (i % 3 == 0)
+            gates.push_back(&place<TBTInverter>(board, x, y));
+        else
+            gates.push_back(&place<TBTAnd>(board, x, y));
+    }
+    for (int i = 0; i < 40; ++i) {
+        TIOBauteil& from = *gates[rng() % gates.size()];
+        TIOBauteil& to = *gates[rng() % gates.size()];
+        if (&from != &to)
+            connect(board, from.Output(0), to.Input(int(rng() % to.Inputs().size())));
+    }
+    auto label = std::make_unique<TText>();
+    label->X = 100;
+    label->Y = 2200;
+    board.Insert(std::move(label));
+    board.SelectAll(true);
+
+    RecordingDevice painted;
+    paintObjectByObject(board, painted);
+    std::map<QString, int> primitives;
+    for (const DrawOp& op : painted.ops()) {
+        const bool stroked = op.pen.style() != Qt::NoPen;
+        const bool filled = op.brush.style() != Qt::NoBrush;
+        static const char* const names[] = {"line", "rect", "ellipse", "polygon", "polyline", "path", "text", "image"};
+        if (op.kind == DrawOp::Text || op.kind == DrawOp::Line || op.kind == DrawOp::Polyline ? stroked
+                                                                                             : stroked || filled)
+            ++primitives[QLatin1String(names[op.kind])];
+    }
+    ASSERT_GT(primitives[QStringLiteral("text")], 40);
+    ASSERT_GT(primitives[QStringLiteral("line")], 100);
+
+    const QByteArray svg = board.SelectionAsSvg();
+    std::map<QString, int> elements;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            ++elements[xml.name() == QLatin1String("circle") ? QStringLiteral("ellipse") : xml.name().toString()];
+    EXPECT_FALSE(xml.hasError());
+    EXPECT_EQ(elements[QStringLiteral("g")], 1);
+    for (const auto& [kind, count] : primitives)
+        EXPECT_EQ(elements[kind], count) << kind.toStdString();
 }
 
 // A board of every class there is, in random selections with wires and
