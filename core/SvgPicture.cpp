@@ -85,7 +85,7 @@ public:
             attribute("y1", lines[i].y1() + m_dy);
             attribute("x2", lines[i].x2() + m_dx);
             attribute("y2", lines[i].y2() + m_dy);
-            style(false, nullptr);
+            style(false, nullptr, OpenLine);
             m_out += "/>\n";
         }
     }
@@ -98,7 +98,7 @@ public:
             const QRectF r = rects[i].normalized();
             m_out += "<rect";
             box(r);
-            style(true, &r);
+            style(true, &r, Corners);
             m_out += "/>\n";
         }
     }
@@ -118,7 +118,7 @@ public:
             attribute("rx", r.width() / 2);
             attribute("ry", r.height() / 2);
         }
-        style(true, nullptr);
+        style(true, nullptr, Smooth);
         m_out += "/>\n";
     }
 
@@ -138,7 +138,7 @@ public:
         m_out += '"';
         if (!line)
             fillRule(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
-        style(!line, nullptr);
+        style(!line, nullptr, line ? OpenCorners : Corners);
         m_out += "/>\n";
     }
 
@@ -181,7 +181,7 @@ public:
         }
         m_out += '"';
         fillRule(path.fillRule());
-        style(true, nullptr);
+        style(true, nullptr, OpenCorners);
         m_out += "/>\n";
     }
 
@@ -297,22 +297,27 @@ private:
             m_out += " fill-rule=\"nonzero\"";
     }
 
+    // Which ends and corners a shape's outline has: caps show at the ends of
+    // open lines and of every dash, joins at corners. Only those that show
+    // are written.
+    enum Outline { OpenLine, Corners, OpenCorners, Smooth };
+
     // The pen's and the brush's attributes, then the common ones. A filled
     // rectangle passes its bounds, which lets a gradient along one of its
     // sides be written once for all rectangles that share it.
-    void style(bool filled, const QRectF* bounds)
+    void style(bool filled, const QRectF* bounds, Outline outline)
     {
         if (filled && m_brush.style() != Qt::NoBrush)
             fill(bounds);
         if (m_pen.style() != Qt::NoPen)
-            stroke();
+            stroke(outline);
         common(m_pen.style() != Qt::NoPen && (m_pen.widthF() == 0 || m_pen.isCosmetic()));
     }
 
     void common(bool cosmetic)
     {
-        // Room for the next elements, grown by doubling: appending alone
-        // copies the whole document again and again as it grows.
+        // Room for the next elements, grown by doubling in place: the
+        // document is large, and each page of it should be written once.
         if (m_out.capacity() - m_out.size() < 16384)
             m_out.reserve(std::max<qsizetype>(2 * m_out.capacity(), 65536));
         if (m_opacity < 1)
@@ -336,13 +341,16 @@ private:
         }
     }
 
-    void stroke()
+    void stroke(Outline outline)
     {
+        const bool dashed = m_pen.style() != Qt::SolidLine;
+        const bool caps = outline == OpenLine || outline == OpenCorners || dashed;
+        const bool joins = outline == Corners || outline == OpenCorners;
         colour("stroke", "stroke-opacity", m_pen.color());
         const double width = m_pen.widthF() > 0 ? m_pen.widthF() : 1.0;
         if (width != 1)
             attribute("stroke-width", width);
-        switch (m_pen.capStyle()) {
+        switch (caps ? m_pen.capStyle() : Qt::SquareCap) {
         case Qt::FlatCap:
             m_out += " stroke-linecap=\"butt\"";
             break;
@@ -352,7 +360,7 @@ private:
         default:
             break;
         }
-        switch (m_pen.joinStyle()) {
+        switch (joins ? m_pen.joinStyle() : Qt::BevelJoin) {
         case Qt::MiterJoin:
         case Qt::SvgMiterJoin:
             m_out += " stroke-linejoin=\"miter\"";
@@ -364,7 +372,7 @@ private:
         default:
             break;
         }
-        if (m_pen.style() != Qt::SolidLine) {
+        if (dashed) {
             // The pattern counts in pen widths.
             const QList<qreal> pattern = m_pen.dashPattern();
             m_out += " stroke-dasharray=\"";
