@@ -10,7 +10,82 @@
 #include <QTextItem>
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
+
+// The document as it is written: appended to in place, in room grown by
+// doubling, so that each byte of a large document is written once.
+class SvgText
+{
+public:
+    SvgText& operator+=(char c)
+    {
+        room(1);
+        m_base[m_used++] = c;
+        return *this;
+    }
+    SvgText& operator+=(const char* text)
+    {
+        append(text, std::strlen(text));
+        return *this;
+    }
+    SvgText& operator+=(const QByteArray& text)
+    {
+        append(text.constData(), size_t(text.size()));
+        return *this;
+    }
+    void append(const char* text, size_t n)
+    {
+        room(n);
+        std::memcpy(m_base + m_used, text, n);
+        m_used += n;
+    }
+    size_t size() const { return m_used; }
+    QByteArray mid(size_t from) const { return QByteArray(m_base + from, qsizetype(m_used - from)); }
+    void truncate(size_t size) { m_used = size; }
+    // Where the last element began.
+    size_t lastElement() const
+    {
+        size_t i = m_used;
+        while (i > 0 && m_base[i - 1] != '<')
+            --i;
+        return i - 1;
+    }
+    void insert(size_t at, const QByteArray& text)
+    {
+        const size_t n = size_t(text.size());
+        room(n);
+        std::memmove(m_base + at + n, m_base + at, m_used - at);
+        std::memcpy(m_base + at, text.constData(), n);
+        m_used += n;
+    }
+    void clear()
+    {
+        m_bytes.clear();
+        m_base = nullptr;
+        m_used = 0;
+    }
+    // The document, complete.
+    const QByteArray& finish()
+    {
+        m_bytes.resize(qsizetype(m_used));
+        return m_bytes;
+    }
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    void room(size_t n)
+    {
+        if (m_used + n <= size_t(m_bytes.size()))
+            return;
+        m_bytes.resize(qsizetype(std::max<size_t>(2 * size_t(m_bytes.size()), m_used + n + 65536)));
+        m_base = m_bytes.data();
+    }
+
+    QByteArray m_bytes;
+    char* m_base = nullptr;
+    size_t m_used = 0;
+};
 
 // The document's own defaults, written once on the group around everything
 // painted: no fill, and the caps, joins and fill rule a QPen and a QPainter
@@ -26,7 +101,7 @@ public:
     {
     }
 
-    const QByteArray& data() const { return m_out; }
+    const QByteArray& data() const { return m_out.bytes(); }
 
     bool begin(QPaintDevice*) override
     {
@@ -51,6 +126,7 @@ public:
     bool end() override
     {
         m_out += "</g>\n</svg>\n";
+        m_out.finish();
         return true;
     }
 
@@ -240,7 +316,7 @@ private:
             v = 0;  // no "-0"
         char buffer[32];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-        m_out.append(buffer, result.ptr - buffer);
+        m_out.append(buffer, size_t(result.ptr - buffer));
     }
 
     void attribute(const char* name, double v)
@@ -267,7 +343,7 @@ private:
         char buffer[32];
         const auto result =
             std::to_chars(buffer, buffer + sizeof buffer, units * 25.4 / m_resolution, std::chars_format::general, 6);
-        m_out.append(buffer, result.ptr - buffer);
+        m_out.append(buffer, size_t(result.ptr - buffer));
     }
 
     void colour(const char* name, const char* opacity, const QColor& c)
@@ -316,10 +392,6 @@ private:
 
     void common(bool cosmetic)
     {
-        // Room for the next elements, grown by doubling in place: the
-        // document is large, and each page of it should be written once.
-        if (m_out.capacity() - m_out.size() < 16384)
-            m_out.reserve(std::max<qsizetype>(2 * m_out.capacity(), 65536));
         if (m_opacity < 1)
             attribute("opacity", m_opacity);
         if (!m_moveOnly) {
@@ -405,8 +477,7 @@ private:
     // gradient on many rectangles is written once.
     int gradient(const QGradient& g, const QRectF* bounds)
     {
-        QByteArray outer;
-        std::swap(outer, m_out);
+        const size_t start = m_out.size();
         const bool linear = g.type() == QGradient::LinearGradient;
         QTransform t = m_brush.transform();
         t.translate(m_brushOrigin.x(), m_brushOrigin.y());
@@ -471,7 +542,8 @@ private:
             m_out += "/>";
         }
         m_out += linear ? "</linearGradient>" : "</radialGradient>";
-        QByteArray definition = std::exchange(m_out, std::move(outer));
+        const QByteArray definition = m_out.mid(start);
+        m_out.truncate(start);
         const auto known = m_gradients.constFind(definition);
         if (known != m_gradients.constEnd())
             return *known;
@@ -479,7 +551,7 @@ private:
         m_gradients.insert(definition, id);
         // Before the element that uses it, so a reader meets the
         // definition first.
-        const qsizetype element = m_out.lastIndexOf('<');
+        const size_t element = m_out.lastElement();
         QByteArray defs = "<defs>" + definition + "</defs>\n";
         defs.insert(defs.indexOf('>', 6), " id=\"g" + QByteArray::number(id) + '"');
         m_out.insert(element, defs);
@@ -509,7 +581,7 @@ private:
     QSize m_size;
     int m_resolution;
     QString m_title;
-    QByteArray m_out;
+    SvgText m_out;
     QHash<QByteArray, int> m_gradients;
     QPen m_pen;
     QBrush m_brush;
