@@ -11,11 +11,10 @@
 #include "core/ProgressSeam.h"
 #include "core/ReadContext.h"
 #include "core/Stream.h"
+#include "core/SvgPicture.h"
 
-#include <QBuffer>
 #include <QScopeGuard>
 #include <QPainter>
-#include <QSvgGenerator>
 
 #include <cmath>
 
@@ -287,16 +286,8 @@ QByteArray TPlatine::SelectionAsSvg()
     const TRect u = GetObjectsRect(true);
     if (u.IsEmpty())
         return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
     // One board unit is one SVG unit; 127 of them to the inch make 0.2 mm.
-    svg.setResolution(127);
-    svg.setSize(QSize(u.Width(), u.Height()));
-    svg.setViewBox(QRect(0, 0, u.Width(), u.Height()));
-    svg.setTitle(QStringLiteral("Quendrix"));
+    SvgPicture svg(QSize(u.Width(), u.Height()), 127, QStringLiteral("Quendrix"));
     QPainter painter(&svg);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(-u.Left, -u.Top);
@@ -320,7 +311,7 @@ QByteArray TPlatine::SelectionAsSvg()
             o->Paint(painter);
     }
     painter.end();
-    return bytes;
+    return svg.Data();
 }
 
 bool TPlatine::CanPaste() const

@@ -9,19 +9,24 @@
 #include "core/Globals.h"
 #include "core/ProgressSeam.h"
 #include "core/ReadContext.h"
+#include "core/SvgPicture.h"
 #include "core/Text.h"
 #include "tests/components/digital/DigitalTestSupport.h"
 #include "tests/core/EngineTestSupport.h"
 #include "tests/support/BoardTestSupport.h"
+#include "tests/support/RecordingPainter.h"
 #include "tests/support/TestComponents.h"
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
 #include <QPainter>
-#include <QSvgGenerator>
+#include <QPainterPath>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <utility>
 
@@ -426,23 +431,14 @@ TEST_F(BoardStream, ACopyGivesItsBytesAndAPictureAndPastesElsewhere)
     EXPECT_NE(findComponent<TTestAnd>(other), nullptr);
 }
 
-// The picture as the selected objects give it, each painted while it and
-// its stubs are unselected, through the objects' own selection calls: what
-// the copy's picture must equal, however it is made.
-QByteArray pictureObjectByObject(TPlatine& board)
+// Paints the board's selected objects onto a device, each while it and its
+// stubs are unselected, through the objects' own selection calls, moved so
+// that the selection's corner is the device's.
+void paintObjectByObject(TPlatine& board, QPaintDevice& device)
 {
-    const TRect u = board.GetObjectsRect(true);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setResolution(127);
-    svg.setSize(QSize(u.Width(), u.Height()));
-    svg.setViewBox(QRect(0, 0, u.Width(), u.Height()));
-    svg.setTitle(QStringLiteral("Quendrix"));
-    QPainter painter(&svg);
+    QPainter painter(&device);
     painter.setRenderHint(QPainter::Antialiasing);
+    const TRect u = board.GetObjectsRect(true);
     painter.translate(-u.Left, -u.Top);
     for (const auto& o : board.Objects()) {
         if (!o->GetSelected())
@@ -451,8 +447,78 @@ QByteArray pictureObjectByObject(TPlatine& board)
         o->Paint(painter);
         o->SetSelected(true);
     }
-    painter.end();
-    return bytes;
+}
+
+// The picture as the selected objects give it: what the copy's picture
+// must equal, however it is made.
+QByteArray pictureObjectByObject(TPlatine& board)
+{
+    const TRect u = board.GetObjectsRect(true);
+    SvgPicture svg(QSize(u.Width(), u.Height()), 127, QStringLiteral("Quendrix"));
+    paintObjectByObject(board, svg);
+    return svg.Data();
+}
+
+// The selection painted straight into an image, unselected, at the
+// picture's 127 units to the inch, on white.
+QImage selectionPainted(TPlatine& board)
+{
+    const TRect u = board.GetObjectsRect(true);
+    QImage image(u.Width(), u.Height(), QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(5000);
+    image.setDotsPerMeterY(5000);
+    image.fill(Qt::white);
+    paintObjectByObject(board, image);
+    return image;
+}
+
+// An SVG document drawn by Qt's own renderer at one pixel per unit, on white.
+QImage rendered(const QByteArray& svg, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QSvgRenderer renderer(svg);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return image;
+}
+
+// The pixels of `a` that have no pixel of like colour within two pixels in
+// `b`: where the pictures differ beyond the edges antialiasing and text
+// placement shift by a pixel.
+int unmatchedPixels(const QImage& a, const QImage& b)
+{
+    const auto near = [](QRgb p, QRgb q) {
+        return std::abs(qRed(p) - qRed(q)) < 80 && std::abs(qGreen(p) - qGreen(q)) < 80 &&
+               std::abs(qBlue(p) - qBlue(q)) < 80;
+    };
+    int unmatched = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* same = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            bool found = near(row[x], same[x]);
+            for (int v = std::max(0, y - 2); v <= std::min(b.height() - 1, y + 2) && !found; ++v) {
+                const auto* other = reinterpret_cast<const QRgb*>(b.constScanLine(v));
+                for (int w = std::max(0, x - 2); w <= std::min(b.width() - 1, x + 2) && !found; ++w)
+                    found = near(row[x], other[w]);
+            }
+            unmatched += !found;
+        }
+    }
+    return unmatched;
+}
+
+// Pixels not white.
+int inkedPixels(const QImage& image)
+{
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            inked += (row[x] & 0xffffff) != 0xffffff;
+    }
+    return inked;
 }
 
 TEST_F(BoardStream, TheCopysPictureIsTheSelectionUnselectedAndTellsNoOne)
@@ -498,6 +564,341 @@ TEST_F(BoardStream, TheCopysPictureIsTheSelectionUnselectedAndTellsNoOne)
         EXPECT_FALSE(picture.isEmpty()) << "round " << round;
     }
     OnStubSelectionChanged = stubs;
+}
+
+// The copy's picture costs what the selection paints: each primitive one
+// element with its own attributes, in one group for the whole picture, text
+// written once; no group per change of pen or brush.
+TEST_F(BoardStream, TheCopysPictureWritesEachPrimitiveOnce)
+{
+    std::mt19937 rng(1616);
+    std::vector<TIOBauteil*> gates;
+    for (int i = 0; i < 40; ++i) {
+        const int x = 100 + (i % 8) * 400;
+        const int y = 100 + (i / 8) * 400;
+        if (i % 3 == 0)
+            gates.push_back(&place<TBTInverter>(board, x, y));
+        else
+            gates.push_back(&place<TBTAnd>(board, x, y));
+    }
+    for (int i = 0; i < 40; ++i) {
+        TIOBauteil& from = *gates[rng() % gates.size()];
+        TIOBauteil& to = *gates[rng() % gates.size()];
+        if (&from != &to)
+            connect(board, from.Output(0), to.Input(int(rng() % to.Inputs().size())));
+    }
+    auto label = std::make_unique<TText>();
+    label->X = 100;
+    label->Y = 2200;
+    board.Insert(std::move(label));
+    board.SelectAll(true);
+
+    RecordingDevice painted;
+    paintObjectByObject(board, painted);
+    std::map<QString, int> primitives;
+    for (const DrawOp& op : painted.ops()) {
+        const bool stroked = op.pen.style() != Qt::NoPen;
+        const bool filled = op.brush.style() != Qt::NoBrush;
+        static const char* const names[] = {"line", "rect", "ellipse", "polygon", "polyline", "path", "text", "image"};
+        if (op.kind == DrawOp::Text || op.kind == DrawOp::Line || op.kind == DrawOp::Polyline ? stroked
+                                                                                             : stroked || filled)
+            ++primitives[QLatin1String(names[op.kind])];
+    }
+    ASSERT_GT(primitives[QStringLiteral("text")], 40);
+    ASSERT_GT(primitives[QStringLiteral("line")], 100);
+
+    const QByteArray svg = board.SelectionAsSvg();
+    std::map<QString, int> elements;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            ++elements[xml.name() == QLatin1String("circle") ? QStringLiteral("ellipse") : xml.name().toString()];
+    EXPECT_FALSE(xml.hasError());
+    EXPECT_EQ(elements[QStringLiteral("g")], 1);
+    for (const auto& [kind, count] : primitives)
+        EXPECT_EQ(elements[kind], count) << kind.toStdString();
+}
+
+// A board of every class there is, in random selections with wires and
+// labels in random fonts: the copy's picture, drawn by an SVG renderer,
+// looks as the selection painted straight into an image.
+TEST_F(BoardStream, TheCopysPictureLooksAsTheSelectionPainted)
+{
+    QStringList classes;
+    for (const QString& name : BoardObjectClasses().AvailableNames())
+        if (dynamic_cast<TIOBauteil*>(BoardObjectClasses().Create(name).get()))
+            classes << name;
+    ASSERT_GT(classes.size(), 50);
+    const QStringList families = {QStringLiteral("Arial"), QStringLiteral("Times New Roman"),
+                                  QStringLiteral("Courier New")};
+    std::mt19937 rng(16);
+    constexpr int kPerRound = 12;
+    for (qsizetype first = 0; first < classes.size(); first += kPerRound) {
+        const std::string round = "from " + classes[first].toStdString();
+        TPlatine source;
+        std::vector<TIOBauteil*> parts;
+        int x = 100;
+        int y = 100;
+        int rowHeight = 0;
+        for (qsizetype i = first; i < std::min(classes.size(), first + kPerRound); ++i) {
+            auto object = BoardObjectClasses().Create(classes[i]);
+            auto* part = dynamic_cast<TIOBauteil*>(object.get());
+            object.release();
+            part->X = x;
+            part->Y = y;
+            part->LayoutPins();
+            source.Insert(std::unique_ptr<TIOBauteil>(part));
+            const TRect b = part->GetBounds();
+            part->MoveBy(x - b.Left, y - b.Top);
+            rowHeight = std::max(rowHeight, b.Height());
+            x += b.Width() + 100;
+            if (x > 2400) {
+                x = 100;
+                y += rowHeight + 100;
+                rowHeight = 0;
+            }
+            parts.push_back(part);
+        }
+        for (int i = 0; i < 6; ++i) {
+            TIOBauteil& from = *parts[rng() % parts.size()];
+            TIOBauteil& to = *parts[rng() % parts.size()];
+            if (&from != &to && !from.Outputs().empty() && !to.Inputs().empty())
+                connect(source, from.Output(0), to.Input(int(rng() % to.Inputs().size())));
+        }
+        for (int i = 0; i < 2; ++i) {
+            auto label = std::make_unique<TText>();
+            label->X = 100 + int(rng() % 1500);
+            label->Y = y + rowHeight + 100 + 150 * i;
+            label->Font.Name = families[rng() % families.size()];
+            label->Font.Height = -(20 + int(rng() % 40));
+            label->Font.Style = std::uint8_t(rng() % 16);
+            label->Font.Color = TColor(rng() % 0xffffff);
+            label->SetText(QStringLiteral("Messwert %1 µV").arg(rng() % 1000));
+            source.Insert(std::move(label));
+        }
+        source.SetMode(TBoardMode::Select);
+        for (const auto& o : source.Objects())
+            if (rng() % 3 != 0)
+                source.SelectObject(o.get(), true);
+        if (source.GetObjectsRect(true).IsEmpty())
+            continue;
+        const QImage painted = selectionPainted(source);
+        const QImage picture = rendered(source.SelectionAsSvg(), painted.size());
+        const int inked = inkedPixels(painted);
+        EXPECT_GT(inked, 0) << round;
+        // A few pixels of text set with other hinting may stand alone.
+        EXPECT_LE(unmatchedPixels(picture, painted), inked / 100) << round;
+        EXPECT_LE(unmatchedPixels(painted, picture), inked / 100) << round;
+    }
+}
+
+// Each kind of primitive the painter knows, with the pens, brushes and
+// transforms the board's objects use and more, written as SVG and drawn
+// again, looks as painted straight into an image.
+TEST(SvgPictureTest, EveryPrimitiveLooksAsPainted)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QPainter&)> paint;
+    };
+    QImage dots(4, 4, QImage::Format_ARGB32);
+    for (int i = 0; i < 16; ++i)
+        dots.setPixel(i % 4, i / 4, (i % 3) ? qRgb(200, 30, 30) : qRgb(20, 20, 200));
+    QPainterPath curve;
+    curve.moveTo(20, 150);
+    curve.cubicTo(60, 20, 140, 280, 180, 150);
+    curve.quadTo(200, 60, 120, 40);
+    curve.closeSubpath();
+    curve.addEllipse(QRectF(70, 120, 40, 30));
+    QLinearGradient across(QPointF(20, 20), QPointF(180, 20));
+    across.setColorAt(0, Qt::yellow);
+    across.setColorAt(1, QColor(0, 0, 160));
+    QLinearGradient diagonal(QPointF(0, 0), QPointF(200, 200));
+    diagonal.setColorAt(0, Qt::green);
+    diagonal.setColorAt(0.5, QColor(255, 0, 0, 128));
+    diagonal.setColorAt(1, Qt::black);
+    QRadialGradient round(QPointF(100, 100), 80, QPointF(70, 80));
+    round.setColorAt(0, Qt::white);
+    round.setColorAt(1, Qt::darkMagenta);
+    const std::vector<Case> cases = {
+        {"lines in pens of every width",
+         [](QPainter& p) {
+             for (int w = 0; w < 6; ++w) {
+                 p.setPen(QPen(QColor(40 * w, 0, 200 - 30 * w), w));
+                 p.drawLine(QLineF(20, 20 + 30 * w, 180, 40 + 25 * w));
+             }
+         }},
+        {"dashes, caps and joins",
+         [](QPainter& p) {
+             p.setPen(QPen(Qt::black, 4, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin));
+             p.drawPolyline(QPolygonF({QPointF(20, 30), QPointF(180, 30), QPointF(100, 90)}));
+             p.setPen(QPen(Qt::blue, 6, Qt::DotLine, Qt::RoundCap, Qt::RoundJoin));
+             p.drawLine(20, 120, 180, 120);
+             p.setPen(QPen(Qt::darkGreen, 0, Qt::DashDotLine));
+             p.drawRect(20, 140, 160, 40);
+         }},
+        {"rectangles filled, outlined and both",
+         [](QPainter& p) {
+             p.fillRect(QRect(10, 10, 80, 60), QColor(255, 128, 0));
+             p.setPen(QPen(Qt::black, 3));
+             p.setBrush(QColor(0, 128, 255, 100));
+             p.drawRect(QRect(60, 40, 100, 120));
+             p.setBrush(Qt::NoBrush);
+             p.drawRoundedRect(QRectF(20, 100, 70, 80), 12, 8);
+         }},
+        {"ellipses and circles",
+         [](QPainter& p) {
+             p.setPen(QPen(Qt::red, 2));
+             p.drawEllipse(QRectF(20, 20, 160, 60));
+             p.setBrush(Qt::cyan);
+             p.drawEllipse(QPointF(100, 140), 40, 40);
+             p.drawArc(QRectF(10, 90, 60, 60), 30 * 16, 200 * 16);
+             p.drawPie(QRectF(130, 90, 60, 60), 0, 120 * 16);
+             p.drawChord(QRectF(120, 10, 70, 50), 45 * 16, 180 * 16);
+         }},
+        {"polygons by both fill rules",
+         [](QPainter& p) {
+             const QPolygonF star({QPointF(50, 10), QPointF(80, 90), QPointF(10, 40), QPointF(90, 40),
+                                   QPointF(20, 90)});
+             p.setPen(Qt::black);
+             p.setBrush(Qt::darkYellow);
+             p.drawPolygon(star, Qt::OddEvenFill);
+             p.drawPolygon(star.translated(100, 100), Qt::WindingFill);
+             p.drawConvexPolygon(QPolygonF({QPointF(120, 10), QPointF(190, 20), QPointF(150, 80)}));
+         }},
+        {"paths with curves and closed figures",
+         [&](QPainter& p) {
+             p.setPen(QPen(Qt::darkBlue, 3));
+             p.setBrush(QColor(255, 200, 200));
+             p.drawPath(curve);
+             QPainterPath winding = curve;
+             winding.setFillRule(Qt::WindingFill);
+             p.translate(5, 5);
+             p.setBrush(Qt::NoBrush);
+             p.strokePath(winding, QPen(Qt::gray, 1));
+         }},
+        {"gradients",
+         [&](QPainter& p) {
+             p.fillRect(QRectF(20, 20, 160, 40), across);
+             p.fillRect(QRectF(20, 70, 80, 30), across);
+             p.setPen(Qt::NoPen);
+             p.setBrush(diagonal);
+             p.drawEllipse(QRectF(20, 110, 80, 80));
+             p.setBrush(round);
+             p.drawRect(QRectF(110, 110, 80, 80));
+         }},
+        {"text in fonts, styles and colours",
+         [](QPainter& p) {
+             QFont f(QStringLiteral("Arial"));
+             f.setPixelSize(18);
+             p.setFont(f);
+             p.setPen(Qt::black);
+             p.drawText(QPointF(10, 30), QStringLiteral("Sollwert 12,5 V"));
+             f.setBold(true);
+             f.setFamily(QStringLiteral("Times New Roman"));
+             p.setFont(f);
+             p.setPen(QColor(0, 120, 0));
+             p.drawText(QRectF(0, 40, 200, 30), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("rechts"));
+             f.setBold(false);
+             f.setItalic(true);
+             f.setUnderline(true);
+             f.setFamily(QStringLiteral("Courier New"));
+             p.setFont(f);
+             p.setPen(Qt::blue);
+             p.drawText(QRectF(0, 80, 200, 60), Qt::AlignCenter, QStringLiteral("zwei\nZeilen"));
+             QFont points(QStringLiteral("Arial"), 8);
+             p.setFont(points);
+             p.setPen(Qt::red);
+             p.drawText(QPointF(10, 180), QStringLiteral("8 Punkte"));
+         }},
+        {"rotated, scaled and transparent",
+         [](QPainter& p) {
+             p.translate(100, 100);
+             p.rotate(-30);
+             p.setPen(QPen(Qt::black, 2));
+             p.setBrush(Qt::yellow);
+             p.drawRect(-60, -20, 120, 40);
+             QFont f(QStringLiteral("Arial"));
+             f.setPixelSize(16);
+             p.setFont(f);
+             p.drawText(QPointF(-50, 5), QStringLiteral("gedreht"));
+             p.scale(1.5, 0.5);
+             p.setPen(QPen(Qt::darkRed, 0));
+             p.drawEllipse(QPointF(0, 120), 40, 40);
+             p.resetTransform();
+             p.setOpacity(0.5);
+             p.fillRect(QRect(120, 120, 60, 60), Qt::blue);
+         }},
+        {"images",
+         [&](QPainter& p) {
+             // As an SVG renderer scales them.
+             p.setRenderHint(QPainter::SmoothPixmapTransform);
+             p.drawImage(QRectF(10, 10, 80, 80), dots);
+             p.drawPixmap(QRectF(110, 110, 80, 40), QPixmap::fromImage(dots), QRectF(0, 0, 4, 2));
+         }},
+    };
+    for (const Case& c : cases) {
+        SvgPicture svg(QSize(200, 200), 127, QStringLiteral("Quendrix"));
+        QPainter onSvg(&svg);
+        onSvg.setRenderHint(QPainter::Antialiasing);
+        // Offset as a board's selection is.
+        onSvg.translate(-1000, -2000);
+        onSvg.translate(1000, 2000);
+        c.paint(onSvg);
+        onSvg.end();
+        QImage painted(200, 200, QImage::Format_ARGB32_Premultiplied);
+        painted.setDotsPerMeterX(5000);
+        painted.setDotsPerMeterY(5000);
+        painted.fill(Qt::white);
+        QPainter direct(&painted);
+        direct.setRenderHint(QPainter::Antialiasing);
+        c.paint(direct);
+        direct.end();
+        const QImage picture = rendered(svg.Data(), painted.size());
+        const int inked = inkedPixels(painted);
+        EXPECT_GT(inked, 200) << c.name;
+        EXPECT_LE(unmatchedPixels(picture, painted), inked / 100) << c.name << "\n" << svg.Data().toStdString();
+        EXPECT_LE(unmatchedPixels(painted, picture), inked / 100) << c.name << "\n" << svg.Data().toStdString();
+    }
+}
+
+// A label's text and font name with the markup's characters, characters
+// beyond ASCII and ones XML cannot hold come out as a well-formed document
+// that gives the text back, less what XML cannot hold.
+TEST_F(BoardStream, TheCopysPictureEscapesWhatALabelSays)
+{
+    const std::vector<std::pair<QString, QString>> texts = {
+        {QStringLiteral("a & b < c > \"d\" 'e'"), QStringLiteral("a & b < c > \"d\" 'e'")},
+        {QStringLiteral("Größe µ ≤ 5 € 漢字 😀"), QStringLiteral("Größe µ ≤ 5 € 漢字 😀")},
+        {QStringLiteral("&amp; <!-- ]]> </text>"), QStringLiteral("&amp; <!-- ]]> </text>")},
+        {QStringLiteral("x") + QChar(1) + QChar('y') + QChar(8) + QChar('z') + QChar(0xFFFF) + QChar(0xD800) + QChar('!'),
+         QStringLiteral("xyz!")},
+        {QStringLiteral("  zwei  Lücken  "), QStringLiteral("  zwei  Lücken  ")},
+    };
+    for (const auto& [text, shown] : texts) {
+        TPlatine board;
+        auto label = std::make_unique<TText>();
+        label->X = 500;
+        label->Y = 500;
+        label->SetText(text);
+        label->Font.Name = QStringLiteral("Arial & \"Sans\" <x>");
+        board.SelectObject(&board.Insert(std::move(label)), true);
+        const QByteArray svg = board.SelectionAsSvg();
+        QXmlStreamReader xml(svg);
+        QString read;
+        QString family;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text")) {
+                // Each run of one script is a text element of its own.
+                family = xml.attributes().value(QLatin1String("font-family")).toString();
+                read += xml.readElementText();
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << "\n" << svg.toStdString();
+        EXPECT_EQ(read, shown);
+        EXPECT_EQ(family, QStringLiteral("Arial & \"Sans\" <x>"));
+        EXPECT_TRUE(QSvgRenderer(svg).isValid());
+    }
 }
 
 // -------------------------------------------------------- damaged input

@@ -42,12 +42,14 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSvgRenderer>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
+#include <QXmlStreamReader>
 
 #include <functional>
 
@@ -647,14 +649,39 @@ TEST_F(MainBoard, TheClipboardCarriesTheBoardFormatAndAPictureBothWays)
 {
     registerTestComponents(BoardObjectClasses());
     TTestAnd& gate = addGate(1000, 1000);
-    board->SelectObject(&gate, true);
+    auto label = std::make_unique<TText>();
+    label->X = 1000;
+    label->Y = 1400;
+    label->SetText(QStringLiteral("<Größe> & \"Ü\""));
+    board->Insert(std::move(label));
+    QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier);
     form->UpdateTools();
-    windowControl<QAction>(*form, "Kopieren1")->trigger();
+    QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->data(QLatin1String(kBoardMimeType)), board->CopiedBytes());
     EXPECT_EQ(data->data(QStringLiteral("image/svg+xml")), board->SelectionAsSvg());
     EXPECT_TRUE(data->hasFormat(QStringLiteral("image/svg+xml")));
+    // A picture other programs read, of the selection's size: 0.2 mm per
+    // board unit, one SVG unit per board unit.
+    const QByteArray svg = data->data(QStringLiteral("image/svg+xml"));
+    const TRect u = board->GetObjectsRect(true);
+    QSvgRenderer picture(svg);
+    EXPECT_TRUE(picture.isValid()) << svg.toStdString();
+    EXPECT_EQ(picture.viewBoxF(), QRectF(0, 0, u.Width(), u.Height()));
+    QXmlStreamReader xml(svg);
+    ASSERT_TRUE(xml.readNextStartElement());
+    EXPECT_EQ(xml.attributes().value(QLatin1String("width")).toString(), QStringLiteral("%1mm").arg(u.Width() * 0.2));
+    EXPECT_EQ(xml.attributes().value(QLatin1String("height")).toString(), QStringLiteral("%1mm").arg(u.Height() * 0.2));
+    QString texts;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+            texts += xml.readElementText();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("<Größe> & \"Ü\""))) << texts.toStdString();
+    board->SelectAll(false);
+    board->SelectObject(&gate, true);
+    form->UpdateTools();
 
     // Another instance's copy of two gates on the clipboard is what Ctrl+V
     // pastes; it becomes the copy stream.
