@@ -22,6 +22,27 @@
 
 // ---------------------------------------------------------------- the editor's panel
 
+namespace {
+
+// The pins' grid. A description wider than the grid would scroll the pin
+// names out of view whenever its cell becomes current (a click, a key):
+// the grid then moves only up and down to it, and sideways as far as the
+// user scrolls it.
+class TPinGrid : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint) override
+    {
+        const int sideways = horizontalScrollBar()->value();
+        QTableWidget::scrollTo(index, hint);
+        if (index.column() == 1 && columnWidth(1) > viewport()->width())
+            horizontalScrollBar()->setValue(sideways);
+    }
+};
+
+} // namespace
+
 TPinEditView::TPinEditView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PinEdit"));
@@ -34,7 +55,7 @@ TPinEditView::TPinEditView(QWidget* parent) : QWidget(parent)
             m_editor->PortClick(row);
     });
 
-    Grid = new QTableWidget(this);
+    Grid = new TPinGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setColumnCount(2);
     Grid->verticalHeader()->hide();
@@ -42,6 +63,9 @@ TPinEditView::TPinEditView(QWidget* parent) : QWidget(parent)
     Grid->verticalHeader()->setMinimumSectionSize(16);
     Grid->horizontalHeader()->setDefaultSectionSize(60);
     Grid->horizontalHeader()->setHighlightSections(false);
+    // Captions at their columns' left edge, where a wide column still shows
+    // its caption with the grid at its left edge.
+    Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Column 1 takes the rest of the grid's width, or more where its
     // descriptions need it; the grid scrolls sideways then.
     Grid->setColumnWidth(0, 60);
@@ -306,7 +330,13 @@ TPinPortDlg::TPinPortDlg(QWidget* parent)
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setDefault(true);
     OKBtn->setGeometry(61, 310, 75, 25);
-    connect(OKBtn, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(OKBtn, &QPushButton::clicked, this, [this] {
+        // What was typed last reaches its pins too, as a click on another
+        // cell would take it there.
+        if (TPinEdit* editor = PinEdit1->Editor())
+            editor->StoreDescriptions();
+        done(mrOk);
+    });
     CancelBtn = new QPushButton(Lang3("&Abbrechen", "&Cancel", "&Annuler"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setAutoDefault(false);

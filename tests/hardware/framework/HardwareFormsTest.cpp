@@ -315,6 +315,25 @@ TEST(PinEditor, ATypedDescriptionShowsWholeAndTheDialogStaysOnTheScreen)
         }
 }
 
+// A description typed into the grid and taken with Return is kept by OK,
+// with no other cell clicked before it, in each dialog that shows the
+// editor; Cancel after it is tried by the serial block's own tests.
+TEST(PinEditor, OKKeepsTheDescriptionTypedLast)
+{
+    RecordingMessages messages;
+    HardwareForms forms;
+    for (const PinEditorDialog& c : kPinEditorDialogs) {
+        SCOPED_TRACE(c.dialog);
+        TTestInterface iface(3, 1);
+        const QString text = QStringLiteral("Ventil Kessel 2");
+        c.show(iface, [&](QDialog&, TPinEditView& view) {
+            typeDescription(view, 2, text);
+            return true;
+        });
+        EXPECT_EQ(iface.Out->Pin(2).Description, text);
+    }
+}
+
 // A pin whose description is wider than the grid: each dialog opens its
 // grid at its left edge with the pin names, on the row of the pin shown,
 // and the range box's title fits the box with the pin's short name.
@@ -336,6 +355,16 @@ TEST(PinEditor, ALongDescriptionLeavesTheGridAtItsLeftEdge)
             EXPECT_GT(bar.maximum(), bar.minimum()) << "the description fits the grid";
             expectGridAtItsLeftEdge(view, 0);
             expectRangeBoxNames(view, text, view.Grid->item(0, 0)->text());
+            // A click on another pin's description, and the keys down to
+            // the next, leave the names in view too.
+            QTableWidget& grid = *view.Grid;
+            const QRect cell = grid.visualRect(grid.model()->index(1, 1)).intersected(grid.viewport()->rect());
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+            expectGridAtItsLeftEdge(view, 1);
+            QTest::keyClick(grid.viewport()->findChild<QLineEdit*>() ? static_cast<QWidget*>(grid.viewport()->findChild<QLineEdit*>())
+                                                                      : &grid,
+                            Qt::Key_Down);
+            expectGridAtItsLeftEdge(view, 2);
             return false;
         });
         EXPECT_EQ(shown, 1);
