@@ -710,11 +710,11 @@ void TFrontplatte::leaveFullScreen(bool visible, bool wasActive)
     // frame, not the client area, returns to where it was. It comes back in
     // front, with the keys when it had them, unless it returns minimised.
     showNormal();
-    WhenWindowsShown({this}, [panel = QPointer<TFrontplatte>(this), state, wasActive] {
+    WhenWindowsShown({this}, [panel = QPointer<TFrontplatte>(this), bounds = NormalBounds, state, wasActive] {
         // Full screen again meanwhile: nothing to return to.
         if (!panel || panel->windowFlags().testFlag(Qt::FramelessWindowHint) || !panel->isVisible())
             return;
-        SetWindowBounds(*panel, panel->NormalBounds);
+        SetWindowBounds(*panel, bounds);
         if (state.testFlag(Qt::WindowMinimized)) {
             panel->showMinimized();
             return;

@@ -899,6 +899,17 @@ TEST_F(PanelWindow, AFullScreenRunCoversTheScreenAndGivesThePanelItsStateBack)
     const auto show = [](const QRect& r) {
         return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
     };
+    // The window manager has framed and placed the panel: its frame and
+    // client area have stayed the same for a while.
+    const auto settle = [&] {
+        QRect frame, area;
+        for (int still = 0, turn = 0; still < 3 && turn < 30; ++turn) {
+            QTest::qWait(100);
+            still = panel.frameGeometry() == frame && panel.geometry() == area ? still + 1 : 0;
+            frame = panel.frameGeometry();
+            area = panel.geometry();
+        }
+    };
     const struct {
         const char* name;
         Qt::WindowState state;
@@ -913,17 +924,20 @@ TEST_F(PanelWindow, AFullScreenRunCoversTheScreenAndGivesThePanelItsStateBack)
         panel.resize(300, 200);
         panel.move(185, 80);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-        // Framed by the window manager.
-        QTest::qWait(200);
+        settle();
         // The frame's corner and the client area's size.
         const QRect normalBounds(panel.pos(), panel.size());
         if (c.state == Qt::WindowMaximized)
             panel.showMaximized();
         if (c.state == Qt::WindowMinimized)
             panel.showMinimized();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return panel.windowState() == c.state; }, 2000));
-        QTest::qWait(100);
-        const QRect frame = panel.frameGeometry();
+        // Maximised by the window manager, which may take a while.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return panel.windowState() == c.state &&
+                   (c.state != Qt::WindowMaximized || panel.size() != normalBounds.size());
+        }, 3000));
+        settle();
+        const QRect area = panel.geometry();
         const QRect mainWindow = form->frameGeometry();
         for (int run = 0; run < 2; ++run) {
             SCOPED_TRACE(run);
@@ -937,12 +951,13 @@ TEST_F(PanelWindow, AFullScreenRunCoversTheScreenAndGivesThePanelItsStateBack)
             EXPECT_TRUE(panel.windowFlags().testFlag(Qt::FramelessWindowHint));
             stopAsUser(*form);
             ASSERT_FALSE(SimulationRunning);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return panel.windowState() == c.state; }, 2000))
-                << panel.windowState().toInt();
-            QTest::qWait(100);
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return panel.windowState() == c.state && (c.state == Qt::WindowMinimized || panel.geometry() == area);
+            }, 3000)) << panel.windowState().toInt() << " " << show(area) << " " << show(panel.geometry());
+            QTest::qWait(200);
             EXPECT_EQ(panel.windowState(), c.state);
             if (c.state != Qt::WindowMinimized)
-                EXPECT_EQ(panel.frameGeometry(), frame) << show(frame) << " " << show(panel.frameGeometry());
+                EXPECT_EQ(panel.geometry(), area) << show(area) << " " << show(panel.geometry());
             EXPECT_EQ(form->frameGeometry(), mainWindow);
         }
         // Brought back to normal, the panel is at its place.
