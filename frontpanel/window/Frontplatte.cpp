@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
@@ -637,22 +638,26 @@ void TFrontplatte::applyBorder()
     if (!borderless && ((m_options.Skalierbar && !FullScreen) || edit || hadMinMax))
         flags |= Qt::WindowMinMaxButtonsHint;
     const bool wasBorderless = windowFlags().testFlag(Qt::FramelessWindowHint);
-    // The place to return to, measured while the window manager frames the
-    // window.
+    // The state and the place to return to, measured while the window
+    // manager frames the window. A maximised window keeps the normal bounds
+    // it had last: its own are not those of the normal state.
     if (borderless && !wasBorderless) {
-        NormalBounds = WindowBounds(*this);
-        m_maximisedBeforeFullScreen = isMaximized();
+        m_stateBeforeFullScreen = windowState() & (Qt::WindowMinimized | Qt::WindowMaximized);
+        if (!isMaximized())
+            NormalBounds = WindowBounds(*this);
     }
     const bool wasActive = isActiveWindow();
+    const bool visible = isVisible();
+    const bool leaving = wasBorderless && !borderless;
     if (flags != windowFlags()) {
-        const bool visible = isVisible();
         setWindowFlags(flags);
-        if (visible)
+        // Back from full screen it is shown in its former state below.
+        if (visible && !leaving)
             show();
     }
-    if (wasBorderless && !borderless)
-        leaveFullScreen(wasActive);
-    if (sizeable || borderless || isMaximized()) {
+    if (leaving)
+        leaveFullScreen(visible, wasActive);
+    if (sizeable || borderless || isMaximized() || (leaving && m_stateBeforeFullScreen.testFlag(Qt::WindowMaximized))) {
         // A maximised window keeps its state through a run: a window
         // manager cannot keep a window of one fixed size maximised, and
         // would put the screen-sized window back at its normal place,
@@ -688,35 +693,61 @@ void TFrontplatte::applyBorder()
     }
 }
 
-void TFrontplatte::leaveFullScreen(bool wasActive)
+void TFrontplatte::leaveFullScreen(bool visible, bool wasActive)
 {
-    if (m_maximisedBeforeFullScreen) {
-        showMaximized();
-    } else {
-        showNormal();
-        resize(NormalBounds.size());
-    }
-    // The window manager frames the window anew: its place is set once the
-    // frame is known, so that the frame, not the client area, returns to
-    // where it was. It comes back in front, with the keys when it had them.
-    const auto restore = [this, wasActive] {
-        if (!m_maximisedBeforeFullScreen)
-            SetWindowBounds(*this, NormalBounds);
-        if (!isVisible())
-            return;
-        raise();
-        if (wasActive)
-            activateWindow();
-    };
-    if (!isVisible()) {
-        restore();
+    setWindowState(Qt::WindowNoState);
+    SetWindowBounds(*this, NormalBounds);
+    const Qt::WindowStates state = m_stateBeforeFullScreen;
+    if (!visible) {
+        setWindowState(state);
         return;
     }
-    WhenWindowsShown({this}, [panel = QPointer<TFrontplatte>(this), restore] {
+    // Shown normal at its place first, and minimised or maximised once the
+    // window manager has framed it there: a window it is still withdrawing
+    // cannot be mapped minimised, and one mapped maximised would return to
+    // the screen's size, not to its place, when the user restores it. The
+    // frame's place is set again once the frame is known, so that the
+    // frame, not the client area, returns to where it was. It comes back in
+    // front, with the keys when it had them, unless it returns minimised.
+    showNormal();
+    WhenWindowsShown({this}, [panel = QPointer<TFrontplatte>(this), bounds = NormalBounds, state, wasActive] {
         // Full screen again meanwhile: nothing to return to.
-        if (panel && !panel->windowFlags().testFlag(Qt::FramelessWindowHint))
-            restore();
+        if (!panel || panel->windowFlags().testFlag(Qt::FramelessWindowHint) || !panel->isVisible())
+            return;
+        SetWindowBounds(*panel, bounds);
+        if (state.testFlag(Qt::WindowMinimized)) {
+            panel->showMinimized();
+            return;
+        }
+        if (state.testFlag(Qt::WindowMaximized))
+            panel->showMaximized();
+        panel->raise();
+        if (wasActive)
+            panel->activateWindow();
     });
+}
+
+void TFrontplatte::noteNormalBounds()
+{
+    if (m_normalBoundsDue)
+        return;
+    m_normalBoundsDue = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_normalBoundsDue = false;
+            const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+            if (normal && isVisible() && !windowFlags().testFlag(Qt::FramelessWindowHint))
+                NormalBounds = WindowBounds(*this);
+        },
+        Qt::QueuedConnection);
+}
+
+int TFrontplatte::StoredWindowState() const
+{
+    const Qt::WindowStates state =
+        windowFlags().testFlag(Qt::FramelessWindowHint) ? m_stateBeforeFullScreen : windowState();
+    return state.testFlag(Qt::WindowMinimized) ? 1 : (state.testFlag(Qt::WindowMaximized) ? 2 : 0);
 }
 
 // ---------------------------------------------------------------- keys
@@ -1128,9 +1159,16 @@ void TFrontplatte::showEvent(QShowEvent* event)
     m_firstShow = true;
 }
 
+void TFrontplatte::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    noteNormalBounds();
+}
+
 void TFrontplatte::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    noteNormalBounds();
     RepaintOnMouseUp = true;
     TPanelDesign* d = shown();
     if (!d)

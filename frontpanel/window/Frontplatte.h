@@ -50,8 +50,12 @@ public:
     const TPanelWindowRecord& Options() const { return m_options; }
     // Run mode without border, maximised.
     bool FullScreen = false;
-    // Bounds to return to from full screen.
+    // Bounds to return to from full screen, and those of the normal state
+    // a minimised or maximised window returns to.
     QRect NormalBounds;
+    // 1 minimised, 2 maximised, 0 neither; in a full-screen run the state
+    // it returns to.
+    int StoredWindowState() const;
     bool IsRunMode() const { return m_runMode; }
     // Edit mode: not in run mode and not a compiled program.
     bool EditMode() const;
@@ -159,6 +163,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     // The context-menu key (and Shift+F10) that no control of the window
     // took: in edit mode what a right click on the selection opens, the
@@ -171,9 +176,16 @@ private:
     void createStatusBar();
     void updateLook();
     void applyBorder();
-    // Back from full screen to the bounds before it (the window manager
-    // frames the window anew); raised, and activated when it was active.
-    void leaveFullScreen(bool wasActive);
+    // Back from full screen, hidden by its new flags, to the state and the
+    // bounds before it (the window manager frames the window anew); shown
+    // again when it was, raised and activated when it was active, unless
+    // it returns minimised.
+    void leaveFullScreen(bool visible, bool wasActive);
+    // Takes the bounds of the shown, framed window in its normal state as
+    // the ones to return to, once a change of its geometry has settled (a
+    // window manager that maximises a window moves and resizes it before
+    // it tells the new state).
+    void noteNormalBounds();
     void setEditingRecursive(bool editing, TPanelDesign& design);
     void keyDown(int key, Qt::KeyboardModifiers modifiers, std::uint16_t hotkey);
     void keyUp(std::uint16_t hotkey, std::uint8_t shiftMask);
@@ -202,8 +214,9 @@ private:
     QPointer<QWidget> m_placed;
     QTimer* m_autoHide = nullptr;
     bool m_runMode = false;
-    // Maximised when full screen began: it returns maximised.
-    bool m_maximisedBeforeFullScreen = false;
+    // Minimised or maximised when full screen began: it returns so.
+    Qt::WindowStates m_stateBeforeFullScreen;
+    bool m_normalBoundsDue = false;
     bool m_firstShow = false;
     // The key event taken last (it passes the filter once per parent).
     const QEvent* m_keySeen = nullptr;

@@ -65,7 +65,7 @@ void TFrontplatte::WriteWindowSettings(IniFile& ini)
     ini.writeBool(kSection, QStringLiteral("HWBtn"), o.HWBtn);
     ini.writeInteger(kSection, QStringLiteral("Color"), int(o.PanelColour));
     ini.writeBool(kSection, QStringLiteral("FullScreen"), FullScreen);
-    const int state = isMinimized() ? 1 : (isMaximized() ? 2 : 0);
+    const int state = StoredWindowState();
     ini.writeInteger(kSection, QStringLiteral("Window state"), state);
     const QRect bounds = state != 0 || windowFlags().testFlag(Qt::FramelessWindowHint) ? NormalBounds : WindowBounds(*this);
     ini.writeInteger(kSection, QStringLiteral("Left"), bounds.left());

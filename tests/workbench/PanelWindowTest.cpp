@@ -982,6 +982,89 @@ TEST_F(PanelWindow, AfterAFullScreenRunThePanelIsWhereItWas)
     EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 
+// A full-screen run started and stopped from the main window, whatever
+// state the panel was left in: during the run the panel covers the screen
+// in front of the main window; after it the panel has its state again
+// (maximised, minimised or normal at its place) and the main window has
+// not moved.
+TEST_F(PanelWindow, AFullScreenRunCoversTheScreenAndGivesThePanelItsStateBack)
+{
+    SetRowAndConfirm fullScreen(QStringLiteral("Vollbild"), QStringLiteral("1"));
+    menu("Eigenschaften1");
+    ASSERT_EQ(fullScreen.changed, 1);
+    const QRect screen = panel.screen()->geometry();
+    const auto show = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    // The window manager has framed and placed the panel: its frame and
+    // client area have stayed the same for a while.
+    const auto settle = [&] {
+        QRect frame, area;
+        for (int still = 0, turn = 0; still < 3 && turn < 30; ++turn) {
+            QTest::qWait(100);
+            still = panel.frameGeometry() == frame && panel.geometry() == area ? still + 1 : 0;
+            frame = panel.frameGeometry();
+            area = panel.geometry();
+        }
+    };
+    const struct {
+        const char* name;
+        Qt::WindowState state;
+    } cases[] = {
+        {"normal", Qt::WindowNoState},
+        {"maximised", Qt::WindowMaximized},
+        {"minimised", Qt::WindowMinimized},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel.showNormal();
+        panel.resize(300, 200);
+        panel.move(185, 80);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        settle();
+        // The frame's corner and the client area's size.
+        const QRect normalBounds(panel.pos(), panel.size());
+        if (c.state == Qt::WindowMaximized)
+            panel.showMaximized();
+        if (c.state == Qt::WindowMinimized)
+            panel.showMinimized();
+        // Maximised by the window manager, which may take a while.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return panel.windowState() == c.state &&
+                   (c.state != Qt::WindowMaximized || panel.size() != normalBounds.size());
+        }, 3000));
+        settle();
+        const QRect area = panel.geometry();
+        const QRect mainWindow = form->frameGeometry();
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            startAsUser(*form);
+            ASSERT_TRUE(SimulationRunning);
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return panel.isVisible() && !panel.isMinimized() && panel.geometry() == screen &&
+                       QApplication::activeWindow() == &panel;
+            }, 2000)) << panel.windowState().toInt() << " " << panel.geometry().x() << "," << panel.geometry().y()
+                      << " " << panel.width() << "x" << panel.height();
+            EXPECT_TRUE(panel.windowFlags().testFlag(Qt::FramelessWindowHint));
+            stopAsUser(*form);
+            ASSERT_FALSE(SimulationRunning);
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return panel.windowState() == c.state && (c.state == Qt::WindowMinimized || panel.geometry() == area);
+            }, 3000)) << panel.windowState().toInt() << " " << show(area) << " " << show(panel.geometry());
+            QTest::qWait(200);
+            EXPECT_EQ(panel.windowState(), c.state);
+            if (c.state != Qt::WindowMinimized)
+                EXPECT_EQ(panel.geometry(), area) << show(area) << " " << show(panel.geometry());
+            EXPECT_EQ(form->frameGeometry(), mainWindow);
+        }
+        // Brought back to normal, the panel is at its place.
+        panel.showNormal();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QRect(panel.pos(), panel.size()) == normalBounds; }, 2000))
+            << show(normalBounds) << " " << show(QRect(panel.pos(), panel.size()));
+    }
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
 // The panel window at its default size: each element placed from the
 // library's search list lands in view, and once elements reach beyond the
 // visible area the panel shows scroll bars to reach them.
