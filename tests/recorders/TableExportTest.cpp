@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QAction>
 #include <QFileDialog>
+#include <QMenu>
 
 #include <cerrno>
 #include <optional>
