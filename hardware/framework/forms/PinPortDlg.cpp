@@ -26,18 +26,24 @@ namespace {
 
 // The pins' grid. A description wider than the grid would scroll the pin
 // names out of view whenever its cell becomes current (a click, a key):
-// the grid then moves only up and down to it, and sideways as far as the
-// user scrolls it.
+// the grid then moves only up and down to it, and sideways stays as the
+// user scrolled it, unless the cell's text would lie wholly left of the
+// view there: then it shows the grid's left edge, names and text.
 class TPinGrid : public QTableWidget {
 public:
     using QTableWidget::QTableWidget;
 
     void scrollTo(const QModelIndex& index, ScrollHint hint) override
     {
-        const int sideways = horizontalScrollBar()->value();
+        QScrollBar& bar = *horizontalScrollBar();
+        const int sideways = bar.value();
         QTableWidget::scrollTo(index, hint);
-        if (index.column() == 1 && columnWidth(1) > viewport()->width())
-            horizontalScrollBar()->setValue(sideways);
+        if (index.column() != 1 || columnWidth(1) <= viewport()->width())
+            return;
+        bar.setValue(sideways);
+        const int textRight = columnViewportPosition(1) + fontMetrics().horizontalAdvance(index.data().toString());
+        if (textRight < fontMetrics().averageCharWidth())
+            bar.setValue(bar.minimum());
     }
 };
 

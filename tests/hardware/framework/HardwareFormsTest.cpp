@@ -365,6 +365,19 @@ TEST(PinEditor, ALongDescriptionLeavesTheGridAtItsLeftEdge)
                                                                       : &grid,
                             Qt::Key_Down);
             expectGridAtItsLeftEdge(view, 2);
+            // Scrolled sideways by the user, the grid stays there for a
+            // click on a long description, and shows a short one.
+            QScrollBar& sideways = *grid.horizontalScrollBar();
+            sideways.setValue(sideways.maximum());
+            const QRect longCell = grid.visualRect(grid.model()->index(0, 1)).intersected(grid.viewport()->rect());
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, longCell.center());
+            EXPECT_EQ(grid.currentRow(), 0);
+            EXPECT_EQ(sideways.value(), sideways.maximum());
+            sideways.setValue(sideways.maximum());
+            QTest::keyClick(grid.viewport()->findChild<QLineEdit*>() ? static_cast<QWidget*>(grid.viewport()->findChild<QLineEdit*>())
+                                                                      : &grid,
+                            Qt::Key_Down);
+            expectGridAtItsLeftEdge(view, 1);
             return false;
         });
         EXPECT_EQ(shown, 1);
