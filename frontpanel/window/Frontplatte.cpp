@@ -681,6 +681,10 @@ void TFrontplatte::applyBorder()
             if (!wasBorderless)
                 WhenWindowsShown({this}, [panel = QPointer<TFrontplatte>(this)] {
                     if (panel && panel->isVisible()) {
+                        // A window manager may still hold a window that was
+                        // minimised as such while it maps it anew.
+                        if (panel->isMinimized())
+                            panel->showMaximized();
                         panel->raise();
                         panel->activateWindow();
                     }
