@@ -14,6 +14,7 @@ void TBTPowerOnReset::SimStart()
 {
     m_active = true;
     m_started = false;
+    m_pulsed = false;
     SetOutputBool(0, true);
 }
 
@@ -28,11 +29,15 @@ void TBTPowerOnReset::Calculate()
     }
     // Unsigned difference: right across the wrap of the tick count.
     const std::uint32_t elapsed = now - m_start;
-    if (elapsed > 100) {
+    // A run whose first steps lie further apart than the pulse is long
+    // (the window system busy as the run starts) still sees its reset: the
+    // pulse is given for one step at least.
+    if (elapsed > 100 && m_pulsed) {
         SetOutputBool(0, true);
         m_active = false;
     } else if (elapsed > 10) {
         SetOutputBool(0, false);
+        m_pulsed = true;
     }
 }
 

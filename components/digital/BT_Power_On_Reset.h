@@ -22,5 +22,6 @@ public:
 private:
     bool m_active = false;
     bool m_started = false;
+    bool m_pulsed = false;  // the low pulse was given in this run
     std::uint32_t m_start = 0;
 };

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <limits>
 #include <optional>
 
@@ -381,6 +383,34 @@ TEST(PowerOnReset, LowOnlyBetween10And100Ms)
             }
             bench.Stop();
         }
+    }
+}
+
+// A run whose steps come late still gets its reset pulse, for one step at
+// least, and only one.
+TEST(PowerOnReset, LateStepsStillSeeOnePulse)
+{
+    ManualClock time;
+    ScopedClock scoped(time);
+    TBTPowerOnReset por;
+    ComponentBench bench(por);
+    struct Case {
+        std::uint32_t gapMs;  // between the steps after the first
+        std::vector<bool> high;
+    };
+    for (const Case& c : {Case{150, {false, true, true, true}}, Case{1000, {false, true, true, true}},
+                          Case{40, {false, false, true, true}}}) {
+        bench.Start();
+        bench.Step();
+        EXPECT_TRUE(bench.OutputHigh(0));
+        std::vector<bool> high;
+        for (int step = 0; step < 4; ++step) {
+            time.advanceMilliseconds(c.gapMs);
+            bench.Step();
+            high.push_back(bench.OutputHigh(0));
+        }
+        EXPECT_EQ(high, c.high) << c.gapMs << " ms between steps";
+        bench.Stop();
     }
 }
 
