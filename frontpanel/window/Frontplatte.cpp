@@ -714,7 +714,10 @@ void TFrontplatte::leaveFullScreen(bool visible, bool wasActive)
     // frame, not the client area, returns to where it was. It comes back in
     // front, with the keys when it had them, unless it returns minimised.
     showNormal();
-    WhenWindowsShown({this}, [panel = QPointer<TFrontplatte>(this), bounds = NormalBounds, state, wasActive] {
+    // The window manager may give the keys to the window it maps anew; the
+    // window that had them when the run stopped gets them back.
+    const QPointer<QWidget> hadKeys = QApplication::activeWindow();
+    WhenWindowsShown({this}, [panel = QPointer<TFrontplatte>(this), bounds = NormalBounds, state, wasActive, hadKeys] {
         // Full screen again meanwhile: nothing to return to.
         if (!panel || panel->windowFlags().testFlag(Qt::FramelessWindowHint) || !panel->isVisible())
             return;
@@ -728,6 +731,8 @@ void TFrontplatte::leaveFullScreen(bool visible, bool wasActive)
         panel->raise();
         if (wasActive)
             panel->activateWindow();
+        else if (hadKeys && hadKeys != panel && hadKeys->isVisible())
+            hadKeys->activateWindow();
     });
 }
 
