@@ -31,6 +31,7 @@
 #include "tests/support/ComponentBench.h"
 #include "tests/support/hardware/PinEditDriving.h"
 #include "tests/workbench/WindowControl.h"
+#include "workbench/MacroPages.h"
 
 #include <QAction>
 #include <QApplication>

@@ -24,6 +24,7 @@
 #include "core/ui/ObjektListe.h"
 #include "core/ui/PlatineView.h"
 #include "core/ui/ScrollBoxEx.h"
+#include "workbench/MacroPages.h"
 #include "workbench/LibraryPanel.h"
 #include "workbench/QuickFind.h"
 #include "core/ui/PropEditors.h"
