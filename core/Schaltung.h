@@ -495,6 +495,9 @@ public:
 
 private:
     // ---- stream
+    // The pasted components (from m_objects[from] on) show the pins their
+    // pasted wires meet as connected.
+    void markPinsOfPastedWires(size_t from);
     void readObjectList(ByteStream& stream, StreamReader& reader, TReadContext& context);
     void installMacroCallbacks(TBauteil& object);
     void macroPinLabelChanged(TBTPin& pin);

@@ -718,6 +718,40 @@ TEST_F(MainBoard, HeldCtrlVPastesOnce)
     EXPECT_EQ(gates().size(), 2u);
 }
 
+TEST_F(MainBoard, APastedCopyShowsItsWiredPinsConnectedWhileItHangsAtTheMouse)
+{
+    registerTestComponents(BoardObjectClasses());
+    TTestAnd& a = addGate(1000, 1000);
+    TTestAnd& b = addGate(1600, 1200);
+    const QPoint from(a.Output(0).X, a.Output(0).Y);
+    const QPoint to(b.Input(0).X, b.Input(0).Y);
+    const QPoint bend(to.x(), from.y());
+    board->Insert(std::make_unique<TSegment>(from, bend));
+    board->Insert(std::make_unique<TSegment>(bend, to));
+    board->NormalizeAllWires();
+    ASSERT_TRUE(a.Output(0).Connected);
+    ASSERT_TRUE(b.Input(0).Connected);
+    ASSERT_FALSE(b.Input(1).Connected);
+
+    QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier);
+    form->UpdateTools();
+    QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(board->Mode(), TBoardMode::Placing);
+    const std::vector<TIOBauteil*> all = gates();
+    ASSERT_EQ(all.size(), 4u);
+    // The copy hanging at the mouse looks as what was copied: a pin its
+    // wire meets is drawn connected, the others not.
+    for (size_t k = 0; k < 2; ++k) {
+        const TIOBauteil& original = *all[k];
+        const TIOBauteil& pasted = *all[k + 2];
+        for (int i = 0; i < original.InputCount(); ++i)
+            EXPECT_EQ(pasted.Input(i).Connected, original.Input(i).Connected) << k << " input " << i;
+        for (int i = 0; i < original.OutputCount(); ++i)
+            EXPECT_EQ(pasted.Output(i).Connected, original.Output(i).Connected) << k << " output " << i;
+    }
+}
+
 TEST_F(MainBoard, ConfigurationListShowsTheBoardShownWithoutBlocking)
 {
     // A component with a dialog is listed.
