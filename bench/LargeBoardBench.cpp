@@ -35,6 +35,7 @@
 // answered No.
 //
 // Copy/N: Ctrl+C of the whole board of N such gates in the same program,
+// and the picture another program asks for afterwards,
 // beside the save of the same project (see Copy below).
 //
 // The gates stand in a square grid 300 board units apart, each with its
@@ -485,12 +486,15 @@ BENCHMARK(MoveFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations
 
 // Copy/N: copying the whole board of N gates (1,000 to 20,000) in the
 // program shown as for Move: Ctrl+C's command with everything selected
-// (the copy stream, the picture and the system clipboard) until what it
-// posted is done; beside it, in the same iteration, saving the same project
-// to a file as Ctrl+S does. The iteration time is the copy's; the counters
-// give both in milliseconds of the main thread's CPU time and the copy's
-// cost in saves (copy_per_save), which stays flat when the copy grows with
-// the board as the save does, and the picture's size (picture_kb).
+// (the copy stream, the selection's look and the system clipboard) until
+// what it posted is done; then, as another program asks for it, the
+// clipboard's picture (made on that first request); beside them, in the
+// same iteration, saving the same project to a file as Ctrl+S does. The
+// iteration time is the copy's; the counters give all three in
+// milliseconds of the main thread's CPU time, the copy's and the picture's
+// cost in saves (copy_per_save, picture_per_save), which stay flat when
+// they grow with the board as the save does, and the picture's size
+// (picture_kb).
 void Copy(benchmark::State& state)
 {
     const int gates = int(state.range(0));
@@ -507,30 +511,38 @@ void Copy(benchmark::State& state)
         state.SkipWithError("the program has no copy command");
         return;
     }
-    double copied = 0, saved = 0;
+    double copied = 0, pictured = 0, saved = 0;
+    qsizetype pictureBytes = 0;
     for (auto _ : state) {
         const double t0 = MoveProgram::Cpu();
         copy->trigger();
         QCoreApplication::processEvents();
         const double t1 = MoveProgram::Cpu();
+        const QMimeData* copiedData = QGuiApplication::clipboard()->mimeData();
+        pictureBytes = copiedData ? copiedData->data(QStringLiteral("image/svg+xml")).size() : 0;
+        const double t2 = MoveProgram::Cpu();
+        if (pictureBytes == 0) {
+            state.SkipWithError("the copy put no picture on the clipboard");
+            break;
+        }
         if (!m.Form().SaveProject(file)) {
             state.SkipWithError("the project was not saved");
             break;
         }
-        const double t2 = MoveProgram::Cpu();
+        const double t3 = MoveProgram::Cpu();
         copied += t1 - t0;
-        saved += t2 - t1;
+        pictured += t2 - t1;
+        saved += t3 - t2;
         state.SetIterationTime(t1 - t0);
     }
-    const QMimeData* copiedData = QGuiApplication::clipboard()->mimeData();
-    if (!copiedData->hasFormat(QStringLiteral("image/svg+xml")))
-        state.SkipWithError("the copy put no picture on the clipboard");
-    state.counters["picture_kb"] = double(copiedData->data(QStringLiteral("image/svg+xml")).size()) / 1024;
+    state.counters["picture_kb"] = double(pictureBytes) / 1024;
     board.SelectAll(false);
     const double n = double(std::max<benchmark::IterationCount>(1, state.iterations())) / 1000;
     state.counters["copy_ms"] = copied / n;
+    state.counters["picture_ms"] = pictured / n;
     state.counters["save_ms"] = saved / n;
     state.counters["copy_per_save"] = saved > 0 ? copied / saved : 0;
+    state.counters["picture_per_save"] = saved > 0 ? pictured / saved : 0;
     state.counters["objects"] = board.ObjectCount();
     addLoad(state);
 }

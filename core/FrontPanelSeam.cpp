@@ -35,6 +35,27 @@ void SetDesignFactory(DesignFactory factory)
     designFactory() = std::move(factory);
 }
 
+namespace {
+
+PanelStateKeeper& panelStateKeeper()
+{
+    static PanelStateKeeper k;
+    return k;
+}
+
+} // namespace
+
+void SetPanelStateKeeper(PanelStateKeeper keeper)
+{
+    panelStateKeeper() = std::move(keeper);
+}
+
+std::function<void()> KeepPanelState()
+{
+    const PanelStateKeeper& keep = panelStateKeeper();
+    return keep ? keep() : std::function<void()>();
+}
+
 std::unique_ptr<TDesign> CreateDesign()
 {
     if (const DesignFactory& make = designFactory())

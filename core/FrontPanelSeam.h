@@ -139,6 +139,16 @@ void SetDesignFactory(DesignFactory factory);
 // when the factory makes none.
 std::unique_ptr<TDesign> CreateDesign();
 
+// What the front panel keeps of its own while elements are made for a
+// board shown nowhere (the picture of a copy): where the next new element
+// goes. The keeper takes that state and returns what puts it back.
+using PanelStateKeeper = std::function<std::function<void()>()>;
+// Installed by the front panel's registration (an empty function
+// uninstalls).
+void SetPanelStateKeeper(PanelStateKeeper keeper);
+// The installed keeper's put-back; empty without a keeper.
+std::function<void()> KeepPanelState();
+
 // ------------------------------------------------------------------------
 // The design of programs without the front panel (the circuit core's tests,
 // headless tools): it keeps its own bounds, page, z-order, transparency and

@@ -949,12 +949,14 @@ void TPlatine::nameComponent(TIOBauteil& c, const QString& boardName)
 {
     if (TPlatine* inner = c.InnerBoard(); inner && inner != this)
         inner->SetBoardName(boardName + QLatin1Char('_') + c.TypePrefix() + QString::number(c.Number()));
-    if (c.WantsBoardName)
+    if (c.WantsBoardName && !pictureOnly())
         c.BoardNamed(boardName);
 }
 
 void TPlatine::AnnounceComponentsChanged()
 {
+    if (pictureOnly())
+        return;
     for (TIOBauteil* c : m_named) {
         if (c->WantsBoardName)
             c->BoardComponentsChanged();

@@ -396,8 +396,8 @@ public:
     // with StreamError.
     void ReadMakroPanel(TMakro& macro, ByteStream& stream, StreamReader& reader);
     // The selection into the copy stream; OnAktTools. (The workbench's copy
-    // command puts the stream's bytes and SelectionAsSvg on the system
-    // clipboard.)
+    // command puts the stream's bytes on the system clipboard, with the
+    // picture CopyAsSvg makes from them when it is asked for.)
     void CopySelection();
     // The bytes of the copy stream (empty without one).
     QByteArray CopiedBytes() const;
@@ -416,6 +416,25 @@ public:
     // unit over the union of the selection's bounds (empty without a
     // selection).
     QByteArray SelectionAsSvg();
+    // What the selection's picture shows that its copy's bytes do not hold,
+    // taken when it is copied: the union of the selection's bounds (a pin's
+    // stub may be selected without its component), and per selected
+    // component in list order its number, whether its states are shown and
+    // whether each pin (inputs, then outputs) has a wire at its end.
+    struct TLook {
+        TRect Bounds;
+        std::vector<int> Numbers;
+        std::vector<bool> StatesShown;
+        std::vector<bool> PinsConnected;
+    };
+    TLook SelectionLook() const;
+    // The picture SelectionAsSvg gave when the copy and its look were
+    // taken, made from them alone: the bytes are read into a board of its
+    // own, shown nowhere, whose components get their panel elements in a
+    // design of its own. Nothing else learns of it: no progress, no
+    // announcement, no question, the project's modified mark and the front
+    // panel's state stay. Empty when the bytes cannot be read.
+    static QByteArray CopyAsSvg(const QByteArray& copied, const TLook& look);
     // Print settings of this board (macro boards have their own).
     TPrintSettings PrintSettings;
     // The number of macro boards between this board and the main board.
@@ -498,6 +517,8 @@ private:
     // The pasted components (from m_objects[from] on) show the pins their
     // pasted wires meet as connected.
     void markPinsOfPastedWires(size_t from);
+    // The selected objects painted unselected over the board rectangle.
+    QByteArray selectionPicture(const TRect& bounds);
     void readObjectList(ByteStream& stream, StreamReader& reader, TReadContext& context);
     void installMacroCallbacks(TBauteil& object);
     void macroPinLabelChanged(TBTPin& pin);
@@ -516,6 +537,12 @@ private:
     TDesign* m_panelDesign = nullptr;
     // True while an object list is written in library mode.
     bool m_writingLibrary = false;
+    // A board read only to be painted (CopyAsSvg), with the inner boards of
+    // its macros: no component learns of a board name or of changes of the
+    // board, so none offers anything to other programs under a name that a
+    // component shown on the real boards holds.
+    bool m_pictureOnly = false;
+    bool pictureOnly() const { return (RootBoard ? RootBoard : this)->m_pictureOnly; }
     // Run lists.
     std::vector<TIOBauteil*> m_runComponents;
     std::vector<TBauteil*> m_tickList;

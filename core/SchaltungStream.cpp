@@ -285,7 +285,11 @@ QByteArray TPlatine::CopiedBytes() const
 
 QByteArray TPlatine::SelectionAsSvg()
 {
-    const TRect u = GetObjectsRect(true);
+    return selectionPicture(GetObjectsRect(true));
+}
+
+QByteArray TPlatine::selectionPicture(const TRect& u)
+{
     if (u.IsEmpty())
         return {};
     // One board unit is one SVG unit; 127 of them to the inch make 0.2 mm.
@@ -340,6 +344,75 @@ void TPlatine::markPinsOfPastedWires(size_t from)
             for (TBauteilPin& p : c->Outputs())
                 mark(p);
         }
+}
+
+TPlatine::TLook TPlatine::SelectionLook() const
+{
+    TLook look;
+    look.Bounds = GetObjectsRect(true);
+    for (const TBauteil* o : SelectedObjects()) {
+        const auto* c = dynamic_cast<const TIOBauteil*>(o);
+        if (!c)
+            continue;
+        look.Numbers.push_back(c->Number());
+        look.StatesShown.push_back(c->ShowStates);
+        for (const auto pins : {c->Inputs(), c->Outputs()})
+            for (const TBauteilPin& p : pins)
+                look.PinsConnected.push_back(p.Connected);
+    }
+    return look;
+}
+
+QByteArray TPlatine::CopyAsSvg(const QByteArray& copied, const TLook& look)
+{
+    if (copied.size() < 3)
+        return {};
+    // Reading announces nothing anywhere: no progress window, no stub
+    // repaints on the board shown, no element for the panel's page check;
+    // the panel's next place for a new element is put back.
+    TProgressSink* const sink = ProgressSink();
+    SetProgressSink(nullptr);
+    const auto stubs = std::exchange(OnStubSelectionChanged, nullptr);
+    const std::function<void()> panelBack = KeepPanelState();
+    const auto restore = qScopeGuard([&] {
+        if (panelBack)
+            panelBack();
+        OnStubSelectionChanged = stubs;
+        SetProgressSink(sink);
+    });
+    TElementBinder quietBinder;
+    const std::unique_ptr<TDesign> design = CreateDesign();
+    TPlatine scratch;
+    scratch.m_pictureOnly = true;
+    scratch.SetPanelDesign(design.get());
+    ByteStream stream(copied, false);
+    StreamReader reader(stream);
+    TReadContext context(kCurrentFileVersion);
+    context.Binder = &quietBinder;
+    context.PushDesign(design.get());
+    try {
+        scratch.ReadObjects(stream, reader, context);
+    } catch (const std::exception&) {
+        return {};
+    }
+    // What the bytes do not hold, as the selection had it.
+    size_t component = 0;
+    size_t pin = 0;
+    for (const auto& o : scratch.m_objects) {
+        auto* c = dynamic_cast<TIOBauteil*>(o.get());
+        if (!c || !o->m_selected)
+            continue;
+        if (component >= look.Numbers.size())
+            return {};
+        c->SetNumber(look.Numbers[component]);
+        c->ShowStates = look.StatesShown[component];
+        ++component;
+        for (auto pins : {c->Inputs(), c->Outputs()})
+            for (TBauteilPin& p : pins)
+                if (pin < look.PinsConnected.size())
+                    p.Connected = look.PinsConnected[pin++];
+    }
+    return scratch.selectionPicture(look.Bounds);
 }
 
 bool TPlatine::CanPaste() const

@@ -1,6 +1,7 @@
 #include "frontpanel/FrontPanel.h"
 
 #include "frontpanel/design/Design.h"
+#include "frontpanel/elements/base/FP_Element.h"
 // LEDs, LED bar and luminous bar
 #include "frontpanel/elements/lights/FP_LED.h"
 #include "frontpanel/elements/lights/FP_LEDBar.h"
@@ -64,6 +65,14 @@ void registerFrontPanel(TClassRegistry<TFP_Element>& registry)
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             return nullptr;
         return std::make_unique<TPanelDesign>();
+    });
+    // New elements are placed in a cascade; elements made for a board shown
+    // nowhere leave its next place where it was.
+    SetPanelStateKeeper([] {
+        return [left = CascadeLeft, top = CascadeTop] {
+            CascadeLeft = left;
+            CascadeTop = top;
+        };
     });
     // LEDs, LED bar and luminous bar
     registry.Register<TPLED>();

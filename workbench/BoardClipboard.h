@@ -1,7 +1,8 @@
 #pragma once
 // The system clipboard of the copy command: a board copy goes there as the
 // copy stream's bytes (the board format, for this program here and in other
-// instances) and as an SVG picture of the selection (for other programs);
+// instances) and as an SVG picture of the selection as it looked when it was
+// copied (for other programs);
 // paste takes a board copy that another instance put there.
 
 #include <QByteArray>
@@ -13,7 +14,10 @@ class TPlatine;
 inline constexpr char kBoardMimeType[] = "application/x-quendrix-board";
 
 // The selection into the board's copy stream (TPlatine::CopySelection) and
-// onto the clipboard: the board format and the picture.
+// onto the clipboard: the board format, and the picture, which is made from
+// the copy and the selection's look (TPlatine::CopyAsSvg) when a program
+// first asks for it; at the program's end only when a clipboard manager is
+// there to keep it.
 void CopyBoardSelection(TPlatine& board);
 // The board copy on the clipboard; empty when there is none (or no
 // clipboard, as in a program without a GUI).

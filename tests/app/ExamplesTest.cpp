@@ -15,9 +15,11 @@
 #include "core/IniFile.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
+#include "core/Stream.h"
 #include "core/Text.h"
 #include "core/ui/WindowSupport.h"
 #include "frontpanel/design/Design.h"
+#include "frontpanel/elements/base/FP_Element.h"
 #include "frontpanel/window/Frontplatte.h"
 #include "tests/support/TestSupport.h"
 #include "tests/workbench/WorkbenchFixture.h"
@@ -43,6 +45,7 @@
 #include <cctype>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -252,6 +255,9 @@ public:
         return out;
     }
 
+    TPlatine& Board() const { return *m_project.RootBoard(); }
+    int PanelPages() const { return m_panel.PageCount(); }
+
     QStringList Faults;
 
 private:
@@ -401,6 +407,45 @@ TEST_P(ShippedExampleTest, RunsAndSavesItsOwnBytes)
         ASSERT_TRUE(project.Load(exe.file(QStringLiteral("saved.prj")))) << example;
         EXPECT_EQ(project.Objects(), first) << example;
     }
+    EXPECT_TRUE(messages.entries().empty()) << example << ": " << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// Copies of the example's board, the whole and random parts: the picture
+// made from a copy's bytes and the selection's look is the one the
+// selection gave, and making it leaves the project's modified mark, its
+// boards, its panel and its pages, and the place of the next new panel
+// element as they were.
+TEST_P(ShippedExampleTest, TheCopysPictureIsMadeFromItsBytesAsTheSelectionLooked)
+{
+    const std::string example = GetParam().File.toStdString();
+    const QString opened = exe.file(QFileInfo(GetParam().File).fileName());
+    ASSERT_TRUE(writeTestFile(opened, readTestFile(GetParam().File)));
+    OpenProject project;
+    ASSERT_TRUE(project.Load(opened)) << example;
+    TPlatine& board = project.Board();
+    ByteStream copy;
+    board.CopyStream = &copy;
+    std::mt19937 rng(7);
+    for (int round = 0; round < 3; ++round) {
+        board.SelectAll(round == 0);
+        for (const auto& o : board.Objects())
+            if (round > 0 && rng() % 2 == 0)
+                board.SelectObject(o.get(), true);
+        if (!board.HasSelection())
+            continue;
+        board.CopySelection();
+        const QStringList objects = project.Objects();
+        const int pages = project.PanelPages();
+        const QPoint cascade(CascadeLeft, CascadeTop);
+        ProjectModified = false;
+        EXPECT_EQ(TPlatine::CopyAsSvg(board.CopiedBytes(), board.SelectionLook()), board.SelectionAsSvg())
+            << example << " round " << round;
+        EXPECT_FALSE(ProjectModified) << example;
+        EXPECT_EQ(project.Objects(), objects) << example;
+        EXPECT_EQ(project.PanelPages(), pages) << example;
+        EXPECT_EQ(QPoint(CascadeLeft, CascadeTop), cascade) << example;
+    }
+    board.CopyStream = nullptr;
     EXPECT_TRUE(messages.entries().empty()) << example << ": " << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 

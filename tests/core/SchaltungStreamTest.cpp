@@ -4,6 +4,8 @@
 
 #include "components/digital/BT_Inverter.h"
 #include "components/digital/Bt_And.h"
+#include "components/misc/DdeComponents.h"
+#include "components/misc/DdeLink.h"
 #include "core/BT_Jump.h"
 #include "core/ElementBinder.h"
 #include "core/Globals.h"
@@ -690,6 +692,131 @@ TEST_F(BoardStream, TheCopysPictureLooksAsTheSelectionPainted)
         EXPECT_LE(unmatchedPixels(picture, painted), inked / 100) << round;
         EXPECT_LE(unmatchedPixels(painted, picture), inked / 100) << round;
     }
+}
+
+// Records whatever reaches the progress window.
+class CountingProgress final : public TProgressSink {
+public:
+    void SetCaption(const QString&) override { ++calls; }
+    void SetPosition(int) override { ++calls; }
+    void ShowProgress() override { ++calls; }
+    void CloseProgress() override { ++calls; }
+    int calls = 0;
+};
+
+// Random selections of boards of every class, numbered beyond the first of
+// their prefix, wired, with labels, a panel-bound component and its states
+// shown in every other round: the picture made from the copy's bytes and
+// the selection's look is byte for byte the one the selection gave, also
+// after the selection was deleted. Making it tells no one: no progress,
+// no stub repaint, no element set-up; the modified mark, the panel and
+// what the components offer other programs stay.
+TEST_F(BoardStream, TheCopysPictureIsMadeFromItsBytesAsTheSelectionLooked)
+{
+    registerTestPanelClasses();
+    // Every component class whose copy reads back without its front panel.
+    QStringList classes;
+    for (const QString& name : BoardObjectClasses().AvailableNames()) {
+        std::unique_ptr<TBauteil> object = BoardObjectClasses().Create(name);
+        if (!dynamic_cast<TIOBauteil*>(object.get()))
+            continue;
+        TPlatine alone;
+        alone.Insert(std::move(object));
+        try {
+            TPlatine back;
+            readBoard(back, writeBoard(alone));
+            classes << name;
+        } catch (const StreamError&) {
+        }
+    }
+    ASSERT_GT(classes.size(), 50);
+    CountingProgress progress;
+    SetProgressSink(&progress);
+    int told = 0;
+    const auto stubs = std::exchange(OnStubSelectionChanged, [&](TBauteil&) { ++told; });
+    const int setupKey = ElementBinder().AddSetup([&](TIOBauteil&, TFP_Element&) { ++told; });
+    std::mt19937 rng(2024);
+    constexpr int kPerRound = 12;
+    for (qsizetype first = 0; first < classes.size(); first += kPerRound) {
+        const std::string round = "from " + classes[first].toStdString();
+        // Built, then read as a project is: the board the user has.
+        TDesignStandIn sourcePanel;
+        TPlatine source;
+        source.SetPanelDesign(&sourcePanel);
+        std::vector<TIOBauteil*> parts;
+        int x = 100;
+        for (qsizetype i = first; i < std::min(classes.size(), first + kPerRound); ++i) {
+            // Twice each: the second carries the number 2.
+            for (int twice = 0; twice < 2; ++twice) {
+                auto object = BoardObjectClasses().Create(classes[i]);
+                auto* part = dynamic_cast<TIOBauteil*>(object.release());
+                part->X = x;
+                part->Y = 100 + 1200 * twice;
+                part->LayoutPins();
+                source.Insert(std::unique_ptr<TIOBauteil>(part));
+                const TRect b = part->GetBounds();
+                part->MoveBy(x - b.Left, 100 + 1200 * twice - b.Top);
+                x += twice * (b.Width() + 100);
+                parts.push_back(part);
+            }
+        }
+        bindTestElement(place<TPanelConst>(source, 100, 2600), sourcePanel, QStringLiteral("Regler"));
+        // Servers offering their inputs to other programs under their names.
+        parts.push_back(&place<TBT_DDE_Server>(source, 600, 2600));
+        parts.push_back(&place<TBT_DDE_Server>(source, 1100, 2600));
+        for (int i = 0; i < 10; ++i) {
+            TIOBauteil& from = *parts[rng() % parts.size()];
+            TIOBauteil& to = *parts[rng() % parts.size()];
+            if (&from != &to && !from.Outputs().empty() && !to.Inputs().empty())
+                connect(source, from.Output(0), to.Input(int(rng() % to.Inputs().size())));
+        }
+        auto label = std::make_unique<TText>();
+        label->X = 300;
+        label->Y = 2800;
+        label->SetText(QStringLiteral("Messwert µV"));
+        source.Insert(std::move(label));
+        TDesignStandIn livePanel;
+        TPlatine live;
+        ByteStream copy;
+        live.CopyStream = &copy;
+        live.SetPanelDesign(&livePanel);
+        readBoard(live, writeBoard(source));
+        live.SelectAll(false);
+        live.NormalizeAllWires();
+        live.SetMode(TBoardMode::Select);
+        live.ShowComponentStates(first / kPerRound % 2 == 1);
+        for (const auto& o : live.Objects())
+            if (rng() % 3 != 0)
+                live.SelectObject(o.get(), true);
+        if (!live.HasSelection())
+            continue;
+        live.CopySelection();
+        const QByteArray looked = live.SelectionAsSvg();
+        const QByteArray copied = live.CopiedBytes();
+        const TPlatine::TLook look = live.SelectionLook();
+        live.DeleteSelected();
+
+        TFP_Element& kept = livePanel.AddElement(TTestElement::StaticClassName());
+        livePanel.SelectElement(livePanel.IndexOfElement(&kept));
+        const int panelElements = livePanel.ElementCount();
+        ProjectModified = false;
+        progress.calls = 0;
+        told = 0;
+        const QStringList offered = misc::dde::Server::Instance().ItemNames();
+        const QByteArray picture = TPlatine::CopyAsSvg(copied, look);
+        EXPECT_FALSE(picture.isEmpty()) << round;
+        EXPECT_EQ(picture, looked) << round;
+        EXPECT_EQ(progress.calls, 0) << round;
+        EXPECT_EQ(told, 0) << round;
+        EXPECT_FALSE(ProjectModified) << round;
+        EXPECT_EQ(livePanel.ElementCount(), panelElements) << round;
+        EXPECT_TRUE(livePanel.IsSelected(&kept)) << round;
+        // What the board's components offer other programs.
+        EXPECT_EQ(misc::dde::Server::Instance().ItemNames(), offered) << round;
+    }
+    ElementBinder().RemoveSetup(setupKey);
+    OnStubSelectionChanged = stubs;
+    SetProgressSink(nullptr);
 }
 
 // Each kind of primitive the painter knows, with the pens, brushes and

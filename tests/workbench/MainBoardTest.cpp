@@ -67,6 +67,19 @@ void turnWheel(QWidget& window, QPoint at, int delta)
     QApplication::sendEvent(under, &wheel);
 }
 
+// A gate that counts how often it is painted, wherever it lies.
+class TCountedAnd : public TTestAnd {
+    QX_CLASS(TCountedAnd)
+
+public:
+    void Paint(QPainter& painter) override
+    {
+        ++paints;
+        TTestAnd::Paint(painter);
+    }
+    static inline int paints = 0;
+};
+
 class MainBoard : public MainWindowBoardTest {
 protected:
     TTestAnd& addGate(int x, int y)
@@ -700,6 +713,51 @@ TEST_F(MainBoard, TheClipboardCarriesTheBoardFormatAndAPictureBothWays)
     EXPECT_EQ(gates().size(), 3u);
     EXPECT_EQ(board->CopiedBytes(), otherCopy.data());
     EXPECT_TRUE(CanPasteBoard(*board));
+}
+
+// Ctrl+C and Ctrl+X paint nothing: the picture is painted when another
+// program first asks for it, once, and shows the selection as it looked
+// when it was copied, whatever the board became since.
+TEST_F(MainBoard, TheCopysPictureIsPaintedOnlyWhenAskedForAndOnce)
+{
+    const RegistryScope scope;
+    registerTestComponents(BoardObjectClasses());
+    BoardObjectClasses().Register<TCountedAnd>();
+    const auto counted = [this](int x, int y) -> TCountedAnd& {
+        auto gate = std::make_unique<TCountedAnd>();
+        gate->X = x;
+        gate->Y = y;
+        gate->LayoutPins();
+        return board->Insert(std::move(gate));
+    };
+    TCountedAnd& first = counted(1000, 1000);
+    TCountedAnd& second = counted(1600, 1000);
+    board->AddDrawnWire(QPoint(first.Output(0).X, first.Output(0).Y),
+                        QPoint(second.Input(0).X, second.Input(0).Y));
+    // Each gate alone, numbered and with a pin whose wire is not copied:
+    // the second copied, then deleted; the first cut.
+    for (const auto& [key, gate] : {std::pair<Qt::Key, TCountedAnd*>{Qt::Key_C, &second}, {Qt::Key_X, &first}}) {
+        const std::string command = key == Qt::Key_C ? "Ctrl+C" : "Ctrl+X";
+        QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier);
+        board->SelectAll(false);
+        board->SelectObject(gate, true);
+        form->UpdateTools();
+        const QByteArray looked = board->SelectionAsSvg();
+        TCountedAnd::paints = 0;
+        QTest::keyClick(form.get(), key, Qt::ControlModifier);
+        EXPECT_EQ(TCountedAnd::paints, 0) << command;
+        if (key == Qt::Key_C)
+            board->DeleteSelected();
+        ASSERT_LT(board->IndexOf(gate), 0) << command;
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(data, nullptr);
+        EXPECT_TRUE(data->formats().contains(QStringLiteral("image/svg+xml"))) << command;
+        EXPECT_TRUE(data->formats().contains(QLatin1String(kBoardMimeType))) << command;
+        EXPECT_EQ(data->data(QStringLiteral("image/svg+xml")), looked) << command;
+        EXPECT_EQ(TCountedAnd::paints, 1) << command;
+        EXPECT_EQ(data->data(QStringLiteral("image/svg+xml")), looked) << command;
+        EXPECT_EQ(TCountedAnd::paints, 1) << command;
+    }
 }
 
 TEST_F(MainBoard, HeldCtrlVPastesOnce)
