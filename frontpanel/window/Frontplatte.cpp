@@ -755,6 +755,7 @@ void TFrontplatte::noteNormalBounds()
                 bounds != m_maximisedBounds) {
                 m_formerNormalBounds = NormalBounds;
                 NormalBounds = bounds;
+                m_normalFrameOffset = geometry().topLeft() - pos();
             }
         },
         Qt::QueuedConnection);
@@ -809,8 +810,11 @@ void TFrontplatte::restoreWhenNormal()
             const bool stillNormal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
             if (!normal.isValid() || !stillNormal || !isVisible() || windowFlags().testFlag(Qt::FramelessWindowHint))
                 return;
-            if (WindowBounds(*this) != normal)
-                SetWindowBounds(*this, normal);
+            // The client area placed by the frame's margins of the normal
+            // state: those known now may still be the maximised window's.
+            const QRect area(normal.topLeft() + m_normalFrameOffset, normal.size());
+            if (geometry() != area)
+                setGeometry(area);
             NormalBounds = normal;
             MoveFrameOntoScreen(*this);
         },

@@ -229,6 +229,8 @@ private:
     // The normal bounds a restore from maximised returns to, and whether
     // the move there is queued.
     QRect m_restoreTo;
+    // Where the client area lies from the frame's corner in the normal state.
+    QPoint m_normalFrameOffset;
     bool m_restoreDue = false;
     bool m_firstShow = false;
     // The key event taken last (it passes the filter once per parent).
