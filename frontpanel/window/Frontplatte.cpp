@@ -755,7 +755,9 @@ void TFrontplatte::noteNormalBounds()
                 bounds != m_maximisedBounds) {
                 m_formerNormalBounds = NormalBounds;
                 NormalBounds = bounds;
-                m_normalFrameOffset = geometry().topLeft() - pos();
+                // Known once the window manager has framed the window.
+                if (const QPoint offset = geometry().topLeft() - pos(); !offset.isNull())
+                    m_normalFrameOffset = offset;
             }
         },
         Qt::QueuedConnection);
@@ -813,7 +815,9 @@ void TFrontplatte::restoreWhenNormal()
             // The client area placed by the frame's margins of the normal
             // state: those known now may still be the maximised window's.
             const QRect area(normal.topLeft() + m_normalFrameOffset, normal.size());
-            if (geometry() != area)
+            if (m_normalFrameOffset.isNull())
+                SetWindowBounds(*this, normal);
+            else if (geometry() != area)
                 setGeometry(area);
             NormalBounds = normal;
             MoveFrameOntoScreen(*this);
