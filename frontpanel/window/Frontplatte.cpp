@@ -751,13 +751,14 @@ void TFrontplatte::noteNormalBounds()
             const QRect bounds = WindowBounds(*this);
             // A window restored from maximised may still have its maximised
             // bounds when it is told its normal state.
-            if (normal && isVisible() && !windowFlags().testFlag(Qt::FramelessWindowHint) && bounds != NormalBounds &&
-                bounds != m_maximisedBounds) {
+            if (!normal || !isVisible() || windowFlags().testFlag(Qt::FramelessWindowHint) || bounds == m_maximisedBounds)
+                return;
+            // Known once the window manager has framed the window.
+            if (const QPoint offset = geometry().topLeft() - pos(); !offset.isNull())
+                m_normalFrameOffset = offset;
+            if (bounds != NormalBounds) {
                 m_formerNormalBounds = NormalBounds;
                 NormalBounds = bounds;
-                // Known once the window manager has framed the window.
-                if (const QPoint offset = geometry().topLeft() - pos(); !offset.isNull())
-                    m_normalFrameOffset = offset;
             }
         },
         Qt::QueuedConnection);
