@@ -815,11 +815,10 @@ void TFrontplatte::restoreWhenNormal()
                 return;
             // The client area placed by the frame's margins of the normal
             // state: those known now may still be the maximised window's.
-            // Maximised before it was ever framed normal, the window is
-            // left where the window manager restored it, at the place it
-            // was mapped at.
             const QRect area(normal.topLeft() + m_normalFrameOffset, normal.size());
-            if (!m_normalFrameOffset.isNull() && geometry() != area)
+            if (m_normalFrameOffset.isNull())
+                SetWindowBounds(*this, normal);
+            else if (geometry() != area)
                 setGeometry(area);
             NormalBounds = normal;
             MoveFrameOntoScreen(*this);
