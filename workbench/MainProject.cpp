@@ -301,7 +301,11 @@ void TForm1::MoveWindowsOntoScreen()
                 return;
             const bool normal = !(panel->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
                 && !panel->windowFlags().testFlag(Qt::FramelessWindowHint);
-            if (normal && panel->pos() != stored)
+            // A maximised or minimised panel is left where the window
+            // manager holds it.
+            if (!normal)
+                return;
+            if (panel->pos() != stored)
                 panel->move(stored);
             MoveFrameOntoScreen(*panel);
         });

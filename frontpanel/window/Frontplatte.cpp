@@ -699,7 +699,9 @@ void TFrontplatte::applyBorder()
 
 void TFrontplatte::leaveFullScreen(bool visible, bool wasActive)
 {
+    m_leavingFullScreen = true;
     setWindowState(Qt::WindowNoState);
+    m_leavingFullScreen = false;
     SetWindowBounds(*this, NormalBounds);
     const Qt::WindowStates state = m_stateBeforeFullScreen;
     if (!visible) {
@@ -746,8 +748,80 @@ void TFrontplatte::noteNormalBounds()
         [this] {
             m_normalBoundsDue = false;
             const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-            if (normal && isVisible() && !windowFlags().testFlag(Qt::FramelessWindowHint))
-                NormalBounds = WindowBounds(*this);
+            const QRect bounds = WindowBounds(*this);
+            // A window restored from maximised may still have its maximised
+            // bounds when it is told its normal state.
+            if (!normal || !isVisible() || windowFlags().testFlag(Qt::FramelessWindowHint) || bounds == m_maximisedBounds)
+                return;
+            // Known once the window manager has framed the window.
+            if (const QPoint offset = geometry().topLeft() - pos(); !offset.isNull())
+                m_normalFrameOffset = offset;
+            if (bounds != NormalBounds) {
+                m_formerNormalBounds = NormalBounds;
+                NormalBounds = bounds;
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void TFrontplatte::windowStateChanged(Qt::WindowStates before)
+{
+    if (!isVisible() || windowFlags().testFlag(Qt::FramelessWindowHint))
+        return;
+    const QRect bounds = WindowBounds(*this);
+    if (isMaximized()) {
+        // A window manager may resize the window to the screen before it
+        // tells that it maximised it: bounds as wide as the screen, taken
+        // as the normal ones meanwhile, give way to those before them.
+        const QScreen* s = screen();
+        const int frame = frameGeometry().width() - width();
+        if (s && bounds.width() + frame >= s->availableGeometry().width()) {
+            m_maximisedBounds = bounds;
+            if (NormalBounds == bounds)
+                NormalBounds = m_formerNormalBounds;
+        }
+        return;
+    }
+    if (!before.testFlag(Qt::WindowMaximized) || isMinimized() || m_leavingFullScreen)
+        return;
+    // Restored by the user: back at its normal place and size, the frame
+    // wholly on the screen, once the window manager has made it normal (it
+    // may not know the normal size of a window it mapped maximised).
+    m_restoreTo = NormalBounds;
+    restoreWhenNormal();
+}
+
+void TFrontplatte::restoreWhenNormal()
+{
+    if (!m_restoreTo.isValid() || m_restoreDue)
+        return;
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen) ||
+        windowFlags().testFlag(Qt::FramelessWindowHint) || !isVisible()) {
+        m_restoreTo = {};
+        return;
+    }
+    // Still the maximised size: the window manager's own geometry is to come.
+    if (size() == m_maximisedBounds.size())
+        return;
+    // The frame's margins are known once the events of the change are in.
+    m_restoreDue = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_restoreDue = false;
+            const QRect normal = std::exchange(m_restoreTo, {});
+            const bool stillNormal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+            if (!normal.isValid() || !stillNormal || !isVisible() || windowFlags().testFlag(Qt::FramelessWindowHint))
+                return;
+            // The client area placed by the frame's margins of the normal
+            // state: those known now may still be the maximised window's.
+            const QRect area(normal.topLeft() + m_normalFrameOffset, normal.size());
+            if (m_normalFrameOffset.isNull())
+                SetWindowBounds(*this, normal);
+            else if (geometry() != area)
+                setGeometry(area);
+            NormalBounds = normal;
+            MoveFrameOntoScreen(*this);
         },
         Qt::QueuedConnection);
 }
@@ -1108,7 +1182,11 @@ void TFrontplatte::SetupBtnClick()
 TPanelWindowRecord TFrontplatte::ProjectRecord()
 {
     TPanelWindowRecord r = m_options;
-    const QRect bounds = FullScreen && windowFlags().testFlag(Qt::FramelessWindowHint) ? NormalBounds : WindowBounds(*this);
+    // A maximised, minimised or full-screen panel is stored at the place
+    // and size it returns to.
+    const bool away = windowFlags().testFlag(Qt::FramelessWindowHint) ||
+                      (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    const QRect bounds = away ? NormalBounds : WindowBounds(*this);
     r.Left = bounds.left();
     r.Top = bounds.top();
     r.Width = bounds.width();
@@ -1127,8 +1205,15 @@ void TFrontplatte::ApplyProjectRecord(const TPanelWindowRecord& record)
     if (record.Width > 0 && record.Height > 0) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        SetWindowBounds(*this, QRect(record.Left, record.Top, record.Width, record.Height));
-        NormalBounds = WindowBounds(*this);
+        const QRect bounds(record.Left, record.Top, record.Width, record.Height);
+        // A shown maximised or minimised window keeps its state: the bounds
+        // are those it returns to.
+        if (isVisible() && (isMaximized() || isMinimized())) {
+            NormalBounds = bounds;
+        } else {
+            SetWindowBounds(*this, bounds);
+            NormalBounds = WindowBounds(*this);
+        }
     }
     setWindowTitle(m_options.Titel);
     if (m_root)
@@ -1163,6 +1248,19 @@ void TFrontplatte::closeEvent(QCloseEvent* event)
 void TFrontplatte::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (!event->spontaneous() && isMaximized() && !windowFlags().testFlag(Qt::FramelessWindowHint) &&
+        NormalBounds.isValid()) {
+        // Shown normal at its place first and maximised once the window
+        // manager has framed it there: one mapped maximised would not know
+        // the place and size to return to when the user restores it.
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        SetWindowBounds(*this, NormalBounds);
+        WhenWindowsShown({this}, [panel = QPointer<TFrontplatte>(this)] {
+            if (panel && panel->isVisible() && !panel->windowFlags().testFlag(Qt::FramelessWindowHint) &&
+                !(panel->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+                panel->showMaximized();
+        });
+    }
     if (shown() == m_root && m_root)
         TabControl1Change();
     m_firstShow = true;
@@ -1171,13 +1269,19 @@ void TFrontplatte::showEvent(QShowEvent* event)
 void TFrontplatte::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
+    if (isMaximized())
+        m_maximisedBounds = WindowBounds(*this);
     noteNormalBounds();
+    restoreWhenNormal();
 }
 
 void TFrontplatte::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (isMaximized())
+        m_maximisedBounds = WindowBounds(*this);
     noteNormalBounds();
+    restoreWhenNormal();
     RepaintOnMouseUp = true;
     TPanelDesign* d = shown();
     if (!d)
@@ -1194,6 +1298,8 @@ void TFrontplatte::resizeEvent(QResizeEvent* event)
 void TFrontplatte::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        windowStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState());
     // Another window may have covered the panel: its transparent elements
     // grab what lies beneath them again.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())

@@ -186,6 +186,10 @@ private:
     // window manager that maximises a window moves and resizes it before
     // it tells the new state).
     void noteNormalBounds();
+    // A maximised window's bounds are not its normal ones; restored by the
+    // user from maximised it returns to its normal place and size.
+    void windowStateChanged(Qt::WindowStates before);
+    void restoreWhenNormal();
     void setEditingRecursive(bool editing, TPanelDesign& design);
     void keyDown(int key, Qt::KeyboardModifiers modifiers, std::uint16_t hotkey);
     void keyUp(std::uint16_t hotkey, std::uint8_t shiftMask);
@@ -217,6 +221,17 @@ private:
     // Minimised or maximised when full screen began: it returns so.
     Qt::WindowStates m_stateBeforeFullScreen;
     bool m_normalBoundsDue = false;
+    // The normal bounds before the last ones taken, and the bounds the
+    // window had when maximised last.
+    QRect m_formerNormalBounds;
+    QRect m_maximisedBounds;
+    bool m_leavingFullScreen = false;
+    // The normal bounds a restore from maximised returns to, and whether
+    // the move there is queued.
+    QRect m_restoreTo;
+    // Where the client area lies from the frame's corner in the normal state.
+    QPoint m_normalFrameOffset;
+    bool m_restoreDue = false;
     bool m_firstShow = false;
     // The key event taken last (it passes the filter once per parent).
     const QEvent* m_keySeen = nullptr;

@@ -48,6 +48,7 @@
 #include <QScreen>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -262,6 +263,27 @@ protected:
         if (QWidget* left = QApplication::activePopupWidget())
             left->close();
         return items;
+    }
+
+    // The main window started anew with `args`, its panel `fresh`, a
+    // window the window system has not shown yet, as at start.
+    void startWithPanel(TFrontplatte& fresh, const QStringList& args)
+    {
+        form = startWith(args, [&](TForm1& f) {
+            f.SetFrontPanel(&fresh);
+            SetFrontPanelWindow(&fresh);
+        });
+    }
+    // The main window started anew with the fixture's panel.
+    void startWithOwnPanel()
+    {
+        form = startWith();
+        form->SetFrontPanel(&panel);
+        SetFrontPanelWindow(&panel);
+    }
+    static std::string text(const QRect& r)
+    {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
     }
 
     // The program's classes are registered for this test only: from before
@@ -850,10 +872,7 @@ TEST_F(PanelWindow, AtStartThePanelIsInFrontWhileTheMainWindowHasTheKeys)
         SCOPED_TRACE(c.name);
         // A panel window the window system has not shown yet, as at start.
         TFrontplatte fresh;
-        form = startWith(c.args, [&](TForm1& f) {
-            f.SetFrontPanel(&fresh);
-            SetFrontPanelWindow(&fresh);
-        });
+        startWithPanel(fresh, c.args);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&fresh));
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
         // The window system's own activations are done by now.
@@ -873,9 +892,7 @@ TEST_F(PanelWindow, AtStartThePanelIsInFrontWhileTheMainWindowHasTheKeys)
         form.reset();
         SetFrontPanelWindow(nullptr);
     }
-    form = startWith();
-    form->SetFrontPanel(&panel);
-    SetFrontPanelWindow(&panel);
+    startWithOwnPanel();
 }
 
 // The project stores the corner of the panel's frame: saved and opened
@@ -899,10 +916,7 @@ TEST_F(PanelWindow, SavedAndOpenedAgainThePanelStaysWhereItWas)
         SCOPED_TRACE(round);
         // A panel window the window system has not shown yet, as at start.
         TFrontplatte fresh;
-        form = startWith({file}, [&](TForm1& f) {
-            f.SetFrontPanel(&fresh);
-            SetFrontPanelWindow(&fresh);
-        });
+        startWithPanel(fresh, {file});
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&fresh));
         EXPECT_TRUE(QTest::qWaitFor([&] { return fresh.frameGeometry() != fresh.geometry(); }, 2000)) << "no frame";
         QTest::qWait(200);
@@ -915,9 +929,110 @@ TEST_F(PanelWindow, SavedAndOpenedAgainThePanelStaysWhereItWas)
         form.reset();
         SetFrontPanelWindow(nullptr);
     }
-    form = startWith();
-    form->SetFrontPanel(&panel);
-    SetFrontPanelWindow(&panel);
+    startWithOwnPanel();
+}
+
+// Saved while the panel is maximised or minimised, the project holds the
+// place and size the panel has in its normal state: the same bytes as saved
+// normal.
+TEST_F(PanelWindow, APanelMaximisedOrMinimisedIsSavedAtItsNormalPlace)
+{
+    const QString file = exe.file(QStringLiteral("Ort.prj"));
+    const QRect normal(100, 80, 600, 400);
+    setPanelOptions([&](TPanelWindowRecord& r) {
+        r.Left = normal.left();
+        r.Top = normal.top();
+        r.Width = normal.width();
+        r.Height = normal.height();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QRect(panel.pos(), panel.size()) == normal; }, 2000))
+        << panel.pos().x() << "," << panel.pos().y() << " " << panel.width() << "x" << panel.height();
+    const auto saved = [&] {
+        menu("Speichern1");
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    fileAnswers = {file};
+    const QByteArray asNormal = saved();
+    ASSERT_TRUE(fileAnswers.isEmpty());
+    ASSERT_FALSE(asNormal.isEmpty());
+    const struct {
+        const char* name;
+        Qt::WindowState state;
+    } cases[] = {{"maximised", Qt::WindowMaximized}, {"minimised", Qt::WindowMinimized}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.state == Qt::WindowMaximized)
+            panel.showMaximized();
+        else
+            panel.showMinimized();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return panel.windowState() == c.state && (c.state != Qt::WindowMaximized || panel.size() != normal.size());
+        }, 3000));
+        EXPECT_TRUE(saved() == asNormal) << "the saved place differs";
+        panel.showNormal();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QRect(panel.pos(), panel.size()) == normal; }, 3000))
+            << panel.pos().x() << "," << panel.pos().y() << " " << panel.width() << "x" << panel.height();
+    }
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// A project saved with its panel maximised opens with the panel maximised;
+// restored by the user through the window manager, the panel takes its
+// stored place and size, frame and all on the screen, and a save stores
+// them again, also while it is maximised once more.
+TEST_F(PanelWindow, APanelOpenedMaximisedIsRestoredToItsPlaceWhollyOnTheScreen)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs a window manager (tests/support/with-window-manager)";
+    const QString file = exe.file(QStringLiteral("Gross.prj"));
+    const QRect normal(100, 80, 600, 400);
+    const QRect screen(QPoint(0, 0), QGuiApplication::primaryScreen()->size());
+    setPanelOptions([&](TPanelWindowRecord& r) {
+        r.Left = normal.left();
+        r.Top = normal.top();
+        r.Width = normal.width();
+        r.Height = normal.height();
+    });
+    fileAnswers = {file};
+    menu("Speichern1");
+    ASSERT_TRUE(QFile::exists(file));
+    panel.showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isMaximized() && panel.size() != normal.size(); }, 3000));
+    // Closed maximised, the program opens its panel maximised next time.
+    closeWindow(*form);
+    form.reset();
+    // The user's maximise and restore buttons: the window manager changes
+    // the window's state.
+    const auto windowManager = [](QWidget& w, const char* change) {
+        return QProcess::execute(QStringLiteral("wmctrl"),
+                                 {QStringLiteral("-i"), QStringLiteral("-r"), QStringLiteral("0x%1").arg(w.winId(), 0, 16),
+                                  QStringLiteral("-b"), QLatin1String(change) + QStringLiteral(",maximized_vert,maximized_horz")});
+    };
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        TFrontplatte fresh;
+        startWithPanel(fresh, {file});
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fresh.isMaximized() && fresh.size() != normal.size(); }, 3000));
+        QTest::qWait(200);
+        ASSERT_EQ(windowManager(fresh, "remove"), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return !fresh.isMaximized() && QRect(fresh.pos(), fresh.size()) == normal;
+        }, 3000)) << text(QRect(fresh.pos(), fresh.size()));
+        QTest::qWait(200);
+        EXPECT_EQ(QRect(fresh.pos(), fresh.size()), normal) << text(QRect(fresh.pos(), fresh.size()));
+        EXPECT_TRUE(screen.contains(fresh.frameGeometry())) << text(fresh.frameGeometry());
+        // Maximised again by the user, saved, and closed so.
+        ASSERT_EQ(windowManager(fresh, "add"), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fresh.isMaximized() && fresh.size() != normal.size(); }, 3000));
+        QTest::qWait(200);
+        menu("Speichern1");
+        closeWindow(*form);
+        form.reset();
+        SetFrontPanelWindow(nullptr);
+    }
+    startWithOwnPanel();
 }
 
 // F12 and "Frontplatte > Anzeigen" show the panel, bring it in front and
@@ -994,9 +1109,6 @@ TEST_F(PanelWindow, AFullScreenRunCoversTheScreenAndGivesThePanelItsStateBack)
     menu("Eigenschaften1");
     ASSERT_EQ(fullScreen.changed, 1);
     const QRect screen = panel.screen()->geometry();
-    const auto show = [](const QRect& r) {
-        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
-    };
     // The window manager has framed and placed the panel: its frame and
     // client area have stayed the same for a while.
     const auto settle = [&] {
@@ -1051,17 +1163,17 @@ TEST_F(PanelWindow, AFullScreenRunCoversTheScreenAndGivesThePanelItsStateBack)
             ASSERT_FALSE(SimulationRunning);
             EXPECT_TRUE(QTest::qWaitFor([&] {
                 return panel.windowState() == c.state && (c.state == Qt::WindowMinimized || panel.geometry() == area);
-            }, 3000)) << panel.windowState().toInt() << " " << show(area) << " " << show(panel.geometry());
+            }, 3000)) << panel.windowState().toInt() << " " << text(area) << " " << text(panel.geometry());
             QTest::qWait(200);
             EXPECT_EQ(panel.windowState(), c.state);
             if (c.state != Qt::WindowMinimized)
-                EXPECT_EQ(panel.geometry(), area) << show(area) << " " << show(panel.geometry());
+                EXPECT_EQ(panel.geometry(), area) << text(area) << " " << text(panel.geometry());
             EXPECT_EQ(form->frameGeometry(), mainWindow);
         }
         // Brought back to normal, the panel is at its place.
         panel.showNormal();
         EXPECT_TRUE(QTest::qWaitFor([&] { return QRect(panel.pos(), panel.size()) == normalBounds; }, 2000))
-            << show(normalBounds) << " " << show(QRect(panel.pos(), panel.size()));
+            << text(normalBounds) << " " << text(QRect(panel.pos(), panel.size()));
     }
     EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
