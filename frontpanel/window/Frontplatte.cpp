@@ -36,6 +36,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -751,7 +752,10 @@ void TFrontplatte::noteNormalBounds()
             const QRect bounds = WindowBounds(*this);
             // A window restored from maximised may still have its maximised
             // bounds when it is told its normal state.
-            if (!normal || !isVisible() || windowFlags().testFlag(Qt::FramelessWindowHint) || bounds == m_maximisedBounds)
+            // Until a window shown normal to be maximised again is mapped,
+            // its frame is that of before.
+            if (!normal || m_maximiseDue || !isVisible() || windowFlags().testFlag(Qt::FramelessWindowHint) ||
+                bounds == m_maximisedBounds)
                 return;
             // Known once the window manager has framed the window.
             if (const QPoint offset = geometry().topLeft() - pos(); !offset.isNull())
@@ -766,7 +770,8 @@ void TFrontplatte::noteNormalBounds()
 
 void TFrontplatte::windowStateChanged(Qt::WindowStates before)
 {
-    if (!isVisible() || windowFlags().testFlag(Qt::FramelessWindowHint))
+    // Shown normal only until it is maximised again: no restore by the user.
+    if (!isVisible() || m_maximiseDue || windowFlags().testFlag(Qt::FramelessWindowHint))
         return;
     const QRect bounds = WindowBounds(*this);
     if (isMaximized()) {
@@ -824,6 +829,18 @@ void TFrontplatte::restoreWhenNormal()
             MoveFrameOntoScreen(*this);
         },
         Qt::QueuedConnection);
+}
+
+void TFrontplatte::maximiseWhenMapped()
+{
+    if (!m_maximiseDue)
+        return;
+    m_maximiseDue = false;
+    if (QWindow* handle = windowHandle())
+        handle->removeEventFilter(this);
+    if (isVisible() && !windowFlags().testFlag(Qt::FramelessWindowHint) &&
+        !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        showMaximized();
 }
 
 int TFrontplatte::StoredWindowState() const
@@ -916,6 +933,14 @@ void TFrontplatte::moveSelection(int tag)
 bool TFrontplatte::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Expose && m_maximiseDue && watched == windowHandle()) {
+        // A window shown again in the turn it was hidden still counts as
+        // exposed until the word of its hiding comes in: only an exposure
+        // that finds it exposed is its mapping.
+        if (windowHandle()->isExposed())
+            QMetaObject::invokeMethod(this, [this] { maximiseWhenMapped(); }, Qt::QueuedConnection);
+        return false;
+    }
     if (type == QEvent::Enter || type == QEvent::MouseMove) {
         if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == this)
             expandBars(*w);
@@ -1206,9 +1231,10 @@ void TFrontplatte::ApplyProjectRecord(const TPanelWindowRecord& record)
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         const QRect bounds(record.Left, record.Top, record.Width, record.Height);
-        // A shown maximised or minimised window keeps its state: the bounds
-        // are those it returns to.
-        if (isVisible() && (isMaximized() || isMinimized())) {
+        // A maximised or minimised window, shown or hidden, keeps its state:
+        // the bounds are those it returns to. (Placing a hidden one would
+        // drop its state without a word while the window manager keeps it.)
+        if (isMaximized() || isMinimized()) {
             NormalBounds = bounds;
         } else {
             SetWindowBounds(*this, bounds);
@@ -1251,15 +1277,15 @@ void TFrontplatte::showEvent(QShowEvent* event)
     if (!event->spontaneous() && isMaximized() && !windowFlags().testFlag(Qt::FramelessWindowHint) &&
         NormalBounds.isValid()) {
         // Shown normal at its place first and maximised once the window
-        // manager has framed it there: one mapped maximised would not know
+        // system has mapped it there: one mapped maximised would not know
         // the place and size to return to when the user restores it.
+        m_maximiseDue = true;
         setWindowState(windowState() & ~Qt::WindowMaximized);
         SetWindowBounds(*this, NormalBounds);
-        WhenWindowsShown({this}, [panel = QPointer<TFrontplatte>(this)] {
-            if (panel && panel->isVisible() && !panel->windowFlags().testFlag(Qt::FramelessWindowHint) &&
-                !(panel->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
-                panel->showMaximized();
-        });
+        if (QWindow* handle = windowHandle())
+            handle->installEventFilter(this);
+        // Without word of the mapping it is maximised after a while.
+        QTimer::singleShot(kMappingPatience, this, [this] { maximiseWhenMapped(); });
     }
     if (shown() == m_root && m_root)
         TabControl1Change();

@@ -190,6 +190,8 @@ private:
     // user from maximised it returns to its normal place and size.
     void windowStateChanged(Qt::WindowStates before);
     void restoreWhenNormal();
+    // Maximised again once shown normal at its normal bounds (showEvent).
+    void maximiseWhenMapped();
     void setEditingRecursive(bool editing, TPanelDesign& design);
     void keyDown(int key, Qt::KeyboardModifiers modifiers, std::uint16_t hotkey);
     void keyUp(std::uint16_t hotkey, std::uint8_t shiftMask);
@@ -232,6 +234,10 @@ private:
     // Where the client area lies from the frame's corner in the normal state.
     QPoint m_normalFrameOffset;
     bool m_restoreDue = false;
+    // Shown normal at its normal bounds, to be maximised once mapped there.
+    bool m_maximiseDue = false;
+    // The longest wait for the window system to map the window.
+    static constexpr int kMappingPatience = 1000;
     bool m_firstShow = false;
     // The key event taken last (it passes the filter once per parent).
     const QEvent* m_keySeen = nullptr;

@@ -267,6 +267,14 @@ protected:
 
     // The main window started anew with `args`, its panel `fresh`, a
     // window the window system has not shown yet, as at start.
+    // The user's maximise and restore buttons: the window manager changes
+    // the window's state ("add" or "remove").
+    static int windowManagerMaximise(QWidget& w, const char* change)
+    {
+        return QProcess::execute(QStringLiteral("wmctrl"),
+                                 {QStringLiteral("-i"), QStringLiteral("-r"), QStringLiteral("0x%1").arg(w.winId(), 0, 16),
+                                  QStringLiteral("-b"), QLatin1String(change) + QStringLiteral(",maximized_vert,maximized_horz")});
+    }
     void startWithPanel(TFrontplatte& fresh, const QStringList& args)
     {
         form = startWith(args, [&](TForm1& f) {
@@ -1002,13 +1010,6 @@ TEST_F(PanelWindow, APanelOpenedMaximisedIsRestoredToItsPlaceWhollyOnTheScreen)
     // Closed maximised, the program opens its panel maximised next time.
     closeWindow(*form);
     form.reset();
-    // The user's maximise and restore buttons: the window manager changes
-    // the window's state.
-    const auto windowManager = [](QWidget& w, const char* change) {
-        return QProcess::execute(QStringLiteral("wmctrl"),
-                                 {QStringLiteral("-i"), QStringLiteral("-r"), QStringLiteral("0x%1").arg(w.winId(), 0, 16),
-                                  QStringLiteral("-b"), QLatin1String(change) + QStringLiteral(",maximized_vert,maximized_horz")});
-    };
     for (int round = 1; round <= 3; ++round) {
         SCOPED_TRACE(round);
         TFrontplatte fresh;
@@ -1016,7 +1017,7 @@ TEST_F(PanelWindow, APanelOpenedMaximisedIsRestoredToItsPlaceWhollyOnTheScreen)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
         ASSERT_TRUE(QTest::qWaitFor([&] { return fresh.isMaximized() && fresh.size() != normal.size(); }, 3000));
         QTest::qWait(200);
-        ASSERT_EQ(windowManager(fresh, "remove"), 0);
+        ASSERT_EQ(windowManagerMaximise(fresh, "remove"), 0);
         EXPECT_TRUE(QTest::qWaitFor([&] {
             return !fresh.isMaximized() && QRect(fresh.pos(), fresh.size()) == normal;
         }, 3000)) << text(QRect(fresh.pos(), fresh.size()));
@@ -1024,7 +1025,7 @@ TEST_F(PanelWindow, APanelOpenedMaximisedIsRestoredToItsPlaceWhollyOnTheScreen)
         EXPECT_EQ(QRect(fresh.pos(), fresh.size()), normal) << text(QRect(fresh.pos(), fresh.size()));
         EXPECT_TRUE(screen.contains(fresh.frameGeometry())) << text(fresh.frameGeometry());
         // Maximised again by the user, saved, and closed so.
-        ASSERT_EQ(windowManager(fresh, "add"), 0);
+        ASSERT_EQ(windowManagerMaximise(fresh, "add"), 0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return fresh.isMaximized() && fresh.size() != normal.size(); }, 3000));
         QTest::qWait(200);
         menu("Speichern1");
@@ -1033,6 +1034,71 @@ TEST_F(PanelWindow, APanelOpenedMaximisedIsRestoredToItsPlaceWhollyOnTheScreen)
         SetFrontPanelWindow(nullptr);
     }
     startWithOwnPanel();
+}
+
+// Another project opened while the panel is maximised: the panel stays
+// maximised, and restored by the user it takes the opened project's size
+// and place, frame and all on the screen; saved, the project is as it was.
+TEST_F(PanelWindow, AProjectOpenedWhileThePanelIsMaximisedGivesTheRestoreItsPlace)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs a window manager (tests/support/with-window-manager)";
+    const QRect screen(QPoint(0, 0), QGuiApplication::primaryScreen()->size());
+    struct Case {
+        const char* name;
+        QRect stored;
+        QString file;
+        QByteArray bytes;
+    } cases[] = {
+        {"on the screen", QRect(300, 200, 640, 360), exe.file(QStringLiteral("Innen.prj")), {}},
+        {"beyond the screen's corner", QRect(screen.width() - 50, screen.height() - 20, 600, 260),
+         exe.file(QStringLiteral("Aussen.prj")), {}},
+    };
+    const auto read = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (Case& c : cases) {
+        setPanelOptions([&](TPanelWindowRecord& r) {
+            r.Left = c.stored.left();
+            r.Top = c.stored.top();
+            r.Width = c.stored.width();
+            r.Height = c.stored.height();
+        });
+        fileAnswers = {c.file};
+        menu("Speichernals1");
+        ASSERT_TRUE(fileAnswers.isEmpty());
+        c.bytes = read(c.file);
+        ASSERT_FALSE(c.bytes.isEmpty());
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    for (int round = 1; round <= 2; ++round)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " round " + std::to_string(round));
+            if (!panel.isMaximized()) {
+                QTest::qWait(200);
+                ASSERT_EQ(windowManagerMaximise(panel, "add"), 0);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isMaximized() && panel.size() != c.stored.size(); }, 3000));
+                QTest::qWait(200);
+            }
+            fileAnswers = {c.file};
+            menu("ffnen2");
+            ASSERT_TRUE(fileAnswers.isEmpty());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isVisible() && panel.isMaximized(); }, 3000));
+            QTest::qWait(300);
+            ASSERT_EQ(windowManagerMaximise(panel, "remove"), 0);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.isMaximized() && panel.size() == c.stored.size(); }, 3000))
+                << text(QRect(panel.pos(), panel.size()));
+            QTest::qWait(300);
+            EXPECT_EQ(panel.size(), c.stored.size());
+            EXPECT_TRUE(screen.contains(panel.frameGeometry())) << text(panel.frameGeometry());
+            if (screen.contains(c.stored))
+                EXPECT_EQ(panel.pos(), c.stored.topLeft()) << text(QRect(panel.pos(), panel.size()));
+            menu("Speichern1");
+            if (screen.contains(c.stored))
+                EXPECT_TRUE(read(c.file) == c.bytes) << "the saved place differs";
+        }
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 // F12 and "Frontplatte > Anzeigen" show the panel, bring it in front and
