@@ -1231,10 +1231,12 @@ void TFrontplatte::ApplyProjectRecord(const TPanelWindowRecord& record)
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         const QRect bounds(record.Left, record.Top, record.Width, record.Height);
-        // A maximised or minimised window, shown or hidden, keeps its state:
-        // the bounds are those it returns to. (Placing a hidden one would
-        // drop its state without a word while the window manager keeps it.)
-        if (isMaximized() || isMinimized()) {
+        // A maximised window, shown or hidden, and a shown minimised one
+        // keep their state: the bounds are those they return to. (Placing a
+        // hidden maximised one would drop its state without a word while
+        // the window manager keeps it; a hidden minimised one is placed, and
+        // shown there when it comes back.)
+        if (isMaximized() || (isVisible() && isMinimized())) {
             NormalBounds = bounds;
         } else {
             SetWindowBounds(*this, bounds);

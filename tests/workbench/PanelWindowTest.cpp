@@ -1036,10 +1036,11 @@ TEST_F(PanelWindow, APanelOpenedMaximisedIsRestoredToItsPlaceWhollyOnTheScreen)
     startWithOwnPanel();
 }
 
-// Another project opened while the panel is maximised: the panel stays
-// maximised, and restored by the user it takes the opened project's size
-// and place, frame and all on the screen; saved, the project is as it was.
-TEST_F(PanelWindow, AProjectOpenedWhileThePanelIsMaximisedGivesTheRestoreItsPlace)
+// Another project opened while the panel is maximised or minimised: the
+// panel keeps its state, and restored by the user it takes the opened
+// project's size and place, frame and all on the screen; saved, the project
+// is as it was.
+TEST_F(PanelWindow, AProjectOpenedWhileThePanelIsMaximisedOrMinimisedGivesTheRestoreItsPlace)
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         GTEST_SKIP() << "needs a window manager (tests/support/with-window-manager)";
@@ -1072,32 +1073,48 @@ TEST_F(PanelWindow, AProjectOpenedWhileThePanelIsMaximisedGivesTheRestoreItsPlac
         ASSERT_FALSE(c.bytes.isEmpty());
     }
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    for (int round = 1; round <= 2; ++round)
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + " round " + std::to_string(round));
-            if (!panel.isMaximized()) {
-                QTest::qWait(200);
-                ASSERT_EQ(windowManagerMaximise(panel, "add"), 0);
-                ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isMaximized() && panel.size() != c.stored.size(); }, 3000));
-                QTest::qWait(200);
+    const auto activate = [](QWidget& w) {
+        return QProcess::execute(QStringLiteral("wmctrl"),
+                                 {QStringLiteral("-i"), QStringLiteral("-a"), QStringLiteral("0x%1").arg(w.winId(), 0, 16)});
+    };
+    for (const bool maximised : {true, false})
+        for (int round = 1; round <= 2; ++round)
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(maximised ? "maximised " : "minimised ") + c.name + " round " +
+                             std::to_string(round));
+                if (maximised && !panel.isMaximized()) {
+                    QTest::qWait(200);
+                    ASSERT_EQ(windowManagerMaximise(panel, "add"), 0);
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isMaximized() && panel.size() != c.stored.size(); }, 3000));
+                    QTest::qWait(200);
+                } else if (!maximised) {
+                    panel.showMinimized();
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isMinimized(); }, 3000));
+                    QTest::qWait(200);
+                }
+                fileAnswers = {c.file};
+                menu("ffnen2");
+                ASSERT_TRUE(fileAnswers.isEmpty());
+                if (maximised) {
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isVisible() && panel.isMaximized(); }, 3000));
+                    QTest::qWait(300);
+                    ASSERT_EQ(windowManagerMaximise(panel, "remove"), 0);
+                } else {
+                    QTest::qWait(300);
+                    ASSERT_EQ(activate(panel), 0);
+                }
+                EXPECT_TRUE(QTest::qWaitFor([&] {
+                    return !panel.isMaximized() && !panel.isMinimized() && panel.size() == c.stored.size();
+                }, 3000)) << text(QRect(panel.pos(), panel.size()));
+                QTest::qWait(300);
+                EXPECT_EQ(panel.size(), c.stored.size());
+                EXPECT_TRUE(screen.contains(panel.frameGeometry())) << text(panel.frameGeometry());
+                if (screen.contains(c.stored))
+                    EXPECT_EQ(panel.pos(), c.stored.topLeft()) << text(QRect(panel.pos(), panel.size()));
+                menu("Speichern1");
+                if (screen.contains(c.stored))
+                    EXPECT_TRUE(read(c.file) == c.bytes) << "the saved place differs";
             }
-            fileAnswers = {c.file};
-            menu("ffnen2");
-            ASSERT_TRUE(fileAnswers.isEmpty());
-            ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isVisible() && panel.isMaximized(); }, 3000));
-            QTest::qWait(300);
-            ASSERT_EQ(windowManagerMaximise(panel, "remove"), 0);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.isMaximized() && panel.size() == c.stored.size(); }, 3000))
-                << text(QRect(panel.pos(), panel.size()));
-            QTest::qWait(300);
-            EXPECT_EQ(panel.size(), c.stored.size());
-            EXPECT_TRUE(screen.contains(panel.frameGeometry())) << text(panel.frameGeometry());
-            if (screen.contains(c.stored))
-                EXPECT_EQ(panel.pos(), c.stored.topLeft()) << text(QRect(panel.pos(), panel.size()));
-            menu("Speichern1");
-            if (screen.contains(c.stored))
-                EXPECT_TRUE(read(c.file) == c.bytes) << "the saved place differs";
-        }
     EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 
