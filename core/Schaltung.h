@@ -514,9 +514,9 @@ public:
 
 private:
     // ---- stream
-    // The pasted components (from m_objects[from] on) show the pins their
-    // pasted wires meet as connected.
-    void markPinsOfPastedWires(size_t from);
+    // The pins whose stubs are among the segments and that a wire among
+    // them meets are marked connected.
+    void markPinsMetBy(const std::vector<TSegment*>& segments);
     // The selected objects painted unselected over the board rectangle.
     QByteArray selectionPicture(const TRect& bounds);
     void readObjectList(ByteStream& stream, StreamReader& reader, TReadContext& context);

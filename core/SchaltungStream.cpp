@@ -15,7 +15,6 @@
 #include "core/SvgPicture.h"
 
 #include <QScopeGuard>
-#include <QSet>
 #include <QPainter>
 
 #include <cmath>
@@ -320,32 +319,6 @@ QByteArray TPlatine::selectionPicture(const TRect& u)
     return svg.Data();
 }
 
-void TPlatine::markPinsOfPastedWires(size_t from)
-{
-    // The wire tidy-up marks the pins when the copy is put down; until then
-    // the copy at the mouse shows the pins its own wires meet as connected,
-    // as they looked where they were copied.
-    QSet<QPoint> ends;
-    for (size_t i = from; i < m_objects.size(); ++i)
-        if (const auto* s = dynamic_cast<const TSegment*>(m_objects[i].get()); s && !s->IsStub()) {
-            ends.insert(s->End1);
-            ends.insert(s->End2);
-        }
-    if (ends.isEmpty())
-        return;
-    const auto mark = [&](TBauteilPin& p) {
-        if (ends.contains(QPoint(p.X, p.Y)))
-            p.Connected = true;
-    };
-    for (size_t i = from; i < m_objects.size(); ++i)
-        if (auto* c = dynamic_cast<TIOBauteil*>(m_objects[i].get())) {
-            for (TBauteilPin& p : c->Inputs())
-                mark(p);
-            for (TBauteilPin& p : c->Outputs())
-                mark(p);
-        }
-}
-
 TPlatine::TLook TPlatine::SelectionLook() const
 {
     TLook look;
@@ -441,7 +414,6 @@ void TPlatine::PasteFromStream(ByteStream& stream, int fileVersion)
     StreamReader reader(stream);
     TReadContext context(fileVersion);
     context.PushDesign(PanelDesign());
-    const size_t before = m_objects.size();
     try {
         ReadObjects(stream, reader, context);
     } catch (...) {
@@ -450,6 +422,9 @@ void TPlatine::PasteFromStream(ByteStream& stream, int fileVersion)
         throw;
     }
     stream.setPosition(0);
-    markPinsOfPastedWires(before);
+    // The copy at the mouse shows the pins its own wires meet as connected,
+    // as they looked where they were copied; the tidy-up at the drop marks
+    // them on the board.
+    markPinsMetBy(selectedSegments());
     BeginPlacingDrag();
 }

@@ -12,6 +12,7 @@
 #include "core/XorAids.h"
 
 #include <QPainter>
+#include <QSet>
 
 #include <climits>
 #include <cstdlib>
@@ -863,6 +864,29 @@ void TPlatine::normalizeSeeds(const std::vector<TSegment*>& seeds, bool detach)
         }
     }
     n.normalize(!detach);
+    // What leaves moves on together: the pins its own wires meet stay
+    // connected meanwhile.
+    if (detach)
+        markPinsMetBy(seeds);
+}
+
+void TPlatine::markPinsMetBy(const std::vector<TSegment*>& segments)
+{
+    QSet<QPoint> ends;
+    for (const TSegment* s : segments)
+        if (!s->IsStub()) {
+            ends.insert(s->End1);
+            ends.insert(s->End2);
+        }
+    if (ends.isEmpty())
+        return;
+    for (TSegment* s : segments) {
+        TBauteilPin* pin = s->IsStub() ? s->Pin() : nullptr;
+        if (pin && !pin->Connected && ends.contains(s->StubPoint())) {
+            pin->Connected = true;
+            InvalidateObject(*s->Component);
+        }
+    }
 }
 
 void TPlatine::NormalizeSelection()

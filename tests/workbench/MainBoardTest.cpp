@@ -794,20 +794,36 @@ TEST_F(MainBoard, APastedCopyShowsItsWiredPinsConnectedWhileItHangsAtTheMouse)
     QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier);
     form->UpdateTools();
     QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier);
+    form->setGeometry(20, 20, 760, 540);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    TPlatineView& view = form->Pages().View();
+    const QPoint start = view.VisibleArea().center();
+    QTest::mouseMove(&view, start);
     QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(board->Mode(), TBoardMode::Placing);
     const std::vector<TIOBauteil*> all = gates();
     ASSERT_EQ(all.size(), 4u);
-    // The copy hanging at the mouse looks as what was copied: a pin its
-    // wire meets is drawn connected, the others not.
-    for (size_t k = 0; k < 2; ++k) {
-        const TIOBauteil& original = *all[k];
-        const TIOBauteil& pasted = *all[k + 2];
-        for (int i = 0; i < original.InputCount(); ++i)
-            EXPECT_EQ(pasted.Input(i).Connected, original.Input(i).Connected) << k << " input " << i;
-        for (int i = 0; i < original.OutputCount(); ++i)
-            EXPECT_EQ(pasted.Output(i).Connected, original.Output(i).Connected) << k << " output " << i;
-    }
+    // The copy hanging at the mouse looks as what was copied, also while it
+    // moves and once put down: a pin its wire meets is drawn connected, the
+    // others not.
+    const auto looksAsCopied = [&](const char* when) {
+        for (size_t k = 0; k < 2; ++k) {
+            const TIOBauteil& original = *all[k];
+            const TIOBauteil& pasted = *all[k + 2];
+            for (int i = 0; i < original.InputCount(); ++i)
+                EXPECT_EQ(pasted.Input(i).Connected, original.Input(i).Connected) << when << " " << k << " input " << i;
+            for (int i = 0; i < original.OutputCount(); ++i)
+                EXPECT_EQ(pasted.Output(i).Connected, original.Output(i).Connected) << when << " " << k << " output " << i;
+        }
+    };
+    looksAsCopied("pasted");
+    QTest::mouseMove(&view, start + QPoint(40, 30));
+    QTest::mouseMove(&view, start + QPoint(160, 120));
+    looksAsCopied("moved");
+    QTest::mouseClick(&view, Qt::LeftButton, {}, start + QPoint(160, 120));
+    EXPECT_NE(board->Mode(), TBoardMode::Placing);
+    looksAsCopied("put down");
 }
 
 TEST_F(MainBoard, ConfigurationListShowsTheBoardShownWithoutBlocking)
