@@ -864,10 +864,6 @@ void TPlatine::normalizeSeeds(const std::vector<TSegment*>& seeds, bool detach)
         }
     }
     n.normalize(!detach);
-    // What leaves moves on together: the pins its own wires meet stay
-    // connected meanwhile.
-    if (detach)
-        markPinsMetBy(seeds);
 }
 
 void TPlatine::markPinsMetBy(const std::vector<TSegment*>& segments)
@@ -1518,8 +1514,12 @@ void TPlatine::MoveSelectionBy(QPoint d, bool first)
 {
     const std::vector<TBauteil*> moving = selectedObjects();
     const TRect u = boundsOf(moving);
-    if (first)
+    if (first) {
         DetachSelection();
+        // What moves, moves together: the pins its own wires meet stay
+        // connected meanwhile.
+        markPinsMetBy(selectedSegments());
+    }
     invalidateView(u.Inflated(50));
     invalidateView(u.Inflated(50).Moved(d.x(), d.y()));
     // Only the moved objects change their place in the bounds index.
