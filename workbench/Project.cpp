@@ -244,13 +244,14 @@ bool TProject::Save(const QString& fileName, bool libraryMode)
         shown = m_panel->ShownDesign();
         m_panel->ShowDesign(RootDesign());
     }
-    const bool written = SaveBoard(fileName, *m_rootBoard, *m_rootDesign, libraryMode);
+    const bool written = writeBoard(fileName, *m_rootBoard, *m_rootDesign, libraryMode, !libraryMode);
     if (m_panel)
         m_panel->ShowDesign(shown);
     return written;
 }
 
-bool TProject::SaveBoard(const QString& fileName, TPlatine& board, TDesign& design, bool libraryMode)
+bool TProject::writeBoard(const QString& fileName, TPlatine& board, TDesign& design, bool libraryMode,
+                          bool namesProject)
 {
     BusyCursor busy;
     if (m_panel)
@@ -272,7 +273,8 @@ bool TProject::SaveBoard(const QString& fileName, TPlatine& board, TDesign& desi
                       .arg(QDir::toNativeSeparators(fileName), error));
         return false;
     }
-    SetProjectName(fileName);
+    if (namesProject)
+        SetProjectName(fileName);
     emit saved(fileName);
     return true;
 }

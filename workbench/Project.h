@@ -87,12 +87,16 @@ public:
     // it was, without a signal.
     bool Load(const QString& fileName, bool libraryMode = false);
     // Writes the root board and design as a project file (in library mode
-    // without panel elements); the file then is the project's name. A
-    // failed save is reported and leaves the old file.
+    // without panel elements). A project file then is the project's name; a
+    // library file is a copy, and the project keeps its name and the file
+    // it is saved to. A failed save is reported and leaves the old file.
     bool Save(const QString& fileName, bool libraryMode = false);
-    // The same for any board of the project with the design of its page
-    // (a macro file of the board shown).
-    bool SaveBoard(const QString& fileName, TPlatine& board, TDesign& design, bool libraryMode = false);
+    // The same for any board of the project with the design of its page (a
+    // macro file of the board shown): a copy, the project keeps its name.
+    bool SaveBoard(const QString& fileName, TPlatine& board, TDesign& design, bool libraryMode = false)
+    {
+        return writeBoard(fileName, board, design, libraryMode, false);
+    }
     // Save() of the backup written at each start of a run, to the user's
     // copy of the file when its folder cannot be written (an installed
     // program, core/FilePlaces.h). A backup that cannot be written there
@@ -162,6 +166,10 @@ signals:
     void changed();
 
 private:
+    // Saves as SaveBoard does; namesProject: the file becomes the project's
+    // name.
+    bool writeBoard(const QString& fileName, TPlatine& board, TDesign& design, bool libraryMode,
+                    bool namesProject);
     // A root board from the factory, with the project's component events.
     std::unique_ptr<TPlatine> makeBoard();
     // The run-time states as the stop of a run writes them, without the

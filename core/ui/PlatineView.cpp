@@ -318,10 +318,14 @@ void TPlatineView::mouseDoubleClickEvent(QMouseEvent* event)
         m_pressedOffBoard |= event->button();
         return;
     }
-    // The board expects the double click and then the second press.
-    m_board->Editor().DblClick();
+    // The board expects the double click and then the second press. Both
+    // go to the board that was clicked, also when the double click showed
+    // another board in its place (a macro's inside): that board takes the
+    // press it waits for, and the board now shown gets none.
+    TPlatine* const clicked = m_board;
+    clicked->Editor().DblClick();
     if (m_board)
-        m_board->Editor().MouseDown(event->button(), event->modifiers(), confined(event->position().toPoint()));
+        clicked->Editor().MouseDown(event->button(), event->modifiers(), confined(event->position().toPoint()));
 }
 
 void TPlatineView::wheelEvent(QWheelEvent* event)

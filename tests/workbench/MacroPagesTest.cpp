@@ -15,6 +15,7 @@
 #include "core/Segment.h"
 #include "core/Stream.h"
 #include "core/ui/HintBox.h"
+#include "core/ui/PlatineView.h"
 #include "tests/core/EngineTestSupport.h"
 #include "tests/support/TestComponents.h"
 #include "workbench/MacroPages.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -47,15 +49,41 @@ protected:
         buildCircuit(root());
         const QString file = exe.file(QStringLiteral("filter.mak"));
         fileAnswers << file;
+        const QString project = form->ProjectName();
         form->MakroSpeichern1Click();
         EXPECT_TRUE(QFileInfo(file).isFile());
-        EXPECT_EQ(form->ProjectName(), file);
+        // The macro file is a copy: the project keeps its own name.
+        EXPECT_EQ(form->ProjectName(), project);
         messages.queueAnswer(Msg::No);
         form->DateiNeuBtnClick();
         EXPECT_EQ(root().ObjectCount(), 0);
         return file;
     }
     static int roundedUp(int n) { return n + n % 2; }
+
+    // A mouse event on the page's board view at a point of the board shown,
+    // as the window system delivers it.
+    void boardMouse(QEvent::Type type, Qt::MouseButtons held, QPoint at)
+    {
+        TPlatineView& view = form->Pages().View();
+        const TPlatine& shown = *form->CurrentBoard();
+        const QPoint pixel = shown.BoardToScreen(at) - shown.Scroll();
+        QMouseEvent e(type, QPointF(pixel), QPointF(view.mapToGlobal(pixel)), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(&view, &e);
+        QCoreApplication::processEvents();
+    }
+    void clickBoard(QPoint at)
+    {
+        boardMouse(QEvent::MouseButtonPress, Qt::LeftButton, at);
+        boardMouse(QEvent::MouseButtonRelease, Qt::NoButton, at);
+    }
+    void doubleClickBoard(QPoint at)
+    {
+        clickBoard(at);
+        boardMouse(QEvent::MouseButtonDblClick, Qt::LeftButton, at);
+        boardMouse(QEvent::MouseButtonRelease, Qt::NoButton, at);
+    }
+    static QPoint middleOf(const TIOBauteil& c) { return {(c.Body().Left + c.Body().Right) / 2, (c.Body().Top + c.Body().Bottom) / 2}; }
 };
 
 TEST_F(MacroPages, ImportOpenSwitchAndDeleteAMacro)
@@ -181,6 +209,61 @@ TEST_F(MacroPages, AProjectWithAMacroSavesToTheSameBytesAgain)
     const QString second = exe.file(QStringLiteral("again.prj"));
     ASSERT_TRUE(form->SaveProject(second));
     EXPECT_EQ(readTestFile(second), readTestFile(first));
+}
+
+// Two macros on the main board, each opened by a double click with the
+// main page shown between them: each shows its own inside under its own
+// tab, and the first click on the main board afterwards counts. A macro
+// saved from its page leaves Ctrl+S on the main page writing the project.
+TEST_F(MacroPages, EachDoubleClickedMacroShowsItsOwnInsideAndSaveKeepsTheProject)
+{
+    const QString file = writeMacroFile();
+    TMakro* first = form->ImportMacro(file, false, root());
+    TMakro* second = form->ImportMacro(file, false, root());
+    ASSERT_TRUE(first && second);
+    second->MoveBy(3000, 0);
+    first->SetMacroName(QStringLiteral("MCR1"));
+    second->SetMacroName(QStringLiteral("MCR2"));
+    root().SelectAll(false);
+    QTabBar& tabs = *form->Pages().TabBar();
+
+    for (TMakro* macro : {first, second, first}) {
+        SCOPED_TRACE(macro->MacroName().toStdString());
+        doubleClickBoard(middleOf(*macro));
+        EXPECT_EQ(form->CurrentBoard(), macro->InnerBoard());
+        EXPECT_EQ(tabs.tabText(tabs.currentIndex()), macro->MacroName());
+        // Back to "Hauptschaltung" by its tab.
+        tabs.setCurrentIndex(0);
+        ASSERT_EQ(form->CurrentBoard(), &root());
+    }
+    // The first click on the main board selects what it hits.
+    clickBoard(middleOf(*second));
+    EXPECT_EQ(root().SelectedObject(), second);
+    EXPECT_EQ(root().SelectedCount(), 1);
+
+    // The project has a name; MCR2 is saved as a macro from its page.
+    const QString project = exe.file(QStringLiteral("two macros.prj"));
+    ASSERT_TRUE(form->SaveProject(project));
+    doubleClickBoard(middleOf(*second));
+    ASSERT_EQ(form->CurrentBoard(), second->InnerBoard());
+    const QString macroFile = exe.file(QStringLiteral("second.mak"));
+    fileAnswers << macroFile;
+    form->MakroSpeichern1Click();
+    const QByteArray macroBytes = readTestFile(macroFile);
+    ASSERT_FALSE(macroBytes.isEmpty());
+    EXPECT_EQ(form->ProjectName(), project);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Quendrix 4.0 - [") + project + QLatin1Char(']'));
+
+    // A new part on the main board; Ctrl+S on the main page.
+    tabs.setCurrentIndex(0);
+    buildCircuit(root(), 6000, 4000);
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readTestFile(macroFile), macroBytes);
+    TProjectContents saved;
+    QString error;
+    ASSERT_TRUE(TProjectReader().ReadFile(project, saved, &error)) << error.toStdString();
+    EXPECT_EQ(saved.Board->ObjectCount(), root().ObjectCount());
 }
 
 TEST_F(MacroPages, TheHintBoxGoesWhenTheBoardUnderItChangesOrAModeStarts)
