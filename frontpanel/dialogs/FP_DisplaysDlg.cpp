@@ -209,6 +209,7 @@ int THexDisplay::EditProperties()
 int TCounter::EditProperties()
 {
     int digits = m_digits;
+    const int presetBefore = Vorgabe;
     QString preset = QString::number(Vorgabe);
     TColor colour = ZiffernFarbe;
     const int result = showDialog(*this, 18050, [&](TPropScrollbox& rows, CommonCopies& common) {
@@ -224,7 +225,9 @@ int TCounter::EditProperties()
     ZiffernFarbe = colour;
     Vorgabe = WholeNumber(preset).value_or(Vorgabe);
     SetDigits(digits);
-    if (userEdit)
+    // Only a new preset starts the count again; an OK that left it keeps
+    // the count (the one the panel settings file gave, say).
+    if (userEdit && Vorgabe != presetBefore)
         SetCount(Vorgabe);
     m_box->update();
     update();

@@ -32,6 +32,7 @@
 #include "tests/support/PanelTestSupport.h"
 #include "tests/support/RegistryScope.h"
 #include "tests/support/TestComponents.h"
+#include "workbench/Project.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -236,6 +237,46 @@ TEST_F(DialogStates, TheNextRunStartsWithWhatTheDialogConfirmed)
     for (const Case& c : cases)
         EXPECT_EQ(c.shown().toStdString(), c.confirmedValue.toStdString()) << c.name;
     stopAsUser(*form);
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The counter's dialog confirmed in edit mode without a new preset keeps
+// the count the last run left, which the panel settings file holds, for
+// the next run; only a new preset starts the count there.
+TEST_F(DialogStates, TheCounterKeepsItsCountUnlessANewPresetIsConfirmed)
+{
+    auto& counter = place<TCounter>("TBTCounter");
+    const QString project = exe.file(QStringLiteral("Anlage.prj"));
+    ASSERT_TRUE(form->SaveProject(project));
+    const QString states = TProject::StateFileName(project);
+    const auto kept = [&states](int count) {
+        const QList<QByteArray> lines = readTestFile(states).replace('\r', "").split('\n');
+        return lines.contains("Count=" + QByteArray::number(count));
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QString, QVariant>> edits;
+        int count;
+    } const cases[] = {
+        {"untouched", {}, 5},
+        {"the same preset typed again", {{QStringLiteral("Vorgabe"), QStringLiteral("0")}}, 5},
+        {"a new preset", {{QStringLiteral("Vorgabe"), QStringLiteral("12")}}, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAsUser(*form);
+        ASSERT_TRUE(SimulationRunning);
+        counter.SetCount(5);
+        stopAsUser(*form);
+        ASSERT_TRUE(kept(5));
+        rows.edits = c.edits;
+        openDialog(counter);
+        EXPECT_EQ(counter.Count(), c.count);
+        startAsUser(*form);
+        EXPECT_EQ(counter.Count(), c.count);
+        stopAsUser(*form);
+        EXPECT_TRUE(kept(c.count));
+    }
     EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 
