@@ -115,8 +115,9 @@ void TFadenKreuz::DrawAt(QPoint point)
         return;
     XorPainter p(*this);
     p->setPen(QPen(toQColor(PaletteEntry(1)), 0));
-    // The surface's extent in the owner's coordinates.
-    const QRectF extent = Mapping.inverted().mapRect(QRectF(Canvas->rect()));
+    // The surface's extent in the owner's coordinates (a surface at a device
+    // pixel ratio is drawn on in logical pixels).
+    const QRectF extent = Mapping.inverted().mapRect(QRectF(QPointF(), Canvas->deviceIndependentSize()));
     const int right = int(std::ceil(extent.right()));
     const int bottom = int(std::ceil(extent.bottom()));
     p->drawLine(QPoint(0, point.y()), QPoint(right, point.y()));

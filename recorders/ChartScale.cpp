@@ -221,6 +221,9 @@ QString XTickLabel(double value, TTimeMode mode, double lo, double hi, const QDa
     case tmUhrzeit:
         break;
     }
+    // Before the recording's start there is no clock time to show.
+    if (value < -1e-9 * std::max(std::fabs(hi - lo), 1e-300))
+        return {};
     return TimeWithMs(true, value, start);
 }
 

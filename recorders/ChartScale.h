@@ -95,7 +95,7 @@ QString FourDigits(double value, int minExponentDigits = 4);
 
 // The label of an x tick: a number (plain mode, or elapsed time while both
 // view ends lie strictly between -60 and 60 s), a duration, or the time of
-// day after the start time.
+// day after the start time (empty for a tick before the start).
 QString XTickLabel(double value, TTimeMode mode, double lo, double hi, const QDateTime& start);
 // Where an x label `textWidth` wide begins on an axis `axisWidth` wide: centred
 // on the tick's column c, but one that would pass the axis' right end ends

@@ -11,6 +11,7 @@
 #include "core/SystemErrors.h"
 #include "core/Translation.h"
 #include "core/WholeFile.h"
+#include "core/ui/DevicePixels.h"
 #include "core/ui/PreviewDlg.h"
 #include "recorders/FP_XY.h"
 #include "recorders/PaintHelpers.h"
@@ -58,7 +59,7 @@ protected:
         if (m_owner.GridInFront)
             m_owner.DrawGrid();
         QPainter p(this);
-        p.drawImage(event->rect(), m_owner.m_bitmap, event->rect());
+        DrawPart(p, event->rect().topLeft(), m_owner.m_bitmap, event->rect());
     }
 
 private:
@@ -105,9 +106,10 @@ void TStiftplotter::fitBitmap()
     const int e = BevelExtent();
     m_box->setGeometry(rect().adjusted(e, e, -e, -e));
     const QSize size = m_box->size().expandedTo(QSize(1, 1));
-    if (size == m_bitmap.size())
+    if (size == LogicalSize(m_bitmap) && !m_bitmap.isNull())
         return;
-    m_bitmap = QImage(size, QImage::Format_RGB32);
+    // The drawing holds the screen's pixels (sharp on a scaled desktop).
+    m_bitmap = DeviceImage(size, devicePixelRatioF(), QImage::Format_RGB32);
     Clear();
 }
 
@@ -134,7 +136,8 @@ void TStiftplotter::DrawFrame()
         QPainter p(&m_bitmap);
         p.setPen(QPen(toQColor(GridColour), 2));
         p.setBrush(toQColor(Background()));
-        p.drawRect(QRect(QPoint(1, 1), QPoint(m_bitmap.width() - 1, m_bitmap.height() - 1)));
+        const QSize size = LogicalSize(m_bitmap);
+        p.drawRect(QRect(QPoint(1, 1), QPoint(size.width() - 1, size.height() - 1)));
     }
     DrawGrid();
 }
@@ -143,7 +146,7 @@ void TStiftplotter::DrawGrid()
 {
     {
         QPainter p(&m_bitmap);
-        const int w = m_bitmap.width() - 1, h = m_bitmap.height() - 1;
+        const int w = LogicalSize(m_bitmap).width() - 1, h = LogicalSize(m_bitmap).height() - 1;
         const QColor colour = toQColor(GridColour);
         p.setPen(QPen(colour, 2));
         if (CentreLineY)
@@ -174,7 +177,7 @@ void TStiftplotter::DrawLabels()
     p.setPen(toQColor(TextColour));
     p.setBackground(toQColor(Background()));
     p.setBackgroundMode(Qt::OpaqueMode);
-    const int W = m_bitmap.width(), H = m_bitmap.height();
+    const int W = LogicalSize(m_bitmap).width(), H = LogicalSize(m_bitmap).height();
     const int th = TextHeight(p);
     m_drawnLabels = ShownLabels();
     const auto& [left, right, bottom, top] = m_drawnLabels;
@@ -223,7 +226,7 @@ void TStiftplotter::MovePen(const TPenState& pen)
         m_lastValid = false;
         return;
     }
-    const int W = m_bitmap.width(), H = m_bitmap.height();
+    const int W = LogicalSize(m_bitmap).width(), H = LogicalSize(m_bitmap).height();
     const double fx = W * (pen.X - pen.XMin) / (pen.XMax - pen.XMin);
     const double fy = H - H * (pen.Y - pen.YMin) / (pen.YMax - pen.YMin);
     // An infinite range gives no pixel: the pen is lifted as outside it.
@@ -262,7 +265,7 @@ void TStiftplotter::Fade()
         QPainter p(&m_bitmap);
         QColor veil = toQColor(Background());
         veil.setAlpha(m_pen.Fade);
-        p.fillRect(m_bitmap.rect(), veil);
+        p.fillRect(QRect(QPoint(), LogicalSize(m_bitmap)), veil);
     }
     DrawGrid();
     m_box->update();
@@ -301,7 +304,7 @@ bool TStiftplotter::SaveImage(const QString& file, QString* reason) const
 {
     const char* format = Format == ExportBmp ? "BMP" : "JPG";
     int failure = 0;
-    if (WriteWholeFile(file, [&](QSaveFile& out) { return m_bitmap.save(&out, format); }, &failure))
+    if (WriteWholeFile(file, [&](QSaveFile& out) { return AtLogicalSize(m_bitmap).save(&out, format); }, &failure))
         return true;
     if (reason)
         *reason = FileErrorText(failure, file, QIODevice::WriteOnly);
@@ -347,7 +350,7 @@ void TStiftplotter::SaveAs()
 
 void TStiftplotter::CopyToClipboard()
 {
-    QApplication::clipboard()->setImage(m_bitmap);
+    QApplication::clipboard()->setImage(AtLogicalSize(m_bitmap));
 }
 
 namespace {
@@ -420,7 +423,7 @@ void TStiftplotter::PlotTo(QPainter& p, QSize area, bool preview, TPrintSettings
     p.setFont(BoardFont(10));
     for (int i = 0; i < n; ++i)
         DrawTextAt(p, 0, int(fh) + 10 * i, settings.Remarks[i]);
-    p.drawImage(QRect(0, 0, m_bitmap.width(), m_bitmap.height()), m_bitmap);
+    p.drawImage(QRect(QPoint(), LogicalSize(m_bitmap)), m_bitmap);
     p.restore();
 }
 

@@ -154,8 +154,17 @@ void TFPXY::rebuildCurve()
 
 void TFPXY::MoveMarker(double x, double y)
 {
-    const int px = m_graf->Raster->XToPixel(x);
-    const int py = m_graf->Raster->YToPixel(y);
+    m_markerPoint = QPointF(x, y);
+    placeMarker();
+}
+
+void TFPXY::placeMarker()
+{
+    // The marker stands on its point's pixel in the present ranges and size.
+    if (!m_markerPoint)
+        return;
+    const int px = m_graf->Raster->XToPixel(m_markerPoint->x());
+    const int py = m_graf->Raster->YToPixel(m_markerPoint->y());
     m_marker->move(px - 4 + 2, py - 4 + 2);
     m_marker->raise();
 }
@@ -183,6 +192,7 @@ void TFPXY::ShowRanges()
     m_graf->XUnitLabel->move(plot.width() - m_graf->XUnitLabel->width() - 5,
                              plot.height() - m_graf->XUnitLabel->height() - 5);
     m_graf->SetZoom(xRangeLow, xRangeHigh, yRangeLow, yRangeHigh);
+    placeMarker();
     m_graf->ClientPanel->update();
     m_graf->Raster->update();
     m_graf->XScale->update();
@@ -222,6 +232,7 @@ void TFPXY::resizeEvent(QResizeEvent* event)
 {
     const int e = BevelExtent();
     m_graf->setGeometry(rect().adjusted(e, e, -e, -e));
+    placeMarker();
     m_marker->raise();
     TPanelElement::resizeEvent(event);
 }

@@ -11,6 +11,7 @@
 #include "recorders/components/BT_XY.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -112,10 +113,12 @@ protected:
 
 private:
     void rebuildCurve();
+    void placeMarker();
 
     TGraf* m_graf;
     TKurve* m_curve;
     TMarkerDot* m_marker;
+    std::optional<QPointF> m_markerPoint;  // the value the marker shows
     QMenu* m_menu = nullptr;
     std::vector<TCurvePoint> m_points;
     std::vector<bool> m_filled;

@@ -4,6 +4,7 @@
 #include "frontpanel/elements/base/FP_Element.h"
 #include "recorders/DLG_Schreiber_Kommentar.h"
 #include "core/Helpers.h"
+#include "core/ui/DevicePixels.h"
 #include "recorders/PaintHelpers.h"
 
 #include <QFrame>
@@ -269,7 +270,8 @@ void TRaster::paintEvent(QPaintEvent* event)
 
 void TRaster::resizeEvent(QResizeEvent*)
 {
-    m_overlay = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // At the screen's pixels, as the curves under it.
+    m_overlay = DeviceImage(size(), devicePixelRatioF(), QImage::Format_RGB32);
     m_overlay.fill(Qt::black);
     m_selector.Canvas = &m_overlay;
 }
@@ -353,6 +355,8 @@ void TXScale::paintEvent(QPaintEvent*)
         const int c = XToPixel(x);
         p.drawLine(c, 0, c, 2);
         const QString label = XTickLabel(x, TimeMode, XLow, XHigh, StartZeit);
+        if (label.isEmpty())
+            continue;
         const int labelWidth = TextWidth(font, label);
         const std::optional<int> left = XLabelLeft(c, labelWidth, width());
         if (!left)
@@ -471,8 +475,8 @@ protected:
             return;
         QPainter p(this);
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        const QRect r = event->rect() & m_raster->Overlay().rect();
-        p.drawImage(r.topLeft(), m_raster->Overlay(), r);
+        const QRect r = event->rect() & QRect(QPoint(), LogicalSize(m_raster->Overlay()));
+        DrawPart(p, r.topLeft(), m_raster->Overlay(), r);
     }
 
 private:
@@ -527,6 +531,8 @@ void TGraf::SetStartZeit(const QDateTime& start)
     m_startZeit = start;
     XScale->StartZeit = start;
     Raster->StartZeit = start;
+    // The clock-time labels count from it.
+    XScale->update();
 }
 
 void TGraf::SetPlotColour(TColor colour)

@@ -125,7 +125,11 @@ void TXScale::PlotTo(QPainter& p, double s, bool background, bool blackWhite, co
             if (const std::optional<int> left = XLabelLeft(c, textWidth, w))
                 row.push_back({*left, textWidth, text});
         };
-        label(XTickLabel(x, TimeMode, XLow, XHigh, StartZeit), times);
+        const QString time = XTickLabel(x, TimeMode, XLow, XHigh, StartZeit);
+        // A tick before a clock time's start has no label.
+        if (time.isEmpty())
+            continue;
+        label(time, times);
         // On paper every clock-time tick has its date, the one at 0 too.
         if (TimeMode == tmUhrzeit)
             label(XTickDate(x, StartZeit), dates);

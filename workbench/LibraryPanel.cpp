@@ -261,7 +261,8 @@ void TLibraryPanel::ShowCategoryNumber(int category)
     if (category < 0 || category >= kCategoryCount)
         return;
     MakroPathEdit->hide();
-    BiboButton->setText(CategoryCaption(category).replace(QStringLiteral("&&"), QStringLiteral("&")));
+    // The name's "&&" shows one '&', as in the menu of the categories.
+    BiboButton->setText(CategoryCaption(category));
     BiboButton->setIcon(libraryIcon(kGroupGlyphs[LibraryCategories[size_t(category)].Group]));
     BiboButton->setProperty("tag", category);
     LoadLibraryFile(m_settings.LibraryFolder() + CategoryFile(category));

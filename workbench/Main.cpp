@@ -478,7 +478,7 @@ void TForm1::FormClose()
 void TForm1::showHistory()
 {
     for (int i = 0; i < 4; ++i)
-        HistoryItems[i]->setText(QStringLiteral("&%1 ").arg(i + 1) + m_settings.History().Name(i));
+        HistoryItems[i]->setText(QStringLiteral("&%1 ").arg(i + 1) + LiteralCaption(m_settings.History().Name(i)));
     if (RunTimeMode)
         return;
     QString error;

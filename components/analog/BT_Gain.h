@@ -16,6 +16,8 @@ public:
     // (mirrored: x negated); the factor (ShortNumber) centred below the
     // body, Arial 25 units high, its top 1 unit below the body.
     void Paint(QPainter& painter) override;
+    // The body's bounds and the factor below it.
+    TRect GetBounds() const override;
     QString GetTypeName() const override;
 
     Extended Factor() const { return m_parameter; }

@@ -2,6 +2,7 @@
 
 #include "core/Schaltung.h"
 #include "core/ui/Cursors.h"
+#include "core/ui/DevicePixels.h"
 #include "core/ui/ScrollBoxEx.h"
 
 #include <QCursor>
@@ -124,11 +125,12 @@ bool TPlatineView::eventFilter(QObject* watched, QEvent* event)
 void TPlatineView::resizeOverlay()
 {
     const QSize size = ClientSize().expandedTo(QSize(1, 1));
-    if (m_overlay.size() == size)
+    const qreal ratio = devicePixelRatioF();
+    if (LogicalSize(m_overlay) == size && m_overlay.devicePixelRatio() == ratio)
         return;
     if (m_board)
         m_board->Editor().HideXorAids();
-    m_overlay = QImage(size, QImage::Format_RGB32);
+    m_overlay = DeviceImage(size, ratio, QImage::Format_RGB32);
     m_overlay.fill(Qt::black);
     if (m_board)
         m_board->Editor().RestoreXorAids();
@@ -191,18 +193,24 @@ void TPlatineView::BoardDestroyed()
 
 void TPlatineView::prepareBuffer(const QRect& visible)
 {
-    if (m_buffer.size() != visible.size()) {
-        m_buffer = QImage(visible.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // The buffer holds the screen's pixels, so the board is drawn as sharp
+    // as on a screen at the scale factor 1.
+    const qreal ratio = devicePixelRatioF();
+    const QPoint shift = visible.topLeft() - m_bufferOrigin;
+    const QPointF deviceShift = QPointF(shift) * ratio;
+    const bool whole = deviceShift == QPointF(deviceShift.toPoint());
+    if (LogicalSize(m_buffer) != visible.size() || m_buffer.devicePixelRatio() != ratio || !whole) {
+        m_buffer = DeviceImage(visible.size(), ratio, QImage::Format_RGB32);
         m_buffer.fill(palette().color(QPalette::Base));
         m_bufferOrigin = visible.topLeft();
         m_dirty = QRegion(visible);
         return;
     }
-    if (m_bufferOrigin == visible.topLeft())
+    if (shift.isNull())
         return;
     // Scrolled: keep what is still visible, paint what came into view.
-    const QRect before(m_bufferOrigin, m_buffer.size());
-    m_buffer = m_buffer.copy(QRect(visible.topLeft() - m_bufferOrigin, m_buffer.size()));
+    const QRect before(m_bufferOrigin, visible.size());
+    m_buffer = m_buffer.copy(QRect(deviceShift.toPoint(), m_buffer.size()));
     m_bufferOrigin = visible.topLeft();
     m_dirty += QRegion(visible).subtracted(QRegion(before));
 }
@@ -237,18 +245,20 @@ void TPlatineView::paintEvent(QPaintEvent* event)
     const QRect visible = VisibleArea();
     if (visible.isEmpty())
         return;
+    // (The screen may have changed the device pixel ratio.)
+    resizeOverlay();
     prepareBuffer(visible);
     renderDirty(visible);
     const QRegion shown = event->region() & visible;
     for (const QRect& r : shown)
-        p.drawImage(r.topLeft(), m_buffer, r.translated(-m_bufferOrigin));
+        DrawPart(p, r.topLeft(), m_buffer, r.translated(-m_bufferOrigin));
     // The aids: the overlay's (0, 0) is the board's scroll position.
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     const QPoint overlayOrigin = m_board->Editor().Viewport().Scroll;
     for (const QRect& r : shown) {
-        const QRect source = r.translated(-overlayOrigin) & m_overlay.rect();
+        const QRect source = r.translated(-overlayOrigin) & QRect(QPoint(), LogicalSize(m_overlay));
         if (!source.isEmpty())
-            p.drawImage(source.topLeft() + overlayOrigin, m_overlay, source);
+            DrawPart(p, source.topLeft() + overlayOrigin, m_overlay, source);
     }
 }
 

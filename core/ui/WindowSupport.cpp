@@ -327,3 +327,9 @@ void SetFixedSizeHoldingLayout(QDialog& dialog, QSize size)
     dialog.installEventFilter(holder);
     holder->fit();
 }
+
+QString LiteralCaption(const QString& text)
+{
+    QString caption = text;
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}

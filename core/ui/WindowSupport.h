@@ -94,5 +94,9 @@ void InstallContextHelp(QDialog& dialog, std::function<int()> context);
 // hidden).
 void SetFixedSizeHoldingLayout(QDialog& dialog, QSize size);
 
+// A text from data (a file name, a category's name) as the caption of a
+// button or a menu item: each '&' shows as it stands and marks no key.
+QString LiteralCaption(const QString& text);
+
 // The help button's picture: a white question mark on a blue disc.
 QIcon HelpIcon();

@@ -13,6 +13,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetricsF>
@@ -440,6 +441,67 @@ TEST(YtRecorderElement, TheTimeBaseBoxShowsItsTextsWhole)
 // In clock-time mode every tick has its time and, below it, its date; at
 // the default size, on the screen and on paper, no label runs into the
 // one beside it in its row, on desktops with long and short dates.
+// Counts the events of one type a widget receives.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject& watched, QEvent::Type type, int& count) : m_type(type), m_count(count)
+    {
+        watched.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            ++m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int& m_count;
+};
+
+// The clock-time axis labels only the ticks from the recording's start
+// on, on the screen and on paper; a new start time shows at once.
+TEST(YtRecorderElement, ClockTimeLabelsBeginAtTheRecordingsStart)
+{
+    TFPGraf e;
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    e.Graf->SetTimeMode(tmUhrzeit);
+    e.Graf->SetStartZeit(QDateTime(QDate(2026, 12, 17), QTime(12, 0, 0)));
+    TXScale& axis = *e.Graf->XScale;
+    axis.SetRange(-40, 20);
+    const auto times = [](const RecordingDevice& device) {
+        QStringList found;
+        for (const DrawOp& t : device.texts())
+            if (t.text.contains(QLatin1Char(':')))
+                found << t.text;
+        return found;
+    };
+    RecordingDevice screen(axis.width(), axis.height());
+    axis.render(&screen);
+    RecordingDevice paper;
+    {
+        QPainter p(&paper);
+        axis.PlotTo(p, 1, false, false, Qt::white);
+    }
+    for (const QStringList& shown : {times(screen), times(paper)}) {
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.first(), QStringLiteral("12:00:00"));
+        EXPECT_EQ(shown.count(QStringLiteral("12:00:00")), 1) << shown.join(QLatin1Char(' ')).toStdString();
+    }
+
+    // The next start: the axis paints again with the new time.
+    QApplication::processEvents();
+    int paints = 0;
+    EventCounter counter(axis, QEvent::Paint, paints);
+    e.SetStartTime(QDateTime(QDate(2026, 12, 17), QTime(13, 0, 0)));
+    QApplication::processEvents();
+    EXPECT_GT(paints, 0);
+}
+
 TEST(YtRecorderElement, ClockTimeLabelsDoNotRunIntoEachOther)
 {
     const QLocale saved = DesktopLocale();

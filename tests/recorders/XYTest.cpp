@@ -320,6 +320,38 @@ TEST(XYRecorderDialog, OnlyAChangedRangeClearsThePoints)
     TDefault_Dlg::SetPresenter(nullptr);
 }
 
+// A range changed in the dialog (and a new size) moves the marker to its
+// point's pixel in the new range.
+TEST(XYRecorderDialog, TheMarkerFollowsANewRange)
+{
+    TDefault_DlgForm form;
+    TDefault_Dlg::SetPresenter(&form);
+    XYRig r;
+    r.e.MoveMarker(100, 5);
+    const TRaster& raster = *r.e.Graf().Raster;
+    const auto onItsPoint = [&] { return QPoint(raster.XToPixel(100) - 2, raster.YToPixel(5) - 2); };
+    const QPoint before = r.e.Marker().pos();
+    whenModalShows<TDefault_DlgForm>([&](TDefault_DlgForm& f) {
+        auto* range = dynamic_cast<TRangePropEditor*>(f.PropScrollbox->Editor(QStringLiteral("Bereich")));
+        ASSERT_NE(range, nullptr);
+        range->HighEdit->selectAll();
+        QTest::keyClicks(range->HighEdit, QStringLiteral("400"));
+        QTest::mouseClick(f.OKBtn, Qt::LeftButton);
+    });
+    QAction* properties = nullptr;
+    for (QAction* a : r.e.ContextMenu()->actions())
+        if (a->text().startsWith(QStringLiteral("Eigenschaften")))
+            properties = a;
+    ASSERT_NE(properties, nullptr);
+    properties->trigger();
+    TDefault_Dlg::SetPresenter(nullptr);
+    ASSERT_EQ(r.e.xRangeHigh, 400);
+    EXPECT_NE(r.e.Marker().pos(), before);
+    EXPECT_EQ(r.e.Marker().pos(), onItsPoint());
+    r.e.resize(r.e.width() + 100, r.e.height() + 40);
+    EXPECT_EQ(r.e.Marker().pos(), onItsPoint());
+}
+
 // At its default size, in edit mode and in a run, the x axis shows its
 // last label "10" whole, on the screen and on paper.
 TEST(XYRecorderAxis, TheLastLabelFitsOnTheScreenAndOnPaper)

@@ -1,31 +1,8 @@
-// Test programs run headless with a QApplication, so widget tests and
-// painting work everywhere.
+// The main of the test programs (TestRun.cpp).
 
-#include "core/Globals.h"
-#include "core/NumberConventions.h"
-#include "core/ui/FocusRule.h"
-#include "core/ui/WheelRule.h"
-
-#include <QApplication>
-#include <QLocale>
-#include <gtest/gtest.h>
+#include "tests/support/TestMain.h"
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt Multimedia through its FFmpeg backend, as the program uses it.
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-    // A German desktop: Qt's default locale and the desktop's locale for
-    // shown numbers.
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    SetDesktopLocale(QLocale(QLocale::German, QLocale::Germany));
-    QApplication app(argc, argv);
-    // The program's rule of the mouse wheel, as every window of it has it.
-    InstallWheelRule(app);
-    // Every dialog shows its focus; Tab into radio buttons lands on the ticked one.
-    InstallFocusRule(app);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunTestMain(argc, argv);
 }

@@ -417,6 +417,43 @@ TEST_F(LibraryWindowTest, ACategoryShowsItsFileAndASampleIsPlacedOnTheBoard)
     closeWithoutSaving(*form);
 }
 
+// A caption as the user reads it on a button: "&&" shows one '&', a single
+// '&' marks the next letter and does not show.
+QString shownCaption(const QString& text)
+{
+    QString shown;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && ++i >= text.size())
+            break;
+        shown += text[i];
+    }
+    return shown;
+}
+
+// The category picked from its menu shows its name on the button as the
+// menu does, its '&' included, and marks no key.
+TEST_F(LibraryWindowTest, TheCategoryButtonShowsAnAmpersandAsWritten)
+{
+    auto form = startWithLibrary();
+    const struct {
+        int language;
+        const char* shown;
+    } cases[] = {{0, "Ram & Rom"}, {1, "RAM & ROM"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ScopedLanguage language(c.language);
+        form->Library().BuildCategories();
+        auto* item = form->findChild<QAction*>(QStringLiteral("Category9"));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        QToolButton* button = form->Library().CategoryButton();
+        EXPECT_EQ(shownCaption(button->text()), QString::fromUtf8(c.shown));
+        EXPECT_EQ(shownCaption(item->text()), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(QKeySequence::mnemonic(button->text()).isEmpty());
+    }
+    closeWithoutSaving(*form);
+}
+
 TEST_F(LibraryWindowTest, ADamagedCategoryFileIsReportedAndTheStripStaysUsable)
 {
     auto form = startWithLibrary();

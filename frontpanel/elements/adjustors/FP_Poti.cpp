@@ -4,6 +4,7 @@
 #include "core/IniFile.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
+#include "core/ui/DevicePixels.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -48,10 +49,11 @@ QSize PictureSize(const QString& name)
 
 } // namespace
 
-const QPixmap& Picture(const QString& name)
+const QPixmap& Picture(const QString& name, qreal ratio)
 {
-    static QHash<QString, QPixmap> pictures;
-    const auto found = pictures.constFind(name);
+    static QHash<std::pair<QString, qreal>, QPixmap> pictures;
+    const auto key = std::make_pair(name, ratio);
+    const auto found = pictures.constFind(key);
     if (found != pictures.constEnd())
         return *found;
     QPixmap picture;
@@ -59,7 +61,7 @@ const QPixmap& Picture(const QString& name)
     if (size.isValid()) {
         InitAdjustorPictures();
         QSvgRenderer svg(QStringLiteral(":/adjustors/%1.svg").arg(name));
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        QImage image = DeviceImage(size, ratio, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
@@ -67,7 +69,7 @@ const QPixmap& Picture(const QString& name)
         p.end();
         picture = QPixmap::fromImage(image);
     }
-    return *pictures.insert(name, picture);
+    return *pictures.insert(key, picture);
 }
 
 QString TwoWords(const char* first, const char* second)
@@ -364,7 +366,7 @@ void TPoti::DrawBase(QPainter& p)
     const int in = e + ring + 2;
     const QRect knob(QPoint(in, in), QPoint(width() - e - ring - 2, height() - e - ring - 2));
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(knob, adjustor::Picture(QStringLiteral("POTI%1").arg(m_knopf)));
+    p.drawPixmap(knob, adjustor::Picture(QStringLiteral("POTI%1").arg(m_knopf), p.device()->devicePixelRatioF()));
     p.setPen(QPen(toQColor(clSilver), hasFocus() ? 2 : 1));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(knob).adjusted(0, 0, -1, -1));
@@ -393,8 +395,12 @@ void TPoti::paintEvent(QPaintEvent* event)
 {
     // Anything but the mark's squares draws the element without the mark
     // again (a resize, a new setting, the panel's colour, an uncovered part).
-    if (!m_baseValid || m_base.size() != size() || !(event->region() - m_markPending).isEmpty()) {
-        m_base = QPixmap(size());
+    // The picture holds the screen's pixels (sharp on a scaled desktop).
+    const qreal ratio = devicePixelRatioF();
+    if (!m_baseValid || m_baseSize != size() || m_base.devicePixelRatio() != ratio ||
+        !(event->region() - m_markPending).isEmpty()) {
+        m_base = DevicePixmap(size(), ratio);
+        m_baseSize = size();
         m_base.fill(Qt::transparent);
         QPainter b(&m_base);
         DrawBase(b);
@@ -403,7 +409,7 @@ void TPoti::paintEvent(QPaintEvent* event)
     }
     m_markPending = QRegion();
     QPainter p(this);
-    p.drawPixmap(event->rect(), m_base, event->rect());
+    DrawPart(p, event->rect().topLeft(), m_base, event->rect());
     m_markDrawn = MarkCentre(m_stellung);
     DrawMark(p, m_markDrawn);
 }

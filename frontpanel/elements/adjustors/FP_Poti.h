@@ -21,8 +21,9 @@ class TPropScrollbox;
 namespace adjustor {
 
 // The shared picture of that name ("POTI0" .. "POTI9", "VSLIDER",
-// "HSLIDER"), drawn once in its own size; a null pixmap for other names.
-const QPixmap& Picture(const QString& name);
+// "HSLIDER"), drawn once in its own size (in logical pixels) at the device
+// pixel ratio `ratio`; a null pixmap for other names.
+const QPixmap& Picture(const QString& name, qreal ratio = 1);
 // Two words, each translated, joined by a blank ("Logarithmisch Auf").
 QString TwoWords(const char* first, const char* second);
 // The names of the ten knob pictures in the current language.
@@ -181,6 +182,7 @@ private:
 
     // The element without the mark, and whether it must be drawn again.
     QPixmap m_base;
+    QSize m_baseSize;  // in logical pixels
     bool m_baseValid = false;
     int m_baseDraws = 0;
     // The mark as last drawn, and the squares waiting for their repaint.

@@ -135,8 +135,9 @@ void TSlider::SetSenkrecht(bool vertical)
 
 void TSlider::LoadKnobPicture()
 {
-    m_knob->Picture = adjustor::Picture(m_senkrecht ? QStringLiteral("VSLIDER") : QStringLiteral("HSLIDER"));
-    m_knob->resize(m_knob->Picture.size());
+    m_knob->Picture = adjustor::Picture(m_senkrecht ? QStringLiteral("VSLIDER") : QStringLiteral("HSLIDER"),
+                                        devicePixelRatioF());
+    m_knob->resize(m_knob->Picture.deviceIndependentSize().toSize());
     m_knob->update();
 }
 

@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "core/NumberConventions.h"
 #include "core/Stream.h"
+#include "core/ui/DevicePixels.h"
 #include "frontpanel/dialogs/PanelDlg.h"
 
 #include <QCoreApplication>
@@ -365,7 +366,7 @@ void TPanelElement::OfferAfterRun(std::initializer_list<QAction*> actions)
 
 void TPanelElement::GrabBackground()
 {
-    QPixmap snapshot(size());
+    QPixmap snapshot = DevicePixmap(size(), devicePixelRatioF());
     snapshot.fill(toQColor(PanelColour));
     if (QWidget* parent = parentWidget()) {
         QPainter p(&snapshot);

@@ -4,6 +4,7 @@
 #include "core/Gradient_Fill.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
+#include "core/ui/DevicePixels.h"
 #include "frontpanel/elements/displays/FP_DisplaySupport.h"
 
 #include <QFontMetrics>
@@ -443,7 +444,8 @@ const QPixmap& TLedDigitLabel::glyph(unsigned mask)
     const QSize cell = cellSize();
     const double t = m_thickness, w = m_segWidth, h = m_segHeight, half = t / 2, gap = 0.5;
     const bool point = mask == SegPoint;
-    QPixmap pixmap(point ? QSize(m_thickness + 2, cell.height()) : cell);
+    // At the screen's pixels: the bars' slanted edges stay sharp.
+    QPixmap pixmap = DevicePixmap(point ? QSize(m_thickness + 2, cell.height()) : cell, m_glyphRatio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -505,10 +507,14 @@ void TLedDigitLabel::paintEvent(QPaintEvent*)
     int x = (width() - total) / 2;
     const int y = (height() - cell.height()) / 2;
     p.setClipRect(rect().adjusted(BorderWidth, BorderWidth, -BorderWidth, -BorderWidth));
+    if (m_glyphRatio != devicePixelRatioF()) {
+        m_glyphs.clear();
+        m_glyphRatio = devicePixelRatioF();
+    }
     for (const QChar c : m_caption) {
-        const QPixmap& g = glyph(GlyphOf(c));
-        p.drawPixmap(x, y, g);
-        x += g.width();
+        const unsigned mask = GlyphOf(c);
+        p.drawPixmap(x, y, glyph(mask));
+        x += mask == SegPoint ? m_thickness + 2 : cell.width();
     }
 }
 

@@ -166,6 +166,7 @@ private:
     int m_segWidth = 8;
     int m_thickness = 2;
     QHash<unsigned, QPixmap> m_glyphs;
+    qreal m_glyphRatio = 1;  // the device pixel ratio of the glyphs
     int m_built = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/Stream.h"
+#include "core/ui/DevicePixels.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -41,7 +42,14 @@ void TLampFace::SetBackground(const QPixmap& snapshot, const QRect& part)
         return;
     m_backgroundKey = key;
     m_backgroundPart = part;
-    m_background = snapshot.isNull() ? QPixmap() : snapshot.copy(part);
+    if (snapshot.isNull()) {
+        m_background = QPixmap();
+        return;
+    }
+    // The snapshot holds the screen's pixels; the part is in logical ones.
+    const qreal ratio = snapshot.devicePixelRatio();
+    m_background = snapshot.copy(QRectF(part.topLeft() * ratio, part.size() * ratio).toAlignedRect());
+    m_background.setDevicePixelRatio(ratio);
     update();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/BoardPaint.h"
 #include "core/Globals.h"
+#include "core/ui/DevicePixels.h"
 #include "frontpanel/elements/base/FP_Element.h"
 #include "frontpanel/elements/base/PictureFiles.h"
 #include "core/Stream.h"
@@ -215,7 +216,7 @@ void TGradBtn::paintCaption(QPainter& p, int o) const
 
 void TGradBtn::paintEvent(QPaintEvent*)
 {
-    QImage offscreen(size(), QImage::Format_RGB32);
+    QImage offscreen = DeviceImage(size(), devicePixelRatioF(), QImage::Format_RGB32);
     {
         QPainter p(&offscreen);
         p.setFont(BoardFont(m_font));
