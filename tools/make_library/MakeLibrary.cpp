@@ -3,13 +3,15 @@
 
 #include "tools/make_library/LibraryContent.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Components measure their texts with the board's fonts when they
+    // tell their bounds, so the fonts must be there (offscreen is enough).
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 2) {
         std::fprintf(stderr, "usage: make_library FOLDER\n");
