@@ -78,6 +78,8 @@ bool IntelHexReader::Line(QByteArrayView line)
                 return refuse(Lang3("Adresse außerhalb des Speichers in Zeile %1", "address outside the memory in line %1",
                                     "adresse hors de la mémoire à la ligne %1")
                                   .arg(m_line));
+            } else {
+                ++m_leftOut;
             }
         }
         return true;

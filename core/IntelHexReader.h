@@ -37,6 +37,8 @@ public:
     int Count() const { return m_count; }
     // One past the highest address a byte was stored at (0: none).
     int End() const { return m_end; }
+    // The data bytes left out because their addresses lie beyond the buffer.
+    int LeftOut() const { return m_leftOut; }
 
 private:
     bool refuse(const QString& why);
@@ -46,6 +48,7 @@ private:
     Outside m_outside;
     int m_count = 0;
     int m_end = 0;
+    int m_leftOut = 0;
     int m_line = 0;
     std::uint32_t m_base = 0;  // from the extended address records
     bool m_ended = false;

@@ -169,6 +169,7 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
 TForm1::~TForm1()
 {
     // ---- FormDestroy
+    EndUpdateCheckAtStart(this);
     qApp->removeEventFilter(this);
     if (m_pageCheckSetup)
         ElementBinder().RemoveSetup(m_pageCheckSetup);
@@ -417,6 +418,7 @@ void TForm1::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    EndUpdateCheckAtStart(this);
     FormClose();
     event->accept();
     // Closing the main window ends the program, whatever windows are open.

@@ -20,9 +20,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QEventLoop>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopeGuard>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <curl/curl.h>
@@ -30,6 +33,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <memory>
 #include <mutex>
 
 // ================================================================ settings
@@ -80,9 +84,22 @@ std::optional<TListedUpdate> FindInListing(const QStringList& lines, const QStri
 
 namespace {
 
+// The listing as it comes; more than its bound ends the transfer.
+struct Listing {
+    QByteArray Text;
+    qint64 Max = 0;
+    bool TooLong = false;
+};
+
 size_t collectText(char* data, size_t size, size_t count, void* target)
 {
-    static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
+    auto* listing = static_cast<Listing*>(target);
+    const qint64 n = qint64(size * count);
+    if (listing->Text.size() + n > listing->Max) {
+        listing->TooLong = true;
+        return 0;
+    }
+    listing->Text.append(data, qsizetype(n));
     return size * count;
 }
 
@@ -94,9 +111,12 @@ size_t discard(char*, size_t size, size_t count, void*)
 struct Download {
     QSaveFile* File = nullptr;
     const std::function<bool(qint64)>* Progress = nullptr;
+    const std::atomic<bool>* Cancel = nullptr;
+    qint64 Max = 0;
     qint64 Received = 0;
     bool WriteFailed = false;
     int WriteError = 0;  // the error number the failed write left
+    bool TooLong = false;
     bool Aborted = false;
 };
 
@@ -104,6 +124,10 @@ size_t writeFile(char* data, size_t size, size_t count, void* target)
 {
     auto* d = static_cast<Download*>(target);
     const qint64 n = qint64(size * count);
+    if (d->Received + n > d->Max) {
+        d->TooLong = true;
+        return 0;
+    }
     errno = 0;
     if (d->File->write(data, n) != n) {
         d->WriteError = errno;
@@ -117,8 +141,14 @@ size_t writeFile(char* data, size_t size, size_t count, void* target)
 int reportProgress(void* target, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     auto* d = static_cast<Download*>(target);
-    d->Aborted = !(*d->Progress)(d->Received);
+    d->Aborted = !(*d->Progress)(d->Received) || *d->Cancel;
     return d->Aborted ? 1 : 0;
+}
+
+// libcurl asks this at least once a second, also while it waits.
+int checkCancel(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
 }
 
 QString curlText(CURLcode code, const char* detail)
@@ -142,7 +172,7 @@ TFtpClient::~TFtpClient()
         curl_easy_cleanup(static_cast<CURL*>(m_curl));
 }
 
-bool TFtpClient::perform(const QString& url, bool body, QString* error)
+bool TFtpClient::perform(const QString& url, bool body, bool bounded, QString* error)
 {
     CURL* c = static_cast<CURL*>(m_curl);
     if (!c) {
@@ -156,6 +186,9 @@ bool TFtpClient::perform(const QString& url, bool body, QString* error)
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(TimeoutMs));
     curl_easy_setopt(c, CURLOPT_FTP_RESPONSE_TIMEOUT, long((TimeoutMs + 999) / 1000));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, bounded ? long(TotalTimeoutMs) : 0L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, LowSpeedBytes);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, LowSpeedSeconds);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_NOBODY, body ? 0L : 1L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
@@ -165,7 +198,7 @@ bool TFtpClient::perform(const QString& url, bool body, QString* error)
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     }
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = m_cancel ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(c);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
     if (code != CURLE_OK && error)
         *error = curlText(code, detail);
@@ -193,8 +226,11 @@ bool TFtpClient::Connect(const TUpdateServer& server, const QString& folder, QSt
     if (c) {
         curl_easy_reset(c);
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, checkCancel);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &m_cancel);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     }
-    m_connected = perform(m_folderUrl, false, error);
+    m_connected = perform(m_folderUrl, false, true, error);
     return m_connected;
 }
 
@@ -213,16 +249,27 @@ bool TFtpClient::List(QStringList& lines, QString* error)
     CURL* c = static_cast<CURL*>(m_curl);
     if (!m_connected || !c)
         return false;
-    QByteArray text;
+    Listing listing;
+    listing.Max = MaxListingBytes;
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collectText);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &text);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 1L);
-    const bool ok = perform(m_folderUrl, true, error);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &listing);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, checkCancel);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &m_cancel);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    const bool ok = perform(m_folderUrl, true, true, error);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
-    if (!ok)
+    if (!ok) {
+        // A transfer ended half way leaves the session in an unknown state.
+        Disconnect();
+        if (listing.TooLong && error)
+            *error = Lang3("Die Liste des Servers ist länger als %1 Bytes.",
+                           "The server's listing is longer than %1 bytes.",
+                           "La liste du serveur dépasse %1 octets.")
+                         .arg(MaxListingBytes);
         return false;
-    for (const QString& line : QString::fromLatin1(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    }
+    for (const QString& line : QString::fromLatin1(listing.Text).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         QString l = line;
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);
@@ -232,7 +279,7 @@ bool TFtpClient::List(QStringList& lines, QString* error)
     return true;
 }
 
-TFtpClient::Transfer TFtpClient::Get(const QString& fileName, const QString& target,
+TFtpClient::Transfer TFtpClient::Get(const QString& fileName, const QString& target, qint64 maxBytes,
                                      const std::function<bool(qint64)>& progress, QString* error)
 {
     CURL* c = static_cast<CURL*>(m_curl);
@@ -242,7 +289,10 @@ TFtpClient::Transfer TFtpClient::Get(const QString& fileName, const QString& tar
     const QString url = m_folderUrl + QString::fromUtf8(escaped);
     curl_free(escaped);
 
-    Download d{nullptr, &progress};
+    Download d;
+    d.Progress = &progress;
+    d.Cancel = &m_cancel;
+    d.Max = maxBytes;
     QString reason;
     bool opened = false;
     bool transferred = false;
@@ -255,9 +305,9 @@ TFtpClient::Transfer TFtpClient::Get(const QString& fileName, const QString& tar
         curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, reportProgress);
         curl_easy_setopt(c, CURLOPT_XFERINFODATA, &d);
         curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-        transferred = perform(url, true, &reason);
-        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 1L);
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, nullptr);
+        transferred = perform(url, true, false, &reason);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, checkCancel);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &m_cancel);
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard);
         curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
         return transferred;
@@ -268,7 +318,12 @@ TFtpClient::Transfer TFtpClient::Get(const QString& fileName, const QString& tar
         if (d.Aborted)
             return Transfer::Cancelled;
         if (error)
-            *error = d.WriteFailed ? FileErrorText(d.WriteError, {}, QIODevice::WriteOnly) : reason;
+            *error = d.WriteFailed ? FileErrorText(d.WriteError, {}, QIODevice::WriteOnly)
+                     : d.TooLong   ? Lang3("Der Server sendet mehr als die %1 Bytes, die seine Liste nennt.",
+                                           "The server sends more than the %1 bytes its listing names.",
+                                           "Le serveur envoie plus que les %1 octets indiqués par sa liste.")
+                                       .arg(maxBytes)
+                                   : reason;
         return Transfer::Failed;
     }
     if (!written) {
@@ -277,6 +332,47 @@ TFtpClient::Transfer TFtpClient::Get(const QString& fileName, const QString& tar
         return Transfer::Failed;
     }
     return Transfer::Done;
+}
+
+// ================================================================ listing job
+
+TListingJob::TListingJob(TFtpClient& ftp, const TUpdateServer& server, QString folder, bool list,
+                         QObject* parent)
+    : QObject(parent), m_ftp(ftp), m_server(server), m_folder(std::move(folder)), m_list(list)
+{
+}
+
+TListingJob::~TListingJob()
+{
+    if (!m_thread)
+        return;
+    m_ftp.Cancel();
+    m_thread->wait();
+    delete m_thread;
+}
+
+void TListingJob::Start()
+{
+    if (m_thread)
+        return;
+    m_ftp.Uncancel();
+    m_thread = QThread::create([this] {
+        if (!m_ftp.Connected())
+            Connected = m_ftp.Connect(m_server, m_folder, &ConnectError);
+        else
+            Connected = true;
+        if (Connected && m_list)
+            m_ftp.List(Lines, nullptr);  // a failing listing finds nothing
+        Cancelled = m_ftp.Cancelled();
+    });
+    // Finished comes in this object's thread, after the worker's last step.
+    connect(m_thread, &QThread::finished, this, &TListingJob::Finished);
+    m_thread->start();
+}
+
+bool TListingJob::Running() const
+{
+    return m_thread && !m_thread->isFinished();
 }
 
 // ================================================================ TIUpdater
@@ -387,39 +483,77 @@ void TIUpdater::TranslateForm()
     cb_Auto->setText(Lang3("Au&tomatisch benachrichtigen", "Au&tomatic notification", "&Information automatique"));
 }
 
-bool TIUpdater::Connect()
+namespace {
+
+void showConnectError(const QString& reason)
 {
-    QString reason;
-    if (m_ftp.Connect(m_server, UpdateFolder(), &reason))
-        return true;
     showMessage(Lang3("Es kann keine Verbindung zum Server aufgebaut werden.", "Can´t connect to the server.",
                       "Can´t connect to the server.") +
                     QStringLiteral("\n\n") + reason,
                 Msg::Icon::Error, Msg::OkOnly, QStringLiteral("Update"));
-    return false;
 }
 
-bool TIUpdater::FindUpdate()
+// The update file as the listing names it; a box when the line naming it
+// cannot be read.
+std::optional<TListedUpdate> listedUpdate(const QStringList& lines, const QString& fileName)
 {
-    if (!m_ftp.Connected() && !Connect())
-        return false;
-    QStringList lines;
-    m_ftp.List(lines, nullptr);  // a failing listing finds nothing
     try {
-        const std::optional<TListedUpdate> found = FindInListing(lines, UpdateFileName);
-        if (!found)
-            return false;
-        m_updateDate = found->Date;
-        m_updateSize = found->Size;
-        return true;
+        return FindInListing(lines, fileName);
     } catch (const ListingError& e) {
         showMessage(Lang3("Der Server nennt die Update-Datei in unlesbarer Form:\n%1",
                           "The server lists the update file in an unreadable form:\n%1",
                           "Le serveur indique le fichier de mise à jour sous une forme illisible :\n%1")
                         .arg(e.Line),
                     Msg::Icon::Error, Msg::OkOnly, updateCaption());
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool TIUpdater::awaitJob(bool list, QStringList* lines)
+{
+    TListingJob job(m_ftp, m_server, UpdateFolder(), list);
+    QEventLoop loop;
+    connect(&job, &TListingJob::Finished, &loop, &QEventLoop::quit);
+    m_cancelled = false;
+    m_searching = true;
+    const bool closable = B_Beenden->isEnabled();
+    const bool cancellable = B_DownloadAbbruch->isEnabled();
+    B_Beenden->setEnabled(false);
+    B_DownloadAbbruch->setEnabled(true);
+    job.Start();
+    loop.exec();
+    m_searching = false;
+    B_Beenden->setEnabled(closable);
+    B_DownloadAbbruch->setEnabled(cancellable);
+    if (job.Cancelled || m_cancelled)
+        return false;
+    if (!job.Connected) {
+        showConnectError(job.ConnectError);
         return false;
     }
+    if (lines)
+        *lines = job.Lines;
+    return true;
+}
+
+bool TIUpdater::Connect()
+{
+    return awaitJob(false, nullptr);
+}
+
+bool TIUpdater::FindUpdate()
+{
+    QStringList lines;
+    if (!awaitJob(true, &lines))
+        return false;
+    const std::optional<TListedUpdate> found = listedUpdate(lines, UpdateFileName);
+    if (!found)
+        return false;
+    m_updateDate = found->Date;
+    m_updateSize = found->Size;
+    return true;
 }
 
 bool TIUpdater::UpdateAvailable()
@@ -461,6 +595,7 @@ void TIUpdater::B_SucheUpdatesClick()
 void TIUpdater::B_DownloadClick()
 {
     m_cancelled = false;
+    m_ftp.Uncancel();
     B_SucheUpdates->setEnabled(false);
     B_Download->setEnabled(false);
     B_Beenden->setEnabled(false);
@@ -483,7 +618,7 @@ void TIUpdater::B_DownloadClick()
     QString reason;
     m_transferring = true;
     const TFtpClient::Transfer result = m_ftp.Get(
-        UpdateFileName, target,
+        UpdateFileName, target, m_updateSize,
         [this](qint64 received) {
             ProgressBar->setValue(int(std::min<qint64>(received, ProgressBar->maximum())));
             QApplication::processEvents();
@@ -511,13 +646,15 @@ void TIUpdater::B_DownloadClick()
 void TIUpdater::B_DownloadAbbruchClick()
 {
     m_cancelled = true;
+    if (m_searching)
+        m_ftp.Cancel();
     ProgressBar->setValue(0);
 }
 
 void TIUpdater::reject()
 {
-    // Escape answers the cancel button while a transfer runs.
-    if (m_transferring) {
+    // Escape answers the cancel button while a search or transfer runs.
+    if (Busy()) {
         B_DownloadAbbruchClick();
         return;
     }
@@ -526,9 +663,9 @@ void TIUpdater::reject()
 
 void TIUpdater::closeEvent(QCloseEvent* event)
 {
-    // No closing in the middle of a transfer: cancel it first.
-    if (m_transferring) {
-        m_cancelled = true;
+    // No closing in the middle of a search or transfer: cancel it first.
+    if (Busy()) {
+        B_DownloadAbbruchClick();
         event->ignore();
         return;
     }
@@ -540,30 +677,107 @@ void TIUpdater::closeEvent(QCloseEvent* event)
 
 namespace {
 
-void runUpdateDialog(TMainSettings& settings, const QString& programFile, QWidget* parent, bool atStart)
+// Copies the dialog's check box into the option when the dialog is done.
+void runDialog(TIUpdater& updater, TMainSettings& settings)
 {
-    if (!settings.File())
-        return;
-    TIUpdater updater(ReadUpdateServer(*settings.File()), programFile, parent);
-    updater.cb_Auto->show();
-    updater.cb_Auto->setChecked(settings.Options().UpdateInfo);
-    if (atStart) {
-        if (!updater.UpdateAvailable())
-            return;
-        updater.B_SucheUpdatesClick();
-    }
     updater.exec();
     settings.Options().UpdateInfo = updater.cb_Auto->isChecked();
+}
+
+std::unique_ptr<TIUpdater> makeUpdater(TMainSettings& settings, const QString& programFile, QWidget* parent)
+{
+    auto updater = std::make_unique<TIUpdater>(ReadUpdateServer(*settings.File()), programFile, parent);
+    updater->cb_Auto->show();
+    updater->cb_Auto->setChecked(settings.Options().UpdateInfo);
+    return updater;
+}
+
+// The check after start: the listing comes in a thread of its own; the
+// dialog opens when it names a newer update.
+class TStartUpdateCheck : public QObject {
+public:
+    TStartUpdateCheck(TMainSettings& settings, const QString& programFile, QWidget* parent)
+        : QObject(parent), m_settings(settings), m_programFile(programFile), m_parent(parent),
+          m_job(m_ftp, ReadUpdateServer(*settings.File()), UpdateFolder(), true)
+    {
+        setObjectName(QLatin1String(kObjectName));
+        connect(&m_job, &TListingJob::Finished, this, [this] { finished(); });
+        m_job.Start();
+    }
+    // Until the answer of the server was dealt with.
+    bool Running() const { return !m_done; }
+    bool Answering() const { return m_answering; }
+
+    static constexpr char kObjectName[] = "UpdateCheckAtStart";
+
+private:
+    void finished()
+    {
+        m_answering = true;
+        const auto done = qScopeGuard([this] {
+            m_answering = false;
+            m_done = true;
+            deleteLater();
+        });
+        if (m_job.Cancelled)
+            return;
+        if (!m_job.Connected) {
+            showConnectError(m_job.ConnectError);
+            return;
+        }
+        const std::optional<TListedUpdate> found = listedUpdate(m_job.Lines, QString::fromLatin1(kUpdateFileName));
+        // The update's date has no time: it is later only from the next day on.
+        if (!found || QDateTime(found->Date, QTime(0, 0)) <= QFileInfo(m_programFile).lastModified())
+            return;
+        const std::unique_ptr<TIUpdater> updater = makeUpdater(m_settings, m_programFile, m_parent);
+        updater->B_SucheUpdatesClick();
+        runDialog(*updater, m_settings);
+    }
+
+    TMainSettings& m_settings;
+    QString m_programFile;
+    QWidget* m_parent;
+    TFtpClient m_ftp;
+    TListingJob m_job;
+    bool m_answering = false;
+    bool m_done = false;
+};
+
+TStartUpdateCheck* startCheckOf(const QWidget* parent)
+{
+    // Only the check has this name among the window's children.
+    return parent ? static_cast<TStartUpdateCheck*>(parent->findChild<QObject*>(
+                        QLatin1String(TStartUpdateCheck::kObjectName), Qt::FindDirectChildrenOnly))
+                  : nullptr;
 }
 
 } // namespace
 
 void ShowUpdateDialog(TMainSettings& settings, const QString& programFile, QWidget* parent)
 {
-    runUpdateDialog(settings, programFile, parent, false);
+    if (!settings.File())
+        return;
+    const std::unique_ptr<TIUpdater> updater = makeUpdater(settings, programFile, parent);
+    runDialog(*updater, settings);
 }
 
 void CheckForUpdateAtStart(TMainSettings& settings, const QString& programFile, QWidget* parent)
 {
-    runUpdateDialog(settings, programFile, parent, true);
+    if (!settings.File() || startCheckOf(parent))
+        return;
+    new TStartUpdateCheck(settings, programFile, parent);
+}
+
+bool UpdateCheckAtStartRunning(const QWidget* parent)
+{
+    const TStartUpdateCheck* check = startCheckOf(parent);
+    return check && check->Running();
+}
+
+void EndUpdateCheckAtStart(QWidget* parent)
+{
+    // Deleting it cancels the listing and waits for its thread; one whose
+    // dialog is open goes when the dialog closes.
+    if (TStartUpdateCheck* check = startCheckOf(parent); check && !check->Answering())
+        delete check;
 }

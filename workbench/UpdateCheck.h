@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -24,6 +25,7 @@ class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QThread;
 
 struct TUpdateServer {
     QString Url;
@@ -54,7 +56,8 @@ public:
 // from its 25th character on. None when no line names the file.
 std::optional<TListedUpdate> FindInListing(const QStringList& lines, const QString& fileName);
 
-// An FTP session (libcurl) on one folder of a server.
+// An FTP session (libcurl) on one folder of a server. One thread at a time
+// uses it; Cancel may come from any thread.
 class TFtpClient {
 public:
     TFtpClient();
@@ -62,27 +65,77 @@ public:
     TFtpClient(const TFtpClient&) = delete;
     TFtpClient& operator=(const TFtpClient&) = delete;
 
+    // Connection time-out and the wait for each answer of the server.
     int TimeoutMs = 15000;
+    // The whole of a connection or a listing.
+    int TotalTimeoutMs = 60000;
+    // A transfer slower than this many bytes a second for LowSpeedSeconds
+    // is given up.
+    long LowSpeedBytes = 100;
+    long LowSpeedSeconds = 15;
+    // The longest listing taken: a folder of update files lists a few lines.
+    qint64 MaxListingBytes = 1024 * 1024;
 
     // Logs in and changes to the folder; false with the reason.
     bool Connect(const TUpdateServer& server, const QString& folder, QString* error);
     bool Connected() const { return m_connected; }
     void Disconnect();
-    // The folder's detailed listing, one entry per line.
+    // The folder's detailed listing, one entry per line; false (and no
+    // lines) when it fails, is too long, too slow or cancelled.
     bool List(QStringList& lines, QString* error);
     // Fetches a file of the folder into `target` (written under a temporary
-    // name and renamed when complete). `progress` gets the bytes received
-    // so far and returns false to abort.
+    // name and renamed when complete); more than `maxBytes` fails it.
+    // `progress` gets the bytes received so far and returns false to abort.
     enum class Transfer { Done, Cancelled, Failed };
-    Transfer Get(const QString& fileName, const QString& target, const std::function<bool(qint64)>& progress,
-                 QString* error);
+    Transfer Get(const QString& fileName, const QString& target, qint64 maxBytes,
+                 const std::function<bool(qint64)>& progress, QString* error);
+
+    // Ends the transfer under way (and every later one) as soon as libcurl
+    // looks (at least once a second); from any thread.
+    void Cancel() { m_cancel = true; }
+    void Uncancel() { m_cancel = false; }
+    bool Cancelled() const { return m_cancel; }
 
 private:
-    bool perform(const QString& url, bool body, QString* error);
+    bool perform(const QString& url, bool body, bool bounded, QString* error);
     void* m_curl = nullptr;
     QString m_folderUrl;
     TUpdateServer m_server;
     bool m_connected = false;
+    std::atomic<bool> m_cancel{false};
+};
+
+// The connection and listing of an update search, made in a thread of its
+// own so that no wait of the network holds up the user interface. Finished
+// comes in the thread that made the job; deleting the job cancels it and
+// waits for its thread (as long as libcurl takes to look, about a second).
+class TListingJob : public QObject {
+    Q_OBJECT
+public:
+    // `list`: the folder's listing too, else the connection alone.
+    TListingJob(TFtpClient& ftp, const TUpdateServer& server, QString folder, bool list,
+                QObject* parent = nullptr);
+    ~TListingJob() override;
+    void Start();
+    void Cancel() { m_ftp.Cancel(); }
+    bool Running() const;
+
+    // After Finished: whether it connected (else why not), and the lines
+    // of the listing (none when the listing failed).
+    bool Connected = false;
+    QString ConnectError;
+    QStringList Lines;
+    bool Cancelled = false;
+
+signals:
+    void Finished();
+
+private:
+    TFtpClient& m_ftp;
+    TUpdateServer m_server;
+    QString m_folder;
+    bool m_list;
+    QThread* m_thread = nullptr;
 };
 
 // The dialog "Internet Update".
@@ -107,7 +160,11 @@ public:
     // Connects and changes to the language's folder; an error box on failure.
     bool Connect();
     // True when the listing names the update file; sets its date and size.
+    // The network is asked in a thread of its own while the dialog answers
+    // the user: "Abbrechen" and Escape end the search (nothing found then).
     bool FindUpdate();
+    // Whether a search or a download is under way.
+    bool Busy() const { return m_searching || m_transferring; }
     // FindUpdate and the update is dated later than the program file.
     bool UpdateAvailable();
 
@@ -134,6 +191,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Runs a job on m_ftp while the dialog answers the user; false when it
+    // was cancelled or could not connect (the box says why).
+    bool awaitJob(bool list, QStringList* lines);
+
     TUpdateServer m_server;
     TFtpClient m_ftp;
     QDateTime m_programDate;
@@ -141,6 +202,7 @@ private:
     qint64 m_updateSize = 0;
     bool m_cancelled = false;
     bool m_transferring = false;
+    bool m_searching = false;
     QString m_downloaded;
 };
 
@@ -151,5 +213,12 @@ class TMainSettings;
 // while the settings file is closed.
 void ShowUpdateDialog(TMainSettings& settings, const QString& programFile, QWidget* parent);
 // The automatic check after start: the same dialog, searching at once, and
-// only when an update is available.
+// only when an update is available. Returns at once: the server is asked
+// in a thread of its own, and the dialog (or the box that the server
+// cannot be reached) comes when it answered. The check belongs to
+// `parent`; closing it (or deleting it) ends the check.
 void CheckForUpdateAtStart(TMainSettings& settings, const QString& programFile, QWidget* parent);
+// Whether the check after start still waits for the server (for tests).
+bool UpdateCheckAtStartRunning(const QWidget* parent);
+// Ends the check after start of `parent` (nothing when there is none).
+void EndUpdateCheckAtStart(QWidget* parent);

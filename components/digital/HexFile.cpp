@@ -39,7 +39,7 @@ HexRead readIntelHex(NextLine nextLine, std::uint8_t* buffer, int size, bool fro
     reader.Finish();
     if (reader.Refusal().isEmpty())
         std::copy(read.begin(), read.end(), buffer);
-    return {reader.Count(), reader.Refusal()};
+    return {reader.Count(), reader.Refusal(), reader.LeftOut() > 0};
 }
 
 } // namespace
@@ -47,19 +47,22 @@ HexRead readIntelHex(NextLine nextLine, std::uint8_t* buffer, int size, bool fro
 bool HexReader::Feed(QByteArrayView text)
 {
     for (const char c : text) {
-        if (m_count >= m_size)
+        if (m_leftOut)
             return false;
         const int d = HexDigitValue(c);
         if (d < 0) {
             m_pending = -1;
         } else if (m_pending < 0) {
             m_pending = d;
+        } else if (m_count >= m_size) {
+            // A pair beyond the buffer: the rest of the text is left out.
+            m_leftOut = true;
         } else {
             m_buffer[m_count++] = std::uint8_t(m_pending * 16 + d);
             m_pending = -1;
         }
     }
-    return m_count < m_size;
+    return !m_leftOut;
 }
 
 bool IsIntelHex(QByteArrayView text)
@@ -78,7 +81,7 @@ HexRead ParseHex(QByteArrayView text, std::uint8_t* buffer, int size)
     if (!IsIntelHex(text)) {
         HexReader reader(buffer, size);
         reader.Feed(text);
-        return {reader.Count(), {}};
+        return {reader.Count(), {}, reader.LeftOut()};
     }
     qsizetype start = 0;
     const auto nextLine = [&]() -> std::optional<QByteArrayView> {
@@ -109,8 +112,10 @@ QByteArray FormatHex(const std::uint8_t* buffer, int size)
 }
 
 std::optional<int> LoadHexFile(const QString& name, std::uint8_t* buffer, int size, QString* refusal,
-                               QString* unreadable)
+                               QString* unreadable, bool* leftOut)
 {
+    if (leftOut)
+        *leftOut = false;
     if (refusal)
         refusal->clear();
     if (unreadable)
@@ -153,6 +158,8 @@ std::optional<int> LoadHexFile(const QString& name, std::uint8_t* buffer, int si
             return std::nullopt;
         }
         count = hex.Count;
+        if (leftOut)
+            *leftOut = hex.LeftOut;
     } else {
         HexReader reader(read.data(), size);
         for (QByteArray piece = first; !piece.isEmpty() && reader.Feed(piece);)
@@ -160,6 +167,8 @@ std::optional<int> LoadHexFile(const QString& name, std::uint8_t* buffer, int si
         if (file.error() != QFileDevice::NoError)
             return cannotRead();
         count = reader.Count();
+        if (leftOut)
+            *leftOut = reader.LeftOut();
     }
     std::copy(read.begin(), read.end(), buffer);
     return count;

@@ -42,15 +42,19 @@ public:
     HexReader(std::uint8_t* buffer, int size) : m_buffer(buffer), m_size(size) {}
     // Feeds the next piece of text (a file may come in several pieces; a
     // digit at the end of one piece pairs with a digit at the start of the
-    // next). False once the buffer is full.
+    // next). False once the buffer is full and the text goes on with
+    // another pair, which is left out.
     bool Feed(QByteArrayView text);
     int Count() const { return m_count; }
+    // Whether the text holds more pairs than the buffer takes.
+    bool LeftOut() const { return m_leftOut; }
 
 private:
     std::uint8_t* m_buffer;
     int m_size;
     int m_count = 0;
     int m_pending = -1;  // value of an unpaired digit, -1 for none
+    bool m_leftOut = false;
 };
 
 // Whether text (the start of a file is enough) is Intel HEX.
@@ -58,8 +62,9 @@ bool IsIntelHex(QByteArrayView text);
 
 // What reading hex text gave.
 struct HexRead {
-    int Count = 0;     // bytes read
-    QString Refusal;   // why an Intel HEX text was refused; empty when read
+    int Count = 0;         // bytes read
+    QString Refusal;       // why an Intel HEX text was refused; empty when read
+    bool LeftOut = false;  // the text holds bytes beyond the buffer, left out
 };
 
 // Reads hex text of either kind into buffer[0 .. size), which is left
@@ -74,8 +79,10 @@ QByteArray FormatHex(const std::uint8_t* buffer, int size);
 // read. nullopt, with the buffer left untouched, when the file cannot be
 // opened or read (`unreadable` says why, in the interface language) or is
 // refused Intel HEX (`refusal` says why); null pointers are allowed.
+// `leftOut` tells whether the file holds bytes beyond the buffer, which
+// were left out.
 std::optional<int> LoadHexFile(const QString& name, std::uint8_t* buffer, int size, QString* refusal = nullptr,
-                               QString* unreadable = nullptr);
+                               QString* unreadable = nullptr, bool* leftOut = nullptr);
 
 // Writes buffer[0 .. size) as hex text to path, whole or not at all
 // (through the file service). False on failure, with the cause in `reason`.

@@ -9,10 +9,15 @@
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include <algorithm>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace misc::dde {
 
@@ -37,6 +42,41 @@ QString runtimeFolder()
 {
     static const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     return folder;
+}
+
+QString userNameOf(uid_t uid)
+{
+    const passwd* entry = ::getpwuid(uid);
+    return entry && entry->pw_name ? QString::fromLocal8Bit(entry->pw_name) : QString::number(uid);
+}
+
+// Why the user has no runtime folder. Qt takes XDG_RUNTIME_DIR or, where
+// that is not set or no folder of the user's alone, "runtime-<user>" in the
+// temporary folder, and refuses a place that is no folder or belongs to
+// another user (it cannot be made the user's alone).
+QString whyNoRuntimeFolder()
+{
+    QStringList places;
+    if (const QString set = qEnvironmentVariable("XDG_RUNTIME_DIR"); !set.isEmpty())
+        places << set;
+    places << QDir::tempPath() + QStringLiteral("/runtime-") + userNameOf(::geteuid());
+    for (const QString& place : places) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(place).constData(), &st) != 0)
+            continue;
+        if (!S_ISDIR(st.st_mode))
+            return Lang3("\"%1\" ist kein Ordner, und es gibt keinen anderen Laufzeitordner des Benutzers.",
+                         "\"%1\" is no folder, and the user has no other runtime folder.",
+                         "« %1 » n'est pas un dossier, et l'utilisateur n'a pas d'autre dossier d'exécution.")
+                .arg(QDir::toNativeSeparators(place));
+        if (st.st_uid != ::geteuid())
+            return Lang3("der Laufzeitordner \"%1\" gehört einem anderen Benutzer (%2).",
+                         "the runtime folder \"%1\" belongs to another user (%2).",
+                         "le dossier d'exécution « %1 » appartient à un autre utilisateur (%2).")
+                .arg(QDir::toNativeSeparators(place), userNameOf(st.st_uid));
+    }
+    return Lang3("es gibt keinen Laufzeitordner des Benutzers.", "the user has no runtime folder.",
+                 "l'utilisateur n'a pas de dossier d'exécution.");
 }
 
 void send(QLocalSocket& socket, const QStringList& message)
@@ -146,10 +186,7 @@ Server::Server()
         showMessageLater(Lang3("Der DDE-Dienst \"%1\" kann nicht angeboten werden: %2",
                                "The DDE service \"%1\" cannot be served: %2",
                                "Le service DDE « %1 » ne peut pas être fourni : %2")
-                             .arg(service, name.isEmpty() ? Lang3("es gibt keinen Laufzeitordner des Benutzers.",
-                                                                  "the user has no runtime folder.",
-                                                                  "l'utilisateur n'a pas de dossier d'exécution.")
-                                                          : m_server.errorString()),
+                             .arg(service, name.isEmpty() ? whyNoRuntimeFolder() : m_server.errorString()),
                          Msg::Icon::Warning);
 }
 

@@ -154,9 +154,9 @@ void TCustomComm::Open()
     if (m_fd >= 0 || m_port == NoPort)
         return;
     SerialDevices& devices = SerialDeviceLayer();
-    const int fd = devices.Open(m_port);
+    const int fd = devices.Open(m_port, User);
     if (fd < 0)
-        NoticeNotOpened(m_port, devices.DevicePath(m_port), fd);
+        NoticeNotOpened(m_port, devices.DevicePath(m_port), fd, User);
     if (fd == -ENOTTY)
         throw ECommError(QStringLiteral("Invalid device handle, access denied"), -1);
     if (fd < 0)
@@ -672,16 +672,25 @@ void ShareSerialNotices(TRunContext& run)
     run.Shared<TSerialNotices>(QStringLiteral("serial notices"), [] { return std::make_unique<TSerialNotices>(); });
 }
 
-void NoticeNotOpened(int com, const QString& path, int result)
+void NoticeNotOpened(int com, const QString& path, int result, const QString& user)
 {
-    NoticeNotOpened(com, path,
-                    result == -ENOTTY ? Lang3("keine serielle Schnittstelle (kein Terminal); Settings/PORTS.INI "
-                                              "legt die Nummer dorthin",
-                                              "no serial line (no terminal); Settings/PORTS.INI maps the number "
-                                              "there",
-                                              "pas une ligne série (pas un terminal) ; Settings/PORTS.INI y "
-                                              "affecte le numéro")
-                                      : SystemErrorText(-result));
+    QString why = result == -ENOTTY ? Lang3("keine serielle Schnittstelle (kein Terminal); Settings/PORTS.INI "
+                                            "legt die Nummer dorthin",
+                                            "no serial line (no terminal); Settings/PORTS.INI maps the number "
+                                            "there",
+                                            "pas une ligne série (pas un terminal) ; Settings/PORTS.INI y "
+                                            "affecte le numéro")
+                                    : SystemErrorText(-result);
+    // Two blocks of the circuit on one device: both are named.
+    if (const QString holder = result == -EBUSY ? SerialDeviceLayer().HolderOf(com) : QString(); !holder.isEmpty())
+        why += user.isEmpty()
+                   ? Lang3("; schon geöffnet für \"%1\"", "; already open for \"%1\"", " ; déjà ouvert pour « %1 »")
+                         .arg(holder)
+                   : Lang3("; schon geöffnet für \"%1\", daher nicht für \"%2\"",
+                           "; already open for \"%1\", so not for \"%2\"",
+                           " ; déjà ouvert pour « %1 », donc pas pour « %2 »")
+                         .arg(holder, user);
+    NoticeNotOpened(com, path, why);
 }
 
 void NoticeNotOpened(int com, const QString& path, const QString& why)

@@ -145,6 +145,9 @@ public:
     void PurgeOut();
 
     TPort Port() const { return m_port; }
+    // The block of the circuit the port serves, named in the notice of a
+    // port that cannot be opened because another block holds its device.
+    QString User;
     // Purges and closes an open port, stores p (a number outside 0..31 is
     // NoPort) and opens unless it is NoPort.
     void SetPort(TPort p);
@@ -316,7 +319,9 @@ void ShareSerialNotices(TRunContext& run);
 // run the port is named once, in the run's one box of such ports; the run
 // goes on with the port closed. An empty path (PORTS.INI holds a bad value
 // for the number) was told when PORTS.INI was read.
-void NoticeNotOpened(int com, const QString& path, int result);
+// -EBUSY for a device that an open of this program holds names the
+// holder's user and `user`, the one that could not open it.
+void NoticeNotOpened(int com, const QString& path, int result, const QString& user = {});
 void NoticeNotOpened(int com, const QString& path, const QString& why);
 
 // Shows a notice of the serial layer (caption "Serielle Schnittstelle" /

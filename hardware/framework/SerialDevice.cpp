@@ -1,6 +1,7 @@
 #include "hardware/framework/SerialDevice.h"
 
 #include "core/FileNames.h"
+#include "core/FilePlaces.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "hardware/framework/IniNumber.h"
@@ -26,20 +27,30 @@
 
 namespace {
 
-// Held devices: descriptor -> device number, under one lock.
+// Held devices: descriptor -> device number and the name of what opened
+// it, under one lock.
+struct Hold {
+    dev_t Device;
+    QString User;
+};
 std::mutex g_heldLock;
-std::map<int, dev_t>& held()
+std::map<int, Hold>& held()
 {
-    static std::map<int, dev_t> map;
+    static std::map<int, Hold> map;
     return map;
+}
+
+const Hold* holdOf(dev_t device)
+{
+    for (const auto& [fd, hold] : held())
+        if (hold.Device == device)
+            return &hold;
+    return nullptr;
 }
 
 bool isHeld(dev_t device)
 {
-    for (const auto& [fd, dev] : held())
-        if (dev == device)
-            return true;
-    return false;
+    return holdOf(device) != nullptr;
 }
 
 SerialDevices*& installed()
@@ -57,7 +68,10 @@ int ioctlResult(int rc)
 
 QString PortsFileName()
 {
-    return resolveFileName(QStringLiteral("Settings/PORTS.INI"), ExeFolder);
+    // As every settings file: the user's own copy is read in its place
+    // (a program installed where the user cannot write keeps the user's
+    // settings there).
+    return ReadPlace(resolveFileName(QStringLiteral("Settings/PORTS.INI"), ExeFolder));
 }
 
 QString SerialDevices::DevicePath(int com) const
@@ -76,7 +90,7 @@ QString SerialDevices::DevicePath(int com) const
     return QStringLiteral("/dev/ttyS%1").arg(com - 1);
 }
 
-int SerialDevices::Open(int com)
+int SerialDevices::Open(int com, const QString& user)
 {
     const QString path = DevicePath(com);
     if (path.isEmpty())
@@ -101,7 +115,7 @@ int SerialDevices::Open(int com)
         CloseDevice(fd);
         return -EBUSY;
     }
-    held()[fd] = opened.st_rdev;
+    held()[fd] = {opened.st_rdev, user};
     return fd;
 }
 
@@ -114,6 +128,17 @@ void SerialDevices::Close(int fd)
         held().erase(fd);
     }
     CloseDevice(fd);
+}
+
+QString SerialDevices::HolderOf(int com) const
+{
+    const QString path = DevicePath(com);
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISCHR(st.st_mode))
+        return {};
+    std::lock_guard lock(g_heldLock);
+    const Hold* hold = holdOf(st.st_rdev);
+    return hold ? hold->User : QString();
 }
 
 bool SerialDevices::Held(int com) const

@@ -3,7 +3,8 @@
 // system's serial lines, one call each. Every call returns 0 (or a count)
 // on success and the negated system error number on failure.
 //
-// COM n (1..31) names a device through Settings/PORTS.INI in ExeFolder,
+// COM n (1..31) names a device through Settings/PORTS.INI in ExeFolder
+// (the user's own copy of it first, as for every settings file),
 // section "COM", key "COMn" (for example COM1=/dev/ttyUSB0); a COM number
 // without a key is the n-th ttyS device (COM1 = /dev/ttyS0). USB adapters
 // and pseudo terminals are set there.
@@ -71,12 +72,16 @@ public:
     // descriptor: -ENOENT and the like when there is no such device,
     // -EBUSY when it is held (by this program or, through TIOCEXCL, by
     // another), -ENOTTY when the path names no terminal (a directory, a
-    // FIFO, a file, /dev/null).
-    int Open(int com);
+    // FIFO, a file, /dev/null). `user` names what opens it (a block of the
+    // circuit), for the notice of a later open that finds it held.
+    int Open(int com, const QString& user = {});
     // Gives the device free again and closes the descriptor.
     void Close(int fd);
     // Whether the device that COM n names is held by an open of this program.
     bool Held(int com) const;
+    // The user named by the open of this program that holds the device COM
+    // n names; empty when none holds it or it was opened without a name.
+    QString HolderOf(int com) const;
 
     // Applies baud rate, data bits, parity, stop bits and the special
     // characters in raw mode without flow control; -EINVAL for settings
@@ -119,5 +124,6 @@ protected:
 SerialDevices& SerialDeviceLayer();
 void InstallSerialDevices(SerialDevices* devices);
 
-// Settings/PORTS.INI in ExeFolder.
+// Settings/PORTS.INI in ExeFolder, or the user's own copy of it where
+// there is one (ReadPlace, FilePlaces.h).
 QString PortsFileName();

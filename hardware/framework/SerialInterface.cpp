@@ -180,6 +180,7 @@ void TSerialInterface::SimStart()
         // closed: reads give nothing, writes go nowhere; the run's one box
         // of such ports names it.
         try {
+            comm->User = Name;
             comm->SetPort(COM);
         } catch (const std::exception&) {
             if (comm->Port() != NoPort)

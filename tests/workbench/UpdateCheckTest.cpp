@@ -19,6 +19,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -55,7 +57,10 @@ TEST(UpdateListing, AGarbledLineIsAnError)
 // An FTP server on loopback serving a folder, listing in the MM-DD-YY layout.
 class LocalFtpServer {
 public:
-    explicit LocalFtpServer(const QString& root)
+    // `mode`: "plain" lists the folder; "slow" sends one byte a second
+    // without end; "endless" sends lines without end, printing the bytes
+    // sent so far.
+    explicit LocalFtpServer(const QString& root, const QString& mode = QStringLiteral("plain"))
     {
         const QString script = root + QStringLiteral("/../ftpserver.py");
         QFile f(script);
@@ -69,8 +74,24 @@ from pyftpdlib.servers import FTPServer
 import logging
 logging.disable(logging.CRITICAL)
 
+mode = sys.argv[2] if len(sys.argv) > 2 else "plain"
+
 class DosListing(AbstractedFS):
     def format_list(self, basedir, listing, ignore_err=True):
+        if mode == "slow":
+            # One byte a second, for as long as the client takes it.
+            while True:
+                time.sleep(1)
+                yield b"0"
+        if mode == "endless":
+            # Lines without end (up to 64 MB), each piece counted on stdout.
+            piece = b"01-01-01  00:00AM                    1 x\r\n" * 1500
+            sent = 0
+            while sent < 64 * 1024 * 1024:
+                sent += len(piece)
+                print(sent, flush=True)
+                yield piece
+            return
         for name in listing:
             st = os.stat(os.path.join(basedir, name))
             t = time.localtime(st.st_mtime)
@@ -81,13 +102,20 @@ authorizer = DummyAuthorizer()
 authorizer.add_anonymous(sys.argv[1])
 FTPHandler.authorizer = authorizer
 FTPHandler.abstracted_fs = DosListing
-server = FTPServer(("127.0.0.1", 0), FTPHandler)
+if mode == "slow":
+    # Every byte on its own, and one session waiting holds up no other.
+    import pyftpdlib.handlers
+    from pyftpdlib.servers import ThreadedFTPServer
+    pyftpdlib.handlers.BufferedIteratorProducer.loops = 1
+    server = ThreadedFTPServer(("127.0.0.1", 0), FTPHandler)
+else:
+    server = FTPServer(("127.0.0.1", 0), FTPHandler)
 print(server.socket.getsockname()[1], flush=True)
 server.serve_forever()
 )");
         f.close();
         m_process.setWorkingDirectory(root);
-        m_process.start(QStringLiteral("/usr/bin/python3"), {script, root});
+        m_process.start(QStringLiteral("/usr/bin/python3"), {script, root, mode});
         if (m_process.waitForReadyRead(20000))
             m_port = m_process.readLine().trimmed().toInt();
     }
@@ -97,8 +125,18 @@ server.serve_forever()
         m_process.waitForFinished();
     }
     int port() const { return m_port; }
+    // The last count of bytes an endless listing printed.
+    qint64 sent()
+    {
+        m_process.waitForReadyRead(200);
+        const QList<QByteArray> lines = m_process.readAllStandardOutput().trimmed().split('\n');
+        if (!lines.isEmpty() && !lines.last().isEmpty())
+            m_sent = lines.last().trimmed().toLongLong();
+        return m_sent;
+    }
 
 private:
+    qint64 m_sent = 0;
     QProcess m_process;
     int m_port = 0;
 };
@@ -274,6 +312,26 @@ TEST(UpdateDates, FollowTheDesktopsShortDateFormat)
 
 class UpdateAtStart : public WorkbenchTest {};
 
+// The check at start asks the server in a thread of its own: what it shows
+// comes some turns of the event loop after the start, also inside the
+// loops of other dialogs. While it lives, `act` gets every modal widget,
+// which it should close.
+class ModalWatch {
+public:
+    explicit ModalWatch(std::function<void(QWidget&)> act) : m_act(std::move(act))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                m_act(*modal);
+        });
+        m_timer.start(20);
+    }
+
+private:
+    std::function<void(QWidget&)> m_act;
+    QTimer m_timer;
+};
+
 TEST_F(UpdateAtStart, AnUnreachableServerGivesOneBoxAndNoDialog)
 {
     ASSERT_TRUE(writeTestFile(settingsFile(), QStringLiteral("[OPTIONS]\r\nUpdateInfo=1\r\n[UPDATE]\r\nServer=ftp://"
@@ -281,17 +339,12 @@ TEST_F(UpdateAtStart, AnUnreachableServerGivesOneBoxAndNoDialog)
                                                   .arg(closedPort())
                                                   .toLatin1()));
     bool dialogShown = false;
-    driveModalWidget(
-        [&](QWidget* w) {
-            dialogShown = true;
-            static_cast<QDialog*>(w)->done(2);
-            return true;
-        },
-        3);
+    const ModalWatch watch([&](QWidget& w) {
+        dialogShown = true;
+        static_cast<QDialog&>(w).done(2);
+    });
     auto form = start();
-    // The watcher above is done before the next test.
-    for (int i = 0; i < 10; ++i)
-        QApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !UpdateCheckAtStartRunning(form.get()); }, 30000));
     EXPECT_FALSE(dialogShown);
     EXPECT_EQ(messages.entries().size(), 1u);
     closeWindow(*form);
@@ -305,17 +358,95 @@ TEST_F(UpdateCheck, AtStartANewerUpdateOpensTheDialogAndItsBoxIsTheOption)
                                   .arg(endpoint().Url)
                                   .toLatin1()));
     QString status;
-    whenModalShows<TIUpdater>([&](TIUpdater& d) {
-        status = d.L_Status->text();
-        EXPECT_TRUE(d.cb_Auto->isVisible());
-        d.cb_Auto->setChecked(false);
-        d.B_Beenden->click();
+    const ModalWatch watch([&](QWidget& w) {
+        auto* d = qobject_cast<TIUpdater*>(&w);
+        ASSERT_NE(d, nullptr);
+        status = d->L_Status->text();
+        EXPECT_TRUE(d->cb_Auto->isVisible());
+        d->cb_Auto->setChecked(false);
+        d->B_Beenden->click();
     });
     auto form = start(QStringLiteral("quendrix40"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !UpdateCheckAtStartRunning(form.get()); }, 30000));
     EXPECT_EQ(status, QStringLiteral("Aktualisierung empfohlen!"));
     closeWindow(*form);
     IniFile ini(settingsFile());
     EXPECT_FALSE(ini.readBool(QStringLiteral("OPTIONS"), QStringLiteral("UpdateInfo"), true));
+}
+
+// A server that answers the listing with one byte a second does not hold
+// up the program's start: the main window comes and takes the user's keys
+// while the check waits, and closing it ends the check.
+TEST_F(UpdateCheck, AtStartASlowServerHoldsNothingUp)
+{
+    LocalFtpServer slow(root, QStringLiteral("slow"));
+    ASSERT_GT(slow.port(), 0);
+    ASSERT_TRUE(writeTestFile(settingsFile(),
+                              QStringLiteral("[OPTIONS]\r\nUpdateInfo=1\r\n[UPDATE]\r\nServer=ftp://127.0.0.1:%1\r\n")
+                                  .arg(slow.port())
+                                  .toLatin1()));
+    auto form = start(QStringLiteral("quendrix40"));
+    EXPECT_TRUE(UpdateCheckAtStartRunning(form.get()));
+    startAsUser(*form);
+    EXPECT_TRUE(SimulationRunning);
+    stopAsUser(*form);
+    EXPECT_FALSE(SimulationRunning);
+    EXPECT_TRUE(UpdateCheckAtStartRunning(form.get()));
+    closeWindow(*form);
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(u'|').toStdString();
+}
+
+// The search of the dialog waits for a slow server while the dialog answers
+// the user: its cancel button and Escape end the search, with no box and
+// nothing found.
+TEST_F(UpdateCheck, TheSearchCanBeCancelledWhileTheServerIsSlow)
+{
+    LocalFtpServer slow(root, QStringLiteral("slow"));
+    ASSERT_GT(slow.port(), 0);
+    const struct {
+        const char* name;
+        std::function<void(TIUpdater&)> cancel;
+    } cases[] = {
+        {"the cancel button", [](TIUpdater& d) { d.B_DownloadAbbruch->click(); }},
+        {"Escape", [](TIUpdater& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TIUpdater updater({QStringLiteral("ftp://127.0.0.1:%1").arg(slow.port()), {}, {}}, program);
+        updater.show();
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, &updater, [&] {
+            if (updater.Busy() && updater.B_DownloadAbbruch->isEnabled() && !updater.B_Beenden->isEnabled())
+                c.cancel(updater);
+        });
+        user.start(100);
+        updater.B_SucheUpdatesClick();
+        user.stop();
+        EXPECT_FALSE(updater.Busy());
+        EXPECT_EQ(updater.L_UpdateDatum->text(), QStringLiteral("???"));
+        EXPECT_FALSE(updater.B_Download->isEnabled());
+        EXPECT_TRUE(updater.B_SucheUpdates->isEnabled());
+        EXPECT_TRUE(updater.B_Beenden->isEnabled());
+        EXPECT_FALSE(updater.B_DownloadAbbruch->isEnabled());
+        EXPECT_TRUE(updater.isVisible());
+        EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(u'|').toStdString();
+    }
+}
+
+// A listing without end is cut at its bound: the search ends, finds
+// nothing and takes no more than the bound from the server.
+TEST_F(UpdateCheck, AnEndlessListingIsCutAtItsBound)
+{
+    LocalFtpServer endless(root, QStringLiteral("endless"));
+    ASSERT_GT(endless.port(), 0);
+    TIUpdater updater({QStringLiteral("ftp://127.0.0.1:%1").arg(endless.port()), {}, {}}, program);
+    updater.B_SucheUpdatesClick();
+    EXPECT_EQ(updater.L_UpdateDatum->text(), QStringLiteral("???"));
+    EXPECT_FALSE(updater.B_Download->isEnabled());
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(u'|').toStdString();
+    // What the server could put into the system's buffers beyond the bound
+    // is not taken; far less than the whole listing is sent.
+    EXPECT_LT(endless.sent(), 16 * 1024 * 1024);
 }
 
 } // namespace

@@ -44,6 +44,8 @@ std::unique_ptr<TForm1> WorkbenchTest::start(const QString& name, const QStringL
     setup.Arguments = args;
     setup.RegisterClasses = [] { registerCoreClasses(BoardObjectClasses()); };
     AddWorkbenchServices(setup.Services);
+    if (moreServices)
+        moreServices(setup.Services);
     auto form = std::make_unique<TForm1>(std::move(setup));
     // No test may block on a file dialog: every one is cancelled.
     form->SetAskFileName([](TForm1::TFileDialogKind, const QString&) { return QString(); });

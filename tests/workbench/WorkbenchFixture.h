@@ -41,6 +41,10 @@ protected:
     QString settingsFile() const { return exe.file(QStringLiteral("Settings/QXCONF.INI")); }
     void setLanguage(int index);
 
+    // Services the program adds beside the workbench's own (the hardware's),
+    // for the windows start() makes from then on.
+    std::function<void(TServiceList&)> moreServices;
+
     TempExeFolder exe;
     RecordingMessages messages;
 

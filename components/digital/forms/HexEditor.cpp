@@ -580,7 +580,9 @@ int THexEditor::LoadFile(const QString& name)
 {
     QString refusal;
     QString unreadable;
-    const std::optional<int> read = hexfile::LoadHexFile(name, Buffer.data(), MemorySize, &refusal, &unreadable);
+    bool leftOut = false;
+    const std::optional<int> read =
+        hexfile::LoadHexFile(name, Buffer.data(), MemorySize, &refusal, &unreadable, &leftOut);
     if (!read && refusal.isEmpty()) {
         // A file that cannot be read changes nothing either.
         showMessage(Lang3("Die Datei \"%1\" kann nicht gelesen werden: %2. Der Inhalt bleibt, wie er ist.",
@@ -602,8 +604,16 @@ int THexEditor::LoadFile(const QString& name)
     const int n = *read;
     FirstShownByte = 0;
     FillGrid();
-    showMessage(Lang3("Es wurden %1 Bytes eingelesen.", "%1 bytes imported.", "%1 octets importés.").arg(n),
-                Msg::Icon::Information, Msg::OkOnly, QStringLiteral("Quendrix"));
+    QString text = Lang3("Es wurden %1 Bytes eingelesen.", "%1 bytes imported.", "%1 octets importés.").arg(n);
+    if (leftOut)
+        text += QLatin1Char(' ') +
+                Lang3("Die Datei enthält mehr, als der Speicher (%1 Bytes) fasst: der Rest wurde ausgelassen.",
+                      "The file holds more than the memory (%1 bytes) takes: the rest was left out.",
+                      "Le fichier contient plus que la mémoire (%1 octets) ne peut recevoir : le reste a été "
+                      "ignoré.")
+                    .arg(MemorySize);
+    showMessage(text, leftOut ? Msg::Icon::Warning : Msg::Icon::Information, Msg::OkOnly,
+                QStringLiteral("Quendrix"));
     return n;
 }
 

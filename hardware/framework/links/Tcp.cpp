@@ -170,11 +170,39 @@ void TQXServer::reportNotListening()
 void TQXServer::accept()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        if (m_connections.size() >= size_t(kTcpMaxConnections)) {
+            socket->abort();
+            delete socket;
+            reportRefused();
+            continue;
+        }
         socket->setParent(this);
         m_connections.push_back({socket, std::make_unique<TTcpPacketReader>()});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); });
     }
+}
+
+void TQXServer::reportRefused()
+{
+    if (m_refusalReported)
+        return;
+    m_refusalReported = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            showMessage(Lang3("TCP-Server %1, Port %2: Es sind schon %3 Verbindungen offen. Weitere Verbindungen "
+                              "werden sofort wieder getrennt.",
+                              "TCP server %1, port %2: %3 connections are open already. Further connections are "
+                              "closed at once.",
+                              "Serveur TCP %1, port %2 : %3 connexions sont déjà ouvertes. Les connexions "
+                              "suivantes sont fermées aussitôt.")
+                            .arg(m_blocks.join(QStringLiteral(", ")))
+                            .arg(m_port)
+                            .arg(kTcpMaxConnections),
+                        Msg::Icon::Warning);
+        },
+        Qt::QueuedConnection);
 }
 
 void TQXServer::read(QTcpSocket* socket)

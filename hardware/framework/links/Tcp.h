@@ -49,6 +49,11 @@ inline constexpr int kTcpRequestPauseMs = 100;
 // closed (reported once), so it cannot make the program grow.
 inline constexpr int kTcpMaxQueuedPackets = 256;
 inline constexpr qint64 kTcpMaxQueuedBytes = qint64(kTcpMaxQueuedPackets) * kTcpPacketSize;
+// The connections one server holds at most, far below the descriptors a
+// process may have (1024 on a usual desktop): a connection beyond them is
+// closed as soon as it is accepted (the first such closing is reported),
+// so no host that reaches the port can use up the program's descriptors.
+inline constexpr int kTcpMaxConnections = 64;
 
 struct TTcpPacket {
     Extended Value = 0.0L;
@@ -105,6 +110,7 @@ public:
     void SetActive(bool on);
     // A block that serves on this port (its name, for the notice above).
     void AddBlock(const QString& name);
+    // The connections it holds (at most kTcpMaxConnections).
     int ConnectionCount() const { return int(m_connections.size()); }
     // Writes the packet to every connection. A connection whose unsent
     // bytes would pass kTcpMaxQueuedBytes is closed instead; the first such
@@ -122,10 +128,12 @@ private:
     void drop(QTcpSocket* socket);
 
     void reportNotListening();
+    void reportRefused();
 
     int m_port;
     QTcpServer* m_server;
     bool m_stallReported = false;
+    bool m_refusalReported = false;
     bool m_bindReported = false;
     QStringList m_blocks;
     struct Connection {

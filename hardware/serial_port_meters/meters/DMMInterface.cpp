@@ -146,6 +146,7 @@ void TDMMInterface::UpdateSubPorts()
     TSerialInterface::UpdateSubPorts();
     TSerialMultimeter& meter = Meter();
     const int wanted = m_run ? COM : 0;
+    meter.ComPort.User = Name;
     if (wanted != 0 || meter.PortNumber != 0)
         meter.SetPort(wanted);
 }

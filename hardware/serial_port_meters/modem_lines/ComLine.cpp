@@ -13,15 +13,15 @@ TComLine::~TComLine()
     Close();
 }
 
-bool TComLine::Open(int com)
+bool TComLine::Open(int com, const QString& user)
 {
     Close();
     if (com < 1)
         return false;
     SerialDevices& devices = SerialDeviceLayer();
-    const int fd = devices.Open(com);
+    const int fd = devices.Open(com, user);
     if (fd < 0) {
-        NoticeNotOpened(com, devices.DevicePath(com), fd);
+        NoticeNotOpened(com, devices.DevicePath(com), fd, user);
         return false;
     }
     m_fd = fd;
@@ -169,7 +169,7 @@ void TOwnComInterface::OpenLine()
 {
     Line.Close();
     if (BaseAddress != 0)
-        Line.Open(BaseAddress);
+        Line.Open(BaseAddress, Name);
 }
 
 void TOwnComInterface::RestartAndResetPins()

@@ -40,9 +40,10 @@ public:
     TComLine(const TComLine&) = delete;
     TComLine& operator=(const TComLine&) = delete;
 
-    // Opens COM n (1..31) exclusively; false (and closed) when there is no
-    // such device or it is held.
-    bool Open(int com);
+    // Opens COM n (1..31) exclusively for `user` (the block named in
+    // notices); false (and closed) when there is no such device or it is
+    // held.
+    bool Open(int com, const QString& user = {});
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
 

@@ -35,6 +35,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 
@@ -428,6 +429,58 @@ TEST(HexEditor, AFileThatCannotBeWrittenOrReadChangesNothingAndSaysWhy)
         if (!c.where.isEmpty())
             EXPECT_TRUE(text.contains(QStringLiteral("Ordner \"%1\": ").arg(QDir::toNativeSeparators(c.where))))
                 << text.toStdString();
+    }
+}
+
+// "Laden..." with a file that holds more than the memory takes reads what
+// fits and says that the rest was left out, in every language; a file that
+// fits says only how many bytes it gave.
+TEST(HexEditor, AFileLargerThanTheMemorySaysTheRestWasLeftOut)
+{
+    TempExeFolder exe;
+    RecordingMessages messages;
+    const std::uint8_t language = Language;
+    const auto restore = qScopeGuard([language] { Language = language; });
+    QByteArray plain;
+    for (int i = 0; i < 300; ++i)
+        plain += QByteArray::number(i & 0xFF, 16).rightJustified(2, '0') + "\r\n";
+    const struct {
+        const char* name;
+        QByteArray text;
+        int read;
+        bool leftOut;
+    } cases[] = {
+        {"a plain dump of 300 bytes", plain, 256, true},
+        {"a plain dump of 256 bytes", plain.left(256 * 4), 256, false},
+        // 4 bytes at 0xFE: two fit, two lie beyond.
+        {"Intel HEX reaching beyond", ":0400FE00AABBCCDDF0\n:00000001FF\n", 2, true},
+    };
+    for (const auto& c : cases) {
+        for (const std::uint8_t lang : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + ", language " + std::to_string(lang));
+            Language = lang;
+            THexEditor e;
+            e.cb_Groesse->setCurrentIndex(0);  // 256
+            e.show();
+            const QString file = exe.file(QStringLiteral("ram.hex"));
+            ASSERT_TRUE(writeTestFile(file, c.text));
+            messages.clear();
+            whenModalShows<QFileDialog>([&file](QFileDialog& d) {
+                d.selectFile(file);
+                static_cast<QDialog&>(d).accept();
+            });
+            userClick(e.Button3);
+            ASSERT_EQ(messages.entries().size(), 1u);
+            const QString text = messages.texts().constFirst();
+            EXPECT_TRUE(text.startsWith(Lang3("Es wurden %1 Bytes eingelesen.", "%1 bytes imported.",
+                                              "%1 octets importés.")
+                                            .arg(c.read)))
+                << text.toStdString();
+            const QString rest = Lang3("der Rest wurde ausgelassen", "the rest was left out", "le reste a été ignoré");
+            EXPECT_EQ(text.contains(rest), c.leftOut) << text.toStdString();
+            EXPECT_EQ(messages.entries()[0].icon, c.leftOut ? Msg::Icon::Warning : Msg::Icon::Information);
+            EXPECT_EQ(e.Buffer[255], c.read == 256 ? 0xFF : 0xBB);
+        }
     }
 }
 

@@ -6,9 +6,11 @@
 // With a second argument it serves in that folder instead of the user's
 // runtime folder, its socket open to every user (a place other users can
 // reach). When the name is taken it says so, prints "not serving" and ends
-// with 3.
+// with 3. QX_DDE_PEER_LANGUAGE in its environment (0, 1, 2) sets the
+// language it speaks.
 
 #include "components/misc/DdeComponents.h"
+#include "core/Globals.h"
 #include "core/NumberConventions.h"
 #include "tests/core/EngineTestSupport.h"
 
@@ -29,6 +31,8 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     misc::dde::SetServiceName(QString::fromLocal8Bit(argv[1]));
+    if (const QByteArray language = qgetenv("QX_DDE_PEER_LANGUAGE"); !language.isEmpty())
+        Language = std::uint8_t(language.toInt());
     if (argc > 2) {
         misc::dde::SetSocketFolder(QString::fromLocal8Bit(argv[2]));
         ::umask(0);

@@ -19,6 +19,8 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QUuid>
 
@@ -211,6 +213,43 @@ TEST_F(Dde, ASecondInstanceServesNothingAndTheFirstKeepsTheName)
     EXPECT_TRUE(conversation.Link(service, S("DDE")));
     EXPECT_TRUE(misc::dde::SocketName(service).startsWith(misc::dde::SocketFolder() + QLatin1Char('/')));
     EXPECT_EQ(QFile::permissions(misc::dde::SocketFolder()).toInt() & 0x0077, 0) << "the folder is the user's alone";
+}
+
+// Without XDG_RUNTIME_DIR the runtime folder is "runtime-<user>" in the
+// temporary folder; when another user made it there first, the box says so
+// (in every language) rather than that the user has none.
+TEST_F(Dde, ARuntimeFolderOfAnotherUserIsNamedInTheBox)
+{
+    if (!OtherUser::Possible())
+        GTEST_SKIP() << OtherUser::kWhyNot;
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString taken = temp.filePath(QStringLiteral("runtime-root"));
+    ASSERT_TRUE(QDir().mkdir(taken));
+    ASSERT_EQ(::chown(QFile::encodeName(taken).constData(), OtherUser::kNobody, OtherUser::kNobody), 0);
+    const struct {
+        const char* language;
+        const char* said;
+    } cases[] = {
+        {"0", "der Laufzeitordner \"%1\" gehört einem anderen Benutzer (nobody)."},
+        {"1", "the runtime folder \"%1\" belongs to another user (nobody)."},
+        {"2", "le dossier d'exécution « %1 » appartient à un autre utilisateur (nobody)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        QProcess lonely;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.insert(QStringLiteral("TMPDIR"), temp.path());
+        env.insert(QStringLiteral("QX_DDE_PEER_LANGUAGE"), QString::fromLatin1(c.language));
+        lonely.setProcessEnvironment(env);
+        lonely.start(QStringLiteral(QX_DDE_PEER), {service});
+        ASSERT_TRUE(lonely.waitForFinished(10000));
+        EXPECT_EQ(lonely.exitCode(), 3);
+        const QString said = QString::fromUtf8(lonely.readAllStandardError());
+        EXPECT_TRUE(said.contains(S(c.said).arg(taken))) << said.toStdString();
+        EXPECT_TRUE(said.contains(service)) << said.toStdString();
+    }
 }
 
 QByteArray wireMessage(const QStringList& message)
