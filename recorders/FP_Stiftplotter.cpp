@@ -12,6 +12,7 @@
 #include "core/Translation.h"
 #include "core/WholeFile.h"
 #include "core/ui/PreviewDlg.h"
+#include "core/ui/SaveDialog.h"
 #include "recorders/FP_XY.h"
 #include "recorders/PaintHelpers.h"
 
@@ -19,7 +20,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QMenu>
 #include <QPainter>
 #include <QSaveFile>
@@ -304,7 +304,7 @@ bool TStiftplotter::SaveImage(const QString& file, QString* reason) const
     if (WriteWholeFile(file, [&](QSaveFile& out) { return m_bitmap.save(&out, format); }, &failure))
         return true;
     if (reason)
-        *reason = FileErrorText(failure, file, QIODevice::WriteOnly);
+        *reason = WriteFailureText(file, failure);
     return false;
 }
 
@@ -334,10 +334,10 @@ QString TStiftplotter::AutoSave()
 void TStiftplotter::SaveAs()
 {
     const bool bmp = Format == ExportBmp;
-    const QString file = QFileDialog::getSaveFileName(
+    const QString file = AskSaveFileName(
         this, Lang3("Speichern als", "Save as", "Sauvegarder"),
         QDir(WritableFolder(QDir::currentPath())).filePath(bmp ? QStringLiteral("*.BMP") : QStringLiteral("*.JPG")),
-        bmp ? QStringLiteral("Bitmap (*.BMP)") : QStringLiteral("JPEG (*.JPG)"));
+        bmp ? QStringLiteral("Bitmap (*.BMP)") : QStringLiteral("JPEG (*.JPG)"), QString());
     if (file.isEmpty())
         return;
     QString reason;
