@@ -48,7 +48,7 @@ struct WriteBlock {
     Cause Why = None;
     // Who owns it, where that is named (uid_t(-1): not named).
     uid_t Owner = uid_t(-1);
-    QString InFolder;
+    QString InFolder{};
     bool blocks() const { return Error != 0 || Why != None; }
 };
 
