@@ -1,5 +1,6 @@
 #include "core/ComponentServices.h"
 
+#include "core/FilePlaces.h"
 #include "core/SystemErrors.h"
 #include "core/WholeFile.h"
 
@@ -28,6 +29,12 @@ public:
 
     bool AppendToFile(const QString& path, const QByteArray& data, QString* reason) override
     {
+        // Nothing is appended through another user's link.
+        if (const QString link = ForeignLinkText(path); !link.isEmpty()) {
+            if (reason)
+                *reason = link;
+            return false;
+        }
         QFile file(path);
         errno = 0;
         // Made anew in the user's data folder, the file is the user's alone.

@@ -39,13 +39,30 @@ std::function<bool(const QString&)>& writeRefusal()
 // stops it when both are missing).
 struct WriteBlock {
     enum Kind { File, Folder, Link };
-    enum Cause { None, OtherOwner, OthersWrite };
+    // OwnerOnlyReplaces: a file of another user (Owner) in a sticky folder
+    // (InFolder) of someone else, where only its owner may replace it.
+    enum Cause { None, OtherOwner, OthersWrite, OwnerOnlyReplaces };
     int Error = 0;
     QString Where;
     Kind What = File;
     Cause Why = None;
+    // Who owns it, where that is named (uid_t(-1): not named).
+    uid_t Owner = uid_t(-1);
+    QString InFolder{};
     bool blocks() const { return Error != 0 || Why != None; }
 };
+
+// A user's name as the user list has it, else the number.
+QString userName(uid_t user)
+{
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    int error;
+    while ((error = ::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    return error == 0 && found ? QString::fromLocal8Bit(found->pw_name) : QString::number(user);
+}
 
 QString blockText(const WriteBlock& block)
 {
@@ -59,7 +76,22 @@ QString blockText(const WriteBlock& block)
     switch (block.Why) {
     case WriteBlock::None: why = SystemErrorText(block.Error); break;
     case WriteBlock::OtherOwner:
-        why = Lang3("gehört einem anderen Benutzer", "belongs to another user", "appartient à un autre utilisateur");
+        why = block.Owner == uid_t(-1)
+                  ? Lang3("gehört einem anderen Benutzer", "belongs to another user", "appartient à un autre utilisateur")
+                  : Lang3("gehört dem Benutzer \"%1\"; durch die Verknüpfung eines anderen Benutzers wird nicht "
+                          "geschrieben",
+                          "belongs to the user \"%1\"; nothing is written through another user's link",
+                          "appartient à l´utilisateur \"%1\" ; rien n´est écrit à travers le lien d´un autre "
+                          "utilisateur")
+                        .arg(userName(block.Owner));
+        break;
+    case WriteBlock::OwnerOnlyReplaces:
+        why = Lang3("gehört dem Benutzer \"%1\", und im Ordner \"%2\" darf nur der Eigentümer einer Datei sie "
+                    "ersetzen",
+                    "belongs to the user \"%1\", and in the folder \"%2\" only a file's owner may replace it",
+                    "appartient à l´utilisateur \"%1\", et dans le dossier \"%2\" seul le propriétaire d´un "
+                    "fichier peut le remplacer")
+                  .arg(userName(block.Owner), QDir::toNativeSeparators(block.InFolder));
         break;
     case WriteBlock::OthersWrite:
         why = Lang3("auch andere Benutzer dürfen darin schreiben", "other users may write into it",
@@ -85,6 +117,20 @@ int accessError(const QString& path, int mode)
     return ::access(QFile::encodeName(path).constData(), mode) == 0 ? 0 : errno;
 }
 
+// Where a link leads; empty with the error number in `error` when it
+// cannot be read.
+QString linkTarget(const QByteArray& link, int* error)
+{
+    QByteArray target(PATH_MAX, '\0');
+    const ssize_t size = ::readlink(link.constData(), target.data(), size_t(target.size()));
+    if (size <= 0 || size >= target.size()) {
+        *error = size < 0 ? errno : ENAMETOOLONG;
+        return {};
+    }
+    target.truncate(size);
+    return QFile::decodeName(target);
+}
+
 WriteBlock writeBlock(const QString& path)
 {
     const QFileInfo file(path);
@@ -107,6 +153,50 @@ WriteBlock writeBlock(const QString& path)
         return {ENOTDIR, folder, WriteBlock::Folder};
     if (const int error = accessError(folder, W_OK | X_OK))
         return {error, folder, WriteBlock::Folder};
+    // The file is replaced by the temporary file: in a sticky folder (as
+    // /tmp, or a shared folder) that is refused for another user's file,
+    // even one the user may write into.
+    struct stat fileStat {};
+    struct stat folderStat {};
+    const uid_t user = ::geteuid();
+    if (user != 0 && ::stat(QFile::encodeName(file.absoluteFilePath()).constData(), &fileStat) == 0 &&
+        ::stat(QFile::encodeName(folder).constData(), &folderStat) == 0 && (folderStat.st_mode & S_ISVTX) != 0 &&
+        fileStat.st_uid != user && folderStat.st_uid != user)
+        return {EPERM, file.absoluteFilePath(), WriteBlock::File, WriteBlock::OwnerOnlyReplaces, fileStat.st_uid, folder};
+    return {};
+}
+
+// The first link on the way to `path` (its folders' names and its own,
+// and the links they lead through) that belongs to a user other than the
+// user or root: where it leads is that user's to say.
+WriteBlock foreignLinkOnWay(const QString& path, int depth = 0)
+{
+    if (depth > 40)
+        return {};  // the system refuses so many links itself
+    // As the system walks it: ".." after a link is the parent of where it leads.
+    const QString absolute = path.startsWith(QLatin1Char('/')) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    const QStringList parts = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString at;
+    for (const QString& part : parts) {
+        at += QLatin1Char('/') + part;
+        const QByteArray native = QFile::encodeName(at);
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0)
+            return {};  // nothing lies further on the way yet
+        if (!S_ISLNK(st.st_mode))
+            continue;
+        if (st.st_uid != ::geteuid() && st.st_uid != 0)
+            return {0, at, WriteBlock::Link, WriteBlock::OtherOwner, st.st_uid};
+        int error = 0;
+        const QString target = linkTarget(native, &error);
+        if (target.isEmpty())
+            return {};
+        // A relative target starts in the folder the link lies in.
+        const QString leadsTo =
+            target.startsWith(QLatin1Char('/')) ? target : at.left(at.lastIndexOf(QLatin1Char('/')) + 1) + target;
+        if (const WriteBlock block = foreignLinkOnWay(leadsTo, depth + 1); block.blocks())
+            return block;
+    }
     return {};
 }
 
@@ -346,19 +436,6 @@ WriteBlock fileBlock(const QString& file, const struct stat& st)
     return {};
 }
 
-// Where a link leads; empty with the error number in `error` when it
-// cannot be read.
-QString linkTarget(const QByteArray& link, int* error)
-{
-    QByteArray target(PATH_MAX, '\0');
-    const ssize_t size = ::readlink(link.constData(), target.data(), size_t(target.size()));
-    if (size <= 0 || size >= target.size()) {
-        *error = size < 0 ? errno : ENAMETOOLONG;
-        return {};
-    }
-    target.truncate(size);
-    return QFile::decodeName(target);
-}
 
 // Walks from the root to a user's copy (absolute and clean) below the data
 // folder `data` (no trailing '/'), following links, checking each step by
@@ -553,8 +630,24 @@ QString SafeWritePlace(const QString& path, QString* why, bool* othersCanSteer)
     return {};
 }
 
+QString ForeignLinkText(const QString& path)
+{
+    const WriteBlock block = foreignLinkOnWay(path);
+    return block.blocks() ? blockText(block) : QString();
+}
+
+QString OtherUserBlockText(const QString& path)
+{
+    if (const QString link = ForeignLinkText(path); !link.isEmpty())
+        return link;
+    const WriteBlock block = writeBlock(path);
+    return block.Why == WriteBlock::OwnerOnlyReplaces ? blockText(block) : QString();
+}
+
 QString WriteBlockText(const QString& path)
 {
+    if (const QString link = ForeignLinkText(path); !link.isEmpty())
+        return link;
     WriteBlock block = writeBlock(path);
     if (!block.blocks() && writeRefusal() && writeRefusal()(path)) {
         // A test's refusal stands for a folder without write permission.

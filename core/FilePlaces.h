@@ -78,9 +78,24 @@ int WriteErrorOf(const QString& path);
 QString SafeWritePlace(const QString& path, QString* why = nullptr, bool* othersCanSteer = nullptr);
 
 // Why a file cannot be written where it is named, in the interface
-// language, naming the file or folder that stops it ("Ordner \"/opt/q\":
-// Zugriff verweigert (Fehler 13)"); empty when nothing stops it there.
+// language, naming the file, folder or link that stops it ("Ordner
+// \"/opt/q\": Zugriff verweigert (Fehler 13)"); empty when nothing stops it
+// there. A file of another user in a sticky folder of someone else, which
+// only its owner may replace there, stops it too, with both named.
 QString WriteBlockText(const QString& path);
+
+// Nothing is written through a link another user made (the system's
+// protected_symlinks rule covers sticky folders only): the text naming the
+// first link on the way to `path` (a folder's name or the file's own, and
+// where such links lead) that belongs to neither the user nor root, with
+// its owner; empty when there is none.
+QString ForeignLinkText(const QString& path);
+
+// Why another user stops the file at `path` from being written: a link of
+// theirs on the way (ForeignLinkText), or their file in a sticky folder,
+// which only they may replace there (as WriteBlockText words it); empty
+// when no other user does.
+QString OtherUserBlockText(const QString& path);
 
 // For tests that run as root, where a folder without write permission can
 // still be written: while `refuses` is set, a file it answers true for

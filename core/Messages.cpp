@@ -25,6 +25,7 @@ public:
         case Msg::YesNoCancel:
         case Msg::YesNo: return Msg::Yes;
         case Msg::RetryCancel: return Msg::Retry;
+        case Msg::OtherNameReplaceCancel: return Msg::Cancel;
         default: return Msg::Ok;
         }
     }

@@ -12,7 +12,10 @@
 namespace Msg {
 
 enum Result { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
-enum Buttons { OkOnly, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+// OtherNameReplaceCancel: for a file that changed since it was read; the
+// buttons answer No (save under another name, the default), Yes (replace)
+// and Cancel.
+enum Buttons { OkOnly, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel, OtherNameReplaceCancel };
 enum class Icon { None, Information, Warning, Error, Question };
 
 } // namespace Msg

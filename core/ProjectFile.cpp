@@ -1,5 +1,6 @@
 #include "core/ProjectFile.h"
 
+#include "core/FileIdentity.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
@@ -82,6 +83,7 @@ bool ReadProjectFile(const QString& path, QByteArray& bytes, QString* error)
     }
     errno = 0;
     bytes = file.readAll();
+    NoteFileSeen(path, file.handle());
     if (file.error() != QFileDevice::NoError) {
         const int failure = errno;
         if (error)

@@ -1,5 +1,6 @@
 #include "core/WholeFile.h"
 
+#include "core/FileIdentity.h"
 #include "core/FilePlaces.h"
 #include "core/SystemErrors.h"
 
@@ -18,6 +19,13 @@ bool InUserDataFolder(const QString& path)
 
 bool WriteWholeFile(const QString& path, const std::function<bool(QSaveFile&)>& write, int* failure)
 {
+    // Where another user's link leads is that user's to say: the file it
+    // leads to may be a private one of the user's.
+    if (!ForeignLinkText(path).isEmpty()) {
+        if (failure)
+            *failure = EPERM;
+        return false;
+    }
     QSaveFile file(path);
     // A file in the user's data folder is the user's alone, whatever the umask.
     const bool own = InUserDataFolder(path);
@@ -37,6 +45,9 @@ bool WriteWholeFile(const QString& path, const std::function<bool(QSaveFile&)>& 
         errno = 0;
         ok = file.commit();
     }
+    // What was written is the file the program last wrote there.
+    if (ok)
+        NoteFileSeen(path);
     const int error = errno;
     if (!ok)
         file.cancelWriting();

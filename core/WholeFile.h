@@ -14,7 +14,9 @@ class QSaveFile;
 // file that did not exist stays missing. `write` returns false when it
 // could not write everything. On failure `failure` receives the error
 // number the failing call left (0 when it left none), for FileErrorText.
-// A file in the user's data folder is written for the user alone (0600).
+// A file in the user's data folder is written for the user alone (0600);
+// a file replaced keeps its mode. Nothing is written through a link of
+// another user on the way (ForeignLinkText): that fails with EPERM.
 bool WriteWholeFile(const QString& path, const std::function<bool(QSaveFile&)>& write, int* failure = nullptr);
 
 // Why a file could not be written at `path`, in the interface language:

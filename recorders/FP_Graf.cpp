@@ -1,12 +1,14 @@
 #include "recorders/FP_Graf.h"
 
 #include "core/Clock.h"
+#include "core/FileIdentity.h"
 #include "core/FilePlaces.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Messages.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
+#include "core/ui/SaveDialog.h"
 #include "recorders/GrfFile.h"
 
 #include <QComboBox>
@@ -488,11 +490,13 @@ void TFPGraf::Command(int tag)
         Graf->ShowPrintPreview();
         break;
     case 7: {
-        const QString name =
-            QFileDialog::getSaveFileName(this, QString(), WritableFolder(QDir::currentPath()), fileFilter());
-        if (!name.isEmpty()) {
+        const auto ask = [this] {
+            return AskSaveFileName(this, QString(), WritableFolder(QDir::currentPath()), fileFilter(),
+                                   QStringLiteral("GRF"));
+        };
+        const QString file = ChooseFileToWrite(ask(), ask);
+        if (!file.isEmpty()) {
             QString error;
-            const QString file = name.endsWith(QStringLiteral(".GRF"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".GRF");
             if (!SaveGraph(file, &error))
                 showError(error);
         }

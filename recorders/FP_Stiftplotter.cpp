@@ -13,6 +13,7 @@
 #include "core/WholeFile.h"
 #include "core/ui/DevicePixels.h"
 #include "core/ui/PreviewDlg.h"
+#include "core/ui/SaveDialog.h"
 #include "recorders/FP_XY.h"
 #include "recorders/PaintHelpers.h"
 
@@ -20,7 +21,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QMenu>
 #include <QPainter>
 #include <QSaveFile>
@@ -307,7 +307,7 @@ bool TStiftplotter::SaveImage(const QString& file, QString* reason) const
     if (WriteWholeFile(file, [&](QSaveFile& out) { return AtLogicalSize(m_bitmap).save(&out, format); }, &failure))
         return true;
     if (reason)
-        *reason = FileErrorText(failure, file, QIODevice::WriteOnly);
+        *reason = WriteFailureText(file, failure);
     return false;
 }
 
@@ -337,10 +337,10 @@ QString TStiftplotter::AutoSave()
 void TStiftplotter::SaveAs()
 {
     const bool bmp = Format == ExportBmp;
-    const QString file = QFileDialog::getSaveFileName(
+    const QString file = AskSaveFileName(
         this, Lang3("Speichern als", "Save as", "Sauvegarder"),
         QDir(WritableFolder(QDir::currentPath())).filePath(bmp ? QStringLiteral("*.BMP") : QStringLiteral("*.JPG")),
-        bmp ? QStringLiteral("Bitmap (*.BMP)") : QStringLiteral("JPEG (*.JPG)"));
+        bmp ? QStringLiteral("Bitmap (*.BMP)") : QStringLiteral("JPEG (*.JPG)"), QString());
     if (file.isEmpty())
         return;
     QString reason;

@@ -6,12 +6,12 @@
 #include "core/Messages.h"
 #include "core/Stream.h"
 #include "core/Translation.h"
+#include "core/ui/SaveDialog.h"
 #include "frontpanel/elements/displays/FP_DisplaySupport.h"
 #include "recorders/TableExport.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
@@ -278,15 +278,11 @@ void TTabelle::Report(const QString& error)
 
 void TTabelle::ExportToTextFile()
 {
-    QFileDialog dialog(this);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setDirectory(WritableFolder(QDir::currentPath()));
-    dialog.setNameFilter(Lang3("Textdateien (*.txt)", "Text files (*.txt)", "Fichier texte (*.txt)"));
-    dialog.setDefaultSuffix(QStringLiteral("TXT"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    WriteTextFile(dialog.selectedFiles().constFirst());
+    const QString file =
+        AskSaveFileName(this, QString(), WritableFolder(QDir::currentPath()),
+                        Lang3("Textdateien (*.txt)", "Text files (*.txt)", "Fichier texte (*.txt)"), QStringLiteral("TXT"));
+    if (!file.isEmpty())
+        WriteTextFile(file);
 }
 
 bool TTabelle::WriteTextFile(const QString& path)

@@ -1,6 +1,7 @@
 #include "recorders/GrfFile.h"
 
 #include "core/Cp1252.h"
+#include "core/FileIdentity.h"
 #include "core/NumberConventions.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
@@ -430,7 +431,7 @@ bool SaveGraph(const TGrafModel& model, const QString& fileName, QString* error)
         *error = Lang3("Die Schreiber-Datei \"%1\" kann nicht geschrieben werden: %2",
                        "Cannot write the recorder file \"%1\": %2",
                        "Impossible d´écrire le fichier d´enregistreur \"%1\": %2")
-                     .arg(QDir::toNativeSeparators(fileName), FileErrorText(failure, fileName, QIODevice::WriteOnly));
+                     .arg(QDir::toNativeSeparators(fileName), WriteFailureText(fileName, failure));
     return ok;
 }
 
@@ -463,6 +464,7 @@ bool LoadGraph(TGrafModel& model, const QString& fileName, QString* error)
                          .arg(QDir::toNativeSeparators(fileName), FileErrorText(failure, fileName, QIODevice::ReadOnly));
         return false;
     }
+    NoteFileSeen(fileName, file.handle());
     // A mapped file costs no copy; a file that cannot be mapped is read.
     if (file.size() == 0)
         return LoadGraphBytes(model, {}, fileName, error);

@@ -4,6 +4,7 @@
 #include "workbench/Bibo.h"
 
 #include "core/Colors.h"
+#include "core/FileIdentity.h"
 #include "core/Globals.h"
 #include "core/Gradient_Fill.h"
 #include "core/HardwareSeam.h"
@@ -76,6 +77,7 @@ bool TBibo::LoadBiboFile(const QString& fileName, QString* error)
         return false;
     }
     ByteStream stream(file.readAll(), true);
+    NoteFileSeen(fileName, file.handle());
     file.close();
     bool ok = true;
     try {

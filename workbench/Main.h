@@ -224,11 +224,16 @@ public:
     // Writes a project file, or a macro file (extension ".mak": the board
     // shown and the current panel design), in library mode without panel
     // elements. Atomic; false (reported) when it failed. Afterwards the file
-    // is the project's name.
+    // is the project's name. A file that changed on disk since the program
+    // read or wrote it is replaced only when the user says so; the user may
+    // choose another name instead (in the dialog of the file's kind).
     bool SaveProject(const QString& fileName, bool libraryMode = false);
     // Menu "&Neu", "Als Makro s&peichern...", "&Makro importieren...".
     void DateiNeuBtnClick();
     void MakroSpeichern1Click();
+    // The name asked in the macro dialog, then saved; false when cancelled
+    // or failed.
+    bool SaveMacroAs();
     void Makroimportieren1Click();
     // Reads a macro file into the board as a new macro; with
     // pasteAfterwards it hangs at the mouse like pasted objects. The new
@@ -265,6 +270,9 @@ public:
     // files: the board shown as a library file, and a library file's
     // samples as an editable circuit on the board shown.
     bool SaveBoardAsLibrary(const QString& fileName);
+    // The name asked in a save dialog, then SaveBoardAsLibrary; false when
+    // cancelled or failed.
+    bool SaveLibraryAs();
     bool LoadLibraryAsCircuit(const QString& fileName);
 
     // Texts of the project file dialogs in the current language.

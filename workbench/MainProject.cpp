@@ -11,11 +11,13 @@
 #include "core/Makro.h"
 #include "core/Messages.h"
 #include "workbench/BusyCursor.h"
+#include "core/FileIdentity.h"
 #include "core/FileNames.h"
 #include "core/ProjectFile.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
 #include "core/ui/PlatineView.h"
+#include "core/ui/SaveDialog.h"
 #include "core/ui/WindowSupport.h"
 #include "workbench/BoardClipboard.h"
 #include "core/PanelWindow.h"
@@ -98,11 +100,11 @@ QString TForm1::askFileName(TFileDialogKind kind, const QString& folder)
         return AskFileName(kind, folder);
     switch (kind) {
     case TFileDialogKind::SaveProject:
-        return QFileDialog::getSaveFileName(this, m_fileDialogTexts.SaveTitle, folder,
-                                            dialogFilter(m_fileDialogTexts.SaveFilter));
+        return AskSaveFileName(this, m_fileDialogTexts.SaveTitle, folder, dialogFilter(m_fileDialogTexts.SaveFilter),
+                               QStringLiteral("prj"));
     case TFileDialogKind::SaveMacro:
-        return QFileDialog::getSaveFileName(this, m_fileDialogTexts.MacroTitle, folder,
-                                            dialogFilter(m_fileDialogTexts.MacroFilter));
+        return AskSaveFileName(this, m_fileDialogTexts.MacroTitle, folder, dialogFilter(m_fileDialogTexts.MacroFilter),
+                               QStringLiteral("mak"));
     case TFileDialogKind::ImportMacro: {
         QString macroFilter = dialogFilter(m_fileDialogTexts.MacroFilter);
         return QFileDialog::getOpenFileName(this, QString(), folder, dialogFilter(m_fileDialogTexts.OpenFilter),
@@ -189,6 +191,14 @@ void TForm1::LoadComponentStates(const QString& projectFileName)
 
 bool TForm1::SaveProject(const QString& fileName, bool libraryMode)
 {
+    // A file that changed on disk since it was read or written here (another
+    // user's save) is replaced only when the user says so.
+    switch (AskBeforeReplacing(fileName)) {
+    case ChangedFileChoice::Cancel: return false;
+    case ChangedFileChoice::OtherName:
+        return libraryMode ? SaveLibraryAs() : isMacroFile(fileName) ? SaveMacroAs() : SaveProjectAs();
+    case ChangedFileChoice::Replace: break;
+    }
     // A macro file holds the board shown with the design of its page.
     if (isMacroFile(fileName))
         return m_project->SaveBoard(fileName, *CurrentBoard(), *CurrentDesign(), libraryMode);
@@ -232,7 +242,8 @@ bool TForm1::SaveProjectAs()
         file += QStringLiteral(".prj");
     if (!SaveProject(file))
         return false;
-    ProjectFolder = folderOf(file);
+    // The file saved: another name when the user chose one for a changed file.
+    ProjectFolder = folderOf(ProjectName());
     return true;
 }
 
@@ -392,12 +403,17 @@ void TForm1::MakroSpeichern1Click()
                     Msg::Icon::Information, Msg::OkOnly, caption);
         return;
     }
+    SaveMacroAs();
+}
+
+bool TForm1::SaveMacroAs()
+{
     QString name = askFileName(TFileDialogKind::SaveMacro, m_settings.MacroFolder());
     if (name.isEmpty())
-        return;
+        return false;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".mak");
-    SaveProject(name);
+    return SaveProject(name);
 }
 
 void TForm1::Makroimportieren1Click()
@@ -455,10 +471,14 @@ TMakro* TForm1::ImportMacro(const QString& fileName, bool pasteAfterwards, TPlat
 
 void TForm1::SaveBibo1Click()
 {
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("SaveBibo"), m_settings.LibraryFolder() + QStringLiteral("*.bib"),
-                                                      QStringLiteral("*.bib"));
-    if (!file.isEmpty())
-        SaveBoardAsLibrary(file);
+    SaveLibraryAs();
+}
+
+bool TForm1::SaveLibraryAs()
+{
+    const QString file = AskSaveFileName(this, QStringLiteral("SaveBibo"), m_settings.LibraryFolder() + QStringLiteral("*.bib"),
+                                         QStringLiteral("*.bib"), QStringLiteral("bib"));
+    return !file.isEmpty() && SaveBoardAsLibrary(file);
 }
 
 void TForm1::LoadBibo1Click()

@@ -14,6 +14,7 @@
 #include "core/SystemErrors.h"
 #include "core/Schaltung.h"
 #include "core/Translation.h"
+#include "core/ui/SaveDialog.h"
 #include "workbench/Bibo.h"
 #include "workbench/Commands.h"
 #include "workbench/LibraryPanel.h"
@@ -207,11 +208,9 @@ void TSList::SB_LoadClick()
 
 void TSList::SB_SaveClick()
 {
-    QFileDialog dialog(this, QString(), QString(), kFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("TXT"));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        SaveToFile(dialog.selectedFiles().first());
+    const QString file = AskSaveFileName(this, QString(), QString(), kFilter, QStringLiteral("TXT"));
+    if (!file.isEmpty())
+        SaveToFile(file);
 }
 
 void TSList::SB_PrintClick()

@@ -328,7 +328,7 @@ TFtpClient::Transfer TFtpClient::Get(const QString& fileName, const QString& tar
     }
     if (!written) {
         if (error)
-            *error = FileErrorText(failure, target, QIODevice::WriteOnly);
+            *error = WriteFailureText(target, failure);
         return Transfer::Failed;
     }
     return Transfer::Done;

@@ -55,6 +55,8 @@ int MessageBoxService::show(const QString& caption, const QString& text, Msg::Ic
     static const Choice kAbort{Msg::Abort, "&Abbrechen", "&Abort", "&Abandonner", QMessageBox::RejectRole};
     static const Choice kRetry{Msg::Retry, "&Wiederholen", "&Retry", "&Réessayer", QMessageBox::AcceptRole};
     static const Choice kIgnore{Msg::Ignore, "&Ignorieren", "&Ignore", "&Ignorer", QMessageBox::AcceptRole};
+    static const Choice kOtherName{Msg::No, "&Anderer Name…", "&Other name…", "&Autre nom…", QMessageBox::NoRole};
+    static const Choice kReplace{Msg::Yes, "&Ersetzen", "&Replace", "&Remplacer", QMessageBox::YesRole};
     std::vector<const Choice*> choices;
     switch (buttons) {
     case Msg::OkOnly: choices = {&kOk}; break;
@@ -63,6 +65,7 @@ int MessageBoxService::show(const QString& caption, const QString& text, Msg::Ic
     case Msg::YesNoCancel: choices = {&kYes, &kNo, &kCancel}; break;
     case Msg::YesNo: choices = {&kYes, &kNo}; break;
     case Msg::RetryCancel: choices = {&kRetry, &kCancel}; break;
+    case Msg::OtherNameReplaceCancel: choices = {&kOtherName, &kReplace, &kCancel}; break;
     }
     std::vector<std::pair<QAbstractButton*, int>> map;
     for (const Choice* c : choices) {
@@ -72,7 +75,7 @@ int MessageBoxService::show(const QString& caption, const QString& text, Msg::Ic
             box.setDefaultButton(b);
     }
     if (buttons == Msg::OkOnly || buttons == Msg::OkCancel || buttons == Msg::YesNoCancel ||
-        buttons == Msg::RetryCancel)
+        buttons == Msg::RetryCancel || buttons == Msg::OtherNameReplaceCancel)
         box.setEscapeButton(map.back().first);
     box.exec();
     order.Restore();

@@ -7,10 +7,10 @@
 #include "core/SystemErrors.h"
 #include "core/Translation.h"
 #include "core/ui/PropEditors.h"
+#include "core/ui/SaveDialog.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -149,13 +149,10 @@ bool TPrintDocument::Begin(const QString& title)
     if (p.outputFormat() == QPrinter::PdfFormat) {
         m_target = g_pdfFile.isEmpty() ? p.outputFileName() : g_pdfFile;
         if (m_target.isEmpty()) {
-            m_target = QFileDialog::getSaveFileName(
+            m_target = AskSaveFileName(
                 nullptr, Lang3("Drucken in eine PDF-Datei", "Print to a PDF file", "Imprimer dans un fichier PDF"),
                 QDir(WritableFolder(ProjectFolder)).filePath(title + QStringLiteral(".pdf")),
-                QStringLiteral("PDF (*.pdf)"));
-            // A name typed without the ending gets it.
-            if (!m_target.isEmpty() && !m_target.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-                m_target += QStringLiteral(".pdf");
+                QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"), EndingRule::Always);
         }
         if (m_target.isEmpty())
             return false;

@@ -3,10 +3,12 @@
 
 #include "frontpanel/window/Frontplatte.h"
 
+#include "core/FileIdentity.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Messages.h"
 #include "core/ui/PreviewDlg.h"
+#include "core/ui/SaveDialog.h"
 #include "core/ui/ScrollBoxEx.h"
 #include "core/ui/WindowSupport.h"
 #include "frontpanel/design/Design.h"
@@ -169,12 +171,16 @@ void TFrontplatte::SaveBtnClick()
             name = Lang3("Neues_Projekt", "New_project", "Nouveau_projet");
         proposed = ProjectFolder + name + QStringLiteral(".EST");
     }
-    const QString file = AskSettingsFile
-                             ? AskSettingsFile(true, proposed)
-                             : QFileDialog::getSaveFileName(this, QString(), proposed, settingsFilter());
+    const auto ask = [this, &proposed] {
+        return AskSettingsFile ? AskSettingsFile(true, proposed)
+                               : AskSaveFileName(this, QString(), proposed, settingsFilter(), QStringLiteral("EST"));
+    };
+    // A file changed since it was read or written here is replaced only
+    // when the user says so.
+    const QString file = ChooseFileToWrite(ask(), ask);
     if (file.isEmpty())
         return;
-    SaveSettingsFile(QFileInfo(file).suffix().isEmpty() ? file + QStringLiteral(".EST") : file);
+    SaveSettingsFile(file);
 }
 
 void TFrontplatte::OpenBtnClick()
@@ -229,6 +235,7 @@ bool TFrontplatte::LoadSettingsFile(const QString& path)
     ReadWindowSettings(ini);
     if (r)
         r->LoadState(ini, kElements, false);
+    NoteFileSeen(path);
     if (!matches)
         showMessage(Lang3("Bitte überprüfen Sie die Einstellungen und\rspeichern Sie die Einstellungsdatei neu ab.",
                           "Please verify all settings and \rsave the setting file again.",

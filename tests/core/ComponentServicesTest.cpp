@@ -2,10 +2,14 @@
 // double in their place.
 
 #include "core/ComponentServices.h"
+#include "core/Globals.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/ServiceDoubles.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -13,6 +17,11 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +47,77 @@ TEST(ComponentServices, FilesAreReplacedWholeOrAppendedAndAMissingFolderFails)
     // A folder in the file's place keeps what it holds.
     EXPECT_FALSE(fs.WriteFile(dir.path(), "x"));
     EXPECT_TRUE(QFileInfo(file).isFile());
+}
+
+// A file replaced whole keeps its mode, whatever the umask.
+TEST(ComponentServices, AReplacedFileKeepsItsMode)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shared.txt"));
+    ASSERT_TRUE(writeTestFile(file, "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    ASSERT_TRUE(FileSystem().WriteFile(file, "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(readTestFile(file), QByteArray("new"));
+}
+
+// Where a link another user made leads is that user's to say: nothing is
+// written or appended through it, wherever it stands on the way (the file's
+// own name, a folder's, a link a link of the user's leads to), and the
+// refusal names the link and its owner. The user's own links are followed.
+TEST(ComponentServices, NothingIsWrittenThroughAnotherUsersLink)
+{
+    if (!OtherUser::Possible())
+        GTEST_SKIP() << "a link of another user needs root to be made";
+    Language = 0;
+    QTemporaryDir dir;
+    const QString privateFile = dir.filePath(QStringLiteral("private/notes.txt"));
+    const QString group = dir.filePath(QStringLiteral("group"));
+    ASSERT_TRUE(QDir().mkpath(group));
+    const QString others = QString::fromLocal8Bit(::getpwuid(OtherUser::kNobody)->pw_name);
+    const auto link = [](const QString& target, const QString& at, uid_t owner) {
+        return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()) == 0 &&
+               ::lchown(QFile::encodeName(at).constData(), owner, owner) == 0;
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> plant;
+        QString written;  // the name written to
+        QString link;     // the link named; none: written through
+    } cases[] = {
+        {"another user's link in the file's place",
+         [&] { return link(privateFile, group + QStringLiteral("/Counter.prj"), OtherUser::kNobody); },
+         group + QStringLiteral("/Counter.prj"), group + QStringLiteral("/Counter.prj")},
+        {"another user's link in a folder's place",
+         [&] { return link(dir.filePath(QStringLiteral("private")), group + QStringLiteral("/sub"), OtherUser::kNobody); },
+         group + QStringLiteral("/sub/notes.txt"), group + QStringLiteral("/sub")},
+        {"the user's link to another user's link",
+         [&] {
+             return link(privateFile, group + QStringLiteral("/theirs"), OtherUser::kNobody) &&
+                    link(group + QStringLiteral("/theirs"), group + QStringLiteral("/mine"), 0);
+         },
+         group + QStringLiteral("/mine"), group + QStringLiteral("/theirs")},
+        {"the user's own link", [&] { return link(privateFile, group + QStringLiteral("/own"), 0); },
+         group + QStringLiteral("/own"), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeTestFile(privateFile, "private"));
+        ASSERT_TRUE(c.plant());
+        QString reason;
+        EXPECT_EQ(FileSystem().WriteFile(c.written, "project", &reason), c.link.isEmpty());
+        EXPECT_EQ(readTestFile(privateFile), c.link.isEmpty() ? QByteArray("project") : QByteArray("private"));
+        EXPECT_EQ(FileSystem().AppendToFile(c.written, "+", &reason), c.link.isEmpty());
+        EXPECT_EQ(readTestFile(privateFile), c.link.isEmpty() ? QByteArray("project+") : QByteArray("private"));
+        if (!c.link.isEmpty()) {
+            EXPECT_TRUE(reason.contains(QStringLiteral("\"%1\"").arg(c.link))) << reason.toStdString();
+            EXPECT_TRUE(reason.contains(QStringLiteral("\"%1\"").arg(others))) << reason.toStdString();
+        }
+        QDir(group).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(group));
+    }
 }
 
 TEST(ComponentServices, AProgramGetsItsArgumentsAsTheyStand)

@@ -387,6 +387,49 @@ TEST_F(FrontplatteTest, SavingOverASettingsFileErasesItsOldSections)
     EXPECT_EQ(saved.readString(QStringLiteral("Quendrix"), QStringLiteral("Project")), QStringLiteral("DEMO"));
 }
 
+// F2 over a settings file another user saved since it was loaded asks
+// before replacing it: "Abbrechen" keeps their settings, "Ersetzen" writes
+// the panel's, "Anderer Name…" asks for the name again.
+TEST_F(FrontplatteTest, F2OverASettingsFileChangedOnDiskAsksFirst)
+{
+    add(QStringLiteral("SW1"));
+    const QString settings = file(QStringLiteral("s.EST"));
+    const QString other = file(QStringLiteral("t.EST"));
+    panel.Options().SaveBtn = true;
+    panel.SetRunMode(true);
+    const struct {
+        const char* name;
+        int answer;
+        bool replaced;  // the panel's settings in the file afterwards
+    } cases[] = {{"cancel", Msg::Cancel, false}, {"replace", Msg::Yes, true}, {"another name", Msg::No, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(panel.SaveSettingsFile(settings));
+        ASSERT_TRUE(panel.LoadSettingsFile(settings));
+        // Another user's save: a new file in its place.
+        ASSERT_TRUE(writeTestFile(settings + QStringLiteral(".neu"), "[Quendrix]\r\nProject=ANDERS\r\n"));
+        ASSERT_TRUE(QFile::remove(settings) && QFile::rename(settings + QStringLiteral(".neu"), settings));
+        QFile::remove(other);
+        messages.clear();
+        asked.clear();
+        messages.queueAnswer(c.answer);
+        answer = settings;
+        // The second dialog, for another name, gets the other file.
+        panel.AskSettingsFile = [this, other](bool save, const QString& proposed) {
+            asked << (save ? QStringLiteral("save ") : QStringLiteral("open ")) + proposed;
+            return asked.size() == 1 ? answer : other;
+        };
+        panel.KeyDown(Qt::Key_F2, Qt::NoModifier);
+        ASSERT_EQ(messages.entries().size(), 1u);
+        EXPECT_EQ(messages.entries()[0].buttons, Msg::OtherNameReplaceCancel);
+        EXPECT_TRUE(messages.texts().constFirst().contains(settings)) << messages.texts().constFirst().toStdString();
+        EXPECT_EQ(IniFile(settings).readString(QStringLiteral("Quendrix"), QStringLiteral("Project")),
+                  c.replaced ? QStringLiteral("DEMO") : QStringLiteral("ANDERS"));
+        EXPECT_EQ(asked.size(), c.answer == Msg::No ? 2 : 1);
+        EXPECT_EQ(QFileInfo::exists(other), c.answer == Msg::No);
+    }
+}
+
 TEST_F(FrontplatteTest, ASetListLoadKeepsTheWindowsPlace)
 {
     TValueElement& e = add(QStringLiteral("SW1"));

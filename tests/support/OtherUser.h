@@ -75,6 +75,26 @@ private:
     bool m_reaped = false;
 };
 
+// The whole process acts as another user for its lifetime (its effective
+// user id, which every thread shares; root only): for what the program says
+// or does when the files it meets are another user's. Back to root at the
+// end.
+class ActAsUser {
+public:
+    explicit ActAsUser(uid_t user) { m_ok = ::geteuid() == 0 && ::seteuid(user) == 0; }
+    ~ActAsUser()
+    {
+        if (m_ok)
+            (void)!::seteuid(0);
+    }
+    ActAsUser(const ActAsUser&) = delete;
+    ActAsUser& operator=(const ActAsUser&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    bool m_ok = false;
+};
+
 // The address of a local socket at a path (cut to the address's room).
 inline sockaddr_un LocalAddress(const std::string& path)
 {
