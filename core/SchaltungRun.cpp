@@ -19,10 +19,12 @@
 #include "core/FloatGuard.h"
 #include "core/Geometry.h"
 #include "core/Globals.h"
+#include "core/Helpers.h"
 #include "core/IniFile.h"
 #include "core/Iobt.h"
 #include "core/Makro.h"
 #include "core/ProgressSeam.h"
+#include "core/RecordingPlace.h"
 #include "core/RunContext.h"
 #include "core/UnionFind.h"
 
@@ -72,8 +74,10 @@ void TPlatine::PrepareSimulation()
     SelectAll(false);
     // The context lives until StopAll; a board prepared again before that
     // keeps it and the resources already shared.
-    if (!m_plan)
+    if (!m_plan) {
         m_plan = std::make_unique<TRunPlan>();
+        RecordingPlaceUntold();
+    }
     buildRunLists(m_plan->Context(RootBoard ? *RootBoard : *this));
     numberNets();
 

@@ -2,6 +2,7 @@
 // double in their place.
 
 #include "core/ComponentServices.h"
+#include "core/SystemErrors.h"
 #include "tests/support/ServiceDoubles.h"
 #include "tests/support/TestSupport.h"
 
@@ -13,6 +14,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -38,6 +41,32 @@ TEST(ComponentServices, FilesAreReplacedWholeOrAppendedAndAMissingFolderFails)
     // A folder in the file's place keeps what it holds.
     EXPECT_FALSE(fs.WriteFile(dir.path(), "x"));
     EXPECT_TRUE(QFileInfo(file).isFile());
+}
+
+TEST(ComponentServices, AnAppendOntoAFullDiskWritesNothingAndTheNextOneFollowsTheLastWholeOne)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("log.txt"));
+    ASSERT_TRUE(FileSystem().AppendToFile(file, "one\r\n"));
+    struct Case {
+        const char* name;
+        qint64 room;  // what the disk still takes
+    };
+    const Case cases[] = {{"full", 0}, {"room for part of it", 4}, {"room for all but its last byte", 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            FullDisk disk(c.room);
+            QString reason;
+            EXPECT_FALSE(FileSystem().AppendToFile(file, "-0004,86\r\n", &reason));
+            EXPECT_EQ(readTestFile(file), QByteArray("one\r\n"));
+            EXPECT_TRUE(reason.contains(SystemErrorText(ENOSPC))) << reason.toStdString();
+        }
+        // Space again: the next record follows the last whole one.
+        EXPECT_TRUE(FileSystem().AppendToFile(file, "two\r\n"));
+        EXPECT_EQ(readTestFile(file), QByteArray("one\r\ntwo\r\n"));
+        ASSERT_TRUE(FileSystem().WriteFile(file, "one\r\n"));
+    }
 }
 
 TEST(ComponentServices, AProgramGetsItsArgumentsAsTheyStand)
