@@ -74,10 +74,11 @@ void TPlatine::PrepareSimulation()
     SelectAll(false);
     // The context lives until StopAll; a board prepared again before that
     // keeps it and the resources already shared.
-    if (!m_plan) {
+    if (!m_plan)
         m_plan = std::make_unique<TRunPlan>();
+    // A new run (no context yet) tells its first recording's place again.
+    if (!m_plan->ContextIfAny())
         RecordingPlaceUntold();
-    }
     buildRunLists(m_plan->Context(RootBoard ? *RootBoard : *this));
     numberNets();
 

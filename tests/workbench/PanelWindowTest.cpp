@@ -586,6 +586,32 @@ TEST_F(PanelWindow, BytesTypedIntoAMemoryDuringARunOutlastTheConfigurationList)
     EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 
+// A program installed where the user cannot write records into the user's
+// copy of its Data folder: each run says so once, naming the folder, however
+// many recorders it has.
+TEST_F(PanelWindow, EachRunSaysOnceThatItsRecordingsGoIntoTheUsersCopy)
+{
+    auto& pulse = place<TBTPulse>(1000, 1000);
+    auto& recorder = place<TBTMesswertRecorder>(2000, 1000);
+    wire(root(), pulse, recorder, 1);  // "|Add"
+    place<TBTMesswertRecorder>(2000, 3000).Prefix = QStringLiteral("Zweite");
+    const ReadOnlyFolder locked(exe.path());
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        startAsUser(*form);
+        ASSERT_TRUE(SimulationRunning);
+        form->RunLoop().FastBatch();
+        stopAsUser(*form);
+        showPostedMessages();
+        ASSERT_EQ(messages.entries().size(), 1u) << messages.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(messages.entries()[0].icon, Msg::Icon::Information);
+        const QString folder = QDir::toNativeSeparators(QFileInfo(recorder.FilePath()).absolutePath());
+        EXPECT_TRUE(recorder.FilePath().startsWith(exe.dataHome())) << recorder.FilePath().toStdString();
+        EXPECT_TRUE(messages.texts().constFirst().contains(folder)) << messages.texts().constFirst().toStdString();
+        messages.clear();
+    }
+}
+
 // A recorder whose own settings were changed in the configuration list
 // during a run records on with them into the file it filled: the text data
 // recorder's file (overwrite on) and the sampler's .smp file hold the
