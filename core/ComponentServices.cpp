@@ -1,5 +1,6 @@
 #include "core/ComponentServices.h"
 
+#include "core/FileAppend.h"
 #include "core/FilePlaces.h"
 #include "core/SystemErrors.h"
 #include "core/WholeFile.h"
@@ -38,13 +39,16 @@ public:
         QFile file(path);
         errno = 0;
         // Made anew in the user's data folder, the file is the user's alone.
+        // Unbuffered: the data goes to the system at once, as a whole or
+        // not at all.
+        const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
         const bool opened = InUserDataFolder(path)
-                                ? file.open(QIODevice::WriteOnly | QIODevice::Append,
-                                            QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                                : file.open(QIODevice::WriteOnly | QIODevice::Append);
-        const bool ok = opened && file.write(data) == data.size() && file.flush();
+                                ? file.open(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                                : file.open(mode);
+        int failure = errno;
+        const bool ok = opened && AppendWhole(file.handle(), data.constData(), data.size(), &failure);
         if (!ok && reason)
-            *reason = WriteFailureText(path, errno);
+            *reason = WriteFailureText(path, failure);
         return ok;
     }
 };

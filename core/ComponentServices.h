@@ -31,9 +31,11 @@ public:
     // on failure (missing folder, no permission, disk full), with the cause
     // in `reason` in the interface language (as FileErrorText words it).
     virtual bool WriteFile(const QString& path, const QByteArray& data, QString* reason = nullptr) = 0;
-    // Appends data to the file, creating it when missing. False when it
-    // cannot be opened or not all of data was written, with the cause in
-    // `reason` as for WriteFile.
+    // Appends data to the file, creating it when missing, as a whole or
+    // not at all: when not all of it can be written (a full disk) the file
+    // keeps what it held before, so a later append follows the last whole
+    // one. False when it cannot be opened or not all of data was written,
+    // with the cause in `reason` as for WriteFile.
     virtual bool AppendToFile(const QString& path, const QByteArray& data, QString* reason = nullptr) = 0;
 };
 

@@ -16,6 +16,12 @@ HardwareComponentCreator& componentCreator()
     return c;
 }
 
+ConnectionSettingsReader& settingsReader()
+{
+    static ConnectionSettingsReader r;
+    return r;
+}
+
 } // namespace
 
 void SetLegacyHardwareCreator(LegacyHardwareCreator c)
@@ -42,4 +48,14 @@ void SetHardwareComponentCreator(HardwareComponentCreator c)
 std::unique_ptr<TIOBauteil> CreateHardwareComponent(const QString& interfaceClass)
 {
     return componentCreator() ? componentCreator()(interfaceClass) : nullptr;
+}
+
+void SetConnectionSettingsReader(ConnectionSettingsReader reader)
+{
+    settingsReader() = std::move(reader);
+}
+
+QByteArray ConnectionSettingsOf(TIOBauteil& component)
+{
+    return settingsReader() ? settingsReader()(component) : QByteArray();
 }

@@ -7,7 +7,9 @@
 // driver calls so the circuit keeps running, and lets the interface look
 // for its device; ReleaseBeforeSettingsCopy drops the interface before
 // another component's settings are copied in; EditAfterPlacing opens the
-// settings of a component just placed. The workbench knows a hardware
+// settings of a component just placed. Where a settings window changed a
+// component in a run, the board asks the installed connections reader for
+// what a hardware component keeps of its connections beside its stream. The workbench knows a hardware
 // component by THardwareHost (its connection settings, its manufacturer
 // links, the interface it hosts). Besides, stored class names of older
 // hardware components are created through the framework's legacy class map.
@@ -19,6 +21,7 @@
 
 #include "core/ClassRegistry.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -68,3 +71,14 @@ using HardwareComponentCreator = std::function<std::unique_ptr<TIOBauteil>(const
 void SetHardwareComponentCreator(HardwareComponentCreator creator);
 // None when nothing is installed or the class cannot be created.
 std::unique_ptr<TIOBauteil> CreateHardwareComponent(const QString& interfaceClass);
+
+// What a component keeps of its connections beside its stream data, as
+// bytes that differ whenever the connections differ (a hardware
+// component's settings as a compiled program's settings file holds them);
+// empty for every other component.
+using ConnectionSettingsReader = std::function<QByteArray(TIOBauteil& component)>;
+
+// Installed by the hardware framework (an empty function uninstalls).
+void SetConnectionSettingsReader(ConnectionSettingsReader reader);
+// Empty when nothing is installed.
+QByteArray ConnectionSettingsOf(TIOBauteil& component);

@@ -282,7 +282,8 @@ QString ResolveDataFile(const QString& name)
     // The Data folder stands in only for a name that is nowhere: what is at
     // the name (a folder, a file that cannot be read) is what the user chose,
     // and opening it tells why it cannot be read.
-    const QString inData = resolveFileName(QStringLiteral("Data/") + part, ExeFolder);
+    // The user's copy of it, when the program's recordings went there.
+    const QString inData = ReadPlace(resolveFileName(QStringLiteral("Data/") + part, ExeFolder));
     if (isFile(inData) || !QFileInfo::exists(result))
         result = inData;
     return result;

@@ -3,7 +3,6 @@
 #include "core/ElementBinder.h"
 #include "core/Globals.h"
 #include "core/HardwareSeam.h"
-#include "core/IniFile.h"
 #include "core/Iobt.h"
 #include "core/Schaltung.h"
 #include "core/Simulation.h"
@@ -32,13 +31,7 @@ QByteArray TRunSettingsWatch::SettingsOf(TIOBauteil& component)
     } catch (const StreamError&) {
         // What cannot be written is compared as far as it was written.
     }
-    QByteArray settings = data.data();
-    if (auto* host = dynamic_cast<THardwareHost*>(&component)) {
-        IniFile ini;
-        host->SaveToIni(ini, QStringLiteral("Hardware"));
-        settings += ini.toBytes();
-    }
-    return settings;
+    return data.data() + ConnectionSettingsOf(component);
 }
 
 std::vector<TIOBauteil*> TRunSettingsWatch::RestartChanged()

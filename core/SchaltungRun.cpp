@@ -19,10 +19,12 @@
 #include "core/FloatGuard.h"
 #include "core/Geometry.h"
 #include "core/Globals.h"
+#include "core/Helpers.h"
 #include "core/IniFile.h"
 #include "core/Iobt.h"
 #include "core/Makro.h"
 #include "core/ProgressSeam.h"
+#include "core/RecordingPlace.h"
 #include "core/RunContext.h"
 #include "core/UnionFind.h"
 
@@ -74,6 +76,9 @@ void TPlatine::PrepareSimulation()
     // keeps it and the resources already shared.
     if (!m_plan)
         m_plan = std::make_unique<TRunPlan>();
+    // A new run (no context yet) tells its first recording's place again.
+    if (!m_plan->ContextIfAny())
+        RecordingPlaceUntold();
     buildRunLists(m_plan->Context(RootBoard ? *RootBoard : *this));
     numberNets();
 

@@ -5,6 +5,7 @@
 #include "core/FilePlaces.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
+#include "core/RecordingPlace.h"
 #include "core/Messages.h"
 #include "core/NumberConventions.h"
 #include "core/Stream.h"
@@ -331,6 +332,7 @@ QString TStiftplotter::AutoSave()
         ReportSaveFailure(file, DataWriteFailure(file, reason));
         return {};
     }
+    TellRecordingPlace(file);
     return file;
 }
 

@@ -1,12 +1,14 @@
 #include "components/analog/BT_Sampler.h"
 
 #include "core/Clock.h"
+#include "core/FileAppend.h"
 #include "core/ComponentServices.h"
 #include "core/FileNames.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/PostedMessage.h"
 #include "core/ReadContext.h"
+#include "core/RecordingPlace.h"
 #include "core/Stream.h"
 #include "core/SystemErrors.h"
 
@@ -144,6 +146,10 @@ void TBTSampler::Calculate()
 void TBTSampler::sample()
 {
     if (m_recording) {
+        // The buffer holds whole records, so that a flush writes whole
+        // records or none.
+        if (m_bufferUsed + recordSize() > kBufferSize)
+            flushBuffer();
         for (int c = 1; c <= m_channels; ++c)
             writeSingle(float(GetInputValue(kFirstChannel + c - 1)));
         return;
@@ -185,7 +191,9 @@ void TBTSampler::endRecording()
     const bool wasRecording = m_recording;
     closeSampleFile();
     m_recording = false;
-    if (wasRecording && m_toFile)
+    // A recording that lost records does not take the place of the .smp
+    // file (the box that told of the loss said so).
+    if (wasRecording && m_toFile && m_lostRecords == 0)
         copyToSmpFile();
 }
 
@@ -237,7 +245,7 @@ bool TBTSampler::openSampleFile(bool forWriting)
     m_io = std::move(io);
     m_bufferUsed = 0;
     m_bufferPos = 0;
-    m_writeFailed = false;
+    m_lostRecords = 0;
     return true;
 }
 
@@ -257,27 +265,44 @@ bool TBTSampler::flushBuffer()
 {
     const qint64 n = m_bufferUsed;
     m_bufferUsed = 0;
-    if (n == 0 || m_writeFailed)
-        return !m_writeFailed;
-    errno = 0;
-    if (m_io->write(m_buffer->data(), n) != n) {
-        const int failure = errno;
-        m_writeFailed = true;
-        report(Lang3("Die Sampledatei \"%1\" kann nicht geschrieben werden:\n%2",
-                     "The sample file \"%1\" cannot be written:\n%2",
-                     "Le fichier d'échantillons \"%1\" ne peut pas être écrit :\n%2")
-                   .arg(QDir::toNativeSeparators(m_io->fileName()), FileErrorText(failure, {}, QIODevice::WriteOnly)));
-        return false;
-    }
-    return true;
+    if (n == 0)
+        return true;
+    int failure = 0;
+    if (AppendWhole(m_io->handle(), m_buffer->data(), n, &failure))
+        return true;
+    // The file keeps its whole records; the buffered ones are lost, and the
+    // recording goes on: the next flush tries again.
+    const bool first = m_lostRecords == 0;
+    m_lostRecords += n / recordSize();
+    if (first)
+        reportLostRecords(failure, n / recordSize());
+    return false;
+}
+
+void TBTSampler::reportLostRecords(int failure, qint64 lost)
+{
+    QString text = Lang3("%1: %2 Abtastwerte können nicht in die Sampledatei \"%3\" geschrieben werden und gehen "
+                         "verloren:\n%4\nDie Aufzeichnung geht weiter, sobald wieder geschrieben werden kann.",
+                         "%1: %2 samples cannot be written into the sample file \"%3\" and are lost:\n%4\n"
+                         "Recording goes on as soon as the file can be written again.",
+                         "%1 : %2 échantillons ne peuvent pas être écrits dans le fichier d'échantillons \"%3\" et "
+                         "sont perdus :\n%4\nL'enregistrement reprend dès que le fichier peut de nouveau être écrit.")
+                       .arg(GetName())
+                       .arg(lost)
+                       .arg(QDir::toNativeSeparators(m_io->fileName()),
+                            FileErrorText(failure, {}, QIODevice::WriteOnly));
+    if (m_toFile)
+        text += Lang3("\nDiese Aufzeichnung ersetzt die Datei \"%1\" nicht; sie behält ihren bisherigen Inhalt.",
+                      "\nThis recording does not replace the file \"%1\"; it keeps what it held.",
+                      "\nCet enregistrement ne remplace pas le fichier \"%1\" ; il garde son contenu.")
+                    .arg(QDir::toNativeSeparators(smpTarget()));
+    report(text);
 }
 
 void TBTSampler::writeSingle(float value)
 {
     if (!m_io)
         return;
-    if (m_bufferUsed + int(sizeof value) > kBufferSize)
-        flushBuffer();
     qToLittleEndian(value, m_buffer->data() + m_bufferUsed);
     m_bufferUsed += int(sizeof value);
 }
@@ -303,9 +328,18 @@ bool TBTSampler::readSingle(float& value)
     return true;
 }
 
+QString TBTSampler::smpTarget() const
+{
+    // A compiled program records where its other recordings go, into its
+    // own Data folder, whatever folder the name held when it was compiled.
+    if (RunTimeMode)
+        return DataWritePlace(storedFilePart(m_fileName));
+    return resolveFileName(m_fileName, ProjectFolder);
+}
+
 bool TBTSampler::copyToSmpFile()
 {
-    const QString target = resolveFileName(m_fileName, ProjectFolder);
+    const QString target = smpTarget();
     QByteArray data;
     if (m_sampleFile) {
         QFile source(m_sampleFile->fileName());
@@ -313,12 +347,14 @@ bool TBTSampler::copyToSmpFile()
             data = source.readAll();
     }
     QString reason;
-    if (FileSystem().WriteFile(target, data, &reason))
+    if (FileSystem().WriteFile(target, data, &reason)) {
+        TellRecordingPlace(target);
         return true;
+    }
     report(Lang3("Die Aufzeichnung kann nicht in die Datei \"%1\" kopiert werden: %2",
                  "The recording cannot be copied to the file \"%1\": %2",
                  "L'enregistrement ne peut pas être copié dans le fichier \"%1\" : %2")
-               .arg(QDir::toNativeSeparators(target), reason));
+               .arg(QDir::toNativeSeparators(target), RunTimeMode ? DataWriteFailure(target, reason) : reason));
     return false;
 }
 

@@ -20,7 +20,11 @@
 // starts from a copy of the .smp file (its name resolved as a data file and
 // kept). A copy or a sample file that fails is reported once per run; the
 // run goes on. The file is written and read through a buffer of its own:
-// no system call and no allocation per sample.
+// no system call and no allocation per sample. The buffer holds whole
+// records and goes to the file whole or not at all: records that cannot be
+// written (a full disk) are lost, the box says how many, and the recording
+// goes on with the next buffer that fits. A recording that lost records
+// does not replace the .smp file.
 //
 // Stream after the TIOBauteil part: channel count (held into 1..16),
 // period in ms, record to file, loop playback, .smp file name (not taken
@@ -109,9 +113,17 @@ private:
     // Buffered access to the sample file.
     bool openSampleFile(bool forWriting);
     void closeSampleFile();
+    // Appends a value to the buffer; the caller makes room for the record.
     void writeSingle(float value);
     bool readSingle(float& value);
+    // Appends the buffered records to the file, whole or none; records that
+    // cannot be written are lost (counted, the first loss of a recording
+    // reported), and the next flush tries again.
     bool flushBuffer();
+    void reportLostRecords(int failure, qint64 lost);
+    int recordSize() const { return m_channels * int(sizeof(float)); }
+    // Where a finished recording is copied with record to file on.
+    QString smpTarget() const;
 
     int m_channels = 4;
     int m_periodMs = 1000;
@@ -125,7 +137,8 @@ private:
     std::unique_ptr<std::array<char, kBufferSize>> m_buffer;
     int m_bufferUsed = 0;  // writing: bytes waiting; reading: bytes held
     int m_bufferPos = 0;   // reading: next byte
-    bool m_writeFailed = false;
+    // Records of the current recording that could not be written.
+    qint64 m_lostRecords = 0;
 
     bool m_lastRun = false;
     bool m_active = false;

@@ -8,7 +8,10 @@ TBTRAM::TBTRAM() : MemoryComponent("RAM", kHelpContext, 8, true) {}
 
 void TBTRAM::SimStart()
 {
-    m_readWrite.Store(false);
+    // A run that goes on keeps the last level of "|R/W", so no edge is
+    // seen twice or lost.
+    if (!SimResuming())
+        m_readWrite.Store(false);
     MemoryComponent::SimStart();
 }
 

@@ -87,6 +87,14 @@ void MemoryComponent::PrepareRun(TRunContext& run)
 void MemoryComponent::SimStart()
 {
     m_lastOutput.Forget();
+    // A run set up again after a change of settings keeps what it made in
+    // the memory (bytes the circuit stored, bytes typed in the hex editor):
+    // the file loads again only when the change names another file or
+    // turned the automatic load on.
+    if (SimResuming() && (!AutoLoad || (m_loadedAutoLoad && m_loadedFile == FileName)))
+        return;
+    m_loadedAutoLoad = AutoLoad;
+    m_loadedFile = FileName;
     if (AutoLoad)
         autoLoad();
 }

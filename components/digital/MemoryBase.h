@@ -8,7 +8,9 @@
 //
 // Automatic load: with AutoLoad on, every simulation start reads FileName
 // (a hex text file, HexFile.h) into the memory; a short file leaves the rest
-// 0. A file that cannot be read, or an Intel HEX file that is refused,
+// 0. A run set up again after a change of its settings (SimResuming) keeps
+// the contents the run made, unless the change named another file or
+// turned the load on. A file that cannot be read, or an Intel HEX file that is refused,
 // keeps the contents as they are and is reported once per run, naming the
 // file, so that a lost file never turns into zeros or wrong bytes that are
 // then saved with the project.
@@ -90,4 +92,7 @@ private:
     int m_addressBits = kMinAddressBits;
     digital::LastWritten m_lastOutput;
     bool m_loadWarned = false;
+    // The load settings of the run's start (or its last load).
+    bool m_loadedAutoLoad = false;
+    QString m_loadedFile;
 };

@@ -8,6 +8,8 @@
 #include "core/Cp1252.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
+#include "core/PostedMessage.h"
+#include "core/RecordingPlace.h"
 #include "core/Stream.h"
 
 #include <QDir>
@@ -102,6 +104,8 @@ void TBTMesswertRecorder::createFile()
     QString reason;
     if (!FileSystem().WriteFile(m_path, {}, &reason))
         report(reason);
+    else
+        TellRecordingPlace(m_path);
 }
 
 QString TBTMesswertRecorder::Line() const
@@ -128,7 +132,7 @@ void TBTMesswertRecorder::Calculate()
         QString reason;
         if (m_lastAdd && !add &&
             !FileSystem().AppendToFile(m_path, toCp1252(Line() + QStringLiteral("\r\n")), &reason))
-            report(reason);
+            reportLostLine(reason);
     } else if (reset != m_lastReset) {
         createFile();
     }
@@ -142,6 +146,23 @@ void TBTMesswertRecorder::report(const QString& reason)
         return;
     m_reported = true;
     misc::ReportUnwritableFile(m_path, DataWriteFailure(m_path, reason));
+}
+
+void TBTMesswertRecorder::reportLostLine(const QString& reason)
+{
+    if (m_reported)
+        return;
+    m_reported = true;
+    // A line is written whole or not at all: the file ends with the last
+    // whole line, and the next line that can be written follows it.
+    showMessageLater(Lang3("%1: eine Zeile kann nicht in die Datei geschrieben werden und geht verloren:\n%2\n%3\n"
+                           "Die Aufzeichnung geht weiter, sobald die Datei wieder geschrieben werden kann.",
+                           "%1: a line cannot be written into the file and is lost:\n%2\n%3\n"
+                           "Recording goes on as soon as the file can be written again.",
+                           "%1 : une ligne ne peut pas être écrite dans le fichier et est perdue :\n%2\n%3\n"
+                           "L'enregistrement reprend dès que le fichier peut de nouveau être écrit.")
+                         .arg(GetName(), QDir::toNativeSeparators(m_path), DataWriteFailure(m_path, reason)),
+                     Msg::Icon::Error);
 }
 
 void TBTMesswertRecorder::WriteToStream(StreamWriter& writer)

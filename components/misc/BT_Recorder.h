@@ -14,7 +14,9 @@
 // names ("/" and "\" among them) become "_", so the file stays in Data. The
 // file is created empty at the start of a run and at each falling edge of
 // "/RST" (overwrite off: the next free number); a file that cannot be
-// created or written is reported once per run, and the run goes on. A run
+// created or written is reported once per run, and the run goes on. A line
+// is appended whole or not at all (a full disk loses the line, never part
+// of it), and the next line that fits follows the last whole one. A run
 // resumed after a change of settings (TIOBauteil::SimResuming) appends to
 // the file it filled; only a changed prefix or overwrite setting, which
 // name another file, starts that other file.
@@ -69,6 +71,8 @@ protected:
 private:
     void createFile();
     void report(const QString& reason);
+    // A line that could not be appended: lost, the recording goes on.
+    void reportLostLine(const QString& reason);
 
     int m_channels = 1;
     QString m_path;

@@ -6,6 +6,7 @@
 
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
+#include "core/IniFile.h"
 #include "core/Messages.h"
 #include "core/PostedMessage.h"
 #include "core/RunContext.h"
@@ -368,8 +369,19 @@ std::unique_ptr<TIOBauteil> CreateHardwareComponentFor(const QString& interfaceC
     return std::make_unique<TBTHardware>(std::move(iface));
 }
 
+QByteArray HardwareConnectionSettings(TIOBauteil& component)
+{
+    auto* host = dynamic_cast<THardwareHost*>(&component);
+    if (!host)
+        return {};
+    IniFile ini;
+    host->SaveToIni(ini, QStringLiteral("Hardware"));
+    return ini.toBytes();
+}
+
 void InstallHardwareCreators()
 {
     SetLegacyHardwareCreator(CreateLegacyHardwareComponent);
     SetHardwareComponentCreator(CreateHardwareComponentFor);
+    SetConnectionSettingsReader(HardwareConnectionSettings);
 }

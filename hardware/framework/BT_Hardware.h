@@ -123,7 +123,12 @@ std::unique_ptr<TIOBauteil> CreateLegacyHardwareComponent(const QString& compone
 // the registry cannot create it.
 std::unique_ptr<TIOBauteil> CreateHardwareComponentFor(const QString& interfaceClass);
 
-// Installs the two creators above into core/HardwareSeam.h (once at start-up,
-// from the hardware family's registration; calling it again changes
-// nothing).
+// What a hardware component (THardwareHost) keeps of its connections: its
+// settings as one section of the hardware settings file; empty for every
+// other component.
+QByteArray HardwareConnectionSettings(TIOBauteil& component);
+
+// Installs the two creators above and the connections reader into
+// core/HardwareSeam.h (once at start-up, from the hardware family's
+// registration; calling it again changes nothing).
 void InstallHardwareCreators();

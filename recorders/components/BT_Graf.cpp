@@ -7,6 +7,7 @@
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
+#include "core/RecordingPlace.h"
 #include "core/Messages.h"
 #include "core/PostedMessage.h"
 #include "core/Stream.h"
@@ -295,7 +296,9 @@ void TBTGraf::saveRecording(IYtRecorderElement& e)
 {
     const QString path = DataWritePlace(AutoSaveName(e.FilePrefix(), e.OverwriteFile(), Clock::instance().now()));
     QString reason;
-    if (!FileSystem().WriteFile(path, e.RecordingBytes(), &reason))
+    if (FileSystem().WriteFile(path, e.RecordingBytes(), &reason))
+        TellRecordingPlace(path);
+    else
         showMessageLater(Lang3("Die Aufnahme kann nicht in \"%1\" gespeichert werden:\n%2",
                                "Cannot save the recording to \"%1\":\n%2",
                                "Impossible d´enregistrer l´enregistrement dans \"%1\" :\n%2")

@@ -4,6 +4,7 @@
 #include "core/ComponentServices.h"
 #include "core/Globals.h"
 #include "tests/support/OtherUser.h"
+#include "core/SystemErrors.h"
 #include "tests/support/ServiceDoubles.h"
 #include "tests/support/TestSupport.h"
 
@@ -22,6 +23,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace {
 
@@ -117,6 +119,29 @@ TEST(ComponentServices, NothingIsWrittenThroughAnotherUsersLink)
         }
         QDir(group).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(group));
+TEST(ComponentServices, AnAppendOntoAFullDiskWritesNothingAndTheNextOneFollowsTheLastWholeOne)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("log.txt"));
+    ASSERT_TRUE(FileSystem().AppendToFile(file, "one\r\n"));
+    struct Case {
+        const char* name;
+        qint64 room;  // what the disk still takes
+    };
+    const Case cases[] = {{"full", 0}, {"room for part of it", 4}, {"room for all but its last byte", 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            FullDisk disk(c.room);
+            QString reason;
+            EXPECT_FALSE(FileSystem().AppendToFile(file, "-0004,86\r\n", &reason));
+            EXPECT_EQ(readTestFile(file), QByteArray("one\r\n"));
+            EXPECT_TRUE(reason.contains(SystemErrorText(ENOSPC))) << reason.toStdString();
+        }
+        // Space again: the next record follows the last whole one.
+        EXPECT_TRUE(FileSystem().AppendToFile(file, "two\r\n"));
+        EXPECT_EQ(readTestFile(file), QByteArray("one\r\ntwo\r\n"));
+        ASSERT_TRUE(FileSystem().WriteFile(file, "one\r\n"));
     }
 }
 

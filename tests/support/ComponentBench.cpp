@@ -1,6 +1,7 @@
 #include "tests/support/ComponentBench.h"
 
 #include "core/Globals.h"
+#include "core/RecordingPlace.h"
 #include "core/Stream.h"
 
 ComponentBench::ComponentBench(TIOBauteil& component) : m_c(component) {}
@@ -71,6 +72,7 @@ void ComponentBench::bind()
 void ComponentBench::Start()
 {
     SimulationRunning = true;
+    RecordingPlaceUntold();
     m_c.PrepareRun(m_run);
     m_c.ReleaseRetiredPins();
     bind();

@@ -1,8 +1,11 @@
 #include "tests/support/ServiceDoubles.h"
 
+#include "core/FileAppend.h"
 #include "core/SystemErrors.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <unistd.h>
 
 bool MemoryFileSystem::WriteFile(const QString& path, const QByteArray& data, QString* reason)
 {
@@ -91,4 +94,27 @@ ScriptedNetwork::Server& ScriptedNetwork::Serve(const QString& host, quint16 por
     m_owned.push_back(std::make_unique<Server>());
     m_servers.insert(key, m_owned.back().get());
     return *m_owned.back();
+}
+
+FullDisk::FullDisk(qint64 room) : Room(room)
+{
+    InstallWriteCall([this](int fd, const void* data, size_t size) -> ssize_t {
+        if (Room >= 0) {
+            if (Room == 0) {
+                ++Refused;
+                errno = ENOSPC;
+                return -1;
+            }
+            size = size_t(std::min<qint64>(qint64(size), Room));
+        }
+        const ssize_t n = ::write(fd, data, size);
+        if (n > 0 && Room >= 0)
+            Room -= n;
+        return n;
+    });
+}
+
+FullDisk::~FullDisk()
+{
+    InstallWriteCall({});
 }

@@ -97,3 +97,19 @@ public:
     // The answer to every call: empty, or why the file cannot be played.
     QString Refusal;
 };
+
+// A disk that fills: while it lives, every append of a record to a file
+// (AppendWhole, core/FileAppend.h) goes through it, and it takes Room more
+// bytes at most; a write beyond them takes what still fits and then fails
+// with ENOSPC, as write(2) does on a full disk. Room < 0: no bound.
+class FullDisk {
+public:
+    explicit FullDisk(qint64 room = 0);
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    qint64 Room;
+    // Writes refused for lack of room.
+    int Refused = 0;
+};

@@ -112,6 +112,9 @@ TEST_F(HardwareCommand, TheMenuItemAndTheToolButtonEditTheProjectsConnections)
 
 TEST_F(HardwareCommand, OpenedDuringARunOnlyAChangedConnectionSetsUpAgainAndTheRunGoesOn)
 {
+    // As the program does at start-up: the board reads the connections
+    // through the framework's reader.
+    InstallHardwareCreators();
     buildCircuit(root());
     auto& line = root().Insert(std::make_unique<TLineHardware>());
     auto& other = root().Insert(std::make_unique<TLineHardware>());

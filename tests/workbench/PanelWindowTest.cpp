@@ -15,6 +15,11 @@
 #include "components/analog/BT_Pulsgenerator.h"
 #include "components/analog/BT_Sampler.h"
 #include "components/misc/BT_Recorder.h"
+#include "components/digital/Bt_ram.h"
+#include "components/digital/Bt_rom.h"
+#include "components/digital/HexFile.h"
+#include "components/digital/forms/DigitalForms.h"
+#include "components/digital/forms/HexEditor.h"
 #include "frontpanel/components/BT_Displays.h"
 #include "core/IniFile.h"
 #include "core/Iobt.h"
@@ -514,6 +519,97 @@ TEST_F(PanelWindow, TheConfigurationListDuringARunLosesNothingTheRunRecorded)
     stopAsUser(*form);
     EXPECT_FALSE(SimulationRunning);
     EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// A memory whose contents load from a file at the start keeps the bytes
+// typed into its hex editor through the configuration list during a run:
+// closing the list sets it up again without loading the file anew, and the
+// circuit reads the typed byte. The RAM and the ROM alike.
+TEST_F(PanelWindow, BytesTypedIntoAMemoryDuringARunOutlastTheConfigurationList)
+{
+    const DigitalForms digitalForms;
+    const QString hex = exe.file(QStringLiteral("Inhalt.hex"));
+    std::vector<std::uint8_t> contents(256, 0x11);
+    ASSERT_TRUE(hexfile::SaveHexFile(hex, contents.data(), int(contents.size())));
+    const auto placeMemory = [&](std::unique_ptr<MemoryComponent> made) -> MemoryComponent& {
+        made->X = 1000;
+        made->Y = 1000;
+        made->RunTimeAdjustable = true;
+        made->AutoLoad = true;
+        made->FileName = hex;
+        made->LayoutPins();
+        return root().Insert(std::move(made));
+    };
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<MemoryComponent>()> make;
+    } cases[] = {{"RAM", [] { return std::make_unique<TBTRAM>(); }},
+                 {"ROM", [] { return std::make_unique<TBTROM>(); }}};
+    setPanelOptions([](TPanelWindowRecord& r) { r.InternalBtn = true; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryComponent& memory = placeMemory(c.make());
+        memory.SetAddressBits(8);
+        startAsUser(*form);
+        ASSERT_TRUE(SimulationRunning);
+        form->RunLoop().FastBatch();
+        ASSERT_EQ(memory.At(2), 0x11);
+
+        TObjektliste* list = openConfigurationList();
+        ASSERT_NE(list, nullptr);
+        bool typed = false;
+        whenModalShows<THexEditor>([&](THexEditor& editor) {
+            QApplication::setActiveWindow(&editor);
+            QTest::mouseClick(editor.HexGrid->viewport(), Qt::LeftButton, {},
+                              editor.HexGrid->visualRect(editor.Model().index(0, 2)).center());
+            QCoreApplication::processEvents();
+            QLineEdit* cell = editor.HexGrid->OpenEditor();
+            ASSERT_NE(cell, nullptr);
+            QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(cell, QStringLiteral("7f"));
+            QTest::mouseClick(editor.Button1, Qt::LeftButton);
+            typed = true;
+        });
+        const QPoint row = rowOf(*list, memory);
+        QTest::mouseClick(list->VTree->viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseDClick(list->VTree->viewport(), Qt::LeftButton, {}, row);
+        ASSERT_TRUE(typed);
+        EXPECT_EQ(memory.At(2), 0x7F);
+        QTest::mouseClick(list->CloseBtn, Qt::LeftButton);
+        EXPECT_FALSE(list->isVisible());
+        form->RunLoop().FastBatch();
+        EXPECT_EQ(memory.At(2), 0x7F);
+        EXPECT_EQ(memory.At(3), 0x11);
+        stopAsUser(*form);
+        root().RemoveObject(&memory);
+    }
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// A program installed where the user cannot write records into the user's
+// copy of its Data folder: each run says so once, naming the folder, however
+// many recorders it has.
+TEST_F(PanelWindow, EachRunSaysOnceThatItsRecordingsGoIntoTheUsersCopy)
+{
+    auto& pulse = place<TBTPulse>(1000, 1000);
+    auto& recorder = place<TBTMesswertRecorder>(2000, 1000);
+    wire(root(), pulse, recorder, 1);  // "|Add"
+    place<TBTMesswertRecorder>(2000, 3000).Prefix = QStringLiteral("Zweite");
+    const ReadOnlyFolder locked(exe.path());
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        startAsUser(*form);
+        ASSERT_TRUE(SimulationRunning);
+        form->RunLoop().FastBatch();
+        stopAsUser(*form);
+        showPostedMessages();
+        ASSERT_EQ(messages.entries().size(), 1u) << messages.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(messages.entries()[0].icon, Msg::Icon::Information);
+        const QString folder = QDir::toNativeSeparators(QFileInfo(recorder.FilePath()).absolutePath());
+        EXPECT_TRUE(recorder.FilePath().startsWith(exe.dataHome())) << recorder.FilePath().toStdString();
+        EXPECT_TRUE(messages.texts().constFirst().contains(folder)) << messages.texts().constFirst().toStdString();
+        messages.clear();
+    }
 }
 
 // A recorder whose own settings were changed in the configuration list

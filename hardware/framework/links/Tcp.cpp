@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/IniFile.h"
+#include "core/Iobt.h"
 #include "core/Messages.h"
 #include "core/PropertyDlg.h"
 #include "core/Stream.h"
@@ -361,6 +362,27 @@ TQXClient& TTcpLists::GetClient(int port, const QString& host)
     return *m_clients.back();
 }
 
+TQXServer& TTcpLists::HoldServer(int port)
+{
+    TQXServer& server = GetServer(port);
+    ++server.Holders;
+    return server;
+}
+
+void TTcpLists::ReleaseServer(TQXServer& server)
+{
+    if (--server.Holders > 0)
+        return;
+    const auto it = std::find(m_servers.begin(), m_servers.end(), &server);
+    if (it == m_servers.end())
+        return;
+    m_servers.erase(it);
+    server.SetActive(false);
+    std::erase_if(m_dying, [](const QPointer<QObject>& o) { return o.isNull(); });
+    m_dying.emplace_back(&server);
+    server.deleteLater();
+}
+
 void TTcpLists::SetActive(bool on)
 {
     m_active = on;
@@ -493,7 +515,9 @@ void TTCP::SimStart()
         m_client = &TcpLists().GetClient(Port, Host);
         reconnect();
     } else {
-        m_server = &TcpLists().GetServer(Port);
+        // A run that goes on keeps the server of an unchanged port.
+        if (!m_server)
+            m_server = &TcpLists().HoldServer(Port);
         m_server->AddBlock(Name);
     }
     TIOInterface::SimStart();
@@ -517,7 +541,11 @@ void TTCP::SimStop()
     if (Active && m_client)
         m_client->Disconnect();
     m_client = nullptr;
-    m_server = nullptr;
+    const bool keep = TIOBauteil::SimResuming() && Type == kServer && m_server && m_server->Port() == Port;
+    if (m_server && !keep)
+        TcpLists().ReleaseServer(*m_server);
+    if (!keep)
+        m_server = nullptr;
     TIOInterface::SimStop();
 }
 

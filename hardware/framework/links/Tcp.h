@@ -121,6 +121,8 @@ public:
 
     std::array<double, kTcpChannels> Table{};
     int RequestedChannel = -1;
+    // Server blocks that hold it (TTcpLists::HoldServer).
+    int Holders = 0;
 
 private:
     void accept();
@@ -197,6 +199,11 @@ public:
     // The server of this port; a new one (not listening unless the lists
     // are active) when there is none.
     TQXServer& GetServer(int port);
+    // A server block takes the server of its port for its run (GetServer)
+    // and lets it go again: the server that no block holds any more stops
+    // listening, closes its connections and leaves the lists.
+    TQXServer& HoldServer(int port);
+    void ReleaseServer(TQXServer& server);
     // The client of this port and exactly this host text; a new one when
     // there is none.
     TQXClient& GetClient(int port, const QString& host);
@@ -261,7 +268,11 @@ public:
     // connection is not open, a connect attempt is started. Server: the
     // shared server is taken.
     void SimStart() override;
-    // A client's connection is closed; the shared objects are let go.
+    // A client's connection is closed; the shared objects are let go. A
+    // run that goes on after a change of settings (SimResuming) keeps the
+    // server while the block serves on its port; a server block that
+    // changed its port or became a client lets its server go, which stops
+    // listening and closes its peers when no other block holds it.
     void SimStop() override;
     // The client or the server cycle.
     void MachEsJetzt() override;

@@ -2,19 +2,25 @@
 
 #include "components/analog/BT_Sampler.h"
 #include "core/Clock.h"
+#include "core/FilePlaces.h"
 #include "core/Globals.h"
+#include "core/SystemErrors.h"
 #include "core/ReadContext.h"
 #include "core/Stream.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"
+#include "tests/support/ServiceDoubles.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -254,6 +260,102 @@ TEST_F(Sampler, FailedCopiesAreReportedOnceAndTheRunGoesOn)
     startPlayback();
     showPostedMessages();
     EXPECT_EQ(messages.entries().size(), 2u);
+}
+
+TEST_F(Sampler, AFullDiskLosesWholeRecordsTheRecordingGoesOnAndKeepsTheSmpFile)
+{
+    const ScopedLanguage english(1);
+    const QString smp = exe.file(QStringLiteral("take.smp"));
+    ASSERT_TRUE(writeTestFile(smp, "the take before"));
+    sampler->SetRecordToFile(true);
+    sampler->SetFileName(smp);
+    // What one buffer holds: whole records of 12 bytes.
+    constexpr int kPerBuffer = 65536 / 12;
+    auto disk = std::make_unique<FullDisk>(0);
+    record(kPerBuffer + 1);  // the first buffer meets the full disk
+    EXPECT_EQ(sampleFile().size(), 0);
+    disk.reset();  // space again
+    for (int k = kPerBuffer + 2; k <= 2 * kPerBuffer + 3; ++k) {
+        feed(k);
+        nextSample();
+    }
+    EXPECT_TRUE(recording());
+    endRecording();
+    // Every record written since space returned, each whole.
+    const QByteArray data = sampleFile();
+    ASSERT_EQ(data.size(), (kPerBuffer + 3) * 12);
+    EXPECT_EQ(data.left(12), singles({float(valueAt(kPerBuffer + 1, 1)), float(valueAt(kPerBuffer + 1, 2)),
+                                      float(valueAt(kPerBuffer + 1, 3))}));
+    EXPECT_EQ(data.right(12), singles({float(valueAt(2 * kPerBuffer + 3, 1)), float(valueAt(2 * kPerBuffer + 3, 2)),
+                                       float(valueAt(2 * kPerBuffer + 3, 3))}));
+    // The cut recording does not replace the take before.
+    EXPECT_EQ(readTestFile(smp), QByteArray("the take before"));
+    showPostedMessages();
+    ASSERT_EQ(messages.entries().size(), 1u);
+    const QString text = messages.texts().constFirst();
+    for (const QString& part : {QStringLiteral("%1 samples cannot be written").arg(kPerBuffer),
+                                QStringLiteral("are lost"), SystemErrorText(ENOSPC),
+                                QStringLiteral("Recording goes on as soon as the file can be written again"),
+                                QStringLiteral("does not replace the file \"%1\"").arg(QDir::toNativeSeparators(smp))})
+        EXPECT_TRUE(text.contains(part)) << text.toStdString();
+
+    // The next recording, whole, replaces it.
+    set(true, true);
+    feed(1);
+    bench->Step();
+    endRecording();
+    EXPECT_EQ(readTestFile(smp), singles({float(valueAt(1, 1)), float(valueAt(1, 2)), float(valueAt(1, 3))}));
+}
+
+// A compiled program records into its own Data folder, not where the name
+// pointed when it was compiled; installed where the user cannot write, into
+// the user's copy of that folder, which each run names once.
+TEST_F(Sampler, ACompiledProgramRecordsIntoItsOwnDataFolder)
+{
+    const ScopedLanguage english(1);
+    QTemporaryDir workbench;
+    const QString stored = workbench.filePath(QStringLiteral("DATA/SAMPLE.SMP"));
+    ASSERT_TRUE(writeTestFile(stored, "the workbench's"));
+    sampler->SetRecordToFile(true);
+    sampler->SetFileName(stored);
+    RunTimeMode = true;
+    const auto notCompiled = qScopeGuard([] { RunTimeMode = false; });
+
+    record(2);
+    endRecording();
+    const QString own = exe.file(QStringLiteral("Data/SAMPLE.SMP"));
+    EXPECT_EQ(readTestFile(own).size(), 24);
+    EXPECT_EQ(readTestFile(stored), QByteArray("the workbench's"));
+    // Played back from there.
+    startPlayback();
+    EXPECT_EQ(channel(1), valueAt(1, 1));
+    bench->Stop();
+    showPostedMessages();
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QStringLiteral("|")).toStdString();
+
+    const ReadOnlyFolder locked(exe.path());
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        // Two takes in one run.
+        record(3);
+        endRecording();
+        set(true, true);
+        for (int k = 1; k <= 3; ++k) {
+            feed(k);
+            nextSample();
+        }
+        endRecording();
+        bench->Stop();
+        const QString copy = UserCopyOf(own);
+        EXPECT_EQ(readTestFile(copy).size(), 36);
+        EXPECT_EQ(readTestFile(own).size(), 24);
+        showPostedMessages();
+        ASSERT_EQ(messages.entries().size(), 1u) << messages.texts().join(QStringLiteral("|")).toStdString();
+        EXPECT_EQ(messages.entries()[0].icon, Msg::Icon::Information);
+        EXPECT_TRUE(messages.texts().constFirst().contains(QDir::toNativeSeparators(QFileInfo(copy).absolutePath())))
+            << messages.texts().constFirst().toStdString();
+        messages.clear();
+    }
 }
 
 TEST_F(Sampler, TheSampleFileGoesWithTheComponent)

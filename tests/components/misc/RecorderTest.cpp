@@ -8,6 +8,7 @@
 #include "core/SystemErrors.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/ComponentBench.h"
+#include "tests/support/ServiceDoubles.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -163,6 +164,36 @@ TEST_F(Recorder, AFileThatCannotBeCreatedIsReportedOncePerRun)
     EXPECT_EQ(messages.entries().size(), 2u) << messages.texts().join(QStringLiteral("|")).toStdString();
 }
 
+TEST_F(Recorder, ALineThatMeetsAFullDiskIsLostWholeAndRecordingGoesOnWhenSpaceReturns)
+{
+    RecordingMessages messages;
+    const ScopedDesktopLocale german(QLocale(QLocale::German, QLocale::Germany));
+    rec.SetChannels(2);
+    bench.SetInput(0, -4.86L);
+    bench.SetInput(1, 19);
+    bench.Start();
+    record(2);
+    const QByteArray line = readRecording(rec.FilePath());
+    ASSERT_EQ(line, QByteArray("-0004,86; 0019,00;14:07:09\r\n"));
+    {
+        // The disk fills in the middle of a line, and one more line comes.
+        FullDisk disk(8);
+        record(2);
+        record(2);
+        EXPECT_EQ(readRecording(rec.FilePath()), line);
+    }
+    record(2);
+    EXPECT_EQ(readRecording(rec.FilePath()), line + line);
+    showPostedMessages();
+    // One box says what was lost and that recording goes on.
+    ASSERT_EQ(messages.entries().size(), 1u);
+    const QString text = messages.texts().constFirst();
+    EXPECT_TRUE(text.contains(QStringLiteral("a line cannot be written into the file and is lost"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Recording goes on as soon as"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(SystemErrorText(ENOSPC))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(rec.FilePath()))) << text.toStdString();
+}
+
 // A program installed where the user cannot write (a compiled program
 // installed by root) records into the user's copy of its Data folder, as
 // its other files go there; where that cannot be written either, the box
@@ -193,7 +224,16 @@ TEST_F(Recorder, WithTheProgramFolderReadOnlyTheFileGoesToTheUsersCopy)
     }
     EXPECT_EQ(readRecording(data(QStringLiteral("File1.TXT"))), QByteArray("old"));
     showPostedMessages();
-    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QStringLiteral("|")).toStdString();
+    // Each run says once where its recordings went, and why.
+    ASSERT_EQ(messages.entries().size(), 2u) << messages.texts().join(QStringLiteral("|")).toStdString();
+    for (const auto& told : messages.entries()) {
+        EXPECT_EQ(told.icon, Msg::Icon::Information);
+        EXPECT_TRUE(told.text.contains(QStringLiteral("The recordings are written into your data folder:\n") +
+                                       QDir::toNativeSeparators(QFileInfo(rec.FilePath()).absolutePath())))
+            << told.text.toStdString();
+        EXPECT_TRUE(told.text.contains(SystemErrorText(EACCES))) << told.text.toStdString();
+    }
+    messages.clear();
 
     exe.blockDataHome();
     rec.Overwrite = true;

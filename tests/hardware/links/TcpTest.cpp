@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "core/PropertyDlg.h"
 #include "core/IniFile.h"
+#include "core/Iobt.h"
 #include "core/Stream.h"
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -591,6 +592,65 @@ TEST_F(TcpRun, ServersListenOnlyWhileTheListsAreActive)
     EXPECT_TRUE(s.IsListening());
     // A server made while the lists are active listens at once.
     EXPECT_TRUE(lists().GetServer(freePort()).IsListening());
+}
+
+// Settings changed in a run set a block up again (SimStop and SimStart while
+// the run goes on): a server block that keeps its port keeps its listener
+// and its peers; one that moves to another port listens there, and its old
+// port closes with its peers, unless another block still serves on it.
+TEST_F(TcpRun, AServerBlockSetUpAgainInARunClosesWhatItOpenedForItsOldPort)
+{
+    const auto setUpAgain = [](TTCP& block, int port) {
+        const TIOBauteil::ResumeScope resuming;
+        block.Port = port;
+        block.SimStop();
+        block.SimStart();
+    };
+    // Whether something listens on the port.
+    const auto listened = [](int port) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, quint16(port));
+        waitUntil([&] {
+            return probe.state() == QAbstractSocket::ConnectedState ||
+                   probe.state() == QAbstractSocket::UnconnectedState;
+        });
+        return probe.state() == QAbstractSocket::ConnectedState;
+    };
+    const int oldPort = freePort();
+    TTCP& server = add(TTCP::kServer, oldPort, 1);
+    TTCP& client = add(TTCP::kClient, oldPort, 1);
+    set(client, 2.5);
+    start();
+    ASSERT_TRUE(stepUntil([&] { return cn(server) == 5.0 && rx(server) == 2.5; }));
+
+    // Another setting, the same port: nothing is closed.
+    server.Channel = 3;
+    setUpAgain(server, oldPort);
+    step();
+    EXPECT_EQ(cn(server), 5.0);
+    EXPECT_EQ(lists().Servers().size(), 1u);
+
+    // Another port: the old one closes, its peer with it.
+    const int newPort = freePort();
+    setUpAgain(server, newPort);
+    ASSERT_TRUE(stepUntil([&] { return cn(client) == 0.0; }));
+    EXPECT_FALSE(listened(oldPort));
+    ASSERT_EQ(lists().Servers().size(), 1u);
+    EXPECT_EQ(lists().Servers().front()->ListeningPort(), newPort);
+    EXPECT_EQ(cn(server), 0.0);
+
+    // Two blocks on one port: the one that moves leaves it open for the
+    // other.
+    TTCP& other = add(TTCP::kServer, newPort, 2);
+    start();
+    const int third = freePort();
+    setUpAgain(server, third);
+    EXPECT_TRUE(listened(newPort)) << "still served by the other block";
+    EXPECT_EQ(lists().Servers().size(), 2u);
+    setUpAgain(other, third);
+    EXPECT_FALSE(listened(newPort));
+    ASSERT_EQ(lists().Servers().size(), 1u);
+    EXPECT_EQ(lists().Servers().front()->ListeningPort(), third);
 }
 
 TEST(TcpService, TheHardwareServicesMakeTheListsAtStartAndSwitchThemWithTheRun)
