@@ -15,6 +15,7 @@
 #include "core/Schaltung.h"
 #include "core/Translation.h"
 #include "core/ui/SaveDialog.h"
+#include "core/ui/PreviewDlg.h"
 #include "workbench/Bibo.h"
 #include "workbench/Commands.h"
 #include "workbench/LibraryPanel.h"
@@ -31,14 +32,19 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QPageRanges>
 #include <QPainter>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSet>
 #include <QShortcut>
 #include <QStyle>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -213,39 +219,129 @@ void TSList::SB_SaveClick()
         SaveToFile(file);
 }
 
+namespace {
+
+// The list on paper: the memo's font at the printer's horizontal resolution
+// / 7, three empty lines, then every line after a tab; a line longer than
+// the page goes on in the next lines, at the same tab.
+class PrintedList {
+public:
+    PrintedList(const QStringList& lines, QFont font, QPaintDevice& device)
+    {
+        font.setPixelSize(std::max(1, device.logicalDpiX() / 7));
+        const QFontMetricsF fm(font, &device);
+        m_tab = fm.horizontalAdvance(QLatin1Char(' ')) * 8;
+        const qreal width = std::max<qreal>(fm.averageCharWidth(), device.width() - m_tab);
+        const qreal height = device.height();
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setTabStopDistance(m_tab);
+        qreal y = 3 * fm.lineSpacing();
+        m_pages.emplace_back();
+        for (const QString& line : lines) {
+            auto layout = std::make_unique<QTextLayout>(line, font, &device);
+            layout->setTextOption(option);
+            layout->beginLayout();
+            for (QTextLine piece = layout->createLine(); piece.isValid(); piece = layout->createLine()) {
+                piece.setLineWidth(width);
+                if (y + piece.height() > height && y > 0) {
+                    m_pages.emplace_back();
+                    y = 0;
+                }
+                piece.setPosition(QPointF(0, 0));
+                m_pages.back().push_back({layout.get(), piece.lineNumber(), y});
+                y += piece.height();
+            }
+            layout->endLayout();
+            m_layouts.push_back(std::move(layout));
+        }
+    }
+
+    int PageCount() const { return int(m_pages.size()); }
+
+    void DrawPage(QPainter& painter, int index) const
+    {
+        for (const Piece& piece : m_pages[std::size_t(index)])
+            piece.layout->lineAt(piece.line).draw(&painter, QPointF(m_tab, piece.y));
+    }
+
+private:
+    struct Piece {
+        const QTextLayout* layout;
+        int line;
+        qreal y;
+    };
+    qreal m_tab = 0;
+    std::vector<std::unique_ptr<QTextLayout>> m_layouts;
+    std::vector<std::vector<Piece>> m_pages;
+};
+
+// The options Qt's printer engine hands the print service (CUPS), as pairs
+// of name and value.
+constexpr auto kServiceOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// Whether the print service picks the pages itself: a page list typed into
+// the printer dialog goes to it as its "page-ranges" option.
+bool serviceChoosesPages(QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return false;
+    const QStringList options = printer.printEngine()->property(kServiceOptions).toStringList();
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2)
+        if (options[i] == QLatin1String("page-ranges") && !options[i + 1].isEmpty())
+            return true;
+    return false;
+}
+
+// The printer dialog of the list. Qt's dialog checks a typed page list
+// ("1-2", "2", "1,3") against the pages the printer held before, and so
+// refused every list: it is checked as typed.
+class ListPrintDialog : public QPrintDialog {
+public:
+    using QPrintDialog::QPrintDialog;
+
+    void accept() override
+    {
+        const auto* typed = findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+        const auto* list = findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
+        if (typed && list && typed->isChecked())
+            printer()->setPageRanges(QPageRanges::fromString(list->text()));
+        QPrintDialog::accept();
+    }
+};
+
+} // namespace
+
 void TSList::SB_PrintClick()
 {
     QPrinter printer;
-    QPrintDialog dialog(&printer, this);
+    ListPrintDialog dialog(&printer, this);
+    // The pages the list takes on the printer shown first bound the range.
+    dialog.setMinMax(1, PrintedList(Lines(), Memo->font(), printer).PageCount());
     if (dialog.exec() == QDialog::Accepted)
         Print(printer);
 }
 
 void TSList::Print(QPrinter& printer)
 {
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        showError(Lang3("Der Drucker kann nicht benutzt werden.", "The printer cannot be used.",
-                        "L´imprimante ne peut pas être utilisée."));
+    TPrintDocument document(printer);
+    if (!document.Begin(windowTitle()))
         return;
+    QPainter& painter = document.Painter();
+    const PrintedList list(Lines(), Memo->font(), *painter.device());
+    // The pages the printer dialog chose (all when it chose none, or when
+    // the print service picks them from the whole list).
+    const QPageRanges chosen = serviceChoosesPages(printer) ? QPageRanges() : printer.pageRanges();
+    bool first = true;
+    for (int page = 0; page < list.PageCount(); ++page) {
+        if (!chosen.isEmpty() && !chosen.contains(page + 1))
+            continue;
+        if (!first && !document.NewPage())
+            return;
+        first = false;
+        list.DrawPage(painter, page);
     }
-    QFont font = Memo->font();
-    font.setPixelSize(std::max(1, printer.logicalDpiX() / 7));
-    painter.setFont(font);
-    const QFontMetrics fm(font, &printer);
-    const int lineHeight = fm.lineSpacing();
-    const int tab = fm.horizontalAdvance(QLatin1Char(' ')) * 8;
-    const int pageHeight = painter.viewport().height();
-    int y = 3 * lineHeight;
-    for (const QString& line : Lines()) {
-        if (y + lineHeight > pageHeight) {
-            printer.newPage();
-            y = 0;
-        }
-        painter.drawText(tab, y + fm.ascent(), line);
-        y += lineHeight;
-    }
-    painter.end();
+    document.End();
 }
 
 // ---------------------------------------------------------------- the list

@@ -52,7 +52,9 @@ public:
     bool LoadFromFile(const QString& fileName);
     bool SaveToFile(const QString& fileName);
     // The text on the printer: the memo's font at the printer's horizontal
-    // resolution / 7, three empty lines, then every line after a tab.
+    // resolution / 7, three empty lines, then every line after a tab; a line
+    // longer than the page goes on in the next lines. Only the pages the
+    // printer's page ranges name, all when they name none.
     void Print(QPrinter& printer);
 
     // Raised when either check box is clicked.

@@ -6,6 +6,8 @@
 #include "core/Messages.h"
 #include "core/SystemErrors.h"
 #include "core/Translation.h"
+#include "core/WholeFile.h"
+#include "core/ui/PrintService.h"
 #include "core/ui/PropEditors.h"
 #include "core/ui/SaveDialog.h"
 
@@ -20,22 +22,18 @@
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <system_error>
-#include <unistd.h>
 
 // ================================================================ printer
 
@@ -43,12 +41,13 @@ namespace {
 
 QString g_pdfFile;
 
-// The PDF file cannot be written, for the system's reason `error`.
-void reportUnwritablePdf(const QString& file, int error)
+// The PDF file cannot be written; `failure` is the error number the
+// failing call left.
+void reportUnwritablePdf(const QString& file, int failure)
 {
     showError(Lang3("Die Datei \"%1\" kann nicht geschrieben werden: %2.", "The file \"%1\" cannot be written: %2.",
                     "Le fichier \"%1\" ne peut pas être écrit : %2.")
-                  .arg(QDir::toNativeSeparators(file), SystemErrorText(error)));
+                  .arg(QDir::toNativeSeparators(file), WriteFailureText(file, failure)));
 }
 
 } // namespace
@@ -75,6 +74,9 @@ QStringList InstalledPrinters()
 void SelectPrinter(int index, int orientation)
 {
     QPrinter& p = Printer();
+    // A file the printer dialog chose belongs to the printout it was chosen
+    // for: a later printout goes where its own selection and its caption say.
+    p.setOutputFileName(QString());
     const QStringList names = InstalledPrinters();
     QString name;
     if (index >= 0 && index < names.size())
@@ -132,23 +134,36 @@ double PrintScaleFor(int zoomPosition)
     return std::pow(10.0, (200 - zoomPosition) / 100.0) / 10.0;
 }
 
-TPrintDocument::TPrintDocument() : m_painter(std::make_unique<QPainter>()) {}
+TPrintDocument::TPrintDocument(QPrinter& printer) : m_printer(printer), m_painter(std::make_unique<QPainter>()) {}
 
 TPrintDocument::~TPrintDocument()
 {
     if (m_painter->isActive())
         m_painter->end();
-    if (!m_temporary.isEmpty())
-        QFile::remove(m_temporary);
 }
 
 bool TPrintDocument::Begin(const QString& title)
 {
-    QPrinter& p = Printer();
+    QPrinter& p = m_printer;
     p.setDocName(title);
     if (p.outputFormat() == QPrinter::PdfFormat) {
-        m_target = g_pdfFile.isEmpty() ? p.outputFileName() : g_pdfFile;
+        // The file the printer dialog chose, else the one set for printouts.
+        m_target = p.outputFileName().isEmpty() ? g_pdfFile : p.outputFileName();
         if (m_target.isEmpty()) {
+            // No printer takes the printout: the user learns why before
+            // choosing the file it goes to instead.
+            const QString why = printservice::Unreachable();
+            showMessage(why.isEmpty()
+                            ? Lang3("Es ist kein Drucker eingerichtet. Der Ausdruck wird in eine PDF-Datei geschrieben.",
+                                    "No printer is set up. The printout is written to a PDF file.",
+                                    "Aucune imprimante n´est installée. L´impression est écrite dans un fichier PDF.")
+                            : Lang3("Der Druckdienst (CUPS) antwortet nicht: %1. Der Ausdruck wird in eine PDF-Datei "
+                                    "geschrieben.",
+                                    "The print service (CUPS) does not answer: %1. The printout is written to a PDF "
+                                    "file.",
+                                    "Le service d´impression (CUPS) ne répond pas : %1. L´impression est écrite dans "
+                                    "un fichier PDF.")
+                                  .arg(why));
             m_target = AskSaveFileName(
                 nullptr, Lang3("Drucken in eine PDF-Datei", "Print to a PDF file", "Imprimer dans un fichier PDF"),
                 QDir(WritableFolder(ProjectFolder)).filePath(title + QStringLiteral(".pdf")),
@@ -156,33 +171,44 @@ bool TPrintDocument::Begin(const QString& title)
         }
         if (m_target.isEmpty())
             return false;
-        // A fresh name beside the target, so the rename at the end stays on
-        // one file system.
-        QByteArray reserve = QFile::encodeName(m_target + QStringLiteral(".XXXXXX"));
-        const int fd = ::mkstemp(reserve.data());
-        if (fd < 0) {
-            reportUnwritablePdf(m_target, errno);
-            return false;
-        }
-        ::close(fd);
-        m_temporary = QFile::decodeName(reserve);
-        p.setOutputFileName(m_temporary);
+        // The document is made in memory and written as a whole when it
+        // ends, so the file holds either all of it or what it held before.
+        m_buffer.open(QIODevice::WriteOnly);
+        m_pdf = std::make_unique<QPdfWriter>(&m_buffer);
+        m_pdf->setTitle(title);
+        m_pdf->setResolution(p.resolution());
+        m_pdf->setPageLayout(p.pageLayout());
+        return m_painter->begin(m_pdf.get());
+    }
+    QString reason;
+    if (printservice::Refuses(p.printerName(), &reason)) {
+        const QString name = p.printerName();
+        showError(reason.isEmpty() ? Lang3("Der Drucker \"%1\" nimmt keine Aufträge an.",
+                                           "The printer \"%1\" does not accept jobs.",
+                                           "L´imprimante \"%1\" n´accepte pas de travaux.")
+                                         .arg(name)
+                                   : Lang3("Der Drucker \"%1\" nimmt keine Aufträge an: %2.",
+                                           "The printer \"%1\" does not accept jobs: %2.",
+                                           "L´imprimante \"%1\" n´accepte pas de travaux : %2.")
+                                         .arg(name, reason));
+        return false;
     }
     if (!m_painter->begin(&p)) {
-        if (!m_temporary.isEmpty()) {
-            // The PDF writer opens the temporary file; the system says why it cannot.
-            const int fd = ::open(QFile::encodeName(m_temporary).constData(), O_WRONLY | O_CLOEXEC);
-            reportUnwritablePdf(m_target, fd < 0 ? errno : EIO);
-            if (fd >= 0)
-                ::close(fd);
-            return false;
-        }
         showError(Lang3("Der Drucker \"%1\" kann nicht drucken.", "The printer \"%1\" cannot print.",
                         "L´imprimante \"%1\" ne peut pas imprimer.")
-                      .arg(SelectedPrinterName()));
+                      .arg(p.printerName()));
         return false;
     }
     return true;
+}
+
+bool TPrintDocument::NewPage()
+{
+    if (!m_painter->isActive())
+        return false;
+    if (m_pdf)
+        return m_pdf->newPage();
+    return m_printer.newPage();
 }
 
 bool TPrintDocument::End()
@@ -190,20 +216,26 @@ bool TPrintDocument::End()
     if (!m_painter->isActive())
         return false;
     m_painter->end();
-    if (m_temporary.isEmpty())
-        return true;
-    Printer().setOutputFileName(QString());
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(m_temporary).toStdString(), QFile::encodeName(m_target).toStdString(),
-                            error);
-    if (error) {
-        reportUnwritablePdf(m_target, error.value());
+    if (!m_pdf) {
+        // The printer engine hands the job to the print service as it ends;
+        // the service's answer tells whether it took it.
+        const QString refusal = printservice::LastRefusal();
+        if (refusal.isEmpty())
+            return true;
+        showError(Lang3("Der Drucker \"%1\" hat den Ausdruck nicht angenommen: %2.",
+                        "The printer \"%1\" did not take the printout: %2.",
+                        "L´imprimante \"%1\" n´a pas accepté l´impression : %2.")
+                      .arg(m_printer.printerName(), refusal));
         return false;
     }
-    m_temporary.clear();
-    // The temporary name was private to this program; the printout is not.
-    QFile::setPermissions(m_target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    return true;
+    m_pdf.reset();
+    int failure = 0;
+    const QByteArray& document = m_buffer.data();
+    if (WriteWholeFile(m_target, [&](QSaveFile& file) { return file.write(document) == document.size(); },
+                       &failure))
+        return true;
+    reportUnwritablePdf(m_target, failure);
+    return false;
 }
 
 // ================================================================ TprTextDlg
@@ -490,11 +522,17 @@ void TPreviewDlg::LayoutSheet()
 void TPreviewDlg::ShowPrinterCaption()
 {
     // The printer's name; without a printer the printout goes to a PDF
-    // file, and the caption says so after the dialog's own.
+    // file, and the caption says so after the dialog's own. The paper and
+    // a printer's copies follow: the printer keeps them from one printout
+    // to the next.
     const QPrinter& p = Printer();
-    setWindowTitle(p.outputFormat() == QPrinter::NativeFormat
-                       ? p.printerName()
-                       : Lang3("Schreiber-Druckvorschau", "Preview", "Vue préliminaire") + QStringLiteral(" - PDF"));
+    const bool native = p.outputFormat() == QPrinter::NativeFormat;
+    QString details = p.pageLayout().pageSize().name();
+    if (native && p.copyCount() > 1)
+        details += QStringLiteral(", ") + Lang3("%1 Kopien", "%1 copies", "%1 copies").arg(p.copyCount());
+    setWindowTitle((native ? p.printerName()
+                           : Lang3("Schreiber-Druckvorschau", "Preview", "Vue préliminaire") + QStringLiteral(" - PDF")) +
+                   QStringLiteral(" (") + details + QLatin1Char(')'));
 }
 
 void TPreviewDlg::SetupPrinter()
@@ -576,15 +614,25 @@ void TPreviewDlg::resizeEvent(QResizeEvent* event)
 
 // ================================================================ owner protocol
 
-bool PrintPage(const TPrintSettings& settings, const TPrintJob& job)
+namespace {
+
+// Prints one page on the printer as it is selected now.
+bool printSelected(const TPrintSettings& settings, const TPrintJob& job)
 {
-    SelectPrinter(settings.PrinterIndex, settings.Orientation);
     TPrintDocument document;
     if (!document.Begin(job.DocumentTitle))
         return false;
     TPrintSettings used = settings;
     job.Paint(document.Painter(), PrinterPageSize(), false, used);
     return document.End();
+}
+
+} // namespace
+
+bool PrintPage(const TPrintSettings& settings, const TPrintJob& job)
+{
+    SelectPrinter(settings.PrinterIndex, settings.Orientation);
+    return printSelected(settings, job);
 }
 
 int RunPreview(TPreviewDlg& dialog, TPrintSettings& settings, const TPrintJob& job)
@@ -626,7 +674,9 @@ int RunPreview(TPreviewDlg& dialog, TPrintSettings& settings, const TPrintJob& j
         return result;
     dialog.StoreSettings(work);
     settings = work;
+    // On the printer the preview showed, with what its set-up chose for
+    // this printout (a PDF file among them).
     if (result == TPreviewDlg::ResultPrint)
-        PrintPage(settings, job);
+        printSelected(settings, job);
     return result;
 }

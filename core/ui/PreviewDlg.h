@@ -13,6 +13,7 @@
 
 #include "core/PrintSettings.h"
 
+#include <QBuffer>
 #include <QDialog>
 #include <QPoint>
 #include <QWidget>
@@ -26,6 +27,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPainter;
+class QPdfWriter;
 class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
@@ -39,7 +41,8 @@ QPrinter& Printer();
 QStringList InstalledPrinters();
 // Selects the printer with this index, or the default printer when the index
 // is not one of the installed printers (or the PDF file where none is
-// installed), and the orientation (0 portrait, 1 landscape).
+// installed), and the orientation (0 portrait, 1 landscape). An output file
+// the printer dialog chose for an earlier printout is forgotten.
 void SelectPrinter(int index, int orientation);
 // The index of the selected printer among the installed ones; -1 for the
 // default printer or the PDF file.
@@ -48,17 +51,22 @@ int SelectedPrinterIndex();
 int SelectedOrientation();
 // The selected printer's name, "PDF" for the PDF file.
 QString SelectedPrinterName();
-// The file a printout goes to where no printer is installed. When empty,
-// printing asks for it.
+// The file a printout goes to where no printer is installed and the
+// printer dialog chose none. When empty, printing asks for it.
 void SetPdfOutputFile(const QString& path);
 QString PdfOutputFile();
 
-// One document on the selected printer. A PDF file is written under a
-// temporary name and replaces the target only when the document ends, so an
-// abandoned or failed printout leaves no half-written file.
+// One document on the selected printer. A PDF file is written as a whole
+// when the document ends: it then holds all of it, or on any failure (a
+// full disk) what it held before, and an abandoned printout leaves no
+// file. A new file takes the mode the umask leaves, a replaced one keeps
+// its own. A printer that refuses the job is reported with the cause the
+// print service gives.
 class TPrintDocument {
 public:
-    TPrintDocument();
+    // A document on `printer` (the printer every printout uses, unless a
+    // window keeps its own).
+    explicit TPrintDocument(QPrinter& printer = Printer());
     ~TPrintDocument();
     TPrintDocument(const TPrintDocument&) = delete;
     TPrintDocument& operator=(const TPrintDocument&) = delete;
@@ -67,13 +75,18 @@ public:
     // or the printer refused (reported).
     bool Begin(const QString& title);
     QPainter& Painter() { return *m_painter; }
+    // Begins the next page; false when it could not be begun.
+    bool NewPage();
     // Ends the document; false when it could not be finished (reported).
     bool End();
 
 private:
+    QPrinter& m_printer;
     std::unique_ptr<QPainter> m_painter;
+    // The PDF route: the document in memory, and the file it goes to.
+    QBuffer m_buffer;
+    std::unique_ptr<QPdfWriter> m_pdf;
     QString m_target;
-    QString m_temporary;
 };
 // The page's printable area in device pixels.
 QSize PrinterPageSize();

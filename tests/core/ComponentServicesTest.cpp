@@ -119,6 +119,9 @@ TEST(ComponentServices, NothingIsWrittenThroughAnotherUsersLink)
         }
         QDir(group).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(group));
+    }
+}
+
 TEST(ComponentServices, AnAppendOntoAFullDiskWritesNothingAndTheNextOneFollowsTheLastWholeOne)
 {
     QTemporaryDir dir;

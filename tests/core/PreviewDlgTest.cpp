@@ -6,10 +6,14 @@
 #include "core/SystemErrors.h"
 #include "core/Translation.h"
 #include "core/ui/PreviewDlg.h"
+#include "tests/support/PrintServiceScope.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,15 +21,20 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPageSize>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -75,6 +84,33 @@ protected:
         return RunPreview(dialog, stored, job);
     }
 
+    // In a preview: the set-up's printer dialog, changed by `choose`, then
+    // its own OK; then the preview's OK.
+    void setUpInAPreview(std::function<void(QPrintDialog&)> choose)
+    {
+        run([&](TPreviewDlg& d) {
+            whenModalShows<QPrintDialog>([&](QPrintDialog& setup) {
+                choose(setup);
+                setup.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            });
+            d.BitBtn1->click();
+            d.BitBtn2->click();
+        });
+    }
+    // The caption of the next preview, of another owner.
+    QString captionOfAnotherPreview()
+    {
+        TPreviewDlg other;
+        QString caption;
+        whenModalShows<TPreviewDlg>([&](TPreviewDlg& d) {
+            caption = d.windowTitle();
+            d.CancelBtn->click();
+        });
+        TPrintSettings settings = stored;
+        RunPreview(other, settings, job);
+        return caption;
+    }
+
     QTemporaryDir dir;
     RecordingMessages messages;
     TPreviewDlg dialog;
@@ -93,11 +129,9 @@ TEST_F(Preview, LoadsTheStoredSettingsAndPaintsWithThem)
         EXPECT_EQ(d.ZoomScroller->value(), 100);
         EXPECT_TRUE(d.CB_Mitte->isChecked());
         EXPECT_FALSE(d.CB_SW->isChecked());
-        // The printer's name; without a printer (PDF output) the dialog's
-        // caption and the output.
-        EXPECT_EQ(d.windowTitle(), SelectedPrinterName() == QStringLiteral("PDF")
-                                       ? QStringLiteral("Schreiber-Druckvorschau - PDF")
-                                       : SelectedPrinterName());
+        // Without a printer (PDF output) the dialog's caption and the
+        // output, then the paper.
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Schreiber-Druckvorschau - PDF (A4)"));
         d.grab();
         d.CancelBtn->click();
     });
@@ -244,6 +278,102 @@ TEST_F(Preview, ATypedPdfNameWithoutItsEndingGetsIt)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QString::fromUtf8(c.written)});
         QFile::remove(dir.filePath(QString::fromUtf8(c.written)));
     }
+    // Only the notice why no printer takes the printouts.
+    for (const auto& entry : messages.entries())
+        EXPECT_EQ(entry.icon, Msg::Icon::Information) << entry.text.toStdString();
+}
+
+// The tests run without a print service (the test main points it at a
+// socket that is not there), as a desktop whose CUPS is gone: before the
+// PDF file is asked for, the user learns why, with the system's reason.
+TEST_F(Preview, WithoutAPrintServiceTheUserLearnsWhyBeforeChoosingAFile)
+{
+    SetPdfOutputFile(QString());
+    std::size_t toldBefore = 0;
+    whenModalShows<QFileDialog>([&](QFileDialog& d) {
+        toldBefore = messages.entries().size();
+        d.reject();
+    });
+    EXPECT_EQ(run([](TPreviewDlg& d) { d.OK->click(); }), TPreviewDlg::ResultPrint);
+    EXPECT_EQ(toldBefore, 1u);
+    ASSERT_EQ(messages.entries().size(), 1u);
+    const QString text = messages.entries()[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("CUPS")) && text.contains(SystemErrorText(ENOENT)) &&
+                text.contains(QStringLiteral("PDF")))
+        << text.toStdString() << " / " << SystemErrorText(ENOENT).toStdString();
+    EXPECT_EQ(printerPaints, 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+// The paper the printer keeps from one printout to the next shows in the
+// caption of every later preview.
+TEST_F(Preview, ThePaperThatCarriesOverShowsInTheCaption)
+{
+    setUpInAPreview([&](QPrintDialog& setup) {
+        // What the paper chosen in the dialog's properties sets.
+        setup.printer()->setPageSize(QPageSize(QPageSize::A5));
+        setup.findChild<QLineEdit*>(QStringLiteral("filename"))->setText(dir.filePath(QStringLiteral("a5.pdf")));
+    });
+    const QString caption = captionOfAnotherPreview();
+    Printer().setPageSize(QPageSize(QPageSize::A4));
+    EXPECT_EQ(caption, QStringLiteral("Schreiber-Druckvorschau - PDF (A5)"));
+}
+
+// A PDF is written whole or not at all: a disk too full for it keeps the
+// file printed before, says why, and leaves nothing beside it.
+TEST_F(Preview, APdfThatDoesNotFitKeepsTheFileBeforeAndSaysWhy)
+{
+    const QString file = PdfOutputFile();
+    const QByteArray before("%PDF-1.4 the printout before\n");
+    ASSERT_TRUE(writeTestFile(file, before));
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    {
+        const FileSizeLimit nearlyFull(before.size() + 100);
+        EXPECT_FALSE(PrintPage(stored, job));
+    }
+    EXPECT_EQ(readTestFile(file), before);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(int(st.st_mode & 07777), 0640);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.pdf")});
+    ASSERT_EQ(messages.entries().size(), 1u);
+    const QString text = messages.entries()[0].text;
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(file)) && text.contains(SystemErrorText(EFBIG)))
+        << text.toStdString();
+}
+
+// A new PDF takes the mode the umask leaves; one printed over keeps its own,
+// never a wider one.
+TEST_F(Preview, APdfTakesTheUmasksModeOrKeepsTheModeOfTheFileItReplaces)
+{
+    const struct {
+        const char* what;
+        mode_t umask;
+        int existing;  // -1: no file before
+        int expected;
+    } cases[] = {
+        {"new, umask 022", 022, -1, 0644},
+        {"new, umask 077", 077, -1, 0600},
+        {"new, umask 007", 007, -1, 0660},
+        {"private file, umask 022", 022, 0600, 0600},
+        {"group file, umask 077", 077, 0664, 0664},
+    };
+    const QByteArray path = QFile::encodeName(PdfOutputFile());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(PdfOutputFile());
+        if (c.existing >= 0) {
+            ASSERT_TRUE(writeTestFile(PdfOutputFile(), "old"));
+            ASSERT_EQ(::chmod(path.constData(), mode_t(c.existing)), 0);
+        }
+        const mode_t previous = ::umask(c.umask);
+        const bool printed = PrintPage(stored, job);
+        ::umask(previous);
+        EXPECT_TRUE(printed);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.constData(), &st), 0);
+        EXPECT_EQ(int(st.st_mode & 07777), c.expected);
+    }
     EXPECT_TRUE(messages.entries().empty());
 }
 
@@ -315,6 +445,120 @@ TEST(PreviewCaptions, FollowTheLanguage)
     EXPECT_EQ(dialog.GroupBox1->title(), QStringLiteral("Dimensions"));
     Language = 0;
     FreeTranslations();
+}
+
+// ---------------------------------------------------------------- real print queues
+
+// Printing onto queues of the machine's print service (CUPS): two queues
+// that print into nothing, one taking jobs and one refusing them with a
+// cause. Skipped where no print service answers or no queue can be added.
+class PrintQueues : public Preview {
+protected:
+    void SetUp() override
+    {
+        Preview::SetUp();
+        QString why;
+        if (!service.Answers(&why))
+            GTEST_SKIP() << "no print service answers: " << why.toStdString();
+        const QString suffix = QString::number(QCoreApplication::applicationPid());
+        takes = QStringLiteral("QxTestTakes") + suffix;
+        refuses = QStringLiteral("QxTestRefuses") + suffix;
+        for (const QString& queue : {takes, refuses}) {
+            QString output;
+            if (!service.Administer(QStringLiteral("lpadmin"),
+                                    {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
+                                     QStringLiteral("file:/dev/null"), QStringLiteral("-m"), QStringLiteral("raw")},
+                                    &output))
+                GTEST_SKIP() << "no queue can be added: " << output.toStdString();
+            added << queue;
+        }
+        ASSERT_TRUE(service.Administer(QStringLiteral("cupsreject"),
+                                       {QStringLiteral("-r"), QStringLiteral("Papierstau im Fach 2"), refuses}));
+        SetPdfOutputFile(QString());
+    }
+    void TearDown() override
+    {
+        for (const QString& queue : added)
+            service.Administer(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
+        Printer().setCopyCount(1);
+        Preview::TearDown();
+    }
+    int indexOf(const QString& queue) const { return int(InstalledPrinters().indexOf(queue)); }
+    // The jobs the queue got, done or not.
+    int jobsAt(const QString& queue) const
+    {
+        QString output;
+        service.Administer(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
+                                                      QStringLiteral("-o"), queue}, &output);
+        return int(output.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
+    }
+
+    MachinePrintService service;
+    QString takes, refuses;
+    QStringList added;
+};
+
+TEST_F(PrintQueues, AQueueThatRefusesJobsIsToldWithItsCause)
+{
+    stored.PrinterIndex = indexOf(refuses);
+    ASSERT_GE(stored.PrinterIndex, 0);
+    EXPECT_EQ(run([](TPreviewDlg& d) { d.OK->click(); }), TPreviewDlg::ResultPrint);
+    ASSERT_EQ(messages.entries().size(), 1u);
+    const QString text = messages.entries()[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"").arg(refuses)) &&
+                text.contains(QStringLiteral("Papierstau im Fach 2")))
+        << text.toStdString();
+    EXPECT_EQ(printerPaints, 0);
+}
+
+// "Print to File (PDF)" chosen in one preview's set-up writes that printout
+// into the file; the next printout goes to the queue its caption names.
+TEST_F(PrintQueues, AfterAPdfChosenInTheSetUpTheNextPrintoutReachesItsQueue)
+{
+    const QString chosen = dir.filePath(QStringLiteral("chosen.pdf"));
+    stored.PrinterIndex = indexOf(takes);
+    run([&](TPreviewDlg& d) {
+        whenModalShows<QPrintDialog>([&](QPrintDialog& setup) {
+            auto* printers = setup.findChild<QComboBox*>(QStringLiteral("printers"));
+            ASSERT_NE(printers, nullptr);
+            printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)"
+            setup.findChild<QLineEdit*>(QStringLiteral("filename"))->setText(chosen);
+            setup.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        d.BitBtn1->click();
+        EXPECT_TRUE(d.windowTitle().contains(QStringLiteral("PDF"))) << d.windowTitle().toStdString();
+        d.OK->click();
+    });
+    EXPECT_TRUE(readTestFile(chosen).startsWith("%PDF"));
+    ASSERT_TRUE(QFile::remove(chosen));
+
+    const int before = jobsAt(takes);
+    TPrintSettings other;
+    other.PrinterIndex = indexOf(takes);
+    TPreviewDlg next;
+    QString caption;
+    whenModalShows<TPreviewDlg>([&](TPreviewDlg& d) {
+        caption = d.windowTitle();
+        d.OK->click();
+    });
+    RunPreview(next, other, job);
+    EXPECT_TRUE(caption.startsWith(takes)) << caption.toStdString();
+    EXPECT_EQ(jobsAt(takes), before + 1);
+    EXPECT_FALSE(QFileInfo::exists(chosen));
+    EXPECT_TRUE(messages.entries().empty());
+}
+
+// Copies chosen in one preview's set-up stay with the printer, and show in
+// the caption of the next preview.
+TEST_F(PrintQueues, CopiesThatCarryOverShowInTheCaption)
+{
+    stored.PrinterIndex = indexOf(takes);
+    setUpInAPreview([](QPrintDialog& setup) {
+        auto* copies = setup.findChild<QSpinBox*>(QStringLiteral("copies"));
+        ASSERT_NE(copies, nullptr);
+        copies->setValue(2);
+    });
+    EXPECT_EQ(captionOfAnotherPreview(), takes + QStringLiteral(" (A4, 2 Kopien)"));
 }
 
 } // namespace

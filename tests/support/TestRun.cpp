@@ -7,6 +7,7 @@
 #include "core/NumberConventions.h"
 #include "core/ui/FocusRule.h"
 #include "core/ui/WheelRule.h"
+#include "tests/support/PrintServiceScope.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -23,6 +24,8 @@ int RunTestMain(int argc, char** argv)
     // shown numbers.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     SetDesktopLocale(QLocale(QLocale::German, QLocale::Germany));
+    // Printouts go to PDF files, whatever printers the machine has.
+    UseNoPrintService();
     QApplication app(argc, argv);
     // The program's rule of the mouse wheel, as every window of it has it.
     InstallWheelRule(app);

@@ -18,6 +18,16 @@
 #include "workbench/LibraryPanel.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStandardPaths>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -193,6 +203,142 @@ TEST_F(PartsListTest, TheListIsSavedAndLoadedAsText)
     printer.setOutputFileName(exe.file(QStringLiteral("list.pdf")));
     form->PartsList().Window().Print(printer);
     EXPECT_TRUE(readTestFile(exe.file(QStringLiteral("list.pdf"))).startsWith("%PDF"));
+}
+
+// A list of 150 lines, the fourth longer than a page is wide.
+QStringList longList()
+{
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i)
+        lines << QStringLiteral("Zeile %1").arg(i, 3, 10, QLatin1Char('0'));
+    QStringList words;
+    for (int i = 0; i < 60; ++i)
+        words << QStringLiteral("Wort%1").arg(i);
+    lines[3] = QStringLiteral("Anfang ") + words.join(QLatin1Char(' ')) + QStringLiteral(" ENDE");
+    return lines;
+}
+
+// The text of a PDF file, a page each (pdftotext).
+QStringList pdfPages(const QString& pdf)
+{
+    QProcess text;
+    text.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf,
+                                                                            QStringLiteral("-")});
+    if (!text.waitForFinished(30000))
+        return {};
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// The number of the first "Zeile" on each page.
+std::vector<int> firstLines(const QStringList& pages)
+{
+    static const QRegularExpression line(QStringLiteral("Zeile (\\d+)"));
+    std::vector<int> first;
+    for (const QString& page : pages)
+        first.push_back(line.match(page).captured(1).toInt());
+    return first;
+}
+
+// The list printed through its print button into a PDF file; `choose`
+// sets the printer dialog before its own OK.
+void printThroughTheDialog(TSList& window, const QString& pdf, const std::function<void(QPrintDialog&)>& choose)
+{
+    whenModalShows<QPrintDialog>([&](QPrintDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("filename"))->setText(pdf);
+        choose(dialog);
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    window.SB_Print->click();
+}
+
+// The long list printed whole into `pdf` through the print button: its pages.
+QStringList printLongListWhole(TSList& window, const QString& pdf)
+{
+    window.SetLines(longList());
+    printThroughTheDialog(window, pdf, [](QPrintDialog&) {});
+    return pdfPages(pdf);
+}
+
+// A printed list takes the pages the printer dialog chose (from .. to, or
+// a typed list), on a list of three pages; a line longer than the page
+// goes on in the next line instead of being cut at the paper's edge.
+TEST_F(PartsListTest, APrintedListTakesThePagesChosenAndWrapsALongLine)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    TSList& window = form->PartsList().Window();
+    const QStringList all = printLongListWhole(window, exe.file(QStringLiteral("all.pdf")));
+    ASSERT_EQ(all.size(), 3);
+    const std::vector<int> starts = firstLines(all);
+    // The long line, whole, over several lines at the list's tab.
+    QStringList pieces;
+    for (const QString& line : all[0].split(QLatin1Char('\n')))
+        if (line.contains(QStringLiteral("Wort")))
+            pieces << line;
+    EXPECT_GE(pieces.size(), 2);
+    EXPECT_TRUE(pieces.first().contains(QStringLiteral("Anfang")) && pieces.last().contains(QStringLiteral("ENDE")));
+    EXPECT_TRUE(all[0].contains(QStringLiteral("Wort59")));
+
+    const auto fromTo = [](int from, int to) {
+        return [from, to](QPrintDialog& dialog) {
+            dialog.findChild<QRadioButton*>(QStringLiteral("printRange"))->setChecked(true);
+            dialog.findChild<QSpinBox*>(QStringLiteral("from"))->setValue(from);
+            dialog.findChild<QSpinBox*>(QStringLiteral("to"))->setValue(to);
+        };
+    };
+    const struct {
+        const char* range;
+        std::function<void(QPrintDialog&)> choose;
+        std::vector<int> pages;
+    } cases[] = {
+        {"1-2", fromTo(1, 2), {1, 2}},
+        {"2", fromTo(2, 2), {2}},
+        {"2-3", fromTo(2, 3), {2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.range);
+        const QString pdf = exe.file(QStringLiteral("pages %1.pdf").arg(QLatin1String(c.range)));
+        printThroughTheDialog(window, pdf, c.choose);
+        std::vector<int> expected;
+        for (int page : c.pages)
+            expected.push_back(starts[std::size_t(page - 1)]);
+        EXPECT_EQ(firstLines(pdfPages(pdf)), expected);
+    }
+}
+
+// A typed page list ("1,3") is taken as typed: Qt's dialog alone checks it
+// against the pages the printer held before and refuses every list. (The
+// field serves printers of the print service; its check is the dialog's.)
+TEST_F(PartsListTest, ATypedPageListIsTakenAsTyped)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    TSList& window = form->PartsList().Window();
+    const std::vector<int> starts = firstLines(printLongListWhole(window, exe.file(QStringLiteral("all.pdf"))));
+    ASSERT_EQ(starts.size(), 3u);
+
+    QString refused;
+    const QString pdf = exe.file(QStringLiteral("typed.pdf"));
+    printThroughTheDialog(window, pdf, [&](QPrintDialog& dialog) {
+        auto* typed = dialog.findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+        ASSERT_NE(typed, nullptr);
+        typed->setChecked(true);
+        dialog.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"))->setText(QStringLiteral("1,3"));
+        // A refusal would come as a box of its own.
+        driveModalWidget([&](QWidget* box) {
+            auto* message = qobject_cast<QMessageBox*>(box);
+            if (message) {
+                refused = message->windowTitle();
+                message->reject();
+            }
+            return message != nullptr;
+        }, 20);
+    });
+    EXPECT_EQ(refused, QString());
+    EXPECT_EQ(firstLines(pdfPages(pdf)), (std::vector<int>{starts[0], starts[2]}));
 }
 
 } // namespace
