@@ -416,7 +416,7 @@ QStringList WriteHelpBook(const QString& helpRoot, int language, const std::vect
         }
         if (cls) {
             page.Id = cls->ClassName;
-            page.Keywords << cls->TypeName[language] << cls->ClassName;
+            page.Keywords << cls->TypeName[language];
             const auto check = [&](TNoteSection& notes, const QString& what, const QStringList& have) {
                 for (const TNote& note : notes.Notes)
                     if (!note.Used)
@@ -676,15 +676,25 @@ QStringList WriteHelpBook(const QString& helpRoot, int language, const std::vect
         xml.writeAttribute(QStringLiteral("ref"), key + QStringLiteral(".html"));
         xml.writeEndElement();
     };
-    for (const auto& [key, page] : pages) {
+    // A class page's identifier (its class name) rides on its type name.
+    for (const auto& [key, page] : pages)
         for (const QString& word : page.Keywords)
-            keyword(word, word == page.Id ? page.Id : QString(), key);
-        if (!page.Id.isEmpty() && !page.Keywords.contains(page.Id))
-            keyword(page.Id, page.Id, key);
+            keyword(word, !page.Id.isEmpty() && word == page.Keywords.back() ? page.Id : QString(), key);
+    // The page of each context, under a name the index has already (the
+    // page's title; for a page that several classes share, the first
+    // class's type name), so the index gains no entry of its own for it.
+    for (const auto& [context, key] : contextPages) {
+        if (!pages.count(key))
+            continue;
+        QString name = pages[key].Title;
+        if (key.startsWith(QLatin1String("contexts/")))
+            for (const THelpClass& c : classes)
+                if (c.Context == context) {
+                    name = c.TypeName[language];
+                    break;
+                }
+        keyword(name, ContextIdentifier(context), key);
     }
-    for (const auto& [context, key] : contextPages)
-        if (pages.count(key))
-            keyword(pages[key].Title, ContextIdentifier(context), key);
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("files"));
     for (const auto& [key, page] : pages)
