@@ -4,11 +4,11 @@
 #include "core/FileNames.h"
 #include "core/FilePlaces.h"
 #include "core/Globals.h"
+#include "core/HelpSeam.h"
 #include "core/Messages.h"
 #include "core/NumberConventions.h"
 #include "core/Translation.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -238,32 +238,14 @@ Extended DialogNumber(const QString& text)
     return TextToNumber(text);
 }
 
-namespace {
-
-bool openHelpPage(const QString& page)
-{
-    const QString path = ExeFolder + QStringLiteral("help/") + page;
-    if (!QFileInfo(path).isFile()) {
-        showMessage(Lang3("Für dieses Thema ist keine Hilfeseite installiert.\n\nGesucht wurde:\n%1",
-                          "No help page is installed for this topic.\n\nLooked for:\n%1",
-                          "Aucune page d'aide n'est installée pour ce sujet.\n\nFichier cherché :\n%1")
-                        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())),
-                    Msg::Icon::Information, Msg::OkOnly, Translate("Hilfe"));
-        return false;
-    }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-}
-
-} // namespace
-
 bool ShowHelpContext(int context)
 {
-    return openHelpPage(QString::number(context) + QStringLiteral(".html"));
+    return ShowHelpPage(context);
 }
 
 bool ShowHelpContents()
 {
-    return openHelpPage(QStringLiteral("index.html"));
+    return ShowHelpPage(kHelpContents);
 }
 
 QString ResolveDataFile(const QString& name)

@@ -48,11 +48,11 @@ Extended TextToNumber(const QString& text);
 // ParseFileNumber() or, failing that, as TextToNumber() reads it.
 Extended DialogNumber(const QString& text);
 
-// Opens ExeFolder/help/<context>.html in the desktop's browser when that
-// file exists; otherwise says that no help page is installed for the topic,
-// naming the file looked for. Returns whether it was handed over.
+// Shows the page of a help context in the help window (ShowHelpPage,
+// core/HelpSeam.h); says so when there is none, naming it. Returns whether
+// a page is shown.
 bool ShowHelpContext(int context);
-// Opens the help's start page ExeFolder/help/index.html the same way.
+// Shows the help's contents page the same way.
 bool ShowHelpContents();
 
 // The path under which a data file (picture, sound, table) named in a

@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/Gradient_Fill.h"
 #include "core/HardwareSeam.h"
+#include "core/HelpSeam.h"
 #include "core/Helpers.h"
 #include "core/Iobt.h"
 #include "core/Makro.h"
@@ -291,7 +292,7 @@ void TBibo::MouseDown(Qt::MouseButton button, QPoint pixel)
     TIOBauteil& sample = Sample(index);
     const int help = HelpBoxHit(pixel);
     if (help >= 0) {
-        ShowHelpContext(Sample(help).HelpContext);
+        ShowComponentHelp(Sample(help));
         return;
     }
     if (InfoBoxHit(pixel) >= 0 && isHardware(sample)) {

@@ -491,9 +491,6 @@ private:
     // zoom one step per notch at the cursor, except in wire, placing and
     // text mode.
     void boardWheel(int delta, QPoint globalPos);
-    // The help context of the one selected component (wires not counted),
-    // or -1 when not exactly one component is selected.
-    int selectedComponentHelpContext() const;
     // Who has the keyboard after the front panel window was shown.
     enum class TPanelKeys {
         Unchanged,     // whoever had it (a run's start, a page added)

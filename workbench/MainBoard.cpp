@@ -9,6 +9,7 @@
 #include "core/DialogStates.h"
 #include "core/Globals.h"
 #include "core/HardwareSeam.h"
+#include "core/HelpSeam.h"
 #include "core/Helpers.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Iobt.h"
@@ -164,12 +165,6 @@ void TForm1::boardWheel(int delta, QPoint globalPos)
     const QPoint point = CurrentBoard()->ScreenToBoard(at);
     for (int i = 0; i < std::abs(steps); ++i)
         CurrentBoard()->ZoomStep(steps > 0, CurrentBoard()->BoardToScreen(point));
-}
-
-int TForm1::selectedComponentHelpContext() const
-{
-    const TIOBauteil* c = CurrentBoard() ? oneSelectedComponent(*CurrentBoard()) : nullptr;
-    return c ? c->HelpContext : -1;
 }
 
 void TForm1::WMInvalidateObject(TBauteil& object)
@@ -423,9 +418,8 @@ QPoint TForm1::viewCentre() const
 
 void TForm1::Hilfe2Click()
 {
-    const int context = selectedComponentHelpContext();
-    if (context >= 0)
-        ShowHelpContext(context);
+    if (const TIOBauteil* component = SelectedComponent())
+        ShowComponentHelp(*component);
 }
 
 // ---------------------------------------------------------------- the component popup

@@ -4,6 +4,7 @@
 #include "workbench/Main.h"
 
 #include "core/Globals.h"
+#include "core/HelpSeam.h"
 #include "core/Helpers.h"
 #include "core/Messages.h"
 #include "core/Schaltung.h"
@@ -408,9 +409,8 @@ void TForm1::HideHint()
 
 void TForm1::IndexClick()
 {
-    const int context = selectedComponentHelpContext();
-    if (context >= 0)
-        ShowHelpContext(context);
+    if (const TIOBauteil* component = SelectedComponent())
+        ShowComponentHelp(*component);
     else
         ShowHelpContents();
 }

@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QLabel>
@@ -33,15 +32,6 @@
 #include <map>
 
 namespace {
-
-// Stands in for the desktop's browser.
-class HelpBrowser : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 // Every kind of row bound to its own variable.
 struct Settings {
@@ -621,15 +611,12 @@ TEST_F(DefaultDlgTest, CaptionFocusHelpAndPinsButton)
 
     // Help and F1 open the help page of the dialog's context.
     ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("help/1234.html")), "<html></html>"));
-    HelpBrowser browser;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "open");
-    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+    HelpRequests help;
     dialog.PropScrollbox.AddCheckRow(QStringLiteral("a"), flag);
     open();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     QTest::mouseClick(form.HelpBtn, Qt::LeftButton);
-    ASSERT_EQ(browser.urls.size(), 2);
-    EXPECT_TRUE(browser.urls[0].toLocalFile().endsWith(QStringLiteral("help/1234.html")));
+    EXPECT_EQ(help.opened, QStringList(2, QStringLiteral("1234.html")));
     QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
     dialog.Finish(form.result());
 
@@ -641,7 +628,7 @@ TEST_F(DefaultDlgTest, CaptionFocusHelpAndPinsButton)
         open();
         EXPECT_TRUE(form.HelpBtn->isHidden());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-        EXPECT_EQ(browser.urls.size(), 2);
+        EXPECT_EQ(help.asked.size(), 2);
         EXPECT_TRUE(form.PinBtn->isHidden());
         QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
         dialog.Finish(form.result());
@@ -819,7 +806,6 @@ TEST_F(DefaultDlgTest, ADriverShowsHidesAndDisablesRowsWhileOpen)
     TDefault_Dlg::SetPresenter(nullptr);
 }
 
-#include "DefaultDlgTest.moc"
 
 TEST_F(DefaultDlgTest, FontStyleButtonsSpeakTheLanguageAndShowTheirWholeCaption)
 {

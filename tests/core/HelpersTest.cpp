@@ -1,11 +1,12 @@
 #include "core/Helpers.h"
 
 #include "core/Globals.h"
+#include "core/HelpSeam.h"
 #include "core/NumberConventions.h"
 
+#include "tests/support/TestComponents.h"
 #include "tests/support/TestSupport.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -31,14 +32,6 @@ void touch(const QString& path)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
 }
 
-// Stands in for the desktop's browser.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
 
@@ -392,56 +385,74 @@ TEST(Helpers, ResolveDataFileLooksInProjectAndDataFolders)
     EXPECT_EQ(ResolveDataFile(QStringLiteral("C:\\Alt\\tabelle.txt")), data + QStringLiteral("/tabelle.txt"));
 }
 
-TEST(Helpers, ShowHelpContextOpensAnExistingPageOnly)
+// Each command asks the help for its context; a component's help names
+// its class too, whose own page is shown when it has one.
+TEST(Helpers, HelpAsksForTheContextAndTheComponentsClass)
 {
-    TempExeFolder exe;
     RecordingMessages messages;
-    UrlRecorder browser;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "open");
-    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
-
-    EXPECT_FALSE(ShowHelpContext(15));
-    EXPECT_TRUE(browser.urls.isEmpty());
-
-    touch(exe.file(QStringLiteral("help/15.html")));
-    messages.clear();
+    std::vector<std::pair<int, QString>> asked;
+    SetHelpViewer([&](int context, const QString& className, QString*) {
+        asked.emplace_back(context, className);
+        return THelpAnswer::Shown;
+    });
+    const auto uninstall = qScopeGuard([] { SetHelpViewer({}); });
+    TTestAnd gate;
+    gate.HelpContext = 18235;
     EXPECT_TRUE(ShowHelpContext(15));
-    ASSERT_EQ(browser.urls.size(), 1);
-    EXPECT_EQ(browser.urls[0], QUrl::fromLocalFile(exe.file(QStringLiteral("help/15.html"))));
+    EXPECT_TRUE(ShowHelpContents());
+    EXPECT_TRUE(ShowComponentHelp(gate));
+    EXPECT_EQ(asked, (std::vector<std::pair<int, QString>>{
+                         {15, QString()}, {kHelpContents, QString()}, {18235, QStringLiteral("TTestAnd")}}));
     EXPECT_TRUE(messages.entries().empty());
-    EXPECT_FALSE(ShowHelpContext(16));
-    EXPECT_EQ(browser.urls.size(), 1);
 }
 
-// Help that is not installed says so once, in the user's language, and
-// names the file it looked for.
+// Help without a page, or not installed yet, says so once, in the user's
+// language, and names what it looked for.
 TEST(Helpers, AMissingHelpPageIsReported)
 {
     TempExeFolder exe;
     RecordingMessages messages;
     const auto german = qScopeGuard([] { Language = 0; });
+    const auto uninstall = qScopeGuard([] { SetHelpViewer({}); });
     const struct {
         int language;
-        const char *caption, *text;
+        const char *caption, *noPage, *notInstalled;
     } cases[] = {
-        {0, "Hilfe", "Für dieses Thema ist keine Hilfeseite installiert."},
-        {1, "Help", "No help page is installed for this topic."},
-        {2, "Aide", "Aucune page d'aide n'est installée pour ce sujet."},
+        {0, "Hilfe", "Für dieses Thema ist keine Hilfeseite installiert.", "Die Hilfe ist noch nicht installiert."},
+        {1, "Help", "No help page is installed for this topic.", "The help is not installed yet."},
+        {2, "Aide", "Aucune page d'aide n'est installée pour ce sujet.", "L'aide n'est pas encore installée."},
     };
+    const QString module = QDir::toNativeSeparators(exe.file(QStringLiteral("quendrix_help")));
     for (const auto& c : cases) {
         Language = std::uint8_t(c.language);
-        for (const auto& [show, page] : {std::pair{std::function<bool()>([] { return ShowHelpContext(16); }), "16.html"},
-                                        std::pair{std::function<bool()>(ShowHelpContents), "index.html"}}) {
-            messages.clear();
-            EXPECT_FALSE(show());
-            ASSERT_EQ(messages.entries().size(), 1u) << page;
-            const auto& said = messages.entries().front();
-            EXPECT_EQ(said.caption, QString::fromUtf8(c.caption));
-            EXPECT_TRUE(said.text.startsWith(QString::fromUtf8(c.text))) << said.text.toStdString();
-            EXPECT_TRUE(said.text.contains(QDir::toNativeSeparators(exe.file(QStringLiteral("help/")) + QLatin1String(page))))
-                << said.text.toStdString();
+        const struct {
+            std::optional<THelpAnswer> answer;  // none: no viewer, and no module beside the program
+            const char* text;
+            QString sought;
+        } answers[] = {
+            {THelpAnswer::NoPage, c.noPage, QStringLiteral("context 16")},
+            {THelpAnswer::NotInstalled, c.notInstalled, QStringLiteral("help/quendrix.qhc")},
+            {std::nullopt, c.notInstalled, module},
+        };
+        for (const auto& a : answers) {
+            if (a.answer)
+                SetHelpViewer([&a](int, const QString&, QString* sought) {
+                    *sought = a.sought;
+                    return *a.answer;
+                });
+            else
+                SetHelpViewer({});
+            for (const auto& show : {std::function<bool()>([] { return ShowHelpContext(16); }),
+                                     std::function<bool()>(ShowHelpContents)}) {
+                messages.clear();
+                EXPECT_FALSE(show());
+                ASSERT_EQ(messages.entries().size(), 1u) << a.sought.toStdString();
+                const auto& said = messages.entries().front();
+                EXPECT_EQ(said.caption, QString::fromUtf8(c.caption));
+                EXPECT_TRUE(said.text.startsWith(QString::fromUtf8(a.text))) << said.text.toStdString();
+                EXPECT_TRUE(said.text.contains(a.sought)) << said.text.toStdString();
+            }
         }
     }
 }
 
-#include "HelpersTest.moc"

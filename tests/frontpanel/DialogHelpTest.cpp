@@ -12,7 +12,6 @@
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -27,21 +26,11 @@
 
 namespace {
 
-// Stands in for the desktop's browser.
-class HelpBrowser : public QObject {
-    Q_OBJECT
-public:
-    QStringList pages;
-public slots:
-    void open(const QUrl& url) { pages << QFileInfo(url.toLocalFile()).fileName(); }
-};
 
 TEST(DialogHelp, TitleBarHelpAndF1OpenTheDialogsHelpPage)
 {
     TempExeFolder exe;
-    HelpBrowser browser;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "open");
-    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+    HelpRequests help;
     const struct {
         const char* page;
         std::function<std::unique_ptr<QDialog>()> make;
@@ -59,7 +48,8 @@ TEST(DialogHelp, TitleBarHelpAndF1OpenTheDialogsHelpPage)
         ASSERT_TRUE(writeTestFile(exe.file(QStringLiteral("help/") + QString::fromLatin1(d.page)), "<html></html>"));
 
     for (const auto& d : dialogs) {
-        browser.pages.clear();
+        help.opened.clear();
+        help.asked.clear();
         std::unique_ptr<QDialog> dialog = d.make();
         EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowContextHelpButtonHint)) << d.page;
         dialog->show();
@@ -67,20 +57,21 @@ TEST(DialogHelp, TitleBarHelpAndF1OpenTheDialogsHelpPage)
         QEvent whatsThis(QEvent::EnterWhatsThisMode);
         QApplication::sendEvent(dialog.get(), &whatsThis);
         QTest::keyClick(dialog.get(), Qt::Key_F1);
-        EXPECT_EQ(browser.pages, QStringList(2, QString::fromLatin1(d.page))) << d.page;
+        EXPECT_EQ(help.opened, QStringList(2, QString::fromLatin1(d.page))) << d.page;
     }
 
     // A compiled program shows no help.
     RunTimeMode = true;
     const auto compiled = qScopeGuard([] { RunTimeMode = false; });
     for (const auto& d : dialogs) {
-        browser.pages.clear();
+        help.opened.clear();
+        help.asked.clear();
         std::unique_ptr<QDialog> dialog = d.make();
         EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowContextHelpButtonHint)) << d.page;
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
         QTest::keyClick(dialog.get(), Qt::Key_F1);
-        EXPECT_TRUE(browser.pages.isEmpty()) << d.page;
+        EXPECT_TRUE(help.asked.isEmpty()) << d.page;
     }
 }
 
@@ -93,4 +84,3 @@ TEST(DialogHelp, TheFrameDialogsHelpButtonShowsTheHelpPicture)
 
 } // namespace
 
-#include "DialogHelpTest.moc"

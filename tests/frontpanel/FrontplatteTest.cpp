@@ -687,14 +687,15 @@ TEST_F(FrontplatteTest, HelpOpensTheProgramsHelpInEditModeAndThePanelsDocumentIn
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     OpenedFiles files;
+    HelpRequests help;
     panel.KeyDown(Qt::Key_F1, Qt::NoModifier);
     panel.HelpBtn->trigger();
     panel.Options().HelpBtn = true;
     panel.Options().HelpFile = QStringLiteral("C:/Programme/anleitung.pdf");
     panel.SetRunMode(true);
     panel.KeyDown(Qt::Key_F1, Qt::NoModifier);
-    EXPECT_EQ(files.opened, (QStringList{QStringLiteral("index.html"), QStringLiteral("5000.html"),
-                                         QStringLiteral("anleitung.pdf")}));
+    EXPECT_EQ(help.opened, (QStringList{QStringLiteral("index.html"), QStringLiteral("5000.html")}));
+    EXPECT_EQ(files.opened, QStringList{QStringLiteral("anleitung.pdf")});
     EXPECT_EQ(panel.Options().HelpFile, exe.file(QStringLiteral("anleitung.pdf")));
 }
 

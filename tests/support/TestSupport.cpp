@@ -3,6 +3,7 @@
 
 #include "core/FilePlaces.h"
 #include "core/Globals.h"
+#include "core/HelpSeam.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -254,4 +255,26 @@ void driveModalWidget(std::function<bool(QWidget*)> act, int turns)
         }
         driveModalWidget(std::move(act), turns - 1);
     });
+}
+
+HelpRequests::HelpRequests()
+{
+    SetHelpViewer([this](int context, const QString& className, QString* sought) {
+        const QString page =
+            context == kHelpContents ? QStringLiteral("index.html") : QString::number(context) + QStringLiteral(".html");
+        asked << page;
+        classes << className;
+        const QString path = ExeFolder + QStringLiteral("help/") + page;
+        if (!QFileInfo(path).isFile()) {
+            *sought = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+            return THelpAnswer::NoPage;
+        }
+        opened << page;
+        return THelpAnswer::Shown;
+    });
+}
+
+HelpRequests::~HelpRequests()
+{
+    SetHelpViewer({});
 }

@@ -41,6 +41,20 @@ private:
     std::vector<int> m_answers;
 };
 
+// Stands in for the help window for its lifetime: records each help
+// request by the page it names, "<context>.html" ("index.html" for the
+// contents), and the class a request names beside its context; answers as
+// a help that holds just the pages ExeFolder/help/<page> that exist (a
+// missing one is reported naming that file).
+class HelpRequests {
+public:
+    HelpRequests();
+    ~HelpRequests();
+    QStringList opened;   // the pages shown
+    QStringList asked;    // every page asked for
+    QStringList classes;  // the class named with each request (empty: none)
+};
+
 // A temporary folder that also serves as ExeFolder for the test's lifetime
 // (restoring the previous value afterwards). The user's data home
 // (XDG_DATA_HOME) is another temporary folder for that time, so that the

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QTest>
@@ -125,17 +124,3 @@ void WorkbenchTest::setLanguage(int index)
                               QStringLiteral("[Sprache]\r\nSprache=%1\r\n").arg(index).toLatin1()));
 }
 
-HelpPages::HelpPages()
-{
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
-}
-
-HelpPages::~HelpPages()
-{
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-}
-
-void HelpPages::open(const QUrl& url)
-{
-    opened << QFileInfo(url.toLocalFile()).fileName();
-}

@@ -109,14 +109,5 @@ public:
     int setups = 0;
 };
 
-// Records the help pages the program hands to the desktop instead of
-// opening them.
-class HelpPages : public QObject {
-    Q_OBJECT
-public:
-    HelpPages();
-    ~HelpPages() override;
-    QStringList opened;  // file names
-public slots:
-    void open(const QUrl& url);
-};
+// Records the help pages the program asks for instead of showing them.
+using HelpPages = HelpRequests;

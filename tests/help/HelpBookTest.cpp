@@ -1,0 +1,266 @@
+// The help collections of the build against the program: every help
+// context the program can open has its page in each language, every link
+// and keyword resolves, and each class page lists the pins and dialog rows
+// of its class. Also the faults the build refuses in the sources.
+
+#include "app/Families.h"
+#include "tools/make_help/HelpBook.h"
+#include "tools/make_help/HelpClasses.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHelpEngineCore>
+#include <QHelpLink>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+const QString kSources = QStringLiteral(QX_SOURCE_DIR);
+const QString kHelp = QStringLiteral(QX_SOURCE_DIR "/help");
+
+const std::vector<THelpClass>& classes()
+{
+    static const std::vector<THelpClass> list = [] {
+        RegisterProgramClasses();
+        return HelpClasses();
+    }();
+    return list;
+}
+
+std::vector<THelpContextPage> fixedContexts()
+{
+    std::vector<THelpContextPage> fixed;
+    QString error;
+    EXPECT_TRUE(ReadContextTable(kHelp + QStringLiteral("/contexts.tsv"), &fixed, &error)) << error.toStdString();
+    return fixed;
+}
+
+// Every help context written as a number in the program's sources: the
+// contexts of dialogs and windows, and of the classes.
+std::map<int, QString> contextsInTheSources()
+{
+    static const QRegularExpression literal(QStringLiteral(
+        R"((?:HelpContext\w*\s*(?:=|\{)\s*|ShowHelpContext\(|Help\w*Context\w*\s*=\s*|help\s*=\s*)(\d+))"));
+    std::map<int, QString> found;
+    for (const char* top : {"core", "components", "frontpanel", "recorders", "hardware", "workbench"}) {
+        QDirIterator it(kSources + QLatin1Char('/') + QLatin1String(top), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto m = literal.globalMatch(text); m.hasNext();) {
+                const int context = m.next().captured(1).toInt();
+                if (context != 0)
+                    found.emplace(context, QDir(kSources).relativeFilePath(file.fileName()));
+            }
+        }
+    }
+    return found;
+}
+
+class Collection {
+public:
+    explicit Collection(int language)
+        : m_language(language), m_engine(m_dir.filePath(HelpCollectionName(language)))
+    {
+        // A copy, so the test leaves the build's collection as it is.
+        for (const QString& name : {HelpCollectionName(language), HelpDocumentationName(language)})
+            QFile::copy(QStringLiteral(QX_HELP_FOLDER "/") + name, m_dir.filePath(name));
+        m_engine.setCollectionFile(m_dir.filePath(HelpCollectionName(language)));
+        m_engine.setupData();
+    }
+    QHelpEngineCore& engine() { return m_engine; }
+    QUrl url(const QString& page) const
+    {
+        return QUrl(QStringLiteral("qthelp://%1/%2/%3").arg(HelpNamespace(m_language), QLatin1String(kHelpFolder), page));
+    }
+    QString html(const QUrl& url) { return QString::fromUtf8(m_engine.fileData(url)); }
+
+private:
+    int m_language;
+    QTemporaryDir m_dir;
+    QHelpEngineCore m_engine;
+};
+
+// The list items under a page's second-level heading, up to the next.
+QStringList itemsUnder(const QString& html, const QString& heading)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    QStringList items;
+    bool inside = false;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() > 0) {
+            inside = block.blockFormat().headingLevel() == 2 && block.text().trimmed() == heading;
+            continue;
+        }
+        if (inside && block.textList())
+            items << block.text();
+    }
+    return items;
+}
+
+class HelpBook : public ::testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Languages, HelpBook, ::testing::Values(0, 1, 2),
+                         [](const auto& info) { return std::string(kHelpLanguageFolders[size_t(info.param)]); });
+
+// The pages a help context opens: each class's, each dialog's and window's
+// (help/contexts.tsv), and each context written in the sources.
+TEST_P(HelpBook, EveryContextTheProgramCanOpenHasItsPage)
+{
+    Collection help(GetParam());
+    ASSERT_TRUE(help.engine().registeredDocumentations().contains(HelpNamespace(GetParam())));
+    std::map<int, QString> contexts;  // context -> where it comes from
+    for (const THelpClass& c : classes())
+        if (c.Context != 0)
+            contexts.emplace(c.Context, c.ClassName);
+    for (const THelpContextPage& p : fixedContexts())
+        contexts.emplace(p.Context, QStringLiteral("help/contexts.tsv"));
+    for (const auto& [context, where] : contextsInTheSources())
+        contexts.emplace(context, where);
+    for (const auto& [context, where] : contexts) {
+        const QList<QHelpLink> links = help.engine().documentsForIdentifier(ContextIdentifier(context));
+        ASSERT_FALSE(links.isEmpty()) << "context " << context << " of " << where.toStdString();
+        EXPECT_FALSE(help.html(links.front().url).isEmpty()) << context;
+    }
+    for (const THelpClass& c : classes()) {
+        const QList<QHelpLink> links = help.engine().documentsForIdentifier(c.ClassName);
+        ASSERT_EQ(links.size(), 1) << c.ClassName.toStdString();
+        EXPECT_EQ(links.front().url, help.url(QStringLiteral("classes/%1.html").arg(c.ClassName)));
+    }
+    EXPECT_FALSE(help.html(help.url(QStringLiteral("pages/index.html"))).isEmpty());
+}
+
+TEST_P(HelpBook, EveryLinkAndKeywordResolves)
+{
+    Collection help(GetParam());
+    const QList<QUrl> files = help.engine().files(HelpNamespace(GetParam()), QStringList(), QStringLiteral("html"));
+    ASSERT_GT(files.size(), int(classes().size()));
+    static const QRegularExpression href(QStringLiteral(R"x(href="([^"]+)")x"));
+    int links = 0;
+    for (const QUrl& file : files) {
+        const QString html = help.html(file);
+        for (auto m = href.globalMatch(html); m.hasNext();) {
+            const QUrl target = file.resolved(QUrl(m.next().captured(1)));
+            if (target.scheme() != QLatin1String("qthelp"))
+                continue;
+            ++links;
+            QUrl page = target;
+            page.setFragment({});
+            const QString shown = help.html(page);
+            ASSERT_FALSE(shown.isEmpty()) << file.toString().toStdString() << " -> " << target.toString().toStdString();
+            if (target.hasFragment())
+                EXPECT_TRUE(shown.contains(QStringLiteral("name=\"%1\"").arg(target.fragment())))
+                    << file.toString().toStdString() << " -> " << target.toString().toStdString();
+        }
+    }
+    EXPECT_GT(links, 0);
+
+    // The keywords, as the project that made the collection lists them.
+    QFile project(QStringLiteral(QX_HELP_WORK "/%1/quendrix-%1.qhp").arg(QLatin1String(kHelpLanguageFolders[size_t(GetParam())])));
+    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&project);
+    int keywords = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("keyword"))
+            continue;
+        ++keywords;
+        const QString name = xml.attributes().value(QLatin1String("name")).toString();
+        const QList<QHelpLink> found = help.engine().documentsForKeyword(name);
+        ASSERT_FALSE(found.isEmpty()) << name.toStdString();
+        for (const QHelpLink& link : found)
+            EXPECT_FALSE(help.html(link.url).isEmpty()) << name.toStdString();
+    }
+    EXPECT_GT(keywords, int(classes().size()));
+}
+
+// The pins and dialog rows a class page lists are those of its class, in
+// their order.
+TEST_P(HelpBook, EachClassPageListsThePinsAndRowsOfItsClass)
+{
+    const int language = GetParam();
+    Collection help(language);
+    const QString pinsHeading = QString::fromUtf8(language == 0 ? "Anschlüsse" : language == 1 ? "Pins" : "Broches");
+    const QString rowsHeading = QString::fromUtf8(language == 2 ? "Dialogue" : "Dialog");
+    for (const THelpClass& c : classes()) {
+        SCOPED_TRACE(c.ClassName.toStdString());
+        const QString html = help.html(help.url(QStringLiteral("classes/%1.html").arg(c.ClassName)));
+        const QStringList pins = itemsUnder(html, pinsHeading);
+        ASSERT_EQ(pins.size(), c.Inputs[language].size() + c.Outputs[language].size());
+        int i = 0;
+        for (const QStringList* side : {&c.Inputs[language], &c.Outputs[language]})
+            for (const QString& pin : *side) {
+                // A pin without a name of its own ("", "$") is listed by its place.
+                static const QRegularExpression marks(QStringLiteral("^[/|$]*"));
+                if (!QString(pin).remove(marks).isEmpty())
+                    EXPECT_TRUE(pins[i].startsWith(pin)) << pins[i].toStdString() << " / " << pin.toStdString();
+                ++i;
+            }
+        if (!c.GenericDialog)
+            continue;
+        const QStringList rows = itemsUnder(html, rowsHeading);
+        QStringList captions;
+        for (const THelpRow& row : c.Rows[language])
+            if (!row.Group)
+                captions << row.Caption.trimmed();
+        ASSERT_EQ(rows.size(), captions.size());
+        for (int r = 0; r < rows.size(); ++r)
+            EXPECT_TRUE(rows[r].startsWith(captions[r])) << rows[r].toStdString() << " / " << captions[r].toStdString();
+    }
+}
+
+// help/classes.tsv is the table the program gives now.
+TEST(HelpTables, TheClassTableIsUpToDate)
+{
+    QFile file(kHelp + QStringLiteral("/classes.tsv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == ClassTable(classes(), ClassSources(kSources)))
+        << "help/classes.tsv is out of date: run make_help --tables help .";
+}
+
+// What the build refuses in a writer's page: a pin or row the class does
+// not have, a link to no page or heading, a page without its title.
+TEST(HelpSources, FaultsOfTheSourcesAreNamed)
+{
+    const struct {
+        const char* page;
+        const char* text;
+        const char* fault;
+    } cases[] = {
+        {"classes/TBTAnd.md", "# AND\n\n## Pins\n- **Q7**: none\n", "classes/TBTAnd.md:4: ## Pins names the pin Q7"},
+        {"classes/TBTAnd.md", "# AND\n\n## Dialog\n- **Colour**: none\n", "classes/TBTAnd.md:4: ## Dialog names the row Colour"},
+        {"pages/index.md", "# Help\n\n[gone](gone.md)\n", "pages/index.md:3: the link leads to no page"},
+        {"pages/index.md", "# Help\n\n[AND](../classes/TBTAnd.md#nowhere)\n", "pages/index.md:3: classes/TBTAnd.md has no heading #nowhere"},
+        {"pages/index.md", "Help\n", "pages/index.md:1: the first line must be the title"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        QTemporaryDir root;
+        for (const char* page : {"pages/index.md", c.page}) {
+            const QString path = root.filePath(QStringLiteral("en/") + QLatin1String(page));
+            QDir().mkpath(QFileInfo(path).path());
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(page) == c.page ? QByteArray(c.text) : QByteArray("# Help\n"));
+        }
+        const QStringList faults = WriteHelpBook(root.path(), 1, classes(), {}, root.filePath(QStringLiteral("out")));
+        ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(faults.front().contains(QLatin1String(c.fault))) << faults.front().toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,276 @@
+#include "workbench/help/HelpWindow.h"
+
+#include "core/HelpSeam.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QHelpIndexWidget>
+#include <QHelpLink>
+#include <QHelpSearchEngine>
+#include <QHelpSearchQueryWidget>
+#include <QHelpSearchResultWidget>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kFolders[] = {"de", "en", "fr"};
+
+QString namespaceOf(int language)
+{
+    return QStringLiteral("org.quendrix.help.") + QLatin1String(kFolders[language]);
+}
+
+QPointer<THelpWindow>& currentWindow()
+{
+    static QPointer<THelpWindow> window;
+    return window;
+}
+
+} // namespace
+
+THelpBrowser::THelpBrowser(QHelpEngine& engine, QWidget* parent) : QTextBrowser(parent), m_engine(engine)
+{
+    setOpenLinks(true);
+    setOpenExternalLinks(true);
+}
+
+QVariant THelpBrowser::loadResource(int type, const QUrl& name)
+{
+    if (name.scheme() == QLatin1String("qthelp"))
+        return m_engine.fileData(name);
+    return QTextBrowser::loadResource(type, name);
+}
+
+THelpWindow::THelpWindow(const QString& collection, int language, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_collection(collection), m_language(language),
+      m_engine(std::make_unique<QHelpEngine>(collection))
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(text("Hilfe", "Help", "Aide"));
+    resize(960, 640);
+    m_engine->setReadOnly(false);
+    m_engine->setupData();
+
+    m_browser = new THelpBrowser(*m_engine, this);
+    m_browser->setObjectName(QStringLiteral("HelpPage"));
+
+    // The tool row: back, forward, contents.
+    auto* tools = new QHBoxLayout;
+    const auto button = [&](QStyle::StandardPixmap icon, const QString& tip, const QString& name) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setIcon(style()->standardIcon(icon));
+        b->setToolTip(tip);
+        b->setAutoRaise(true);
+        tools->addWidget(b);
+        return b;
+    };
+    m_back = button(QStyle::SP_ArrowBack, text("Zurück (Alt+Links)", "Back (Alt+Left)", "Précédent (Alt+Gauche)"),
+                    QStringLiteral("HelpBack"));
+    m_forward = button(QStyle::SP_ArrowForward, text("Vor (Alt+Rechts)", "Forward (Alt+Right)", "Suivant (Alt+Droite)"),
+                       QStringLiteral("HelpForward"));
+    QToolButton* home = button(QStyle::SP_DirHomeIcon, text("Inhalt", "Contents", "Sommaire"), QStringLiteral("HelpHome"));
+    tools->addStretch();
+    m_back->setEnabled(false);
+    m_forward->setEnabled(false);
+    m_back->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    m_forward->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    connect(m_back, &QToolButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(m_forward, &QToolButton::clicked, m_browser, &QTextBrowser::forward);
+    connect(home, &QToolButton::clicked, this, [this] { ShowPage(ContentsPage()); });
+    connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QWidget::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QWidget::setEnabled);
+    connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
+        const QString title = m_browser->documentTitle();
+        setWindowTitle(title.isEmpty() ? text("Hilfe", "Help", "Aide")
+                                       : title + QStringLiteral(" - ") + text("Hilfe", "Help", "Aide"));
+    });
+
+    // Contents, index, search.
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("HelpTabs"));
+    QHelpContentWidget* contents = m_engine->contentWidget();
+    m_tabs->addTab(contents, text("Inhalt", "Contents", "Sommaire"));
+    connect(contents, &QHelpContentWidget::linkActivated, this, &THelpWindow::ShowPage);
+    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, contents,
+            [contents] { contents->expandToDepth(0); });
+
+    auto* indexPage = new QWidget(this);
+    auto* indexLayout = new QVBoxLayout(indexPage);
+    indexLayout->setContentsMargins(0, 0, 0, 0);
+    m_indexFilter = new QLineEdit(indexPage);
+    m_indexFilter->setObjectName(QStringLiteral("HelpIndexFilter"));
+    m_indexFilter->setPlaceholderText(text("Stichwort suchen", "Look for a keyword", "Chercher un mot-clé"));
+    QHelpIndexWidget* index = m_engine->indexWidget();
+    indexLayout->addWidget(m_indexFilter);
+    indexLayout->addWidget(index);
+    m_tabs->addTab(indexPage, text("Index", "Index", "Index"));
+    connect(m_indexFilter, &QLineEdit::textChanged, index, [index](const QString& t) { index->filterIndices(t); });
+    connect(m_indexFilter, &QLineEdit::returnPressed, index, &QHelpIndexWidget::activateCurrentItem);
+    connect(index, &QHelpIndexWidget::documentActivated, this,
+            [this](const QHelpLink& link, const QString&) { ShowPage(link.url); });
+    // A name that also leads to the page several components share shows
+    // the component's own page.
+    connect(index, &QHelpIndexWidget::documentsActivated, this, [this](const QList<QHelpLink>& links, const QString&) {
+        for (const QHelpLink& link : links)
+            if (link.url.path().contains(QLatin1String("/classes/")))
+                return ShowPage(link.url);
+        if (!links.isEmpty())
+            ShowPage(links.front().url);
+    });
+
+    auto* searchPage = new QWidget(this);
+    auto* searchLayout = new QVBoxLayout(searchPage);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+    QHelpSearchEngine* searchEngine = m_engine->searchEngine();
+    searchLayout->addWidget(searchEngine->queryWidget());
+    searchLayout->addWidget(searchEngine->resultWidget(), 1);
+    m_tabs->addTab(searchPage, text("Suchen", "Search", "Rechercher"));
+    connect(searchEngine->queryWidget(), &QHelpSearchQueryWidget::search, this, &THelpWindow::search);
+    connect(searchEngine->resultWidget(), &QHelpSearchResultWidget::requestShowLink, this, &THelpWindow::ShowPage);
+    connect(searchEngine, &QHelpSearchEngine::indexingFinished, this, [this] {
+        m_indexed = true;
+        if (!m_engine->searchEngine()->queryWidget()->searchInput().isEmpty())
+            search();
+    });
+    searchEngine->scheduleIndexDocumentation();
+
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(m_tabs);
+    splitter->addWidget(m_browser);
+    splitter->setStretchFactor(1, 3);
+    splitter->setSizes({280, 680});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(tools);
+    layout->addWidget(splitter, 1);
+}
+
+THelpWindow::~THelpWindow() = default;
+
+QString THelpWindow::text(const char* german, const char* english, const char* french) const
+{
+    return QString::fromUtf8(m_language == 0 ? german : m_language == 1 ? english : french);
+}
+
+void THelpWindow::search()
+{
+    QHelpSearchEngine* engine = m_engine->searchEngine();
+    engine->search(engine->queryWidget()->searchInput());
+}
+
+bool THelpWindow::IsUsable() const
+{
+    return m_engine->registeredDocumentations().contains(namespaceOf(m_language));
+}
+
+QUrl THelpWindow::PageFor(const QString& identifier) const
+{
+    const QList<QHelpLink> links = m_engine->documentsForIdentifier(identifier);
+    return links.isEmpty() ? QUrl() : links.front().url;
+}
+
+QUrl THelpWindow::ContentsPage() const
+{
+    return QUrl(QStringLiteral("qthelp://%1/doc/pages/index.html").arg(namespaceOf(m_language)));
+}
+
+void THelpWindow::ShowPage(const QUrl& page)
+{
+    if (page.isValid())
+        m_browser->setSource(page);
+}
+
+QString UsableHelpCollection(const QString& helpFolder, int language)
+{
+    const QString name = QStringLiteral("quendrix-%1").arg(QLatin1String(kFolders[language]));
+    const QDir folder(helpFolder);
+    const QString installed = folder.filePath(name + QStringLiteral(".qhc"));
+    if (!QFileInfo(installed).isFile() || QFileInfo(helpFolder).isWritable())
+        return installed;
+    // A copy in the user's cache, where the search index can be written.
+    const QDir cache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/help"));
+    cache.mkpath(QStringLiteral("."));
+    for (const QString& suffix : {QStringLiteral(".qch"), QStringLiteral(".qhc")}) {
+        const QString from = folder.filePath(name + suffix);
+        const QString to = cache.filePath(name + suffix);
+        if (!QFileInfo(to).isFile() || QFileInfo(to).lastModified() < QFileInfo(from).lastModified()) {
+            QFile::remove(to);
+            QFile::copy(from, to);
+            QDir(cache.filePath(QLatin1Char('.') + name)).removeRecursively();
+        }
+    }
+    return cache.filePath(name + QStringLiteral(".qhc"));
+}
+
+THelpWindow* CurrentHelpWindow()
+{
+    return currentWindow();
+}
+
+int ShowHelpInWindow(const QString& helpFolder, int language, int context, const QString& className, QString* sought)
+{
+    language = language >= 0 && language <= 2 ? language : 0;
+    const QString collection = UsableHelpCollection(helpFolder, language);
+    if (!QFileInfo(collection).isFile()) {
+        *sought = QDir::toNativeSeparators(QFileInfo(collection).absoluteFilePath());
+        return int(THelpAnswer::NotInstalled);
+    }
+    QPointer<THelpWindow>& window = currentWindow();
+    if (window && (window->LanguageIndex() != language || window->CollectionFile() != collection))
+        delete window.data();
+    if (!window)
+        window = new THelpWindow(collection, language);
+    if (!window->IsUsable()) {
+        *sought = QDir::toNativeSeparators(QFileInfo(collection).absoluteFilePath());
+        delete window.data();
+        return int(THelpAnswer::NotInstalled);
+    }
+
+    QUrl page;
+    if (context == kHelpContents && className.isEmpty())
+        page = window->ContentsPage();
+    else {
+        if (!className.isEmpty())
+            page = window->PageFor(className);
+        if (!page.isValid())
+            page = window->PageFor(QStringLiteral("context-%1").arg(context));
+    }
+    if (!page.isValid() || window->Engine().fileData(page).isEmpty()) {
+        const QString what = context == kHelpContents ? QStringLiteral("index") : QString::number(context);
+        *sought = QString::fromUtf8(language == 0 ? "Hilfekontext %1 in %2"
+                                    : language == 1 ? "help context %1 in %2"
+                                                    : "contexte d'aide %1 dans %2")
+                      .arg(className.isEmpty() ? what : what + QStringLiteral(" (") + className + QLatin1Char(')'),
+                           QDir::toNativeSeparators(QFileInfo(collection).absoluteFilePath()));
+        return int(THelpAnswer::NoPage);
+    }
+
+    // Beside a modal dialog the window belongs to the dialog, or the dialog
+    // would block it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == window)
+        modal = nullptr;
+    if (window->parentWidget() != modal) {
+        const QRect place = window->geometry();
+        window->setParent(modal, Qt::Window);
+        window->setGeometry(place);
+    }
+    window->ShowPage(page);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return int(THelpAnswer::Shown);
+}
