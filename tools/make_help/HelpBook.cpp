@@ -377,9 +377,10 @@ std::map<int, QString> ContextPages(const std::vector<THelpClass>& classes, cons
     return pages;
 }
 
-QStringList WriteHelpBook(const QString& helpRoot, int language, const std::vector<THelpClass>& classes,
+QStringList WriteHelpBook(const QString& helpFolder, int language, const std::vector<THelpClass>& classes,
                           const std::vector<THelpContextPage>& fixed, const QString& folder)
 {
+    const QString helpRoot = QFileInfo(helpFolder).absoluteFilePath();
     QStringList faults;
     const QString lang = QString::fromLatin1(kHelpLanguageFolders[size_t(language)]);
     const QDir source(QDir(helpRoot).filePath(lang));

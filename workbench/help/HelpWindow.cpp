@@ -231,8 +231,15 @@ int ShowHelpInWindow(const QString& helpFolder, int language, int context, const
     QPointer<THelpWindow>& window = currentWindow();
     if (window && (window->LanguageIndex() != language || window->CollectionFile() != collection))
         delete window.data();
-    if (!window)
+    if (!window) {
         window = new THelpWindow(collection, language);
+        // Gone before the program ends, with the threads of its search.
+        static const bool once = [] {
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { delete currentWindow().data(); });
+            return true;
+        }();
+        Q_UNUSED(once);
+    }
     if (!window->IsUsable()) {
         *sought = QDir::toNativeSeparators(QFileInfo(collection).absoluteFilePath());
         delete window.data();
