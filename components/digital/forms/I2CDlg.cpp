@@ -87,6 +87,9 @@ TI2C_Dlg::TI2C_Dlg(QWidget* parent) : QDialog(parent)
     layout->addWidget(GroupBox1, 1);
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The keys start in the loop count, the one field to type into (the
+    // list shows no focus while it has no current line).
+    SE_Loops->setFocus();
 }
 
 void TI2C_Dlg::SetProgram(const std::vector<int>& program)

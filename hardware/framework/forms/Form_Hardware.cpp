@@ -151,6 +151,12 @@ TForm_Hardware::TForm_Hardware(int language, bool maintenance, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(Grid, 1);
+    // The keys start in the list, which the arrow keys page through;
+    // Return closes the window.
+    CloseBtn->setDefault(true);
+    PrintBtn->setAutoDefault(false);
+    ResetBtn->setAutoDefault(false);
+    Grid->setFocus();
 
     setTexts();
     connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
