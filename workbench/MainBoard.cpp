@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCursor>
@@ -456,6 +457,9 @@ void TForm1::BoardKeyPopup()
     TPlatine* board = CurrentBoard();
     if (!board || !BoardView || SimulationRunning)
         return;
+    // The menu bar, left by Escape, gives the keys back to the board.
+    if (QApplication::focusWidget() == menuBar())
+        BoardView->setFocus(Qt::OtherFocusReason);
     TBoardEditor& editor = board->Editor();
     if (editor.Mode() == TBoardMode::Text)
         editor.SwitchMode(TBoardMode::Select, true);

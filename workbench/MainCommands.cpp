@@ -315,10 +315,14 @@ bool TForm1::FormKeyDown(QKeyEvent* event)
         showFrontPanel(TPanelKeys::ToPanel);
         return true;
     case Qt::Key_F10:
-        // Shift+F10 does what the context-menu key does.
-        if (event->modifiers() == Qt::ShiftModifier &&
-            BoardHasKeys(QApplication::focusWidget() ? QApplication::focusWidget() : this)) {
-            BoardKeyPopup();
+        // Shift+F10 is the context-menu key: the control with the keys gets
+        // the same event, which goes on to the board where the control has
+        // no popup of its own (the menu bar, after a menu left by Escape).
+        if (event->modifiers() == Qt::ShiftModifier) {
+            QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+            const QPoint at = to->rect().center();
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, to->mapToGlobal(at));
+            QApplication::sendEvent(to, &menu);
             return true;
         }
         break;

@@ -46,6 +46,8 @@ TDLLDlg::TDLLDlg(const QString& fileName, misc::ExtendedArray& user, misc::Doubl
     OkButton = new QPushButton(QStringLiteral("&OK"), this);
     CancelButton = new QPushButton(Lang3("&Abbrechen", "&Cancel", "&Annuler"), this);
     OkButton->setDefault(true);
+    // Nothing to type into: the keys start on OK, which Return presses.
+    OkButton->setFocus();
     for (QPushButton* b : {ImportButton, ConfigureButton, OkButton, CancelButton})
         buttons->addWidget(b);
     layout->addLayout(buttons);

@@ -395,11 +395,22 @@ void TDefault_DlgForm::RowsChanged()
 
 void TDefault_DlgForm::FocusFirstRow()
 {
+    // The first control that takes typing or a choice (a field, a
+    // drop-down, a box to tick), not a button that opens a chooser (a
+    // colour, a format); without one, the first control.
+    QWidget* first = nullptr;
     for (const TPropEditor* editor : PropScrollbox->Editors())
-        if (QWidget* first = editor->FirstFocusable()) {
-            first->setFocus(Qt::TabFocusReason);
-            return;
+        for (QWidget* control : editor->Focusables()) {
+            const auto* button = qobject_cast<const QAbstractButton*>(control);
+            if (!button || button->isCheckable()) {
+                control->setFocus(Qt::TabFocusReason);
+                return;
+            }
+            if (!first)
+                first = control;
         }
+    if (first)
+        first->setFocus(Qt::TabFocusReason);
 }
 
 void TDefault_DlgForm::done(int result)

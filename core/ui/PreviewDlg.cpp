@@ -601,6 +601,8 @@ void TPreviewDlg::DragMove(QPoint at)
 
 void TPreviewDlg::showEvent(QShowEvent* event)
 {
+    // The keys start on "Drucken", the default button, which Return presses.
+    OK->setFocus(Qt::ActiveWindowFocusReason);
     QDialog::showEvent(event);
     ShowPrinterCaption();
     LayoutSheet();

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -61,12 +62,80 @@ std::vector<DialogSubjectMaker> everyClassWithADialog()
     return makers;
 }
 
+namespace {
+
+bool isAWindow(const QWidget& w);
+
+// The window system gives a shown window the keys (the offscreen platform
+// gives them only as it is told).
+bool windowSystemActivates()
+{
+    static const bool activates = QGuiApplication::platformName() != QStringLiteral("offscreen");
+    return activates;
+}
+
+// A window whose size or keys the window system has still to give it: a
+// shown window whose size lies outside what it asks for (a fixed size set
+// after it was shown, as a message box sets it once it has measured its
+// texts), or the modal window that the window manager has not given the
+// keys yet.
+bool awaitsTheWindowSystem(const QWidget& w)
+{
+    const QSize size = w.size();
+    if (size != size.expandedTo(w.minimumSize()).boundedTo(w.maximumSize()))
+        return true;
+    return windowSystemActivates() && &w == QApplication::activeModalWidget() && !w.isActiveWindow();
+}
+
+const char* const kGaveUp = "windowTourGaveUp";
+
+} // namespace
+
 void settle()
 {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+    // Under a window manager a window is framed, sized and given the keys
+    // some turns of the event loop after it asked: until then its controls
+    // stand where they stood and the keys are elsewhere. (A window the
+    // window manager does not give what it asks for is waited for once.)
+    QList<QPointer<QWidget>> waiting;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && isAWindow(*w) && !w->property(kGaveUp).toBool() && awaitsTheWindowSystem(*w))
+            waiting << w;
+    if (waiting.isEmpty())
+        return;
+    const bool done = QTest::qWaitFor(
+        [&] {
+            for (const QPointer<QWidget>& w : waiting)
+                if (w && w->isVisible() && awaitsTheWindowSystem(*w))
+                    return false;
+            return true;
+        },
+        3000);
+    if (!done)
+        for (const QPointer<QWidget>& w : waiting)
+            if (w)
+                w->setProperty(kGaveUp, true);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+void awaitKeys(QWidget& window)
+{
+    if (!windowSystemActivates() || !window.isVisible())
+        return;
+    QTest::qWaitFor(
+        [&] {
+            return window.isActiveWindow() &&
+                   (!window.focusWidget() || QApplication::focusWidget() == window.focusWidget());
+        },
+        3000);
+    settle();
 }
 
 QString widgetName(const QWidget& w)

@@ -87,8 +87,15 @@ private:
     QSet<QString> m_kinds;
 };
 
-// Turns of the event loop until pending layouts and moves are done.
+// Turns of the event loop until pending layouts and moves are done, and
+// under a window manager until each window has the size it asked for and
+// the modal one the keys.
 void settle();
+
+// Under a window manager: until the window has the keys and they are on its
+// own focus control (the keys come some turns after a window is shown, and
+// may leave and come back while it is framed). At once elsewhere.
+void awaitKeys(QWidget& window);
 
 // The buttons of a window that open a further window: of the generic
 // property window its pins button and its format rows' change buttons, of

@@ -156,7 +156,10 @@ protected:
             if (box && box->verticalScrollBar()->value() == position)
                 findings << where + QStringLiteral(": its box did not scroll");
             scrolled += box != nullptr;
-            if (QApplication::focusWidget() != focus)
+            // The control took it (not the window system, which may move the
+            // keys while it frames the window).
+            const QWidget* now = QApplication::focusWidget();
+            if (now != focus && (now == control || control->isAncestorOf(now)))
                 findings << where + QStringLiteral(": took the focus");
         }
     }
@@ -223,6 +226,7 @@ TEST_F(DialogWheel, OnlyAControlClickedInThisShowingOfItsWindowTakesTheWheel)
     int shownAgain = 0;
     WindowTour tour([&](QWidget& window, const QString& path) {
         QPointer<QWidget> guard(&window);
+        awaitKeys(window);
         // Wide enough for its tool bars, as the user makes a window to see
         // all of it: no control lies behind a bar's extension arrow.
         if (!window.isModal()) {
@@ -249,6 +253,7 @@ TEST_F(DialogWheel, OnlyAControlClickedInThisShowingOfItsWindowTakesTheWheel)
         settle();
         if (!guard)
             return;
+        awaitKeys(*guard);
         ++shownAgain;
         turnOverUnchosen(*guard, path + QStringLiteral(" (shown again)"));
     });

@@ -13,6 +13,7 @@
 #include "frontpanel/design/Design.h"
 #include "frontpanel/elements/base/FP_Element.h"
 #include "hardware/framework/BT_Hardware.h"
+#include "hardware/framework/DeviceTable.h"
 #include "hardware/framework/IOInterface.h"
 #include "workbench/Main.h"
 #include "workbench/Program.h"
@@ -34,6 +35,12 @@ const QSet<QString> kNotTriggered = {
     QStringLiteral("Beenden1"),
     QStringLiteral("InternetUpdate1"),
     QStringLiteral("InternetForum1"),
+};
+
+// Commands given with a hardware component of every kind on the board.
+const QSet<QString> kWithEveryHardwareKind = {
+    QStringLiteral("Hardware2"),
+    QStringLiteral("tb_ConfigHW"),
 };
 
 // The commands of a menu, its submenus' too, in their order.
@@ -84,27 +91,14 @@ void ProgramWalk::walk(int language, WindowTour& tour)
         windows = std::make_unique<TProgramWindowSet>(f, ProgramWindows());
     });
     ASSERT_EQ(int(Language), language);
+    // The supported-hardware list shows the table of every family's devices
+    // that the program ships beside it.
+    ASSERT_TRUE(WriteDeviceTable(exe.file(QStringLiteral("DEVICES.DBF")), SupportedDevices(AllFamilies())));
     QApplication::setActiveWindow(form.get());
     MessageBoxService boxes;
     MessageService::install(&boxes);
     HelpPages help;
 
-    const auto run = [&](QAction& a, const QString& where) {
-        form->UpdateTools();
-        if (!a.isEnabled() || kNotTriggered.contains(a.objectName()))
-            return;
-        const QString name = where + QStringLiteral(": ") + commandName(a);
-        steps << name;
-        tour.from(name);
-        a.trigger();
-        settle();
-    };
-
-    // The panel window shown; on the board two components and a hardware
-    // component, whose popup offers its maker's window.
-    TFrontPanelWindow* panel = windows->FrontPanel();
-    ASSERT_NE(panel, nullptr);
-    panel->Window()->show();
     TPlatine& board = *form->RootBoard();
     const auto place = [&](std::unique_ptr<TBauteil> object, int x, int y) -> TBauteil& {
         object->X = x;
@@ -112,6 +106,32 @@ void ProgramWalk::walk(int language, WindowTour& tour)
         dynamic_cast<TIOBauteil&>(*object).LayoutPins();
         return board.InsertObject(std::move(object));
     };
+    const auto run = [&](QAction& a, const QString& where) {
+        // The hardware connections list shows a row of every kind of
+        // interface; the other commands see an empty board.
+        QList<TBauteil*> hardware;
+        if (kWithEveryHardwareKind.contains(a.objectName())) {
+            for (const QString& kind : HardwareInterfaceClasses().AvailableNames())
+                hardware << &place(std::make_unique<TBTHardware>(HardwareInterfaceClasses().Create(kind)),
+                                   1000 + 1000 * int(hardware.size() % 10), 1000 + 1000 * int(hardware.size() / 10));
+        }
+        form->UpdateTools();
+        if (a.isEnabled() && !kNotTriggered.contains(a.objectName())) {
+            const QString name = where + QStringLiteral(": ") + commandName(a);
+            steps << name;
+            tour.from(name);
+            a.trigger();
+            settle();
+        }
+        for (TBauteil* object : hardware)
+            board.RemoveObject(object);
+    };
+
+    // The panel window shown; on the board two components and a hardware
+    // component, whose popup offers its maker's window.
+    TFrontPanelWindow* panel = windows->FrontPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->Window()->show();
     const QString componentClass = aComponentWithADialog();
     TBauteil& placed = place(BoardObjectClasses().Create(componentClass), 1000, 1000);
     TBauteil& placed2 = place(BoardObjectClasses().Create(componentClass), 2000, 1000);

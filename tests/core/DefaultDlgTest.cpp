@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <map>
 
 namespace {
@@ -634,6 +635,46 @@ TEST_F(DefaultDlgTest, CaptionFocusHelpAndPinsButton)
         dialog.Finish(form.result());
     }
     RunTimeMode = false;
+}
+
+// The keys start on the first control that takes typing or a choice; a
+// colour's button, which opens a chooser, is passed by unless no row has
+// another control.
+TEST_F(DefaultDlgTest, TheKeysStartOnTheFirstFieldOrChoiceNotOnAChooserButton)
+{
+    TColor color = clRed;
+    QString text;
+    int index = 0;
+    const QStringList items = {QStringLiteral("x"), QStringLiteral("y")};
+    const struct {
+        const char* name;
+        std::function<void()> rows;
+        std::function<QWidget*()> first;
+    } cases[] = {
+        {"colour, then text",
+         [&] {
+             dialog.PropScrollbox.AddColorRow(QStringLiteral("c"), color);
+             dialog.PropScrollbox.AddEditRow(QStringLiteral("t"), text, 20, 100);
+         },
+         [&] { return row<TEditPropEditor>(QStringLiteral("t"))->LineEdit; }},
+        {"colour, then a drop-down",
+         [&] {
+             dialog.PropScrollbox.AddColorRow(QStringLiteral("c"), color);
+             dialog.PropScrollbox.AddComboRow(QStringLiteral("k"), index, items, 100);
+         },
+         [&] { return row<TComboPropEditor>(QStringLiteral("k"))->ComboBox; }},
+        {"only a colour",
+         [&] { dialog.PropScrollbox.AddColorRow(QStringLiteral("c"), color); },
+         [&] { return row<TColorPropEditor>(QStringLiteral("c"))->ColorButton; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.rows();
+        open();
+        EXPECT_EQ(QApplication::focusWidget(), c.first());
+        QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+        dialog.Finish(form.result());
+    }
 }
 
 TEST_F(DefaultDlgTest, TabGoesThroughTheRowsThenTheButtons)

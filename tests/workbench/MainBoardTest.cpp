@@ -261,7 +261,8 @@ TEST_F(MainBoard, PopupFollowsTheSelection)
 }
 
 // The context-menu key and Shift+F10 on the board open the popup that a
-// right click on the selection opens, and nothing else pops up.
+// right click on the selection opens, and nothing else pops up; also after
+// the menu bar was used from the keys.
 TEST_F(MainBoard, TheContextMenuKeyOpensTheSelectionsPopup)
 {
     TTestAnd& gate = addGate(400, 400);
@@ -280,6 +281,19 @@ TEST_F(MainBoard, TheContextMenuKeyOpensTheSelectionsPopup)
              QApplication::sendEvent(to, &e);
          }},
         {"Shift+F10", [](QWidget* to) { QTest::keyClick(to, Qt::Key_F10, Qt::ShiftModifier); }},
+        // The menu bar used from the keys first: Alt+D opens the file menu,
+        // Escape closes it and leaves the menu bar holding the keys.
+        {"Shift+F10 after Alt+D, Escape",
+         [](QWidget* to) {
+             QTest::keyClick(to, Qt::Key_D, Qt::AltModifier);
+             QWidget* menu = QApplication::activePopupWidget();
+             ASSERT_NE(menu, nullptr);
+             QTest::keyClick(menu, Qt::Key_Escape);
+             ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+             QWidget* keys = QApplication::focusWidget();
+             ASSERT_NE(keys, nullptr);
+             QTest::keyClick(keys, Qt::Key_F10, Qt::ShiftModifier);
+         }},
     };
     for (const auto& k : keys) {
         SCOPED_TRACE(k.name);
@@ -295,6 +309,8 @@ TEST_F(MainBoard, TheContextMenuKeyOpensTheSelectionsPopup)
         EXPECT_EQ(QApplication::activePopupWidget(), popup);
         EXPECT_TRUE(windowControl<QAction>(*form, "Hilfe2")->isVisible());
         EXPECT_TRUE(windowControl<QAction>(*form, "Lschen2")->isEnabled());
+        // The keys are on the board again.
+        EXPECT_EQ(QApplication::focusWidget(), &view);
         popup->hide();
         if (QWidget* other = QApplication::activePopupWidget())
             other->close();

@@ -96,6 +96,12 @@ void TI2C_Dlg::SetProgram(const std::vector<int>& program)
     for (const int code : m_program)
         ListBox1->addItem(TBT_I2C_Master::ProgramLine(code));
     ListBox1->setCurrentRow(-1);
+    // The keys start in the list, which shows them on its first line; an
+    // empty list has no line to show them on: then in the loop count.
+    if (m_program.empty())
+        SE_Loops->setFocus();
+    else
+        ListBox1->setFocus();
 }
 
 std::vector<int> TI2C_Dlg::Program() const

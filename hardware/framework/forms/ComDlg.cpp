@@ -38,6 +38,8 @@ QPlainTextEdit* memo(QWidget* parent, const char* name, bool framed)
     auto* m = new QPlainTextEdit(parent);
     m->setObjectName(QString::fromLatin1(name));
     m->setReadOnly(true);
+    // A text to read: Tab passes it by (a click still selects in it).
+    m->setFocusPolicy(Qt::ClickFocus);
     m->setTabChangesFocus(true);
     if (!framed) {
         m->setFrameShape(QFrame::NoFrame);
@@ -150,6 +152,7 @@ QLineEdit* TByteListDlg::addField(QLabel*& fieldLabel, const char* labelName, co
     m_layout->insertWidget(m_fieldRow++, fieldLabel);
     m_layout->insertWidget(m_fieldRow++, edit);
     connect(edit, &QLineEdit::textChanged, this, [this] { UpdatePreview(); });
+    takeKeys(edit);
     return edit;
 }
 
@@ -157,11 +160,24 @@ void TByteListDlg::addField(QWidget* field)
 {
     m_layout->setStretchFactor(HelpMemo, 0);
     m_layout->insertWidget(m_fieldRow++, field, 1);
+    takeKeys(field);
+}
+
+void TByteListDlg::takeKeys(QWidget* field)
+{
+    // Tab goes through the fields in their order, then to the buttons.
+    setTabOrder(field, CancelBtn);
+    setTabOrder(CancelBtn, OKBtn);
+    if (!m_firstField)
+        m_firstField = field;
 }
 
 int TByteListDlg::run()
 {
     UpdatePreview();
+    // The keys start in the first field, whatever had them last time.
+    if (m_firstField)
+        m_firstField->setFocus(Qt::ActiveWindowFocusReason);
     return modalResult(exec());
 }
 

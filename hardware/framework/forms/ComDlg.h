@@ -43,12 +43,16 @@ protected:
     QLineEdit* addField(QLabel*& label, const char* labelName, const char* editName);
     void addField(QWidget* field);
     virtual void UpdatePreview() = 0;
-    // Rebuilds the preview and runs the modal loop: mrOk or mrCancel.
+    // Rebuilds the preview, gives the first field the keys and runs the
+    // modal loop: mrOk or mrCancel.
     int run();
 
 private:
+    void takeKeys(QWidget* field);
+
     QVBoxLayout* m_layout = nullptr;
     int m_fieldRow = 1;
+    QWidget* m_firstField = nullptr;
 };
 
 // "Übertragung einrahmen": the prefix and suffix texts.

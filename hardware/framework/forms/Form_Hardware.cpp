@@ -142,13 +142,21 @@ TForm_Hardware::TForm_Hardware(int language, bool maintenance, QWidget* parent)
     Grid->setHorizontalHeaderLabels(titles);
     for (size_t i = 0; i < columns.size(); ++i)
         Grid->setColumnWidth(int(i), columns[i].Width);
-    Grid->horizontalHeader()->setStretchLastSection(true);
+    // Every column as wide as its widest text: the last one too, which a
+    // stretch would cut to the room left; the grid scrolls sideways.
+    Grid->horizontalHeader()->setStretchLastSection(false);
     Grid->setEditTriggers(m_maintenance ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                         : QAbstractItemView::NoEditTriggers);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(Grid, 1);
+    // The keys start in the list, which the arrow keys page through;
+    // Return closes the window.
+    CloseBtn->setDefault(true);
+    PrintBtn->setAutoDefault(false);
+    ResetBtn->setAutoDefault(false);
+    Grid->setFocus();
 
     setTexts();
     connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
@@ -266,7 +274,7 @@ void TForm_Hardware::fillGrid()
         }
     }
     // The columns keep their widths unless their texts need more.
-    for (int column = 0; column + 1 < int(columns.size()); ++column) {
+    for (int column = 0; column < int(columns.size()); ++column) {
         Grid->resizeColumnToContents(column);
         Grid->setColumnWidth(column, std::max(columns[size_t(column)].Width, Grid->columnWidth(column)));
     }

@@ -136,12 +136,15 @@ void THardware_Dlg::Refresh()
             NewGrid, QStringList{row.Section, row.Name, row.Kind, m_connections.ShownValue(row)});
         item->setSelected(row.Selected);
     }
-    // The grid as wide as its columns, the name column as its widest name
-    // (it takes what the window has beyond that).
-    int names = kColumnWidths[1];
-    const int margin = 2 * (NewGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, NewGrid) + 1);
-    for (int i = 0; i < NewGrid->topLevelItemCount(); ++i)
-        names = std::max(names, NewGrid->fontMetrics().horizontalAdvance(NewGrid->topLevelItem(i)->text(1)) + margin);
+    // The other columns as wide as their widest text (the section of a
+    // numbered interface, "1.ROBO Interface"); the grid as wide as its
+    // columns, the name column as its widest name (it takes what the window
+    // has beyond that).
+    const QAbstractItemView& view = *NewGrid;
+    for (int i : {0, 2, 3})
+        NewGrid->header()->resizeSection(
+            i, std::max({kColumnWidths[i], NewGrid->header()->sectionSizeHint(i), view.sizeHintForColumn(i)}));
+    const int names = std::max(kColumnWidths[1], view.sizeHintForColumn(1));
     int columns = 0;
     for (int i = 0; i < 4; ++i)
         columns += i == 1 ? names : NewGrid->header()->sectionSize(i);
