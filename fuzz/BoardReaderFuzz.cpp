@@ -15,8 +15,9 @@
 //
 // Built with -DQX_FUZZ=ON and clang (see tools/fuzz). With the environment
 // variable QX_FUZZ_WRITE_SEEDS set to a folder, the program writes its seed
-// inputs there and ends; fuzz/corpus holds those that stop inside each part
-// of a project.
+// inputs there and ends: a project of one fresh object of every registered
+// class, and projects built here; fuzz/corpus holds those that stop inside
+// each part of a project.
 
 #include "app/Families.h"
 #include "components/digital/BT_Inverter.h"
@@ -28,6 +29,7 @@
 #include "core/FrontPanelSeam.h"
 #include "core/ProjectFile.h"
 #include "core/Text.h"
+#include "fuzz/FuzzSeeds.h"
 #include "tests/core/EngineTestSupport.h"
 
 #include <QDir>
@@ -124,6 +126,14 @@ void writeSeeds(const QString& folder)
     m.writeInteger(0);
     TPanelWindowRecord().Write(m);
     save(QStringLiteral("v39.prj"), QByteArray("QXP", 3) + char(39) + char(0) + memory.data());
+
+    // One project per class, holding a fresh object of it.
+    ForEveryClass([&save](const QString& name, TPlatine& board) {
+        try {
+            save(QStringLiteral("class-%1.prj").arg(name), project(board));
+        } catch (const std::exception&) {
+        }
+    });
 }
 
 } // namespace
