@@ -19,7 +19,6 @@
 // class, and projects built here; fuzz/corpus holds those that stop inside
 // each part of a project.
 
-#include "app/Families.h"
 #include "components/digital/BT_Inverter.h"
 #include "components/digital/BT_VCC.h"
 #include "components/digital/Bt_And.h"
@@ -34,10 +33,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QApplication>
 
 #include <cstdint>
-#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -140,22 +137,7 @@ void writeSeeds(const QString& folder)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_board_reader";
-    static char* argv[] = {name, nullptr};
-    // The panel's designs and elements are widgets.
-    new QApplication(argc, argv);
-    // The program's classes only (the tests' own components are not fit
-    // for damaged data), with the front panel's element classes, so element
-    // records, decorations and macro designs are read as the program reads
-    // them.
-    RegisterProgramClasses();
-    const QString seeds = qEnvironmentVariable("QX_FUZZ_WRITE_SEEDS");
-    if (!seeds.isEmpty()) {
-        writeSeeds(seeds);
-        std::exit(0);
-    }
+    StartReaderTarget("fuzz_board_reader", writeSeeds);
     return 0;
 }
 

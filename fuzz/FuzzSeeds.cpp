@@ -1,13 +1,16 @@
 #include "fuzz/FuzzSeeds.h"
 
+#include "app/Families.h"
 #include "core/Bauteil.h"
 #include "core/ClassRegistry.h"
 #include "core/Iobt.h"
 #include "core/Schaltung.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 
+#include <cstdlib>
 #include <memory>
 
 void ForEveryClass(const std::function<void(const QString& className, TPlatine& board)>& write)
@@ -30,4 +33,21 @@ void SaveSeed(const QString& folder, const QString& name, const QByteArray& byte
     QFile f(folder + QLatin1Char('/') + name);
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes);
+}
+
+void StartReaderTarget(const char* program, const std::function<void(const QString& folder)>& writeSeeds)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static QByteArray name;
+    static char* argv[] = {nullptr, nullptr};
+    name = program;
+    argv[0] = name.data();
+    new QApplication(argc, argv);
+    RegisterProgramClasses();
+    const QString seeds = qEnvironmentVariable("QX_FUZZ_WRITE_SEEDS");
+    if (!seeds.isEmpty()) {
+        writeSeeds(seeds);
+        std::exit(0);
+    }
 }

@@ -16,3 +16,10 @@ void ForEveryClass(const std::function<void(const QString& className, TPlatine& 
 
 // Writes the bytes into the folder under the name (made if need be).
 void SaveSeed(const QString& folder, const QString& name, const QByteArray& bytes);
+
+// What every reader target does once before its first input: an offscreen
+// application named `program` (boards, designs and elements are widgets)
+// and the program's own classes (the tests' components are not fit for
+// damaged data). With QX_FUZZ_WRITE_SEEDS set to a folder, `writeSeeds`
+// writes the seeds there and the program ends.
+void StartReaderTarget(const char* program, const std::function<void(const QString& folder)>& writeSeeds);

@@ -11,7 +11,6 @@
 // inputs there and ends: the program's own library files, and a library of
 // one fresh sample of every registered class.
 
-#include "app/Families.h"
 #include "core/ProjectHeader.h"
 #include "core/Schaltung.h"
 #include "core/Stream.h"
@@ -19,11 +18,9 @@
 #include "tools/make_library/LibraryContent.h"
 #include "workbench/Bibo.h"
 
-#include <QApplication>
 #include <QImage>
 
 #include <cstdint>
-#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -48,18 +45,7 @@ void writeSeeds(const QString& folder)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_library_reader";
-    static char* argv[] = {name, nullptr};
-    // The strip is a widget; macro samples bring panel designs.
-    new QApplication(argc, argv);
-    RegisterProgramClasses();
-    const QString seeds = qEnvironmentVariable("QX_FUZZ_WRITE_SEEDS");
-    if (!seeds.isEmpty()) {
-        writeSeeds(seeds);
-        std::exit(0);
-    }
+    StartReaderTarget("fuzz_library_reader", writeSeeds);
     return 0;
 }
 

@@ -13,7 +13,6 @@
 // inputs there and ends: a macro of one fresh object of every registered
 // class beside a macro pin component.
 
-#include "app/Families.h"
 #include "core/CoreClasses.h"
 #include "core/FrontPanelSeam.h"
 #include "core/Makro.h"
@@ -22,10 +21,8 @@
 #include "core/Stream.h"
 #include "fuzz/FuzzSeeds.h"
 
-#include <QApplication>
 
 #include <cstdint>
-#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -53,19 +50,7 @@ void writeSeeds(const QString& folder)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_macro_reader";
-    static char* argv[] = {name, nullptr};
-    // The macro's panel design and the elements of bound components are
-    // widgets.
-    new QApplication(argc, argv);
-    RegisterProgramClasses();
-    const QString seeds = qEnvironmentVariable("QX_FUZZ_WRITE_SEEDS");
-    if (!seeds.isEmpty()) {
-        writeSeeds(seeds);
-        std::exit(0);
-    }
+    StartReaderTarget("fuzz_macro_reader", writeSeeds);
     return 0;
 }
 
