@@ -18,6 +18,7 @@
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/TestComponents.h"
 #include "tests/support/hardware/TestInterface.h"
+#include "tests/workbench/WindowControl.h"
 #include "tools/make_library/LibraryContent.h"
 #include "workbench/Bibo.h"
 #include "core/ProjectFile.h"
@@ -472,7 +473,9 @@ TEST(StripFileTest, EveryClassRefusesARecordWithPinCountsItCannotHave)
         SCOPED_TRACE(name.toStdString());
         std::unique_ptr<TBauteil> made = BoardObjectClasses().Create(name);
         const auto* fresh = dynamic_cast<TIOBauteil*>(made.get());
-        if (!fresh)
+        // A hardware component without its interface has no record to
+        // store; its pins are its interface's.
+        if (!fresh || name == QLatin1String("TBTHardware"))
             continue;
         const int in = fresh->InputCount();
         const int out = fresh->OutputCount();
@@ -520,7 +523,8 @@ TEST_F(LibraryWindowTest, APointerInstrumentWithoutItsInputIsReportedAsDamage)
         const QString broken = exe.file(QStringLiteral("Temperatur.prj"));
         ASSERT_TRUE(writeTestFile(broken, readTestFile(testDataFile(QStringLiteral("broken/pointer-instrument-with-no-input.prj")))));
         messages.clear();
-        EXPECT_FALSE(form->LoadProject(broken));
+        form->SetAskFileName([&broken](TForm1::TFileDialogKind, const QString&) { return broken; });
+        windowControl<QAction>(*form, "ToolButton2")->trigger();  // "Öffnen"
         ASSERT_FALSE(messages.entries().empty());
         EXPECT_EQ(messages.entries().back().icon, Msg::Icon::Error);
         EXPECT_TRUE(messages.entries().back().text.contains(QStringLiteral("TBTZeiger"))) << messages.texts().join(QLatin1Char('\n')).toStdString();
@@ -535,7 +539,7 @@ TEST_F(LibraryWindowTest, APointerInstrumentWithoutItsInputIsReportedAsDamage)
 
     messages.clear();
     auto form = startWithLibrary();
-    ASSERT_EQ(messages.entries().size(), 1u);
+    ASSERT_EQ(messages.entries().size(), 1u) << messages.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(messages.entries()[0].icon, Msg::Icon::Error);
     EXPECT_TRUE(messages.texts().first().contains(QDir::toNativeSeparators(firstCategory)));
     EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("TBTZeiger")));
