@@ -11,18 +11,11 @@
 
 // ============================================================== TJumpBase
 
-TJumpBase::TJumpBase(const QString& prefix, bool isSource) : m_isSource(isSource)
+TJumpBase::TJumpBase(const QString& prefix)
 {
     SetTypePrefix(prefix);
     HelpContext = 18532;
     HasDialog = true;
-}
-
-void TJumpBase::ReadFromStream(StreamReader& r, int fileVersion)
-{
-    const qint64 at = r.stream().position();
-    TGrundBT::ReadFromStream(r, fileVersion);
-    RequireFixedPins(*this, m_isSource ? 1 : 0, m_isSource ? 0 : 1, at);
 }
 
 TRect TJumpBase::GetBounds() const
@@ -36,7 +29,7 @@ TRect TJumpBase::GetBounds() const
 // ================================================================ TBTJump
 
 // The pins are made here, where the class's own pin naming applies.
-TBTJump::TBTJump() : TJumpBase(QStringLiteral("JMP"), true)
+TBTJump::TBTJump() : TJumpBase(QStringLiteral("JMP"))
 {
     SetInputCount(1);
     SetOutputCount(0);
@@ -73,7 +66,7 @@ void TBTJump::Paint(QPainter& painter)
 
 // ========================================================== TBTJumpTarget
 
-TBTJumpTarget::TBTJumpTarget() : TJumpBase(QStringLiteral("JMPT"), false)
+TBTJumpTarget::TBTJumpTarget() : TJumpBase(QStringLiteral("JMPT"))
 {
     SetInputCount(0);
     SetOutputCount(1);

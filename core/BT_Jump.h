@@ -7,21 +7,15 @@
 
 #include "core/GrundBT.h"
 
-// What source and target share: help context 18532, the bounds and the
-// stream check of their one pin.
+// What source and target share: help context 18532 and the bounds.
 class TJumpBase : public TGrundBT {
 public:
-    // The component fields; another pin count than the class's is damage.
-    void ReadFromStream(StreamReader& reader, int fileVersion) override;
     // The component rectangle less 20 units at the top and at the bottom.
     TRect GetBounds() const override;
 
 protected:
     // A source has one input, a target one output; the class makes them.
-    TJumpBase(const QString& prefix, bool isSource);
-
-private:
-    bool m_isSource;
+    explicit TJumpBase(const QString& prefix);
 };
 
 // The jump source: one unnamed input whose text it keeps.

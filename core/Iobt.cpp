@@ -159,6 +159,11 @@ void TIOBauteil::ForgetStub(const TSegment* stub)
         forget(pins);
 }
 
+bool TIOBauteil::AllowsPinCounts(int inputs, int outputs) const
+{
+    return inputs == InputCount() && outputs == OutputCount();
+}
+
 void TIOBauteil::NameInputs() {}
 void TIOBauteil::NameOutputs() {}
 
@@ -364,8 +369,18 @@ void TIOBauteil::ReadFromStream(StreamReader& r, int fileVersion)
     if (!IsStoredCoordinate(X) || !IsStoredCoordinate(Y))
         throw StreamError(StreamError::Kind::BadValue, at,
                           Lang3("Position %1, %2", "position %1, %2", "position %1, %2").arg(X).arg(Y));
-    SetInputCount(readPinCount(r, Lang3("Eingangsanzahl", "input count", "nombre d´entrées")));
-    SetOutputCount(readPinCount(r, Lang3("Ausgangsanzahl", "output count", "nombre de sorties")));
+    const qint64 countsAt = r.stream().position();
+    const int inputs = readPinCount(r, Lang3("Eingangsanzahl", "input count", "nombre d´entrées"));
+    const int outputs = readPinCount(r, Lang3("Ausgangsanzahl", "output count", "nombre de sorties"));
+    if (fileVersion != kSettingsCopyVersion && !AllowsPinCounts(inputs, outputs))
+        throw StreamError(StreamError::Kind::BadValue, countsAt,
+                          Lang3("%1 mit %2 Eingängen und %3 Ausgängen", "%1 with %2 inputs and %3 outputs",
+                                "%1 avec %2 entrées et %3 sorties")
+                              .arg(ClassName())
+                              .arg(inputs)
+                              .arg(outputs));
+    SetInputCount(inputs);
+    SetOutputCount(outputs);
     SetMirrored(r.readBoolean());
     if (fileVersion >= 3) {
         for (TBauteilPin& p : m_in)

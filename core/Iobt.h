@@ -61,13 +61,22 @@ public:
     // of each input then each output (file version 3 on); run-time flag and
     // name (file version 40 on). Subclasses append their own fields.
     void WriteToStream(StreamWriter& writer) override;
-    // Pin counts outside 0..kMaxPinCount raise StreamError(BadValue).
+    // Pin counts outside 0..kMaxPinCount, or a pair of counts the class
+    // does not allow (AllowsPinCounts), raise StreamError(BadValue) before
+    // any pin is made; a settings copy is not asked.
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
     // Prefix and number, the name when it differs from the type name, the
     // type name; joined by carriage returns.
     QString GetHint() const override;
 
     // ---- virtual operations added
+
+    // Whether a record of the class may hold these pin counts. Asked of the
+    // freshly created object a record is read into, before its pins are
+    // made: a record with other counts is damaged. The base allows exactly
+    // the counts the object was created with; a class whose counts follow a
+    // setting allows every pair its settings give.
+    virtual bool AllowsPinCounts(int inputs, int outputs) const;
 
     // One simulation step; nothing in the base.
     virtual void Calculate();

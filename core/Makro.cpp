@@ -423,20 +423,8 @@ void TBTPin::WriteToStream(StreamWriter& w)
 
 void TBTPin::ReadFromStream(StreamReader& r, int fileVersion)
 {
-    const qint64 at = r.stream().position();
     TGrundBT::ReadFromStream(r, fileVersion);
-    RequireFixedPins(*this, 1, 0, at);
     SetLabel(r.readString());
-}
-
-void RequireFixedPins(const TIOBauteil& c, int inputs, int outputs, qint64 dataOffset)
-{
-    if (c.InputCount() != inputs || c.OutputCount() != outputs)
-        throw StreamError(StreamError::Kind::BadValue, dataOffset,
-                          Lang3("%1: %2/%3 Pins", "%1: %2/%3 pins", "%1: %2/%3 broches")
-                              .arg(c.ClassName())
-                              .arg(c.InputCount())
-                              .arg(c.OutputCount()));
 }
 
 TMakro& AddMacro(TPlatine& holder, int x, int y, const std::function<void(TPlatine& inner)>& build)

@@ -32,11 +32,6 @@ inline constexpr int kMaxMacroPinLabelLength = 5;
 // "Makro: " and the macro's name, as the macro's panel design is named.
 inline constexpr int kMaxMacroDesignNameLength = 17;
 
-// Macro pin components and jumps have a fixed number of pins: data read
-// with other counts is damaged (StreamError, at the offset where the
-// object's data began).
-void RequireFixedPins(const TIOBauteil& component, int inputs, int outputs, qint64 dataOffset);
-
 class TMakro : public TIOBauteil {
     QX_CLASS(TMakro)
 
@@ -58,6 +53,8 @@ public:
     void WriteToStream(StreamWriter& writer) override;
     // The same order; the panel record through OnReadPanel.
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
+    // As many inputs as outputs (SetPinCount).
+    bool AllowsPinCounts(int inputs, int outputs) const override { return inputs == outputs; }
     // One row: the macro name. The name takes the edited text after either
     // result (unchanged after Cancel); then OnRename.
     int EditProperties() override;

@@ -15,10 +15,10 @@
 //
 // Built with -DQX_FUZZ=ON and clang (see tools/fuzz). With the environment
 // variable QX_FUZZ_WRITE_SEEDS set to a folder, the program writes its seed
-// inputs there and ends; fuzz/corpus holds those that stop inside each part
-// of a project.
+// inputs there and ends: a project of one fresh object of every registered
+// class, and projects built here; fuzz/corpus holds those that stop inside
+// each part of a project.
 
-#include "app/Families.h"
 #include "components/digital/BT_Inverter.h"
 #include "components/digital/BT_VCC.h"
 #include "components/digital/Bt_And.h"
@@ -28,14 +28,13 @@
 #include "core/FrontPanelSeam.h"
 #include "core/ProjectFile.h"
 #include "core/Text.h"
+#include "fuzz/FuzzSeeds.h"
 #include "tests/core/EngineTestSupport.h"
 
 #include <QDir>
 #include <QFile>
-#include <QApplication>
 
 #include <cstdint>
-#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -124,28 +123,21 @@ void writeSeeds(const QString& folder)
     m.writeInteger(0);
     TPanelWindowRecord().Write(m);
     save(QStringLiteral("v39.prj"), QByteArray("QXP", 3) + char(39) + char(0) + memory.data());
+
+    // One project per class, holding a fresh object of it.
+    ForEveryClass([&save](const QString& name, TPlatine& board) {
+        try {
+            save(QStringLiteral("class-%1.prj").arg(name), project(board));
+        } catch (const std::exception&) {
+        }
+    });
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_board_reader";
-    static char* argv[] = {name, nullptr};
-    // The panel's designs and elements are widgets.
-    new QApplication(argc, argv);
-    // The program's classes only (the tests' own components are not fit
-    // for damaged data), with the front panel's element classes, so element
-    // records, decorations and macro designs are read as the program reads
-    // them.
-    RegisterProgramClasses();
-    const QString seeds = qEnvironmentVariable("QX_FUZZ_WRITE_SEEDS");
-    if (!seeds.isEmpty()) {
-        writeSeeds(seeds);
-        std::exit(0);
-    }
+    StartReaderTarget("fuzz_board_reader", writeSeeds);
     return 0;
 }
 

@@ -25,6 +25,7 @@
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -208,6 +209,9 @@ void TLibraryPanel::TranslatePanel()
 
 void TLibraryPanel::ShowAtStart()
 {
+    QStringList reported;
+    m_reportedAtStart = &reported;
+    const auto done = qScopeGuard([this] { m_reportedAtStart = nullptr; });
     m_quickFind->BuildLists(*m_strip, m_settings.LibraryFolder(),
                             [this](const QString& file) { return LoadLibraryFile(file); });
     m_quickFind->EditChanged();
@@ -274,6 +278,11 @@ bool TLibraryPanel::LoadLibraryFile(const QString& fileName)
     QString error;
     if (m_strip->LoadBiboFile(fileName, &error))
         return true;
+    if (m_reportedAtStart) {
+        if (m_reportedAtStart->contains(fileName))
+            return false;
+        m_reportedAtStart->append(fileName);
+    }
     showError(error);
     return false;
 }

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -58,6 +59,8 @@ public:
     // Captions and hints in the current language.
     void TranslatePanel();
     // Start-up in the editor: quick find's lists and the first category.
+    // Quick find reads every library file; a damaged one is reported then,
+    // and not once more when the first category is that file.
     void ShowAtStart();
 
     // ------------------------------------------------------- categories
@@ -74,7 +77,8 @@ public:
     // The category items of the menu (tag: category number).
     const std::vector<QAction*>& CategoryItems() const { return m_categoryItems; }
     // Loads a library file into the strip; a file that cannot be read is
-    // reported and leaves the strip usable.
+    // reported (unless it was during this start already) and leaves the
+    // strip usable.
     bool LoadLibraryFile(const QString& fileName);
 
     // ------------------------------------------------------- controls
@@ -126,4 +130,6 @@ private:
     TBibo* m_strip = nullptr;
     TQuickFind* m_quickFind = nullptr;  // a child of SearchPanel
     std::vector<QAction*> m_categoryItems;
+    // While ShowAtStart runs: the damaged files reported, or none.
+    QStringList* m_reportedAtStart = nullptr;
 };

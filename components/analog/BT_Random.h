@@ -41,6 +41,11 @@ public:
     QString GetHint() const override;
     void WriteToStream(StreamWriter& writer) override;
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
+    // No inputs; one output, or one per bit of the highest number.
+    bool AllowsPinCounts(int inputs, int outputs) const override
+    {
+        return inputs == 0 && outputs >= 1 && outputs <= 32;
+    }
     // "?" in Arial 40 units high, 10 left of and 34 above the body centre.
     void Paint(QPainter& painter) override;
     QString GetTypeName() const override;

@@ -67,6 +67,11 @@ public:
     int EditProperties() override;  // BT_SamplingDialogs.cpp
     void WriteToStream(StreamWriter& writer) override;
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
+    // n + 2 inputs and as many outputs, n from 1 to kMaxChannels.
+    bool AllowsPinCounts(int inputs, int outputs) const override
+    {
+        return inputs == outputs && inputs >= 3 && inputs <= kMaxChannels + 2;
+    }
     // The .smp file, when record to file is on.
     QStringList DataFiles() const override;
 

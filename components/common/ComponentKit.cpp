@@ -100,6 +100,7 @@ void KitComponent::SetLayout(const QStringList& inputs, const QStringList& outpu
     m_outputNames = outputs;
     m_minInputs = m_maxInputs = int(inputs.size());
     m_rangeSet = true;
+    m_layoutIsSetting = true;
     if (keepFlags) {
         SetInputCountKeepingFlags(m_minInputs);
         SetOutputCountKeepingFlags(int(outputs.size()));
@@ -119,6 +120,15 @@ void KitComponent::ImposePinCounts()
         SetInputCountKeepingFlags(inputs);
     if (OutputCount() != int(m_outputNames.size()))
         SetOutputCountKeepingFlags(int(m_outputNames.size()));
+}
+
+bool KitComponent::AllowsPinCounts(int inputs, int outputs) const
+{
+    if (m_layoutIsSetting)
+        return true;
+    if (!m_rangeSet)
+        return TGrundBT::AllowsPinCounts(inputs, outputs);
+    return inputs >= m_minInputs && inputs <= m_maxInputs && outputs == int(m_outputNames.size());
 }
 
 void KitComponent::ReadFromStream(StreamReader& reader, int fileVersion)

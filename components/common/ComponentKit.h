@@ -105,6 +105,10 @@ class KitComponent : public TGrundBT {
 public:
     // The TIOBauteil data, then ImposePinCounts.
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
+    // Inputs within MinInputs..MaxInputs and as many outputs as output
+    // names; any counts for a class whose layout is a setting, which
+    // ImposePinCounts derives again from the counts read.
+    bool AllowsPinCounts(int inputs, int outputs) const override;
 
     // Names from the lists given to SetPins; pins beyond a list get an empty
     // name (a class that gives empty lists has unnamed pins).
@@ -162,6 +166,7 @@ private:
     int m_minInputs = 0;
     int m_maxInputs = 0;
     bool m_rangeSet = false;
+    bool m_layoutIsSetting = false;
 };
 
 // A component drawn as the standard body with a caption in black inside it

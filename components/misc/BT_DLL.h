@@ -122,6 +122,9 @@ public:
     // Takes the double user array back into the user array.
     void TakeDoubleUserArray();
 
+    // The counts are the plug-in library's, whatever it gives.
+    bool AllowsPinCounts(int, int) const override { return true; }
+
 protected:
     void ImposePinCounts() override {}
 

@@ -47,6 +47,11 @@ public:
     int EditProperties() override;
     void WriteToStream(StreamWriter& writer) override;
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
+    // One input per channel and the two control inputs; no outputs.
+    bool AllowsPinCounts(int inputs, int outputs) const override
+    {
+        return inputs >= 3 && inputs <= kMaxChannels + 2 && outputs == 0;
+    }
 
     int Channels() const { return m_channels; }
     // Sets the channel count (held into 1..16) and renames the inputs.

@@ -32,6 +32,12 @@ private:
 // Four number outputs and the text output "$"; projects stored with four
 // outputs keep four.
 class ClockOutputsComponent : public LabelledMiscComponent {
+public:
+    bool AllowsPinCounts(int inputs, int outputs) const override
+    {
+        return LabelledMiscComponent::AllowsPinCounts(inputs, outputs == 4 ? 5 : outputs);
+    }
+
 protected:
     using LabelledMiscComponent::LabelledMiscComponent;
     void ImposePinCounts() override;

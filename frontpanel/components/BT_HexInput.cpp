@@ -48,6 +48,11 @@ void TBTHexInput::ReadFromStream(StreamReader& reader, int fileVersion)
     NameOutputs();
 }
 
+bool TBTHexInput::AllowsPinCounts(int inputs, int outputs) const
+{
+    return inputs == 0 && (outputs == kHexBits || outputs == kHexBits + 1);
+}
+
 void TBTHexInput::Calculate()
 {
     if (!m_hex)

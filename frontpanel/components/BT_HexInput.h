@@ -30,6 +30,8 @@ public:
     void NameOutputs() override;
     // Four or five outputs as stored; anything else is put back to five.
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
+    // No inputs; four or five outputs.
+    bool AllowsPinCounts(int inputs, int outputs) const override;
     void Paint(QPainter& painter) override;
     void DrawPinStates(QPainter& painter) override;
     QString GetTypeName() const override;

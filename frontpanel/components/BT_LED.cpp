@@ -102,6 +102,11 @@ void TBTLed::ReadFromStream(StreamReader& reader, int fileVersion)
     imposeCount(*this, false, OutputCount() > 0 ? 3 : 0);
 }
 
+bool TBTLed::AllowsPinCounts(int inputs, int outputs) const
+{
+    return inputs == 1 && (outputs == 0 || outputs == 3);
+}
+
 void TBTLed::SimStart()
 {
     if (Led())

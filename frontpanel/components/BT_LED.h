@@ -68,6 +68,7 @@ public:
     void DrawPinStates(QPainter& painter) override;
     // One input; no outputs or the three sensor outputs.
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
+    bool AllowsPinCounts(int inputs, int outputs) const override;
     // The check row "Sensorausgänge": three outputs when checked, else none.
     int EditProperties() override;
 

@@ -131,6 +131,11 @@ void TBTAuswahlliste::ReadFromStream(StreamReader& reader, int fileVersion)
     ImposeOutputsOnly(*this, std::clamp(OutputCount(), 2, kMaxOutputs));
 }
 
+bool TBTAuswahlliste::AllowsPinCounts(int inputs, int outputs) const
+{
+    return inputs == 0 && outputs >= 2 && outputs <= kMaxOutputs;
+}
+
 void TBTAuswahlliste::Paint(QPainter& painter)
 {
     TBTFront::Paint(painter);

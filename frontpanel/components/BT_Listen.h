@@ -63,6 +63,8 @@ public:
     // A damaged file cannot give the component inputs or more bit outputs
     // than an index has bits.
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
+    // No inputs; two outputs (analogue) or up to kMaxOutputs (digital).
+    bool AllowsPinCounts(int inputs, int outputs) const override;
 
     // Outputs at most: "$" and 32 bits.
     static constexpr int kMaxOutputs = 33;

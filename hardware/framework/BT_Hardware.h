@@ -62,6 +62,8 @@ public:
     // (an unknown name fails the load); the interface's pin counts beyond
     // what a component holds raise StreamError(BadValue).
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
+    // The pins are the interface's, read after the counts.
+    bool AllowsPinCounts(int, int) const override { return true; }
     // The interface's settings dialog; the modal result.
     int EditProperties() override;
     // The inherited hint, then "Port 0378h ( 888 )".

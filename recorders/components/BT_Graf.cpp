@@ -97,6 +97,11 @@ void TBTGraf::WriteToStream(StreamWriter& writer)
     writer.writeBoolean(m_allowPlayback);
 }
 
+bool TBTGraf::AllowsPinCounts(int inputs, int outputs) const
+{
+    return (inputs == kPlainInputs && outputs == 0) || (inputs == kPlainInputs + 1 && outputs == kPlayOutputs);
+}
+
 void TBTGraf::ReadFromStream(StreamReader& reader, int fileVersion)
 {
     TBTFront::ReadFromStream(reader, fileVersion);

@@ -82,6 +82,9 @@ public:
     void Paint(QPainter& painter) override;
     void WriteToStream(StreamWriter& writer) override;
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
+    // The plain inputs and no outputs, or with playback one input more and
+    // the playback outputs.
+    bool AllowsPinCounts(int inputs, int outputs) const override;
     int EditProperties() override;
     void Calculate() override;
     // Ends a recording or playback; unless an import file was loaded, the

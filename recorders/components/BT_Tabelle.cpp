@@ -138,6 +138,11 @@ void TBTTabelle::AddRow()
     table->AppendTableRow(cells);
 }
 
+bool TBTTabelle::AllowsPinCounts(int inputs, int outputs) const
+{
+    return outputs == 0 && inputs >= 1 + kControlInputs && inputs <= ITableElement::kMaxChannels + kControlInputs;
+}
+
 void TBTTabelle::ReadFromStream(StreamReader& reader, int fileVersion)
 {
     TBTFront::ReadFromStream(reader, fileVersion);

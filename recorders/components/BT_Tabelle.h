@@ -61,6 +61,8 @@ public:
     // A damaged file cannot give the component outputs or fewer than three
     // or more than 18 inputs.
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
+    // One input per channel and the control inputs; no outputs.
+    bool AllowsPinCounts(int inputs, int outputs) const override;
 
     // Appends one row of the present input values: text columns take the
     // input's text, number columns its value, each through the column's

@@ -121,6 +121,11 @@ void TBTXY::ClockTick()
         e->MoveMarker(double(GetInputValue(0)), double(GetInputValue(1)));
 }
 
+bool TBTXY::AllowsPinCounts(int inputs, int outputs) const
+{
+    return (inputs == kXYInputs || inputs == kXYInputs - 1) && outputs == 0;
+}
+
 void TBTXY::ReadFromStream(StreamReader& reader, int fileVersion)
 {
     TBTFront::ReadFromStream(reader, fileVersion);

@@ -52,6 +52,9 @@ public:
     // A component stored before "|RST" existed (three inputs) gets it; a
     // damaged file cannot give it other pins.
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
+    // The four inputs, or the three of a component stored before "|RST"
+    // existed; no outputs.
+    bool AllowsPinCounts(int inputs, int outputs) const override;
 
     // The current inputs as a point of the element.
     void AddCurrentPoint();

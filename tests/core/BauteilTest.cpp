@@ -28,6 +28,8 @@ public:
         SetOutputCount(outputs);
     }
     QString GetTypeName() const override { return typeName; }
+    // Any counts: the probe of the stream layout itself.
+    bool AllowsPinCounts(int, int) const override { return true; }
     QString typeName = QStringLiteral("Plain");
 };
 

@@ -12,6 +12,8 @@ class TTestAnd : public TGrundBT {
 
 public:
     explicit TTestAnd(int inputs = 2);
+    // Any number of inputs and one output, as the tests make it.
+    bool AllowsPinCounts(int, int outputs) const override { return outputs == 1; }
     void Calculate() override;
     void NameInputs() override;
     void NameOutputs() override;

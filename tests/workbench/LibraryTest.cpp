@@ -18,9 +18,12 @@
 #include "tests/components/common/KitTestSupport.h"
 #include "tests/support/TestComponents.h"
 #include "tests/support/hardware/TestInterface.h"
+#include "tests/workbench/WindowControl.h"
 #include "tools/make_library/LibraryContent.h"
 #include "workbench/Bibo.h"
 #include "core/ProjectFile.h"
+#include "core/ProjectHeader.h"
+#include "core/Stream.h"
 #include "workbench/LibraryCategories.h"
 #include "workbench/PartsList.h"
 #include "workbench/QuickFind.h"
@@ -462,6 +465,122 @@ TEST_F(LibraryWindowTest, ADamagedCategoryFileIsReportedAndTheStripStaysUsable)
     form->Library().ShowCategoryNumber(3);
     ASSERT_EQ(messages.entries().size(), 1u);
     EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("TBTXyz")));
+    form->Library().ShowCategoryNumber(2);
+    EXPECT_GT(form->Library().Strip().SampleCount(), 0);
+    closeWithoutSaving(*form);
+}
+
+// A library file of one object whose record holds other pin counts, with
+// no inverted pin: the good file with the counts changed.
+QByteArray libraryWithPinCounts(const QByteArray& file, int inputs, int outputs)
+{
+    ByteStream stream(file, true);
+    StreamReader r(stream);
+    const int version = ReadProjectHeader(r);
+    r.readInteger();  // one object
+    const std::unique_ptr<TBauteil> probe = BoardObjectClasses().Create(r.readString());
+    probe->TBauteil::ReadFromStream(r, version);
+    r.readInteger();  // X
+    r.readInteger();  // Y
+    const qint64 countsAt = stream.position();
+    const int pins = r.readInteger() + r.readInteger();
+    const bool mirrored = r.readBoolean();
+    for (int i = 0; i < pins; ++i)
+        r.readBoolean();
+    ByteStream counts(true);
+    StreamWriter w(counts);
+    w.writeInteger(inputs);
+    w.writeInteger(outputs);
+    w.writeBoolean(mirrored);
+    for (int i = 0; i < inputs + outputs; ++i)
+        w.writeBoolean(false);
+    return file.left(countsAt) + counts.data() + file.mid(stream.position());
+}
+
+// Every class reads its own fresh record from a library file, and refuses
+// one whose pin counts it cannot have (one input or output more or fewer)
+// with the damaged-file error naming the class, before it makes a pin.
+TEST(StripFileTest, EveryClassRefusesARecordWithPinCountsItCannotHave)
+{
+    RegisterProgramClasses();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("one.bib"));
+    int refused = 0;
+    for (const QString& name : BoardObjectClasses().AvailableNames()) {
+        SCOPED_TRACE(name.toStdString());
+        std::unique_ptr<TBauteil> made = BoardObjectClasses().Create(name);
+        const auto* fresh = dynamic_cast<TIOBauteil*>(made.get());
+        // A hardware component without its interface has no record to
+        // store; its pins are its interface's.
+        if (!fresh || name == QLatin1String("TBTHardware"))
+            continue;
+        const int in = fresh->InputCount();
+        const int out = fresh->OutputCount();
+        TPlatine board;
+        board.InsertObject(BoardObjectClasses().Create(name));
+        ASSERT_TRUE(WriteLibraryFile(file, board));
+        const QByteArray good = readTestFile(file);
+        TBibo bibo;
+        QString error;
+        EXPECT_TRUE(bibo.LoadBiboFile(file, &error)) << error.toStdString();
+
+        struct Counts {
+            int inputs, outputs;
+        };
+        std::vector<Counts> damaged{{in + 1, out}, {in, out + 1}};
+        if (in > 0)
+            damaged.push_back({in - 1, out});
+        if (out > 0)
+            damaged.push_back({in, out - 1});
+        for (const Counts& c : damaged) {
+            SCOPED_TRACE(testing::Message() << c.inputs << " inputs, " << c.outputs << " outputs");
+            ASSERT_TRUE(writeTestFile(file, libraryWithPinCounts(good, c.inputs, c.outputs)));
+            const bool read = bibo.LoadBiboFile(file, &error);
+            if (fresh->AllowsPinCounts(c.inputs, c.outputs))
+                continue;
+            ++refused;
+            EXPECT_FALSE(read);
+            EXPECT_TRUE(error.contains(name)) << error.toStdString();
+            EXPECT_EQ(bibo.SampleCount(), 0);
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// The pointer instrument without its input (one byte changed in a good
+// file): opened as a project, and as a record of the first category's
+// library file at start, it is reported as damage and the program goes on.
+TEST_F(LibraryWindowTest, APointerInstrumentWithoutItsInputIsReportedAsDamage)
+{
+    QString firstCategory;
+    {
+        auto form = startWithLibrary();
+        firstCategory = form->Library().Strip().FileName();
+        const int objects = form->RootBoard()->ObjectCount();
+        const QString broken = exe.file(QStringLiteral("Temperatur.prj"));
+        ASSERT_TRUE(writeTestFile(broken, readTestFile(testDataFile(QStringLiteral("broken/pointer-instrument-with-no-input.prj")))));
+        messages.clear();
+        form->SetAskFileName([&broken](TForm1::TFileDialogKind, const QString&) { return broken; });
+        windowControl<QAction>(*form, "ToolButton2")->trigger();  // "Öffnen"
+        ASSERT_FALSE(messages.entries().empty());
+        EXPECT_EQ(messages.entries().back().icon, Msg::Icon::Error);
+        EXPECT_TRUE(messages.entries().back().text.contains(QStringLiteral("TBTZeiger"))) << messages.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(form->RootBoard()->ObjectCount(), objects);
+        closeWithoutSaving(*form);
+    }
+    ASSERT_FALSE(firstCategory.isEmpty());
+    TPlatine board;
+    board.InsertObject(BoardObjectClasses().Create(QStringLiteral("TBTZeiger")));
+    ASSERT_TRUE(WriteLibraryFile(firstCategory, board));
+    ASSERT_TRUE(writeTestFile(firstCategory, libraryWithPinCounts(readTestFile(firstCategory), 0, 0)));
+
+    messages.clear();
+    auto form = startWithLibrary();
+    ASSERT_EQ(messages.entries().size(), 1u) << messages.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(messages.entries()[0].icon, Msg::Icon::Error);
+    EXPECT_TRUE(messages.texts().first().contains(QDir::toNativeSeparators(firstCategory)));
+    EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("TBTZeiger")));
+    EXPECT_EQ(form->Library().Strip().SampleCount(), 0);
     form->Library().ShowCategoryNumber(2);
     EXPECT_GT(form->Library().Strip().SampleCount(), 0);
     closeWithoutSaving(*form);

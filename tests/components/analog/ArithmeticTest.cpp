@@ -164,13 +164,18 @@ TEST(Arithmetic, DialogChoosesTheInputCount)
     EXPECT_EQ(loaded.InputCount(), 16);
 }
 
-TEST(Arithmetic, StoredPinCountsAreBroughtBackIntoRange)
+TEST(Arithmetic, StoredPinCountsOutsideTheRangeAreDamage)
 {
     struct Case {
-        int storedIn, storedOut, in;
-    } cases[] = {{1, 1, 2}, {0, 0, 2}, {17, 1, 16}, {200, 4, 16}, {9, 1, 9}};
+        int storedIn, storedOut, in;  // in 0: refused
+    } cases[] = {{1, 1, 0}, {0, 0, 0}, {17, 1, 0}, {200, 4, 0}, {2, 2, 0}, {2, 1, 2}, {16, 1, 16}, {9, 1, 9}};
     for (const Case& k : cases) {
         TBTMul mul;
+        if (k.in == 0) {
+            EXPECT_THROW(ComponentBench::Read(mul, withPinCounts(mul, k.storedIn, k.storedOut), 41), StreamError)
+                << k.storedIn << "/" << k.storedOut;
+            continue;
+        }
         EXPECT_EQ(ComponentBench::Read(mul, withPinCounts(mul, k.storedIn, k.storedOut), 41), 0);
         EXPECT_EQ(mul.InputCount(), k.in) << k.storedIn;
         ASSERT_EQ(mul.OutputCount(), 1);

@@ -172,8 +172,15 @@ TEST(Converters, StreamHoldsTheRangeAndBringsBitCountsBack)
         EXPECT_EQ(a.Bits(), kept);
         EXPECT_EQ(a.InputCount(), 1);
         EXPECT_EQ(a.Output(0).Name(), QStringLiteral("D%1").arg(kept - 1));
+        // The D/A converter's bits are its input count: one outside its
+        // range, or other outputs than its one, are damage.
         TBTDAC d;
-        EXPECT_EQ(ComponentBench::Read(d, withPinCounts(d, stored, 3) + range.data(), 41), 0);
+        EXPECT_THROW(ComponentBench::Read(d, withPinCounts(d, kept, 3) + range.data(), 41), StreamError);
+        if (stored != kept) {
+            EXPECT_THROW(ComponentBench::Read(d, withPinCounts(d, stored, 1) + range.data(), 41), StreamError);
+            continue;
+        }
+        EXPECT_EQ(ComponentBench::Read(d, withPinCounts(d, stored, 1) + range.data(), 41), 0);
         EXPECT_EQ(d.Bits(), kept);
         EXPECT_EQ(d.OutputCount(), 1);
     }

@@ -636,8 +636,15 @@ TEST(Formula, DialogStreamAndTexts)
     EXPECT_EQ(back.Formula(), QStringLiteral("1.5*E0"));
     EXPECT_EQ(back.InputCount(), 3);
 
-    // Stored counts are brought back into 1..16.
-    for (const auto& [stored, count] : {std::pair{20, 16}, std::pair{0, 1}}) {
+    // Stored counts outside 1..16 are damage.
+    for (int stored : {20, 0}) {
+        ByteStream formula;
+        StreamWriter(formula).writeString(QStringLiteral("E0"));
+        TBTFormel counted;
+        EXPECT_THROW(ComponentBench::Read(counted, withPinCounts(counted, stored, 1) + formula.data(), 41),
+                     StreamError);
+    }
+    for (const auto& [stored, count] : {std::pair{16, 16}, std::pair{1, 1}}) {
         ByteStream formula;
         StreamWriter(formula).writeString(QStringLiteral("E0"));
         TBTFormel counted;

@@ -267,14 +267,17 @@ TEST_F(Generators, RandomOutputsFollowModeAndMaximum)
     random.SetRange(true, 0, 7);
     EXPECT_EQ(generatorOutputs(random), (QStringList{"B2", "B1", "B0"}));
 
-    // A damaged stored output count gives way to mode and maximum.
+    // A stored output count that no maximum gives is damage; another one
+    // gives way to mode and maximum.
     ByteStream fields;
     StreamWriter w(fields);
     w.writeBoolean(true);
     w.writeInteger(0);
     w.writeInteger(7);
+    TBTRandom refused;
+    EXPECT_THROW(ComponentBench::Read(refused, withPinCounts(refused, 0, 200) + fields.data(), 41), StreamError);
     TBTRandom read;
-    EXPECT_EQ(ComponentBench::Read(read, withPinCounts(read, 0, 200) + fields.data(), 41), 0);
+    EXPECT_EQ(ComponentBench::Read(read, withPinCounts(read, 0, 5) + fields.data(), 41), 0);
     EXPECT_EQ(generatorOutputs(read), (QStringList{"B2", "B1", "B0"}));
     EXPECT_TRUE(read.Output(0).Inverted);  // the flags of pins that remain
     TBTRandom back;

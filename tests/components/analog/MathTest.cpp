@@ -317,10 +317,16 @@ TEST(Polynom, PinsDialogAndStoredCounts)
     EXPECT_EQ(p.InputCount(), 17);
     EXPECT_EQ(p.Input(16).Name(), QStringLiteral("C15"));
 
-    for (auto [stored, kept] : {std::pair{40, 17}, {1, 2}, {0, 2}, {5, 5}}) {
+    // X and 1 to 16 coefficients, one output; other counts are damage.
+    for (auto [inputs, outputs] : {std::pair{18, 1}, {40, 1}, {1, 1}, {0, 1}, {5, 3}, {5, 0}}) {
         TBTPolynom c;
-        EXPECT_EQ(ComponentBench::Read(c, withPinCounts(c, stored, 3), 41), 0);
-        EXPECT_EQ(c.InputCount(), kept) << stored;
+        EXPECT_THROW(ComponentBench::Read(c, withPinCounts(c, inputs, outputs), 41), StreamError)
+            << inputs << "/" << outputs;
+    }
+    for (int inputs : {2, 5, 17}) {
+        TBTPolynom c;
+        EXPECT_EQ(ComponentBench::Read(c, withPinCounts(c, inputs, 1), 41), 0);
+        EXPECT_EQ(c.InputCount(), inputs);
         EXPECT_EQ(c.OutputCount(), 1);
     }
 }

@@ -122,13 +122,12 @@ TEST(ParameterBlocks, StreamHoldsTheParameterExactly)
     EXPECT_EQ(std::memcmp(gainData.constData() + gainData.size() - 10, &odd, 10), 0);
     EXPECT_EQ(gainData.at(gainData.size() - 11), char(ValueType::Extended));
 
-    // Stored pin counts are put back: one input, one output.
+    // Other pin counts than one input and one output are damage.
     TBTGain counted;
     ByteStream factor;
     StreamWriter(factor).writeFloat(2);
-    EXPECT_EQ(ComponentBench::Read(counted, withPinCounts(counted, 5, 3) + factor.data(), 41), 0);
-    EXPECT_EQ(counted.InputCount(), 1);
-    EXPECT_EQ(counted.OutputCount(), 1);
+    EXPECT_THROW(ComponentBench::Read(counted, withPinCounts(counted, 5, 3) + factor.data(), 41), StreamError);
+    EXPECT_EQ(ComponentBench::Read(counted, withPinCounts(counted, 1, 1) + factor.data(), 41), 0);
     EXPECT_EQ(counted.Factor(), 2);
 }
 

@@ -48,7 +48,7 @@ public:
     }
 };
 
-TEST(KitComponent, PinsAreNamedFromTheListsAndPutBackIntoRangeAfterReading)
+TEST(KitComponent, PinsAreNamedFromTheListsAndCountsOutsideTheRangeAreDamage)
 {
     Mixer fresh;
     ASSERT_EQ(fresh.InputCount(), 2);
@@ -56,11 +56,16 @@ TEST(KitComponent, PinsAreNamedFromTheListsAndPutBackIntoRangeAfterReading)
     EXPECT_EQ(fresh.Output(0).Name(), QStringLiteral("A"));
 
     struct Case {
-        int storedIn, storedOut, in;
-    } cases[] = {{9, 3, 4}, {0, 0, 1}, {3, 1, 3}, {4, 40, 4}};
+        int storedIn, storedOut, in;  // in 0: refused
+    } cases[] = {{9, 3, 0}, {0, 0, 0}, {3, 1, 3}, {4, 40, 0}, {5, 1, 0}, {1, 1, 1}, {4, 1, 4}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.storedIn);
         Mixer m;
+        if (k.in == 0) {
+            EXPECT_FALSE(m.AllowsPinCounts(k.storedIn, k.storedOut));
+            EXPECT_THROW(ComponentBench::Read(m, withPinCounts(m, k.storedIn, k.storedOut), 41), StreamError);
+            continue;
+        }
         ComponentBench::Read(m, withPinCounts(m, k.storedIn, k.storedOut), 41);
         ASSERT_EQ(m.InputCount(), k.in);
         ASSERT_EQ(m.OutputCount(), 1);

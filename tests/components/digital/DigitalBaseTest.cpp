@@ -97,10 +97,11 @@ TEST(DigitalComponents, EveryClassIsRegisteredAndRoundTripsItsStream)
     }
 }
 
-// A file whose pin counts do not fit the class: every class puts back the
-// layout its Calculate relies on (within its input range, its own outputs),
-// so that no step reaches a missing pin.
-TEST(DigitalComponents, EveryClassPutsDamagedPinCountsBack)
+// A file whose pin counts do not fit the class is damage; a class whose
+// layout is a setting derives the layout its Calculate relies on from the
+// counts (within its input range, its own outputs), so that no step
+// reaches a missing pin.
+TEST(DigitalComponents, EveryClassRefusesOrDerivesDamagedPinCounts)
 {
     TBauteilRegistry registry;
     registerDigitalComponents(registry);
@@ -119,6 +120,11 @@ TEST(DigitalComponents, EveryClassPutsDamagedPinCountsBack)
                 // The size of a memory's raw contents follows its address
                 // count: a count outside 8..16 is damage, another one in
                 // range wants more contents than these (MemoriesTest).
+                EXPECT_THROW(ComponentBench::Read(*c, withPinCounts(*c, storedIn, storedOut) + ownFields, 41),
+                             StreamError);
+                continue;
+            }
+            if (!c->AllowsPinCounts(storedIn, storedOut)) {
                 EXPECT_THROW(ComponentBench::Read(*c, withPinCounts(*c, storedIn, storedOut) + ownFields, 41),
                              StreamError);
                 continue;

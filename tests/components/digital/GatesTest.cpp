@@ -217,13 +217,18 @@ TEST(GateDialog, TheChosenInputCountSurvivesSaveAndLoad)
     EXPECT_EQ(loaded.InputCount(), 2);
 }
 
-TEST(Gates, PinCountsFromAFileArePutBackIntoRange)
+TEST(Gates, PinCountsFromAFileOutsideTheRangeAreDamage)
 {
     struct Case {
-        int storedIn, storedOut, in;
-    } cases[] = {{20, 1, 16}, {1, 1, 2}, {0, 3, 2}, {7, 0, 7}};
+        int storedIn, storedOut, in;  // in 0: refused
+    } cases[] = {{20, 1, 0}, {1, 1, 0}, {0, 3, 0}, {7, 0, 0}, {2, 1, 2}, {7, 1, 7}, {16, 1, 16}};
     for (const Case& k : cases) {
         TBTAnd gate;
+        if (k.in == 0) {
+            EXPECT_THROW(ComponentBench::Read(gate, withPinCounts(gate, k.storedIn, k.storedOut), 41), StreamError)
+                << k.storedIn << "/" << k.storedOut;
+            continue;
+        }
         ComponentBench::Read(gate, withPinCounts(gate, k.storedIn, k.storedOut), 41);
         EXPECT_EQ(gate.InputCount(), k.in);
         EXPECT_EQ(gate.OutputCount(), 1);
@@ -235,13 +240,9 @@ TEST(Gates, PinCountsFromAFileArePutBackIntoRange)
         bench.Step();  // runs on the imposed pins
     }
     TBTInverter inv;
-    ComponentBench::Read(inv, withPinCounts(inv, 3, 2), 41);
-    EXPECT_EQ(inv.InputCount(), 1);
-    EXPECT_EQ(inv.OutputCount(), 1);
+    EXPECT_THROW(ComponentBench::Read(inv, withPinCounts(inv, 3, 2), 41), StreamError);
     TBTVcc vcc;
-    ComponentBench::Read(vcc, withPinCounts(vcc, 2, 0), 41);
-    EXPECT_EQ(vcc.InputCount(), 0);
-    EXPECT_EQ(vcc.OutputCount(), 1);
+    EXPECT_THROW(ComponentBench::Read(vcc, withPinCounts(vcc, 2, 0), 41), StreamError);
 }
 
 TEST(Gates, NamesPrefixesAndHints)

@@ -299,12 +299,11 @@ TEST(StringPins, VariableCountsComeBackFromTheStream)
     EXPECT_EQ(formatBack.Format().Suffix, S(" V"));
 }
 
-TEST(StringPins, CountsOutsideTheRangeAreHeldIn)
+TEST(StringPins, CountsOutsideTheRangeAreDamageOrHeldInALayout)
 {
     TBTStrPlus add;
     TBTStrPlus addBack;
-    EXPECT_EQ(ComponentBench::Read(addBack, withPinCounts(add, 40, 1), 41), 0);
-    EXPECT_EQ(addBack.InputCount(), 16);
+    EXPECT_THROW(ComponentBench::Read(addBack, withPinCounts(add, 40, 1), 41), StreamError);
 
     TBTStrMux mux;
     TBTStrMux muxBack;

@@ -151,10 +151,11 @@ TEST(SystemClock, ProjectsWithFourOutputsKeepFour)
         bench.Start();
         bench.Step();
         EXPECT_EQ(bench.Output(3), c == &time ? 13.0L : 2024.0L);
-        // Any other count becomes five.
-        ASSERT_EQ(ComponentBench::Read(*c, withPinCounts(*c, 2, 9), 41), 0);
+        // Five as now; any other count is damage.
+        ASSERT_EQ(ComponentBench::Read(*c, withPinCounts(*c, 0, 5), 41), 0);
         EXPECT_EQ(c->OutputCount(), 5);
-        EXPECT_EQ(c->InputCount(), 0);
+        EXPECT_THROW(ComponentBench::Read(*c, withPinCounts(*c, 2, 9), 41), StreamError);
+        EXPECT_THROW(ComponentBench::Read(*c, withPinCounts(*c, 0, 3), 41), StreamError);
     }
 }
 

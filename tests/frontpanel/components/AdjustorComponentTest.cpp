@@ -171,14 +171,12 @@ TEST(AdjustorComponents, StreamRoundTripsAndKeepsThePins)
     TBTDSlider fresh;
     const QByteArray data = ComponentBench::Write(source);
     EXPECT_EQ(ComponentBench::RoundTrip(source, fresh, 40), data);
-    // A file that gives the component other pins.
+    // A file that gives the component other pins is damage.
     TBTPoti eight;
     eight.SetOutputCount(8);
     eight.SetInputCount(2);
     TBTPoti read;
-    EXPECT_EQ(ComponentBench::Read(read, ComponentBench::Write(eight), 40), 0);
-    EXPECT_EQ(read.InputCount(), 0);
-    EXPECT_EQ(read.OutputCount(), 1);
+    EXPECT_THROW(ComponentBench::Read(read, ComponentBench::Write(eight), 40), StreamError);
 }
 
 } // namespace

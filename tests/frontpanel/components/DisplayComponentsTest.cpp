@@ -470,13 +470,15 @@ TEST(DisplayComponents, SymbolTextFollowsTheElementDuringARun)
     b.bench.Stop();
 }
 
-TEST(DisplayComponents, StoredPinCountsAreImposedAgain)
+TEST(DisplayComponents, OtherStoredPinCountsAreDamage)
 {
     TBTCounter c;
+    for (auto [inputs, outputs] : {std::pair{7, 1}, std::pair{3, 0}, std::pair{2, 1}}) {
+        TBTCounter copy;
+        EXPECT_THROW(ComponentBench::Read(copy, withPinCounts(c, inputs, outputs), 41), StreamError) << inputs;
+    }
     TBTCounter copy;
-    ComponentBench::Read(copy, withPinCounts(c, 7, 1), 41);
-    EXPECT_EQ(copy.InputCount(), 3);
-    EXPECT_EQ(copy.OutputCount(), 1);
+    EXPECT_EQ(ComponentBench::Read(copy, withPinCounts(c, 3, 1), 41), 0);
     EXPECT_EQ(copy.Input(2).Name(), QStringLiteral("/RST"));
 }
 

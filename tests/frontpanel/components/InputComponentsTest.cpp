@@ -77,7 +77,7 @@ TEST(InputComponents, NumericPrefixFollowsTheLanguageAtCreation)
     }
 }
 
-TEST(InputComponents, StreamsRoundTripAndDamagedPinCountsArePutBack)
+TEST(InputComponents, StreamsRoundTripAndDamagedPinCountsAreRefused)
 {
     TBTHexInput hex;
     TBTNumEingabe num;
@@ -100,9 +100,13 @@ TEST(InputComponents, StreamsRoundTripAndDamagedPinCountsArePutBack)
                  {std::make_unique<TBTStrEdit>(), 0, 1},
                  {std::make_unique<TBTTastatur>(), 1, 9}};
     for (Case& c : cases) {
-        EXPECT_EQ(ComponentBench::Read(*c.component, withPinCounts(*c.component, 3, 7), 41), 0);
-        EXPECT_EQ(c.component->InputCount(), c.inputs) << qPrintable(c.component->ClassName());
-        EXPECT_EQ(c.component->OutputCount(), c.outputs) << qPrintable(c.component->ClassName());
+        SCOPED_TRACE(c.component->ClassName().toStdString());
+        EXPECT_THROW(ComponentBench::Read(*c.component, withPinCounts(*c.component, 3, 7), 41), StreamError);
+        EXPECT_THROW(ComponentBench::Read(*c.component, withPinCounts(*c.component, c.inputs, c.outputs + 1), 41),
+                     StreamError);
+        EXPECT_EQ(ComponentBench::Read(*c.component, withPinCounts(*c.component, c.inputs, c.outputs), 41), 0);
+        EXPECT_EQ(c.component->InputCount(), c.inputs);
+        EXPECT_EQ(c.component->OutputCount(), c.outputs);
     }
 }
 

@@ -178,28 +178,37 @@ TEST(LedComponents, RgbChannelsFromVolts)
     EXPECT_EQ(b.e->RGBFarbe(), RGB(128, 0, 0)) << "the RGB LED keeps its colour";
 }
 
-TEST(LedComponents, StreamsKeepOnlyThePinsOfTheClass)
+TEST(LedComponents, StreamsHoldOnlyThePinsOfTheClass)
 {
     struct Case {
         std::unique_ptr<TIOBauteil> made, fresh;
-        int inputs, outputs;       // in the damaged data
-        int wantIn, wantOut;       // after reading
+        int inputs, outputs;  // in the data
+        bool read;            // false: refused as damage
     };
     Case cases[] = {
-        {std::make_unique<TBTLed>(), std::make_unique<TBTLed>(), 4, 2, 1, 3},
-        {std::make_unique<TBTLed>(), std::make_unique<TBTLed>(), 0, 0, 1, 0},
-        {std::make_unique<TBTDuoLED>(), std::make_unique<TBTDuoLED>(), 1, 5, 2, 0},
-        {std::make_unique<TBTRGB_LED>(), std::make_unique<TBTRGB_LED>(), 9, 0, 3, 0},
-        {std::make_unique<TBTLedBar>(), std::make_unique<TBTLedBar>(), 3, 1, 1, 0},
-        {std::make_unique<TBTLeuchtbalken>(), std::make_unique<TBTLeuchtbalken>(), 0, 0, 1, 0},
+        {std::make_unique<TBTLed>(), std::make_unique<TBTLed>(), 1, 3, true},
+        {std::make_unique<TBTLed>(), std::make_unique<TBTLed>(), 1, 0, true},
+        {std::make_unique<TBTLed>(), std::make_unique<TBTLed>(), 4, 2, false},
+        {std::make_unique<TBTLed>(), std::make_unique<TBTLed>(), 1, 2, false},
+        {std::make_unique<TBTLed>(), std::make_unique<TBTLed>(), 0, 0, false},
+        {std::make_unique<TBTDuoLED>(), std::make_unique<TBTDuoLED>(), 1, 5, false},
+        {std::make_unique<TBTRGB_LED>(), std::make_unique<TBTRGB_LED>(), 9, 0, false},
+        {std::make_unique<TBTLedBar>(), std::make_unique<TBTLedBar>(), 3, 1, false},
+        {std::make_unique<TBTLeuchtbalken>(), std::make_unique<TBTLeuchtbalken>(), 0, 0, false},
     };
     for (Case& c : cases) {
-        SCOPED_TRACE(c.made->ClassName().toStdString());
+        SCOPED_TRACE(c.made->ClassName().toStdString() + " " + std::to_string(c.inputs) + "/" +
+                     std::to_string(c.outputs));
         const QByteArray bytes = ComponentBench::Write(*c.made);
         EXPECT_EQ(ComponentBench::RoundTrip(*c.made, *c.fresh, 41), bytes);
-        EXPECT_EQ(ComponentBench::Read(*c.fresh, withPinCounts(*c.made, c.inputs, c.outputs), 41), 0);
-        EXPECT_EQ(c.fresh->InputCount(), c.wantIn);
-        EXPECT_EQ(c.fresh->OutputCount(), c.wantOut);
+        const QByteArray data = withPinCounts(*c.made, c.inputs, c.outputs);
+        if (!c.read) {
+            EXPECT_THROW(ComponentBench::Read(*c.fresh, data, 41), StreamError);
+            continue;
+        }
+        EXPECT_EQ(ComponentBench::Read(*c.fresh, data, 41), 0);
+        EXPECT_EQ(c.fresh->InputCount(), c.inputs);
+        EXPECT_EQ(c.fresh->OutputCount(), c.outputs);
     }
 }
 

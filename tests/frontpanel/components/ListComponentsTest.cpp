@@ -153,14 +153,23 @@ TEST(SelectionList, IdentityAndDamagedPinCounts)
     EXPECT_EQ(c.GetTypeName(), QStringLiteral("Auswahlliste\rhexadezimal"));
     // A new list has the outputs its entries (none yet) give.
     EXPECT_EQ(Names(c), (QStringList{"$", "D1", "D0"}));
+    // Two outputs (analogue) up to kMaxOutputs (digital); no inputs.
     struct Case {
-        int inputs, outputs, kept;
-    } cases[] = {{2, 0, 2}, {0, 1, 2}, {0, 2, 2}, {0, 7, 7}, {0, 60, TBTAuswahlliste::kMaxOutputs}};
+        int inputs, outputs;
+        bool read;
+    } cases[] = {{2, 0, false}, {0, 1, false}, {1, 3, false}, {0, 2, true}, {0, 7, true},
+                 {0, TBTAuswahlliste::kMaxOutputs, true}, {0, TBTAuswahlliste::kMaxOutputs + 1, false}};
     for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.inputs << "/" << k.outputs);
         TBTAuswahlliste read;
-        ComponentBench::Read(read, withPinCounts(read, k.inputs, k.outputs), 41);
+        const QByteArray data = withPinCounts(read, k.inputs, k.outputs);
+        if (!k.read) {
+            EXPECT_THROW(ComponentBench::Read(read, data, 41), StreamError);
+            continue;
+        }
+        EXPECT_EQ(ComponentBench::Read(read, data, 41), 0);
         EXPECT_EQ(read.InputCount(), 0);
-        EXPECT_EQ(read.OutputCount(), k.kept) << k.outputs;
+        EXPECT_EQ(read.OutputCount(), k.outputs);
     }
     TBTAuswahlliste fresh;
     c.SetOutputCount(2);

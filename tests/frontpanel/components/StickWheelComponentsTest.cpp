@@ -155,7 +155,10 @@ TEST(StickWheelComponents, IdentityAndDamagedPinCounts)
             names << c.component->Output(i).Name();
         EXPECT_EQ(names, c.outputs);
         const int outputs = c.component->OutputCount();
-        ComponentBench::Read(*c.component, withPinCounts(*c.component, 3, 9), 41);
+        EXPECT_THROW(ComponentBench::Read(*c.component, withPinCounts(*c.component, 3, 9), 41), StreamError);
+        EXPECT_THROW(ComponentBench::Read(*c.component, withPinCounts(*c.component, 0, outputs - 1), 41),
+                     StreamError);
+        EXPECT_EQ(ComponentBench::Read(*c.component, withPinCounts(*c.component, 0, outputs), 41), 0);
         EXPECT_EQ(c.component->InputCount(), 0);
         EXPECT_EQ(c.component->OutputCount(), outputs);
     }

@@ -169,12 +169,13 @@ TEST(SwitchComponents, PrefixesAndTypeNamesComeFromTheLanguageOfCreation)
     EXPECT_EQ(TBTAnalogSchalter().GetTypeName(), QStringLiteral("Schalter\r2 Eingänge"));
 }
 
-TEST(SwitchComponents, AStreamWithOtherPinCountsGivesTheClassItsOwn)
+TEST(SwitchComponents, AStreamWithOtherPinCountsIsDamage)
 {
     TBTAnalogSchalter2 sw;
-    const QByteArray data = withPinCounts(sw, 0, 0);
     TBTAnalogSchalter2 read;
-    ComponentBench::Read(read, data, 41);
+    EXPECT_THROW(ComponentBench::Read(read, withPinCounts(sw, 0, 0), 41), StreamError);
+    EXPECT_THROW(ComponentBench::Read(read, withPinCounts(sw, 1, 1), 41), StreamError);
+    EXPECT_EQ(ComponentBench::Read(read, withPinCounts(sw, 1, 2), 41), 0);
     EXPECT_EQ(read.InputCount(), 1);
     EXPECT_EQ(read.OutputCount(), 2);
     TBTSchalter plain, copy;
@@ -223,9 +224,7 @@ TEST(LampComponent, TheInputIsTheLampsVoltage)
     QPainter p(&image);
     PaintInEveryState(component, p);
     TBTLampe read;
-    ComponentBench::Read(read, withPinCounts(component, 3, 2), 41);
-    EXPECT_EQ(read.InputCount(), 1);
-    EXPECT_EQ(read.OutputCount(), 0);
+    EXPECT_THROW(ComponentBench::Read(read, withPinCounts(component, 3, 2), 41), StreamError);
 }
 
 } // namespace

@@ -102,11 +102,11 @@ TEST(Zeiger, StreamIsTheComponentPartAlone)
     TBTZeiger c, fresh;
     const QByteArray bytes = ComponentBench::Write(c);
     EXPECT_EQ(ComponentBench::RoundTrip(c, fresh, 41), bytes);
-    // Other pin counts from a damaged file give the one input back.
-    TBTZeiger damaged;
-    EXPECT_EQ(ComponentBench::Read(damaged, withPinCounts(c, 3, 2), 41), 0);
-    EXPECT_EQ(damaged.InputCount(), 1);
-    EXPECT_EQ(damaged.OutputCount(), 0);
+    // Other pin counts are damage, no input at all among them.
+    for (auto [inputs, outputs] : {std::pair{3, 2}, std::pair{0, 0}, std::pair{1, 1}}) {
+        TBTZeiger damaged;
+        EXPECT_THROW(ComponentBench::Read(damaged, withPinCounts(c, inputs, outputs), 41), StreamError) << inputs;
+    }
 }
 
 TEST(Zeiger, SymbolShowsAMeterFaceRedWhenSelected)

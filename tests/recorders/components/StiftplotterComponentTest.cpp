@@ -94,10 +94,9 @@ TEST(PenPlotterComponent, PinsNamesAndSymbol)
     EXPECT_EQ(c.Input(RST).Name(), QStringLiteral("|RST"));
     EXPECT_EQ(c.Input(DU).Name(), QStringLiteral("D/U"));
     EXPECT_EQ(c.OutputCount(), 0);
+    // Other pin counts are damage.
     TBTStiftplotter damaged;
-    EXPECT_EQ(ComponentBench::Read(damaged, withPinCounts(c, 3, 1), 41), 0);
-    EXPECT_EQ(damaged.InputCount(), 14);
-    EXPECT_EQ(damaged.OutputCount(), 0);
+    EXPECT_THROW(ComponentBench::Read(damaged, withPinCounts(c, 3, 1), 41), StreamError);
     const char* names[] = {"Stiftplotter", "Pen plotter", "Plotteur"};
     for (std::uint8_t lang = 0; lang < 3; ++lang) {
         ScopedLanguage l(lang);

@@ -202,14 +202,20 @@ TEST_F(TableBench, ChannelDialogSetsElementAndInputs)
 
 TEST(TableComponent, ADamagedFileCannotGiveOtherPins)
 {
-    for (auto [inputs, outputs, kept] : {std::tuple{1, 0, 3}, {40, 2, 18}, {5, 1, 5}}) {
+    // One to 16 channels and the two control inputs, no outputs.
+    for (auto [inputs, outputs] : {std::pair{1, 0}, {2, 0}, {19, 0}, {40, 2}, {5, 1}}) {
         TBTTabelle source;
         source.SetInputCount(inputs);
         source.SetOutputCount(outputs);
         TBTTabelle copy;
+        EXPECT_THROW(ComponentBench::Read(copy, ComponentBench::Write(source), 41), StreamError) << inputs;
+    }
+    for (int inputs : {3, 18}) {
+        TBTTabelle source;
+        source.SetInputCount(inputs);
+        TBTTabelle copy;
         EXPECT_EQ(ComponentBench::Read(copy, ComponentBench::Write(source), 41), 0);
-        EXPECT_EQ(copy.InputCount(), kept) << inputs;
-        EXPECT_EQ(copy.OutputCount(), 0);
+        EXPECT_EQ(copy.InputCount(), inputs);
     }
     TBTTabelle source, fresh;
     source.SetInputCount(8);

@@ -103,6 +103,11 @@ TEST(XYComponent, AThreeInputComponentFromAFileGainsReset)
     EXPECT_EQ(c.OutputCount(), 0);
     TBTXY fresh;
     EXPECT_EQ(ComponentBench::RoundTrip(c, fresh, 41), ComponentBench::Write(c));
+    // Other pin counts are damage.
+    for (auto [inputs, outputs] : {std::pair{2, 0}, std::pair{5, 0}, std::pair{4, 1}, std::pair{0, 0}}) {
+        TBTXY damaged;
+        EXPECT_THROW(ComponentBench::Read(damaged, withPinCounts(c, inputs, outputs), 41), StreamError) << inputs;
+    }
 }
 
 TEST(XYComponent, TypeNamesAndSymbol)
