@@ -289,32 +289,12 @@ void TForm1::MoveWindowsOntoScreen()
     if (!screen)
         return;
     const QSize size = screen->size();
-    // The panel window whole on the screen, its frame too: measured once
-    // the window manager has framed the window, which it shows anew.
-    if (m_frontPanel && !RunTimeMode) {
-        const QPointer<QWidget> panel = m_frontPanel->Window();
-        // The stored place is the frame's corner: a window the window
-        // manager frames later may have been put there with its client area.
-        const QPoint stored = panel->pos();
-        WhenWindowsShown({panel}, [panel, stored] {
-            if (!panel)
-                return;
-            const bool normal = !(panel->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-                && !panel->windowFlags().testFlag(Qt::FramelessWindowHint);
-            // A maximised or minimised panel is left where the window
-            // manager holds it.
-            if (!normal)
-                return;
-            if (panel->pos() != stored)
-                panel->move(stored);
-            MoveFrameOntoScreen(*panel);
-        });
-    }
     // Windows stored for a larger screen come back in a cascade.
     int place = 50;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         // The main window of a compiled program stays hidden off the screen;
-        // the panel window comes whole onto the screen by itself.
+        // the panel window comes whole onto the screen where its stored
+        // bounds are applied.
         if ((RunTimeMode && w == this) || (m_frontPanel && w == m_frontPanel->Window()))
             continue;
         if (w->geometry().left() > size.width() || w->geometry().top() > size.height()) {

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QBasicTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QScreen>
 #include <QTimerEvent>
 #include <QWindow>
@@ -66,26 +68,6 @@ bool covers(const QWidget& upper, const QWidget& lower, const WindowAtPoint& win
 }
 
 } // namespace
-
-WindowOrder::WindowOrder(const WindowAtPoint& windowAt)
-{
-    QWidget* active = QApplication::activeWindow();
-    if (isStacked(active))
-        m_active = active;
-    QWidget* front = m_active;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != front && isStacked(w) && (!front || covers(*w, *front, windowAt)))
-            front = w;
-    m_front = front;
-}
-
-void WindowOrder::Restore() const
-{
-    if (m_active)
-        m_active->activateWindow();
-    if (m_front && m_front != m_active)
-        m_front->raise();
-}
 
 namespace {
 
@@ -184,6 +166,87 @@ private:
 
 } // namespace
 
+namespace {
+
+// The window the program raised last, until the user works a window.
+class RaisedWindow final : public QObject {
+public:
+    static RaisedWindow& Instance()
+    {
+        static QPointer<RaisedWindow> raised;
+        if (!raised) {
+            raised = new RaisedWindow(qApp);
+            qApp->installEventFilter(raised);
+        }
+        return *raised;
+    }
+
+    QPointer<QWidget> Window;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+            Window = nullptr;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+};
+
+} // namespace
+
+void RaiseWindow(QWidget& window)
+{
+    window.raise();
+    RaisedWindow::Instance().Window = &window;
+}
+
+WindowOrder::WindowOrder(const WindowAtPoint& windowAt)
+{
+    // The arrangements asked for before the box: a window still to be
+    // mapped, raised and activated is taken as it will be.
+    if (ShownWaiter& waiter = ShownWaiter::Instance(); !waiter.Idle()) {
+        QEventLoop loop;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (waiter.Idle())
+                loop.quit();
+        });
+        look.start(10);
+        loop.exec();
+    }
+    QWidget* active = QApplication::activeWindow();
+    if (isStacked(active))
+        m_active = active;
+    QWidget* front = m_active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != front && isStacked(w) && (!front || covers(*w, *front, windowAt)))
+            front = w;
+    // A window raised since the user last worked one lies over the active
+    // one, whatever the window manager reports yet.
+    QWidget* raised = RaisedWindow::Instance().Window;
+    if (raised && raised != front && isStacked(raised) && front == m_active)
+        front = raised;
+    m_front = front;
+}
+
+void WindowOrder::Restore() const
+{
+    if (m_active)
+        m_active->activateWindow();
+    if (m_front && m_front != m_active)
+        RaiseWindow(*m_front);
+}
+
 void WhenWindowsShown(const QList<QWidget*>& windows, std::function<void()> action)
 {
     ShownWaiter& waiter = ShownWaiter::Instance();
@@ -195,22 +258,71 @@ void WhenWindowsShown(const QList<QWidget*>& windows, std::function<void()> acti
     waiter.RunReady();
 }
 
+namespace {
+
+const QScreen* screenOf(const QWidget& window)
+{
+    return window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+}
+
+// Neither maximised, minimised nor full screen, and framed by the window
+// manager unless it has no frame.
+bool normalState(const QWidget& w)
+{
+    return !(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+           !w.windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+// Moves the window so that its frame lies inside the area, the title bar
+// first where it does not fit.
+void moveFrameInto(QWidget& window, const QRect& room)
+{
+    const QRect frame = window.frameGeometry();
+    const QPoint at(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())),
+                    std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
+    if (at != frame.topLeft())
+        window.move(at);
+}
+
+} // namespace
+
+QSize SizeOnScreen(const QSize& size, const QPoint& at)
+{
+    const QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? size.boundedTo(screen->availableGeometry().size()) : size;
+}
+
 void MoveFrameOntoScreen(QWidget& window)
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = screenOf(window);
     if (!screen)
         return;
-    const QSize size = screen->size();
-    const QRect frame = window.frameGeometry();
-    const QPoint place(std::max(0, std::min(frame.left(), size.width() - frame.width())),
-                       std::max(0, std::min(frame.top(), size.height() - frame.height())));
-    if (place != frame.topLeft())
-        window.move(place);
+    const QRect room = screen->availableGeometry();
+    const QSize margins = window.frameGeometry().size() - window.size();
+    const QSize fits = window.size().boundedTo(room.size() - margins).expandedTo(window.minimumSize());
+    if (fits != window.size())
+        window.resize(fits);
+    moveFrameInto(window, room);
+}
+
+void SetStoredWindowBounds(QWidget& window, const QRect& bounds)
+{
+    SetWindowBounds(window, QRect(bounds.topLeft(), SizeOnScreen(bounds.size(), bounds.topLeft())));
+    const QPoint corner = bounds.topLeft();
+    WhenWindowsShown({&window}, [w = QPointer<QWidget>(&window), corner] {
+        if (!w || !w->isVisible() || !normalState(*w))
+            return;
+        if (w->pos() != corner)
+            w->move(corner);
+        MoveFrameOntoScreen(*w);
+    });
 }
 
 int ScreenRoomWidth(const QWidget& window)
 {
-    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = screenOf(window);
     if (!screen)
         return QWIDGETSIZE_MAX;
     return screen->availableGeometry().width() - (window.frameGeometry().width() - window.width());
@@ -221,12 +333,7 @@ void KeepOnScreen(QWidget& window)
     const QScreen* screen = window.screen();
     if (!window.isVisible() || !screen)
         return;
-    const QRect room = screen->availableGeometry();
-    const QRect frame = window.frameGeometry();
-    const QPoint at(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())),
-                    std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
-    if (at != frame.topLeft())
-        window.move(at);
+    moveFrameInto(window, screen->availableGeometry());
 }
 
 QRect WindowBounds(const QWidget& window)
