@@ -1583,14 +1583,15 @@ TEST_F(PanelWindow, SettingsLoadedIntoAMaximisedRunningPanelKeepItMaximised)
     panel.AskSettingsFile = [&](bool, const QString&) { return file; };
     startAsUser(*form);
     ASSERT_TRUE(SimulationRunning);
-    panel.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
-    QTest::keyClick(&panel, Qt::Key_F2);
-    ASSERT_TRUE(QFile::exists(file));
     panel.showMaximized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isMaximized() && panel.width() > 523; }, 3000));
     QTest::qWait(200);
     const QRect maximised = panel.geometry();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    // Saved while maximised, the file holds the normal place and size.
+    QTest::keyClick(&panel, Qt::Key_F2);
+    ASSERT_TRUE(QFile::exists(file));
     QTest::keyClick(&panel, Qt::Key_F3);
     QTest::qWait(300);
     EXPECT_TRUE(panel.isMaximized());
