@@ -1382,6 +1382,8 @@ TEST_F(PanelWindow, APanelSavedLargerThanTheScreenOpensOnItAndScrollsToTheRest)
     record.Height = 940;
     const QString file = exe.file(QStringLiteral("Gross.prj"));
     ASSERT_TRUE(SaveProjectFile(file, {*form->RootBoard(), design(), record}));
+    // The circuit placed here is not saved.
+    messages.queueAnswer(Msg::No);
     menu("DateiNeuBtn");
     fileAnswers = {file};
     menu("ffnen2");
@@ -1545,12 +1547,21 @@ TEST_F(PanelWindow, ADoubleClickOnTheScopeDisplayInARunOpensOneDialog)
     auto* scope = dynamic_cast<TFP_Scope*>(element("TFP_Scope"));
     ASSERT_NE(scope, nullptr);
     ASSERT_NE(scope->Window(), nullptr);
+    QWidget* display = scope->Window()->PB_Display;
+    {
+        // Its dialog, opened from the display while editing, lets it be set
+        // in a run.
+        SetRowAndConfirm runTime({{QStringLiteral("Zur Laufzeit einstellbar"), true}});
+        PanelDriver(design()).DoubleClick(display->mapTo(&design(), display->rect().center()));
+        ASSERT_EQ(runTime.changed, 1);
+    }
+    ASSERT_TRUE(scope->LaufzeitEinstellbar);
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), Qt::Key_F12);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &panel; }, 2000));
     startAsUser(*form);
     ASSERT_TRUE(SimulationRunning);
     ConfirmProperties dialogs;
-    QTest::mouseDClick(scope->Window()->PB_Display, Qt::LeftButton, {}, scope->Window()->PB_Display->rect().center());
+    QTest::mouseDClick(display, Qt::LeftButton, {}, display->rect().center());
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs.shown, 1);
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
