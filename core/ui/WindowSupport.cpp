@@ -284,6 +284,27 @@ void moveFrameInto(QWidget& window, const QRect& room)
         window.move(at);
 }
 
+// Lives while a window's stored bounds wait for its frame, and tells
+// whether the window changed its state meanwhile.
+class PlacementWatch final : public QObject {
+public:
+    static constexpr const char* kName = "placement watch";
+    explicit PlacementWatch(QWidget& window) : QObject(&window)
+    {
+        setObjectName(QLatin1String(kName));
+        window.installEventFilter(this);
+    }
+    bool StateChanged = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange)
+            StateChanged = true;
+        return false;
+    }
+};
+
 } // namespace
 
 QSize SizeOnScreen(const QSize& size, const QPoint& at)
@@ -309,13 +330,21 @@ void MoveFrameOntoScreen(QWidget& window)
 
 void SetStoredWindowBounds(QWidget& window, const QRect& bounds)
 {
-    SetWindowBounds(window, QRect(bounds.topLeft(), SizeOnScreen(bounds.size(), bounds.topLeft())));
-    const QPoint corner = bounds.topLeft();
-    WhenWindowsShown({&window}, [w = QPointer<QWidget>(&window), corner] {
-        if (!w || !w->isVisible() || !normalState(*w))
+    const QRect placed(bounds.topLeft(), SizeOnScreen(bounds.size(), bounds.topLeft()));
+    SetWindowBounds(window, placed);
+    // Bounds set anew replace those still waiting for the frame.
+    delete window.findChild<QObject*>(QLatin1String(PlacementWatch::kName), Qt::FindDirectChildrenOnly);
+    const QPointer<PlacementWatch> watch = new PlacementWatch(window);
+    WhenWindowsShown({&window}, [w = QPointer<QWidget>(&window), placed, watch] {
+        // A window maximised, minimised or resized meanwhile (by the user,
+        // or restored on the way) is left as it is now.
+        const bool waited = watch && !watch->StateChanged;
+        delete watch.data();
+        if (!waited || !w || !w->isVisible() || !normalState(*w) || w->size() != placed.size())
             return;
-        if (w->pos() != corner)
-            w->move(corner);
+        // Framed with its client area at the corner: the frame goes there.
+        if (w->pos() != placed.topLeft() && w->geometry().topLeft() == placed.topLeft())
+            w->move(placed.topLeft());
         MoveFrameOntoScreen(*w);
     });
 }
