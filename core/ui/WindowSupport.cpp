@@ -168,7 +168,10 @@ private:
 
 namespace {
 
-// The window the program raised last, until the user works a window.
+// The window the program raised last, until the window manager shows it in
+// front (from then on its stacking tells the truth, also after the user
+// brought another window forward by the window manager's keys) or the user
+// works a window.
 class RaisedWindow final : public QObject {
 public:
     static RaisedWindow& Instance()
@@ -181,16 +184,32 @@ public:
         return *raised;
     }
 
-    QPointer<QWidget> Window;
+    void Mark(QWidget& window)
+    {
+        m_window = &window;
+        m_look.start(kLookAgain, this);
+    }
+    QWidget* Window() const { return m_window; }
 
 protected:
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (event->timerId() != m_look.timerId())
+            return;
+        if (m_window && !shownInFront(*m_window))
+            return;
+        m_window = nullptr;
+        m_look.stop();
+    }
+
     bool eventFilter(QObject*, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
-            Window = nullptr;
+            m_window = nullptr;
+            m_look.stop();
             break;
         default:
             break;
@@ -200,6 +219,21 @@ protected:
 
 private:
     using QObject::QObject;
+
+    // Whether the window manager shows the window on top in the middle of
+    // its part on the screen.
+    static bool shownInFront(const QWidget& w)
+    {
+        const QScreen* screen = w.screen();
+        if (!screen || !w.isVisible() || !w.windowHandle())
+            return false;
+        const QRect seen = w.frameGeometry() & screen->geometry();
+        return !seen.isEmpty() && QGuiApplication::topLevelAt(seen.center()) == w.windowHandle();
+    }
+
+    static constexpr int kLookAgain = 50;
+    QPointer<QWidget> m_window;
+    QBasicTimer m_look;
 };
 
 } // namespace
@@ -207,7 +241,7 @@ private:
 void RaiseWindow(QWidget& window)
 {
     window.raise();
-    RaisedWindow::Instance().Window = &window;
+    RaisedWindow::Instance().Mark(window);
 }
 
 WindowOrder::WindowOrder(const WindowAtPoint& windowAt)
@@ -233,7 +267,7 @@ WindowOrder::WindowOrder(const WindowAtPoint& windowAt)
             front = w;
     // A window raised since the user last worked one lies over the active
     // one, whatever the window manager reports yet.
-    QWidget* raised = RaisedWindow::Instance().Window;
+    QWidget* raised = RaisedWindow::Instance().Window();
     if (raised && raised != front && isStacked(raised) && front == m_active)
         front = raised;
     m_front = front;

@@ -70,11 +70,12 @@ int ExecOverActiveWindow(QDialog& dialog, const std::function<int()>& exec);
 // program's windows is.
 using WindowAtPoint = std::function<QWindow*(const QPoint&)>;
 
-// Raises the window. Until the user works a window of the program (a mouse
-// button or a key), it counts as lying in front of the active window when a
-// message box comes (WindowOrder): the window manager stacks it some time
-// after the request, and a box that took the stacking from before would
-// bring the window it covered forward again.
+// Raises the window. Until the window manager shows it in front, or the
+// user works a window of the program (a mouse button or a key), it counts
+// as lying in front of the active window when a message box comes
+// (WindowOrder): the window manager stacks it some time after the request,
+// and a box that took the stacking from before would bring the window it
+// covered forward again.
 void RaiseWindow(QWidget& window);
 
 // The program's windows as they stand before a message box: the window in

@@ -1527,6 +1527,18 @@ TEST_F(PanelWindow, AfterABoxAtARunsStartThePanelIsInFront)
                                         5000));
             QTest::qWait(500);
             EXPECT_TRUE(QTest::qWaitFor(inFront, 2000)) << boxes.Texts.join(u'|').toStdString();
+            if (!fullScreen) {
+                // The main window brought forward by the window manager's
+                // keys stays in front after the next box.
+                ASSERT_EQ(QProcess::execute(QStringLiteral("wmctrl"),
+                                            {QStringLiteral("-i"), QStringLiteral("-a"),
+                                             QStringLiteral("0x%1").arg(form->winId(), 0, 16)}),
+                          0);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !inFront(); }, 2000));
+                showMessage(QStringLiteral("Hinweis"));
+                QTest::qWait(500);
+                EXPECT_FALSE(inFront());
+            }
             stopAsUser(*form);
             ASSERT_FALSE(SimulationRunning);
             QTest::qWait(300);
