@@ -81,21 +81,26 @@ bool shownBySystem(const QWidget* w)
     return w->windowFlags().testFlag(Qt::FramelessWindowHint) || w->frameGeometry() != w->geometry();
 }
 
+// The one filter of its kind on the application's events: made with the
+// application (at the first call) and gone with it.
+template <class Filter>
+Filter& applicationFilter()
+{
+    static QPointer<Filter> filter;
+    if (!filter) {
+        filter = new Filter(qApp);
+        qApp->installEventFilter(filter);
+    }
+    return *filter;
+}
+
 // The actions waiting for their windows, in the order they were asked for.
 // One filter on the application sees every window's exposure; a timer
 // looks again while actions wait, so that none waits beyond its patience.
 class ShownWaiter final : public QObject {
 public:
-    // Made with the application and gone with it.
-    static ShownWaiter& Instance()
-    {
-        static QPointer<ShownWaiter> waiter;
-        if (!waiter) {
-            waiter = new ShownWaiter(qApp);
-            qApp->installEventFilter(waiter);
-        }
-        return *waiter;
-    }
+    using QObject::QObject;
+    static ShownWaiter& Instance() { return applicationFilter<ShownWaiter>(); }
 
     bool Idle() const { return m_waiting.empty(); }
 
@@ -149,8 +154,6 @@ protected:
     }
 
 private:
-    using QObject::QObject;
-
     // A window manager maps a window within a few turns of the event loop.
     static constexpr int kLookAgain = 50;
     static constexpr int kPatience = 1000;
@@ -174,15 +177,8 @@ namespace {
 // works a window.
 class RaisedWindow final : public QObject {
 public:
-    static RaisedWindow& Instance()
-    {
-        static QPointer<RaisedWindow> raised;
-        if (!raised) {
-            raised = new RaisedWindow(qApp);
-            qApp->installEventFilter(raised);
-        }
-        return *raised;
-    }
+    using QObject::QObject;
+    static RaisedWindow& Instance() { return applicationFilter<RaisedWindow>(); }
 
     void Mark(QWidget& window)
     {
@@ -218,8 +214,6 @@ protected:
     }
 
 private:
-    using QObject::QObject;
-
     // Whether the window manager shows the window on top in the middle of
     // its part on the screen.
     static bool shownInFront(const QWidget& w)
