@@ -641,10 +641,11 @@ TPostedList unopenedList()
 }
 
 // A run's box says that the run goes on: a start refused after the ports
-// were tried, or a run stopped before its box came, shows none.
+// were tried shows none.
 TPostedList runUnopenedList()
 {
-    return TPostedList(unopenedText, serialCaption, Msg::Icon::Warning, [] { return SimulationRunning; });
+    return TPostedList(unopenedText, serialCaption, Msg::Icon::Warning,
+                       [refused = RefusedStarts] { return RefusedStarts == refused; });
 }
 
 }  // namespace

@@ -284,7 +284,7 @@ protected:
 // that could not be opened. A run has one notices object (the first serial
 // interface the run prepares makes it, TRunContext); while it lives it is
 // the current one, each notice is shown once and one box names every port
-// the run could not open, shown while the run goes on (a refused start
+// the run could not open (a start refused after the ports were tried
 // shows none). Without one (outside a run) every notice is shown.
 class TSerialNotices {
 public:
