@@ -180,9 +180,10 @@ public:
     using QObject::QObject;
     static RaisedWindow& Instance() { return applicationFilter<RaisedWindow>(); }
 
-    void Mark(QWidget& window)
+    void Mark(QWidget& window, const WindowAtPoint& windowAt)
     {
         m_window = &window;
+        m_windowAt = windowAt;
         m_look.start(kLookAgain, this);
     }
     QWidget* Window() const { return m_window; }
@@ -192,7 +193,7 @@ protected:
     {
         if (event->timerId() != m_look.timerId())
             return;
-        if (m_window && !shownInFront(*m_window))
+        if (m_window && !shownInFront(*m_window, m_windowAt))
             return;
         m_window = nullptr;
         m_look.stop();
@@ -216,29 +217,30 @@ protected:
 private:
     // Whether the window manager shows the window on top in the middle of
     // its part on the screen.
-    static bool shownInFront(const QWidget& w)
+    static bool shownInFront(const QWidget& w, const WindowAtPoint& windowAt)
     {
         const QScreen* screen = w.screen();
         if (!screen || !w.isVisible() || !w.windowHandle())
             return false;
         const QRect seen = w.frameGeometry() & screen->geometry();
-        return !seen.isEmpty() && QGuiApplication::topLevelAt(seen.center()) == w.windowHandle();
+        return !seen.isEmpty() && windowAt(seen.center()) == w.windowHandle();
     }
 
     static constexpr int kLookAgain = 50;
     QPointer<QWidget> m_window;
+    WindowAtPoint m_windowAt;
     QBasicTimer m_look;
 };
 
 } // namespace
 
-void RaiseWindow(QWidget& window)
+void RaiseWindow(QWidget& window, const WindowAtPoint& windowAt)
 {
     window.raise();
-    RaisedWindow::Instance().Mark(window);
+    RaisedWindow::Instance().Mark(window, windowAt);
 }
 
-WindowOrder::WindowOrder(const WindowAtPoint& windowAt)
+WindowOrder::WindowOrder(const WindowAtPoint& windowAt) : m_windowAt(windowAt)
 {
     // The arrangements asked for before the box: a window still to be
     // mapped, raised and activated is taken as it will be.
@@ -272,7 +274,7 @@ void WindowOrder::Restore() const
     if (m_active)
         m_active->activateWindow();
     if (m_front && m_front != m_active)
-        RaiseWindow(*m_front);
+        RaiseWindow(*m_front, m_windowAt);
 }
 
 void WhenWindowsShown(const QList<QWidget*>& windows, std::function<void()> action)

@@ -3,6 +3,7 @@
 // stored with, the window that owns a modal dialog while it is shown, help
 // for dialogs, and the help button's picture.
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QList>
 #include <QRect>
@@ -75,8 +76,9 @@ using WindowAtPoint = std::function<QWindow*(const QPoint&)>;
 // as lying in front of the active window when a message box comes
 // (WindowOrder): the window manager stacks it some time after the request,
 // and a box that took the stacking from before would bring the window it
-// covered forward again.
-void RaiseWindow(QWidget& window);
+// covered forward again. `windowAt` tells how the window manager stacks the
+// windows.
+void RaiseWindow(QWidget& window, const WindowAtPoint& windowAt = &QGuiApplication::topLevelAt);
 
 // The program's windows as they stand before a message box: the window in
 // front and the active one. A box belongs to the window in front (the
@@ -103,6 +105,7 @@ public:
     void Restore() const;
 
 private:
+    WindowAtPoint m_windowAt;
     QPointer<QWidget> m_front;
     QPointer<QWidget> m_active;
 };

@@ -106,7 +106,8 @@ protected:
         EXPECT_EQ(service.show(QStringLiteral("Quendrix"), QStringLiteral("Lost line"), Msg::Icon::Warning,
                                Msg::OkOnly),
                   Msg::Ok);
-        QApplication::processEvents();
+        // The window manager stacks the windows as the box left them.
+        QTest::qWait(200);
         return owner;
     }
 
