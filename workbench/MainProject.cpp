@@ -289,12 +289,22 @@ void TForm1::MoveWindowsOntoScreen()
     if (!screen)
         return;
     const QSize size = screen->size();
+    // The panel window whole on the screen, its frame too: measured once
+    // the window manager has framed the window. A maximised or minimised
+    // panel is left where the window manager holds it.
+    if (m_frontPanel && !RunTimeMode) {
+        WhenWindowsShown({m_frontPanel->Window()}, [panel = QPointer<QWidget>(m_frontPanel->Window())] {
+            if (panel && panel->isVisible() &&
+                !(panel->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+                !panel->windowFlags().testFlag(Qt::FramelessWindowHint))
+                MoveFrameOntoScreen(*panel);
+        });
+    }
     // Windows stored for a larger screen come back in a cascade.
     int place = 50;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         // The main window of a compiled program stays hidden off the screen;
-        // the panel window comes whole onto the screen where its stored
-        // bounds are applied.
+        // the panel window comes whole onto the screen by itself.
         if ((RunTimeMode && w == this) || (m_frontPanel && w == m_frontPanel->Window()))
             continue;
         if (w->geometry().left() > size.width() || w->geometry().top() > size.height()) {
