@@ -3,6 +3,7 @@
 std::uint8_t Language = 0;
 bool RunTimeMode = false;
 bool SimulationRunning = false;
+int RefusedStarts = 0;
 bool ComponentHintsOn = true;
 std::int64_t PerformanceFrequency = 1'000'000'000;
 double MeasuredStepRate = 0.0;

@@ -10,6 +10,7 @@ extern std::uint8_t Language;
 
 extern bool RunTimeMode;        // the program is a compiled project
 extern bool SimulationRunning;  // a run is in progress
+extern int RefusedStarts;       // starts refused so far (the run control counts them)
 extern bool ComponentHintsOn;   // hover hints of board objects
 
 extern std::int64_t PerformanceFrequency;  // ticks per second of the performance counter

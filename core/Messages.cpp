@@ -114,8 +114,8 @@ void showMessageLater(const QString& text, Msg::Icon icon, const QString& captio
         app, [text, icon, caption] { showMessage(text, icon, Msg::OkOnly, caption); }, Qt::QueuedConnection);
 }
 
-TPostedList::TPostedList(Text text, Caption caption, Msg::Icon icon)
-    : m_text(std::move(text)), m_caption(std::move(caption)), m_icon(icon)
+TPostedList::TPostedList(Text text, Caption caption, Msg::Icon icon, Due due)
+    : m_text(std::move(text)), m_caption(std::move(caption)), m_icon(icon), m_due(std::move(due))
 {
 }
 
@@ -130,9 +130,10 @@ void TPostedList::Add(const QString& line)
     }
     m_box = std::make_shared<Box>();
     m_box->Lines << line;
-    const auto show = [box = m_box, text = m_text, caption = m_caption, icon = m_icon] {
+    const auto show = [box = m_box, text = m_text, caption = m_caption, icon = m_icon, due = m_due] {
         box->Shown = true;
-        showMessage(text(box->Lines), icon, Msg::OkOnly, caption());
+        if (!due || due())
+            showMessage(text(box->Lines), icon, Msg::OkOnly, caption());
     };
     if (QCoreApplication::instance())
         QMetaObject::invokeMethod(QCoreApplication::instance(), show, Qt::QueuedConnection);

@@ -24,7 +24,10 @@ public:
     // (in the language of that moment).
     using Text = std::function<QString(const QStringList& lines)>;
     using Caption = std::function<QString()>;
-    TPostedList(Text text, Caption caption, Msg::Icon icon = Msg::Icon::Warning);
+    // Whether a box still tells the truth when its turn comes; a box no
+    // longer due is dropped with its lines.
+    using Due = std::function<bool()>;
+    TPostedList(Text text, Caption caption, Msg::Icon icon = Msg::Icon::Warning, Due due = {});
 
     void Add(const QString& line);
 
@@ -36,6 +39,7 @@ private:
     Text m_text;
     Caption m_caption;
     Msg::Icon m_icon;
+    Due m_due;
     QStringList m_said;
     std::shared_ptr<Box> m_box;
 };

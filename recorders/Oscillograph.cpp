@@ -56,11 +56,16 @@ protected:
         QPainter p(this);
         m_owner.paintDisplay(p, event->rect());
     }
+    // Taken here: passed on, it would reach the element, which would open
+    // its dialog a second time.
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
-        if (m_owner.OnDisplayDoubleClick)
-            m_owner.OnDisplayDoubleClick();
-        QWidget::mouseDoubleClickEvent(event);
+        if (!m_owner.OnDisplayDoubleClick) {
+            QWidget::mouseDoubleClickEvent(event);
+            return;
+        }
+        m_owner.OnDisplayDoubleClick();
+        event->accept();
     }
 
 private:

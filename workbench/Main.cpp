@@ -337,7 +337,7 @@ void TForm1::applyOptions()
             w->setWindowState(Qt::WindowMaximized);
         } else {
             w->setWindowState(Qt::WindowNoState);
-            SetWindowBounds(*w, options.FPBounds);
+            SetStoredWindowBounds(*w, options.FPBounds);
         }
     }
 }
@@ -347,10 +347,16 @@ void TForm1::applyWindowBounds()
     const TMainOptions& options = m_settings.Options();
     if (options.Max) {
         showMaximized();
-    } else {
-        setGeometry(options.Bounds);
-        showNormal();
+        return;
     }
+    // Bounds stored on a larger screen: the size cut to this one, and the
+    // frame wholly on it once the window manager has framed the window.
+    setGeometry(QRect(options.Bounds.topLeft(), SizeOnScreen(options.Bounds.size(), options.Bounds.topLeft())));
+    showNormal();
+    WhenWindowsShown({this}, [main = QPointer<TForm1>(this)] {
+        if (main && main->isVisible() && !(main->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+            MoveFrameOntoScreen(*main);
+    });
 }
 
 TMainOptions TForm1::collectOptions() const
@@ -395,7 +401,7 @@ void TForm1::showFrontPanel(TPanelKeys keys)
             return;
         if (keys == TPanelKeys::ToMainWindow && main && main->isVisible())
             main->activateWindow();
-        panel->raise();
+        RaiseWindow(*panel);
         if (keys == TPanelKeys::ToPanel)
             panel->activateWindow();
     };

@@ -301,24 +301,14 @@ void TForm1::MoveWindowsOntoScreen()
         return;
     const QSize size = screen->size();
     // The panel window whole on the screen, its frame too: measured once
-    // the window manager has framed the window, which it shows anew.
+    // the window manager has framed the window. A maximised or minimised
+    // panel is left where the window manager holds it.
     if (m_frontPanel && !RunTimeMode) {
-        const QPointer<QWidget> panel = m_frontPanel->Window();
-        // The stored place is the frame's corner: a window the window
-        // manager frames later may have been put there with its client area.
-        const QPoint stored = panel->pos();
-        WhenWindowsShown({panel}, [panel, stored] {
-            if (!panel)
-                return;
-            const bool normal = !(panel->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-                && !panel->windowFlags().testFlag(Qt::FramelessWindowHint);
-            // A maximised or minimised panel is left where the window
-            // manager holds it.
-            if (!normal)
-                return;
-            if (panel->pos() != stored)
-                panel->move(stored);
-            MoveFrameOntoScreen(*panel);
+        WhenWindowsShown({m_frontPanel->Window()}, [panel = QPointer<QWidget>(m_frontPanel->Window())] {
+            if (panel && panel->isVisible() &&
+                !(panel->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+                !panel->windowFlags().testFlag(Qt::FramelessWindowHint))
+                MoveFrameOntoScreen(*panel);
         });
     }
     // Windows stored for a larger screen come back in a cascade.

@@ -61,6 +61,7 @@ bool TRunController::Start(bool fast)
     }
     QGuiApplication::restoreOverrideCursor();
     if (!error.isEmpty()) {
+        ++RefusedStarts;
         if (PrepareFailed)
             PrepareFailed(error);
         try {

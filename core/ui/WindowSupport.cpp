@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QBasicTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QScreen>
 #include <QTimerEvent>
 #include <QWindow>
@@ -67,26 +69,6 @@ bool covers(const QWidget& upper, const QWidget& lower, const WindowAtPoint& win
 
 } // namespace
 
-WindowOrder::WindowOrder(const WindowAtPoint& windowAt)
-{
-    QWidget* active = QApplication::activeWindow();
-    if (isStacked(active))
-        m_active = active;
-    QWidget* front = m_active;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != front && isStacked(w) && (!front || covers(*w, *front, windowAt)))
-            front = w;
-    m_front = front;
-}
-
-void WindowOrder::Restore() const
-{
-    if (m_active)
-        m_active->activateWindow();
-    if (m_front && m_front != m_active)
-        m_front->raise();
-}
-
 namespace {
 
 // Shown by the window system, and framed by the window manager unless it
@@ -99,21 +81,26 @@ bool shownBySystem(const QWidget* w)
     return w->windowFlags().testFlag(Qt::FramelessWindowHint) || w->frameGeometry() != w->geometry();
 }
 
+// The one filter of its kind on the application's events: made with the
+// application (at the first call) and gone with it.
+template <class Filter>
+Filter& applicationFilter()
+{
+    static QPointer<Filter> filter;
+    if (!filter) {
+        filter = new Filter(qApp);
+        qApp->installEventFilter(filter);
+    }
+    return *filter;
+}
+
 // The actions waiting for their windows, in the order they were asked for.
 // One filter on the application sees every window's exposure; a timer
 // looks again while actions wait, so that none waits beyond its patience.
 class ShownWaiter final : public QObject {
 public:
-    // Made with the application and gone with it.
-    static ShownWaiter& Instance()
-    {
-        static QPointer<ShownWaiter> waiter;
-        if (!waiter) {
-            waiter = new ShownWaiter(qApp);
-            qApp->installEventFilter(waiter);
-        }
-        return *waiter;
-    }
+    using QObject::QObject;
+    static ShownWaiter& Instance() { return applicationFilter<ShownWaiter>(); }
 
     bool Idle() const { return m_waiting.empty(); }
 
@@ -167,8 +154,6 @@ protected:
     }
 
 private:
-    using QObject::QObject;
-
     // A window manager maps a window within a few turns of the event loop.
     static constexpr int kLookAgain = 50;
     static constexpr int kPatience = 1000;
@@ -184,6 +169,114 @@ private:
 
 } // namespace
 
+namespace {
+
+// The window the program raised last, until the window manager shows it in
+// front (from then on its stacking tells the truth, also after the user
+// brought another window forward by the window manager's keys) or the user
+// works a window.
+class RaisedWindow final : public QObject {
+public:
+    using QObject::QObject;
+    static RaisedWindow& Instance() { return applicationFilter<RaisedWindow>(); }
+
+    void Mark(QWidget& window, const WindowAtPoint& windowAt)
+    {
+        m_window = &window;
+        m_windowAt = windowAt;
+        m_look.start(kLookAgain, this);
+    }
+    QWidget* Window() const { return m_window; }
+
+protected:
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (event->timerId() != m_look.timerId())
+            return;
+        if (m_window && !shownInFront(*m_window, m_windowAt))
+            return;
+        m_window = nullptr;
+        m_look.stop();
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+            m_window = nullptr;
+            m_look.stop();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // Whether the window manager shows the window on top in the middle of
+    // its part on the screen.
+    static bool shownInFront(const QWidget& w, const WindowAtPoint& windowAt)
+    {
+        const QScreen* screen = w.screen();
+        if (!screen || !w.isVisible() || !w.windowHandle())
+            return false;
+        const QRect seen = w.frameGeometry() & screen->geometry();
+        return !seen.isEmpty() && windowAt(seen.center()) == w.windowHandle();
+    }
+
+    static constexpr int kLookAgain = 50;
+    QPointer<QWidget> m_window;
+    WindowAtPoint m_windowAt;
+    QBasicTimer m_look;
+};
+
+} // namespace
+
+void RaiseWindow(QWidget& window, const WindowAtPoint& windowAt)
+{
+    window.raise();
+    RaisedWindow::Instance().Mark(window, windowAt);
+}
+
+WindowOrder::WindowOrder(const WindowAtPoint& windowAt) : m_windowAt(windowAt)
+{
+    // The arrangements asked for before the box: a window still to be
+    // mapped, raised and activated is taken as it will be.
+    if (ShownWaiter& waiter = ShownWaiter::Instance(); !waiter.Idle()) {
+        QEventLoop loop;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (waiter.Idle())
+                loop.quit();
+        });
+        look.start(10);
+        loop.exec();
+    }
+    QWidget* active = QApplication::activeWindow();
+    if (isStacked(active))
+        m_active = active;
+    QWidget* front = m_active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != front && isStacked(w) && (!front || covers(*w, *front, windowAt)))
+            front = w;
+    // A window raised since the user last worked one lies over the active
+    // one, whatever the window manager reports yet.
+    QWidget* raised = RaisedWindow::Instance().Window();
+    if (raised && raised != front && isStacked(raised) && front == m_active)
+        front = raised;
+    m_front = front;
+}
+
+void WindowOrder::Restore() const
+{
+    if (m_active)
+        m_active->activateWindow();
+    if (m_front && m_front != m_active)
+        RaiseWindow(*m_front, m_windowAt);
+}
+
 void WhenWindowsShown(const QList<QWidget*>& windows, std::function<void()> action)
 {
     ShownWaiter& waiter = ShownWaiter::Instance();
@@ -195,22 +288,100 @@ void WhenWindowsShown(const QList<QWidget*>& windows, std::function<void()> acti
     waiter.RunReady();
 }
 
+namespace {
+
+const QScreen* screenOf(const QWidget& window)
+{
+    return window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+}
+
+// Neither maximised, minimised nor full screen, and framed by the window
+// manager unless it has no frame.
+bool normalState(const QWidget& w)
+{
+    return !(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+           !w.windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+// Moves the window so that its frame lies inside the area, the title bar
+// first where it does not fit.
+void moveFrameInto(QWidget& window, const QRect& room)
+{
+    const QRect frame = window.frameGeometry();
+    const QPoint at(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())),
+                    std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
+    if (at != frame.topLeft())
+        window.move(at);
+}
+
+// Lives while a window's stored bounds wait for its frame, and tells
+// whether the window changed its state meanwhile.
+class PlacementWatch final : public QObject {
+public:
+    static constexpr const char* kName = "placement watch";
+    explicit PlacementWatch(QWidget& window) : QObject(&window)
+    {
+        setObjectName(QLatin1String(kName));
+        window.installEventFilter(this);
+    }
+    bool StateChanged = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange)
+            StateChanged = true;
+        return false;
+    }
+};
+
+} // namespace
+
+QSize SizeOnScreen(const QSize& size, const QPoint& at)
+{
+    const QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? size.boundedTo(screen->availableGeometry().size()) : size;
+}
+
 void MoveFrameOntoScreen(QWidget& window)
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = screenOf(window);
     if (!screen)
         return;
-    const QSize size = screen->size();
-    const QRect frame = window.frameGeometry();
-    const QPoint place(std::max(0, std::min(frame.left(), size.width() - frame.width())),
-                       std::max(0, std::min(frame.top(), size.height() - frame.height())));
-    if (place != frame.topLeft())
-        window.move(place);
+    const QRect room = screen->availableGeometry();
+    const QSize margins = window.frameGeometry().size() - window.size();
+    const QSize fits = window.size().boundedTo(room.size() - margins).expandedTo(window.minimumSize());
+    if (fits != window.size())
+        window.resize(fits);
+    moveFrameInto(window, room);
+}
+
+void SetStoredWindowBounds(QWidget& window, const QRect& bounds)
+{
+    const QRect placed(bounds.topLeft(), SizeOnScreen(bounds.size(), bounds.topLeft()));
+    SetWindowBounds(window, placed);
+    // Bounds set anew replace those still waiting for the frame.
+    delete window.findChild<QObject*>(QLatin1String(PlacementWatch::kName), Qt::FindDirectChildrenOnly);
+    const QPointer<PlacementWatch> watch = new PlacementWatch(window);
+    WhenWindowsShown({&window}, [w = QPointer<QWidget>(&window), placed, watch] {
+        // A window maximised, minimised or resized meanwhile (by the user,
+        // or restored on the way) is left as it is now.
+        const bool waited = watch && !watch->StateChanged;
+        delete watch.data();
+        if (!waited || !w || !w->isVisible() || !normalState(*w) || w->size() != placed.size())
+            return;
+        // Framed with its client area at the corner: the frame goes there.
+        if (w->pos() != placed.topLeft() && w->geometry().topLeft() == placed.topLeft())
+            w->move(placed.topLeft());
+        MoveFrameOntoScreen(*w);
+    });
 }
 
 int ScreenRoomWidth(const QWidget& window)
 {
-    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = screenOf(window);
     if (!screen)
         return QWIDGETSIZE_MAX;
     return screen->availableGeometry().width() - (window.frameGeometry().width() - window.width());
@@ -221,12 +392,7 @@ void KeepOnScreen(QWidget& window)
     const QScreen* screen = window.screen();
     if (!window.isVisible() || !screen)
         return;
-    const QRect room = screen->availableGeometry();
-    const QRect frame = window.frameGeometry();
-    const QPoint at(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())),
-                    std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
-    if (at != frame.topLeft())
-        window.move(at);
+    moveFrameInto(window, screen->availableGeometry());
 }
 
 QRect WindowBounds(const QWidget& window)

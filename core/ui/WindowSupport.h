@@ -3,6 +3,7 @@
 // stored with, the window that owns a modal dialog while it is shown, help
 // for dialogs, and the help button's picture.
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QList>
 #include <QRect>
@@ -32,9 +33,23 @@ void SetWindowBounds(QWidget& window, const QRect& bounds);
 // while only; a window gone drops it.
 void WhenWindowsShown(const QList<QWidget*>& windows, std::function<void()> action);
 
-// Moves the window so that its frame lies wholly on its screen, the title
-// bar first when the screen is too small; nothing when it does already.
+// Cuts the window, as far as its minimum size allows, so that its frame
+// fits into its screen's available area, and moves it so that its frame
+// lies wholly there, the title bar first where it does not fit; nothing
+// when it does already.
 void MoveFrameOntoScreen(QWidget& window);
+
+// Sets a window to bounds stored earlier (WindowBounds), on whatever screen
+// it opens now: the size cut to the available area of the screen, and once
+// the window manager has framed the window (at once when it has), the
+// frame put at the stored corner (a window framed after it was placed
+// takes the corner for its client area's) and brought wholly onto the
+// screen (MoveFrameOntoScreen). A window maximised, minimised or full
+// screen by then is left as the window manager holds it.
+void SetStoredWindowBounds(QWidget& window, const QRect& bounds);
+// The size cut to the available area of the screen the point lies on (the
+// primary screen where none does).
+QSize SizeOnScreen(const QSize& size, const QPoint& at);
 
 // The width a shown window's client area may take on its screen: the
 // screen's available width less the window manager's frame.
@@ -56,13 +71,24 @@ int ExecOverActiveWindow(QDialog& dialog, const std::function<int()>& exec);
 // program's windows is.
 using WindowAtPoint = std::function<QWindow*(const QPoint&)>;
 
+// Raises the window. Until the window manager shows it in front, or the
+// user works a window of the program (a mouse button or a key), it counts
+// as lying in front of the active window when a message box comes
+// (WindowOrder): the window manager stacks it some time after the request,
+// and a box that took the stacking from before would bring the window it
+// covered forward again. `windowAt` tells how the window manager stacks the
+// windows.
+void RaiseWindow(QWidget& window, const WindowAtPoint& windowAt = &QGuiApplication::topLevelAt);
+
 // The program's windows as they stand before a message box: the window in
 // front and the active one. A box belongs to the window in front (the
 // window manager raises a box's owner with it, so a box owned by a window
 // behind would bring that window forward), and after it the window that
 // was in front is raised and the active one activated again: a box during
 // a run, while the main window is active and the front panel lies in front
-// of it, leaves the panel in front.
+// of it, leaves the panel in front. The windows are taken once the window
+// arrangements asked for before (WhenWindowsShown) are done: a box at a
+// run's start comes after the panel the start brought forward.
 class WindowOrder {
 public:
     explicit WindowOrder(const WindowAtPoint& windowAt);
@@ -79,6 +105,7 @@ public:
     void Restore() const;
 
 private:
+    WindowAtPoint m_windowAt;
     QPointer<QWidget> m_front;
     QPointer<QWidget> m_active;
 };

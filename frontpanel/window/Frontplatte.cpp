@@ -686,7 +686,7 @@ void TFrontplatte::applyBorder()
                         // minimised as such while it maps it anew.
                         if (panel->isMinimized())
                             panel->showMaximized();
-                        panel->raise();
+                        RaiseWindow(*panel);
                         panel->activateWindow();
                     }
                 });
@@ -1227,22 +1227,8 @@ void TFrontplatte::ApplyProjectRecord(const TPanelWindowRecord& record)
 {
     m_options = record;
     m_options.Titel = m_options.Titel.left(kPanelTitleLength);
-    if (record.Width > 0 && record.Height > 0) {
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        const QRect bounds(record.Left, record.Top, record.Width, record.Height);
-        // A maximised window, shown or hidden, and a shown minimised one
-        // keep their state: the bounds are those they return to. (Placing a
-        // hidden maximised one would drop its state without a word while
-        // the window manager keeps it; a hidden minimised one is placed, and
-        // shown there when it comes back.)
-        if (isMaximized() || (isVisible() && isMinimized())) {
-            NormalBounds = bounds;
-        } else {
-            SetWindowBounds(*this, bounds);
-            NormalBounds = WindowBounds(*this);
-        }
-    }
+    if (record.Width > 0 && record.Height > 0)
+        applyStoredBounds(QRect(record.Left, record.Top, record.Width, record.Height));
     setWindowTitle(m_options.Titel);
     if (m_root)
         m_root->SetElementName(m_options.Titel);
@@ -1252,6 +1238,23 @@ void TFrontplatte::ApplyProjectRecord(const TPanelWindowRecord& record)
     TabControl1Change();
     SetRunMode(m_runMode);
     ShowDesign(shown());
+}
+
+void TFrontplatte::applyStoredBounds(const QRect& stored)
+{
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // A maximised window, shown or hidden, a shown minimised one and one in
+    // a full-screen run keep their state: the bounds are those they return
+    // to. (Placing a hidden maximised one would drop its state without a
+    // word while the window manager keeps it; a hidden minimised one is
+    // placed, and shown there when it comes back.)
+    if (isMaximized() || (isVisible() && isMinimized()) || windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        NormalBounds = QRect(stored.topLeft(), SizeOnScreen(stored.size(), stored.topLeft()));
+    } else {
+        SetStoredWindowBounds(*this, stored);
+        NormalBounds = WindowBounds(*this);
+    }
 }
 
 // ---------------------------------------------------------------- closing

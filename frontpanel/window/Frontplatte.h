@@ -192,6 +192,10 @@ private:
     void restoreWhenNormal();
     // Maximised again once shown normal at its normal bounds (showEvent).
     void maximiseWhenMapped();
+    // Bounds stored in the project or a settings file: taken by a window
+    // in its normal state (SetStoredWindowBounds), kept as the ones to
+    // return to by a maximised, minimised or full-screen one.
+    void applyStoredBounds(const QRect& stored);
     void setEditingRecursive(bool editing, TPanelDesign& design);
     void keyDown(int key, Qt::KeyboardModifiers modifiers, std::uint16_t hotkey);
     void keyUp(std::uint16_t hotkey, std::uint8_t shiftMask);

@@ -105,14 +105,16 @@ void TFrontplatte::ReadWindowSettings(IniFile& ini)
                            ini.readInteger(kSection, QStringLiteral("Top"), 10),
                            ini.readInteger(kSection, QStringLiteral("Width"), 600),
                            ini.readInteger(kSection, QStringLiteral("Height"), 400));
-        if (bounds.width() > 0 && bounds.height() > 0) {
-            setMinimumSize(0, 0);
-            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            SetWindowBounds(*this, bounds);
-            NormalBounds = bounds;
-        }
-        const int state = ini.readInteger(kSection, QStringLiteral("Window state"), 0);
-        setWindowState(state == 1 ? Qt::WindowMinimized : (state == 2 ? Qt::WindowMaximized : Qt::WindowNoState));
+        if (bounds.width() > 0 && bounds.height() > 0)
+            applyStoredBounds(bounds);
+        const int stored = ini.readInteger(kSection, QStringLiteral("Window state"), 0);
+        const Qt::WindowStates state =
+            stored == 1 ? Qt::WindowMinimized : (stored == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+        // In a full-screen run the state is the one the run returns to.
+        if (windowFlags().testFlag(Qt::FramelessWindowHint))
+            m_stateBeforeFullScreen = state;
+        else
+            setWindowState(state);
     }
     SetRunMode(IsRunMode());
 }

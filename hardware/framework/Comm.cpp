@@ -640,10 +640,18 @@ TPostedList unopenedList()
     return TPostedList(unopenedText, serialCaption);
 }
 
+// A run's box says that the run goes on: a start refused after the ports
+// were tried shows none.
+TPostedList runUnopenedList()
+{
+    return TPostedList(unopenedText, serialCaption, Msg::Icon::Warning,
+                       [refused = RefusedStarts] { return RefusedStarts == refused; });
+}
+
 }  // namespace
 
 TSerialNotices::TSerialNotices()
-    : m_previous(g_notices), m_unopened(unopenedList())
+    : m_previous(g_notices), m_unopened(runUnopenedList())
 {
     g_notices = this;
 }

@@ -287,8 +287,8 @@ protected:
 // that could not be opened. A run has one notices object (the first serial
 // interface the run prepares makes it, TRunContext); while it lives it is
 // the current one, each notice is shown once and one box names every port
-// the run could not open. Without one (outside a run) every notice is
-// shown.
+// the run could not open (a start refused after the ports were tried
+// shows none). Without one (outside a run) every notice is shown.
 class TSerialNotices {
 public:
     TSerialNotices();

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -106,7 +107,8 @@ protected:
         EXPECT_EQ(service.show(QStringLiteral("Quendrix"), QStringLiteral("Lost line"), Msg::Icon::Warning,
                                Msg::OkOnly),
                   Msg::Ok);
-        QApplication::processEvents();
+        // The window manager stacks the windows as the box left them.
+        QTest::qWait(200);
         return owner;
     }
 

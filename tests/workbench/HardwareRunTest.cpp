@@ -16,6 +16,7 @@
 #include "hardware/framework/SerialInterface.h"
 #include "hardware/framework/links/ComInterface.h"
 #include "hardware/framework/links/Tcp.h"
+#include "hardware/serial_port_meters/meters/DMMInterface.h"
 #include "hardware/serial_port_meters/modem_lines/ComLines.h"
 #include "tests/hardware/support/SerialTestSupport.h"
 #include "tests/support/hardware/TestInterface.h"
@@ -45,6 +46,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <stdexcept>
 
 namespace {
 
@@ -175,9 +177,11 @@ TEST_F(HardwareRun, SerialPortsThatCannotBeOpenedAreNamedOnceInOneBoxPerRun)
 {
     const QString three = QStringLiteral("/nonexistent/ttyQX3");
     const QString five = QStringLiteral("/nonexistent/ttyQX5");
+    const QString seven = QStringLiteral("/nonexistent/ttyQX7");
     PtySerialDevices devices;
     devices.Map(3, three);
     devices.Map(5, five);
+    devices.Map(7, seven);
     ScopedSerialDevices use{devices};
     TSerialPortTable table;
     InstallSerialPorts(&table);
@@ -188,6 +192,8 @@ TEST_F(HardwareRun, SerialPortsThatCannotBeOpenedAreNamedOnceInOneBoxPerRun)
     auto& lines = placeHardware(std::make_unique<TCOM_D>(), 800, 300);
     lines.BaseAddress = 5;
     lines.UpdateSubPorts();
+    // A multimeter opens a line of its own.
+    placeHardware(std::make_unique<TDMMInterface>(), 800, 600).SetCom(7);
 
     const std::uint8_t language = Language;
     for (const std::uint8_t lang : {0, 1, 2}) {
@@ -206,6 +212,7 @@ TEST_F(HardwareRun, SerialPortsThatCannotBeOpenedAreNamedOnceInOneBoxPerRun)
         const QString text = box.text;
         EXPECT_EQ(text.count(QStringLiteral("COM3 (\"%1\"): %2").arg(three, why)), 1) << text.toStdString();
         EXPECT_EQ(text.count(QStringLiteral("COM5 (\"%1\"): %2").arg(five, why)), 1) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("COM7 (\"%1\"): %2").arg(seven, why)), 1) << text.toStdString();
         EXPECT_TRUE(text.startsWith(Lang3("Diese seriellen Schnittstellen lassen sich nicht öffnen:",
                                           "These serial ports cannot be opened:",
                                           "Ces ports série ne peuvent pas être ouverts :")))
@@ -362,5 +369,37 @@ TEST_F(HardwareServicesRun, AFloodOfConnectionsToATcpServerIsBoundedAndTheStopGo
     late.connectToHost(QHostAddress::LocalHost, port);
     EXPECT_TRUE(QTest::qWaitFor([&] { return late.state() == QAbstractSocket::UnconnectedState; }, 10000));
     EXPECT_EQ(late.error(), QAbstractSocket::ConnectionRefusedError);
+namespace {
+
+// A device whose start is refused, as an OPC client refuses it when its
+// server cannot be reached.
+class TRefusingInterface final : public TTestInterface {
+public:
+    void SimStart() override { throw std::runtime_error("server not reached"); }
+};
+
+} // namespace
+
+// A start refused after serial ports were tried tells why it was refused,
+// and nothing of a run going on.
+TEST_F(HardwareRun, ARefusedStartShowsNoBoxOfARunGoingOn)
+{
+    PtySerialDevices devices;
+    devices.Map(3, QStringLiteral("/nonexistent/ttyQX3"));
+    ScopedSerialDevices use{devices};
+    TSerialPortTable table;
+    InstallSerialPorts(&table);
+    placeHardware(std::make_unique<TComByteSenden>(), 300, 300).SetCom(3);
+    placeHardware(std::make_unique<TRefusingInterface>(), 300, 900);
+
+    startAsUser(*form);
+    EXPECT_FALSE(SimulationRunning);
+    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(messages.entries().size(), 1u) << messages.texts().join(u'|').toStdString();
+    EXPECT_TRUE(messages.entries().front().text.startsWith(QStringLiteral("Die Simulation kann nicht gestartet werden")))
+        << messages.texts().join(u'|').toStdString();
+    EXPECT_TRUE(messages.entries().front().text.contains(QStringLiteral("server not reached")));
+    InstallSerialPorts(nullptr);
     messages.queueAnswer(Msg::No);
 }

@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, ChangedOptionsSurviveARestart)
         windowControl<QAction>(*form, "Hinweistexte")->trigger();    // tool-tips off
         windowControl<QComboBox>(*form, "cbSpeed")->setCurrentIndex(1);
         form->showNormal();
-        form->setGeometry(40, 50, 900, 640);
+        form->setGeometry(40, 50, 700, 500);
         ASSERT_TRUE(closeWindow(*form));
     }
     EXPECT_EQ(iniValue(settingsFile(), "OPTIONS", "COMPONENTHINT"), QStringLiteral("0"));
@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, ChangedOptionsSurviveARestart)
     EXPECT_EQ(windowControl<QComboBox>(*form, "cbSpeed")->currentIndex(), 1);
     EXPECT_FALSE(form->Settings().FastMode());
     EXPECT_FALSE(form->isMaximized());
-    EXPECT_EQ(form->geometry(), QRect(40, 50, 900, 640));
+    EXPECT_EQ(form->geometry(), QRect(40, 50, 700, 500));
     EXPECT_EQ(GridSize, 10);
     ASSERT_TRUE(closeWindow(*form));
     EXPECT_EQ(iniValue(settingsFile(), "OPTIONS", "FPGrid"), QStringLiteral("10"));

@@ -42,6 +42,13 @@
 #include "tests/support/RegistryScope.h"
 #include "tests/workbench/WindowControl.h"
 #include "frontpanel/elements/lights/FP_LED.h"
+#include "core/ProjectFile.h"
+#include "hardware/framework/BT_Hardware.h"
+#include "hardware/framework/Comm.h"
+#include "hardware/framework/SerialInterface.h"
+#include "hardware/framework/links/ComInterface.h"
+#include "recorders/FP_Scope.h"
+#include "tests/hardware/support/SerialTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,6 +69,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWindow>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -293,6 +301,14 @@ protected:
         form = startWith();
         form->SetFrontPanel(&panel);
         SetFrontPanelWindow(&panel);
+    }
+    // Framed by the window manager, when there is one.
+    static void waitFramed(QWidget& w)
+    {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            return;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.frameGeometry() != w.geometry(); }, 2000)) << "no frame";
+        QTest::qWait(200);
     }
     static std::string text(const QRect& r)
     {
@@ -1401,6 +1417,310 @@ TEST_F(PanelWindow, ElementsPlacedFromTheLibraryLandInViewAndScrollBarsReachThem
     panel.ScrollBox->horizontalScrollBar()->setValue(panel.ScrollBox->horizontalScrollBar()->maximum());
     const QSize extent = design().minimumSizeHint();
     EXPECT_TRUE(viewport->rect().contains(design().mapTo(viewport, QPoint(extent.width() - 1, extent.height() - 1))));
+}
+
+// The settings written on a larger screen: at start the main window and the
+// panel are cut to this screen's available area and lie wholly on it, frame
+// and all.
+TEST_F(PanelWindow, WindowsStoredOnALargerScreenOpenWhollyOnThisOne)
+{
+    closeWindow(*form);
+    form.reset();
+    {
+        IniFile ini(settingsFile());
+        ini.writeBool(QStringLiteral("HAUPTFENSTER"), QStringLiteral("MAX"), false);
+        ini.writeBool(QStringLiteral("OPTIONS"), QStringLiteral("FPMAX"), false);
+        const struct {
+            const char* section;
+            const char* key;
+            int value;
+        } keys[] = {{"HAUPTFENSTER", "X", 1500}, {"HAUPTFENSTER", "Y", 800}, {"HAUPTFENSTER", "W", 1500},
+                    {"HAUPTFENSTER", "H", 950},  {"OPTIONS", "FPX", 1700},    {"OPTIONS", "FPY", 900},
+                    {"OPTIONS", "FPW", 1400},    {"OPTIONS", "FPH", 900}};
+        for (const auto& k : keys)
+            ini.writeInteger(QLatin1String(k.section), QLatin1String(k.key), k.value);
+        ASSERT_TRUE(ini.save());
+    }
+    TFrontplatte fresh;
+    startWithPanel(fresh, {});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    waitFramed(*form);
+    waitFramed(fresh);
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    for (QWidget* w : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(&fresh)}) {
+        SCOPED_TRACE(w == &fresh ? "panel" : "main window");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return room.contains(w->frameGeometry()); }, 2000))
+            << text(w->frameGeometry()) << " on " << text(room);
+    }
+    closeWindow(*form);
+    form.reset();
+    SetFrontPanelWindow(nullptr);
+    startWithOwnPanel();
+}
+
+// A project whose panel was saved larger than this screen: opened, the
+// panel lies wholly on the screen, and its scroll bars reach the element in
+// its far corner.
+TEST_F(PanelWindow, APanelSavedLargerThanTheScreenOpensOnItAndScrollsToTheRest)
+{
+    form->Library().QuickFind().AddChosen(QStringLiteral("TBTXY"));
+    TPlatineView& view = form->Pages().View();
+    QTest::mouseClick(&view, Qt::LeftButton, {}, view.rect().center());
+    QCoreApplication::processEvents();
+    QWidget* far = element("TFPXY");
+    ASSERT_NE(far, nullptr);
+    far->move(1500 - far->width() - 20, 940 - far->height() - 60);
+    TPanelWindowRecord record = panel.ProjectRecord();
+    record.Left = 40;
+    record.Top = 30;
+    record.Width = 1500;
+    record.Height = 940;
+    const QString file = exe.file(QStringLiteral("Gross.prj"));
+    ASSERT_TRUE(SaveProjectFile(file, {*form->RootBoard(), design(), record}));
+    // The circuit placed here is not saved.
+    messages.queueAnswer(Msg::No);
+    menu("DateiNeuBtn");
+    fileAnswers = {file};
+    menu("ffnen2");
+    ASSERT_TRUE(fileAnswers.isEmpty());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    waitFramed(panel);
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return room.contains(panel.frameGeometry()); }, 2000))
+        << text(panel.frameGeometry()) << " on " << text(room);
+    far = element("TFPXY");
+    ASSERT_NE(far, nullptr);
+    QScrollBar* across = panel.ScrollBox->horizontalScrollBar();
+    QScrollBar* down = panel.ScrollBox->verticalScrollBar();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return across->isVisible() && down->isVisible(); }, 2000));
+    across->setValue(across->maximum());
+    down->setValue(down->maximum());
+    QWidget* viewport = panel.ScrollBox->viewport();
+    const QRect inView(far->mapTo(viewport, QPoint(0, 0)), far->size());
+    EXPECT_TRUE(viewport->rect().contains(inView)) << text(inView) << " in " << text(viewport->rect());
+    messages.queueAnswer(Msg::No);
+}
+
+// A compiled program's panel, saved where it was at each close, opens
+// there again, start after start: its frame does not creep.
+TEST_F(PanelWindow, ACompiledProgramsPanelStaysWhereItWasStartAfterStart)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs a window manager (tests/support/with-window-manager)";
+    const QPoint place(230, 140);
+    TPanelWindowRecord record = panel.ProjectRecord();
+    record.Left = place.x();
+    record.Top = place.y();
+    record.Width = 300;
+    record.Height = 200;
+    record.AutoSave = true;
+    ASSERT_TRUE(SaveProjectFile(exe.file(QStringLiteral("comp.mod")), {*form->RootBoard(), design(), record},
+                                {.Compiled = true}));
+    closeWindow(*form);
+    form.reset();
+    SetFrontPanelWindow(nullptr);
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        TFrontplatte fresh;
+        form = startWith({}, [&](TForm1& f) {
+            f.SetFrontPanel(&fresh);
+            SetFrontPanelWindow(&fresh);
+        }, QStringLiteral("messplatz"));
+        ASSERT_TRUE(RunTimeMode);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        waitFramed(fresh);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fresh.frameGeometry().topLeft() == place; }, 2000))
+            << text(fresh.frameGeometry());
+        QTest::qWait(300);
+        EXPECT_EQ(fresh.frameGeometry().topLeft(), place) << text(fresh.frameGeometry());
+        // Closed by its close button, which ends the program.
+        fresh.close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->IsClosed(); }, 2000));
+        form.reset();
+        SetFrontPanelWindow(nullptr);
+    }
+    startWithOwnPanel();
+}
+
+namespace {
+
+// The program's own message boxes, each answered with its default button
+// once the window system shows it, as a user presses Return.
+class AnsweredBoxes final : public MessageService {
+public:
+    AnsweredBoxes() : m_previous(&MessageService::instance()) { MessageService::install(this); }
+    ~AnsweredBoxes() override { MessageService::install(m_previous); }
+    AnsweredBoxes(const AnsweredBoxes&) = delete;
+    AnsweredBoxes& operator=(const AnsweredBoxes&) = delete;
+
+    int show(const QString& caption, const QString& text, Msg::Icon icon, Msg::Buttons buttons) override
+    {
+        Texts << text;
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && box->windowHandle() && box->windowHandle()->isExposed() && box->isActiveWindow()) {
+                press.stop();
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        press.start(50);
+        return m_boxes.show(caption, text, icon, buttons);
+    }
+    QStringList Texts;
+
+private:
+    MessageService* m_previous;
+    MessageBoxService m_boxes;
+};
+
+} // namespace
+
+// A run started from the maximised main window with a serial port that
+// cannot be opened: after the box that names the port the panel is in
+// front again, normal or full screen ("Vollbild").
+TEST_F(PanelWindow, AfterABoxAtARunsStartThePanelIsInFront)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs a window manager (tests/support/with-window-manager)";
+    PtySerialDevices devices;
+    devices.Map(3, QStringLiteral("/nonexistent/ttyQX3"));
+    ScopedSerialDevices use{devices};
+    TSerialPortTable table;
+    InstallSerialPorts(&table);
+    auto device = std::make_unique<TComByteSenden>();
+    device->SetCom(3);
+    auto host = std::make_unique<TBTHardware>(std::move(device));
+    host->X = 300;
+    host->Y = 300;
+    form->RootBoard()->Insert(std::move(host));
+    form->showMaximized();
+    panel.showNormal();
+    panel.resize(400, 300);
+    panel.move(100, 80);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    AnsweredBoxes boxes;
+    // The window on top at the middle of the panel.
+    const auto inFront = [&] {
+        return QGuiApplication::topLevelAt(panel.frameGeometry().center()) == panel.windowHandle();
+    };
+    for (const bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen ? "full screen" : "normal");
+        if (fullScreen) {
+            SetRowAndConfirm row(QStringLiteral("Vollbild"), QStringLiteral("1"));
+            menu("Eigenschaften1");
+            ASSERT_EQ(row.changed, 1);
+        }
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+            boxes.Texts.clear();
+            startAsUser(*form);
+            ASSERT_TRUE(SimulationRunning);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Texts.isEmpty() && !QApplication::activeModalWidget(); },
+                                        5000));
+            QTest::qWait(500);
+            EXPECT_TRUE(QTest::qWaitFor(inFront, 2000)) << boxes.Texts.join(u'|').toStdString();
+            if (!fullScreen) {
+                // The main window brought forward by the window manager's
+                // keys stays in front after the next box.
+                ASSERT_EQ(QProcess::execute(QStringLiteral("wmctrl"),
+                                            {QStringLiteral("-i"), QStringLiteral("-a"),
+                                             QStringLiteral("0x%1").arg(form->winId(), 0, 16)}),
+                          0);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !inFront(); }, 2000));
+                showMessage(QStringLiteral("Hinweis"));
+                QTest::qWait(500);
+                EXPECT_FALSE(inFront());
+            }
+            stopAsUser(*form);
+            ASSERT_FALSE(SimulationRunning);
+            QTest::qWait(300);
+        }
+    }
+    InstallSerialPorts(nullptr);
+    messages.queueAnswer(Msg::No);
+}
+
+// In a run, one double click on the oscilloscope's display opens its
+// dialog once, and the panel is in front after it.
+TEST_F(PanelWindow, ADoubleClickOnTheScopeDisplayInARunOpensOneDialog)
+{
+    form->Library().QuickFind().AddChosen(QStringLiteral("TBT_Scope"));
+    TPlatineView& view = form->Pages().View();
+    QTest::mouseClick(&view, Qt::LeftButton, {}, view.rect().center());
+    QCoreApplication::processEvents();
+    auto* scope = dynamic_cast<TFP_Scope*>(element("TFP_Scope"));
+    ASSERT_NE(scope, nullptr);
+    ASSERT_NE(scope->Window(), nullptr);
+    QWidget* display = scope->Window()->PB_Display;
+    {
+        // Its dialog, opened from the display while editing, lets it be set
+        // in a run.
+        SetRowAndConfirm runTime({{QStringLiteral("Zur Laufzeit einstellbar"), true}});
+        PanelDriver(design()).DoubleClick(display->mapTo(&design(), display->rect().center()));
+        ASSERT_EQ(runTime.changed, 1);
+    }
+    ASSERT_TRUE(scope->LaufzeitEinstellbar);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), Qt::Key_F12);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &panel; }, 2000));
+    startAsUser(*form);
+    ASSERT_TRUE(SimulationRunning);
+    ConfirmProperties dialogs;
+    QTest::mouseDClick(display, Qt::LeftButton, {}, display->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.shown, 1);
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        QTest::qWait(300);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return QGuiApplication::topLevelAt(panel.frameGeometry().center()) == panel.windowHandle();
+        }, 2000));
+    }
+    stopAsUser(*form);
+    messages.queueAnswer(Msg::No);
+}
+
+// Settings loaded (F3) into a running panel that is maximised: the panel
+// stays maximised over the screen, and restored it takes the loaded place
+// and size.
+TEST_F(PanelWindow, SettingsLoadedIntoAMaximisedRunningPanelKeepItMaximised)
+{
+    setPanelOptions([](TPanelWindowRecord& r) {
+        r.OpenBtn = true;
+        r.SaveBtn = true;
+        r.Skalierbar = true;
+        r.Left = 120;
+        r.Top = 90;
+        r.Width = 523;
+        r.Height = 200;
+    });
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    waitFramed(panel);
+    const QString file = exe.file(QStringLiteral("Stand.EST"));
+    panel.AskSettingsFile = [&](bool, const QString&) { return file; };
+    startAsUser(*form);
+    ASSERT_TRUE(SimulationRunning);
+    panel.showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isMaximized() && panel.width() > 523; }, 3000));
+    QTest::qWait(200);
+    const QRect maximised = panel.geometry();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    // Saved while maximised, the file holds the normal place and size.
+    QTest::keyClick(&panel, Qt::Key_F2);
+    ASSERT_TRUE(QFile::exists(file));
+    QTest::keyClick(&panel, Qt::Key_F3);
+    QTest::qWait(300);
+    EXPECT_TRUE(panel.isMaximized());
+    EXPECT_EQ(panel.geometry(), maximised) << text(panel.geometry()) << " " << text(maximised);
+    stopAsUser(*form);
+    ASSERT_FALSE(SimulationRunning);
+    EXPECT_EQ(panel.geometry(), maximised) << text(panel.geometry()) << " " << text(maximised);
+    panel.showNormal();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.size() == QSize(523, 200); }, 3000)) << text(panel.geometry());
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -24,10 +24,11 @@ void ProjectTest::TearDown()
     form.reset();
 }
 
-std::unique_ptr<TForm1> ProjectTest::startWith(const QStringList& args, const std::function<void(TForm1&)>& beforeShow)
+std::unique_ptr<TForm1> ProjectTest::startWith(const QStringList& args, const std::function<void(TForm1&)>& beforeShow,
+                                               const QString& program)
 {
     TWorkbenchSetup setup;
-    setup.ProgramFile = exe.file(QStringLiteral("quendrix40"));
+    setup.ProgramFile = exe.file(program);
     setup.Arguments = args;
     setup.RegisterClasses = [] {
         registerCoreClasses(BoardObjectClasses());

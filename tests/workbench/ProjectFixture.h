@@ -26,10 +26,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A new main window for the program file in the test's folder;
-    // `beforeShow` sets it up before it starts.
+    // A new main window for the program file in the test's folder (the
+    // workbench, or by another name a compiled program); `beforeShow` sets
+    // it up before it starts.
     std::unique_ptr<TForm1> startWith(const QStringList& args = {},
-                                      const std::function<void(TForm1&)>& beforeShow = {});
+                                      const std::function<void(TForm1&)>& beforeShow = {},
+                                      const QString& program = QStringLiteral("quendrix40"));
     TPlatine& root() const { return *form->RootBoard(); }
 
     std::unique_ptr<TForm1> form;

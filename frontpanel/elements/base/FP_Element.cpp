@@ -530,9 +530,13 @@ void TPanelElement::PaintFrame(QPainter& p)
 
 void TPanelElement::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // The element that opened its dialog keeps the double click: an element
+    // holding it (a design) would open its own dialog after it.
     if (userEdit || LaufzeitEinstellbar) {
         EditProperties();
         update();
+        event->accept();
+        return;
     }
     QWidget::mouseDoubleClickEvent(event);
 }
