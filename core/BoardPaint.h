@@ -19,6 +19,9 @@ class QPainter;
 
 QPen BoardPen(TColor colour, int width);
 
+// Height of pin names on element and macro symbols, in board units.
+inline constexpr int kPinFontHeight = 26;
+
 // A font of `height` board units (see above) in the given family and style
 // bits (TFont::Bold, Italic, Underline, StrikeOut). Hinting is off so that
 // measured widths hold at every zoom. Made once per height, style and

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kPinFontHeight = 26;
-
 void drawLine(QPainter& p, int x1, int y1, int x2, int y2)
 {
     p.drawLine(QPoint(x1, y1), QPoint(x2, y2));

@@ -10,12 +10,6 @@
 #include <QPainter>
 #include <QPolygon>
 
-namespace {
-
-constexpr int kPinFontHeight = 26;
-
-} // namespace
-
 // =================================================================== TMakro
 
 TMakro::TMakro()
