@@ -369,6 +369,9 @@ TEST_F(HardwareServicesRun, AFloodOfConnectionsToATcpServerIsBoundedAndTheStopGo
     late.connectToHost(QHostAddress::LocalHost, port);
     EXPECT_TRUE(QTest::qWaitFor([&] { return late.state() == QAbstractSocket::UnconnectedState; }, 10000));
     EXPECT_EQ(late.error(), QAbstractSocket::ConnectionRefusedError);
+    messages.queueAnswer(Msg::No);
+}
+
 namespace {
 
 // A device whose start is refused, as an OPC client refuses it when its
