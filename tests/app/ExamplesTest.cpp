@@ -387,11 +387,12 @@ TEST_P(ShippedExampleTest, RunsAndSavesItsOwnBytes)
         OpenProject project;
         ASSERT_TRUE(project.Load(opened)) << example << ": " << messages.texts().join(QLatin1Char('\n')).toStdString();
         first = project.Objects();
-        // The panel window lies on the screen as stored: the workbench
-        // would move a window beyond it, and the file would change.
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        EXPECT_TRUE(screen.contains(project.PanelFrame().topLeft()))
-            << example << ": the panel window lies off the screen";
+        // The panel window lies whole on a screen of 1024 x 768 as stored:
+        // the workbench would move a window reaching beyond it, and the
+        // file would change.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(project.PanelFrame()))
+            << example << ": the panel window does not lie whole on the screen";
         project.Run(clock, 3000);
         EXPECT_TRUE(project.Faults.isEmpty()) << example << ": " << project.Faults.join(QLatin1Char('\n')).toStdString();
 
