@@ -134,6 +134,15 @@ protected:
     TPanelDesign& design() const { return dynamic_cast<TPanelDesign&>(*form->RootDesign()); }
     // A main window's menu item clicked.
     void menu(const char* item) { windowControl<QAction>(*form, item)->trigger(); }
+    // "Speichern" of the unnamed project, the dialog given `file`: the
+    // bytes written.
+    QByteArray saveUnnamedAs(const QString& file)
+    {
+        fileAnswers = {file};
+        menu("Speichern1");
+        EXPECT_TRUE(fileAnswers.isEmpty());
+        return readTestFile(file);
+    }
     // Ctrl with the key, typed into whichever window has the keyboard.
     static void ctrlKey(Qt::Key key)
     {
@@ -715,10 +724,7 @@ TEST_F(PanelWindow, ARunningPanelShowsNoHandlesAndNothingOnItMovesOrResizes)
     ASSERT_NE(element, nullptr);
     setPanelOptions([](TPanelWindowRecord& r) { r.InternalBtn = true; });
     const QString file = exe.file(QStringLiteral("Anzeige.prj"));
-    fileAnswers = {file};
-    menu("Speichern1");
-    ASSERT_TRUE(fileAnswers.isEmpty());
-    const QByteArray saved = readTestFile(file);
+    const QByteArray saved = saveUnnamedAs(file);
     const QRect bounds = element->geometry();
 
     startAsUser(*form);
@@ -742,6 +748,63 @@ TEST_F(PanelWindow, ARunningPanelShowsNoHandlesAndNothingOnItMovesOrResizes)
     EXPECT_EQ(element->geometry(), bounds);
     menu("Speichern1");
     EXPECT_EQ(readTestFile(file), saved);
+}
+
+// Keys typed to the focused panel with nothing selected, and a plain Start
+// and Stop from the main window, leave the project as it was saved: no
+// element moves, no file dialog of the main window opens, the project is
+// not marked changed, and Ctrl+S writes the same bytes again.
+TEST_F(PanelWindow, KeysOnThePanelAndAPlainRunLeaveTheProjectUnchanged)
+{
+    auto& display = place<TBTTextDisplay>(1000, 1000);
+    auto* element = dynamic_cast<QWidget*>(display.FPElement());
+    ASSERT_NE(element, nullptr);
+    const QString file = exe.file(QStringLiteral("Anzeige.prj"));
+    const QByteArray saved = saveUnnamedAs(file);
+    const QRect bounds = element->geometry();
+    design().ClearSelection(-1);
+    ProjectModified = false;
+    asked.clear();
+
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"a letter", Qt::Key_A, {}},
+        {"Space", Qt::Key_Space, {}},
+        {"Ctrl+L (open)", Qt::Key_L, Qt::ControlModifier},
+        {"Ctrl+M (save as macro)", Qt::Key_M, Qt::ControlModifier},
+        {"Left", Qt::Key_Left, {}},
+        {"Down", Qt::Key_Down, {}},
+        {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier},
+    };
+    const auto typeToPanel = [&](const char* when) {
+        panel.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+        for (const auto& k : keys) {
+            SCOPED_TRACE(std::string(when) + ", " + k.name);
+            QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : &panel;
+            ASSERT_EQ(to->window(), &panel);
+            QTest::keyClick(to, k.key, k.modifiers);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(ProjectModified);
+            EXPECT_EQ(element->geometry(), bounds);
+            EXPECT_TRUE(asked.empty());
+        }
+        QApplication::setActiveWindow(form.get());
+    };
+    typeToPanel("editing");
+    startAsUser(*form);
+    ASSERT_TRUE(SimulationRunning);
+    typeToPanel("running");
+    stopAsUser(*form);
+    ASSERT_FALSE(SimulationRunning);
+    EXPECT_FALSE(ProjectModified);
+    EXPECT_EQ(element->geometry(), bounds);
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readTestFile(file), saved);
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 // Ctrl+F, the panel's properties in their window: Shift+Tab from the first
