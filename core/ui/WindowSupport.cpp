@@ -245,6 +245,9 @@ int ExecOverActiveWindow(QDialog& dialog, const std::function<int()>& exec)
     QPointer<QWidget> owner = QApplication::activeWindow();
     if (owner && (owner == &dialog || dialog.isAncestorOf(owner)))
         owner = nullptr;
+    // The window manager raises the owner with the dialog: afterwards the
+    // window that lay in front of it comes back in front.
+    const WindowOrder order(&QGuiApplication::topLevelAt);
     const QPointer<QWidget> former = dialog.parentWidget();
     const bool moved = owner && owner != former;
     if (moved)
@@ -254,10 +257,8 @@ int ExecOverActiveWindow(QDialog& dialog, const std::function<int()>& exec)
     // stands alone, as it would have without a parent.
     if (moved)
         dialog.setParent(former, dialog.windowFlags());
-    if (owner) {
-        owner->raise();
-        owner->activateWindow();
-    }
+    if (owner)
+        order.Restore();
     return result;
 }
 

@@ -46,9 +46,11 @@ void KeepOnScreen(QWidget& window);
 // Runs `exec` (the dialog's modal loop) with the dialog owned by the window
 // that is active when it opens: a dialog made once for the main window but
 // opened from the front panel then stays above the panel, and the panel,
-// not the main window, is activated again when it closes. The dialog's own
-// parent is given back afterwards. Without an active window the dialog keeps
-// its parent. Returns what `exec` returns.
+// not the main window, is activated again when it closes. Afterwards the
+// windows are stacked as before (WindowOrder): a dialog of the main window
+// while the front panel lies in front of it leaves the panel in front. The
+// dialog's own parent is given back afterwards. Without an active window
+// the dialog keeps its parent. Returns what `exec` returns.
 int ExecOverActiveWindow(QDialog& dialog, const std::function<int()>& exec);
 
 // The top window of the screen at a point, as the window manager stacks the

@@ -49,7 +49,9 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QMenu>
 #include <QMessageBox>
@@ -1309,6 +1311,62 @@ TEST_F(PanelWindow, ShowingThePanelRaisesAndActivatesIt)
             EXPECT_TRUE(panel.isVisible());
             EXPECT_FALSE(panel.isMinimized());
         }
+}
+
+// The panel in front of the main window, which has the keys: after a file
+// dialog of the main window's menu, taken or cancelled, the panel is in
+// front again and the main window keeps the keys.
+TEST_F(PanelWindow, AfterAFileDialogOfTheMainWindowThePanelIsInFrontAgain)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs a window manager (tests/support/with-window-manager)";
+    form->SetAskFileName({});
+    buildCircuit(root());
+    form->showNormal();
+    form->setGeometry(40, 60, 800, 600);
+    panel.showNormal();
+    panel.setGeometry(200, 200, 400, 300);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const auto panelInFront = [&] {
+        const QRect both = form->frameGeometry() & panel.frameGeometry();
+        return !both.isEmpty() && QGuiApplication::topLevelAt(both.center()) == panel.windowHandle();
+    };
+    const struct {
+        const char* command;
+        QString typed;  // the name typed and taken; none: cancelled
+    } cases[] = {
+        {"Speichernals1", exe.file(QStringLiteral("Neu.prj"))},
+        {"ffnen2", {}},
+        {"Makroimportieren1", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        panel.raise();
+        ASSERT_TRUE(QTest::qWaitFor(panelInFront, 2000));
+        bool shown = false;
+        whenModalShows<QFileDialog>([&](QFileDialog& d) {
+            shown = true;
+            if (c.typed.isEmpty()) {
+                d.reject();
+                return;
+            }
+            auto* edit = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(edit);
+            edit->setText(c.typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        menu(c.command);
+        EXPECT_TRUE(shown);
+        if (!c.typed.isEmpty()) {
+            EXPECT_TRUE(QFile::exists(c.typed));
+        }
+        EXPECT_TRUE(QTest::qWaitFor(panelInFront, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }, 2000));
+    }
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 // A run in full screen ("Vollbild" in the panel's properties), started by
