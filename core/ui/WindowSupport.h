@@ -85,6 +85,15 @@ private:
     QPointer<QWidget> m_active;
 };
 
+// The windows as the user sees them now (WindowOrder): while a popup menu
+// is open, and in the turn of the event loop that runs the command chosen
+// in it, as they stood when the menu opened (the window manager may raise
+// the menu's window as the menu closes).
+WindowOrder CurrentWindowOrder(const WindowAtPoint& windowAt);
+// From now on popup menus are watched for CurrentWindowOrder (the main
+// window starts it with its menus).
+void WatchStackingAtMenus();
+
 // Help for a dialog without a help button of its own: the title bar's help
 // button (not in a compiled program) and F1 open the help page of the
 // context `context` gives at that moment.

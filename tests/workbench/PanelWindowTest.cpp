@@ -1314,8 +1314,9 @@ TEST_F(PanelWindow, ShowingThePanelRaisesAndActivatesIt)
 }
 
 // The panel in front of the main window, which has the keys: after a file
-// dialog of the main window's menu, taken or cancelled, the panel is in
-// front again and the main window keeps the keys.
+// dialog opened from the main window's "Datei" menu by its keys, taken or
+// cancelled, the panel is in front again and the main window keeps the
+// keys.
 TEST_F(PanelWindow, AfterAFileDialogOfTheMainWindowThePanelIsInFrontAgain)
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
@@ -1333,15 +1334,16 @@ TEST_F(PanelWindow, AfterAFileDialogOfTheMainWindowThePanelIsInFrontAgain)
         return !both.isEmpty() && QGuiApplication::topLevelAt(both.center()) == panel.windowHandle();
     };
     const struct {
-        const char* command;
+        const char* item;
+        Qt::Key key;    // its accelerator in the "Datei" menu
         QString typed;  // the name typed and taken; none: cancelled
     } cases[] = {
-        {"Speichernals1", exe.file(QStringLiteral("Neu.prj"))},
-        {"ffnen2", {}},
-        {"Makroimportieren1", {}},
+        {"Makro importieren", Qt::Key_M, {}},
+        {"Öffnen", Qt::Key_F, {}},
+        {"Speichern unter", Qt::Key_U, exe.file(QStringLiteral("Neu.prj"))},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.command);
+        SCOPED_TRACE(c.item);
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         panel.raise();
@@ -1358,8 +1360,10 @@ TEST_F(PanelWindow, AfterAFileDialogOfTheMainWindowThePanelIsInFrontAgain)
             edit->setText(c.typed);
             QTest::keyClick(edit, Qt::Key_Return);
         });
-        menu(c.command);
-        EXPECT_TRUE(shown);
+        QTest::keyClick(form.get(), Qt::Key_D, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+        QTest::keyClick(QApplication::activePopupWidget(), c.key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown; }, 2000));
         if (!c.typed.isEmpty()) {
             EXPECT_TRUE(QFile::exists(c.typed));
         }
