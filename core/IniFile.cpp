@@ -273,15 +273,15 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
             reason = WriteFailureText(target, failure);
     }
     if (!ok && error) {
-        *error = Lang3("Die Datei \"%1\" kann nicht geschrieben werden: %2",
-                       "Cannot write the file \"%1\": %2",
-                       "Impossible d´écrire le fichier \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+        *error = Lang3("Die Datei \"%1\" kann nicht geschrieben werden: %2.",
+                       "Cannot write the file \"%1\": %2.",
+                       "Impossible d´écrire le fichier \"%1\" : %2.").arg(QDir::toNativeSeparators(path), reason);
         // A place others can steer refuses every file the program would
         // keep in the user's data folder alike: it is said once in a
         // session, with what is lost, when a text naming it is first shown.
         if (steerable) {
             SayOnceInSession(reason);
-            *error += QStringLiteral(".\n")
+            *error += QStringLiteral("\n")
                       + Lang3("Solange das so ist, legt das Programm nichts in Ihrem Datenordner \"%1\" ab: "
                               "Einstellungen, zuletzt geöffnete Projekte, Sicherung und Zustände der Bauteile, "
                               "die nicht beim Programm oder beim Projekt geschrieben werden können, gehen verloren.",

@@ -35,7 +35,7 @@ void ReportSaveFailure(const QString& file, const QString& reason)
 {
     showError(Lang3("Das Bild konnte nicht gespeichert werden:\n", "The picture could not be saved:\n",
                     "L'image n'a pas pu être enregistrée :\n") +
-              QDir::toNativeSeparators(file) + QStringLiteral("\n") + reason);
+              QDir::toNativeSeparators(file) + QStringLiteral("\n") + reason + QLatin1Char('.'));
 }
 
 // The system's general number format.

@@ -428,9 +428,9 @@ bool SaveGraph(const TGrafModel& model, const QString& fileName, QString* error)
     int failure = 0;
     const bool ok = WriteWholeFile(fileName, [&](QSaveFile& file) { return writeGrf(model, file); }, &failure);
     if (!ok && error)
-        *error = Lang3("Die Schreiber-Datei \"%1\" kann nicht geschrieben werden: %2",
-                       "Cannot write the recorder file \"%1\": %2",
-                       "Impossible d´écrire le fichier d´enregistreur \"%1\": %2")
+        *error = Lang3("Die Schreiber-Datei \"%1\" kann nicht geschrieben werden: %2.",
+                       "Cannot write the recorder file \"%1\": %2.",
+                       "Impossible d´écrire le fichier d´enregistreur \"%1\" : %2.")
                      .arg(QDir::toNativeSeparators(fileName), WriteFailureText(fileName, failure));
     return ok;
 }

@@ -74,8 +74,8 @@ QString PrivateFolder(int* failure)
 
 QString CannotWrite(const QString& path, const QString& reason)
 {
-    return Lang3("Die Datei \"%1\" kann nicht geschrieben werden: %2", "The file \"%1\" cannot be written: %2",
-                 "Impossible d'écrire le fichier \"%1\" : %2")
+    return Lang3("Die Datei \"%1\" kann nicht geschrieben werden: %2.", "The file \"%1\" cannot be written: %2.",
+                 "Impossible d'écrire le fichier \"%1\" : %2.")
         .arg(QDir::toNativeSeparators(path), reason);
 }
 

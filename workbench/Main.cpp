@@ -87,6 +87,9 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
     // The window's layout, as it exists before the creation handler runs.
     m_commands = new TCommandTable(this);
     createActions();
+    // A dialog or box a menu command opens leaves the windows as they
+    // stood when the menu opened.
+    WatchStackingAtMenus();
     createMenus();
     createToolBar();
     createRunPanel();

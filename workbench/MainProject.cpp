@@ -30,7 +30,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -105,16 +104,14 @@ QString TForm1::askFileName(TFileDialogKind kind, const QString& folder)
     case TFileDialogKind::SaveMacro:
         return AskSaveFileName(this, m_fileDialogTexts.MacroTitle, folder, dialogFilter(m_fileDialogTexts.MacroFilter),
                                QStringLiteral("mak"));
-    case TFileDialogKind::ImportMacro: {
-        QString macroFilter = dialogFilter(m_fileDialogTexts.MacroFilter);
-        return QFileDialog::getOpenFileName(this, QString(), folder, dialogFilter(m_fileDialogTexts.OpenFilter),
-                                            &macroFilter);
-    }
+    case TFileDialogKind::ImportMacro:
+        return AskOpenFileName(this, QString(), folder, dialogFilter(m_fileDialogTexts.OpenFilter),
+                               dialogFilter(m_fileDialogTexts.MacroFilter));
     case TFileDialogKind::OpenProject:
     case TFileDialogKind::Examples:
         break;
     }
-    return QFileDialog::getOpenFileName(this, QString(), folder, dialogFilter(m_fileDialogTexts.OpenFilter));
+    return AskOpenFileName(this, QString(), folder, dialogFilter(m_fileDialogTexts.OpenFilter));
 }
 
 // ---------------------------------------------------------------- the project
@@ -473,8 +470,8 @@ bool TForm1::SaveLibraryAs()
 
 void TForm1::LoadBibo1Click()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("LoadBibo"), m_settings.LibraryFolder(),
-                                                      QStringLiteral("*.bib"));
+    const QString file =
+        AskOpenFileName(this, QStringLiteral("LoadBibo"), m_settings.LibraryFolder(), QStringLiteral("*.bib"));
     if (!file.isEmpty())
         LoadLibraryAsCircuit(file);
 }

@@ -351,9 +351,9 @@ bool TBTSampler::copyToSmpFile()
         TellRecordingPlace(target);
         return true;
     }
-    report(Lang3("Die Aufzeichnung kann nicht in die Datei \"%1\" kopiert werden: %2",
-                 "The recording cannot be copied to the file \"%1\": %2",
-                 "L'enregistrement ne peut pas être copié dans le fichier \"%1\" : %2")
+    report(Lang3("Die Aufzeichnung kann nicht in die Datei \"%1\" kopiert werden: %2.",
+                 "The recording cannot be copied to the file \"%1\": %2.",
+                 "L'enregistrement ne peut pas être copié dans le fichier \"%1\" : %2.")
                .arg(QDir::toNativeSeparators(target), RunTimeMode ? DataWriteFailure(target, reason) : reason));
     return false;
 }

@@ -26,8 +26,8 @@ constexpr int kWriteReset = 9;
 
 void misc::ReportUnwritableFile(const QString& path, const QString& reason)
 {
-    showMessageLater(Lang3("Die Datei kann nicht geschrieben werden:\n%1\n%2", "The file cannot be written:\n%1\n%2",
-                           "Le fichier ne peut pas être écrit :\n%1\n%2")
+    showMessageLater(Lang3("Die Datei kann nicht geschrieben werden:\n%1\n%2.", "The file cannot be written:\n%1\n%2.",
+                           "Le fichier ne peut pas être écrit :\n%1\n%2.")
                          .arg(QDir::toNativeSeparators(path), reason),
                      Msg::Icon::Error);
 }

@@ -31,7 +31,7 @@ MessageBoxService::MessageBoxService(WindowAtPoint windowAt) : m_windowAt(std::m
 
 int MessageBoxService::show(const QString& caption, const QString& text, Msg::Icon icon, Msg::Buttons buttons)
 {
-    const WindowOrder order(m_windowAt);
+    const WindowOrder order = CurrentWindowOrder(m_windowAt);
     QMessageBox box(order.Front());
     box.setWindowTitle(caption);
     box.setText(text);

@@ -1,5 +1,7 @@
 #include "core/ui/SaveDialog.h"
 
+#include "core/ui/WindowSupport.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -46,7 +48,22 @@ QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& 
                         const QString& ending, EndingRule rule)
 {
     SaveFileDialog dialog(parent, caption, start, filter, ending, rule);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecOverActiveWindow(dialog, [&dialog] { return dialog.exec(); }) != QDialog::Accepted ||
+        dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
+                        const QString& selectedFilter)
+{
+    QFileDialog dialog(parent, caption, start, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!selectedFilter.isEmpty())
+        dialog.selectNameFilter(selectedFilter);
+    if (ExecOverActiveWindow(dialog, [&dialog] { return dialog.exec(); }) != QDialog::Accepted ||
+        dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The dialog every file the user saves is named in.
+// The dialogs every file the user saves or opens is named in. Each leaves
+// the program's windows stacked as it found them (ExecOverActiveWindow).
 
 #include <QString>
 
@@ -17,3 +18,8 @@ enum class EndingRule { WhenNone, Always };
 // "Counter" where "Counter.prj" exists asks. Empty when cancelled.
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
                         const QString& ending, EndingRule rule = EndingRule::WhenNone);
+
+// Asks for an existing file to open, in Qt's file dialog, `selectedFilter`
+// (one entry of `filter`) chosen at first when given. Empty when cancelled.
+QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
+                        const QString& selectedFilter = {});

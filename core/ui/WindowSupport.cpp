@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QScreen>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QWindow>
 #include <QDialog>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -406,11 +408,74 @@ void SetWindowBounds(QWidget& window, const QRect& bounds)
     window.resize(bounds.size());
 }
 
+namespace {
+
+// The stacking of the program's windows when the last popup menu opened,
+// held until the event loop turns after it closed: a command the menu runs
+// finds the windows as the user saw them, though the window manager may
+// raise the menu's window as the menu hands the keyboard back.
+class StackingAtMenu final : public QObject {
+public:
+    using QObject::QObject;
+    static StackingAtMenu& Instance()
+    {
+        static QPointer<StackingAtMenu> held;
+        if (!held) {
+            held = new StackingAtMenu(qApp);
+            qApp->installEventFilter(held);
+        }
+        return *held;
+    }
+    const std::optional<WindowOrder>& Order() const { return m_order; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::Hide)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !w->isWindow() || w->windowType() != Qt::Popup)
+            return false;
+        if (type == QEvent::Show) {
+            ++m_open;
+            if (!m_order)
+                m_order.emplace(&QGuiApplication::topLevelAt);
+        } else if (m_open > 0 && --m_open == 0) {
+            QTimer::singleShot(0, this, [this] {
+                if (m_open == 0)
+                    m_order.reset();
+            });
+        }
+        return false;
+    }
+
+private:
+    int m_open = 0;
+    std::optional<WindowOrder> m_order;
+};
+
+} // namespace
+
+void WatchStackingAtMenus()
+{
+    StackingAtMenu::Instance();
+}
+
+WindowOrder CurrentWindowOrder(const WindowAtPoint& windowAt)
+{
+    const std::optional<WindowOrder>& atMenu = StackingAtMenu::Instance().Order();
+    return atMenu ? *atMenu : WindowOrder(windowAt);
+}
+
 int ExecOverActiveWindow(QDialog& dialog, const std::function<int()>& exec)
 {
     QPointer<QWidget> owner = QApplication::activeWindow();
     if (owner && (owner == &dialog || dialog.isAncestorOf(owner)))
         owner = nullptr;
+    // The window manager raises the owner with the dialog: afterwards the
+    // window that lay in front of it comes back in front.
+    const WindowOrder order = CurrentWindowOrder(&QGuiApplication::topLevelAt);
     const QPointer<QWidget> former = dialog.parentWidget();
     const bool moved = owner && owner != former;
     if (moved)
@@ -420,10 +485,8 @@ int ExecOverActiveWindow(QDialog& dialog, const std::function<int()>& exec)
     // stands alone, as it would have without a parent.
     if (moved)
         dialog.setParent(former, dialog.windowFlags());
-    if (owner) {
-        owner->raise();
-        owner->activateWindow();
-    }
+    if (owner)
+        order.Restore();
     return result;
 }
 

@@ -61,9 +61,11 @@ void KeepOnScreen(QWidget& window);
 // Runs `exec` (the dialog's modal loop) with the dialog owned by the window
 // that is active when it opens: a dialog made once for the main window but
 // opened from the front panel then stays above the panel, and the panel,
-// not the main window, is activated again when it closes. The dialog's own
-// parent is given back afterwards. Without an active window the dialog keeps
-// its parent. Returns what `exec` returns.
+// not the main window, is activated again when it closes. Afterwards the
+// windows are stacked as before (WindowOrder): a dialog of the main window
+// while the front panel lies in front of it leaves the panel in front. The
+// dialog's own parent is given back afterwards. Without an active window
+// the dialog keeps its parent. Returns what `exec` returns.
 int ExecOverActiveWindow(QDialog& dialog, const std::function<int()>& exec);
 
 // The top window of the screen at a point, as the window manager stacks the
@@ -109,6 +111,15 @@ private:
     QPointer<QWidget> m_front;
     QPointer<QWidget> m_active;
 };
+
+// The windows as the user sees them now (WindowOrder): while a popup menu
+// is open, and in the turn of the event loop that runs the command chosen
+// in it, as they stood when the menu opened (the window manager may raise
+// the menu's window as the menu closes).
+WindowOrder CurrentWindowOrder(const WindowAtPoint& windowAt);
+// From now on popup menus are watched for CurrentWindowOrder (the main
+// window starts it with its menus).
+void WatchStackingAtMenus();
 
 // Help for a dialog without a help button of its own: the title bar's help
 // button (not in a compiled program) and F1 open the help page of the

@@ -720,6 +720,9 @@ int TPanelDesign::ElementAt(QPoint p) const
 
 QPoint TPanelDesign::MoveSelection(int dx, int dy)
 {
+    // Nothing selected, nothing moves: the project stays as it is.
+    if (m_selection.empty())
+        return {};
     for (const auto& f : m_selection) {
         const QRect g = f->geometry();
         if (g.left() + dx < -FrameBand)

@@ -304,9 +304,9 @@ void TBTGraf::saveRecording(IYtRecorderElement& e)
     if (FileSystem().WriteFile(path, e.RecordingBytes(), &reason))
         TellRecordingPlace(path);
     else
-        showMessageLater(Lang3("Die Aufnahme kann nicht in \"%1\" gespeichert werden:\n%2",
-                               "Cannot save the recording to \"%1\":\n%2",
-                               "Impossible d´enregistrer l´enregistrement dans \"%1\" :\n%2")
+        showMessageLater(Lang3("Die Aufnahme kann nicht in \"%1\" gespeichert werden:\n%2.",
+                               "Cannot save the recording to \"%1\":\n%2.",
+                               "Impossible d´enregistrer l´enregistrement dans \"%1\" :\n%2.")
                              .arg(QDir::toNativeSeparators(path), DataWriteFailure(path, reason)),
                          Msg::Icon::Error);
 }

@@ -130,7 +130,10 @@ TEST(SystemErrors, MessagesGiveTheReasonInTheProgramsLanguage)
         for (std::uint8_t l = 0; l < 3; ++l) {
             Language = l;
             const QString text = c.Message();
-            EXPECT_TRUE(text.endsWith(SystemErrorText(c.Error))) << c.What << ": " << text.toStdString();
+            // The reason closes the message, a write failure's with its full stop.
+            const QString reason = SystemErrorText(c.Error);
+            EXPECT_TRUE(text.endsWith(reason) || text.endsWith(reason + QLatin1Char('.')))
+                << c.What << ": " << text.toStdString();
             // The C library speaks the desktop's language: its text may
             // stand in the message only where it is the program's own.
             const QString system = QString::fromLocal8Bit(std::strerror(c.Error));

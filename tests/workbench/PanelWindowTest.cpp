@@ -56,7 +56,9 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QMenu>
 #include <QMessageBox>
@@ -142,6 +144,15 @@ protected:
     TPanelDesign& design() const { return dynamic_cast<TPanelDesign&>(*form->RootDesign()); }
     // A main window's menu item clicked.
     void menu(const char* item) { windowControl<QAction>(*form, item)->trigger(); }
+    // "Speichern" of the unnamed project, the dialog given `file`: the
+    // bytes written.
+    QByteArray saveUnnamedAs(const QString& file)
+    {
+        fileAnswers = {file};
+        menu("Speichern1");
+        EXPECT_TRUE(fileAnswers.isEmpty());
+        return readTestFile(file);
+    }
     // Ctrl with the key, typed into whichever window has the keyboard.
     static void ctrlKey(Qt::Key key)
     {
@@ -731,10 +742,7 @@ TEST_F(PanelWindow, ARunningPanelShowsNoHandlesAndNothingOnItMovesOrResizes)
     ASSERT_NE(element, nullptr);
     setPanelOptions([](TPanelWindowRecord& r) { r.InternalBtn = true; });
     const QString file = exe.file(QStringLiteral("Anzeige.prj"));
-    fileAnswers = {file};
-    menu("Speichern1");
-    ASSERT_TRUE(fileAnswers.isEmpty());
-    const QByteArray saved = readTestFile(file);
+    const QByteArray saved = saveUnnamedAs(file);
     const QRect bounds = element->geometry();
 
     startAsUser(*form);
@@ -758,6 +766,63 @@ TEST_F(PanelWindow, ARunningPanelShowsNoHandlesAndNothingOnItMovesOrResizes)
     EXPECT_EQ(element->geometry(), bounds);
     menu("Speichern1");
     EXPECT_EQ(readTestFile(file), saved);
+}
+
+// Keys typed to the focused panel with nothing selected, and a plain Start
+// and Stop from the main window, leave the project as it was saved: no
+// element moves, no file dialog of the main window opens, the project is
+// not marked changed, and Ctrl+S writes the same bytes again.
+TEST_F(PanelWindow, KeysOnThePanelAndAPlainRunLeaveTheProjectUnchanged)
+{
+    auto& display = place<TBTTextDisplay>(1000, 1000);
+    auto* element = dynamic_cast<QWidget*>(display.FPElement());
+    ASSERT_NE(element, nullptr);
+    const QString file = exe.file(QStringLiteral("Anzeige.prj"));
+    const QByteArray saved = saveUnnamedAs(file);
+    const QRect bounds = element->geometry();
+    design().ClearSelection(-1);
+    ProjectModified = false;
+    asked.clear();
+
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"a letter", Qt::Key_A, {}},
+        {"Space", Qt::Key_Space, {}},
+        {"Ctrl+L (open)", Qt::Key_L, Qt::ControlModifier},
+        {"Ctrl+M (save as macro)", Qt::Key_M, Qt::ControlModifier},
+        {"Left", Qt::Key_Left, {}},
+        {"Down", Qt::Key_Down, {}},
+        {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier},
+    };
+    const auto typeToPanel = [&](const char* when) {
+        panel.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+        for (const auto& k : keys) {
+            SCOPED_TRACE(std::string(when) + ", " + k.name);
+            QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : &panel;
+            ASSERT_EQ(to->window(), &panel);
+            QTest::keyClick(to, k.key, k.modifiers);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(ProjectModified);
+            EXPECT_EQ(element->geometry(), bounds);
+            EXPECT_TRUE(asked.empty());
+        }
+        QApplication::setActiveWindow(form.get());
+    };
+    typeToPanel("editing");
+    startAsUser(*form);
+    ASSERT_TRUE(SimulationRunning);
+    typeToPanel("running");
+    stopAsUser(*form);
+    ASSERT_FALSE(SimulationRunning);
+    EXPECT_FALSE(ProjectModified);
+    EXPECT_EQ(element->geometry(), bounds);
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readTestFile(file), saved);
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 // Ctrl+F, the panel's properties in their window: Shift+Tab from the first
@@ -1262,6 +1327,66 @@ TEST_F(PanelWindow, ShowingThePanelRaisesAndActivatesIt)
             EXPECT_TRUE(panel.isVisible());
             EXPECT_FALSE(panel.isMinimized());
         }
+}
+
+// The panel in front of the main window, which has the keys: after a file
+// dialog opened from the main window's "Datei" menu by its keys, taken or
+// cancelled, the panel is in front again and the main window keeps the
+// keys.
+TEST_F(PanelWindow, AfterAFileDialogOfTheMainWindowThePanelIsInFrontAgain)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs a window manager (tests/support/with-window-manager)";
+    form->SetAskFileName({});
+    buildCircuit(root());
+    form->showNormal();
+    form->setGeometry(40, 60, 800, 600);
+    panel.showNormal();
+    panel.setGeometry(200, 200, 400, 300);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const auto panelInFront = [&] {
+        const QRect both = form->frameGeometry() & panel.frameGeometry();
+        return !both.isEmpty() && QGuiApplication::topLevelAt(both.center()) == panel.windowHandle();
+    };
+    const struct {
+        const char* item;
+        Qt::Key key;    // its accelerator in the "Datei" menu
+        QString typed;  // the name typed and taken; none: cancelled
+    } cases[] = {
+        {"Makro importieren", Qt::Key_M, {}},
+        {"Öffnen", Qt::Key_F, {}},
+        {"Speichern unter", Qt::Key_U, exe.file(QStringLiteral("Neu.prj"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        panel.raise();
+        ASSERT_TRUE(QTest::qWaitFor(panelInFront, 2000));
+        bool shown = false;
+        whenModalShows<QFileDialog>([&](QFileDialog& d) {
+            shown = true;
+            if (c.typed.isEmpty()) {
+                d.reject();
+                return;
+            }
+            auto* edit = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(edit);
+            edit->setText(c.typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        QTest::keyClick(form.get(), Qt::Key_D, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+        QTest::keyClick(QApplication::activePopupWidget(), c.key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown; }, 2000));
+        if (!c.typed.isEmpty()) {
+            EXPECT_TRUE(QFile::exists(c.typed));
+        }
+        EXPECT_TRUE(QTest::qWaitFor(panelInFront, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }, 2000));
+    }
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 // A run in full screen ("Vollbild" in the panel's properties), started by

@@ -193,6 +193,40 @@ TEST_F(Saving, NeitherCtrlSNorStopWritesThroughAnotherUsersLink)
     EXPECT_TRUE(text.contains(owner)) << text.toStdString();
 }
 
+// The refusal at Stop is a whole sentence in every language: it ends with
+// its full stop, after the link and its owner.
+TEST_F(Saving, TheRefusalAtStopEndsWithAFullStopInEveryLanguage)
+{
+    if (!OtherUser::Possible())
+        GTEST_SKIP() << "a link of another user needs root to be made";
+    root().Insert(std::make_unique<TTestConst>());
+    const QString secret = exe.file(QStringLiteral("private/notes.txt"));
+    ASSERT_TRUE(writeTestFile(secret, "private"));
+    const QString owner = QStringLiteral("\"%1\"").arg(nameOf(OtherUser::kNobody));
+    const auto restore = qScopeGuard([was = Language] { Language = was; });
+    for (int language : {0, 1, 2}) {
+        SCOPED_TRACE(language);
+        Language = language;
+        // A project of its own: a state file is refused once per project.
+        const QString name = QStringLiteral("Counter%1").arg(language);
+        ASSERT_TRUE(form->SaveProject(exe.file(name + QStringLiteral(".prj"))));
+        const QString states = exe.file(name.toUpper() + QStringLiteral("_Default.set"));
+        QFile::remove(states);
+        ASSERT_EQ(::symlink(QFile::encodeName(secret).constData(), QFile::encodeName(states).constData()), 0);
+        ASSERT_EQ(::lchown(QFile::encodeName(states).constData(), OtherUser::kNobody, OtherUser::kNobody), 0);
+        messages.clear();
+        startAsUser(*form);
+        stopAsUser(*form);
+        EXPECT_EQ(readTestFile(secret), QByteArray("private"));
+        ASSERT_EQ(messages.entries().size(), 1u);
+        const QString text = messages.texts().constFirst();
+        EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"").arg(states))) << text.toStdString();
+        EXPECT_TRUE(text.contains(owner)) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QLatin1Char('.'))) << text.toStdString();
+        EXPECT_FALSE(text.endsWith(QStringLiteral(".."))) << text.toStdString();
+    }
+}
+
 // In a sticky shared folder the user may write another user's project but
 // not replace it: Ctrl+S says why, naming the owner and the folder, in
 // place of a bare "Vorgang nicht erlaubt", and offers another name.
