@@ -38,6 +38,11 @@ void SaveSeed(const QString& folder, const QString& name, const QByteArray& byte
 void StartReaderTarget(const char* program, const std::function<void(const QString& folder)>& writeSeeds)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt Multimedia through its FFmpeg backend, as the program uses it: the
+    // GStreamer backend crashes in a media player's constructor when the
+    // GStreamer plugins are not installed.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     static int argc = 1;
     static QByteArray name;
     static char* argv[] = {nullptr, nullptr};
