@@ -3,6 +3,7 @@
 #include "app/Families.h"
 #include "core/Bauteil.h"
 #include "core/ClassRegistry.h"
+#include "core/Globals.h"
 #include "core/Iobt.h"
 #include "core/Schaltung.h"
 
@@ -49,6 +50,10 @@ void StartReaderTarget(const char* program, const std::function<void(const QStri
     name = program;
     argv[0] = name.data();
     new QApplication(argc, argv);
+    // The program's folder, as the program knows it: the files a run writes
+    // beside the program (Data/) land beside the fuzz target, never in the
+    // folder it was started from.
+    ExeFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     RegisterProgramClasses();
     const QString seeds = qEnvironmentVariable("QX_FUZZ_WRITE_SEEDS");
     if (!seeds.isEmpty()) {
