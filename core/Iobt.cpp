@@ -9,6 +9,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <utility>
 
 std::function<void(TBauteil&)> OnStubSelectionChanged;
@@ -242,6 +243,25 @@ void TIOBauteil::SetMirrored(bool mirrored)
     LayoutPins();
 }
 
+namespace {
+
+// The pin names are drawn beside the body in italic letters of this
+// height, 6 units off its edge; a name with "|" has its edge mark 12 units
+// further out.
+constexpr int kPinNameHeight = 26;
+
+// How far a pin name's ink reaches from the body's edge (with a unit or
+// two for the slant of the letters).
+int pinNameReach(const QString& name)
+{
+    if (name.isEmpty())
+        return 0;
+    const QFont font = BoardFont(kPinNameHeight, TFont::Italic);
+    return 6 + TextWidth(font, name) + (name.startsWith(QLatin1Char('|')) ? 12 : 0) + 2;
+}
+
+} // namespace
+
 TRect TIOBauteil::GetBounds() const
 {
     TRect r = m_body.Inflated(8);
@@ -260,6 +280,18 @@ TRect TIOBauteil::GetBounds() const
     }
     if (InputCount() == 0 && OutputCount() == 0)
         r.Left -= 60;
+    // A long name reaches beyond its pin.
+    const auto reach = [&](const std::vector<TBauteilPin>& pins, bool onLeft) {
+        for (const TBauteilPin& p : pins) {
+            const int n = pinNameReach(p.Name());
+            if (onLeft)
+                r.Left = std::min(r.Left, m_body.Left - n);
+            else
+                r.Right = std::max(r.Right, m_body.Right + n);
+        }
+    };
+    reach(m_in, inputsLeft);
+    reach(m_out, !inputsLeft);
     return r;
 }
 

@@ -55,6 +55,8 @@ public:
     void SetSelected(bool selected) override;
     bool HitTest(QPoint pixel, const QTransform& boardToDevice) const override;
     void MoveBy(int dx, int dy) override;
+    // The body, the pins and the pin names beside them (as TGrundBT and
+    // TMakro draw them).
     TRect GetBounds() const override;
     bool PositionStorable() const override;
     // Data version, X, Y, input count, output count, mirrored; inverted flag

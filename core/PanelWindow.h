@@ -18,10 +18,12 @@
 #include <Qt>
 
 #include <functional>
+#include <vector>
 
 class IniFile;
 class QWidget;
 class TDesign;
+class TFP_Element;
 
 class TFrontPanelWindow {
 public:
@@ -97,6 +99,11 @@ public:
     // Loads a settings file of element values (the set-list element calls
     // it with SetListLoading set); false when the file was refused.
     virtual bool LoadSettingsFile(const QString&) { return false; }
+    // Elements just made for components placed from the library: each is
+    // moved to the free place nearest to where it was made, in the part of
+    // its design the window shows (where none is free there, beyond it,
+    // and scrolled into view), so that it lies on no other element.
+    virtual void PlaceInView(const std::vector<TFP_Element*>&) {}
 
     // Callbacks set by the main window: ESC and F9 in the panel window, the
     // hardware and configuration buttons of its run-mode tool bar, and (in

@@ -9,6 +9,8 @@
 #include "core/Makro.h"
 #include "core/Messages.h"
 #include "core/Schaltung.h"
+#include "core/Segment.h"
+#include "core/FreePlace.h"
 #include "core/Stream.h"
 #include "core/ui/PlatineView.h"
 #include "core/ui/ScrollBoxEx.h"
@@ -22,6 +24,7 @@
 #include "workbench/WindowTexts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -351,7 +354,66 @@ void placeDropped(TPlatine& board, const TPlatineView& view, QPoint pixel)
     board.MouseUp(Qt::LeftButton, {}, pixel);
 }
 
+// The objects just pasted hang at the mouse in the middle of the view: they
+// come to it, and when they would lie there on another object, they and the
+// mouse go on to the nearest free place in view, in whole steps of the grid.
+// Wires do not count: a component may be placed over one; the program's
+// other windows lying over the view (the front panel) do: what lies under
+// them is not in view.
+void hangAtFreePlace(TPlatine& board, TPlatineView& view)
+{
+    if (board.Mode() != TBoardMode::Placing)
+        return;
+    const QRect visible = view.VisibleArea();
+    board.MouseMove({}, visible.center());
+    const TRect hanging = board.SelectionBounds();
+    if (hanging.IsEmpty())
+        return;
+    std::vector<QRect> taken;
+    for (const auto& o : board.Objects())
+        if (!o->GetSelected() && !dynamic_cast<const TSegment*>(o.get()))
+            taken.push_back(o->GetBounds().toQRect());
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w == view.window() || !w->isVisible() || w->isMinimized() ||
+            (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool))
+            continue;
+        const QRect frame = w->frameGeometry();
+        const QRect over = QRect(view.mapFromGlobal(frame.topLeft()), frame.size()) & visible;
+        if (!over.isEmpty())
+            taken.emplace_back(board.ScreenToBoard(over.topLeft()), board.ScreenToBoard(over.bottomRight()));
+    }
+    const int grid = std::max(1, board.Grid);
+    const QRect area(board.ScreenToBoard(visible.topLeft()), board.ScreenToBoard(visible.bottomRight()));
+    const std::optional<QPoint> d = FreePlaceOffset(hanging.toQRect(), area, taken, grid, grid,
+                                                    QRect(0, 0, board.BoardWidth, board.BoardHeight));
+    if (!d || d->isNull())
+        return;
+    const QPoint centre(hanging.Left + hanging.Width() / 2, hanging.Top + hanging.Height() / 2);
+    const QPoint pixel = board.BoardToScreen(centre + *d);
+    view.MoveCursor(pixel);
+    board.MouseMove({}, pixel);
+}
+
 } // namespace
+
+void TLibraryPanel::placeChosen(TPlatine& board, std::optional<QPoint> drop)
+{
+    if (board.Mode() != TBoardMode::Placing)
+        return;
+    // The panel elements of what is placed, before it is let go.
+    std::vector<TFP_Element*> elements;
+    for (TBauteil* o : board.SelectedObjects())
+        if (auto* c = dynamic_cast<TIOBauteil*>(o))
+            if (TFP_Element* e = c->PanelSelectionElement())
+                elements.push_back(e);
+    if (drop)
+        placeDropped(board, m_pages.View(), *drop);
+    else
+        hangAtFreePlace(board, m_pages.View());
+    if (!elements.empty() && m_hooks.PlaceInView)
+        m_hooks.PlaceInView(elements);
+}
 
 void TLibraryPanel::componentChosen(TBibo& bibo)
 {
@@ -364,8 +426,7 @@ void TLibraryPanel::componentChosen(TBibo& bibo)
     board->Editor().ConfigureAfterPlacing = true;
     try {
         board->PasteFromStream(bibo.HandOverStream(), kCurrentFileVersion);
-        if (drop)
-            placeDropped(*board, m_pages.View(), *drop);
+        placeChosen(*board, drop);
     } catch (const StreamError& e) {
         board->Editor().ConfigureAfterPlacing = false;
         showError(e.message());
@@ -383,8 +444,7 @@ void TLibraryPanel::macroChosen(TBibo& bibo)
     if (file.isEmpty() || (bibo.DropPoint() && !drop))
         return;
     m_hooks.ImportMacro(file, true, *board);
-    if (drop)
-        placeDropped(*board, m_pages.View(), *drop);
+    placeChosen(*board, drop);
     m_commands.Update();
 }
 
@@ -420,6 +480,7 @@ void TLibraryPanel::addQuickFindComponent(const QString& className)
             CopyBoardSelection(*board);
             board->DeleteSelected();
             board->PasteFromStream(*board->CopyStream, kCurrentFileVersion);
+            placeChosen(*board, std::nullopt);
         }
     } catch (const StreamError& e) {
         showError(e.message());

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -29,6 +30,7 @@ class QToolButton;
 class QWidget;
 class TBibo;
 class TCommandTable;
+class TFP_Element;
 class TMacroPages;
 class TMainSettings;
 class TMakro;
@@ -45,6 +47,9 @@ struct TLibraryHooks {
     std::function<TMakro*(const QString& fileName, bool pasteAfterwards, TPlatine& board)> ImportMacro;
     // A board set up like the window's own (TForm1::CreateBoard).
     std::function<std::unique_ptr<TPlatine>()> CreateBoard;
+    // The panel elements of components just placed go to free places in
+    // view on the front panel (TFrontPanelWindow::PlaceInView).
+    std::function<void(const std::vector<TFP_Element*>&)> PlaceInView;
 };
 
 class TLibraryPanel : public QObject {
@@ -109,6 +114,10 @@ private:
     // The strip's events: a sample handed over, a macro sample handed over.
     void componentChosen(TBibo& bibo);
     void macroChosen(TBibo& bibo);
+    // What was just pasted from the library into the board: let go at the
+    // drop point, or, for a click, hanging at the mouse at a free place in
+    // view; and its panel elements at free places in view.
+    void placeChosen(TPlatine& board, std::optional<QPoint> drop);
     // Quick find: the chosen component is placed on the board shown like a
     // library sample.
     void addQuickFindComponent(const QString& className);

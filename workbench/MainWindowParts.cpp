@@ -9,6 +9,7 @@
 #include "workbench/MacroPages.h"
 #include "workbench/PartsList.h"
 
+#include "core/PanelWindow.h"
 #include "core/Schaltung.h"
 #include "core/ui/ScrollBoxEx.h"
 
@@ -428,6 +429,10 @@ void TForm1::createLibraryStrip()
         return ImportMacro(fileName, pasteAfterwards, board);
     };
     hooks.CreateBoard = [this] { return CreateBoard(); };
+    hooks.PlaceInView = [this](const std::vector<TFP_Element*>& elements) {
+        if (m_frontPanel)
+            m_frontPanel->PlaceInView(elements);
+    };
     m_library = std::make_unique<TLibraryPanel>(*m_commands, m_settings, *m_pages, hooks, P_Bibo);
     m_macroLibrary = std::make_unique<TMacroLibrary>(*m_project, m_settings, *m_library, hooks);
 

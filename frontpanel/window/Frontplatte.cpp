@@ -1,5 +1,7 @@
 #include "frontpanel/window/Frontplatte.h"
 
+#include "core/FrontPanelSeam.h"
+#include "core/FreePlace.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/Hotkey.h"
@@ -382,24 +384,8 @@ void TFrontplatte::ShowDesign(TDesign* design)
     // into view (a project being read is not seen).
     d->OnElementPlaced = [this](TFP_Element& e) {
         auto* w = dynamic_cast<QWidget*>(&e);
-        if (!w || !isVisible() || !EditMode())
-            return;
-        const bool due = !m_placed.isNull();
-        m_placed = w;
-        // Once the scroll box knows the design's new extent.
-        if (!due)
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (m_placed && m_placed->isVisible() && m_shown && m_placed->parentWidget() == m_shown) {
-                        // Its top left corner first when it is larger than the view.
-                        const QRect r(m_placed->pos(),
-                                      m_placed->size().boundedTo(ScrollBox->viewport()->size()));
-                        ScrollBox->ensureVisible(r.center().x(), r.center().y(), r.width() / 2, r.height() / 2);
-                    }
-                    m_placed = nullptr;
-                },
-                Qt::QueuedConnection);
+        if (w && isVisible() && EditMode())
+            bringIntoView(w);
     };
     const bool fullRoot = FullScreen && d == m_root && !EditMode();
     ScrollBox->setWidgetResizable(!fullRoot);
@@ -423,6 +409,74 @@ void TFrontplatte::ShowDesign(TDesign* design)
         TabControl1->setVisible(false);
     }
     d->RefreshTransparency();
+}
+
+void TFrontplatte::bringIntoView(QWidget* element)
+{
+    const bool due = !m_placed.isNull() && isVisible();
+    m_placed = element;
+    if (!due && isVisible())
+        scrollToPlacedSoon();
+}
+
+void TFrontplatte::scrollToPlacedSoon()
+{
+    // Once the scroll box knows the design's new extent.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_placed && m_placed->isVisible() && m_shown && m_placed->parentWidget() == m_shown) {
+                // Its top left corner first when it is larger than the view.
+                const QRect r(m_placed->pos(), m_placed->size().boundedTo(ScrollBox->viewport()->size()));
+                ScrollBox->ensureVisible(r.center().x(), r.center().y(), r.width() / 2, r.height() / 2);
+            }
+            m_placed = nullptr;
+        },
+        Qt::QueuedConnection);
+}
+
+QRect TFrontplatte::areaInView(const TPanelDesign& design)
+{
+    // A design the window does not show: all of it.
+    if (!m_shown || (&design != m_shown && !m_shown->isAncestorOf(&design)))
+        return design.rect();
+    // A window not shown yet lays out its scroll box now; its viewport
+    // takes its size when the window is shown.
+    if (!isVisible() && layout())
+        layout()->activate();
+    QWidget* viewport = ScrollBox->viewport();
+    const QSize size = isVisible() ? viewport->size() : ScrollBox->maximumViewportSize();
+    const QPoint corner = m_shown->mapFrom(viewport, QPoint(0, 0));
+    return QRect(design.mapFrom(m_shown, corner), size);
+}
+
+void TFrontplatte::PlaceInView(const std::vector<TFP_Element*>& elements)
+{
+    // On the design grid; where it does not snap, on steps of 8 pixels.
+    const int step = GridSize >= 4 ? GridSize : 8;
+    constexpr int kGap = 8;
+    for (auto e = elements.begin(); e != elements.end(); ++e) {
+        auto* w = dynamic_cast<QWidget*>(*e);
+        auto* design = w ? qobject_cast<TPanelDesign*>(w->parentWidget()) : nullptr;
+        if (!design || !w->isVisibleTo(design))
+            continue;
+        // What lies on the page shown, the elements still to be placed
+        // aside.
+        std::vector<QRect> taken;
+        for (int i = 0; i < design->ElementCount(); ++i) {
+            TFP_Element* other = &design->Element(i);
+            auto* ow = dynamic_cast<QWidget*>(other);
+            if (ow && ow != w && ow->isVisibleTo(design) && std::find(e, elements.end(), other) == elements.end())
+                taken.push_back(ow->geometry());
+        }
+        const std::optional<QPoint> d =
+            FreePlaceOffset(w->geometry(), areaInView(*design), taken, step, kGap, QRect(0, 0, 1 << 20, 1 << 20));
+        if (d && !d->isNull())
+            w->move(w->pos() + *d);
+        // A window not shown yet shows it when it comes.
+        if (EditMode())
+            bringIntoView(w);
+    }
 }
 
 void TFrontplatte::ClearPanels()
@@ -1294,6 +1348,9 @@ void TFrontplatte::showEvent(QShowEvent* event)
     }
     if (shown() == m_root && m_root)
         TabControl1Change();
+    // An element placed while the window was hidden comes into view.
+    if (m_placed)
+        scrollToPlacedSoon();
     m_firstShow = true;
 }
 

@@ -152,6 +152,7 @@ public:
     void LoadDefaultSettings(IniFile& stateFile) override;
     void SaveElementStates(IniFile& stateFile) override;
     bool LoadSettingsFile(const QString& path) override;
+    void PlaceInView(const std::vector<TFP_Element*>& elements) override;
 
     // The auto-hide timer's look at the mouse (every second): with the
     // tool bar "Auto" or "Geschlossen" a bar the mouse is not on closes to
@@ -210,6 +211,12 @@ private:
     void giveBackDesign();
     void fillTabs(const QStringList& pages, int selected);
     TPanelDesign* root() const;
+    // The element is scrolled into view once the scroll box knows the
+    // design's extent (the window hidden: when it is shown).
+    void bringIntoView(QWidget* element);
+    void scrollToPlacedSoon();
+    // The part of the design the window shows, in the design's pixels.
+    QRect areaInView(const TPanelDesign& design);
     TPanelDesign* shown() const;
 
     TPanelWindowRecord m_options = TPanelWindowRecord::ForNewProject();
@@ -220,7 +227,8 @@ private:
     // The control whose tool tip the hint box shows.
     QPointer<QWidget> m_hintOwner;
     QRect m_shownBounds;
-    // The element placed last, to be scrolled into view.
+    // The element placed last, to be scrolled into view (while the window
+    // is shown: at the next turn of the event loop; else when it is shown).
     QPointer<QWidget> m_placed;
     QTimer* m_autoHide = nullptr;
     bool m_runMode = false;

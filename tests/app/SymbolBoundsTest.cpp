@@ -53,8 +53,9 @@ TEST(SymbolBounds, SymbolsDrawWithinTheirBounds)
              c.ShowPinLevels = c.ShowStates = true;
          }},
     };
-    // The classes whose ink beyond the body was brought within their bounds.
-    for (const QString& name : {QStringLiteral("TBTGain")}) {
+    // Every class that can be placed on a board.
+    for (const QString& name : BoardObjectClasses().AvailableNames()) {
+        SCOPED_TRACE(name.toStdString());
         auto object = BoardObjectClasses().Create(name);
         auto* c = dynamic_cast<TIOBauteil*>(object.get());
         if (!c)

@@ -23,6 +23,7 @@
 #include "frontpanel/components/BT_Displays.h"
 #include "core/IniFile.h"
 #include "core/Iobt.h"
+#include "core/ProjectFile.h"
 #include "core/Schaltung.h"
 #include "core/ui/DefaultDlg.h"
 #include "core/ui/MessageBoxService.h"
@@ -30,6 +31,7 @@
 #include "core/ui/PlatineView.h"
 #include "core/ui/ScrollBoxEx.h"
 #include "workbench/MacroPages.h"
+#include "workbench/Bibo.h"
 #include "workbench/LibraryPanel.h"
 #include "workbench/QuickFind.h"
 #include "core/ui/PropEditors.h"
@@ -1845,6 +1847,100 @@ TEST_F(PanelWindow, SettingsLoadedIntoAMaximisedRunningPanelKeepItMaximised)
     EXPECT_EQ(panel.geometry(), maximised) << text(panel.geometry()) << " " << text(maximised);
     panel.showNormal();
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel.size() == QSize(523, 200); }, 3000)) << text(panel.geometry());
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// Large elements placed one after the other from the library strip, each
+// by a click on its sample and a click where it then hangs: on the board
+// each hangs at a free place in view, and on the panel, at its default size
+// and at a larger one, each element lands in view on none placed before;
+// with the panel closed, it is in view when the panel is shown again.
+TEST_F(PanelWindow, LargeElementsPlacedFromTheStripLandInViewOnNoneBefore)
+{
+    // A library of an X/Y recorder and a logic analyser.
+    const QString library = exe.file(QStringLiteral("recorders.lib"));
+    {
+        TPlatine samples;
+        for (const char* name : {"TBTXY", "TBT_Analyser"})
+            samples.InsertObject(BoardObjectClasses().Create(QString::fromLatin1(name)));
+        ASSERT_TRUE(WriteLibraryFile(library, samples));
+    }
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    TPlatineView& view = form->Pages().View();
+    TBibo& strip = form->Library().Strip();
+    const auto clickSample = [&](int k) {
+        const QPoint at(TBibo::ToDevice(strip.StripWidth() / 2), TBibo::ToDevice(strip.Boundaries()[size_t(k)] - 60));
+        form->Library().ScrollBox()->ensureVisible(at.x(), at.y());
+        QTest::mouseClick(&strip, Qt::LeftButton, {}, at);
+    };
+    const struct {
+        const char* name;
+        QSize panelSize;
+        bool closed;
+    } sizes[] = {{"default size", QSize(300, 200), false},
+                 {"larger", QSize(700, 500), false},
+                 {"default size, closed", QSize(300, 200), true}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.name);
+        // The circuit of the size before goes unsaved.
+        if (root().ObjectCount() > 0)
+            messages.queueAnswer(Msg::No);
+        menu("DateiNeuBtn");
+        ASSERT_EQ(root().ObjectCount(), 0);
+        // Nothing was said but the question whether to save.
+        EXPECT_LE(messages.entries().size(), 1u) << messages.texts().join(QLatin1Char('\n')).toStdString();
+        messages.clear();
+        setPanelOptions([&](TPanelWindowRecord& r) {
+            r.Width = size.panelSize.width();
+            r.Height = size.panelSize.height();
+        });
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        ASSERT_TRUE(form->Library().LoadLibraryFile(library));
+        ASSERT_EQ(strip.SampleCount(), 2);
+        QWidget* viewport = panel.ScrollBox->viewport();
+        std::vector<const TBauteil*> components;
+        std::vector<QWidget*> elements;
+        for (int k : {0, 1, 0, 1}) {
+            SCOPED_TRACE(k);
+            if (size.closed)
+                panel.close();
+            clickSample(k);
+            ASSERT_EQ(root().Mode(), TBoardMode::Placing);
+            const std::optional<QPoint> mouse = view.CursorPos();
+            ASSERT_TRUE(mouse.has_value());
+            QTest::mouseClick(&view, Qt::LeftButton, {}, *mouse);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(root().Mode(), TBoardMode::Select);
+            if (size.closed) {
+                menu("FPAnzeigen");
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+                QCoreApplication::processEvents();
+            }
+
+            const TBauteil* placed = nullptr;
+            for (const auto& o : root().Objects())
+                if (dynamic_cast<const TIOBauteil*>(o.get()))
+                    placed = o.get();
+            ASSERT_NE(placed, nullptr);
+            const TRect bounds = placed->GetBounds();
+            const QPoint middle = root().BoardToScreen(QPoint(bounds.Left + bounds.Width() / 2, bounds.Top + bounds.Height() / 2));
+            EXPECT_TRUE(view.VisibleArea().contains(middle));
+            for (const TBauteil* before : components)
+                EXPECT_FALSE(placed->GetBounds().Intersects(before->GetBounds()));
+            components.push_back(placed);
+
+            ASSERT_EQ(design().ElementCount(), int(elements.size()) + 1);
+            auto* element = dynamic_cast<QWidget*>(&design().Element(design().ElementCount() - 1));
+            ASSERT_NE(element, nullptr);
+            const QRect shown(element->mapTo(viewport, QPoint(0, 0)), element->size());
+            EXPECT_TRUE(viewport->rect().contains(shown.topLeft()))
+                << shown.x() << "," << shown.y() << " in " << viewport->width() << "x" << viewport->height();
+            for (QWidget* before : elements)
+                EXPECT_FALSE(element->geometry().intersects(before->geometry()));
+            elements.push_back(element);
+        }
+    }
     EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 
