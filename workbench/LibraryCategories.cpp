@@ -82,6 +82,21 @@ QString CategoryCaption(int category)
     return Lang3(c.German, c.English, c.French).left(30);
 }
 
+QString CategoryGroupCaption(int group)
+{
+    static constexpr const char* kGroupCaptions[kCategoryGroupCount][3] = {
+        {"Frontplattenelemente", "Control elements", "Eléments de commande"},
+        {"Logikbauteile", "Logic components", "Composants logiques"},
+        {"Analoges", "Analogue components", "Composants analogiques"},
+        {"Diverses", "Miscellaneous", "Divers"},
+        {"Hardware", "Hardware components", "Composants Hardware"},
+    };
+    if (group < 0 || group >= kCategoryGroupCount)
+        return {};
+    const auto& c = kGroupCaptions[size_t(group)];
+    return Lang3(c[0], c[1], c[2]);
+}
+
 QString CategoryFile(int category)
 {
     if (category < 0 || category >= kCategoryCount)

@@ -37,6 +37,10 @@ extern const std::array<TLibraryCategory, kCategoryCount> LibraryCategories;
 // The caption in the current language, at most 30 characters ("&&" stands
 // for one ampersand, as in every menu caption).
 QString CategoryCaption(int category);
+// The caption of a group of the category menu (0 control elements, 1 logic,
+// 2 analogue, 3 miscellaneous, 4 hardware) in the current language; empty
+// for any other number.
+QString CategoryGroupCaption(int group);
 // The category's library file name.
 QString CategoryFile(int category);
 QString CategoryFile(LibraryCategory category);

@@ -192,15 +192,8 @@ void TLibraryPanel::TranslatePanel()
 {
     // The category menu's groups and the bottom bar.
     const QList<QAction*> groups = PopupBibo->actions();
-    const Text3 groupTexts[] = {
-        {"Frontplattenelemente", "Control elements", "Eléments de commande"},
-        {"Logikbauteile", "Logic components", "Composants logiques"},
-        {"Analoges", "Analogue components", "Composants analogiques"},
-        {"Diverses", "Miscellaneous", "Divers"},
-        {"Hardware", "Hardware components", "Composants Hardware"},
-    };
-    for (int i = 0; i < 5 && i < groups.size(); ++i)
-        groups[i]->setText(groupTexts[i].pick());
+    for (int i = 0; i < kCategoryGroupCount && i < groups.size(); ++i)
+        groups[i]->setText(CategoryGroupCaption(i));
     if (QAction* a = PopupBibo->findChild<QAction*>(QStringLiteral("Makro")))
         a->setText(Text3{"Makros", "Macros"}.pick());
     if (QAction* a = PopupBibo->findChild<QAction*>(QStringLiteral("Del1"))) {

@@ -4,6 +4,8 @@
 // of its class. Also the faults the build refuses in the sources.
 
 #include "app/Families.h"
+#include "core/Globals.h"
+#include "workbench/LibraryCategories.h"
 #include "tools/make_help/HelpBook.h"
 #include "tools/make_help/HelpClasses.h"
 
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -113,6 +116,22 @@ QStringList itemsUnder(const QString& html, const QString& heading)
     return items;
 }
 
+// The project file the build made the language's collection from.
+QString projectFile(int language)
+{
+    return QStringLiteral(QX_HELP_WORK "/%1/quendrix-%1.qhp").arg(QLatin1String(kHelpLanguageFolders[size_t(language)]));
+}
+
+// A text of the program's tables in a language.
+QString inProgramLanguage(int language, const std::function<QString()>& text)
+{
+    const std::uint8_t before = Language;
+    Language = std::uint8_t(language);
+    QString shown = text();
+    Language = before;
+    return shown.replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
 class HelpBook : public ::testing::TestWithParam<int> {};
 
 INSTANTIATE_TEST_SUITE_P(Languages, HelpBook, ::testing::Values(0, 1, 2),
@@ -171,7 +190,7 @@ TEST_P(HelpBook, EveryLinkAndKeywordResolves)
     EXPECT_GT(links, 0);
 
     // The keywords, as the project that made the collection lists them.
-    QFile project(QStringLiteral(QX_HELP_WORK "/%1/quendrix-%1.qhp").arg(QLatin1String(kHelpLanguageFolders[size_t(GetParam())])));
+    QFile project(projectFile(GetParam()));
     ASSERT_TRUE(project.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&project);
     int keywords = 0;
@@ -221,6 +240,83 @@ TEST_P(HelpBook, EachClassPageListsThePinsAndRowsOfItsClass)
         for (int r = 0; r < rows.size(); ++r)
             EXPECT_TRUE(rows[r].startsWith(captions[r])) << rows[r].toStdString() << " / " << captions[r].toStdString();
     }
+}
+
+// A component is found in the help where the library strip offers it: the
+// contents list it under its category and that category's group of the
+// category menu, no two entries side by side share a title (two categories
+// of one caption stand in different groups), and its page's foot names
+// group and category.
+TEST_P(HelpBook, EachComponentIsFoundWhereTheLibraryStripOffersIt)
+{
+    const int language = GetParam();
+    QFile project(projectFile(language));
+    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&project);
+    QStringList path;  // the titles of the open sections
+    // The titles of the entries met so far under each open section (the
+    // contents' top first).
+    std::vector<QSet<QString>> siblings(1);
+    std::map<QString, QStringList> parents;  // class -> titles above it
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement && xml.name() == QLatin1String("section")) {
+            const QString title = xml.attributes().value(QLatin1String("title")).toString();
+            const QString ref = xml.attributes().value(QLatin1String("ref")).toString();
+            EXPECT_FALSE(siblings.back().contains(title))
+                << "two entries " << title.toStdString() << " under " << path.join(QStringLiteral(" / ")).toStdString();
+            siblings.back().insert(title);
+            if (ref.startsWith(QLatin1String("classes/")))
+                parents[ref.mid(8).section(QLatin1Char('.'), 0, 0)] = path;
+            path << title;
+            siblings.emplace_back();
+        } else if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("section")) {
+            path.removeLast();
+            siblings.pop_back();
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+
+    Collection help(language);
+    const QString outside = QString::fromUtf8(language == 0 ? "Ohne Bibliothek" : language == 1 ? "Not in the library" : "Hors bibliothèque");
+    for (const THelpClass& c : classes()) {
+        SCOPED_TRACE(c.ClassName.toStdString());
+        ASSERT_TRUE(parents.count(c.ClassName));
+        const QStringList& above = parents[c.ClassName];
+        if (c.Category < 0) {
+            EXPECT_EQ(above.last(), outside);
+            continue;
+        }
+        const TCategoryPlace place = FindCategory(c.Category);
+        const int group = place.Group >= 0 ? place.Group : LibraryCategories[size_t(c.Category)].Group;
+        const QString category = inProgramLanguage(language, [&] { return CategoryCaption(c.Category); });
+        const QString groupCaption = inProgramLanguage(language, [&] { return CategoryGroupCaption(group); });
+        ASSERT_GE(above.size(), 2);
+        EXPECT_EQ(above.last(), category);
+        EXPECT_EQ(above[above.size() - 2], groupCaption);
+        QTextDocument page;
+        page.setHtml(help.html(help.url(QStringLiteral("classes/%1.html").arg(c.ClassName))));
+        EXPECT_TRUE(page.toPlainText().contains(groupCaption + QStringLiteral(" \u2192 ") + category))
+            << page.toPlainText().right(200).toStdString();
+    }
+}
+
+// The index has one entry for a word, whatever the case in which pages
+// name it.
+TEST_P(HelpBook, IndexEntriesDifferingInCaseAloneAreOne)
+{
+    QFile project(projectFile(GetParam()));
+    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&project);
+    std::map<QString, QString> spelt;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("keyword"))
+            continue;
+        const QString name = xml.attributes().value(QLatin1String("name")).toString();
+        const auto [first, added] = spelt.emplace(name.toLower(), name);
+        EXPECT_EQ(first->second, name);
+    }
+    EXPECT_FALSE(spelt.empty());
 }
 
 // help/classes.tsv is the table the program gives now.

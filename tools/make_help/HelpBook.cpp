@@ -13,6 +13,8 @@
 #include <QTextDocument>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -54,6 +56,82 @@ QString categoryCaption(int category, int language)
     QString caption = CategoryCaption(category);
     Language = before;
     return caption.replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
+QString groupCaption(int group, int language)
+{
+    const std::uint8_t before = Language;
+    Language = std::uint8_t(language);
+    const QString caption = CategoryGroupCaption(group);
+    Language = before;
+    return caption;
+}
+
+// The group of the category menu that offers a category: where its item
+// is, else the group its row names; -1 for no category.
+int categoryGroup(int category)
+{
+    if (category < 0 || category >= kCategoryCount)
+        return -1;
+    const TCategoryPlace place = FindCategory(category);
+    return place.Group >= 0 ? place.Group : LibraryCategories[size_t(category)].Group;
+}
+
+// Where the library strip offers a category: "group → category".
+QString libraryPlace(int category, int language)
+{
+    return groupCaption(categoryGroup(category), language) + QStringLiteral(" \u2192 ") + categoryCaption(category, language);
+}
+
+// A heading's anchor made unique within its page as GitHub does it: the
+// second heading of one anchor gets "-1", the third "-2", ...
+QString uniqueAnchor(const QString& anchor, std::map<QString, int>& seen)
+{
+    const int n = seen[anchor]++;
+    return n == 0 ? anchor : anchor + QStringLiteral("-%1").arg(n);
+}
+
+// The classes by where the library strip offers them: the groups of the
+// category menu and their categories in menu order, each category's
+// classes by type name; the classes of no category last (group -1).
+struct TLibraryCategoryEntry {
+    int Category = -1;
+    std::vector<const THelpClass*> Members;
+};
+struct TLibraryGroupEntry {
+    int Group = -1;
+    std::vector<TLibraryCategoryEntry> Categories;
+};
+std::vector<TLibraryGroupEntry> libraryTree(const std::vector<THelpClass>& classes, int language)
+{
+    std::map<int, std::vector<const THelpClass*>> byCategory;
+    for (const THelpClass& c : classes)
+        byCategory[c.Category < 0 || c.Category >= kCategoryCount ? -1 : c.Category].push_back(&c);
+    for (auto& [category, members] : byCategory)
+        std::sort(members.begin(), members.end(), [&](const THelpClass* a, const THelpClass* b) {
+            return a->TypeName[language].localeAwareCompare(b->TypeName[language]) < 0;
+        });
+    std::vector<TLibraryGroupEntry> tree;
+    const auto& order = CategoryMenuOrder();
+    for (int g = 0; g < kCategoryGroupCount; ++g) {
+        TLibraryGroupEntry group{g, {}};
+        std::vector<int> categories;
+        for (const int category : order[size_t(g)])
+            if (category != kSeparatorTag)
+                categories.push_back(category);
+        // Categories without a menu item of their own follow their group's.
+        for (const auto& [category, members] : byCategory)
+            if (category >= 0 && FindCategory(category).Group < 0 && categoryGroup(category) == g)
+                categories.push_back(category);
+        for (const int category : categories)
+            if (byCategory.count(category))
+                group.Categories.push_back({category, byCategory[category]});
+        if (!group.Categories.empty())
+            tree.push_back(std::move(group));
+    }
+    if (byCategory.count(-1))
+        tree.push_back({-1, {{-1, byCategory[-1]}}});
+    return tree;
 }
 
 const QRegularExpression& headingLine()
@@ -474,9 +552,9 @@ QStringList WriteHelpBook(const QString& helpFolder, int language, const std::ve
             if (rowNotes.First < 0 && !rowText.isEmpty())
                 lines << QString() << rowText;
             QStringList foot;
-            if (cls->Category >= 0)
-                foot << inLanguage(language, "Bibliothek: %1", "Library: %1", "Bibliothèque : %1")
-                            .arg(categoryCaption(cls->Category, language));
+            if (cls->Category >= 0 && cls->Category < kCategoryCount)
+                foot << inLanguage(language, "Bibliotheksleiste: %1", "Library strip: %1", "Barre de bibliothèque : %1")
+                            .arg(libraryPlace(cls->Category, language));
             foot << inLanguage(language, "Klasse %1", "Class %1", "Classe %1").arg(cls->ClassName);
             foot << inLanguage(language, "Hilfekontext %1", "Help context %1", "Contexte d'aide %1").arg(cls->Context);
             lines << QString() << QStringLiteral("---") << QString() << foot.join(QStringLiteral(" · "));
@@ -518,23 +596,39 @@ QStringList WriteHelpBook(const QString& helpFolder, int language, const std::ve
         addPage(key, lines, nullptr);
     }
 
-    // The overview of the components by library category.
+    // The overview of the components by where the library strip offers
+    // them; the contents lead to its headings, whose anchors are made here
+    // as the page's HTML makes them.
+    const std::vector<TLibraryGroupEntry> tree = libraryTree(classes, language);
+    const QString outsideLibrary = inLanguage(language, "Ohne Bibliothek", "Not in the library", "Hors bibliothèque");
+    std::map<int, QString> groupAnchors;     // group -> anchor on the overview
+    std::map<int, QString> categoryAnchors;  // category -> anchor on the overview
     {
-        std::map<int, std::vector<const THelpClass*>> byCategory;
-        for (const THelpClass& c : classes)
-            byCategory[c.Category].push_back(&c);
-        QStringList lines{QStringLiteral("# ") + inLanguage(language, "Bauteile", "Components", "Composants")};
-        for (auto& [category, members] : byCategory) {
-            std::sort(members.begin(), members.end(), [&](const THelpClass* a, const THelpClass* b) {
-                return a->TypeName[language].localeAwareCompare(b->TypeName[language]) < 0;
-            });
-            lines << QString()
-                  << QStringLiteral("## ")
-                         + (category < 0 ? inLanguage(language, "Ohne Bibliothek", "Not in the library", "Hors bibliothèque")
-                                         : categoryCaption(category, language))
-                  << QString();
-            for (const THelpClass* c : members)
-                lines << QStringLiteral("- [%1](classes/%2.md)").arg(escapeMarkdown(c->TypeName[language]), c->ClassName);
+        std::map<QString, int> seen;
+        const QString title = inLanguage(language, "Bauteile", "Components", "Composants");
+        QStringList lines{QStringLiteral("# ") + title};
+        uniqueAnchor(headingAnchor(title), seen);
+        for (const TLibraryGroupEntry& group : tree) {
+            const QString heading = group.Group < 0 ? outsideLibrary : groupCaption(group.Group, language);
+            lines << QString() << QStringLiteral("## ") + heading;
+            groupAnchors[group.Group] = uniqueAnchor(headingAnchor(heading), seen);
+            for (const TLibraryCategoryEntry& category : group.Categories) {
+                if (category.Category >= 0) {
+                    const QString caption = categoryCaption(category.Category, language);
+                    lines << QString() << QStringLiteral("### ") + caption;
+                    categoryAnchors[category.Category] = uniqueAnchor(headingAnchor(caption), seen);
+                }
+                lines << QString();
+                std::map<QString, int> nameCount;
+                for (const THelpClass* c : category.Members)
+                    ++nameCount[c->TypeName[language]];
+                for (const THelpClass* c : category.Members) {
+                    const QString& name = c->TypeName[language];
+                    lines << QStringLiteral("- [%1](classes/%2.md)")
+                                 .arg(escapeMarkdown(nameCount[name] > 1 ? QStringLiteral("%1 (%2)").arg(name, c->ClassName) : name),
+                                      c->ClassName);
+                }
+            }
         }
         addPage(QStringLiteral("components"), lines, nullptr);
     }
@@ -585,9 +679,10 @@ QStringList WriteHelpBook(const QString& helpFolder, int language, const std::ve
         document.setMarkdown(page.Markdown, QTextDocument::MarkdownDialectGitHub);
         document.setMetaInformation(QTextDocument::DocumentTitle, page.Title);
         QStringList headings;
+        std::map<QString, int> seen;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
             if (block.blockFormat().headingLevel() > 0)
-                headings << headingAnchor(block.text());
+                headings << uniqueAnchor(headingAnchor(block.text()), seen);
         anchors[key] = {headings.begin(), headings.end()};
         QString html = document.toHtml();
         static const QRegularExpression headingTag(QStringLiteral(R"(<h([1-6])([^>]*)>)"));
@@ -645,33 +740,52 @@ QStringList WriteHelpBook(const QString& helpFolder, int language, const std::ve
         xml.writeEndElement();
     }
     section(QStringLiteral("components"), {});
-    {
-        std::map<int, std::vector<const THelpClass*>> byCategory;
-        for (const THelpClass& c : classes)
-            byCategory[c.Category].push_back(&c);
-        for (auto& [category, members] : byCategory) {
-            const QString title = category < 0 ? inLanguage(language, "Ohne Bibliothek", "Not in the library", "Hors bibliothèque")
-                                               : categoryCaption(category, language);
-            xml.writeStartElement(QStringLiteral("section"));
-            xml.writeAttribute(QStringLiteral("title"), title);
-            xml.writeAttribute(QStringLiteral("ref"), QStringLiteral("components.html#") + headingAnchor(title));
-            std::sort(members.begin(), members.end(), [&](const THelpClass* a, const THelpClass* b) {
-                return a->TypeName[language].localeAwareCompare(b->TypeName[language]) < 0;
-            });
-            for (const THelpClass* c : members) {
-                section(QStringLiteral("classes/") + c->ClassName, {});
+    // Group, category and class, as the library strip's category menu
+    // offers them: a caption that two categories share is told apart by
+    // its group.
+    for (const TLibraryGroupEntry& group : tree) {
+        xml.writeStartElement(QStringLiteral("section"));
+        xml.writeAttribute(QStringLiteral("title"), group.Group < 0 ? outsideLibrary : groupCaption(group.Group, language));
+        xml.writeAttribute(QStringLiteral("ref"), QStringLiteral("components.html#") + groupAnchors[group.Group]);
+        for (const TLibraryCategoryEntry& category : group.Categories) {
+            if (category.Category >= 0) {
+                xml.writeStartElement(QStringLiteral("section"));
+                xml.writeAttribute(QStringLiteral("title"), categoryCaption(category.Category, language));
+                xml.writeAttribute(QStringLiteral("ref"), QStringLiteral("components.html#") + categoryAnchors[category.Category]);
+            }
+            // Classes of one title in one category (variants of a device)
+            // are told apart by their class names.
+            std::map<QString, int> titleCount;
+            for (const THelpClass* c : category.Members)
+                ++titleCount[pages[QStringLiteral("classes/") + c->ClassName].Title];
+            for (const THelpClass* c : category.Members) {
+                const QString key = QStringLiteral("classes/") + c->ClassName;
+                const QString& title = pages[key].Title;
+                section(key, titleCount[title] > 1 ? QStringLiteral("%1 (%2)").arg(title, c->ClassName) : title);
                 xml.writeEndElement();
             }
-            xml.writeEndElement();
+            if (category.Category >= 0)
+                xml.writeEndElement();
         }
+        xml.writeEndElement();
     }
     xml.writeEndElement();  // components
     xml.writeEndElement();  // index
     xml.writeEndElement();  // toc
     xml.writeStartElement(QStringLiteral("keywords"));
+    // Keywords that differ in case alone are one entry of the index, spelt
+    // as a type name spells it, else as first met.
+    std::map<QString, QString> spelling;  // lower case -> the spelling used
+    for (const auto& [key, page] : pages)
+        if (!page.Id.isEmpty() && !page.Keywords.isEmpty())
+            spelling.emplace(page.Keywords.back().toLower(), page.Keywords.back());
+    for (const auto& [key, page] : pages)
+        for (const QString& word : page.Keywords)
+            spelling.emplace(word.toLower(), word);
     const auto keyword = [&](const QString& name, const QString& id, const QString& key) {
         xml.writeStartElement(QStringLiteral("keyword"));
-        xml.writeAttribute(QStringLiteral("name"), name);
+        const auto spelt = spelling.find(name.toLower());
+        xml.writeAttribute(QStringLiteral("name"), spelt == spelling.end() ? name : spelt->second);
         if (!id.isEmpty())
             xml.writeAttribute(QStringLiteral("id"), id);
         xml.writeAttribute(QStringLiteral("ref"), key + QStringLiteral(".html"));
