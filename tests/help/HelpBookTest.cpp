@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QHelpEngineCore>
 #include <QHelpLink>
 #include <QRegularExpression>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -175,11 +177,16 @@ TEST_P(HelpBook, EveryLinkAndKeywordResolves)
     ASSERT_TRUE(project.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&project);
     int keywords = 0;
+    QHash<QString, QString> spellings;  // case-folded -> as written
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("keyword"))
             continue;
         ++keywords;
         const QString name = xml.attributes().value(QLatin1String("name")).toString();
+        // One entry of the index for names that differ by case alone.
+        const QString before = spellings.value(name.toCaseFolded(), name);
+        EXPECT_TRUE(before == name) << "the index lists both " << before.toStdString() << " and " << name.toStdString();
+        spellings.insert(name.toCaseFolded(), before);
         const QList<QHelpLink> found = help.engine().documentsForKeyword(name);
         ASSERT_FALSE(found.isEmpty()) << name.toStdString();
         for (const QHelpLink& link : found)
@@ -230,6 +237,58 @@ TEST(HelpTables, TheClassTableIsUpToDate)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll() == ClassTable(classes(), ClassSources(kSources)))
         << "help/classes.tsv is out of date: run make_help --tables help .";
+}
+
+// Keywords of several pages that differ by case alone are one entry of the
+// index, under the spelling met first, leading to every page of each.
+TEST(HelpSources, KeywordsThatDifferByCaseAloneAreOneEntry)
+{
+    const struct {
+        const char* page;
+        const char* text;
+    } pages[] = {
+        {"pages/index.md", "# Help\n<!-- keywords: Counter; help -->\n"},
+        {"pages/board.md", "# Board\n<!-- keywords: counter; COUNTER; wires -->\n"},
+        {"pages/macros.md", "# Macros\n<!-- keywords: Wires -->\n"},
+    };
+    QTemporaryDir root;
+    for (const auto& p : pages) {
+        const QString path = root.filePath(QStringLiteral("en/") + QLatin1String(p.page));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(p.text);
+    }
+    const QStringList faults = WriteHelpBook(root.path(), 1, {}, {}, root.filePath(QStringLiteral("out")));
+    ASSERT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+
+    QFile project(root.filePath(QStringLiteral("out/quendrix-en.qhp")));
+    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+    std::map<QString, std::set<QString>> index;  // name -> pages
+    QXmlStreamReader xml(&project);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("keyword"))
+            index[xml.attributes().value(QLatin1String("name")).toString()].insert(
+                xml.attributes().value(QLatin1String("ref")).toString());
+    // Each name once, whatever its case, with the pages of all its spellings.
+    std::map<QString, std::vector<QString>> spellings;  // case-folded -> names
+    for (const auto& [name, refs] : index)
+        spellings[name.toCaseFolded()].push_back(name);
+    using Pages = std::set<QString>;
+    const struct {
+        const char* folded;
+        Pages pages;
+    } expected[] = {
+        {"counter", {QStringLiteral("pages/index.html"), QStringLiteral("pages/board.html")}},
+        {"wires", {QStringLiteral("pages/board.html"), QStringLiteral("pages/macros.html")}},
+        {"help", {QStringLiteral("pages/index.html")}},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.folded);
+        const std::vector<QString>& names = spellings[QLatin1String(e.folded)];
+        ASSERT_EQ(names.size(), 1u) << QStringList(names.begin(), names.end()).join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(index[names.front()], e.pages);
+    }
 }
 
 // What the build refuses in a writer's page: a pin or row the class does
