@@ -1,6 +1,8 @@
 // The help window as the user meets it: F1 on a selected component, the
 // help button of the component's dialog and the "?" box of a sample in the
-// library strip each show the right page, in the program's language.
+// library strip each show the right page, in the program's language. In
+// the window, links, the contents tree and the history lead from page to
+// page.
 
 #include "core/Globals.h"
 #include "core/Iobt.h"
@@ -14,11 +16,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -48,7 +56,41 @@ protected:
         if (!window || !window->isVisible())
             return {};
         const QUrl url = window->findChild<QTextBrowser*>(QStringLiteral("HelpPage"))->source();
-        return url.host().section(QLatin1Char('.'), -1) + url.path().section(QStringLiteral("/doc"), 1);
+        return url.host().section(QLatin1Char('.'), -1) + url.path().section(QStringLiteral("/doc"), 1)
+               + (url.hasFragment() ? QLatin1Char('#') + url.fragment() : QString());
+    }
+    static QTextBrowser* page() { return helpWindow()->findChild<QTextBrowser*>(QStringLiteral("HelpPage")); }
+    static QTreeView* contentsTree() { return helpWindow()->findChild<QTreeView*>(); }
+    static QToolButton* toolButton(const char* name) { return helpWindow()->findChild<QToolButton*>(QLatin1String(name)); }
+
+    // The help window with the contents page, as F1 without a selection
+    // shows it, once its contents tree is filled.
+    static void showContents(TForm1& form)
+    {
+        QApplication::setActiveWindow(&form);
+        QTest::keyClick(&form, Qt::Key_F1);
+        ASSERT_TRUE(helpWindow());
+        QTRY_VERIFY(contentsTree()->model()->rowCount() > 0);
+    }
+
+    // Clicks the link whose text is `text` in the page shown.
+    static void clickLink(const QString& text)
+    {
+        QTextBrowser* browser = page();
+        for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (!fragment.charFormat().isAnchor() || fragment.text() != text)
+                    continue;
+                QTextCursor cursor(browser->document());
+                cursor.setPosition(fragment.position() + fragment.length() / 2);
+                browser->setTextCursor(cursor);
+                browser->ensureCursorVisible();
+                const QPoint at = browser->cursorRect(cursor).center();
+                QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
+                return;
+            }
+        ADD_FAILURE() << "no link " << text.toStdString() << " on " << shownPage().toStdString();
     }
 };
 
@@ -120,6 +162,90 @@ TEST_F(HelpWindowTest, F1TheDialogsHelpAndTheStripsHelpBoxShowTheComponentsPage)
         delete helpWindow();
         closeWithoutSaving(*form);
     }
+}
+
+// A link in a page opens the page (or heading) it names in the window, with
+// back and forward; the index finds a page by its name.
+TEST_F(HelpWindowTest, LinksInAPageOpenTheirPageInTheWindowWithItsHistory)
+{
+    setLanguage(1);
+    auto form = startWithLibrary();
+    showContents(*form);
+    ASSERT_EQ(shownPage(), QStringLiteral("en/pages/index.html"));
+
+    clickLink(QStringLiteral("AND gate"));
+    EXPECT_EQ(shownPage(), QStringLiteral("en/classes/TBTAnd.html"));
+    EXPECT_EQ(helpWindow()->windowTitle(), QStringLiteral("AND - Help"));
+    clickLink(QStringLiteral("the board and wires"));
+    EXPECT_EQ(shownPage(), QStringLiteral("en/pages/board.html"));
+
+    const struct {
+        const char* button;
+        const char* page;
+    } history[] = {
+        {"HelpBack", "en/classes/TBTAnd.html"},
+        {"HelpBack", "en/pages/index.html"},
+        {"HelpForward", "en/classes/TBTAnd.html"},
+    };
+    for (const auto& step : history) {
+        SCOPED_TRACE(step.page);
+        ASSERT_TRUE(toolButton(step.button)->isEnabled());
+        toolButton(step.button)->click();
+        EXPECT_EQ(shownPage(), QLatin1String(step.page));
+    }
+
+    // A link to a heading of another page: the page, scrolled to the heading.
+    helpWindow()->findChild<QTabWidget*>(QStringLiteral("HelpTabs"))->setCurrentIndex(1);
+    auto* filter = helpWindow()->findChild<QLineEdit*>(QStringLiteral("HelpIndexFilter"));
+    QTest::keyClicks(filter, QStringLiteral("light-emitting diode"));
+    auto* index = filter->parentWidget()->findChild<QListView*>();
+    const QModelIndexList led =
+        index->model()->match(index->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("light-emitting diode"));
+    ASSERT_FALSE(led.isEmpty());
+    QTest::mouseClick(index->viewport(), Qt::LeftButton, {}, index->visualRect(led.front()).center());
+    QTest::keyClick(index, Qt::Key_Return);
+    ASSERT_EQ(shownPage(), QStringLiteral("en/classes/TBTLed.html"));
+    // A window too low for the whole page.
+    helpWindow()->resize(960, 300);
+    clickLink(QStringLiteral("the board and wires"));
+    EXPECT_EQ(shownPage(), QStringLiteral("en/pages/board.html#inverting-a-pin"));
+    EXPECT_GT(page()->verticalScrollBar()->value(), 0);
+    QTextCursor heading = page()->document()->find(QStringLiteral("Inverting a pin"));
+    ASSERT_FALSE(heading.isNull());
+    EXPECT_TRUE(page()->viewport()->rect().contains(page()->cursorRect(heading)));
+    toolButton("HelpBack")->click();
+    EXPECT_EQ(shownPage(), QStringLiteral("en/classes/TBTLed.html"));
+    closeWithoutSaving(*form);
+}
+
+// A link out of the help goes to the desktop; when the desktop has no
+// program for it the user is told, and the page stays.
+TEST_F(HelpWindowTest, ALinkOutOfTheHelpThatTheDesktopCannotOpenIsReported)
+{
+    // Without a desktop (the offscreen platform) no address opens.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        GTEST_SKIP() << "a desktop would open the address";
+    setLanguage(1);
+    auto form = startWithLibrary();
+    showContents(*form);
+    // A writer's link to a web page, at the end of the page.
+    QTextCursor end(page()->document());
+    end.movePosition(QTextCursor::End);
+    end.insertHtml(QStringLiteral("<p><a href=\"https://example.org/quendrix\">the makers</a></p>"));
+
+    QString message;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+        }
+    });
+    clickLink(QStringLiteral("the makers"));
+    EXPECT_EQ(message, QStringLiteral("The address https://example.org/quendrix cannot be opened: "
+                                      "the desktop has no program for it."));
+    EXPECT_EQ(shownPage(), QStringLiteral("en/pages/index.html"));
+    EXPECT_FALSE(toolButton("HelpBack")->isEnabled());
+    closeWithoutSaving(*form);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <QHelpSearchResultWidget>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStyle>
@@ -42,8 +44,7 @@ QPointer<THelpWindow>& currentWindow()
 
 THelpBrowser::THelpBrowser(QHelpEngine& engine, QWidget* parent) : QTextBrowser(parent), m_engine(engine)
 {
-    setOpenLinks(true);
-    setOpenExternalLinks(true);
+    setOpenLinks(false);
 }
 
 QVariant THelpBrowser::loadResource(int type, const QUrl& name)
@@ -65,6 +66,7 @@ THelpWindow::THelpWindow(const QString& collection, int language, QWidget* paren
 
     m_browser = new THelpBrowser(*m_engine, this);
     m_browser->setObjectName(QStringLiteral("HelpPage"));
+    connect(m_browser, &QTextBrowser::anchorClicked, this, &THelpWindow::FollowLink);
 
     // The tool row: back, forward, contents.
     auto* tools = new QHBoxLayout;
@@ -191,6 +193,20 @@ void THelpWindow::ShowPage(const QUrl& page)
 {
     if (page.isValid())
         m_browser->setSource(page);
+}
+
+void THelpWindow::FollowLink(const QUrl& link)
+{
+    const QUrl target = link.isRelative() ? m_browser->source().resolved(link) : link;
+    if (target.scheme() == QLatin1String("qthelp"))
+        return ShowPage(target);
+    if (QDesktopServices::openUrl(target))
+        return;
+    QMessageBox::warning(this, text("Hilfe", "Help", "Aide"),
+                         text("Die Adresse %1 lässt sich nicht öffnen: Der Desktop hat kein Programm dafür.",
+                              "The address %1 cannot be opened: the desktop has no program for it.",
+                              "L'adresse %1 ne peut pas être ouverte : le bureau n'a aucun programme pour elle.")
+                             .arg(target.toDisplayString()));
 }
 
 QString UsableHelpCollection(const QString& helpFolder, int language)

@@ -17,7 +17,8 @@ class QLineEdit;
 class QTabWidget;
 class QToolButton;
 
-// Loads pages out of the help collection.
+// Loads pages out of the help collection. Its links are followed by the
+// window (THelpWindow::FollowLink), not by the browser itself.
 class THelpBrowser final : public QTextBrowser {
     Q_OBJECT
 public:
@@ -45,6 +46,11 @@ public:
     QUrl PageFor(const QString& identifier) const;
     QUrl ContentsPage() const;
     void ShowPage(const QUrl& page);
+    // A link clicked in a page: a page of the collection (or a heading of
+    // one) is shown here, with its place in the history; any other address
+    // goes to the desktop, and the user is told when the desktop cannot
+    // open it.
+    void FollowLink(const QUrl& link);
 
     THelpBrowser* Browser() const { return m_browser; }
     QTabWidget* Tabs() const { return m_tabs; }
