@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <functional>
+
 namespace {
 
 class HelpWindowTest : public LibraryWindowTest {
@@ -91,6 +93,33 @@ protected:
                 return;
             }
         ADD_FAILURE() << "no link " << text.toStdString() << " on " << shownPage().toStdString();
+    }
+
+    // The entry of the contents tree with this title.
+    static QModelIndex contentsEntry(const QString& title)
+    {
+        QAbstractItemModel* model = contentsTree()->model();
+        const QModelIndexList found =
+            model->match(model->index(0, 0), Qt::DisplayRole, title, 1, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? QModelIndex() : found.front();
+    }
+    // The title of the entry the contents tree shows selected; empty when
+    // none or another than its current one.
+    static QString selectedEntry()
+    {
+        QTreeView* tree = contentsTree();
+        const QModelIndexList selected = tree->selectionModel()->selectedIndexes();
+        if (selected.size() != 1 || selected.front() != tree->currentIndex())
+            return {};
+        return selected.front().data().toString();
+    }
+    static void clickEntry(const QString& title)
+    {
+        QTreeView* tree = contentsTree();
+        const QModelIndex entry = contentsEntry(title);
+        ASSERT_TRUE(entry.isValid()) << title.toStdString();
+        tree->scrollTo(entry);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(entry).center());
     }
 };
 
@@ -245,6 +274,62 @@ TEST_F(HelpWindowTest, ALinkOutOfTheHelpThatTheDesktopCannotOpenIsReported)
                                       "the desktop has no program for it."));
     EXPECT_EQ(shownPage(), QStringLiteral("en/pages/index.html"));
     EXPECT_FALSE(toolButton("HelpBack")->isEnabled());
+    closeWithoutSaving(*form);
+}
+
+// An entry of the contents tree opens its page on a click, or on Enter once
+// the arrow keys lead to it; whatever shows a page (a link, the history, F1)
+// selects its entry in the tree.
+TEST_F(HelpWindowTest, TheContentsTreeOpensAPageOnAClickAndSelectsThePageShown)
+{
+    setLanguage(1);
+    auto form = startWithLibrary();
+    showContents(*form);
+    EXPECT_EQ(selectedEntry(), QStringLiteral("Quendrix help"));
+
+    clickEntry(QStringLiteral("Macros"));
+    EXPECT_EQ(shownPage(), QStringLiteral("en/pages/macros.html"));
+    EXPECT_EQ(selectedEntry(), QStringLiteral("Macros"));
+    // The arrow keys move through the tree; Enter opens the entry.
+    QTest::keyClick(contentsTree(), Qt::Key_Down);
+    EXPECT_EQ(shownPage(), QStringLiteral("en/pages/macros.html"));
+    QTest::keyClick(contentsTree(), Qt::Key_Return);
+    EXPECT_EQ(shownPage(), QStringLiteral("en/pages/front-panel.html"));
+    EXPECT_EQ(selectedEntry(), QStringLiteral("The front panel and its designer"));
+
+    // A component's entry, in its category of the library.
+    clickEntry(QStringLiteral("LED"));
+    EXPECT_EQ(shownPage(), QStringLiteral("en/classes/TBTLed.html"));
+
+    const struct {
+        const char* how;
+        std::function<void()> act;
+        const char* page;
+        const char* entry;
+    } steps[] = {
+        {"a link", [] { clickLink(QStringLiteral("AND")); }, "en/classes/TBTAnd.html", "AND"},
+        {"a link to a heading", [] { toolButton("HelpBack")->click(); clickLink(QStringLiteral("the board and wires")); },
+         "en/pages/board.html#inverting-a-pin", "The board and wires"},
+        {"back", [] { toolButton("HelpBack")->click(); }, "en/classes/TBTLed.html", "LED"},
+        {"forward", [] { toolButton("HelpForward")->click(); }, "en/pages/board.html#inverting-a-pin",
+         "The board and wires"},
+        {"the contents button", [] { toolButton("HelpHome")->click(); }, "en/pages/index.html", "Quendrix help"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.how);
+        step.act();
+        EXPECT_EQ(shownPage(), QLatin1String(step.page));
+        EXPECT_EQ(selectedEntry(), QString::fromUtf8(step.entry));
+    }
+
+    // F1 again after the tree moved to another entry: the contents page
+    // and its entry.
+    clickEntry(QStringLiteral("Macros"));
+    helpWindow()->hide();
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    EXPECT_EQ(shownPage(), QStringLiteral("en/pages/index.html"));
+    EXPECT_EQ(selectedEntry(), QStringLiteral("Quendrix help"));
     closeWithoutSaving(*form);
 }
 

@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 const char* const kFolders[] = {"de", "en", "fr"};
@@ -95,6 +97,7 @@ THelpWindow::THelpWindow(const QString& collection, int language, QWidget* paren
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QWidget::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QWidget::setEnabled);
     connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
+        selectShownPage();
         const QString title = m_browser->documentTitle();
         setWindowTitle(title.isEmpty() ? text("Hilfe", "Help", "Aide")
                                        : title + QStringLiteral(" - ") + text("Hilfe", "Help", "Aide"));
@@ -103,11 +106,18 @@ THelpWindow::THelpWindow(const QString& collection, int language, QWidget* paren
     // Contents, index, search.
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("HelpTabs"));
-    QHelpContentWidget* contents = m_engine->contentWidget();
+    QHelpContentWidget* contents = m_contents = m_engine->contentWidget();
     m_tabs->addTab(contents, text("Inhalt", "Contents", "Sommaire"));
+    // An entry opens its page on a single click as well as on Enter.
     connect(contents, &QHelpContentWidget::linkActivated, this, &THelpWindow::ShowPage);
-    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, contents,
-            [contents] { contents->expandToDepth(0); });
+    connect(contents, &QTreeView::clicked, this, [this](const QModelIndex& entry) {
+        if (QHelpContentItem* item = m_engine->contentModel()->contentItemAt(entry))
+            ShowPage(item->url());
+    });
+    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this, [this] {
+        m_contents->expandToDepth(0);
+        selectShownPage();
+    });
 
     auto* indexPage = new QWidget(this);
     auto* indexLayout = new QVBoxLayout(indexPage);
@@ -191,8 +201,12 @@ QUrl THelpWindow::ContentsPage() const
 
 void THelpWindow::ShowPage(const QUrl& page)
 {
-    if (page.isValid())
-        m_browser->setSource(page);
+    if (!page.isValid())
+        return;
+    m_browser->setSource(page);
+    // The same page again changes no source, but the user may have moved
+    // the selection meanwhile.
+    selectShownPage();
 }
 
 void THelpWindow::FollowLink(const QUrl& link)
@@ -207,6 +221,36 @@ void THelpWindow::FollowLink(const QUrl& link)
                               "The address %1 cannot be opened: the desktop has no program for it.",
                               "L'adresse %1 ne peut pas être ouverte : le bureau n'a aucun programme pour elle.")
                              .arg(target.toDisplayString()));
+}
+
+void THelpWindow::selectShownPage()
+{
+    // The entry of the very address (a category of the components page
+    // differs by its heading alone), else the entry of the page.
+    const QUrl shown = m_browser->source();
+    QHelpContentModel* model = m_engine->contentModel();
+    QModelIndex entry;
+    const std::function<void(const QModelIndex&)> find = [&](const QModelIndex& parent) {
+        for (int row = 0; row < model->rowCount(parent) && !entry.isValid(); ++row) {
+            const QModelIndex child = model->index(row, 0, parent);
+            const QHelpContentItem* item = model->contentItemAt(child);
+            if (item && item->url() == shown)
+                entry = child;
+            else
+                find(child);
+        }
+    };
+    if (shown.hasFragment())
+        find(QModelIndex());
+    if (!entry.isValid())
+        entry = m_contents->indexOf(shown);
+    if (entry.isValid()) {
+        m_contents->setCurrentIndex(entry);
+        m_contents->scrollTo(entry);
+    } else {
+        m_contents->clearSelection();
+        m_contents->setCurrentIndex(QModelIndex());
+    }
 }
 
 QString UsableHelpCollection(const QString& helpFolder, int language)

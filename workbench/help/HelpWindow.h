@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QHelpContentWidget;
 class QHelpEngine;
 class QLineEdit;
 class QTabWidget;
@@ -59,10 +60,13 @@ public:
 private:
     QString text(const char* german, const char* english, const char* french) const;
     void search();
+    // Selects the contents entry of the page shown, none when it has none.
+    void selectShownPage();
 
     QString m_collection;
     int m_language = 0;
     std::unique_ptr<QHelpEngine> m_engine;
+    QHelpContentWidget* m_contents = nullptr;
     THelpBrowser* m_browser = nullptr;
     QTabWidget* m_tabs = nullptr;
     QLineEdit* m_indexFilter = nullptr;
