@@ -16,9 +16,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
@@ -331,6 +333,36 @@ TEST_F(HelpWindowTest, TheContentsTreeOpensAPageOnAClickAndSelectsThePageShown)
     EXPECT_EQ(shownPage(), QStringLiteral("en/pages/index.html"));
     EXPECT_EQ(selectedEntry(), QStringLiteral("Quendrix help"));
     closeWithoutSaving(*form);
+}
+
+// Qt's own texts of the search (its button, the hits line) speak the
+// program's language, also after a window of another language.
+TEST_F(HelpWindowTest, TheSearchSpeaksTheProgramsLanguage)
+{
+    const struct {
+        int language;
+        const char* button;
+        const char* hits;
+    } cases[] = {
+        {0, "Suche", "0 - 0 von 0 Treffern"},
+        {2, "Recherche", "0 - 0 de 0 résultat"},
+        {1, "Search", "0 - 0 of 0 Hits"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        setLanguage(c.language);
+        auto form = startWithLibrary();
+        showContents(*form);
+        QWidget* search = helpWindow()->findChild<QTabWidget*>(QStringLiteral("HelpTabs"))->widget(2);
+        QStringList texts;
+        for (const QPushButton* b : search->findChildren<QPushButton*>())
+            texts << b->text();
+        for (const QLabel* l : search->findChildren<QLabel*>())
+            texts << l->text();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.button))) << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.hits))) << texts.join(QLatin1Char('|')).toStdString();
+        closeWithoutSaving(*form);
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
 #include <QHBoxLayout>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSplitter>
@@ -23,6 +24,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -63,6 +65,16 @@ THelpWindow::THelpWindow(const QString& collection, int language, QWidget* paren
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(text("Hilfe", "Help", "Aide"));
     resize(960, 640);
+    // Qt's texts in the help widgets (the search button, the hits line)
+    // speak the window's language; English is Qt's own.
+    if (language != 1) {
+        auto texts = std::make_unique<QTranslator>();
+        if (texts->load(QStringLiteral("qt_help_") + QLatin1String(kFolders[language]),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(texts.get());
+            m_qtHelpTexts = std::move(texts);
+        }
+    }
     m_engine->setReadOnly(false);
     m_engine->setupData();
 

@@ -15,6 +15,7 @@
 class QHelpContentWidget;
 class QHelpEngine;
 class QLineEdit;
+class QTranslator;
 class QTabWidget;
 class QToolButton;
 
@@ -65,6 +66,8 @@ private:
 
     QString m_collection;
     int m_language = 0;
+    // Qt's own texts of the help widgets in the window's language.
+    std::unique_ptr<QTranslator> m_qtHelpTexts;
     std::unique_ptr<QHelpEngine> m_engine;
     QHelpContentWidget* m_contents = nullptr;
     THelpBrowser* m_browser = nullptr;
