@@ -115,6 +115,15 @@ QStringList itemsUnder(const QString& html, const QString& heading)
     return items;
 }
 
+// Writes an English source page (`page` as "pages/index.md") below root.
+bool writeEnglishSource(const QTemporaryDir& root, const char* page, const char* text)
+{
+    const QString path = root.filePath(QStringLiteral("en/") + QLatin1String(page));
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text) == qint64(qstrlen(text));
+}
+
 class HelpBook : public ::testing::TestWithParam<int> {};
 
 INSTANTIATE_TEST_SUITE_P(Languages, HelpBook, ::testing::Values(0, 1, 2),
@@ -252,13 +261,8 @@ TEST(HelpSources, KeywordsThatDifferByCaseAloneAreOneEntry)
         {"pages/macros.md", "# Macros\n<!-- keywords: Wires -->\n"},
     };
     QTemporaryDir root;
-    for (const auto& p : pages) {
-        const QString path = root.filePath(QStringLiteral("en/") + QLatin1String(p.page));
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(p.text);
-    }
+    for (const auto& p : pages)
+        ASSERT_TRUE(writeEnglishSource(root, p.page, p.text));
     const QStringList faults = WriteHelpBook(root.path(), 1, {}, {}, root.filePath(QStringLiteral("out")));
     ASSERT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 
@@ -309,13 +313,8 @@ TEST(HelpSources, FaultsOfTheSourcesAreNamed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         QTemporaryDir root;
-        for (const char* page : {"pages/index.md", c.page}) {
-            const QString path = root.filePath(QStringLiteral("en/") + QLatin1String(page));
-            QDir().mkpath(QFileInfo(path).path());
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray(page) == c.page ? QByteArray(c.text) : QByteArray("# Help\n"));
-        }
+        for (const char* page : {"pages/index.md", c.page})
+            ASSERT_TRUE(writeEnglishSource(root, page, QByteArray(page) == c.page ? c.text : "# Help\n"));
         const QStringList faults = WriteHelpBook(root.path(), 1, classes(), {}, root.filePath(QStringLiteral("out")));
         ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(faults.front().contains(QLatin1String(c.fault))) << faults.front().toStdString();
