@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QHelpEngineCore>
 #include <QHelpLink>
 #include <QRegularExpression>
@@ -26,6 +27,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -132,6 +134,15 @@ QString inProgramLanguage(int language, const std::function<QString()>& text)
     return shown.replace(QLatin1String("&&"), QLatin1String("&"));
 }
 
+// Writes an English source page (`page` as "pages/index.md") below root.
+bool writeEnglishSource(const QTemporaryDir& root, const char* page, const char* text)
+{
+    const QString path = root.filePath(QStringLiteral("en/") + QLatin1String(page));
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text) == qint64(qstrlen(text));
+}
+
 class HelpBook : public ::testing::TestWithParam<int> {};
 
 INSTANTIATE_TEST_SUITE_P(Languages, HelpBook, ::testing::Values(0, 1, 2),
@@ -194,11 +205,16 @@ TEST_P(HelpBook, EveryLinkAndKeywordResolves)
     ASSERT_TRUE(project.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&project);
     int keywords = 0;
+    QHash<QString, QString> spellings;  // case-folded -> as written
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("keyword"))
             continue;
         ++keywords;
         const QString name = xml.attributes().value(QLatin1String("name")).toString();
+        // One entry of the index for names that differ by case alone.
+        const QString before = spellings.value(name.toCaseFolded(), name);
+        EXPECT_TRUE(before == name) << "the index lists both " << before.toStdString() << " and " << name.toStdString();
+        spellings.insert(name.toCaseFolded(), before);
         const QList<QHelpLink> found = help.engine().documentsForKeyword(name);
         ASSERT_FALSE(found.isEmpty()) << name.toStdString();
         for (const QHelpLink& link : found)
@@ -328,6 +344,53 @@ TEST(HelpTables, TheClassTableIsUpToDate)
         << "help/classes.tsv is out of date: run make_help --tables help .";
 }
 
+// Keywords of several pages that differ by case alone are one entry of the
+// index, under the spelling met first, leading to every page of each.
+TEST(HelpSources, KeywordsThatDifferByCaseAloneAreOneEntry)
+{
+    const struct {
+        const char* page;
+        const char* text;
+    } pages[] = {
+        {"pages/index.md", "# Help\n<!-- keywords: Counter; help -->\n"},
+        {"pages/board.md", "# Board\n<!-- keywords: counter; COUNTER; wires -->\n"},
+        {"pages/macros.md", "# Macros\n<!-- keywords: Wires -->\n"},
+    };
+    QTemporaryDir root;
+    for (const auto& p : pages)
+        ASSERT_TRUE(writeEnglishSource(root, p.page, p.text));
+    const QStringList faults = WriteHelpBook(root.path(), 1, {}, {}, root.filePath(QStringLiteral("out")));
+    ASSERT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+
+    QFile project(root.filePath(QStringLiteral("out/quendrix-en.qhp")));
+    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+    std::map<QString, std::set<QString>> index;  // name -> pages
+    QXmlStreamReader xml(&project);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("keyword"))
+            index[xml.attributes().value(QLatin1String("name")).toString()].insert(
+                xml.attributes().value(QLatin1String("ref")).toString());
+    // Each name once, whatever its case, with the pages of all its spellings.
+    std::map<QString, std::vector<QString>> spellings;  // case-folded -> names
+    for (const auto& [name, refs] : index)
+        spellings[name.toCaseFolded()].push_back(name);
+    using Pages = std::set<QString>;
+    const struct {
+        const char* folded;
+        Pages pages;
+    } expected[] = {
+        {"counter", {QStringLiteral("pages/index.html"), QStringLiteral("pages/board.html")}},
+        {"wires", {QStringLiteral("pages/board.html"), QStringLiteral("pages/macros.html")}},
+        {"help", {QStringLiteral("pages/index.html")}},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.folded);
+        const std::vector<QString>& names = spellings[QLatin1String(e.folded)];
+        ASSERT_EQ(names.size(), 1u) << QStringList(names.begin(), names.end()).join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(index[names.front()], e.pages);
+    }
+}
+
 // What the build refuses in a writer's page: a pin or row the class does
 // not have, a link to no page or heading, a page without its title.
 TEST(HelpSources, FaultsOfTheSourcesAreNamed)
@@ -346,13 +409,8 @@ TEST(HelpSources, FaultsOfTheSourcesAreNamed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         QTemporaryDir root;
-        for (const char* page : {"pages/index.md", c.page}) {
-            const QString path = root.filePath(QStringLiteral("en/") + QLatin1String(page));
-            QDir().mkpath(QFileInfo(path).path());
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray(page) == c.page ? QByteArray(c.text) : QByteArray("# Help\n"));
-        }
+        for (const char* page : {"pages/index.md", c.page})
+            ASSERT_TRUE(writeEnglishSource(root, page, QByteArray(page) == c.page ? c.text : "# Help\n"));
         const QStringList faults = WriteHelpBook(root.path(), 1, classes(), {}, root.filePath(QStringLiteral("out")));
         ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(faults.front().contains(QLatin1String(c.fault))) << faults.front().toStdString();

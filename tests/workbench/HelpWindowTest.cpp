@@ -1,6 +1,8 @@
 // The help window as the user meets it: F1 on a selected component, the
 // help button of the component's dialog and the "?" box of a sample in the
-// library strip each show the right page, in the program's language.
+// library strip each show the right page, in the program's language. In
+// the window, links, the contents tree and the history lead from page to
+// page.
 
 #include "core/Globals.h"
 #include "core/Iobt.h"
@@ -14,11 +16,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
+
+#include <functional>
 
 namespace {
 
@@ -48,7 +60,68 @@ protected:
         if (!window || !window->isVisible())
             return {};
         const QUrl url = window->findChild<QTextBrowser*>(QStringLiteral("HelpPage"))->source();
-        return url.host().section(QLatin1Char('.'), -1) + url.path().section(QStringLiteral("/doc"), 1);
+        return url.host().section(QLatin1Char('.'), -1) + url.path().section(QStringLiteral("/doc"), 1)
+               + (url.hasFragment() ? QLatin1Char('#') + url.fragment() : QString());
+    }
+    static QTextBrowser* page() { return helpWindow()->findChild<QTextBrowser*>(QStringLiteral("HelpPage")); }
+    static QTreeView* contentsTree() { return helpWindow()->findChild<QTreeView*>(); }
+    static QToolButton* toolButton(const char* name) { return helpWindow()->findChild<QToolButton*>(QLatin1String(name)); }
+
+    // The help window with the contents page, as F1 without a selection
+    // shows it, once its contents tree is filled.
+    static void showContents(TForm1& form)
+    {
+        QApplication::setActiveWindow(&form);
+        QTest::keyClick(&form, Qt::Key_F1);
+        ASSERT_TRUE(helpWindow());
+        QTRY_VERIFY(contentsTree()->model()->rowCount() > 0);
+    }
+
+    // Clicks the link whose text is `text` in the page shown.
+    static void clickLink(const QString& text)
+    {
+        QTextBrowser* browser = page();
+        for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (!fragment.charFormat().isAnchor() || fragment.text() != text)
+                    continue;
+                QTextCursor cursor(browser->document());
+                cursor.setPosition(fragment.position() + fragment.length() / 2);
+                browser->setTextCursor(cursor);
+                browser->ensureCursorVisible();
+                const QPoint at = browser->cursorRect(cursor).center();
+                QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
+                return;
+            }
+        ADD_FAILURE() << "no link " << text.toStdString() << " on " << shownPage().toStdString();
+    }
+
+    // The entry of the contents tree with this title.
+    static QModelIndex contentsEntry(const QString& title)
+    {
+        QAbstractItemModel* model = contentsTree()->model();
+        const QModelIndexList found =
+            model->match(model->index(0, 0), Qt::DisplayRole, title, 1, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? QModelIndex() : found.front();
+    }
+    // The title of the entry the contents tree shows selected; empty when
+    // none or another than its current one.
+    static QString selectedEntry()
+    {
+        QTreeView* tree = contentsTree();
+        const QModelIndexList selected = tree->selectionModel()->selectedIndexes();
+        if (selected.size() != 1 || selected.front() != tree->currentIndex())
+            return {};
+        return selected.front().data().toString();
+    }
+    static void clickEntry(const QString& title)
+    {
+        QTreeView* tree = contentsTree();
+        const QModelIndex entry = contentsEntry(title);
+        ASSERT_TRUE(entry.isValid()) << title.toStdString();
+        tree->scrollTo(entry);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(entry).center());
     }
 };
 
@@ -118,6 +191,176 @@ TEST_F(HelpWindowTest, F1TheDialogsHelpAndTheStripsHelpBoxShowTheComponentsPage)
         QTest::keyClick(form.get(), Qt::Key_F1);
         EXPECT_EQ(shownPage(), prefix + QStringLiteral("/pages/index.html"));
         delete helpWindow();
+        closeWithoutSaving(*form);
+    }
+}
+
+// A link in a page opens the page (or heading) it names in the window, with
+// back and forward; the index finds a page by its name.
+TEST_F(HelpWindowTest, LinksInAPageOpenTheirPageInTheWindowWithItsHistory)
+{
+    setLanguage(1);
+    auto form = startWithLibrary();
+    showContents(*form);
+    ASSERT_EQ(shownPage(), QStringLiteral("en/pages/index.html"));
+
+    clickLink(QStringLiteral("AND gate"));
+    EXPECT_EQ(shownPage(), QStringLiteral("en/classes/TBTAnd.html"));
+    EXPECT_EQ(helpWindow()->windowTitle(), QStringLiteral("AND - Help"));
+    clickLink(QStringLiteral("the board and wires"));
+    EXPECT_EQ(shownPage(), QStringLiteral("en/pages/board.html"));
+
+    const struct {
+        const char* button;
+        const char* page;
+    } history[] = {
+        {"HelpBack", "en/classes/TBTAnd.html"},
+        {"HelpBack", "en/pages/index.html"},
+        {"HelpForward", "en/classes/TBTAnd.html"},
+    };
+    for (const auto& step : history) {
+        SCOPED_TRACE(step.page);
+        ASSERT_TRUE(toolButton(step.button)->isEnabled());
+        toolButton(step.button)->click();
+        EXPECT_EQ(shownPage(), QLatin1String(step.page));
+    }
+
+    // A link to a heading of another page: the page, scrolled to the heading.
+    helpWindow()->findChild<QTabWidget*>(QStringLiteral("HelpTabs"))->setCurrentIndex(1);
+    auto* filter = helpWindow()->findChild<QLineEdit*>(QStringLiteral("HelpIndexFilter"));
+    QTest::keyClicks(filter, QStringLiteral("light-emitting diode"));
+    auto* index = filter->parentWidget()->findChild<QListView*>();
+    const QModelIndexList led =
+        index->model()->match(index->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("light-emitting diode"));
+    ASSERT_FALSE(led.isEmpty());
+    QTest::mouseClick(index->viewport(), Qt::LeftButton, {}, index->visualRect(led.front()).center());
+    QTest::keyClick(index, Qt::Key_Return);
+    ASSERT_EQ(shownPage(), QStringLiteral("en/classes/TBTLed.html"));
+    // A window too low for the whole page.
+    helpWindow()->resize(960, 300);
+    clickLink(QStringLiteral("the board and wires"));
+    EXPECT_EQ(shownPage(), QStringLiteral("en/pages/board.html#inverting-a-pin"));
+    EXPECT_GT(page()->verticalScrollBar()->value(), 0);
+    QTextCursor heading = page()->document()->find(QStringLiteral("Inverting a pin"));
+    ASSERT_FALSE(heading.isNull());
+    EXPECT_TRUE(page()->viewport()->rect().contains(page()->cursorRect(heading)));
+    toolButton("HelpBack")->click();
+    EXPECT_EQ(shownPage(), QStringLiteral("en/classes/TBTLed.html"));
+    closeWithoutSaving(*form);
+}
+
+// A link out of the help goes to the desktop; when the desktop has no
+// program for it the user is told, and the page stays.
+TEST_F(HelpWindowTest, ALinkOutOfTheHelpThatTheDesktopCannotOpenIsReported)
+{
+    // Without a desktop (the offscreen platform) no address opens.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        GTEST_SKIP() << "a desktop would open the address";
+    setLanguage(1);
+    auto form = startWithLibrary();
+    showContents(*form);
+    // A writer's link to a web page, at the end of the page.
+    QTextCursor end(page()->document());
+    end.movePosition(QTextCursor::End);
+    end.insertHtml(QStringLiteral("<p><a href=\"https://example.org/quendrix\">the makers</a></p>"));
+
+    QString message;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+        }
+    });
+    clickLink(QStringLiteral("the makers"));
+    EXPECT_EQ(message, QStringLiteral("The address https://example.org/quendrix cannot be opened: "
+                                      "the desktop has no program for it."));
+    EXPECT_EQ(shownPage(), QStringLiteral("en/pages/index.html"));
+    EXPECT_FALSE(toolButton("HelpBack")->isEnabled());
+    closeWithoutSaving(*form);
+}
+
+// An entry of the contents tree opens its page on a click, or on Enter once
+// the arrow keys lead to it; whatever shows a page (a link, the history, F1)
+// selects its entry in the tree.
+TEST_F(HelpWindowTest, TheContentsTreeOpensAPageOnAClickAndSelectsThePageShown)
+{
+    setLanguage(1);
+    auto form = startWithLibrary();
+    showContents(*form);
+    EXPECT_EQ(selectedEntry(), QStringLiteral("Quendrix help"));
+
+    clickEntry(QStringLiteral("Macros"));
+    EXPECT_EQ(shownPage(), QStringLiteral("en/pages/macros.html"));
+    EXPECT_EQ(selectedEntry(), QStringLiteral("Macros"));
+    // The arrow keys move through the tree; Enter opens the entry.
+    QTest::keyClick(contentsTree(), Qt::Key_Down);
+    EXPECT_EQ(shownPage(), QStringLiteral("en/pages/macros.html"));
+    QTest::keyClick(contentsTree(), Qt::Key_Return);
+    EXPECT_EQ(shownPage(), QStringLiteral("en/pages/front-panel.html"));
+    EXPECT_EQ(selectedEntry(), QStringLiteral("The front panel and its designer"));
+
+    // A component's entry, in its category of the library.
+    clickEntry(QStringLiteral("LED"));
+    EXPECT_EQ(shownPage(), QStringLiteral("en/classes/TBTLed.html"));
+
+    const struct {
+        const char* how;
+        std::function<void()> act;
+        const char* page;
+        const char* entry;
+    } steps[] = {
+        {"a link", [] { clickLink(QStringLiteral("AND")); }, "en/classes/TBTAnd.html", "AND"},
+        {"a link to a heading", [] { toolButton("HelpBack")->click(); clickLink(QStringLiteral("the board and wires")); },
+         "en/pages/board.html#inverting-a-pin", "The board and wires"},
+        {"back", [] { toolButton("HelpBack")->click(); }, "en/classes/TBTLed.html", "LED"},
+        {"forward", [] { toolButton("HelpForward")->click(); }, "en/pages/board.html#inverting-a-pin",
+         "The board and wires"},
+        {"the contents button", [] { toolButton("HelpHome")->click(); }, "en/pages/index.html", "Quendrix help"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.how);
+        step.act();
+        EXPECT_EQ(shownPage(), QLatin1String(step.page));
+        EXPECT_EQ(selectedEntry(), QString::fromUtf8(step.entry));
+    }
+
+    // F1 again after the tree moved to another entry: the contents page
+    // and its entry.
+    clickEntry(QStringLiteral("Macros"));
+    helpWindow()->hide();
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    EXPECT_EQ(shownPage(), QStringLiteral("en/pages/index.html"));
+    EXPECT_EQ(selectedEntry(), QStringLiteral("Quendrix help"));
+    closeWithoutSaving(*form);
+}
+
+// Qt's own texts of the search (its button, the hits line) speak the
+// program's language, also after a window of another language.
+TEST_F(HelpWindowTest, TheSearchSpeaksTheProgramsLanguage)
+{
+    const struct {
+        int language;
+        const char* button;
+        const char* hits;
+    } cases[] = {
+        {0, "Suche", "0 - 0 von 0 Treffern"},
+        {2, "Recherche", "0 - 0 de 0 résultat"},
+        {1, "Search", "0 - 0 of 0 Hits"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        setLanguage(c.language);
+        auto form = startWithLibrary();
+        showContents(*form);
+        QWidget* search = helpWindow()->findChild<QTabWidget*>(QStringLiteral("HelpTabs"))->widget(2);
+        QStringList texts;
+        for (const QPushButton* b : search->findChildren<QPushButton*>())
+            texts << b->text();
+        for (const QLabel* l : search->findChildren<QLabel*>())
+            texts << l->text();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.button))) << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.hits))) << texts.join(QLatin1Char('|')).toStdString();
         closeWithoutSaving(*form);
     }
 }

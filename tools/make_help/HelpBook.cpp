@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextBlock>
@@ -772,29 +773,17 @@ QStringList WriteHelpBook(const QString& helpFolder, int language, const std::ve
     xml.writeEndElement();  // components
     xml.writeEndElement();  // index
     xml.writeEndElement();  // toc
-    xml.writeStartElement(QStringLiteral("keywords"));
-    // Keywords that differ in case alone are one entry of the index, spelt
-    // as a type name spells it, else as first met.
-    std::map<QString, QString> spelling;  // lower case -> the spelling used
-    for (const auto& [key, page] : pages)
-        if (!page.Id.isEmpty() && !page.Keywords.isEmpty())
-            spelling.emplace(page.Keywords.back().toLower(), page.Keywords.back());
-    for (const auto& [key, page] : pages)
-        for (const QString& word : page.Keywords)
-            spelling.emplace(word.toLower(), word);
-    const auto keyword = [&](const QString& name, const QString& id, const QString& key) {
-        xml.writeStartElement(QStringLiteral("keyword"));
-        const auto spelt = spelling.find(name.toLower());
-        xml.writeAttribute(QStringLiteral("name"), spelt == spelling.end() ? name : spelt->second);
-        if (!id.isEmpty())
-            xml.writeAttribute(QStringLiteral("id"), id);
-        xml.writeAttribute(QStringLiteral("ref"), key + QStringLiteral(".html"));
-        xml.writeEndElement();
+    // The keywords: name, identifier, page.
+    struct TKeyword {
+        QString Name;
+        QString Id;
+        QString Key;
     };
+    std::vector<TKeyword> keywords;
     // A class page's identifier (its class name) rides on its type name.
     for (const auto& [key, page] : pages)
         for (const QString& word : page.Keywords)
-            keyword(word, !page.Id.isEmpty() && word == page.Keywords.back() ? page.Id : QString(), key);
+            keywords.push_back({word, !page.Id.isEmpty() && word == page.Keywords.back() ? page.Id : QString(), key});
     // The page of each context, under a name the index has already (the
     // page's title; for a page that several classes share, the first
     // class's type name), so the index gains no entry of its own for it.
@@ -808,7 +797,23 @@ QStringList WriteHelpBook(const QString& helpFolder, int language, const std::ve
                     name = c.TypeName[language];
                     break;
                 }
-        keyword(name, ContextIdentifier(context), key);
+        keywords.push_back({name, ContextIdentifier(context), key});
+    }
+    // Names that differ by case alone are one entry of the index, under the
+    // spelling met first (class pages first), leading to the pages of every
+    // spelling.
+    QHash<QString, QString> spelling;
+    for (const TKeyword& k : keywords)
+        if (!spelling.contains(k.Name.toCaseFolded()))
+            spelling.insert(k.Name.toCaseFolded(), k.Name);
+    xml.writeStartElement(QStringLiteral("keywords"));
+    for (const TKeyword& k : keywords) {
+        xml.writeStartElement(QStringLiteral("keyword"));
+        xml.writeAttribute(QStringLiteral("name"), spelling.value(k.Name.toCaseFolded()));
+        if (!k.Id.isEmpty())
+            xml.writeAttribute(QStringLiteral("id"), k.Id);
+        xml.writeAttribute(QStringLiteral("ref"), k.Key + QStringLiteral(".html"));
+        xml.writeEndElement();
     }
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("files"));

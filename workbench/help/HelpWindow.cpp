@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,13 +16,18 @@
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
 #include <QHBoxLayout>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -42,8 +48,7 @@ QPointer<THelpWindow>& currentWindow()
 
 THelpBrowser::THelpBrowser(QHelpEngine& engine, QWidget* parent) : QTextBrowser(parent), m_engine(engine)
 {
-    setOpenLinks(true);
-    setOpenExternalLinks(true);
+    setOpenLinks(false);
 }
 
 QVariant THelpBrowser::loadResource(int type, const QUrl& name)
@@ -60,11 +65,22 @@ THelpWindow::THelpWindow(const QString& collection, int language, QWidget* paren
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(text("Hilfe", "Help", "Aide"));
     resize(960, 640);
+    // Qt's texts in the help widgets (the search button, the hits line)
+    // speak the window's language; English is Qt's own.
+    if (language != 1) {
+        auto texts = std::make_unique<QTranslator>();
+        if (texts->load(QStringLiteral("qt_help_") + QLatin1String(kFolders[language]),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(texts.get());
+            m_qtHelpTexts = std::move(texts);
+        }
+    }
     m_engine->setReadOnly(false);
     m_engine->setupData();
 
     m_browser = new THelpBrowser(*m_engine, this);
     m_browser->setObjectName(QStringLiteral("HelpPage"));
+    connect(m_browser, &QTextBrowser::anchorClicked, this, &THelpWindow::FollowLink);
 
     // The tool row: back, forward, contents.
     auto* tools = new QHBoxLayout;
@@ -93,6 +109,7 @@ THelpWindow::THelpWindow(const QString& collection, int language, QWidget* paren
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QWidget::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QWidget::setEnabled);
     connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
+        selectShownPage();
         const QString title = m_browser->documentTitle();
         setWindowTitle(title.isEmpty() ? text("Hilfe", "Help", "Aide")
                                        : title + QStringLiteral(" - ") + text("Hilfe", "Help", "Aide"));
@@ -101,11 +118,18 @@ THelpWindow::THelpWindow(const QString& collection, int language, QWidget* paren
     // Contents, index, search.
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("HelpTabs"));
-    QHelpContentWidget* contents = m_engine->contentWidget();
+    QHelpContentWidget* contents = m_contents = m_engine->contentWidget();
     m_tabs->addTab(contents, text("Inhalt", "Contents", "Sommaire"));
+    // An entry opens its page on a single click as well as on Enter.
     connect(contents, &QHelpContentWidget::linkActivated, this, &THelpWindow::ShowPage);
-    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, contents,
-            [contents] { contents->expandToDepth(0); });
+    connect(contents, &QTreeView::clicked, this, [this](const QModelIndex& entry) {
+        if (QHelpContentItem* item = m_engine->contentModel()->contentItemAt(entry))
+            ShowPage(item->url());
+    });
+    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this, [this] {
+        m_contents->expandToDepth(0);
+        selectShownPage();
+    });
 
     auto* indexPage = new QWidget(this);
     auto* indexLayout = new QVBoxLayout(indexPage);
@@ -189,8 +213,56 @@ QUrl THelpWindow::ContentsPage() const
 
 void THelpWindow::ShowPage(const QUrl& page)
 {
-    if (page.isValid())
-        m_browser->setSource(page);
+    if (!page.isValid())
+        return;
+    m_browser->setSource(page);
+    // The same page again changes no source, but the user may have moved
+    // the selection meanwhile.
+    selectShownPage();
+}
+
+void THelpWindow::FollowLink(const QUrl& link)
+{
+    const QUrl target = link.isRelative() ? m_browser->source().resolved(link) : link;
+    if (target.scheme() == QLatin1String("qthelp"))
+        return ShowPage(target);
+    if (QDesktopServices::openUrl(target))
+        return;
+    QMessageBox::warning(this, text("Hilfe", "Help", "Aide"),
+                         text("Die Adresse %1 lässt sich nicht öffnen: Der Desktop hat kein Programm dafür.",
+                              "The address %1 cannot be opened: the desktop has no program for it.",
+                              "L'adresse %1 ne peut pas être ouverte : le bureau n'a aucun programme pour elle.")
+                             .arg(target.toDisplayString()));
+}
+
+void THelpWindow::selectShownPage()
+{
+    // The entry of the very address (a category of the components page
+    // differs by its heading alone), else the entry of the page.
+    const QUrl shown = m_browser->source();
+    QHelpContentModel* model = m_engine->contentModel();
+    QModelIndex entry;
+    const std::function<void(const QModelIndex&)> find = [&](const QModelIndex& parent) {
+        for (int row = 0; row < model->rowCount(parent) && !entry.isValid(); ++row) {
+            const QModelIndex child = model->index(row, 0, parent);
+            const QHelpContentItem* item = model->contentItemAt(child);
+            if (item && item->url() == shown)
+                entry = child;
+            else
+                find(child);
+        }
+    };
+    if (shown.hasFragment())
+        find(QModelIndex());
+    if (!entry.isValid())
+        entry = m_contents->indexOf(shown);
+    if (entry.isValid()) {
+        m_contents->setCurrentIndex(entry);
+        m_contents->scrollTo(entry);
+    } else {
+        m_contents->clearSelection();
+        m_contents->setCurrentIndex(QModelIndex());
+    }
 }
 
 QString UsableHelpCollection(const QString& helpFolder, int language)

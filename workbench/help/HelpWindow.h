@@ -12,12 +12,15 @@
 
 #include <memory>
 
+class QHelpContentWidget;
 class QHelpEngine;
 class QLineEdit;
+class QTranslator;
 class QTabWidget;
 class QToolButton;
 
-// Loads pages out of the help collection.
+// Loads pages out of the help collection. Its links are followed by the
+// window (THelpWindow::FollowLink), not by the browser itself.
 class THelpBrowser final : public QTextBrowser {
     Q_OBJECT
 public:
@@ -45,6 +48,11 @@ public:
     QUrl PageFor(const QString& identifier) const;
     QUrl ContentsPage() const;
     void ShowPage(const QUrl& page);
+    // A link clicked in a page: a page of the collection (or a heading of
+    // one) is shown here, with its place in the history; any other address
+    // goes to the desktop, and the user is told when the desktop cannot
+    // open it.
+    void FollowLink(const QUrl& link);
 
     THelpBrowser* Browser() const { return m_browser; }
     QTabWidget* Tabs() const { return m_tabs; }
@@ -53,10 +61,15 @@ public:
 private:
     QString text(const char* german, const char* english, const char* french) const;
     void search();
+    // Selects the contents entry of the page shown, none when it has none.
+    void selectShownPage();
 
     QString m_collection;
     int m_language = 0;
+    // Qt's own texts of the help widgets in the window's language.
+    std::unique_ptr<QTranslator> m_qtHelpTexts;
     std::unique_ptr<QHelpEngine> m_engine;
+    QHelpContentWidget* m_contents = nullptr;
     THelpBrowser* m_browser = nullptr;
     QTabWidget* m_tabs = nullptr;
     QLineEdit* m_indexFilter = nullptr;
