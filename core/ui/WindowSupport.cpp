@@ -242,11 +242,11 @@ void RaiseWindow(QWidget& window, const WindowAtPoint& windowAt)
     RaisedWindow::Instance().Mark(window, windowAt);
 }
 
-WindowOrder::WindowOrder(const WindowAtPoint& windowAt) : m_windowAt(windowAt)
+WindowOrder::WindowOrder(const WindowAtPoint& windowAt, bool waitForShown) : m_windowAt(windowAt)
 {
     // The arrangements asked for before the box: a window still to be
     // mapped, raised and activated is taken as it will be.
-    if (ShownWaiter& waiter = ShownWaiter::Instance(); !waiter.Idle()) {
+    if (ShownWaiter& waiter = ShownWaiter::Instance(); waitForShown && !waiter.Idle()) {
         QEventLoop loop;
         QTimer look;
         QObject::connect(&look, &QTimer::timeout, &loop, [&] {
@@ -440,7 +440,7 @@ protected:
         if (type == QEvent::Show) {
             ++m_open;
             if (!m_order)
-                m_order.emplace(&QGuiApplication::topLevelAt);
+                m_order.emplace(&QGuiApplication::topLevelAt, false);
         } else if (m_open > 0 && --m_open == 0) {
             QTimer::singleShot(0, this, [this] {
                 if (m_open == 0)
@@ -462,10 +462,10 @@ void WatchStackingAtMenus()
     StackingAtMenu::Instance();
 }
 
-WindowOrder CurrentWindowOrder(const WindowAtPoint& windowAt)
+WindowOrder CurrentWindowOrder(const WindowAtPoint& windowAt, bool waitForShown)
 {
     const std::optional<WindowOrder>& atMenu = StackingAtMenu::Instance().Order();
-    return atMenu ? *atMenu : WindowOrder(windowAt);
+    return atMenu ? *atMenu : WindowOrder(windowAt, waitForShown);
 }
 
 int ExecOverActiveWindow(QDialog& dialog, const std::function<int()>& exec)
@@ -475,7 +475,9 @@ int ExecOverActiveWindow(QDialog& dialog, const std::function<int()>& exec)
         owner = nullptr;
     // The window manager raises the owner with the dialog: afterwards the
     // window that lay in front of it comes back in front.
-    const WindowOrder order = CurrentWindowOrder(&QGuiApplication::topLevelAt);
+    // Taken without running events: the dialog's caller may have asked for
+    // something to happen once the dialog is open.
+    const WindowOrder order = CurrentWindowOrder(&QGuiApplication::topLevelAt, false);
     const QPointer<QWidget> former = dialog.parentWidget();
     const bool moved = owner && owner != former;
     if (moved)

@@ -93,7 +93,11 @@ void RaiseWindow(QWidget& window, const WindowAtPoint& windowAt = &QGuiApplicati
 // run's start comes after the panel the start brought forward.
 class WindowOrder {
 public:
-    explicit WindowOrder(const WindowAtPoint& windowAt);
+    // With waitForShown, windows still to be mapped, raised and activated
+    // are first let arrive (the event loop runs meanwhile); without it the
+    // order is taken as it stands, for callers that must not run events
+    // (a dialog about to open, a menu being shown).
+    explicit WindowOrder(const WindowAtPoint& windowAt, bool waitForShown = true);
 
     // The shown window that covers the active one where they overlap (the
     // active window when none does, a shown window when none is active);
@@ -116,7 +120,7 @@ private:
 // is open, and in the turn of the event loop that runs the command chosen
 // in it, as they stood when the menu opened (the window manager may raise
 // the menu's window as the menu closes).
-WindowOrder CurrentWindowOrder(const WindowAtPoint& windowAt);
+WindowOrder CurrentWindowOrder(const WindowAtPoint& windowAt, bool waitForShown = true);
 // From now on popup menus are watched for CurrentWindowOrder (the main
 // window starts it with its menus).
 void WatchStackingAtMenus();
