@@ -172,6 +172,11 @@ TForm1::TForm1(TWorkbenchSetup setup, QWidget* parent) : QMainWindow(parent), m_
 TForm1::~TForm1()
 {
     // ---- FormDestroy
+    // Closing the window below sends its widgets events (Leave, focus);
+    // nothing of this window may handle them once its own part is gone.
+    for (QObject* hook : m_runHooks)
+        delete hook;
+    m_runHooks.clear();
     EndUpdateCheckAtStart(this);
     qApp->removeEventFilter(this);
     if (m_pageCheckSetup)

@@ -552,6 +552,9 @@ private:
     void runFault(const QString& message);
     std::unique_ptr<TRunController> m_run;
     TBauteilPin* m_pinUnderCursor = nullptr;
+    // The filters on the start button and the board; they call into this
+    // window, so they go first when it is destroyed.
+    std::vector<QObject*> m_runHooks;
 
     // ---- printing and the compile command (MainPrint.cpp, BoardPrint.cpp,
     // CompileCommand.cpp; the update check and the info box are

@@ -146,14 +146,15 @@ void TForm1::startRunLoop()
 
     // The start button starts at the first mouse move over it after a click.
     SB_Start->setMouseTracking(true);
-    SB_Start->installEventFilter(new EventHook(this, [this](QObject*, QEvent* e) {
+    m_runHooks.push_back(new EventHook(this, [this](QObject*, QEvent* e) {
         if (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter || e->type() == QEvent::HoverMove)
             SB_StartMouseMove();
         return false;
     }));
+    SB_Start->installEventFilter(m_runHooks.back());
     // During a run the board takes no editing: the mouse zooms as in zoom
     // mode and shows the value of the pin under it.
-    BoardView->installEventFilter(new EventHook(this, [this](QObject*, QEvent* e) {
+    m_runHooks.push_back(new EventHook(this, [this](QObject*, QEvent* e) {
         // The hint names what the mouse rests on: nothing once it has left
         // the board (for a popup menu or past the board's edge).
         if (e->type() == QEvent::Leave)
@@ -189,6 +190,7 @@ void TForm1::startRunLoop()
             return false;
         }
     }));
+    BoardView->installEventFilter(m_runHooks.back());
 }
 
 // ---------------------------------------------------------------- start

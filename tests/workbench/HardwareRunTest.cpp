@@ -359,6 +359,10 @@ TEST_F(HardwareServicesRun, AFloodOfConnectionsToATcpServerIsBoundedAndTheStopGo
     EXPECT_TRUE(runUntil([&] { return closedPeers() == kPeers - kTcpMaxConnections; }))
         << closedPeers() << " of " << kPeers << " closed";
     EXPECT_EQ(server.ConnectionCount(), kTcpMaxConnections);
+    // The box is posted by the refusal; a flood refused in one go posts it
+    // after the last close.
+    EXPECT_TRUE(runUntil([&] { return !messages.entries().empty(); }));
+    QTest::qWait(50);
     ASSERT_EQ(messages.entries().size(), 1u) << messages.texts().join(u'|').toStdString();
     EXPECT_TRUE(messages.entries().front().text.contains(QStringLiteral("Kessel")));
     EXPECT_TRUE(messages.entries().front().text.contains(QString::number(kTcpMaxConnections)));
