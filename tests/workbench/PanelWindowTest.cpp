@@ -75,6 +75,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -150,6 +151,16 @@ protected:
         QTest::keyClick(to, key, Qt::ControlModifier);
         // The event loop turns before the user's next key.
         QCoreApplication::processEvents();
+    }
+    // An oscilloscope chosen by the quick find and put on the board; its
+    // display on the panel (nullptr when it is missing).
+    TFP_Scope* addScope()
+    {
+        form->Library().QuickFind().AddChosen(QStringLiteral("TBT_Scope"));
+        TPlatineView& view = form->Pages().View();
+        QTest::mouseClick(&view, Qt::LeftButton, {}, view.rect().center());
+        QCoreApplication::processEvents();
+        return dynamic_cast<TFP_Scope*>(element("TFP_Scope"));
     }
     // The last element of the class in the root design's paint order.
     QWidget* element(const char* className) const
@@ -1648,11 +1659,7 @@ TEST_F(PanelWindow, AfterABoxAtARunsStartThePanelIsInFront)
 // dialog once, and the panel is in front after it.
 TEST_F(PanelWindow, ADoubleClickOnTheScopeDisplayInARunOpensOneDialog)
 {
-    form->Library().QuickFind().AddChosen(QStringLiteral("TBT_Scope"));
-    TPlatineView& view = form->Pages().View();
-    QTest::mouseClick(&view, Qt::LeftButton, {}, view.rect().center());
-    QCoreApplication::processEvents();
-    auto* scope = dynamic_cast<TFP_Scope*>(element("TFP_Scope"));
+    TFP_Scope* scope = addScope();
     ASSERT_NE(scope, nullptr);
     ASSERT_NE(scope->Window(), nullptr);
     QWidget* display = scope->Window()->PB_Display;
@@ -1680,6 +1687,67 @@ TEST_F(PanelWindow, ADoubleClickOnTheScopeDisplayInARunOpensOneDialog)
     }
     stopAsUser(*form);
     messages.queueAnswer(Msg::No);
+}
+
+// The dialogs the user opens again and again (the compiler, the panel's
+// properties, an element's properties by a double click on it on the
+// panel): each opens where it opened the first time, its frame not a
+// title bar lower.
+TEST_F(PanelWindow, ADialogOpenedAgainOpensWhereItOpenedFirst)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs a window manager (tests/support/with-window-manager)";
+    TFP_Scope* scope = addScope();
+    ASSERT_NE(scope, nullptr);
+    ASSERT_NE(scope->Window(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    waitFramed(panel);
+    // The properties window the program installs beside its main window.
+    TDefault_DlgForm properties(form.get());
+    TDefault_Dlg::SetPresenter(&properties);
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } dialogs[] = {
+        {"compiler", [&] { menu("Compilieren"); }},
+        {"panel properties", [&] { menu("Eigenschaften1"); }},
+        {"scope properties",
+         [&] {
+             QWidget* display = scope->Window()->PB_Display;
+             PanelDriver(design()).DoubleClick(display->mapTo(&design(), display->rect().center()));
+         }},
+    };
+    // Where the dialog's frame lies once the window manager shows it; the
+    // dialog is then closed by Escape.
+    const auto openedAt = [](const std::function<void()>& open) {
+        std::optional<QPoint> at;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || !dialog->windowHandle() || !dialog->windowHandle()->isExposed() ||
+                dialog->frameGeometry() == dialog->geometry())
+                return;
+            look.stop();
+            // The window manager settles the place a little after it frames.
+            QTest::qWait(200);
+            at = dialog->frameGeometry().topLeft();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        look.start(50);
+        open();
+        look.stop();
+        return at;
+    };
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.name);
+        const std::optional<QPoint> first = openedAt(dialog.open);
+        ASSERT_TRUE(first.has_value()) << "no dialog";
+        for (int again = 0; again < 2; ++again) {
+            const std::optional<QPoint> next = openedAt(dialog.open);
+            ASSERT_TRUE(next.has_value()) << "no dialog";
+            EXPECT_EQ(*next, *first) << next->x() << "," << next->y() << " after " << first->x() << "," << first->y();
+        }
+    }
 }
 
 // Settings loaded (F3) into a running panel that is maximised: the panel
