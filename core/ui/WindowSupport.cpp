@@ -448,6 +448,8 @@ void SetWindowBounds(QWidget& window, const QRect& bounds)
 {
     window.move(bounds.topLeft());
     window.resize(bounds.size());
+    // Also on a window shown and not framed yet.
+    placeFrameAtItsPlace(window);
 }
 
 int ExecOverActiveWindow(QDialog& dialog, const std::function<int()>& exec)

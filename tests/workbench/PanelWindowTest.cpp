@@ -29,6 +29,7 @@
 #include "core/ui/ObjektListe.h"
 #include "core/ui/PlatineView.h"
 #include "core/ui/ScrollBoxEx.h"
+#include "workbench/CompileDlg.h"
 #include "workbench/MacroPages.h"
 #include "workbench/LibraryPanel.h"
 #include "workbench/QuickFind.h"
@@ -39,6 +40,7 @@
 #include "workbench/Project.h"
 #include "workbench/RunLoop.h"
 #include "tests/support/PanelTestSupport.h"
+#include "tests/support/ProcessSupport.h"
 #include "tests/support/RegistryScope.h"
 #include "tests/workbench/WindowControl.h"
 #include "frontpanel/elements/lights/FP_LED.h"
@@ -56,6 +58,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QMenu>
@@ -74,6 +77,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <optional>
 
@@ -1511,6 +1515,57 @@ TEST_F(PanelWindow, APanelSavedLargerThanTheScreenOpensOnItAndScrollsToTheRest)
     const QRect inView(far->mapTo(viewport, QPoint(0, 0)), far->size());
     EXPECT_TRUE(viewport->rect().contains(inView)) << text(inView) << " in " << text(viewport->rect());
     messages.queueAnswer(Msg::No);
+}
+
+// The project compiled (Datei > Compilieren... > Compilieren) and the
+// compiled program started as the user starts it, again and again, each
+// time closed by the session (which closes it as its close button does):
+// its panel opens where it was closed, and does not creep up the screen
+// by a title bar a start.
+TEST_F(PanelWindow, ACompiledProgramStartedAgainAndAgainOpensItsPanelWhereItWas)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs a window manager (tests/support/with-window-manager)";
+    ASSERT_NE(addScope(), nullptr);
+    const QPoint place(151, 120);
+    setPanelOptions([&](TPanelWindowRecord& r) {
+        r.Left = place.x();
+        r.Top = place.y();
+        r.Width = 400;
+        r.Height = 300;
+        r.AutoSave = true;
+    });
+    const QString workbench = exe.file(QStringLiteral("quendrix40"));
+    QFile::remove(workbench);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QX_PROGRAM_FILE), workbench));
+    QString target;
+    whenModalShows<TCompiler>([&](TCompiler& d) {
+        target = d.CompilePath->text();
+        d.CompileBtn->click();
+        d.CancelBtn->click();
+    });
+    menu("Compilieren");
+    ASSERT_TRUE(QFileInfo(target + QStringLiteral("compilation")).isFile()) << target.toStdString();
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        QProcess program;
+        program.setWorkingDirectory(target);
+        program.start(target + QStringLiteral("compilation"), {});
+        ASSERT_TRUE(program.waitForStarted(30000));
+        for (int i = 0; i < 3000 && program.state() == QProcess::Running &&
+                        !handlesSignal(program.processId(), SIGTERM);
+             ++i)
+            program.waitForFinished(10);
+        // The window manager frames and places the panel meanwhile.
+        program.waitForFinished(1500);
+        ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+        ::kill(pid_t(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(30000));
+        IniFile states(target + QStringLiteral("COMP_Default.set"));
+        const QPoint saved(states.readInteger(QStringLiteral("Quendrix"), QStringLiteral("Left"), -1),
+                           states.readInteger(QStringLiteral("Quendrix"), QStringLiteral("Top"), -1));
+        EXPECT_EQ(saved, place) << saved.x() << "," << saved.y();
+    }
 }
 
 // A compiled program's panel, saved where it was at each close, opens
