@@ -11,6 +11,7 @@
 #include "components/misc/media/QtAudioCapture.h"
 #include "core/ui/FocusRule.h"
 #include "core/ui/WheelRule.h"
+#include "core/ui/WindowSupport.h"
 #include "core/FileNames.h"
 #include "core/Globals.h"
 #include "core/media/MultimediaSound.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     InstallWheelRule(app);
     // Every dialog shows its focus; Tab into radio buttons lands on the ticked one.
     InstallFocusRule(app);
+    // A window's place is its frame's, framed yet or not.
+    InstallWindowPlaceRule(app);
 
     TWorkbenchSetup setup;
     setup.ProgramFile = QCoreApplication::applicationFilePath();

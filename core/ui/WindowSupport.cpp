@@ -339,6 +339,50 @@ protected:
 
 } // namespace
 
+namespace {
+
+// A window placed before the window manager has framed it: Qt takes the
+// place for its client area's corner, and the frame would come to lie a
+// title bar higher than where a placing after the framing puts it. The
+// window manager is told to put the frame there. Nothing for a window not
+// placed by the program, nor for a framed one.
+void placeFrameAtItsPlace(QWidget& w)
+{
+    QWindow* handle = w.windowHandle();
+    if (!w.isWindow() || !handle || !w.testAttribute(Qt::WA_Moved) || w.frameGeometry() != w.geometry() ||
+        !normalState(w))
+        return;
+    handle->setFramePosition(w.pos());
+}
+
+class WindowPlaceRule final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Move || !watched->isWidgetType() ||
+            !static_cast<QWidget*>(watched)->isWindow())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        // Placed while hidden, the window is moved as it is shown.
+        if (event->type() == QEvent::Move && w->windowHandle() && !w->windowHandle()->isVisible())
+            placeFrameAtItsPlace(*w);
+        return false;
+    }
+};
+
+} // namespace
+
+void InstallWindowPlaceRule(QApplication& app)
+{
+    for (QObject* child : app.children())
+        if (dynamic_cast<WindowPlaceRule*>(child))
+            return;
+    app.installEventFilter(new WindowPlaceRule(&app));
+}
+
 QSize SizeOnScreen(const QSize& size, const QPoint& at)
 {
     const QScreen* screen = QGuiApplication::screenAt(at);
@@ -406,6 +450,8 @@ void SetWindowBounds(QWidget& window, const QRect& bounds)
 {
     window.move(bounds.topLeft());
     window.resize(bounds.size());
+    // Also on a window shown and not framed yet.
+    placeFrameAtItsPlace(window);
 }
 
 namespace {

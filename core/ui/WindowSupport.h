@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QApplication;
 class QDialog;
 class QPoint;
 class QWindow;
@@ -22,6 +23,13 @@ class QWindow;
 // reading them give the same numbers, shown or hidden, under any frame.
 QRect WindowBounds(const QWidget& window);
 void SetWindowBounds(QWidget& window, const QRect& bounds);
+
+// The rule of every window's place, set for the whole application once,
+// where the program starts: a window's place is the corner of its frame,
+// also when the program (or Qt, centring a dialog over its owner) places
+// it before the window manager has framed it: the window manager then puts
+// the frame there, as it does for a window placed after framing.
+void InstallWindowPlaceRule(QApplication& app);
 
 // Runs `action` once the window system shows every window of the list:
 // the window manager has framed, placed and mapped it, so that its frame

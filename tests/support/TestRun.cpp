@@ -7,6 +7,7 @@
 #include "core/NumberConventions.h"
 #include "core/ui/FocusRule.h"
 #include "core/ui/WheelRule.h"
+#include "core/ui/WindowSupport.h"
 #include "tests/support/PrintServiceScope.h"
 
 #include <QApplication>
@@ -31,6 +32,8 @@ int RunTestMain(int argc, char** argv)
     InstallWheelRule(app);
     // Every dialog shows its focus; Tab into radio buttons lands on the ticked one.
     InstallFocusRule(app);
+    // A window's place is its frame's, framed yet or not.
+    InstallWindowPlaceRule(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

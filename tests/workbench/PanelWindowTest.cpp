@@ -30,6 +30,7 @@
 #include "core/ui/ObjektListe.h"
 #include "core/ui/PlatineView.h"
 #include "core/ui/ScrollBoxEx.h"
+#include "workbench/CompileDlg.h"
 #include "workbench/MacroPages.h"
 #include "workbench/Bibo.h"
 #include "workbench/LibraryPanel.h"
@@ -41,6 +42,7 @@
 #include "workbench/Project.h"
 #include "workbench/RunLoop.h"
 #include "tests/support/PanelTestSupport.h"
+#include "tests/support/ProcessSupport.h"
 #include "tests/support/RegistryScope.h"
 #include "tests/workbench/WindowControl.h"
 #include "frontpanel/elements/lights/FP_LED.h"
@@ -59,6 +61,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -78,7 +81,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -163,6 +168,16 @@ protected:
         QTest::keyClick(to, key, Qt::ControlModifier);
         // The event loop turns before the user's next key.
         QCoreApplication::processEvents();
+    }
+    // An oscilloscope chosen by the quick find and put on the board; its
+    // display on the panel (nullptr when it is missing).
+    TFP_Scope* addScope()
+    {
+        form->Library().QuickFind().AddChosen(QStringLiteral("TBT_Scope"));
+        TPlatineView& view = form->Pages().View();
+        QTest::mouseClick(&view, Qt::LeftButton, {}, view.rect().center());
+        QCoreApplication::processEvents();
+        return dynamic_cast<TFP_Scope*>(element("TFP_Scope"));
     }
     // The last element of the class in the root design's paint order.
     QWidget* element(const char* className) const
@@ -1629,6 +1644,57 @@ TEST_F(PanelWindow, APanelSavedLargerThanTheScreenOpensOnItAndScrollsToTheRest)
     messages.queueAnswer(Msg::No);
 }
 
+// The project compiled (Datei > Compilieren... > Compilieren) and the
+// compiled program started as the user starts it, again and again, each
+// time closed by the session (which closes it as its close button does):
+// its panel opens where it was closed, and does not creep up the screen
+// by a title bar a start.
+TEST_F(PanelWindow, ACompiledProgramStartedAgainAndAgainOpensItsPanelWhereItWas)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs a window manager (tests/support/with-window-manager)";
+    ASSERT_NE(addScope(), nullptr);
+    const QPoint place(151, 120);
+    setPanelOptions([&](TPanelWindowRecord& r) {
+        r.Left = place.x();
+        r.Top = place.y();
+        r.Width = 400;
+        r.Height = 300;
+        r.AutoSave = true;
+    });
+    const QString workbench = exe.file(QStringLiteral("quendrix40"));
+    QFile::remove(workbench);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QX_PROGRAM_FILE), workbench));
+    QString target;
+    whenModalShows<TCompiler>([&](TCompiler& d) {
+        target = d.CompilePath->text();
+        d.CompileBtn->click();
+        d.CancelBtn->click();
+    });
+    menu("Compilieren");
+    ASSERT_TRUE(QFileInfo(target + QStringLiteral("compilation")).isFile()) << target.toStdString();
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        QProcess program;
+        program.setWorkingDirectory(target);
+        program.start(target + QStringLiteral("compilation"), {});
+        ASSERT_TRUE(program.waitForStarted(30000));
+        for (int i = 0; i < 3000 && program.state() == QProcess::Running &&
+                        !handlesSignal(program.processId(), SIGTERM);
+             ++i)
+            program.waitForFinished(10);
+        // The window manager frames and places the panel meanwhile.
+        program.waitForFinished(1500);
+        ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+        ::kill(pid_t(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(30000));
+        IniFile states(target + QStringLiteral("COMP_Default.set"));
+        const QPoint saved(states.readInteger(QStringLiteral("Quendrix"), QStringLiteral("Left"), -1),
+                           states.readInteger(QStringLiteral("Quendrix"), QStringLiteral("Top"), -1));
+        EXPECT_EQ(saved, place) << saved.x() << "," << saved.y();
+    }
+}
+
 // A compiled program's panel, saved where it was at each close, opens
 // there again, start after start: its frame does not creep.
 TEST_F(PanelWindow, ACompiledProgramsPanelStaysWhereItWasStartAfterStart)
@@ -1775,11 +1841,7 @@ TEST_F(PanelWindow, AfterABoxAtARunsStartThePanelIsInFront)
 // dialog once, and the panel is in front after it.
 TEST_F(PanelWindow, ADoubleClickOnTheScopeDisplayInARunOpensOneDialog)
 {
-    form->Library().QuickFind().AddChosen(QStringLiteral("TBT_Scope"));
-    TPlatineView& view = form->Pages().View();
-    QTest::mouseClick(&view, Qt::LeftButton, {}, view.rect().center());
-    QCoreApplication::processEvents();
-    auto* scope = dynamic_cast<TFP_Scope*>(element("TFP_Scope"));
+    TFP_Scope* scope = addScope();
     ASSERT_NE(scope, nullptr);
     ASSERT_NE(scope->Window(), nullptr);
     QWidget* display = scope->Window()->PB_Display;
@@ -1807,6 +1869,67 @@ TEST_F(PanelWindow, ADoubleClickOnTheScopeDisplayInARunOpensOneDialog)
     }
     stopAsUser(*form);
     messages.queueAnswer(Msg::No);
+}
+
+// The dialogs the user opens again and again (the compiler, the panel's
+// properties, an element's properties by a double click on it on the
+// panel): each opens where it opened the first time, its frame not a
+// title bar lower.
+TEST_F(PanelWindow, ADialogOpenedAgainOpensWhereItOpenedFirst)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs a window manager (tests/support/with-window-manager)";
+    TFP_Scope* scope = addScope();
+    ASSERT_NE(scope, nullptr);
+    ASSERT_NE(scope->Window(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    waitFramed(panel);
+    // The properties window the program installs beside its main window.
+    TDefault_DlgForm properties(form.get());
+    TDefault_Dlg::SetPresenter(&properties);
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } dialogs[] = {
+        {"compiler", [&] { menu("Compilieren"); }},
+        {"panel properties", [&] { menu("Eigenschaften1"); }},
+        {"scope properties",
+         [&] {
+             QWidget* display = scope->Window()->PB_Display;
+             PanelDriver(design()).DoubleClick(display->mapTo(&design(), display->rect().center()));
+         }},
+    };
+    // Where the dialog's frame lies once the window manager shows it; the
+    // dialog is then closed by Escape.
+    const auto openedAt = [](const std::function<void()>& open) {
+        std::optional<QPoint> at;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || !dialog->windowHandle() || !dialog->windowHandle()->isExposed() ||
+                dialog->frameGeometry() == dialog->geometry())
+                return;
+            look.stop();
+            // The window manager settles the place a little after it frames.
+            QTest::qWait(200);
+            at = dialog->frameGeometry().topLeft();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        look.start(50);
+        open();
+        look.stop();
+        return at;
+    };
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.name);
+        const std::optional<QPoint> first = openedAt(dialog.open);
+        ASSERT_TRUE(first.has_value()) << "no dialog";
+        for (int again = 0; again < 2; ++again) {
+            const std::optional<QPoint> next = openedAt(dialog.open);
+            ASSERT_TRUE(next.has_value()) << "no dialog";
+            EXPECT_EQ(*next, *first) << next->x() << "," << next->y() << " after " << first->x() << "," << first->y();
+        }
+    }
 }
 
 // Settings loaded (F3) into a running panel that is maximised: the panel
