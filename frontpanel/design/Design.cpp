@@ -340,10 +340,13 @@ void TSizer::FrameRelease()
     const QRect o = m_outline.normalized();
     // The element is the outline shrunk by its one-pixel margin.
     const QRect target(pos() + o.topLeft() + QPoint(1, 1), QSize(std::max(o.width() - 2, 1), std::max(o.height() - 2, 1)));
+    const QRect before = m_element.ElementBounds();
     m_element.SetElementBounds(target);
     FitToElement();
     m_design.RefreshTransparency();
-    ProjectModified = true;
+    // A handle clicked without a move changes nothing.
+    if (m_element.ElementBounds() != before)
+        ProjectModified = true;
 }
 
 void TSizer::FrameDoubleClick()

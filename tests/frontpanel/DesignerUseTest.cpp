@@ -144,6 +144,29 @@ TEST_F(DesignerUse, AClippedLabelIsWidenedWithItsHandle)
     EXPECT_EQ(label.height(), 20);
 }
 
+// A press and release on a handle without a move resizes nothing and
+// leaves the project unchanged; a drag on it marks the project changed.
+TEST_F(DesignerUse, AHandleClickedWithoutAMoveLeavesTheProjectUnchanged)
+{
+    TPanelElement& label = place(QStringLiteral("TBeschriftung"), {40, 40});
+    label.resize(75, 23);
+    design.SelectElement(0);
+    design.Frame(0).FitToElement();
+    const QRect before = label.geometry();
+    for (int handle = 1; handle <= 8; ++handle) {
+        SCOPED_TRACE(handle);
+        ProjectModified = false;
+        const QPoint at = design.Frame(0).pos() + design.Frame(0).HandleRect(handle).center();
+        driver.Drag(at, {});
+        EXPECT_EQ(label.geometry(), before);
+        EXPECT_FALSE(ProjectModified);
+    }
+    const QPoint right = design.Frame(0).pos() + design.Frame(0).HandleRect(6).center();
+    driver.Drag(right, {right + QPoint(100, 0)});
+    EXPECT_GT(label.width(), before.width());
+    EXPECT_TRUE(ProjectModified);
+}
+
 // A design in a window of its own, driven through the window system, so
 // that a press grabs the mouse for the widget pressed as it does for a user.
 class WindowDrag : public DesignerUse {
