@@ -97,8 +97,13 @@ if(QX_SANITIZE STREQUAL "thread")
   list(APPEND QX_TEST_ENVIRONMENT
     "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1")
 elseif(QX_SANITIZE)
+  # intercept_tls_get_addr=0: Debian 12's sanitizer runtime (GCC 12) takes
+  # a thread-local block of a loaded library that happens to start 16 bytes
+  # into a page for one with an old glibc header and reads a bogus range
+  # from before it; the leak check at exit then crashes in its tracer
+  # ("Tracer caught signal 11") after every test has passed.
   list(APPEND QX_TEST_ENVIRONMENT
-    "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1"
+    "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:intercept_tls_get_addr=0"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizer.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
