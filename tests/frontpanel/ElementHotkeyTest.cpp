@@ -84,6 +84,21 @@ TEST(ElementHotkeys, KeyEventsFireByTheStoredKeyAndModifiers)
     }
 }
 
+// While the panel is designed, a focused element's keys fire none of its
+// hotkeys.
+TEST(ElementHotkeys, AnElementInEditModeFiresNoHotkey)
+{
+    TTestElement e(nullptr, 1);
+    e.Hotkeys[0]->Key = ' ';
+    e.userEdit = true;
+    e.show();
+    send(e, {true, Qt::Key_Space});
+    send(e, {false, Qt::Key_Space});
+    EXPECT_EQ(e.Downs, 0);
+    EXPECT_EQ(e.Ups, 0);
+    EXPECT_FALSE(e.Hotkeys[0]->Pressed);
+}
+
 TEST(ElementHotkeys, OnePressFiresEveryMatchingHotkeyInListOrder)
 {
     TTestElement e(nullptr, 3);

@@ -564,8 +564,9 @@ void TPanelElement::keyPressEvent(QKeyEvent* event)
 {
     // A held key repeats its press; the hotkey is pressed already. The key
     // goes on to the window as well (Esc, F9), whose dispatch finds the
-    // hotkey pressed already.
-    HandleKeyDown(HotkeyKeyFromEvent(*event), HotkeyShiftMask(event->modifiers()));
+    // hotkey pressed already. While the panel is designed, hotkeys rest.
+    if (!userEdit)
+        HandleKeyDown(HotkeyKeyFromEvent(*event), HotkeyShiftMask(event->modifiers()));
     QWidget::keyPressEvent(event);
 }
 
@@ -575,7 +576,8 @@ void TPanelElement::keyReleaseEvent(QKeyEvent* event)
     // key is still held.
     if (event->isAutoRepeat())
         return;
-    HandleKeyUp(HotkeyKeyFromEvent(*event), HotkeyShiftMask(event->modifiers()));
+    if (!userEdit)
+        HandleKeyUp(HotkeyKeyFromEvent(*event), HotkeyShiftMask(event->modifiers()));
     QWidget::keyReleaseEvent(event);
 }
 
