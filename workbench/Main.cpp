@@ -379,10 +379,11 @@ TMainOptions TForm1::collectOptions() const
     if (m_frontPanel) {
         const QWidget* w = m_frontPanel->Window();
         o.FPMax = w->isMaximized();
-        o.FPBounds = w->isMaximized() ? w->normalGeometry() : WindowBounds(*w);
+        o.FPBounds = NormalWindowBounds(*w);
     }
     o.Max = isMaximized();
-    o.Bounds = isMaximized() || normalGeometry().isValid() ? normalGeometry() : geometry();
+    // Where the frame lies, as the start puts it back.
+    o.Bounds = NormalWindowBounds(*this);
     o.Projects = ProjectFolder;
     return o;
 }

@@ -446,6 +446,15 @@ QRect WindowBounds(const QWidget& window)
     return {window.pos(), window.size()};
 }
 
+QRect NormalWindowBounds(const QWidget& window)
+{
+    const QRect normal = window.normalGeometry();
+    if (!window.isMaximized() || !normal.isValid())
+        return WindowBounds(window);
+    const QPoint margin = window.geometry().topLeft() - window.frameGeometry().topLeft();
+    return {normal.topLeft() - margin, normal.size()};
+}
+
 void SetWindowBounds(QWidget& window, const QRect& bounds)
 {
     window.move(bounds.topLeft());

@@ -22,6 +22,10 @@ class QWindow;
 // manager puts its title bar) and the size of its client area. Setting and
 // reading them give the same numbers, shown or hidden, under any frame.
 QRect WindowBounds(const QWidget& window);
+// The bounds of the window's normal state, taken as WindowBounds: those it
+// has now, or, maximised, those it comes back to (its frame's corner as far
+// as the frame of now tells).
+QRect NormalWindowBounds(const QWidget& window);
 void SetWindowBounds(QWidget& window, const QRect& bounds);
 
 // The rule of every window's place, set for the whole application once,

@@ -22,6 +22,7 @@
 #include "components/digital/forms/HexEditor.h"
 #include "frontpanel/components/BT_Displays.h"
 #include "core/IniFile.h"
+#include "workbench/MainSettings.h"
 #include "core/Iobt.h"
 #include "core/ProjectFile.h"
 #include "core/Schaltung.h"
@@ -1693,6 +1694,44 @@ TEST_F(PanelWindow, ACompiledProgramStartedAgainAndAgainOpensItsPanelWhereItWas)
                            states.readInteger(QStringLiteral("Quendrix"), QStringLiteral("Top"), -1));
         EXPECT_EQ(saved, place) << saved.x() << "," << saved.y();
     }
+}
+
+// The main window, closed where the user left it (not maximised), opens
+// there again, start after start: its frame does not creep down the screen
+// by a title bar a start.
+TEST_F(PanelWindow, TheMainWindowOpensWhereItWasClosedStartAfterStart)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs a window manager (tests/support/with-window-manager)";
+    const QPoint place(160, 90);
+    closeWindow(*form);
+    form.reset();
+    SetFrontPanelWindow(nullptr);
+    const QString main = QStringLiteral("HAUPTFENSTER");
+    {
+        IniFile ini(MainSettingsFileName());
+        ini.writeInteger(main, QStringLiteral("MAX"), 0);
+        ini.writeInteger(main, QStringLiteral("X"), place.x());
+        ini.writeInteger(main, QStringLiteral("Y"), place.y());
+        ini.writeInteger(main, QStringLiteral("W"), 700);
+        ini.writeInteger(main, QStringLiteral("H"), 500);
+        ASSERT_TRUE(ini.save());
+    }
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        form = startWith();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        waitFramed(*form);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry().topLeft() == place; }, 2000))
+            << text(form->frameGeometry());
+        closeWindow(*form);
+        form.reset();
+        IniFile stored(MainSettingsFileName());
+        const QPoint saved(stored.readInteger(main, QStringLiteral("X"), -1),
+                           stored.readInteger(main, QStringLiteral("Y"), -1));
+        EXPECT_EQ(saved, place) << saved.x() << "," << saved.y();
+    }
+    startWithOwnPanel();
 }
 
 // A compiled program's panel, saved where it was at each close, opens
