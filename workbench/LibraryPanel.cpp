@@ -14,6 +14,7 @@
 #include "core/Stream.h"
 #include "core/ui/PlatineView.h"
 #include "core/ui/ScrollBoxEx.h"
+#include "core/ui/WindowSupport.h"
 #include "workbench/Bibo.h"
 #include "workbench/BoardClipboard.h"
 #include "workbench/Commands.h"
@@ -351,8 +352,9 @@ void placeDropped(TPlatine& board, const TPlatineView& view, QPoint pixel)
 // come to it, and when they would lie there on another object, they and the
 // mouse go on to the nearest free place in view, in whole steps of the grid.
 // Wires do not count: a component may be placed over one; the program's
-// other windows lying over the view (the front panel) do: what lies under
-// them is not in view.
+// other windows lying over the view (the front panel in front of the main
+// window) do: what lies under them is not in view. A window behind the
+// main window hides nothing.
 void hangAtFreePlace(TPlatine& board, TPlatineView& view)
 {
     if (board.Mode() != TBoardMode::Placing)
@@ -369,7 +371,7 @@ void hangAtFreePlace(TPlatine& board, TPlatineView& view)
     for (const QWidget* w : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = w->windowType();
         if (w == view.window() || !w->isVisible() || w->isMinimized() ||
-            (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool))
+            (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) || !LiesOver(*w, *view.window()))
             continue;
         const QRect frame = w->frameGeometry();
         const QRect over = QRect(view.mapFromGlobal(frame.topLeft()), frame.size()) & visible;

@@ -236,6 +236,11 @@ private:
 
 } // namespace
 
+bool LiesOver(const QWidget& upper, const QWidget& lower)
+{
+    return covers(upper, lower, &QGuiApplication::topLevelAt);
+}
+
 void RaiseWindow(QWidget& window, const WindowAtPoint& windowAt)
 {
     window.raise();

@@ -85,6 +85,10 @@ int ExecOverActiveWindow(QDialog& dialog, const std::function<int()>& exec);
 // program's windows is.
 using WindowAtPoint = std::function<QWindow*(const QPoint&)>;
 
+// Whether `upper` lies over `lower` where the two overlap, as the window
+// system stacks them now (false where they do not overlap).
+bool LiesOver(const QWidget& upper, const QWidget& lower);
+
 // Raises the window. Until the window manager shows it in front, or the
 // user works a window of the program (a mouse button or a key), it counts
 // as lying in front of the active window when a message box comes

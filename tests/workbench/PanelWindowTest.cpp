@@ -1696,6 +1696,46 @@ TEST_F(PanelWindow, ACompiledProgramStartedAgainAndAgainOpensItsPanelWhereItWas)
     }
 }
 
+// A block placed from the library strip while the front panel, maximised,
+// lies behind the maximised main window hangs in the middle of the board's
+// view: a window behind the main window hides nothing of the board.
+TEST_F(PanelWindow, APanelBehindTheMainWindowHidesNothingOfTheBoardToPlaceOn)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs a window manager (tests/support/with-window-manager)";
+    const QString library = exe.file(QStringLiteral("one.lib"));
+    {
+        TPlatine samples;
+        samples.InsertObject(BoardObjectClasses().Create(QStringLiteral("TBTXY")));
+        ASSERT_TRUE(WriteLibraryFile(library, samples));
+    }
+    ASSERT_TRUE(form->Library().LoadLibraryFile(library));
+    panel.showMaximized();
+    form->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    waitFramed(*form);
+    form->raise();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QGuiApplication::topLevelAt(form->frameGeometry().center()) == form->windowHandle(); }, 3000));
+    TBibo& strip = form->Library().Strip();
+    const QPoint sample(TBibo::ToDevice(strip.StripWidth() / 2), TBibo::ToDevice(strip.Boundaries()[0] - 60));
+    form->Library().ScrollBox()->ensureVisible(sample.x(), sample.y());
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, sample);
+    ASSERT_EQ(root().Mode(), TBoardMode::Placing);
+    const TRect hanging = root().SelectionBounds();
+    const QPoint centre(hanging.Left + hanging.Width() / 2, hanging.Top + hanging.Height() / 2);
+    const QPoint middle = root().ScreenToBoard(form->Pages().View().VisibleArea().center());
+    EXPECT_LE((centre - middle).manhattanLength(), 2 * std::max(1, root().Grid))
+        << centre.x() << "," << centre.y() << " for " << middle.x() << "," << middle.y();
+    // A right click drops it.
+    const std::optional<QPoint> mouse = form->Pages().View().CursorPos();
+    ASSERT_TRUE(mouse.has_value());
+    QTest::mouseClick(&form->Pages().View(), Qt::RightButton, {}, *mouse);
+    EXPECT_EQ(root().Mode(), TBoardMode::Select);
+}
+
 // The main window, closed where the user left it (not maximised), opens
 // there again, start after start: its frame does not creep down the screen
 // by a title bar a start.
