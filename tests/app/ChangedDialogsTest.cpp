@@ -61,11 +61,11 @@ namespace {
 // What is done in the first window of a class's own that shows.
 enum class Act { Look, Cancel, Escape, TitleBarClose, Ok };
 
-struct Closing {
+struct CancelWay {
     Act act;
     const char* name;
 };
-const Closing kCancellings[] = {
+const CancelWay kCancellings[] = {
     {Act::Cancel, "Cancel"}, {Act::Escape, "Escape"}, {Act::TitleBarClose, "the title bar's close"}};
 
 // The controls of a window a user types into or chooses with, shown and
@@ -362,7 +362,7 @@ protected:
 
     void check(const Subject& s)
     {
-        for (const Closing& c : kCancellings) {
+        for (const CancelWay& c : kCancellings) {
             const QString where = s.name + QStringLiteral(", ") + QLatin1String(c.name);
             Placed p = s.make();
             const QByteArray before = p.record();
