@@ -39,11 +39,10 @@
 // - Dialogs (AnalogDlg.h): caption = the type name (adder family, math
 //   block, polynomial) or the component's name; the member's own rows, then
 //   the standard rows (only outside a run and compiled programs); then,
-//   whatever the modal result, the member takes its settings back from the
-//   rows (after Cancel they still hold the values shown) and re-applies pin
-//   counts. Numbers are shown with NumberToText and read back with
-//   TextToNumber, so a number passes through its text form whenever the
-//   dialog closes.
+//   after OK, the member takes its settings back from the rows and
+//   re-applies pin counts. Cancel (Escape, the title bar's close) leaves
+//   the member exactly as it was: settings, stored texts and run state.
+//   Numbers are shown with NumberToText and read back with TextToNumber.
 // - Symbol: the common symbol, then the member's picture relative to the
 //   body centre, in SymbolColor (red while selected); numbers shown on a
 //   symbol in general format with 3 significant digits (ShortNumber).

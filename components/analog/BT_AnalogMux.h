@@ -6,7 +6,7 @@
 // bit. The channel count is not stored: it follows from the stored input
 // count, and a count that fits no layout gives the layout of a new
 // component. The dialog (caption the type prefix, row "Kanäle") sets the
-// channel count whatever its result; no standard rows.
+// channel count on OK; no standard rows.
 
 #include "components/analog/AnalogBase.h"
 

@@ -14,8 +14,9 @@ int AnalogChannelBlock::EditProperties()
                               {QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8"), QStringLiteral("16")},
                               64);
     const int result = dialog.Show();
-    // Whatever the result; a combo without a selection writes -1: the
-    // layout stays.
+    if (result != mrOk)
+        return result;
+    // A combo without a selection writes -1: the layout stays.
     SetChannelIndex(chosen >= 0 && chosen < analog::kChannelLayouts ? chosen : m_selectBits - 1);
     return result;
 }

@@ -13,7 +13,9 @@ int TBT_AnalogDelay::EditProperties()
                              kMinLength, kMaxLength, 64);
     dialog.AddStandardRows();
     const int result = dialog.Show();
-    // Whatever the result, the line is emptied.
+    if (result != mrOk)
+        return result;
+    // The line is emptied.
     SetLength(length);
     return result;
 }

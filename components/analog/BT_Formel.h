@@ -35,8 +35,8 @@ public:
     void WriteToStream(StreamWriter& writer) override;
     void ReadFromStream(StreamReader& reader, int fileVersion) override;
     // Spin row "Eingänge" (outside a run and compiled programs), edit row
-    // "Formel", the standard rows; whatever the result, the formula is taken
-    // back in upper case with "," as "." and the input count applied.
+    // "Formel", the standard rows; after OK the formula is taken back in
+    // upper case with "," as "." and the input count applied.
     int EditProperties() override;  // FormulaDlg.cpp
     void SetInputCount(int n) override;
 

@@ -1,5 +1,5 @@
 // The dialogs of the math block and the polynomial: caption the type name,
-// no standard rows; whatever the modal result, the setting is taken back.
+// no standard rows; OK takes the setting, Cancel changes nothing.
 
 #include "components/analog/BT_Math.h"
 #include "components/analog/BT_Polynom.h"
@@ -16,6 +16,8 @@ int TBTMath::EditProperties()
     int chosen = m_function;
     dialog.Rows().AddComboRow(Translate(QStringLiteral("Funktion")), chosen, names, 80);
     const int result = dialog.Show();
+    if (result != mrOk)
+        return result;
     // A combo without a selection writes -1: the function stays.
     SetFunction(chosen >= 0 && chosen < kFunctions ? chosen : m_function);
     return result;
@@ -27,6 +29,8 @@ int TBTPolynom::EditProperties()
     int degree = Degree();
     dialog.Rows().AddSpinRow(QStringLiteral("n-Polynom"), degree, 0, kMaxDegree, 80);
     const int result = dialog.Show();
+    if (result != mrOk)
+        return result;
     SetInputCount(kit::ClampCount(degree, 0, kMaxDegree) + 2);
     return result;
 }

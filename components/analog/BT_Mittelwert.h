@@ -11,7 +11,7 @@
 // Stream after the TIOBauteil part: the period as a raw 6-byte real, the
 // period index as a raw 16-bit integer, N as a tagged integer. A stored N
 // is clamped into 2..1000 and a stored index into the list. The dialog
-// (BT_SamplingDialogs.cpp) restarts the averaging whatever its result.
+// (BT_SamplingDialogs.cpp) restarts the averaging after OK.
 
 #include "components/analog/AnalogBase.h"
 

@@ -17,7 +17,8 @@ int TBTRandom::EditProperties()
     dialog.Rows().AddSpinRow(range + QStringLiteral(" [min]"), minimum, -kRangeLimit, kRangeLimit, 64);
     dialog.Rows().AddSpinRow(range + QStringLiteral(" [max]"), maximum, -kRangeLimit, kRangeLimit, 64);
     const int result = dialog.Show();
-    // Whatever the result: the mode and range shown, and their outputs.
+    if (result != mrOk)
+        return result;
     SetRange(mode == 1, minimum, maximum);
     return result;
 }

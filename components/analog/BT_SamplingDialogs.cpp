@@ -20,7 +20,9 @@ int TBTMittelwert::EditProperties()
                              kMinSamples, kSlots, 64);
     dialog.AddStandardRows();
     const int result = dialog.Show();
-    // Whatever the result the averaging starts afresh.
+    if (result != mrOk)
+        return result;
+    // The averaging starts afresh.
     SetSampleCount(samples);
     SetPeriodIndex(index);
     SimStart();

@@ -16,7 +16,8 @@ int TBTFormel::EditProperties()
     dialog.Rows().AddEditRow(Translate(QStringLiteral("Formel")), text, 0, 250);
     dialog.AddStandardRows();
     const int result = dialog.Show();
-    // After Cancel the rows still hold what was shown.
+    if (result != mrOk)
+        return result;
     SetFormula(text.toUpper().replace(QLatin1Char(','), QLatin1Char('.')));
     SetInputCount(kit::ClampCount(inputs, kMinInputs, kMaxInputs));
     return result;

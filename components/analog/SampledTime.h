@@ -165,7 +165,7 @@ protected:
 
     // The shared dialog (SampledDlg.cpp): caption the component's name;
     // the sample period, then the rows of `settings`, then the standard
-    // rows; whatever the result, the settings are taken back.
+    // rows; after OK the settings are taken back.
     int EditSampled(const SampledSettings& settings);
 
     // The fixed-step rule on this step's reading: with a period, due when

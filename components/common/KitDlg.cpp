@@ -47,6 +47,8 @@ int EditInputCount(TIOBauteil& component, int minInputs, int maxInputs)
     int chosen = component.InputCount() - minInputs;
     dialog.Rows().AddComboRow(Translate(QStringLiteral("Eingänge")), chosen, counts, 64);
     const int result = dialog.Show();
+    if (result != mrOk)
+        return result;
     // A combo without a selection writes -1: keep the count then.
     const int count = chosen >= 0 && chosen < counts.size()
                           ? minInputs + chosen

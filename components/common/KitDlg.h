@@ -49,7 +49,8 @@ private:
 
 // The input-count dialog: caption the type name, help context the
 // component's, one drop-down row "Eingänge" with the counts
-// minInputs..maxInputs. Whatever the result, the bound count is applied with
+// minInputs..maxInputs. After OK the bound count is applied with
 // SetInputCount (an unchanged count does nothing; a choice outside the list
-// keeps the current count, held into the range). Returns the modal result.
+// keeps the current count, held into the range); Cancel changes nothing.
+// Returns the modal result.
 int EditInputCount(TIOBauteil& component, int minInputs, int maxInputs);

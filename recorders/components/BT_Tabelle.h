@@ -55,8 +55,8 @@ public:
     // Empties the table and connects the element's "= ADD" to AddRow.
     void SimStart() override;
     void Calculate() override;
-    // The channel count ("Kanäle", 1 .. 16); the element's channels and the
-    // inputs follow it whatever the result.
+    // The channel count ("Kanäle", 1 .. 16); after OK the element's
+    // channels and the inputs follow it, Cancel changes nothing.
     int EditProperties() override;
     // A damaged file cannot give the component outputs or fewer than three
     // or more than 18 inputs.

@@ -16,6 +16,8 @@ int TBTTabelle::EditProperties()
     KitDialog dialog(*this, KitDialog::Caption::TypeName);
     dialog.Rows().AddComboRow(Translate(QStringLiteral("Kanäle")), index, items, 64);
     const int result = dialog.Show();
+    if (result != mrOk)
+        return result;
     const int chosen = std::clamp(index + 1, 1, int(ITableElement::kMaxChannels));
     if (table)
         table->SetTableChannels(chosen);

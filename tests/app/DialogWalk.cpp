@@ -4,7 +4,9 @@
 #include "core/ClassRegistry.h"
 #include "core/FrontPanelSeam.h"
 #include "core/HardwareSeam.h"
+#include "core/Iobt.h"
 #include "core/ui/DefaultDlg.h"
+#include "core/ui/PlatineView.h"
 #include "core/ui/PropEditors.h"
 #include "frontpanel/elements/base/FP_Element.h"
 #include "hardware/framework/BT_Hardware.h"
@@ -18,6 +20,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QApplication>
@@ -331,4 +334,64 @@ void WindowTour::explore(QWidget& window)
     // A window that serves the next dialog again is looked at again.
     if (guard)
         guard->setProperty(kSeen, QVariant());
+}
+
+QAbstractButton* OkButtonOf(QDialog& dialog)
+{
+    if (auto* box = dialog.findChild<QDialogButtonBox*>())
+        if (QAbstractButton* ok = box->button(QDialogButtonBox::Ok))
+            return ok;
+    const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+    for (QPushButton* b : buttons)
+        if (b->text().remove(QLatin1Char('&')).trimmed().compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0)
+            return b;
+    for (QPushButton* b : buttons)
+        if (b->isDefault() && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+QAbstractButton* CancelButtonOf(QDialog& dialog)
+{
+    if (auto* box = dialog.findChild<QDialogButtonBox*>())
+        if (QAbstractButton* cancel = box->button(QDialogButtonBox::Cancel))
+            return cancel;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+        const QString caption = b->text().remove(QLatin1Char('&')).trimmed();
+        for (const char* name : {"Abbrechen", "Cancel", "Annuler"})
+            if (caption.compare(QLatin1String(name), Qt::CaseInsensitive) == 0 && b->isVisible())
+                return b;
+    }
+    return nullptr;
+}
+
+void DoubleClickAt(QWidget& widget, QPoint at)
+{
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), QPointF(widget.mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &e);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
+ShownBoard::ShownBoard()
+{
+    box.resize(900, 700);
+    box.setFrameShape(QFrame::NoFrame);
+    board.SetMode(TBoardMode::Select);
+    view = new TPlatineView(&box);
+    view->SetBoard(&board);
+    board.SetZoom(15.875);
+    box.show();
+}
+
+void ShownBoard::DoubleClick(const TBauteil& object)
+{
+    const auto* component = dynamic_cast<const TIOBauteil*>(&object);
+    const TRect area = component ? component->Body() : const_cast<TBauteil&>(object).GetBounds();
+    board.SelectAll(false);
+    DoubleClickAt(*view, board.BoardToScreen(QPoint((area.Left + area.Right) / 2, (area.Top + area.Bottom) / 2)));
 }

@@ -8,11 +8,15 @@
 #include "app/Families.h"
 #include "core/Globals.h"
 #include "core/Stream.h"
+#include "core/Schaltung.h"
 #include "core/ui/DefaultDlg.h"
+#include "core/ui/ScrollBoxEx.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
+#include <QDialog>
+#include <QPoint>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -101,6 +105,33 @@ void awaitKeys(QWidget& window);
 // property window its pins button and its format rows' change buttons, of
 // a class's own window every button whose caption ends in "...".
 QList<QAbstractButton*> windowOpeners(QWidget& window);
+
+// The OK button of a window of a class's own: the one named OK, else the
+// default button (which a button clicked before may have become).
+QAbstractButton* OkButtonOf(QDialog& dialog);
+
+// The Cancel button of a window: the button box's, else the button named
+// "Abbrechen", "Cancel" or "Annuler"; none when it has none.
+QAbstractButton* CancelButtonOf(QDialog& dialog);
+
+// A double click as the window system delivers it: press, release, the
+// second press as a double click, release.
+void DoubleClickAt(QWidget& widget, QPoint at);
+
+class TPlatineView;
+
+// A board shown in select mode, a pixel a board unit, in a box of 900 x
+// 700 without a frame (check that it is exposed).
+struct ShownBoard {
+    ShownBoard();
+    // A double click on the middle of the object as it is now (its body
+    // for a component: settings may have changed its pins and its size).
+    void DoubleClick(const TBauteil& object);
+
+    TPlatine board;  // outlives the view that shows it
+    TScrollBoxEx box;
+    TPlatineView* view = nullptr;
+};
 
 // A widget's name in findings: its class and object name.
 QString widgetName(const QWidget& w);

@@ -76,23 +76,6 @@ struct Closing {
 };
 const Closing kClosings[] = {{Close::Cancel, "Cancel"}, {Close::Escape, "Escape"}, {Close::Ok, "OK untouched"}};
 
-// The OK button of a window of a class's own: the one named OK, else the
-// default button (which a button clicked before may have become).
-QAbstractButton* okButtonOf(QDialog& dialog)
-{
-    if (auto* box = dialog.findChild<QDialogButtonBox*>())
-        if (QAbstractButton* ok = box->button(QDialogButtonBox::Ok))
-            return ok;
-    const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
-    for (QPushButton* b : buttons)
-        if (b->text().remove(QLatin1Char('&')).trimmed().compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0)
-            return b;
-    for (QPushButton* b : buttons)
-        if (b->isDefault() && b->isVisible())
-            return b;
-    return nullptr;
-}
-
 // A place and size as the findings give them: "x,y wxh".
 QString placeText(const QRect& r)
 {
@@ -114,7 +97,7 @@ void closeAs(QDialog& dialog, Close how)
         QTest::keyClick(&dialog, Qt::Key_Escape);
         break;
     case Close::Ok:
-        if (QAbstractButton* ok = form ? form->OKBtn : okButtonOf(dialog))
+        if (QAbstractButton* ok = form ? form->OKBtn : OkButtonOf(dialog))
             QTest::mouseClick(ok, Qt::LeftButton);
         else
             dialog.accept();
@@ -213,20 +196,6 @@ private:
     bool m_presented = false;
 };
 
-// A double click as the window system delivers it: press, release, the
-// second press as a double click, release.
-void doubleClickAt(QWidget& widget, QPoint at)
-{
-    const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
-        QMouseEvent e(type, QPointF(at), QPointF(widget.mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(&widget, &e);
-    };
-    send(QEvent::MouseButtonPress, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
-    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
-}
-
 // One object of a class, made afresh for each attempt: how its dialog is
 // opened from the code and by the user, its stored bytes and, for a panel
 // element, its place.
@@ -320,24 +289,17 @@ protected:
 
 TEST_F(UntouchedDialogs, CancelEscapeAndAnUntouchedOkChangeNoClassesStoredBytes)
 {
-    // Board objects and hardware components on a shown board in select
-    // mode (a pixel a board unit), opened by a double click on them.
-    TPlatine board;  // outlives the view that shows it
-    TScrollBoxEx box;
-    box.resize(900, 700);
-    box.setFrameShape(QFrame::NoFrame);
-    board.SetMode(TBoardMode::Select);
-    auto* view = new TPlatineView(&box);
-    view->SetBoard(&board);
-    board.SetZoom(15.875);
-    box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    // Board objects and hardware components on a shown board, opened by a
+    // double click on them.
+    ShownBoard shown;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.box));
+    TPlatine& board = shown.board;
     // The windows of their own that the program installs beside the
     // generic property window.
     const DigitalForms digitalForms;
-    const TKorrekturtabellePresenter correctionTables(&box);
-    const HardwareForms hardwareForms(&box);
-    const auto onBoard = [&board, view](std::unique_ptr<TBauteil> fresh) {
+    const TKorrekturtabellePresenter correctionTables(&shown.box);
+    const HardwareForms hardwareForms(&shown.box);
+    const auto onBoard = [&board, &shown](std::unique_ptr<TBauteil> fresh) {
         fresh->X = 300;
         fresh->Y = 300;
         if (auto* component = dynamic_cast<TIOBauteil*>(fresh.get()))
@@ -348,16 +310,7 @@ TEST_F(UntouchedDialogs, CancelEscapeAndAnUntouchedOkChangeNoClassesStoredBytes)
             board.SelectAll(false);
             board.RemoveObject(static_cast<TBauteil*>(p));
         });
-        return Opened{[o] { return o->EditProperties(); },
-                       [&board, view, o] {
-                           // Its middle as it is now: the seeded settings may
-                           // have changed its pins and so its size.
-                           const auto* component = dynamic_cast<TIOBauteil*>(o);
-                           const TRect area = component ? component->Body() : o->GetBounds();
-                           board.SelectAll(false);
-                           doubleClickAt(*view, board.BoardToScreen(QPoint((area.Left + area.Right) / 2,
-                                                                           (area.Top + area.Bottom) / 2)));
-                       },
+        return Opened{[o] { return o->EditProperties(); }, [&shown, o] { shown.DoubleClick(*o); },
                        [o] { return StoredBytes<TBauteil>(*o, &TBauteil::WriteToStream); }, {}, owner};
     };
     int boardClasses = 0, hardwareClasses = 0, elementClasses = 0;
@@ -682,7 +635,7 @@ TEST_F(UntouchedPaths, EscapeAndAnUntouchedOkChangeNoObjectOnAnyPath)
         everyOpener(name + QStringLiteral(", properties"),
                     [&] {
                         board.SelectAll(false);
-                        doubleClickAt(*view, middle(a));
+                        DoubleClickAt(*view, middle(a));
                     },
                     both);
         for (const Closing& c : kUntouched)
@@ -691,7 +644,7 @@ TEST_F(UntouchedPaths, EscapeAndAnUntouchedOkChangeNoObjectOnAnyPath)
                         board.SelectAll(false);
                         clickAt(*view, middle(a));
                         clickAt(*view, middle(b), Qt::ShiftModifier);
-                        doubleClickAt(*view, middle(a));
+                        DoubleClickAt(*view, middle(a));
                     },
                     both, true);
         board.SelectAll(false);
@@ -759,7 +712,7 @@ TEST_F(UntouchedPaths, ASelectionListKeepsItsOutputsThroughAnUntouchedClose)
         attempt(QStringLiteral("component dialog, ") + QLatin1String(c.name), c.how, -1,
                 [&] {
                     board.SelectAll(false);
-                    doubleClickAt(*view, middle);
+                    DoubleClickAt(*view, middle);
                 },
                 watched);
     }

@@ -609,14 +609,14 @@ TEST(Formula, DialogStreamAndTexts)
         d.PropScrollbox.FindRow(QStringLiteral("Formel"))->Pending = QStringLiteral("1,5*e0");
         d.PropScrollbox.FindRow(QStringLiteral("Eingänge"))->Pending = 3;
     };
-    // After Cancel the formula shown is still taken back in upper case.
+    // Cancel keeps the formula as it is stored.
     f.SetFormula(QStringLiteral("e0,5"));
     presenter.result = mrCancel;
     f.EditProperties();
     EXPECT_EQ(presenter.rows.mid(0, 2), (QStringList{QStringLiteral("Eingänge"), QStringLiteral("Formel")}));
     EXPECT_EQ(presenter.caption, f.GetName());
     EXPECT_EQ(presenter.help, 18500);
-    EXPECT_EQ(f.Formula(), QStringLiteral("E0.5"));
+    EXPECT_EQ(f.Formula(), QStringLiteral("e0,5"));
     EXPECT_EQ(f.InputCount(), 1);
     presenter.result = mrOk;
     f.EditProperties();

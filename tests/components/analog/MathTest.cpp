@@ -227,26 +227,25 @@ TEST(Math, StreamHoldsTheFunctionAndPinsFollowIt)
     }
 }
 
-TEST(Math, DialogChoosesTheFunctionWhateverTheResult)
+TEST(Math, DialogChoosesTheFunctionOnOkAndCancelKeepsIt)
 {
     ScriptedPresenter presenter;
     for (int result : {mrOk, mrCancel}) {
         TBTMath block;
+        const QStringList outputs = names(block.Outputs());
         presenter.result = result;
         presenter.edit = [&](TDefault_Dlg& d) {
             TProp* row = d.PropScrollbox.FindRow(QStringLiteral("Funktion"));
             ASSERT_NE(row, nullptr);
             EXPECT_EQ(row->Items.size(), TBTMath::kFunctions);
             EXPECT_EQ(row->Pending.toInt(), 0);
-            // A cancelled dialog still takes the value it held.
             row->Pending = functionOf("comp");
-            *row->IntVar = functionOf("comp");
         };
         EXPECT_EQ(block.EditProperties(), result);
         EXPECT_EQ(presenter.caption, QStringLiteral("Math"));
         EXPECT_EQ(presenter.rows, QStringList{"Funktion"});
         EXPECT_EQ(presenter.help, 18495);
-        EXPECT_EQ(names(block.Outputs()), (QStringList{"L", "H"}));
+        EXPECT_EQ(names(block.Outputs()), result == mrOk ? (QStringList{"L", "H"}) : outputs) << result;
     }
 }
 
@@ -303,16 +302,20 @@ TEST(Polynom, PinsDialogAndStoredCounts)
         EXPECT_EQ(p.GetTypeName(), QStringLiteral("Polynomial"));
     }
 
+    // Cancel keeps the degree; OK takes it.
     ScriptedPresenter presenter;
-    presenter.result = mrCancel;
     presenter.edit = [](TDefault_Dlg& d) {
         TProp* row = d.PropScrollbox.FindRow(QStringLiteral("n-Polynom"));
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->Pending.toInt(), 1);
         EXPECT_EQ(row->Max, 15);
-        *row->IntVar = 15;
+        row->Pending = 15;
     };
+    presenter.result = mrCancel;
     EXPECT_EQ(p.EditProperties(), mrCancel);
+    EXPECT_EQ(p.InputCount(), 3);
+    presenter.result = mrOk;
+    EXPECT_EQ(p.EditProperties(), mrOk);
     EXPECT_EQ(presenter.rows, QStringList{"n-Polynom"});
     EXPECT_EQ(p.InputCount(), 17);
     EXPECT_EQ(p.Input(16).Name(), QStringLiteral("C15"));

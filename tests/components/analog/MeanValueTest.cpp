@@ -71,7 +71,7 @@ TEST(MeanValue, WhileFillingTheMeanOfTheSamplesSoFar)
     EXPECT_EQ(m.bench.Output(0), 3);
 }
 
-TEST(MeanValue, DialogRestartsTheMeanWhateverItsResult)
+TEST(MeanValue, DialogRestartsTheMeanOnOkAndCancelKeepsIt)
 {
     for (int result : {mrOk, mrCancel}) {
         MeanBench m(0);
@@ -86,16 +86,19 @@ TEST(MeanValue, DialogRestartsTheMeanWhateverItsResult)
             d.PropScrollbox.Rows()[1]->Pending = 10;
         };
         EXPECT_EQ(m.mean.EditProperties(), result);
-        EXPECT_EQ(m.bench.Output(0), 2) << result;  // "A" = "E"
+        // OK restarts: "A" = "E"; Cancel keeps the mean.
+        EXPECT_EQ(m.bench.Output(0), result == mrOk ? 2 : 0.5L) << result;
         EXPECT_EQ(presenter.caption, m.mean.GetName());
         EXPECT_EQ(presenter.rows.mid(0, 2),
                   (QStringList{QStringLiteral("Abtastrate"),
                                QStringLiteral("Anzahl der Messwerte zur Bildung des Mittelwertes")}));
         EXPECT_EQ(m.mean.TickDivider(), result == mrOk ? 20 : 2);
         EXPECT_EQ(m.mean.SampleCount(), result == mrOk ? 10 : 4);
-        // The next sample starts the ring afresh.
-        m.bench.Tick();
-        EXPECT_EQ(m.bench.Output(0), 2);
+        // After OK the next sample starts the ring afresh.
+        if (result == mrOk) {
+            m.bench.Tick();
+            EXPECT_EQ(m.bench.Output(0), 2);
+        }
     }
 }
 

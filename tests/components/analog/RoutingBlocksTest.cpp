@@ -115,12 +115,18 @@ TEST(Routing, DelayLineOutputsTheValueOfNEdgesBefore)
     bench.Start();
     EXPECT_EQ(feed(bench, {1, 2, 3, 4, 5}), (std::vector<Extended>{0, 0, 0, 1, 2}));
 
-    // The dialog empties the line whatever its result.
+    // Cancel keeps the line and what it holds; OK empties it.
     ScriptedPresenter presenter;
     presenter.result = mrCancel;
+    presenter.edit = [](TDefault_Dlg& d) { d.PropScrollbox.FindRow(QStringLiteral("Verzögerung [x CLK]"))->Pending = 7; };
     EXPECT_EQ(delay.EditProperties(), mrCancel);
     EXPECT_EQ(presenter.rows.front(), QStringLiteral("Verzögerung [x CLK]"));
     EXPECT_EQ(presenter.caption, delay.GetName());
+    EXPECT_EQ(delay.Length(), 3);
+    EXPECT_EQ(feed(bench, {6, 7, 8, 9}), (std::vector<Extended>{3, 4, 5, 6}));
+    presenter.result = mrOk;
+    presenter.edit = nullptr;
+    delay.EditProperties();
     EXPECT_EQ(feed(bench, {6, 7, 8, 9}), (std::vector<Extended>{0, 0, 0, 6}));
     presenter.result = mrOk;
     presenter.edit = [](TDefault_Dlg& d) {
@@ -245,13 +251,15 @@ TEST(Routing, MultiplexerLayoutsAndSelection)
         EXPECT_EQ(bench.Output(0), k.a) << k.what;
     }
 
-    // The dialog: caption the prefix, one row; applied whatever the result.
+    // The dialog: caption the prefix, one row; applied on OK.
     ScriptedPresenter presenter;
     presenter.result = mrCancel;
     presenter.edit = [](TDefault_Dlg& d) { d.PropScrollbox.FindRow(QStringLiteral("Kanäle"))->Pending = 0; };
     TBTAnalogMux eight;
+    const QStringList inputs = inputNames(eight);
     EXPECT_EQ(eight.EditProperties(), mrCancel);
     EXPECT_EQ(eight.Channels(), 8);
+    EXPECT_EQ(inputNames(eight), inputs);
     presenter.result = mrOk;
     EXPECT_EQ(eight.EditProperties(), mrOk);
     EXPECT_EQ(presenter.caption, QStringLiteral("AMUX"));
