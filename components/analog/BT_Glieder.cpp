@@ -119,23 +119,6 @@ TBTDT1::TBTDT1()
     SetTypePrefix(QStringLiteral("DT1-"));
     HasDialog = true;
     HelpContext = 18842;
-    DataVersion = kFilterDataVersion;
-}
-
-void TBTDT1::WriteToStream(StreamWriter& writer)
-{
-    DataVersion = kFilterDataVersion;
-    OneStateComponent::WriteToStream(writer);
-    m_filter.WriteToStream(writer);
-}
-
-void TBTDT1::ReadFromStream(StreamReader& reader, int fileVersion)
-{
-    OneStateComponent::ReadFromStream(reader, fileVersion);
-    m_filter = TFilter();
-    if (DataVersion >= kFilterDataVersion)
-        m_filter.ReadFromStream(reader);
-    DataVersion = kFilterDataVersion;
 }
 
 void TBTDT1::Calculate()

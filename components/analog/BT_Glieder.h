@@ -54,20 +54,15 @@ private:
 // Lagged differentiator, backward Euler of T1·y' + y = KD·x' by the
 // measured-step rule: y := (y·t1 + kd·(xf - previous)) / (t1 + dt), xf the
 // input through the filter (which runs at every step). When t1 + dt is 0
-// the computation is skipped (output and states stay). State "Value" (y).
-// The stream holds data version 1 and, after the period, the filter record
-// (as the differentiator's); a record of data version 0 has none, and its
-// DT1 gets the filter off at 10 Hz.
+// the computation is skipped (output and states stay). The filter settings
+// are not streamed: a loaded DT1 has its filter off at 10 Hz. State "Value"
+// (y).
 class TBTDT1 : public OneStateComponent {
     QX_CLASS(TBTDT1)
 
 public:
-    static constexpr int kFilterDataVersion = 1;  // the first with the filter record
-
     TBTDT1();
     void Paint(QPainter& painter) override;
-    void WriteToStream(StreamWriter& writer) override;
-    void ReadFromStream(StreamReader& reader, int fileVersion) override;
     int EditProperties() override;
     void Calculate() override;
     void SimStart() override;

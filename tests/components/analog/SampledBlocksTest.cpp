@@ -152,34 +152,15 @@ TEST(SampledStreams, FilterRecordWithAnotherStageCountIsReadAndIgnored)
     EXPECT_EQ(ComponentBench::Write(c).right(2), QByteArray::fromHex("0204"));
 }
 
-// The DT1's filter comes back with its record; a record of data version 0,
-// which holds none, loads the filter off at 10 Hz.
-TEST(SampledStreams, DT1FilterIsSavedAndARecordWithoutItLoadsTheDefaults)
+TEST(SampledStreams, DT1FilterIsNotSaved)
 {
     TBTDT1 written;
     written.Filter().Enabled = true;
     written.Filter().SetCornerFrequency(3);
     TBTDT1 loaded;
     ComponentBench::RoundTrip(written, loaded, 41);
-    EXPECT_TRUE(loaded.Filter().Enabled);
-    EXPECT_NEAR(double(loaded.Filter().CornerFrequency()), 3.0, 1e-15);
-
-    TBTDT1 old;
-    old.Filter().Enabled = true;
-    old.DataVersion = 0;
-    const QByteArray data = StreamAtVersion(old, 41, [](StreamWriter& w) {
-        w.writeRawReal48(0.01L);
-        w.writeRawInt16(4);
-    });
-    EXPECT_EQ(ComponentBench::Read(old, data, 41), 0);
-    EXPECT_FALSE(old.Filter().Enabled);
-    EXPECT_EQ(old.Filter().W, TFilter::kDefaultW);
-    EXPECT_EQ(old.PeriodIndex(), 4);
-    // Saved again, it holds its filter.
-    TBTDT1 again;
-    ComponentBench::RoundTrip(old, again, 41);
-    EXPECT_EQ(again.DataVersion, TBTDT1::kFilterDataVersion);
-    EXPECT_EQ(again.PeriodIndex(), 4);
+    EXPECT_FALSE(loaded.Filter().Enabled);
+    EXPECT_EQ(loaded.Filter().W, TFilter::kDefaultW);
 }
 
 // An index outside 0..20 never indexes the list: the block computes with its
