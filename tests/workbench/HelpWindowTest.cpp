@@ -15,9 +15,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -247,6 +249,65 @@ TEST_F(HelpWindowTest, LinksInAPageOpenTheirPageInTheWindowWithItsHistory)
     toolButton("HelpBack")->click();
     EXPECT_EQ(shownPage(), QStringLiteral("en/classes/TBTLed.html"));
     closeWithoutSaving(*form);
+}
+
+// A word typed into the index and Return open the page the word names: a
+// component's type name its page, also where other pages name it too (the
+// duo LED's page names the LED), whatever the case typed. A word of several
+// pages none of which it names lets the user choose the page.
+TEST_F(HelpWindowTest, TheIndexOpensThePageAWordNamesOrLetsTheUserChoose)
+{
+    const struct {
+        int language;
+        const char* word;
+        const char* choose;  // the entry chosen when the user is asked, or none
+        const char* page;
+        const char* offered;  // the entries offered, or none when not asked
+    } cases[] = {
+        {1, "LED", nullptr, "en/classes/TBTLed.html", nullptr},
+        {1, "rgb led", nullptr, "en/classes/TBTRGB_LED.html", nullptr},
+        {0, "LED", nullptr, "de/classes/TBTLed.html", nullptr},
+        {2, "led", nullptr, "fr/classes/TBTLed.html", nullptr},
+        {1, "bicolour LED", nullptr, "en/classes/TBTDuoLED.html", nullptr},
+        {1, "indicator", "Duo-LED", "en/classes/TBTDuoLED.html", "Duo-LED|LED"},
+        {2, "voyant", "Led", "fr/classes/TBTLed.html", nullptr},
+        // Cancelled: the page stays.
+        {1, "indicator", "", "en/pages/index.html", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        setLanguage(c.language);
+        auto form = startWithLibrary();
+        showContents(*form);
+        helpWindow()->findChild<QTabWidget*>(QStringLiteral("HelpTabs"))->setCurrentIndex(1);
+        auto* filter = helpWindow()->findChild<QLineEdit*>(QStringLiteral("HelpIndexFilter"));
+        QTest::keyClicks(filter, QString::fromUtf8(c.word));
+
+        bool asked = false;
+        QStringList offered;
+        QTimer::singleShot(0, [&] {
+            auto* chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!chooser || chooser->objectName() != QLatin1String("HelpPageChooser"))
+                return;
+            asked = true;
+            auto* list = chooser->findChild<QListWidget*>();
+            for (int row = 0; row < list->count(); ++row)
+                offered << list->item(row)->text();
+            const QList<QListWidgetItem*> chosen = list->findItems(QString::fromUtf8(c.choose), Qt::MatchExactly);
+            if (chosen.isEmpty())
+                return chooser->reject();
+            list->setCurrentItem(chosen.front());
+            QTest::keyClick(list, Qt::Key_Return);
+        });
+        QTest::keyClick(filter, Qt::Key_Return);
+        EXPECT_EQ(asked, c.choose != nullptr);
+        EXPECT_EQ(shownPage(), QLatin1String(c.page));
+        if (c.offered) {
+            EXPECT_EQ(offered.join(QLatin1Char('|')), QString::fromUtf8(c.offered));
+        }
+        delete helpWindow();
+        closeWithoutSaving(*form);
+    }
 }
 
 // A link out of the help goes to the desktop; when the desktop has no
