@@ -396,18 +396,20 @@ TEST_F(HelpWindowTest, TheContentsTreeOpensAPageOnAClickAndSelectsThePageShown)
     closeWithoutSaving(*form);
 }
 
-// Qt's own texts of the search (its button, the hits line) speak the
-// program's language, also after a window of another language.
+// Qt's own texts of the search (its button, the hits line, the page of a
+// search without hits) speak the program's language, also after a window
+// of another language.
 TEST_F(HelpWindowTest, TheSearchSpeaksTheProgramsLanguage)
 {
     const struct {
         int language;
         const char* button;
         const char* hits;
+        const char* nothingFound;
     } cases[] = {
-        {0, "Suche", "0 - 0 von 0 Treffern"},
-        {2, "Recherche", "0 - 0 de 0 résultat"},
-        {1, "Search", "0 - 0 of 0 Hits"},
+        {0, "Suche", "0 - 0 von 0 Treffern", "Es wurden keine mit Ihrer Suche übereinstimmenden Dokumente gefunden."},
+        {2, "Recherche", "0 - 0 de 0 résultat", "Votre recherche ne correspond à aucun document."},
+        {1, "Search", "0 - 0 of 0 Hits", "Your search did not match any documents."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -422,6 +424,20 @@ TEST_F(HelpWindowTest, TheSearchSpeaksTheProgramsLanguage)
             texts << l->text();
         EXPECT_TRUE(texts.contains(QString::fromUtf8(c.button))) << texts.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(texts.contains(QString::fromUtf8(c.hits))) << texts.join(QLatin1Char('|')).toStdString();
+
+        // A word no page has, searched with the search button.
+        helpWindow()->findChild<QTabWidget*>(QStringLiteral("HelpTabs"))->setCurrentWidget(search);
+        QLineEdit* input = search->findChild<QLineEdit*>();
+        ASSERT_TRUE(input);
+        QTest::keyClicks(input, QStringLiteral("zqxjwv"));
+        for (QPushButton* b : search->findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8(c.button))
+                b->click();
+        auto* results = search->findChild<QTextBrowser*>();
+        ASSERT_TRUE(results);
+        const QString nothingFound = QString::fromUtf8(c.nothingFound);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return results->toPlainText().contains(nothingFound); }, 30000))
+            << results->toPlainText().toStdString();
         closeWithoutSaving(*form);
     }
 }

@@ -45,6 +45,20 @@ QString namespaceOf(int language)
     return QStringLiteral("org.quendrix.help.") + QLatin1String(kFolders[language]);
 }
 
+// Qt's translations of its help widgets (qt_help_<lang>.qm) hold the texts
+// of the search result page ("Your search did not match any documents.")
+// under the page's name of older Qt versions; Qt 6 asks under its new one.
+class THelpWindowQtTexts final : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
+    {
+        QString shown = QTranslator::translate(context, source, disambiguation, n);
+        if (shown.isEmpty() && qstrcmp(context, "QResultWidget") == 0)
+            shown = QTranslator::translate("QCLuceneResultWidget", source, disambiguation, n);
+        return shown;
+    }
+};
+
 QPointer<THelpWindow>& currentWindow()
 {
     static QPointer<THelpWindow> window;
@@ -75,7 +89,7 @@ THelpWindow::THelpWindow(const QString& collection, int language, QWidget* paren
     // Qt's texts in the help widgets (the search button, the hits line)
     // speak the window's language; English is Qt's own.
     if (language != 1) {
-        auto texts = std::make_unique<QTranslator>();
+        auto texts = std::make_unique<THelpWindowQtTexts>();
         if (texts->load(QStringLiteral("qt_help_") + QLatin1String(kFolders[language]),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
             QCoreApplication::installTranslator(texts.get());
