@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextBlock>
@@ -279,9 +280,12 @@ TEST_F(HelpWindowTest, TheIndexOpensThePageAWordNamesOrLetsTheUserChoose)
         setLanguage(c.language);
         auto form = startWithLibrary();
         showContents(*form);
-        helpWindow()->findChild<QTabWidget*>(QStringLiteral("HelpTabs"))->setCurrentIndex(1);
+        // The index tab clicked, the word typed where the typing goes.
+        QTabBar* tabs = helpWindow()->findChild<QTabWidget*>(QStringLiteral("HelpTabs"))->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
         auto* filter = helpWindow()->findChild<QLineEdit*>(QStringLiteral("HelpIndexFilter"));
-        QTest::keyClicks(filter, QString::fromUtf8(c.word));
+        ASSERT_EQ(QApplication::focusWidget(), filter);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.word));
 
         bool asked = false;
         QStringList offered;

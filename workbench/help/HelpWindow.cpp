@@ -189,6 +189,14 @@ THelpWindow::THelpWindow(const QString& collection, int language, QWidget* paren
             search();
     });
     searchEngine->scheduleIndexDocumentation();
+    // A tab chosen with the mouse takes the typing: the index its keyword
+    // line, the search its query line.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this, indexPage, searchPage](int) {
+        if (m_tabs->currentWidget() == indexPage)
+            m_indexFilter->setFocus();
+        else if (m_tabs->currentWidget() == searchPage)
+            m_engine->searchEngine()->queryWidget()->setFocus();
+    });
 
     auto* splitter = new QSplitter(this);
     splitter->addWidget(m_tabs);
