@@ -266,9 +266,20 @@ TEST_P(HelpBook, EachClassPageListsThePinsAndRowsOfItsClass)
                     EXPECT_TRUE(pins[i].startsWith(pin)) << pins[i].toStdString() << " / " << pin.toStdString();
                 ++i;
             }
+        // A writer's note follows its name after a colon, in French after a
+        // space.
+        static const QRegularExpression colonAfterWord(QStringLiteral(R"(^[^:]*[^\s\x{00A0}]:\s)"));
+        if (language == 2) {
+            for (const QString& item : pins)
+                EXPECT_FALSE(colonAfterWord.match(item).hasMatch()) << item.toStdString();
+        }
         if (!c.GenericDialog)
             continue;
         const QStringList rows = itemsUnder(html, rowsHeading);
+        if (language == 2) {
+            for (const QString& item : rows)
+                EXPECT_FALSE(colonAfterWord.match(item).hasMatch()) << item.toStdString();
+        }
         QStringList captions;
         for (const THelpRow& row : c.Rows[language])
             if (!row.Group)
