@@ -6,6 +6,7 @@
 #include "app/Families.h"
 #include "core/Globals.h"
 #include "workbench/LibraryCategories.h"
+#include "workbench/help/HelpIndexChoice.h"
 #include "tools/make_help/HelpBook.h"
 #include "tools/make_help/HelpClasses.h"
 
@@ -200,7 +201,14 @@ TEST_P(HelpBook, EveryLinkAndKeywordResolves)
     }
     EXPECT_GT(links, 0);
 
-    // The keywords, as the project that made the collection lists them.
+    // The keywords, as the project that made the collection lists them. A
+    // component's type name opens its page, also where other pages share
+    // the word (the index opens the page titled by the word); a type name
+    // of several components leaves the choice to the user.
+    std::map<QString, QStringList> classesNamed;  // case-folded type name -> classes
+    for (const THelpClass& c : classes())
+        classesNamed[c.TypeName[GetParam()].toCaseFolded()] << c.ClassName;
+    int sharedTypeNames = 0;
     QFile project(projectFile(GetParam()));
     ASSERT_TRUE(project.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&project);
@@ -219,8 +227,21 @@ TEST_P(HelpBook, EveryLinkAndKeywordResolves)
         ASSERT_FALSE(found.isEmpty()) << name.toStdString();
         for (const QHelpLink& link : found)
             EXPECT_FALSE(help.html(link.url).isEmpty()) << name.toStdString();
+        const auto named = classesNamed.find(name.toCaseFolded());
+        if (named == classesNamed.end())
+            continue;
+        const QUrl opened = PageOfIndexWord(found, name);
+        if (named->second.size() == 1) {
+            sharedTypeNames += found.size() > 1;
+            EXPECT_EQ(opened, help.url(QStringLiteral("classes/%1.html").arg(named->second.front())))
+                << name.toStdString() << " opens " << opened.toString().toStdString();
+        } else {
+            EXPECT_FALSE(opened.isValid()) << name.toStdString() << " opens " << opened.toString().toStdString();
+        }
     }
     EXPECT_GT(keywords, int(classes().size()));
+    // Type names that other pages name too ("LED" of the duo LED) are met.
+    EXPECT_GT(sharedTypeNames, 0);
 }
 
 // The pins and dialog rows a class page lists are those of its class, in
@@ -245,9 +266,20 @@ TEST_P(HelpBook, EachClassPageListsThePinsAndRowsOfItsClass)
                     EXPECT_TRUE(pins[i].startsWith(pin)) << pins[i].toStdString() << " / " << pin.toStdString();
                 ++i;
             }
+        // A writer's note follows its name after a colon, in French after a
+        // space.
+        static const QRegularExpression colonAfterWord(QStringLiteral(R"(^[^:]*[^\s\x{00A0}]:\s)"));
+        if (language == 2) {
+            for (const QString& item : pins)
+                EXPECT_FALSE(colonAfterWord.match(item).hasMatch()) << item.toStdString();
+        }
         if (!c.GenericDialog)
             continue;
         const QStringList rows = itemsUnder(html, rowsHeading);
+        if (language == 2) {
+            for (const QString& item : rows)
+                EXPECT_FALSE(colonAfterWord.match(item).hasMatch()) << item.toStdString();
+        }
         QStringList captions;
         for (const THelpRow& row : c.Rows[language])
             if (!row.Group)

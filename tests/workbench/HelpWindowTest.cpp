@@ -15,14 +15,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextBlock>
@@ -249,6 +252,68 @@ TEST_F(HelpWindowTest, LinksInAPageOpenTheirPageInTheWindowWithItsHistory)
     closeWithoutSaving(*form);
 }
 
+// A word typed into the index and Return open the page the word names: a
+// component's type name its page, also where other pages name it too (the
+// duo LED's page names the LED), whatever the case typed. A word of several
+// pages none of which it names lets the user choose the page.
+TEST_F(HelpWindowTest, TheIndexOpensThePageAWordNamesOrLetsTheUserChoose)
+{
+    const struct {
+        int language;
+        const char* word;
+        const char* choose;  // the entry chosen when the user is asked, or none
+        const char* page;
+        const char* offered;  // the entries offered, or none when not asked
+    } cases[] = {
+        {1, "LED", nullptr, "en/classes/TBTLed.html", nullptr},
+        {1, "rgb led", nullptr, "en/classes/TBTRGB_LED.html", nullptr},
+        {0, "LED", nullptr, "de/classes/TBTLed.html", nullptr},
+        {2, "led", nullptr, "fr/classes/TBTLed.html", nullptr},
+        {1, "bicolour LED", nullptr, "en/classes/TBTDuoLED.html", nullptr},
+        {1, "indicator", "Duo-LED", "en/classes/TBTDuoLED.html", "Duo-LED|LED"},
+        {2, "voyant", "Led", "fr/classes/TBTLed.html", nullptr},
+        // Cancelled: the page stays.
+        {1, "indicator", "", "en/pages/index.html", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        setLanguage(c.language);
+        auto form = startWithLibrary();
+        showContents(*form);
+        // The index tab clicked, the word typed where the typing goes.
+        QTabBar* tabs = helpWindow()->findChild<QTabWidget*>(QStringLiteral("HelpTabs"))->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        auto* filter = helpWindow()->findChild<QLineEdit*>(QStringLiteral("HelpIndexFilter"));
+        ASSERT_EQ(QApplication::focusWidget(), filter);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.word));
+
+        bool asked = false;
+        QStringList offered;
+        QTimer::singleShot(0, [&] {
+            auto* chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!chooser || chooser->objectName() != QLatin1String("HelpPageChooser"))
+                return;
+            asked = true;
+            auto* list = chooser->findChild<QListWidget*>();
+            for (int row = 0; row < list->count(); ++row)
+                offered << list->item(row)->text();
+            const QList<QListWidgetItem*> chosen = list->findItems(QString::fromUtf8(c.choose), Qt::MatchExactly);
+            if (chosen.isEmpty())
+                return chooser->reject();
+            list->setCurrentItem(chosen.front());
+            QTest::keyClick(list, Qt::Key_Return);
+        });
+        QTest::keyClick(filter, Qt::Key_Return);
+        EXPECT_EQ(asked, c.choose != nullptr);
+        EXPECT_EQ(shownPage(), QLatin1String(c.page));
+        if (c.offered) {
+            EXPECT_EQ(offered.join(QLatin1Char('|')), QString::fromUtf8(c.offered));
+        }
+        delete helpWindow();
+        closeWithoutSaving(*form);
+    }
+}
+
 // A link out of the help goes to the desktop; when the desktop has no
 // program for it the user is told, and the page stays.
 TEST_F(HelpWindowTest, ALinkOutOfTheHelpThatTheDesktopCannotOpenIsReported)
@@ -335,18 +400,20 @@ TEST_F(HelpWindowTest, TheContentsTreeOpensAPageOnAClickAndSelectsThePageShown)
     closeWithoutSaving(*form);
 }
 
-// Qt's own texts of the search (its button, the hits line) speak the
-// program's language, also after a window of another language.
+// Qt's own texts of the search (its button, the hits line, the page of a
+// search without hits) speak the program's language, also after a window
+// of another language.
 TEST_F(HelpWindowTest, TheSearchSpeaksTheProgramsLanguage)
 {
     const struct {
         int language;
         const char* button;
         const char* hits;
+        const char* nothingFound;
     } cases[] = {
-        {0, "Suche", "0 - 0 von 0 Treffern"},
-        {2, "Recherche", "0 - 0 de 0 résultat"},
-        {1, "Search", "0 - 0 of 0 Hits"},
+        {0, "Suche", "0 - 0 von 0 Treffern", "Es wurden keine mit Ihrer Suche übereinstimmenden Dokumente gefunden."},
+        {2, "Recherche", "0 - 0 de 0 résultat", "Votre recherche ne correspond à aucun document."},
+        {1, "Search", "0 - 0 of 0 Hits", "Your search did not match any documents."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -361,6 +428,20 @@ TEST_F(HelpWindowTest, TheSearchSpeaksTheProgramsLanguage)
             texts << l->text();
         EXPECT_TRUE(texts.contains(QString::fromUtf8(c.button))) << texts.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(texts.contains(QString::fromUtf8(c.hits))) << texts.join(QLatin1Char('|')).toStdString();
+
+        // A word no page has, searched with the search button.
+        helpWindow()->findChild<QTabWidget*>(QStringLiteral("HelpTabs"))->setCurrentWidget(search);
+        QLineEdit* input = search->findChild<QLineEdit*>();
+        ASSERT_TRUE(input);
+        QTest::keyClicks(input, QStringLiteral("zqxjwv"));
+        for (QPushButton* b : search->findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8(c.button))
+                b->click();
+        auto* results = search->findChild<QTextBrowser*>();
+        ASSERT_TRUE(results);
+        const QString nothingFound = QString::fromUtf8(c.nothingFound);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return results->toPlainText().contains(nothingFound); }, 30000))
+            << results->toPlainText().toStdString();
         closeWithoutSaving(*form);
     }
 }

@@ -25,6 +25,13 @@ QString inLanguage(int language, const char* german, const char* english, const 
     return QString::fromUtf8(language == 0 ? german : language == 1 ? english : french);
 }
 
+// Between a pin's or row's name and the writer's note: French sets a
+// no-break space before the colon.
+QString noteSeparator(int language)
+{
+    return language == 2 ? QStringLiteral("\u00A0: ") : QStringLiteral(": ");
+}
+
 // The anchor of a heading, as GitHub forms it: lower case, blanks as
 // hyphens, without punctuation.
 QString headingAnchor(const QString& heading)
@@ -254,7 +261,7 @@ QStringList pinSection(const THelpClass& cls, int language, TNoteSection& notes)
                                         : inLanguage(language, "Ausgänge", "Outputs", "Sorties");
         const QString groupText = joinNotes(notes.Notes, [&](const QString& n) { return n.compare(group, Qt::CaseInsensitive) == 0; });
         out << QString() << QStringLiteral("**") + group + QStringLiteral("**")
-                                + (groupText.isEmpty() ? QString() : QStringLiteral(": ") + groupText);
+                                + (groupText.isEmpty() ? QString() : noteSeparator(language) + groupText);
         out << QString();
         for (int i = 0; i < pins.size(); ++i) {
             const QString& pin = pins[i];
@@ -267,7 +274,7 @@ QStringList pinSection(const THelpClass& cls, int language, TNoteSection& notes)
                 return n == label || (!pinName(pin).isEmpty() && n == pinName(pin));
             });
             out << QStringLiteral("- **") + escapeMarkdown(label) + QStringLiteral("**") + pinMarks(pin, language)
-                       + (text.isEmpty() ? QString() : QStringLiteral(": ") + text);
+                       + (text.isEmpty() ? QString() : noteSeparator(language) + text);
         }
     }
     if (!notes.After.isEmpty())
@@ -298,11 +305,11 @@ QStringList rowSection(const THelpClass& cls, int language, TNoteSection& notes)
         });
         if (row.Group)
             out << QString() << QStringLiteral("**") + escapeMarkdown(caption) + QStringLiteral("**")
-                                    + (text.isEmpty() ? QString() : QStringLiteral(": ") + text)
+                                    + (text.isEmpty() ? QString() : noteSeparator(language) + text)
                 << QString();
         else
             out << QStringLiteral("- **") + escapeMarkdown(caption) + QStringLiteral("**")
-                       + (text.isEmpty() ? QString() : QStringLiteral(": ") + text);
+                       + (text.isEmpty() ? QString() : noteSeparator(language) + text);
     }
     if (!notes.After.isEmpty())
         out << QString() << notes.After;

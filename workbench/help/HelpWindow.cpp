@@ -1,10 +1,13 @@
 #include "workbench/help/HelpWindow.h"
 
 #include "core/HelpSeam.h"
+#include "workbench/help/HelpIndexChoice.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,9 +19,12 @@
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStyle>
@@ -27,6 +33,7 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -37,6 +44,20 @@ QString namespaceOf(int language)
 {
     return QStringLiteral("org.quendrix.help.") + QLatin1String(kFolders[language]);
 }
+
+// Qt's translations of its help widgets (qt_help_<lang>.qm) hold the texts
+// of the search result page ("Your search did not match any documents.")
+// under the page's name of older Qt versions; Qt 6 asks under its new one.
+class THelpWindowQtTexts final : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
+    {
+        QString shown = QTranslator::translate(context, source, disambiguation, n);
+        if (shown.isEmpty() && qstrcmp(context, "QResultWidget") == 0)
+            shown = QTranslator::translate("QCLuceneResultWidget", source, disambiguation, n);
+        return shown;
+    }
+};
 
 QPointer<THelpWindow>& currentWindow()
 {
@@ -68,7 +89,7 @@ THelpWindow::THelpWindow(const QString& collection, int language, QWidget* paren
     // Qt's texts in the help widgets (the search button, the hits line)
     // speak the window's language; English is Qt's own.
     if (language != 1) {
-        auto texts = std::make_unique<QTranslator>();
+        auto texts = std::make_unique<THelpWindowQtTexts>();
         if (texts->load(QStringLiteral("qt_help_") + QLatin1String(kFolders[language]),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
             QCoreApplication::installTranslator(texts.get());
@@ -145,15 +166,13 @@ THelpWindow::THelpWindow(const QString& collection, int language, QWidget* paren
     connect(m_indexFilter, &QLineEdit::returnPressed, index, &QHelpIndexWidget::activateCurrentItem);
     connect(index, &QHelpIndexWidget::documentActivated, this,
             [this](const QHelpLink& link, const QString&) { ShowPage(link.url); });
-    // A name that also leads to the page several components share shows
-    // the component's own page.
-    connect(index, &QHelpIndexWidget::documentsActivated, this, [this](const QList<QHelpLink>& links, const QString&) {
-        for (const QHelpLink& link : links)
-            if (link.url.path().contains(QLatin1String("/classes/")))
-                return ShowPage(link.url);
-        if (!links.isEmpty())
-            ShowPage(links.front().url);
-    });
+    // A word of several pages opens the page it names (a component's type
+    // name its page); else the user chooses the page.
+    connect(index, &QHelpIndexWidget::documentsActivated, this,
+            [this](const QList<QHelpLink>& links, const QString& word) {
+                const QUrl page = PageOfIndexWord(links, word);
+                ShowPage(page.isValid() ? page : choosePage(links, word));
+            });
 
     auto* searchPage = new QWidget(this);
     auto* searchLayout = new QVBoxLayout(searchPage);
@@ -170,6 +189,14 @@ THelpWindow::THelpWindow(const QString& collection, int language, QWidget* paren
             search();
     });
     searchEngine->scheduleIndexDocumentation();
+    // A tab chosen with the mouse takes the typing: the index its keyword
+    // line, the search its query line.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this, indexPage, searchPage](int) {
+        if (m_tabs->currentWidget() == indexPage)
+            m_indexFilter->setFocus();
+        else if (m_tabs->currentWidget() == searchPage)
+            m_engine->searchEngine()->queryWidget()->setFocus();
+    });
 
     auto* splitter = new QSplitter(this);
     splitter->addWidget(m_tabs);
@@ -193,6 +220,51 @@ void THelpWindow::search()
 {
     QHelpSearchEngine* engine = m_engine->searchEngine();
     engine->search(engine->queryWidget()->searchInput());
+}
+
+QUrl THelpWindow::choosePage(const QList<QHelpLink>& links, const QString& word)
+{
+    QDialog chooser(this);
+    chooser.setObjectName(QStringLiteral("HelpPageChooser"));
+    chooser.setWindowTitle(text("Seite wählen", "Choose a page", "Choisir une page"));
+    auto* layout = new QVBoxLayout(&chooser);
+    auto* label = new QLabel(text("Das Stichwort \u201E%1\u201C steht auf diesen Seiten:",
+                                  "The keyword \u201C%1\u201D is found on these pages:",
+                                  "Le mot-clé \u00AB\u00A0%1\u00A0\u00BB figure sur ces pages :")
+                                 .arg(word),
+                             &chooser);
+    label->setTextFormat(Qt::PlainText);
+    auto* list = new QListWidget(&chooser);
+    label->setBuddy(list);
+    // Each page once, by title; pages of one title (variants of a device)
+    // told apart by their file names.
+    QList<QHelpLink> pages;
+    for (const QHelpLink& link : links)
+        if (std::none_of(pages.begin(), pages.end(), [&](const QHelpLink& p) { return p.url == link.url; }))
+            pages << link;
+    std::sort(pages.begin(), pages.end(), [](const QHelpLink& a, const QHelpLink& b) {
+        return QString::localeAwareCompare(a.title, b.title) < 0;
+    });
+    for (const QHelpLink& page : pages) {
+        const bool shared = std::count_if(pages.begin(), pages.end(), [&](const QHelpLink& p) { return p.title == page.title; }) > 1;
+        auto* item = new QListWidgetItem(shared ? QStringLiteral("%1 (%2)").arg(page.title, QFileInfo(page.url.path()).baseName())
+                                                : page.title,
+                                         list);
+        item->setData(Qt::UserRole, page.url);
+    }
+    list->setCurrentRow(0);
+    auto* buttons = new QDialogButtonBox(&chooser);
+    buttons->addButton(text("Anzeigen", "Show", "Afficher"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(text("Abbrechen", "Cancel", "Annuler"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, &chooser, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &chooser, &QDialog::reject);
+    connect(list, &QListWidget::itemActivated, &chooser, &QDialog::accept);
+    layout->addWidget(label);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    if (chooser.exec() != QDialog::Accepted || !list->currentItem())
+        return {};
+    return list->currentItem()->data(Qt::UserRole).toUrl();
 }
 
 bool THelpWindow::IsUsable() const

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QHelpContentWidget;
+struct QHelpLink;
 class QHelpEngine;
 class QLineEdit;
 class QTranslator;
@@ -61,6 +62,9 @@ public:
 private:
     QString text(const char* german, const char* english, const char* french) const;
     void search();
+    // The page the user chooses among those the index word leads to; none
+    // when the user cancels.
+    QUrl choosePage(const QList<QHelpLink>& links, const QString& word);
     // Selects the contents entry of the page shown, none when it has none.
     void selectShownPage();
 
