@@ -37,7 +37,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
-#include <QPrintEngine>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -276,23 +275,6 @@ private:
     std::vector<std::vector<Piece>> m_pages;
 };
 
-// The options Qt's printer engine hands the print service (CUPS), as pairs
-// of name and value.
-constexpr auto kServiceOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-
-// Whether the print service picks the pages itself: a page list typed into
-// the printer dialog goes to it as its "page-ranges" option.
-bool serviceChoosesPages(QPrinter& printer)
-{
-    if (printer.outputFormat() != QPrinter::NativeFormat)
-        return false;
-    const QStringList options = printer.printEngine()->property(kServiceOptions).toStringList();
-    for (qsizetype i = 0; i + 1 < options.size(); i += 2)
-        if (options[i] == QLatin1String("page-ranges") && !options[i + 1].isEmpty())
-            return true;
-    return false;
-}
-
 // The printer dialog of the list. Qt's dialog checks a typed page list
 // ("1-2", "2", "1,3") against the pages the printer held before, and so
 // refused every list: it is checked as typed.
@@ -329,9 +311,7 @@ void TSList::Print(QPrinter& printer)
         return;
     QPainter& painter = document.Painter();
     const PrintedList list(Lines(), Memo->font(), *painter.device());
-    // The pages the printer dialog chose (all when it chose none, or when
-    // the print service picks them from the whole list).
-    const QPageRanges chosen = serviceChoosesPages(printer) ? QPageRanges() : printer.pageRanges();
+    const QPageRanges chosen = PagesToDraw(printer);
     bool first = true;
     for (int page = 0; page < list.PageCount(); ++page) {
         if (!chosen.isEmpty() && !chosen.contains(page + 1))

@@ -21,10 +21,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -127,6 +129,20 @@ QSize PrinterPageSize()
 {
     const QPrinter& p = Printer();
     return p.pageLayout().paintRectPixels(p.resolution()).size();
+}
+
+QPageRanges PagesToDraw(QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return printer.pageRanges();
+    // The options Qt's printer engine hands the print service (CUPS), as
+    // pairs of name and value.
+    constexpr auto serviceOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    const QStringList options = printer.printEngine()->property(serviceOptions).toStringList();
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2)
+        if (options[i] == QLatin1String("page-ranges") && !options[i + 1].isEmpty())
+            return {};
+    return printer.pageRanges();
 }
 
 double PrintScaleFor(int zoomPosition)

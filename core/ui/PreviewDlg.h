@@ -26,6 +26,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPageRanges;
 class QPainter;
 class QPdfWriter;
 class QPlainTextEdit;
@@ -90,6 +91,11 @@ private:
 };
 // The page's printable area in device pixels.
 QSize PrinterPageSize();
+// The pages of a printout on `printer` its owner draws: those the printer
+// dialog chose, or all (empty) when it chose none or when the print service
+// picks them itself from the whole printout (a page list typed into the
+// dialog goes to it).
+QPageRanges PagesToDraw(QPrinter& printer);
 
 // The size factor of the printout for a position of the size scroll bar
 // (0 .. 200): 10^((200 - position) / 100) / 10, 10 at 0, 1 at 100, 0.1 at 200.

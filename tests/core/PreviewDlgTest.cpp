@@ -465,10 +465,7 @@ protected:
         refuses = QStringLiteral("QxTestRefuses") + suffix;
         for (const QString& queue : {takes, refuses}) {
             QString output;
-            if (!service.Administer(QStringLiteral("lpadmin"),
-                                    {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
-                                     QStringLiteral("file:/dev/null"), QStringLiteral("-m"), QStringLiteral("raw")},
-                                    &output))
+            if (!service.AddQueue(queue, &output))
                 GTEST_SKIP() << "no queue can be added: " << output.toStdString();
             added << queue;
         }

@@ -61,3 +61,11 @@ bool MachinePrintService::Administer(const QString& tool, const QStringList& arg
         *output = QString::fromLocal8Bit(process.readAll()).trimmed();
     return ok;
 }
+
+bool MachinePrintService::AddQueue(const QString& queue, QString* output) const
+{
+    return Administer(QStringLiteral("lpadmin"),
+                      {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
+                       QStringLiteral("file:/dev/null"), QStringLiteral("-m"), QStringLiteral("raw")},
+                      output);
+}

@@ -24,6 +24,9 @@ public:
     // Runs one of the print service's administration tools (lpadmin,
     // cupsreject, ...) against it; false with its output in `output`.
     bool Administer(const QString& tool, const QStringList& arguments, QString* output = nullptr) const;
+    // Adds a queue that prints into nothing and takes jobs; false with the
+    // service's answer in `output`.
+    bool AddQueue(const QString& queue, QString* output = nullptr) const;
 
 private:
     QByteArray m_previous;

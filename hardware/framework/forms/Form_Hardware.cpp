@@ -5,19 +5,25 @@
 #include "core/ui/LanguageDlg.h"
 #include "core/ui/PreviewDlg.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPageRanges>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextDocument>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -298,18 +304,78 @@ std::unique_ptr<QTextDocument> TForm_Hardware::ReportDocument() const
     return document;
 }
 
+bool TForm_Hardware::DrawReport(QPainter& painter, const QPageRanges& pages,
+                                const std::function<bool()>& newPage) const
+{
+    QPaintDevice& device = *painter.device();
+    const std::unique_ptr<QTextDocument> report = ReportDocument();
+    // Laid out for the device: its fonts and the document's lengths are
+    // scaled from the screen's resolution to the device's.
+    report->documentLayout()->setPaintDevice(&device);
+    report->setDocumentMargin(0);
+    const QPointF margin(2 / 2.54 * device.logicalDpiX(), 2 / 2.54 * device.logicalDpiY());
+    const QSizeF body(device.width() - 2 * margin.x(), device.height() - 2 * margin.y());
+    report->setPageSize(body);
+    const QFont numberFont(report->defaultFont(), &device);
+    bool first = true;
+    for (int page = 0; page < report->pageCount(); ++page) {
+        if (!pages.isEmpty() && !pages.contains(page + 1))
+            continue;
+        if (!first && !newPage())
+            return false;
+        first = false;
+        const QRectF view(QPointF(0, page * body.height()), body);
+        painter.save();
+        painter.translate(margin.x(), margin.y() - view.top());
+        report->drawContents(&painter, view);
+        painter.restore();
+        painter.setFont(numberFont);
+        painter.drawText(QRectF(QPointF(margin.x(), margin.y() + body.height()), QSizeF(body.width(), margin.y())),
+                         Qt::AlignRight | Qt::AlignTop, QString::number(page + 1));
+    }
+    return true;
+}
+
 bool TForm_Hardware::PrintReport(QPrinter& printer) const
 {
-    printer.setDocName(m_texts.Caption);
-    ReportDocument()->print(&printer);
-    return printer.printerState() != QPrinter::Error;
+    TPrintDocument printout(printer);
+    if (!printout.Begin(m_texts.Caption))
+        return false;
+    return DrawReport(printout.Painter(), PagesToDraw(printer), [&printout] { return printout.NewPage(); }) &&
+           printout.End();
+}
+
+QAction* TForm_Hardware::PreviewPrintAction(QPrintPreviewDialog& preview)
+{
+    // The action Qt's preview prints with, known by the text Qt gives it.
+    const QString text = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : preview.findChildren<QAction*>())
+        if (action->text() == text)
+            return action;
+    return nullptr;
 }
 
 void TForm_Hardware::PrintBtnClick()
 {
-    QPrintPreviewDialog preview(&Printer(), this);
+    QPrinter& printer = Printer();
+    QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(m_texts.Caption);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { PrintReport(*printer); });
+    // The preview's pages are drawn on the preview's own printer.
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* sheet) {
+        QPainter painter(sheet);
+        DrawReport(painter, {}, [sheet] { return sheet->newPage(); });
+    });
+    // Printing from the preview: the printer dialog, then the report as one
+    // document on the printer chosen there, never drawn by the preview
+    // straight into the printer's file.
+    if (QAction* print = PreviewPrintAction(preview)) {
+        print->disconnect(&preview);
+        connect(print, &QAction::triggered, &preview, [this, &preview, &printer] {
+            QPrintDialog dialog(&printer, &preview);
+            if (dialog.exec() == QDialog::Accepted && PrintReport(printer))
+                preview.accept();
+        });
+    }
     preview.exec();
 }
 

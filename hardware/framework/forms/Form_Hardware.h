@@ -6,19 +6,25 @@
 // the close button. The filters, the sort orders, the texts and the report
 // are THardwareList's (hardware/framework/HardwareList.h); the report is a
 // text document shown in a print preview and printed through the shared
-// printer (a PDF file where no printer is installed).
+// printer as every printout is (a PDF file where no printer is installed,
+// written whole).
 
 #include "hardware/framework/HardwareList.h"
 
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QPageRanges;
+class QPainter;
+class QPrintPreviewDialog;
 class QPrinter;
 class QPushButton;
 class QTableWidget;
@@ -44,8 +50,16 @@ public:
 
     // The report of the rows shown, as the preview shows and prints it.
     std::unique_ptr<QTextDocument> ReportDocument() const;
-    // Prints the report on `printer`; false when the printer failed.
+    // Prints the report on `printer` as one document (the pages the printer
+    // dialog chose); false when it was not printed (the cause was told).
     bool PrintReport(QPrinter& printer) const;
+    // The report's pages, as the preview shows them and the printer prints
+    // them: with `painter` on its device, 2 cm margins, the page number at
+    // the bottom right; `newPage` begins each page after the first. Only
+    // `pages` when not empty. False when a page could not be begun.
+    bool DrawReport(QPainter& painter, const QPageRanges& pages, const std::function<bool()>& newPage) const;
+    // The print button of the report's preview.
+    static QAction* PreviewPrintAction(QPrintPreviewDialog& preview);
 
     QGroupBox* PrintGroup = nullptr;
     QPushButton* PrintBtn = nullptr;
@@ -66,7 +80,8 @@ public:
     QPushButton* CloseBtn = nullptr;
     QTableWidget* Grid = nullptr;
 
-    // "&Print report...": the report's print preview.
+    // "&Print report...": the report's print preview; its print button asks
+    // for the printer and prints the report (PrintReport).
     void PrintBtnClick();
 
 private:

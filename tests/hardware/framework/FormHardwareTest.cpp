@@ -1,11 +1,16 @@
-// The supported-hardware window over a table, its report on a PDF printer,
-// and the help menu's entries for the list and the forum.
+// The supported-hardware window over a table, its report on a PDF printer
+// and printed from its preview, and the help menu's entries for the list and
+// the forum.
 
 #include "hardware/framework/forms/Form_Hardware.h"
 
 #include "app/Families.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/SystemErrors.h"
+#include "core/ui/PreviewDlg.h"
+#include "tests/support/OtherUser.h"
+#include "tests/support/PrintServiceScope.h"
 #include "tests/support/ServiceDoubles.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/Commands.h"
@@ -17,13 +22,28 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTextDocument>
-#include <QPrinter>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cerrno>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -225,6 +245,183 @@ TEST_F(FormHardwareTest, ReportPrintsToPdf)
     EXPECT_TRUE(content.contains(QStringLiteral("Velleman")));
     EXPECT_TRUE(content.contains(QStringLiteral("K8055")));
     EXPECT_GE(content.count(QLatin1Char('\f')), 2);
+}
+
+// ---------------------------------------------------------------- printing from the preview
+
+namespace {
+
+// The text of a PDF file (pdftotext); empty when it cannot be read.
+QString pdfText(const QString& pdf)
+{
+    QProcess text;
+    text.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf,
+                                                                            QStringLiteral("-")});
+    return text.waitForFinished(30000) ? QString::fromUtf8(text.readAllStandardOutput()) : QString();
+}
+
+// Printing the report as the user does: the window's print button opens the
+// preview, the preview's print button Qt's printer dialog; there `choose`
+// picks the printer, then the dialog's own OK (and "Yes" when it asks
+// whether to overwrite a file). Whether the preview closed afterwards (it
+// stays open when the report was not printed, and is then closed).
+class ReportPrinting : public FormHardwareTest {
+protected:
+    void TearDown() override { SelectPrinter(-1, 0); }
+
+    bool printFromThePreview(TForm_Hardware& form, const std::function<void(QPrintDialog&)>& choose)
+    {
+        bool closed = false;
+        whenModalShows<QPrintPreviewDialog>([&](QPrintPreviewDialog& preview) {
+            QToolButton* print = nullptr;
+            for (QAction* action : preview.findChild<QToolBar*>()->actions())
+                if (action->text() == QLatin1String("Print"))
+                    print = qobject_cast<QToolButton*>(preview.findChild<QToolBar*>()->widgetForAction(action));
+            ASSERT_NE(print, nullptr);
+            whenModalShows<QPrintDialog>([&](QPrintDialog& dialog) {
+                choose(dialog);
+                const auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+                if (file && file->isEnabled() && QFileInfo::exists(file->text()))
+                    whenModalShows<QMessageBox>([](QMessageBox& ask) { ask.button(QMessageBox::Yes)->click(); });
+                dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            });
+            print->click();
+            closed = !preview.isVisible();
+            preview.reject();
+        });
+        form.PrintBtn->click();
+        return closed;
+    }
+    // "Print to File (PDF)" into `pdf`.
+    static std::function<void(QPrintDialog&)> toFile(const QString& pdf)
+    {
+        return [pdf](QPrintDialog& dialog) {
+            auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+            ASSERT_NE(printers, nullptr);
+            printers->setCurrentIndex(printers->count() - 1);
+            dialog.findChild<QLineEdit*>(QStringLiteral("filename"))->setText(pdf);
+        };
+    }
+};
+
+QString userNameOf(uid_t user)
+{
+    const passwd* entry = ::getpwuid(user);
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(user);
+}
+
+} // namespace
+
+// The PDF file chosen in the printer dialog gets the whole report; a disk
+// too full for it keeps the file printed before, and a link another user
+// put in its place is not written through; either is told, naming the file
+// and the cause, and the preview stays open.
+TEST_F(ReportPrinting, APdfFromThePreviewHoldsTheWholeReportOrWhatItHeldBefore)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    RecordingMessages messages;
+    TForm_Hardware form(1, false, nullptr);
+    ASSERT_TRUE(form.OpenTable(file()));
+    const QString pdf = m_dir.filePath(QStringLiteral("report.pdf"));
+    const QString secret = m_dir.filePath(QStringLiteral("private/notes.txt"));
+    const QByteArray before("%PDF-1.4 the report printed before\n");
+    enum class Target { New, NearlyFullDisk, OtherUsersLink };
+    const struct {
+        const char* what;
+        Target target;
+    } cases[] = {
+        {"a new file", Target::New},
+        {"a disk too full for the report", Target::NearlyFullDisk},
+        {"another user's link to a file of the user's", Target::OtherUsersLink},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(pdf);
+        messages.clear();
+        std::unique_ptr<FileSizeLimit> nearlyFull;
+        QString cause;
+        switch (c.target) {
+        case Target::New:
+            break;
+        case Target::NearlyFullDisk:
+            ASSERT_TRUE(writeTestFile(pdf, before));
+            nearlyFull = std::make_unique<FileSizeLimit>(before.size() + 100);
+            cause = SystemErrorText(EFBIG);
+            break;
+        case Target::OtherUsersLink:
+            if (!OtherUser::Possible())
+                GTEST_SKIP() << "a link of another user needs root to be made";
+            ASSERT_TRUE(writeTestFile(secret, "private"));
+            ASSERT_EQ(::symlink(QFile::encodeName(secret).constData(), QFile::encodeName(pdf).constData()), 0);
+            ASSERT_EQ(::lchown(QFile::encodeName(pdf).constData(), OtherUser::kNobody, OtherUser::kNobody), 0);
+            cause = QStringLiteral("\"%1\"").arg(userNameOf(OtherUser::kNobody));
+            break;
+        }
+        const bool closed = printFromThePreview(form, toFile(pdf));
+        nearlyFull.reset();
+        switch (c.target) {
+        case Target::New: {
+            EXPECT_TRUE(closed);
+            EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+            const QByteArray bytes = readTestFile(pdf);
+            EXPECT_TRUE(bytes.startsWith("%PDF") && bytes.trimmed().endsWith("%%EOF"));
+            const QString text = pdfText(pdf);
+            for (const QString& shown : {form.Texts().Caption, QStringLiteral("Relays"), QStringLiteral("PIO only")})
+                EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << " not in:\n" << text.toStdString();
+            break;
+        }
+        case Target::NearlyFullDisk:
+            EXPECT_EQ(readTestFile(pdf), before);
+            break;
+        case Target::OtherUsersLink:
+            EXPECT_EQ(readTestFile(secret), QByteArray("private"));
+            EXPECT_TRUE(QFileInfo(pdf).isSymLink());
+            break;
+        }
+        if (c.target == Target::New)
+            continue;
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral("report*")}, QDir::Files | QDir::System),
+                  QStringList{QStringLiteral("report.pdf")});
+        EXPECT_EQ(messages.entries().size(), 1u);
+        const QString text = messages.texts().join(QLatin1Char('\n'));
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(pdf)) && text.contains(cause)) << text.toStdString();
+    }
+}
+
+// A queue of the machine's print service chosen in the printer dialog that
+// refuses jobs is told with its cause. Skipped where no print service
+// answers or no queue can be added.
+TEST_F(ReportPrinting, AQueueThatRefusesTheReportIsToldWithItsCause)
+{
+    const MachinePrintService service;
+    QString why;
+    if (!service.Answers(&why))
+        GTEST_SKIP() << "no print service answers: " << why.toStdString();
+    const QString queue = QStringLiteral("QxTestReportRefuses") + QString::number(QCoreApplication::applicationPid());
+    QString output;
+    if (!service.AddQueue(queue, &output))
+        GTEST_SKIP() << "no queue can be added: " << output.toStdString();
+    const auto removal =
+        qScopeGuard([&] { service.Administer(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}); });
+    ASSERT_TRUE(service.Administer(QStringLiteral("cupsreject"),
+                                   {QStringLiteral("-r"), QStringLiteral("Papierstau im Fach 2"), queue}));
+    RecordingMessages messages;
+    TForm_Hardware form(1, false, nullptr);
+    ASSERT_TRUE(form.OpenTable(file()));
+    const bool closed = printFromThePreview(form, [&queue](QPrintDialog& dialog) {
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        ASSERT_NE(printers, nullptr);
+        printers->setCurrentIndex(printers->findText(queue));
+        ASSERT_EQ(printers->currentText(), queue);
+    });
+    EXPECT_FALSE(closed);
+    ASSERT_EQ(messages.entries().size(), 1u);
+    const QString text = messages.entries()[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"").arg(queue)) &&
+                text.contains(QStringLiteral("Papierstau im Fach 2")))
+        << text.toStdString();
 }
 
 // ---------------------------------------------------------------- help menu
