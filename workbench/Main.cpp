@@ -359,7 +359,8 @@ void TForm1::applyWindowBounds()
     }
     // Bounds stored on a larger screen: the size cut to this one, and the
     // frame wholly on it once the window manager has framed the window.
-    setGeometry(QRect(options.Bounds.topLeft(), SizeOnScreen(options.Bounds.size(), options.Bounds.topLeft())));
+    // The place is the frame's corner, as stored.
+    SetWindowBounds(*this, QRect(options.Bounds.topLeft(), SizeOnScreen(options.Bounds.size(), options.Bounds.topLeft())));
     showNormal();
     WhenWindowsShown({this}, [main = QPointer<TForm1>(this)] {
         if (main && main->isVisible() && !(main->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
