@@ -348,6 +348,9 @@ TListingJob::~TListingJob()
         return;
     m_ftp.Cancel();
     m_thread->wait();
+    // The worker's last step takes the result lock: taking it here orders
+    // all it did with the connection before what its owner does next.
+    { const std::lock_guard lock(m_resultLock); }
     delete m_thread;
 }
 
@@ -357,17 +360,26 @@ void TListingJob::Start()
         return;
     m_ftp.Uncancel();
     m_thread = QThread::create([this] {
+        Result r;
         if (!m_ftp.Connected())
-            Connected = m_ftp.Connect(m_server, m_folder, &ConnectError);
+            r.Connected = m_ftp.Connect(m_server, m_folder, &r.ConnectError);
         else
-            Connected = true;
-        if (Connected && m_list)
-            m_ftp.List(Lines, nullptr);  // a failing listing finds nothing
-        Cancelled = m_ftp.Cancelled();
+            r.Connected = true;
+        if (r.Connected && m_list)
+            m_ftp.List(r.Lines, nullptr);  // a failing listing finds nothing
+        r.Cancelled = m_ftp.Cancelled();
+        const std::lock_guard lock(m_resultLock);
+        m_result = std::move(r);
     });
     // Finished comes in this object's thread, after the worker's last step.
     connect(m_thread, &QThread::finished, this, &TListingJob::Finished);
     m_thread->start();
+}
+
+TListingJob::Result TListingJob::Outcome() const
+{
+    const std::lock_guard lock(m_resultLock);
+    return m_result;
 }
 
 bool TListingJob::Running() const
@@ -527,14 +539,15 @@ bool TIUpdater::awaitJob(bool list, QStringList* lines)
     m_searching = false;
     B_Beenden->setEnabled(closable);
     B_DownloadAbbruch->setEnabled(cancellable);
-    if (job.Cancelled || m_cancelled)
+    const TListingJob::Result result = job.Outcome();
+    if (result.Cancelled || m_cancelled)
         return false;
-    if (!job.Connected) {
-        showConnectError(job.ConnectError);
+    if (!result.Connected) {
+        showConnectError(result.ConnectError);
         return false;
     }
     if (lines)
-        *lines = job.Lines;
+        *lines = result.Lines;
     return true;
 }
 
@@ -719,13 +732,14 @@ private:
             m_done = true;
             deleteLater();
         });
-        if (m_job.Cancelled)
+        const TListingJob::Result result = m_job.Outcome();
+        if (result.Cancelled)
             return;
-        if (!m_job.Connected) {
-            showConnectError(m_job.ConnectError);
+        if (!result.Connected) {
+            showConnectError(result.ConnectError);
             return;
         }
-        const std::optional<TListedUpdate> found = listedUpdate(m_job.Lines, QString::fromLatin1(kUpdateFileName));
+        const std::optional<TListedUpdate> found = listedUpdate(result.Lines, QString::fromLatin1(kUpdateFileName));
         // The update's date has no time: it is later only from the next day on.
         if (!found || QDateTime(found->Date, QTime(0, 0)) <= QFileInfo(m_programFile).lastModified())
             return;

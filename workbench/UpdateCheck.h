@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -122,10 +123,15 @@ public:
 
     // After Finished: whether it connected (else why not), and the lines
     // of the listing (none when the listing failed).
-    bool Connected = false;
-    QString ConnectError;
-    QStringList Lines;
-    bool Cancelled = false;
+    struct Result {
+        bool Connected = false;
+        QString ConnectError;
+        QStringList Lines;
+        bool Cancelled = false;
+    };
+    // Handed over from the worker under a lock of this program's own, which
+    // thread checkers see (Qt's own locks they may not).
+    Result Outcome() const;
 
 signals:
     void Finished();
@@ -136,6 +142,8 @@ private:
     QString m_folder;
     bool m_list;
     QThread* m_thread = nullptr;
+    mutable std::mutex m_resultLock;
+    Result m_result;
 };
 
 // The dialog "Internet Update".
