@@ -7,7 +7,10 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QList>
+#include <QScopeGuard>
 #include <QStringList>
+#include <QThread>
 
 #include <cstdio>
 #include <mutex>
@@ -73,6 +76,62 @@ void MessageService::install(MessageService* service)
     s_current = service ? service : &g_fallback;
 }
 
+namespace {
+
+int presentBox(const QString& title, const QString& text, Msg::Icon icon, Msg::Buttons buttons)
+{
+    // A box turns the event loop while it is open; what it and the events
+    // meanwhile do leaves no fault flags to a step that shows it.
+    return foreignFloat([&] { return MessageService::instance().show(title, text, icon, buttons); });
+}
+
+// The boxes that only inform, held by THeldBoxes (the application's thread
+// alone holds and shows them).
+struct HeldBoxes {
+    struct Box {
+        QString Title, Text;
+        Msg::Icon Icon;
+    };
+    int Holds = 0;
+    // A turn of the event loop is to show them.
+    bool Posted = false;
+    // One of them is open.
+    bool Showing = false;
+    QList<Box> Boxes;
+
+    bool Takes() const
+    {
+        const QCoreApplication* app = QCoreApplication::instance();
+        return (Holds > 0 || Posted || Showing) && (!app || app->thread() == QThread::currentThread());
+    }
+};
+
+HeldBoxes& heldBoxes()
+{
+    static HeldBoxes held;
+    return held;
+}
+
+void showHeldBoxes()
+{
+    HeldBoxes& held = heldBoxes();
+    held.Posted = false;
+    if (held.Showing || held.Holds > 0)
+        return;
+    held.Showing = true;
+    MessageService::instance().SeriesBegins();
+    const auto done = qScopeGuard([&held] {
+        held.Showing = false;
+        MessageService::instance().SeriesEnds();
+    });
+    while (!held.Boxes.isEmpty()) {
+        const HeldBoxes::Box box = held.Boxes.takeFirst();
+        presentBox(box.Title, box.Text, box.Icon, Msg::OkOnly);
+    }
+}
+
+} // namespace
+
 int showMessage(const QString& text, Msg::Icon icon, Msg::Buttons buttons, const QString& caption)
 {
     // A title is one line: a device name shown on two lines in the library
@@ -81,9 +140,40 @@ int showMessage(const QString& text, Msg::Icon icon, Msg::Buttons buttons, const
     title.replace(QLatin1String("\r\n"), QLatin1String(" "));
     title.replace(QLatin1Char('\r'), QLatin1Char(' '));
     title.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    // A box turns the event loop while it is open; what it and the events
-    // meanwhile do leaves no fault flags to a step that shows it.
-    return foreignFloat([&] { return MessageService::instance().show(title, text, icon, buttons); });
+    if (HeldBoxes& held = heldBoxes(); buttons == Msg::OkOnly && held.Takes()) {
+        held.Boxes.append({title, text, icon});
+        return Msg::Ok;
+    }
+    return presentBox(title, text, icon, buttons);
+}
+
+THeldBoxes::THeldBoxes()
+{
+    ++heldBoxes().Holds;
+}
+
+THeldBoxes::~THeldBoxes()
+{
+    if (!m_holds)
+        return;
+    HeldBoxes& held = heldBoxes();
+    if (--held.Holds > 0 || held.Boxes.isEmpty() || held.Posted || held.Showing)
+        return;
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        held.Posted = true;
+        QMetaObject::invokeMethod(app, &showHeldBoxes, Qt::QueuedConnection);
+    } else {
+        showHeldBoxes();
+    }
+}
+
+void THeldBoxes::ShowNow()
+{
+    if (!m_holds)
+        return;
+    m_holds = false;
+    if (--heldBoxes().Holds == 0)
+        showHeldBoxes();
 }
 
 void showError(const QString& text, const QString& caption)

@@ -25,6 +25,11 @@ public:
     virtual ~MessageService() = default;
     // Shows a message and returns the button chosen (a Msg::Result).
     virtual int show(const QString& caption, const QString& text, Msg::Icon icon, Msg::Buttons buttons) = 0;
+    // Boxes shown one right after another (those held while a run starts)
+    // come between these two calls: the windows as they stand before the
+    // first are those to give back after the last.
+    virtual void SeriesBegins() {}
+    virtual void SeriesEnds() {}
 
     static MessageService& instance() { return *s_current; }
     // nullptr installs the fallback that prints to stderr and answers with

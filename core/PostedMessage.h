@@ -13,6 +13,29 @@
 // service shows it there); without an application it is shown at once.
 void showMessageLater(const QString& text, Msg::Icon icon, const QString& caption = {});
 
+// While one lives (a run's start, where every driver opens its device), a
+// box that only informs (OkOnly) is held instead of shown. When the last
+// one goes, the held boxes come from the event loop - after the windows the
+// start shows - one after another in the order they arose, none inside
+// another's loop; until the last of them is answered, a further box that
+// only informs joins them. A box that asks is shown at once. Without an
+// application the held boxes are shown at once when the hold ends.
+class THeldBoxes {
+public:
+    THeldBoxes();
+    ~THeldBoxes();
+    THeldBoxes(const THeldBoxes&) = delete;
+    THeldBoxes& operator=(const THeldBoxes&) = delete;
+
+    // Ends the hold now and shows the held boxes at once, and those that
+    // join them meanwhile (a refused start: what its devices said, then the
+    // reason).
+    void ShowNow();
+
+private:
+    bool m_holds = true;
+};
+
 // One box, shown from the event loop, that lists what went wrong (one line
 // each, said once per list): the lines added before the box is shown go
 // into it, a line added after it was shown starts the next box. A run keeps

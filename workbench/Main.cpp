@@ -410,10 +410,10 @@ void TForm1::showFrontPanel(TPanelKeys keys)
         if (!panel || !panel->isVisible())
             return;
         if (keys == TPanelKeys::ToMainWindow && main && main->isVisible())
-            main->activateWindow();
+            ActivateWindow(*main);
         RaiseWindow(*panel);
         if (keys == TPanelKeys::ToPanel)
-            panel->activateWindow();
+            ActivateWindow(*panel);
     };
     arrange();
     QList<QWidget*> windows{w};

@@ -5,6 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/Messages.h"
+#include "core/PostedMessage.h"
 #include "core/Schaltung.h"
 
 #include <QCursor>
@@ -51,6 +52,9 @@ bool TRunController::Start(bool fast)
     if (!board)
         return false;
 
+    // What the devices and the services say as they open comes after the
+    // start, over the windows it shows, one box after another.
+    THeldBoxes held;
     call(Preparing);
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QString error;
@@ -71,6 +75,7 @@ bool TRunController::Start(bool fast)
         showError(Lang3("Die Simulation kann nicht gestartet werden:\n%1", "The run cannot be started:\n%1",
                         "La simulation ne peut pas être démarrée :\n%1")
                       .arg(error));
+        held.ShowNow();
         return false;
     }
     MeasuredStepRate = 0;

@@ -13,6 +13,10 @@
 //
 // A start while a run goes on changes only the speed. A board that cannot
 // be prepared is stopped again and the fault is reported; no run starts.
+// The boxes that only inform, shown while the run starts (a device that
+// cannot be opened, a driver that is missing), wait until the start is done
+// (THeldBoxes): they come one after another over the windows the start
+// shows; a refused start shows them at once, and its reason after them.
 
 #include <QString>
 

@@ -29,9 +29,23 @@ void FitTitle(QMessageBox& box)
 
 MessageBoxService::MessageBoxService(WindowAtPoint windowAt) : m_windowAt(std::move(windowAt)) {}
 
+void MessageBoxService::SeriesBegins()
+{
+    if (!m_series)
+        m_series.emplace(CurrentWindowOrder(m_windowAt));
+}
+
+void MessageBoxService::SeriesEnds()
+{
+    if (const std::optional<WindowOrder> order = std::exchange(m_series, std::nullopt))
+        order->Restore();
+}
+
 int MessageBoxService::show(const QString& caption, const QString& text, Msg::Icon icon, Msg::Buttons buttons)
 {
-    const WindowOrder order = CurrentWindowOrder(m_windowAt);
+    const std::optional<WindowOrder> own =
+        m_series ? std::nullopt : std::optional<WindowOrder>(CurrentWindowOrder(m_windowAt));
+    const WindowOrder& order = m_series ? *m_series : *own;
     QMessageBox box(order.Front());
     box.setWindowTitle(caption);
     box.setText(text);
@@ -78,7 +92,8 @@ int MessageBoxService::show(const QString& caption, const QString& text, Msg::Ic
         buttons == Msg::RetryCancel || buttons == Msg::OtherNameReplaceCancel)
         box.setEscapeButton(map.back().first);
     box.exec();
-    order.Restore();
+    if (own)
+        own->Restore();
     for (const auto& [button, result] : map)
         if (box.clickedButton() == button)
             return result;

@@ -6,6 +6,8 @@
 
 #include <QGuiApplication>
 
+#include <optional>
+
 class QMessageBox;
 
 class MessageBoxService final : public MessageService {
@@ -17,9 +19,16 @@ public:
     // in front again and the window that was active is active again
     // (WindowOrder).
     int show(const QString& caption, const QString& text, Msg::Icon icon, Msg::Buttons buttons) override;
+    // The boxes of a series belong to the window in front before the first;
+    // after the last, the windows are stacked and activated as before it
+    // (a box closed just before the next one opens has not yet given the
+    // keys back).
+    void SeriesBegins() override;
+    void SeriesEnds() override;
 
 private:
     WindowAtPoint m_windowAt;
+    std::optional<WindowOrder> m_series;
 };
 
 // The width a message box needs to show its window title whole in the

@@ -189,16 +189,26 @@ public:
         m_look.start(kLookAgain, this);
     }
     QWidget* Window() const { return m_window; }
+    // The window asked to take the keys, until the window manager gives them
+    // to it or the user works a window.
+    void MarkActivating(QWidget& window)
+    {
+        m_activating = &window;
+        m_look.start(kLookAgain, this);
+    }
+    QWidget* Activating() const { return m_activating; }
 
 protected:
     void timerEvent(QTimerEvent* event) override
     {
         if (event->timerId() != m_look.timerId())
             return;
-        if (m_window && !shownInFront(*m_window, m_windowAt))
-            return;
-        m_window = nullptr;
-        m_look.stop();
+        if (m_window && shownInFront(*m_window, m_windowAt))
+            m_window = nullptr;
+        if (m_activating && m_activating->isActiveWindow())
+            m_activating = nullptr;
+        if (!m_window && !m_activating)
+            m_look.stop();
     }
 
     bool eventFilter(QObject*, QEvent* event) override
@@ -208,6 +218,7 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
             m_window = nullptr;
+            m_activating = nullptr;
             m_look.stop();
             break;
         default:
@@ -230,6 +241,7 @@ private:
 
     static constexpr int kLookAgain = 50;
     QPointer<QWidget> m_window;
+    QPointer<QWidget> m_activating;
     WindowAtPoint m_windowAt;
     QBasicTimer m_look;
 };
@@ -247,6 +259,12 @@ void RaiseWindow(QWidget& window, const WindowAtPoint& windowAt)
     RaisedWindow::Instance().Mark(window, windowAt);
 }
 
+void ActivateWindow(QWidget& window)
+{
+    window.activateWindow();
+    RaisedWindow::Instance().MarkActivating(window);
+}
+
 WindowOrder::WindowOrder(const WindowAtPoint& windowAt, bool waitForShown) : m_windowAt(windowAt)
 {
     // The arrangements asked for before the box: a window still to be
@@ -261,13 +279,18 @@ WindowOrder::WindowOrder(const WindowAtPoint& windowAt, bool waitForShown) : m_w
         look.start(10);
         loop.exec();
     }
-    QWidget* active = QApplication::activeWindow();
+    // A window asked to take the keys has them, whatever the window manager
+    // reports yet.
+    QWidget* const activating = RaisedWindow::Instance().Activating();
+    QWidget* active = isStacked(activating) ? activating : QApplication::activeWindow();
     if (isStacked(active))
         m_active = active;
     QWidget* front = m_active;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != front && isStacked(w) && (!front || covers(*w, *front, windowAt)))
-            front = w;
+    // Taking the keys brings a window in front of the others.
+    if (!front || front != activating)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != front && isStacked(w) && (!front || covers(*w, *front, windowAt)))
+                front = w;
     // A window raised since the user last worked one lies over the active
     // one, whatever the window manager reports yet.
     QWidget* raised = RaisedWindow::Instance().Window();
@@ -279,7 +302,7 @@ WindowOrder::WindowOrder(const WindowAtPoint& windowAt, bool waitForShown) : m_w
 void WindowOrder::Restore() const
 {
     if (m_active)
-        m_active->activateWindow();
+        ActivateWindow(*m_active);
     if (m_front && m_front != m_active)
         RaiseWindow(*m_front, m_windowAt);
 }

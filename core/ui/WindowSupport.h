@@ -97,6 +97,11 @@ bool LiesOver(const QWidget& upper, const QWidget& lower);
 // covered forward again. `windowAt` tells how the window manager stacks the
 // windows.
 void RaiseWindow(QWidget& window, const WindowAtPoint& windowAt = &QGuiApplication::topLevelAt);
+// Gives the window the keys (activating a window raises it). Until the
+// window manager has made it the active window, or the user works a window
+// of the program, it counts as the active one when a message box comes
+// (WindowOrder).
+void ActivateWindow(QWidget& window);
 
 // The program's windows as they stand before a message box: the window in
 // front and the active one. A box belongs to the window in front (the

@@ -741,7 +741,7 @@ void TFrontplatte::applyBorder()
                         if (panel->isMinimized())
                             panel->showMaximized();
                         RaiseWindow(*panel);
-                        panel->activateWindow();
+                        ActivateWindow(*panel);
                     }
                 });
         }

@@ -52,6 +52,7 @@
 #include "hardware/framework/Comm.h"
 #include "hardware/framework/SerialInterface.h"
 #include "hardware/framework/links/ComInterface.h"
+#include "hardware/usb_daq/vendor_libraries/RoboInterface.h"
 #include "recorders/FP_Scope.h"
 #include "tests/hardware/support/SerialTestSupport.h"
 
@@ -1829,29 +1830,63 @@ public:
     int show(const QString& caption, const QString& text, Msg::Icon icon, Msg::Buttons buttons) override
     {
         Texts << text;
+        // What the user sees as the box comes: whether the run goes on, and
+        // whether another box is still open under it.
+        RunGoesOn << SimulationRunning;
+        OverAnother << (m_open > 0);
+        ++m_open;
+        const auto closed = qScopeGuard([this] { --m_open; });
         QTimer press;
+        int looks = 0;
+        bool pressed = false;
         QObject::connect(&press, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box && box->windowHandle() && box->windowHandle()->isExposed() && box->isActiveWindow()) {
-                press.stop();
+            if (!pressed && box && box->windowHandle() && box->windowHandle()->isExposed() &&
+                box->isActiveWindow()) {
+                pressed = true;
                 QTest::keyClick(box, Qt::Key_Return);
+            } else if (++looks == kLooks) {
+                // A box that the key does not reach (one shown inside the
+                // handling of the key that started the run) or that never
+                // takes the keys is answered with its button, so that the
+                // test goes on.
+                press.stop();
+                ADD_FAILURE() << "a box the key does not answer: " << text.toStdString();
+                if (box && box->defaultButton())
+                    box->defaultButton()->click();
             }
         });
         press.start(50);
         return m_boxes.show(caption, text, icon, buttons);
     }
+    void SeriesBegins() override { m_boxes.SeriesBegins(); }
+    void SeriesEnds() override { m_boxes.SeriesEnds(); }
     QStringList Texts;
+    QList<bool> RunGoesOn;
+    QList<bool> OverAnother;
+    void Clear()
+    {
+        Texts.clear();
+        RunGoesOn.clear();
+        OverAnother.clear();
+    }
 
 private:
+    // Looks for the box, every 50 ms, before it is answered without the keys.
+    static constexpr int kLooks = 200;
+    int m_open = 0;
     MessageService* m_previous;
     MessageBoxService m_boxes;
 };
 
 } // namespace
 
-// A run started from the maximised main window with a serial port that
-// cannot be opened: after the box that names the port the panel is in
-// front again, normal or full screen ("Vollbild").
+// A run started from the maximised main window or from the panel, with a
+// device whose maker's library is missing and a serial port that cannot be
+// opened: the device's box and the box that names the port come one after
+// the other once the run goes on, and after them the panel is in front
+// again, normal or full screen ("Vollbild"), and the window the run was
+// started from has the keys.
 TEST_F(PanelWindow, AfterABoxAtARunsStartThePanelIsInFront)
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
@@ -1867,6 +1902,10 @@ TEST_F(PanelWindow, AfterABoxAtARunsStartThePanelIsInFront)
     host->X = 300;
     host->Y = 300;
     form->RootBoard()->Insert(std::move(host));
+    auto robo = std::make_unique<TBTHardware>(std::make_unique<TRoboInterface>());
+    robo->X = 300;
+    robo->Y = 800;
+    form->RootBoard()->Insert(std::move(robo));
     form->showMaximized();
     panel.showNormal();
     panel.resize(400, 300);
@@ -1884,18 +1923,32 @@ TEST_F(PanelWindow, AfterABoxAtARunsStartThePanelIsInFront)
             menu("Eigenschaften1");
             ASSERT_EQ(row.changed, 1);
         }
-        for (int run = 0; run < 2; ++run) {
+        // Twice from the main window, then from the panel.
+        for (int run = 0; run < 3; ++run) {
             SCOPED_TRACE(run);
-            form->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-            boxes.Texts.clear();
-            startAsUser(*form);
+            QWidget* const from = run < 2 ? static_cast<QWidget*>(form.get()) : &panel;
+            from->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(from));
+            boxes.Clear();
+            QTest::keyClick(from, Qt::Key_F9);
             ASSERT_TRUE(SimulationRunning);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Texts.isEmpty() && !QApplication::activeModalWidget(); },
-                                        5000));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return boxes.Texts.size() >= 2 && !QApplication::activeModalWidget(); }, 5000))
+                << boxes.Texts.join(u'|').toStdString();
             QTest::qWait(500);
-            EXPECT_TRUE(QTest::qWaitFor(inFront, 2000)) << boxes.Texts.join(u'|').toStdString();
-            if (!fullScreen) {
+            const QString said = boxes.Texts.join(u'|');
+            ASSERT_EQ(boxes.Texts.size(), 2) << said.toStdString();
+            EXPECT_TRUE(boxes.Texts[0].startsWith(QStringLiteral("Für dieses Gerät ist der Treiber")))
+                << said.toStdString();
+            EXPECT_TRUE(boxes.Texts[1].startsWith(QStringLiteral("Diese seriellen Schnittstellen")))
+                << said.toStdString();
+            EXPECT_EQ(boxes.RunGoesOn, QList<bool>({true, true})) << said.toStdString();
+            EXPECT_EQ(boxes.OverAnother, QList<bool>({false, false})) << said.toStdString();
+            EXPECT_TRUE(QTest::qWaitFor(inFront, 2000)) << said.toStdString();
+            // A full-screen panel takes the keys for the run.
+            QWidget* const keys = fullScreen ? &panel : from;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(keys)) << said.toStdString();
+            if (!fullScreen && from == form.get()) {
                 // The main window brought forward by the window manager's
                 // keys stays in front after the next box.
                 ASSERT_EQ(QProcess::execute(QStringLiteral("wmctrl"),

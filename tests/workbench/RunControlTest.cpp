@@ -9,6 +9,7 @@
 #include "core/FloatGuard.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/PostedMessage.h"
 #include "core/RunContext.h"
 #include "core/Schaltung.h"
 #include "core/editor/BoardEditor.h"
@@ -220,6 +221,12 @@ public:
     }
     void SimStart() override
     {
+        // What a device says as it opens: a box at once (a missing driver)
+        // and one from the event loop (a port that cannot be opened).
+        if (!StartBox.isEmpty())
+            showMessage(StartBox, Msg::Icon::Warning);
+        if (!PostedBox.isEmpty())
+            showMessageLater(PostedBox, Msg::Icon::Warning);
         if (FailStart)
             throw std::runtime_error("no device");
         *Log << QStringLiteral("component start");
@@ -241,6 +248,7 @@ public:
     }
     QStringList* Log = nullptr;
     bool FailStart = false;
+    QString StartBox, PostedBox;
     int Steps = 0;
     // Steps of the board run inside each step, as a waiting device's.
     int WaitSteps = 0;
@@ -390,6 +398,80 @@ TEST_F(RunControllerTest, ABoardThatCannotBePreparedStartsNoRun)
     log.clear();
     EXPECT_TRUE(run.Start(true));
     run.Stop();
+}
+
+namespace {
+
+// Boxes as the user meets them: each turns the event loop while it is open,
+// as a modal box does. The log names each box, whether the run goes on as
+// it comes and whether another box is still open under it.
+class LoggedBoxes final : public MessageService {
+public:
+    explicit LoggedBoxes(QStringList& log) : m_log(log), m_previous(&MessageService::instance())
+    {
+        MessageService::install(this);
+    }
+    ~LoggedBoxes() override { MessageService::install(m_previous); }
+    LoggedBoxes(const LoggedBoxes&) = delete;
+    LoggedBoxes& operator=(const LoggedBoxes&) = delete;
+
+    int show(const QString&, const QString& text, Msg::Icon, Msg::Buttons) override
+    {
+        m_log << QStringLiteral("box ") + text.section(u'\n', 0, 0) +
+                     (SimulationRunning ? QStringLiteral(" running") : QString()) +
+                     (m_open > 0 ? QStringLiteral(" over another") : QString());
+        ++m_open;
+        QCoreApplication::processEvents();
+        --m_open;
+        return Msg::Ok;
+    }
+
+private:
+    QStringList& m_log;
+    MessageService* m_previous;
+    int m_open = 0;
+};
+
+} // namespace
+
+// The boxes a device shows as it opens come after the start, one after
+// another while the run goes on; a refused start shows them before its
+// reason.
+TEST_F(RunControllerTest, BoxesOfTheStartComeOneAfterAnotherOnceItIsDone)
+{
+    struct Case {
+        const char* name;
+        bool refused;
+        QStringList byTheStart, afterIt;
+    };
+    const Case cases[] = {
+        {"started",
+         false,
+         {"preparing", "component start", "starting", "started running marked", "service run starting"},
+         {"box no driver running", "box no port running"}},
+        {"refused",
+         true,
+         {"preparing", "failed: no device", "component stop", "box no driver",
+          "box Die Simulation kann nicht gestartet werden:", "box no port"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggedBoxes boxes(log);
+        log.clear();
+        component->StartBox = QStringLiteral("no driver");
+        component->PostedBox = QStringLiteral("no port");
+        component->FailStart = c.refused;
+        EXPECT_EQ(run.Start(true), !c.refused);
+        EXPECT_EQ(log, c.byTheStart);
+        log.clear();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(log, c.afterIt);
+        run.Stop();
+    }
+    component->StartBox.clear();
+    component->PostedBox.clear();
+    component->FailStart = false;
 }
 
 // A component whose step divides by zero.
