@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <QDir>
+
 #include <functional>
 
 namespace {
@@ -42,9 +44,16 @@ protected:
     void SetUp() override
     {
         LibraryWindowTest::SetUp();
-        // The help of the build beside the program: its module and collections.
+        // The help of the build beside the program: its module, and copies
+        // of its collections, whose search index each test program writes
+        // for itself (test programs run side by side).
         ASSERT_TRUE(QFile::link(QStringLiteral(QX_HELP_MODULE), exe.file(QStringLiteral("libquendrix_help.so"))));
-        ASSERT_TRUE(QFile::link(QStringLiteral(QX_HELP_FOLDER), exe.file(QStringLiteral("help"))));
+        const QDir built(QStringLiteral(QX_HELP_FOLDER));
+        ASSERT_TRUE(QDir().mkpath(exe.file(QStringLiteral("help"))));
+        const QStringList files = built.entryList({QStringLiteral("*.qch"), QStringLiteral("*.qhc")}, QDir::Files);
+        ASSERT_EQ(files.size(), 6);
+        for (const QString& name : files)
+            ASSERT_TRUE(QFile::copy(built.filePath(name), exe.file(QStringLiteral("help/") + name))) << name.toStdString();
     }
     void TearDown() override { delete helpWindow(); }
 
