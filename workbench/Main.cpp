@@ -342,6 +342,10 @@ void TForm1::applyOptions()
     if (m_frontPanel) {
         QWidget* w = m_frontPanel->Window();
         if (options.FPMax) {
+            // Un-maximised, a panel not shown before comes back to its place.
+            if (!w->isVisible())
+                SetWindowBounds(*w, QRect(options.FPBounds.topLeft(),
+                                          SizeOnScreen(options.FPBounds.size(), options.FPBounds.topLeft())));
             w->setWindowState(Qt::WindowMaximized);
         } else {
             w->setWindowState(Qt::WindowNoState);
@@ -353,14 +357,15 @@ void TForm1::applyOptions()
 void TForm1::applyWindowBounds()
 {
     const TMainOptions& options = m_settings.Options();
+    // Bounds stored on a larger screen: the size cut to this one, and the
+    // frame wholly on it once the window manager has framed the window.
+    // The place is the frame's corner, as stored; a maximised window comes
+    // back there.
+    SetWindowBounds(*this, QRect(options.Bounds.topLeft(), SizeOnScreen(options.Bounds.size(), options.Bounds.topLeft())));
     if (options.Max) {
         showMaximized();
         return;
     }
-    // Bounds stored on a larger screen: the size cut to this one, and the
-    // frame wholly on it once the window manager has framed the window.
-    // The place is the frame's corner, as stored.
-    SetWindowBounds(*this, QRect(options.Bounds.topLeft(), SizeOnScreen(options.Bounds.size(), options.Bounds.topLeft())));
     showNormal();
     WhenWindowsShown({this}, [main = QPointer<TForm1>(this)] {
         if (main && main->isVisible() && !(main->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))

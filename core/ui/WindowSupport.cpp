@@ -30,6 +30,14 @@
 
 namespace {
 
+// The property of a window that holds its frame's margins in its normal
+// state.
+constexpr char kNormalMargin[] = "quendrixNormalMargin";
+
+} // namespace
+
+namespace {
+
 // The title bar's help button asks for the "What's This?" mode; the dialog
 // shows its help page instead.
 class ContextHelpFilter : public QObject {
@@ -390,13 +398,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Move || !watched->isWidgetType() ||
+        if ((event->type() != QEvent::Move && event->type() != QEvent::Resize) || !watched->isWidgetType() ||
             !static_cast<QWidget*>(watched)->isWindow())
             return false;
         auto* w = static_cast<QWidget*>(watched);
         // Placed while hidden, the window is moved as it is shown.
         if (event->type() == QEvent::Move && w->windowHandle() && !w->windowHandle()->isVisible())
             placeFrameAtItsPlace(*w);
+        // Framed in its normal state: the frame's margins there, which a
+        // maximised window's normal place is taken with.
+        if (w->isVisible() && normalState(*w) && w->frameGeometry() != w->geometry())
+            w->setProperty(kNormalMargin, w->geometry().topLeft() - w->frameGeometry().topLeft());
         return false;
     }
 };
@@ -479,7 +491,9 @@ QRect NormalWindowBounds(const QWidget& window)
     const QRect normal = window.normalGeometry();
     if (!window.isMaximized() || !normal.isValid())
         return WindowBounds(window);
-    const QPoint margin = window.geometry().topLeft() - window.frameGeometry().topLeft();
+    // A window never framed in its normal state keeps the place it was
+    // given (its frame's corner) as its normal geometry.
+    const QPoint margin = window.property(kNormalMargin).toPoint();
     return {normal.topLeft() - margin, normal.size()};
 }
 

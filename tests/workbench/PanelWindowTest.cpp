@@ -1758,6 +1758,10 @@ TEST_F(PanelWindow, TheMainWindowOpensWhereItWasClosedStartAfterStart)
         ini.writeInteger(main, QStringLiteral("H"), 500);
         ASSERT_TRUE(ini.save());
     }
+    const auto storedPlace = [&] {
+        IniFile stored(MainSettingsFileName());
+        return QPoint(stored.readInteger(main, QStringLiteral("X"), -1), stored.readInteger(main, QStringLiteral("Y"), -1));
+    };
     for (int round = 1; round <= 3; ++round) {
         SCOPED_TRACE(round);
         form = startWith();
@@ -1765,12 +1769,32 @@ TEST_F(PanelWindow, TheMainWindowOpensWhereItWasClosedStartAfterStart)
         waitFramed(*form);
         EXPECT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry().topLeft() == place; }, 2000))
             << text(form->frameGeometry());
+        // The third time maximised by its button and closed so.
+        if (round == 3) {
+            ASSERT_EQ(windowManagerMaximise(*form, "add"), 0);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return form->isMaximized(); }, 3000));
+            QTest::qWait(200);
+        }
         closeWindow(*form);
         form.reset();
-        IniFile stored(MainSettingsFileName());
-        const QPoint saved(stored.readInteger(main, QStringLiteral("X"), -1),
-                           stored.readInteger(main, QStringLiteral("Y"), -1));
-        EXPECT_EQ(saved, place) << saved.x() << "," << saved.y();
+        EXPECT_EQ(storedPlace(), place) << storedPlace().x() << "," << storedPlace().y();
+    }
+    // Started maximised and closed so, it keeps its normal place; restored
+    // by its button, it comes back there.
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        form = startWith();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->isMaximized() && form->isVisible(); }, 3000));
+        waitFramed(*form);
+        if (round == 2) {
+            ASSERT_EQ(windowManagerMaximise(*form, "remove"), 0);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !form->isMaximized() && form->frameGeometry().topLeft() == place; }, 3000))
+                << text(form->frameGeometry());
+        }
+        closeWindow(*form);
+        form.reset();
+        EXPECT_EQ(storedPlace(), place) << storedPlace().x() << "," << storedPlace().y();
     }
     startWithOwnPanel();
 }
