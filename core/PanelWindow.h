@@ -14,6 +14,7 @@
 #include "core/Colors.h"
 #include "core/PanelRecord.h"
 
+#include <QRect>
 #include <QString>
 #include <Qt>
 
@@ -80,6 +81,11 @@ public:
     // pages, options, then the tab change, the run mode and the design shown).
     virtual TPanelWindowRecord ProjectRecord() = 0;
     virtual void ApplyProjectRecord(const TPanelWindowRecord& record) = 0;
+    // The place and size kept in the program's settings (the frame's
+    // corner) and whether the window was maximised, applied at start before
+    // the window is first shown: a maximised window returns there when the
+    // user restores it.
+    virtual void ApplyStoredPlace(const QRect&, bool /*maximised*/) {}
     // Shows the root design or a macro's design.
     virtual void ShowDesign(TDesign* design) = 0;
     // New project: every element and macro design of the root design goes,

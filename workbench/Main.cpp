@@ -339,19 +339,8 @@ void TForm1::applyOptions()
     ComponentHintsOn = options.ComponentHint;
     // The check marks of the options follow their rules.
     m_commands->Update();
-    if (m_frontPanel) {
-        QWidget* w = m_frontPanel->Window();
-        if (options.FPMax) {
-            // Un-maximised, a panel not shown before comes back to its place.
-            if (!w->isVisible())
-                SetWindowBounds(*w, QRect(options.FPBounds.topLeft(),
-                                          SizeOnScreen(options.FPBounds.size(), options.FPBounds.topLeft())));
-            w->setWindowState(Qt::WindowMaximized);
-        } else {
-            w->setWindowState(Qt::WindowNoState);
-            SetStoredWindowBounds(*w, options.FPBounds);
-        }
-    }
+    if (m_frontPanel)
+        m_frontPanel->ApplyStoredPlace(options.FPBounds, options.FPMax);
 }
 
 void TForm1::applyWindowBounds()

@@ -1294,6 +1294,13 @@ void TFrontplatte::ApplyProjectRecord(const TPanelWindowRecord& record)
     ShowDesign(shown());
 }
 
+void TFrontplatte::ApplyStoredPlace(const QRect& bounds, bool maximised)
+{
+    // Maximised first, so that the bounds become those it returns to.
+    setWindowState(maximised ? Qt::WindowMaximized : Qt::WindowNoState);
+    applyStoredBounds(bounds);
+}
+
 void TFrontplatte::applyStoredBounds(const QRect& stored)
 {
     setMinimumSize(0, 0);

@@ -144,6 +144,7 @@ public:
     void AddPageWithSelection() override { AddPage(true); }
     TPanelWindowRecord ProjectRecord() override;
     void ApplyProjectRecord(const TPanelWindowRecord& record) override;
+    void ApplyStoredPlace(const QRect& bounds, bool maximised) override;
     void ShowDesign(TDesign* design) override;
     void ClearPanels() override;
     void SetRunMode(bool running) override;

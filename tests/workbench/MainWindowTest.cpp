@@ -314,8 +314,9 @@ TEST_F(MainWindowTest, FrontPanelSettingsAndCommands)
     EXPECT_EQ(GridSize, 8);
     EXPECT_GE(panel.gridChanges, 1);
     EXPECT_TRUE(panel.window.isVisible());
-    // The frame stands where the settings put it; the client area has the size.
-    EXPECT_EQ(QRect(panel.window.pos(), panel.window.size()), QRect(20, 30, 400, 250));
+    // The window is given the place and state the settings hold.
+    EXPECT_EQ(panel.storedPlace, QRect(20, 30, 400, 250));
+    EXPECT_FALSE(panel.storedMaximised);
 
     emit windowControl<QMenu>(form, "Frontplatte1")->aboutToShow();
     EXPECT_TRUE(windowControl<QAction>(form, "Eigenschaften1")->isEnabled());

@@ -1799,6 +1799,75 @@ TEST_F(PanelWindow, TheMainWindowOpensWhereItWasClosedStartAfterStart)
     startWithOwnPanel();
 }
 
+// The front panel started maximised, as it was closed, keeps its stored
+// normal place: restored by its button it comes back there, and a close
+// while it is maximised stores that place again.
+TEST_F(PanelWindow, APanelStartedMaximisedRestoresToItsStoredPlace)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs a window manager (tests/support/with-window-manager)";
+    const QRect normal(400, 250, 620, 380);
+    closeWindow(*form);
+    form.reset();
+    SetFrontPanelWindow(nullptr);
+    const QString options = QStringLiteral("OPTIONS");
+    {
+        IniFile ini(MainSettingsFileName());
+        ini.writeBool(options, QStringLiteral("FPMAX"), true);
+        ini.writeInteger(options, QStringLiteral("FPX"), normal.x());
+        ini.writeInteger(options, QStringLiteral("FPY"), normal.y());
+        ini.writeInteger(options, QStringLiteral("FPW"), normal.width());
+        ini.writeInteger(options, QStringLiteral("FPH"), normal.height());
+        ASSERT_TRUE(ini.save());
+    }
+    const auto stored = [&] {
+        IniFile ini(MainSettingsFileName());
+        return QRect(ini.readInteger(options, QStringLiteral("FPX"), -1), ini.readInteger(options, QStringLiteral("FPY"), -1),
+                     ini.readInteger(options, QStringLiteral("FPW"), -1), ini.readInteger(options, QStringLiteral("FPH"), -1));
+    };
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        TFrontplatte fresh;
+        startWithPanel(fresh, {});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fresh.isMaximized() && fresh.isVisible(); }, 3000));
+        waitFramed(fresh);
+        if (round == 2) {
+            ASSERT_EQ(windowManagerMaximise(fresh, "remove"), 0);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !fresh.isMaximized() && fresh.frameGeometry().topLeft() == normal.topLeft(); }, 3000))
+                << text(fresh.frameGeometry());
+            EXPECT_EQ(fresh.size(), normal.size());
+            ASSERT_EQ(windowManagerMaximise(fresh, "add"), 0);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return fresh.isMaximized(); }, 3000));
+            QTest::qWait(200);
+        }
+        closeWindow(*form);
+        form.reset();
+        SetFrontPanelWindow(nullptr);
+        EXPECT_EQ(stored(), normal) << text(stored());
+    }
+    // Stored normal, it opens there.
+    {
+        IniFile ini(MainSettingsFileName());
+        ini.writeBool(options, QStringLiteral("FPMAX"), false);
+        ASSERT_TRUE(ini.save());
+    }
+    {
+        TFrontplatte fresh;
+        startWithPanel(fresh, {});
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        waitFramed(fresh);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fresh.frameGeometry().topLeft() == normal.topLeft(); }, 2000))
+            << text(fresh.frameGeometry());
+        EXPECT_EQ(fresh.size(), normal.size());
+        EXPECT_FALSE(fresh.isMaximized());
+        closeWindow(*form);
+        form.reset();
+        SetFrontPanelWindow(nullptr);
+    }
+    startWithOwnPanel();
+}
+
 // A compiled program's panel, saved where it was at each close, opens
 // there again, start after start: its frame does not creep.
 TEST_F(PanelWindow, ACompiledProgramsPanelStaysWhereItWasStartAfterStart)

@@ -90,6 +90,11 @@ public:
     void AddPageWithSelection() override { ++pages; }
     TPanelWindowRecord ProjectRecord() override { return record; }
     void ApplyProjectRecord(const TPanelWindowRecord& r) override { record = r; }
+    void ApplyStoredPlace(const QRect& bounds, bool maximised) override
+    {
+        storedPlace = bounds;
+        storedMaximised = maximised;
+    }
     void ShowDesign(TDesign*) override {}
     void ClearPanels() override {}
     void SetRunMode(bool on) override { runMode = on; }
@@ -100,6 +105,9 @@ public:
     // A panel always has a page.
     TPanelWindowRecord record = TPanelWindowRecord::ForNewProject();
     bool runMode = false;
+    // What the main window's settings gave the window at start.
+    QRect storedPlace;
+    bool storedMaximised = false;
 
     QWidget window;
     TDesign* root = nullptr;
