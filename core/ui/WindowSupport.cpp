@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLayout>
 #include <QPainter>
 #include <QPixmap>
@@ -398,10 +399,23 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if ((event->type() != QEvent::Move && event->type() != QEvent::Resize) || !watched->isWidgetType() ||
-            !static_cast<QWidget*>(watched)->isWindow())
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Move && type != QEvent::Resize && type != QEvent::WindowStateChange) ||
+            !watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow())
             return false;
         auto* w = static_cast<QWidget*>(watched);
+        if (type == QEvent::WindowStateChange) {
+            // Restored from maximised by the user: the window manager puts
+            // the window back where it was before, which may not be on this
+            // screen. (The program restoring a window places it itself.)
+            const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+            if (event->spontaneous() && change->oldState().testFlag(Qt::WindowMaximized) && normalState(*w) &&
+                w->isVisible())
+                awaitNormalGeometry(*w);
+            return false;
+        }
+        if (m_restoring.contains(w) && w->isVisible() && normalState(*w) && w->size() != m_restoring.value(w))
+            settleRestored(*w);
         // Placed while hidden, the window is moved as it is shown.
         if (event->type() == QEvent::Move && w->windowHandle() && !w->windowHandle()->isVisible())
             placeFrameAtItsPlace(*w);
@@ -411,6 +425,43 @@ protected:
             w->setProperty(kNormalMargin, w->geometry().topLeft() - w->frameGeometry().topLeft());
         return false;
     }
+
+private:
+    // Until the window manager has given the window its normal geometry
+    // (its size differs from the maximised size), for a while at most.
+    void awaitNormalGeometry(QWidget& w)
+    {
+        m_restoring.insert(&w, w.size());
+        QTimer::singleShot(kRestorePatience, this, [this, key = &w] { m_restoring.remove(key); });
+    }
+    // The normal geometry is coming in (its size differs from the maximised
+    // one), in several moves and resizes that may be taken at any point in
+    // between: once they have settled, a frame not wholly on the screen
+    // goes there.
+    void settleRestored(QWidget& w)
+    {
+        auto* settle = w.findChild<QTimer*>(QLatin1String(kSettleName), Qt::FindDirectChildrenOnly);
+        if (!settle) {
+            settle = new QTimer(&w);
+            settle->setObjectName(QLatin1String(kSettleName));
+            settle->setSingleShot(true);
+            settle->setInterval(kSettleTime);
+            connect(settle, &QTimer::timeout, this, [this, settle, key = &w] {
+                QWidget& window = *static_cast<QWidget*>(settle->parent());
+                settle->deleteLater();
+                m_restoring.remove(key);
+                const QScreen* screen = screenOf(window);
+                if (screen && window.isVisible() && normalState(window) &&
+                    !screen->availableGeometry().contains(window.frameGeometry()))
+                    MoveFrameOntoScreen(window);
+            });
+        }
+        settle->start();
+    }
+    static constexpr const char* kSettleName = "restore settle";
+    static constexpr int kSettleTime = 150;
+    static constexpr int kRestorePatience = 2000;
+    QHash<QWidget*, QSize> m_restoring;
 };
 
 } // namespace

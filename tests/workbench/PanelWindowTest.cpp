@@ -1570,36 +1570,52 @@ TEST_F(PanelWindow, WindowsStoredOnALargerScreenOpenWhollyOnThisOne)
 {
     closeWindow(*form);
     form.reset();
-    {
-        IniFile ini(settingsFile());
-        ini.writeBool(QStringLiteral("HAUPTFENSTER"), QStringLiteral("MAX"), false);
-        ini.writeBool(QStringLiteral("OPTIONS"), QStringLiteral("FPMAX"), false);
-        const struct {
-            const char* section;
-            const char* key;
-            int value;
-        } keys[] = {{"HAUPTFENSTER", "X", 1500}, {"HAUPTFENSTER", "Y", 800}, {"HAUPTFENSTER", "W", 1500},
-                    {"HAUPTFENSTER", "H", 950},  {"OPTIONS", "FPX", 1700},    {"OPTIONS", "FPY", 900},
-                    {"OPTIONS", "FPW", 1400},    {"OPTIONS", "FPH", 900}};
-        for (const auto& k : keys)
-            ini.writeInteger(QLatin1String(k.section), QLatin1String(k.key), k.value);
-        ASSERT_TRUE(ini.save());
-    }
-    TFrontplatte fresh;
-    startWithPanel(fresh, {});
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-    waitFramed(*form);
-    waitFramed(fresh);
-    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-    for (QWidget* w : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(&fresh)}) {
-        SCOPED_TRACE(w == &fresh ? "panel" : "main window");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return room.contains(w->frameGeometry()); }, 2000))
-            << text(w->frameGeometry()) << " on " << text(room);
-    }
-    closeWindow(*form);
-    form.reset();
     SetFrontPanelWindow(nullptr);
+    // Stored normal, and stored maximised and then restored by the user.
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "normal");
+        {
+            IniFile ini(settingsFile());
+            ini.writeBool(QStringLiteral("HAUPTFENSTER"), QStringLiteral("MAX"), maximised);
+            ini.writeBool(QStringLiteral("OPTIONS"), QStringLiteral("FPMAX"), maximised);
+            const struct {
+                const char* section;
+                const char* key;
+                int value;
+            } keys[] = {{"HAUPTFENSTER", "X", 1500}, {"HAUPTFENSTER", "Y", 800}, {"HAUPTFENSTER", "W", 1500},
+                        {"HAUPTFENSTER", "H", 950},  {"OPTIONS", "FPX", 1700},    {"OPTIONS", "FPY", 900},
+                        {"OPTIONS", "FPW", 1400},    {"OPTIONS", "FPH", 900}};
+            for (const auto& k : keys)
+                ini.writeInteger(QLatin1String(k.section), QLatin1String(k.key), k.value);
+            // Also one whose corner lies on this screen.
+            if (maximised) {
+                ini.writeInteger(QStringLiteral("OPTIONS"), QStringLiteral("FPX"), 700);
+                ini.writeInteger(QStringLiteral("OPTIONS"), QStringLiteral("FPY"), 500);
+            }
+            ASSERT_TRUE(ini.save());
+        }
+        TFrontplatte fresh;
+        startWithPanel(fresh, {});
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        waitFramed(*form);
+        waitFramed(fresh);
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        for (QWidget* w : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(&fresh)}) {
+            SCOPED_TRACE(w == &fresh ? "panel" : "main window");
+            if (maximised && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return w->isMaximized(); }, 3000));
+                QTest::qWait(200);
+                ASSERT_EQ(windowManagerMaximise(*w, "remove"), 0);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isMaximized(); }, 3000));
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return room.contains(w->frameGeometry()); }, 2000))
+                << text(w->frameGeometry()) << " on " << text(room);
+        }
+        closeWindow(*form);
+        form.reset();
+        SetFrontPanelWindow(nullptr);
+    }
     startWithOwnPanel();
 }
 
