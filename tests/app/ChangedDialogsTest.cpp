@@ -129,7 +129,7 @@ struct ControlRef {
 };
 
 // Where a control stands in what shownValues gave, or -1.
-int indexOf(const QStringList& shown, const ControlRef& c)
+int shownIndexOf(const QStringList& shown, const ControlRef& c)
 {
     const QString prefix = QLatin1String(c.name) + QStringLiteral(": ");
     for (int i = 1, seen = 0; i < shown.size(); ++i)
@@ -138,14 +138,14 @@ int indexOf(const QStringList& shown, const ControlRef& c)
     return -1;
 }
 
-QString valueAt(const QStringList& shown, int i)
+QString shownValueAt(const QStringList& shown, int i)
 {
     return shown[i].mid(shown[i].indexOf(QStringLiteral(": ")) + 2);
 }
 
 // Sets a radio button or drop-down to what it showed, with the keys as a
 // user does.
-void choose(QWidget& w, const QString& value)
+void chooseShown(QWidget& w, const QString& value)
 {
     w.setFocus(Qt::TabFocusReason);
     if (auto* radio = qobject_cast<QRadioButton*>(&w)) {
@@ -238,17 +238,19 @@ QStringList unexpectedDifferences(const QStringList& now, const QStringList& sho
     QSet<int> resolved;
     if (rule) {
         for (const ControlRef& c : rule->elsewhere)
-            skipped.insert(indexOf(shown, c));
+            skipped.insert(shownIndexOf(shown, c));
         for (const ControlRef& c : rule->resolvedFiles)
-            resolved.insert(indexOf(shown, c));
+            resolved.insert(shownIndexOf(shown, c));
     }
     QStringList differences;
     for (int i = 0; i < now.size(); ++i) {
         if (skipped.contains(i))
             continue;
         QString expected = shown[i];
-        if (resolved.contains(i))
-            expected = shown[i].left(shown[i].size() - valueAt(shown, i).size()) + ResolveDataFile(valueAt(shown, i));
+        if (resolved.contains(i)) {
+            const QString file = shownValueAt(shown, i);
+            expected = shown[i].left(shown[i].size() - file.size()) + ResolveDataFile(file);
+        }
         if (now[i] != expected)
             differences << now[i] + QStringLiteral(" in place of ") + expected;
     }
@@ -564,8 +566,8 @@ protected:
                 return;
             const QList<QWidget*> controls = userControls(dialog);
             for (const ControlRef& c : rule->views)
-                if (const int i = indexOf(shown, c); i > 0 && i - 1 < controls.size())
-                    choose(*controls[i - 1], valueAt(shown, i));
+                if (const int i = shownIndexOf(shown, c); i > 0 && i - 1 < controls.size())
+                    chooseShown(*controls[i - 1], shownValueAt(shown, i));
             settle();
         };
         if (!openWith(where + QStringLiteral(", read back"), reloaded, Act::Look, sameViews) ||
