@@ -1,6 +1,8 @@
 #include "core/Colors.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -36,4 +38,9 @@ TColor ScaleColor(TColor c, double factor)
         return s > 255 ? 255 : (s < 0 ? 0 : int(s));
     };
     return RGB(scale(GetRValue(c)), scale(GetGValue(c)), scale(GetBValue(c)));
+}
+
+int FontSizeOfHeight(int height)
+{
+    return std::max(1, (std::abs(height) * 72 + 48) / 96);
 }

@@ -71,3 +71,7 @@ struct TFont {
 
     friend bool operator==(const TFont&, const TFont&) = default;
 };
+
+// The point size a stored font height stands for on a 96 dpi screen (a
+// negative height is the character height in pixels), at least 1.
+int FontSizeOfHeight(int height);

@@ -10,13 +10,13 @@
 //    again shows what it showed before;
 //  - closed by OK, the record changed; read back as opening a project reads
 //    it, into a fresh object of the class, it writes the same record again,
-//    and the fresh object's dialog shows what the changed one shows (a
-//    setting the record forgets shows its old value there).
+//    and the fresh object's dialog shows what the changed one shows. What a
+//    class's record keeps otherwise (a view it does not store, a setting
+//    another record holds, a file name resolved when read) is named with
+//    its reason.
 
 #include "tests/app/DialogWalk.h"
 
-#include "app/Families.h"
-#include "components/analog/AnalogComponents.h"
 #include "components/analog/BT_Glieder.h"
 #include "components/analog/forms/KorrekturtabelleDlg.h"
 #include "components/digital/forms/DigitalForms.h"
@@ -25,6 +25,7 @@
 #include "core/FrontPanelSeam.h"
 #include "core/Helpers.h"
 #include "core/Iobt.h"
+#include "core/Makro.h"
 #include "core/NumberConventions.h"
 #include "core/ProjectHeader.h"
 #include "core/Schaltung.h"
@@ -118,6 +119,142 @@ QStringList shownValues(QWidget& window)
         shown << widgetName(*w) + QStringLiteral(": ") + value;
     }
     return shown;
+}
+
+// One control of a window as shownValues names it: its name and which of
+// that name it is (0 for the first).
+struct ControlRef {
+    const char* name;
+    int nth;
+};
+
+// Where a control stands in what shownValues gave, or -1.
+int shownIndexOf(const QStringList& shown, const ControlRef& c)
+{
+    const QString prefix = QLatin1String(c.name) + QStringLiteral(": ");
+    for (int i = 1, seen = 0; i < shown.size(); ++i)
+        if (shown[i].startsWith(prefix) && seen++ == c.nth)
+            return i;
+    return -1;
+}
+
+QString shownValueAt(const QStringList& shown, int i)
+{
+    return shown[i].mid(shown[i].indexOf(QStringLiteral(": ")) + 2);
+}
+
+// Sets a radio button or drop-down to what it showed, with the keys as a
+// user does.
+void chooseShown(QWidget& w, const QString& value)
+{
+    w.setFocus(Qt::TabFocusReason);
+    if (auto* radio = qobject_cast<QRadioButton*>(&w)) {
+        if (value == QStringLiteral("on") && !radio->isChecked())
+            QTest::keyClick(radio, Qt::Key_Space);
+    } else if (auto* combo = qobject_cast<QComboBox*>(&w)) {
+        const int target = combo->findText(value);
+        for (int n = combo->count(); target >= 0 && combo->currentIndex() != target && n > 0; --n)
+            QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    }
+}
+
+// What a class's record keeps other than its dialog shows, and why: a
+// read-back object's dialog is compared with that in mind.
+struct RecordRule {
+    QString className;
+    const char* reason;
+    // Views the record does not keep: the read-back dialog is set to what
+    // the changed one showed before the two are compared.
+    QList<ControlRef> views{};
+    // Settings another record keeps (or none): not compared.
+    QList<ControlRef> elsewhere{};
+    // File names resolved when read: shown as resolved, and the record
+    // written again holds the resolved name.
+    QList<ControlRef> resolvedFiles{};
+    // Its record reads only inside a circuit: not read back alone.
+    bool notAlone = false;
+    // The read-back dialog is not compared at all.
+    bool forgets = false;
+};
+
+const RecordRule* ruleOf(const QString& className)
+{
+    static const QList<ControlRef> hexView = {{"QRadioButton", 0}, {"QRadioButton", 1}, {"QRadioButton", 2}};
+    static const QList<ControlRef> firstFile = {{"QLineEdit#LineEdit", 0}};
+    static const QList<ControlRef> channelNames = [] {
+        QList<ControlRef> names;
+        for (int n = 0; n < 8; ++n)
+            names << ControlRef{"QLineEdit#LineEdit", n};
+        return names;
+    }();
+    static const QList<RecordRule> rules = {
+        {.className = TBTDT1::StaticClassName(),
+         .reason = "its record holds no filter: read back, the filter is off at 10 Hz",
+         .forgets = true},
+        {.className = QStringLiteral("TBTRAM"),
+         .reason = "the view is not stored: a loaded memory opens in the hexadecimal view",
+         .views = hexView},
+        {.className = QStringLiteral("TBTROM"),
+         .reason = "the view is not stored: a loaded memory opens in the hexadecimal view",
+         .views = hexView},
+        {.className = QStringLiteral("TLCD"),
+         .reason = "the screen chosen in the dialog is not stored: a loaded LCD shows screen 0",
+         .views = {{"QComboBox", 1}}},
+        {.className = QStringLiteral("TFP_Scope"),
+         .reason = "the display colour is stored by the oscilloscope component",
+         .elsewhere = {{"QComboBox#ComboBox", 0}}},
+        {.className = QStringLiteral("TFP_Analyser"),
+         .reason = "the channel names are stored by the logic analyser component",
+         .elsewhere = channelNames},
+        {.className = QStringLiteral("TBTEmailSenden"),
+         .reason = "the recipients are not stored: those that must stay come through $TO",
+         .elsewhere = {{"QPlainTextEdit#Memo", 0}}},
+        {.className = QStringLiteral("TBTSound"),
+         .reason = "the wave file's name is resolved to the data file when read",
+         .resolvedFiles = firstFile},
+        {.className = QStringLiteral("TBTEXE"),
+         .reason = "the program's file name is resolved to the data file when read",
+         .resolvedFiles = firstFile},
+        {.className = QStringLiteral("TMediPlayer"),
+         .reason = "the media file name is resolved to the data file when read",
+         .resolvedFiles = firstFile},
+        {.className = TMakro::StaticClassName(),
+         .reason = "a macro's record reads only inside a circuit",
+         .notAlone = true},
+    };
+    for (const RecordRule& r : rules)
+        if (r.className == className)
+            return &r;
+    return nullptr;
+}
+
+// What the read-back dialog shows that the changed one did not, with
+// the class's rule in mind; empty when it shows the same.
+QStringList unexpectedDifferences(const QStringList& now, const QStringList& shown, const RecordRule* rule)
+{
+    if (now.size() != shown.size())
+        return {now.join(QLatin1Char('|')) + QStringLiteral(" in place of ") + shown.join(QLatin1Char('|'))};
+    QSet<int> skipped;
+    QSet<int> resolved;
+    if (rule) {
+        for (const ControlRef& c : rule->elsewhere)
+            skipped.insert(shownIndexOf(shown, c));
+        for (const ControlRef& c : rule->resolvedFiles)
+            resolved.insert(shownIndexOf(shown, c));
+    }
+    QStringList differences;
+    for (int i = 0; i < now.size(); ++i) {
+        if (skipped.contains(i))
+            continue;
+        QString expected = shown[i];
+        if (resolved.contains(i)) {
+            const QString file = shownValueAt(shown, i);
+            expected = shown[i].left(shown[i].size() - file.size()) + ResolveDataFile(file);
+        }
+        if (now[i] != expected)
+            differences << now[i] + QStringLiteral(" in place of ") + expected;
+    }
+    return differences;
 }
 
 // Types another text of the same kind over a line edit's: a number
@@ -229,7 +366,9 @@ public:
     }
 
     Act act = Act::Look;
-    QStringList before;  // what the window showed when it opened
+    // Done in the window before it is read (a view chosen as the user does).
+    std::function<void(QDialog&)> prepare;
+    QStringList before;  // what the window showed when it opened (prepared)
     QStringList after;   // what it showed when it was closed
     QStringList others;
     bool stayedOpen = false;
@@ -245,6 +384,7 @@ public:
         others.clear();
         stayedOpen = opened = false;
         changed = 0;
+        prepare = nullptr;
     }
 
 private:
@@ -269,6 +409,8 @@ private:
         m_first = dialog;
         opened = true;
         settle();
+        if (prepare)
+            prepare(*dialog);
         before = shownValues(*dialog);
         if (act != Act::Look)
             changed = changeEveryControl(*dialog);
@@ -342,10 +484,11 @@ protected:
 
     // Opens the subject's dialog with the hand doing `act`; false with a
     // finding when no window opened.
-    bool openWith(const QString& where, Placed& p, Act act)
+    bool openWith(const QString& where, Placed& p, Act act, std::function<void(QDialog&)> prepare = {})
     {
         hand.act = act;
         hand.Forget();
+        hand.prepare = std::move(prepare);
         messages.clear();
         p.open();
         settle();
@@ -402,6 +545,9 @@ protected:
                 return;
             shown = hand.before;
         }
+        const RecordRule* rule = ruleOf(s.name);
+        if (rule && rule->notAlone)
+            return;
         Placed reloaded;
         try {
             reloaded = s.read(written);
@@ -409,11 +555,26 @@ protected:
             findings << where + QStringLiteral(": its record does not read back: ") + QString::fromUtf8(e.what());
             return;
         }
-        if (reloaded.record() != written)
-            findings << where + QStringLiteral(": read back, it writes another record");
-        if (openWith(where + QStringLiteral(", read back"), reloaded, Act::Look) && hand.before != shown)
-            findings << where + QStringLiteral(": read back, the dialog shows ") + hand.before.join(QLatin1Char('|')) +
-                            QStringLiteral(" in place of ") + shown.join(QLatin1Char('|'));
+        if (const QByteArray again = reloaded.record(); again != written) {
+            // A resolved file name is written resolved; read once more, it
+            // stays.
+            if (!rule || rule->resolvedFiles.isEmpty() || s.read(again).record() != again)
+                findings << where + QStringLiteral(": read back, it writes another record");
+        }
+        const auto sameViews = [rule, &shown](QDialog& dialog) {
+            if (!rule)
+                return;
+            const QList<QWidget*> controls = userControls(dialog);
+            for (const ControlRef& c : rule->views)
+                if (const int i = shownIndexOf(shown, c); i > 0 && i - 1 < controls.size())
+                    chooseShown(*controls[i - 1], shownValueAt(shown, i));
+            settle();
+        };
+        if (!openWith(where + QStringLiteral(", read back"), reloaded, Act::Look, sameViews) ||
+            (rule && rule->forgets))
+            return;
+        if (const QStringList d = unexpectedDifferences(hand.before, shown, rule); !d.isEmpty())
+            findings << where + QStringLiteral(": read back, the dialog shows ") + d.join(QStringLiteral("; "));
     }
 };
 
@@ -491,24 +652,13 @@ TEST_F(ChangedDialogs, CancelKeepsTheObjectAndWhatOkSetIsSavedAndLoaded)
             subjects.push_back({name, [&onDesign, name] { return onDesign(name, nullptr); },
                                 [&onDesign, name](const QByteArray& r) { return onDesign(name, &r); }});
 
-    // The analog family, its filtered blocks among them, is held to it; what
-    // the walk finds in the other classes is listed.
-    TBauteilRegistry analog;
-    AnalogFamily.Register(analog);
-    QStringList elsewhere;
+    // Every class is held to it; what a class's record keeps otherwise is
+    // named with its reason in ruleOf.
     for (const ChangedSubject& s : subjects) {
         findings.clear();
         check(s);
-        // The DT1's record holds no filter: read back, its filter is off at
-        // 10 Hz, whatever OK set.
-        if (s.name == TBTDT1::StaticClassName())
-            findings.removeIf([](const QString& f) { return f.contains(QStringLiteral("read back, the dialog shows")); });
-        if (analog.Contains(s.name))
-            EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
-        else
-            elsewhere << findings;
+        EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
     }
-    std::cout << "outside the analog family:\n" << elsewhere.join(QLatin1Char('\n')).toStdString() << "\n";
     EXPECT_GT(subjects.size(), 100u);
     std::cout << subjects.size() << " classes; OK refused the changed values in " << refused.size() << ": "
               << refused.join(QStringLiteral("; ")).toStdString() << "\nnothing to change in " << unchanged.size()

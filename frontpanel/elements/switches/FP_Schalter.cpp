@@ -440,6 +440,7 @@ void TSchalter::ReadFromStream(StreamReader& r, int fileVersion)
         TFont font;
         font.Name = r.readShortString(31);
         font.Height = r.readRawInt16();
+        font.Size = FontSizeOfHeight(font.Height);
         font.Style = r.readRawByte() & 0x0F;
         font.Color = TColor(std::uint32_t(r.readRawInt32()));
         m_face->SetFont(font);
