@@ -340,11 +340,7 @@ void TDefault_DlgForm::Prepare(TDefault_Dlg& dialog)
             setTabOrder(previous, button);
         previous = button;
     }
-    QString caption = dialog.Caption;
-    const qsizetype cr = caption.indexOf(QLatin1Char('\r'));
-    if (cr >= 0)
-        caption[cr] = QLatin1Char(' ');
-    setWindowTitle(caption);
+    setWindowTitle(TextOnOneLine(dialog.Caption));
 }
 
 bool TDefault_DlgForm::HelpAvailable() const

@@ -255,6 +255,10 @@ TEST_P(HelpBook, EachClassPageListsThePinsAndRowsOfItsClass)
     for (const THelpClass& c : classes()) {
         SCOPED_TRACE(c.ClassName.toStdString());
         const QString html = help.html(help.url(QStringLiteral("classes/%1.html").arg(c.ClassName)));
+        // Titled by the type name on one line, as the program's lists show it.
+        QTextDocument page;
+        page.setHtml(html);
+        EXPECT_EQ(page.metaInformation(QTextDocument::DocumentTitle), c.TypeName[language]);
         const QStringList pins = itemsUnder(html, pinsHeading);
         ASSERT_EQ(pins.size(), c.Inputs[language].size() + c.Outputs[language].size());
         int i = 0;
