@@ -378,7 +378,8 @@ void TDefault_DlgForm::AutoSize()
     for (const QToolButton* b : {PinBtn, HelpBtn})
         if (!b->isHidden())
             left += 28;
-    w = std::max({w, MinWidth, left + 4 + CancelBtn->width() + 3 + OKBtn->width() + 4});
+    // Nor is the title cut short.
+    w = std::max({w, MinWidth, left + 4 + CancelBtn->width() + 3 + OKBtn->width() + 4, TitleWidth(*this)});
     setFixedSize(w, h);
     layoutBottomPanel();
 }

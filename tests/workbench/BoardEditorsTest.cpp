@@ -26,6 +26,7 @@
 #include "core/ui/ObjektListe.h"
 #include "core/ui/PlatineView.h"
 #include "core/ui/PropEditors.h"
+#include "core/ui/WindowSupport.h"
 #include "hardware/framework/BT_Hardware.h"
 #include "hardware/framework/Comm.h"
 #include "hardware/framework/forms/ComDlg.h"
@@ -374,9 +375,10 @@ TEST_F(BoardEditors, ChangingTheMemorysSizeOrViewLeavesTheKeysWhereTheUserHadThe
     }
 }
 
-// A type name the library shows on two lines titles its dialog on one line:
-// a word broken after its hyphen is one word again, another break a blank.
-TEST_F(BoardEditors, ATwoLineTypeNameTitlesItsDialogOnOneLine)
+// A type name the library shows on two lines titles its dialog on one line
+// and whole: a word broken after its hyphen is one word again, another
+// break a blank, and the window is wide enough for the title.
+TEST_F(BoardEditors, ATwoLineTypeNameTitlesItsDialogOnOneLineAndWhole)
 {
     const struct {
         std::function<std::unique_ptr<TIOBauteil>()> make;
@@ -393,6 +395,7 @@ TEST_F(BoardEditors, ATwoLineTypeNameTitlesItsDialogOnOneLine)
         TIOBauteil& component = place(c.make());
         doubleClickOn<TDefault_DlgForm>(component, [&](TDefault_DlgForm& w) {
             EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.title));
+            EXPECT_GE(w.width(), TitleWidth(w));
             close(w, Close::Cancel, w.OKBtn, w.CancelBtn);
         });
         board->SelectAll(true);
