@@ -3,7 +3,6 @@
 #include "core/BoardPaint.h"
 #include "core/ElementBinder.h"
 #include "core/Globals.h"
-#include "core/Helpers.h"
 #include "core/ReadContext.h"
 #include "core/Segment.h"
 #include "core/Stream.h"
@@ -25,6 +24,12 @@ int readPinCount(StreamReader& r, const QString& what)
     if (n < 0 || n > kMaxPinCount)
         throw StreamError(StreamError::Kind::BadValue, at, QStringLiteral("%1 %2").arg(what).arg(n));
     return n;
+}
+
+QString withoutCarriageReturns(QString text)
+{
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text;
 }
 
 } // namespace
@@ -321,12 +326,12 @@ QString TIOBauteil::GetTypeName() const
 
 QString TIOBauteil::GetName() const
 {
-    return m_name ? *m_name : TextOnOneLine(GetTypeName());
+    return m_name ? *m_name : withoutCarriageReturns(GetTypeName());
 }
 
 void TIOBauteil::SetName(const QString& name)
 {
-    m_name = TextOnOneLine(name);
+    m_name = withoutCarriageReturns(name);
 }
 
 void TIOBauteil::SetFPElement(TFP_Element* element)
@@ -384,7 +389,7 @@ void TIOBauteil::WriteToStream(StreamWriter& w)
     for (const TBauteilPin& p : m_out)
         w.writeBoolean(p.Inverted);
     w.writeBoolean(RunTimeAdjustable);
-    w.writeString(m_name ? *m_name : TextOnOneLine(GetTypeName()));
+    w.writeString(m_name ? *m_name : withoutCarriageReturns(GetTypeName()));
 }
 
 void TIOBauteil::ReadFromStream(StreamReader& r, int fileVersion)

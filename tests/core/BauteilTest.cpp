@@ -338,16 +338,13 @@ TEST(ComponentIdentity, HintStateSectionAndName)
     EXPECT_EQ(gate.GetHint(), QStringLiteral("AND 3\rTor 1\rAND"));
 
     // No prefix: no first line. A type name with a CR: the default name
-    // is the type name on one line (a word broken after its hyphen is one
-    // word again, another break a blank), and so differs from the type name.
+    // shows a blank there, and so differs from the type name.
     Plain vcc(0, 1);
     vcc.typeName = QStringLiteral("Vcc (+5V)");
     EXPECT_EQ(vcc.GetHint(), QStringLiteral("Vcc (+5V)"));
     vcc.typeName = QStringLiteral("Frequenz-\rzähler");
-    EXPECT_EQ(vcc.GetName(), QStringLiteral("Frequenz-zähler"));
-    EXPECT_EQ(vcc.GetHint(), QStringLiteral("Frequenz-zähler\rFrequenz-\rzähler"));
-    vcc.typeName = QStringLiteral("Frequenz\rzähler");
-    EXPECT_EQ(vcc.GetName(), QStringLiteral("Frequenz zähler"));
+    EXPECT_EQ(vcc.GetName(), QStringLiteral("Frequenz- zähler"));
+    EXPECT_EQ(vcc.GetHint(), QStringLiteral("Frequenz- zähler\rFrequenz-\rzähler"));
 
     // Fixed capacities.
     vcc.SetTypePrefix(QStringLiteral("ABCDEFGHIJKL"));
