@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -303,6 +304,27 @@ QString DataWriteFailure(const QString& place, const QString& reason)
                  "Le fichier ne peut être écrit ni près du programme ni dans votre dossier de données.\n"
                  "Près du programme : %1\nDans votre dossier de données (\"%2\") : %3")
         .arg(besideProgram, QDir::toNativeSeparators(place), reason);
+}
+
+QString TextOnOneLine(const QString& text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = text.split(lineBreak);
+    if (lines.size() == 1)
+        return text;
+    QString joined;
+    for (QStringView line : lines) {
+        while (line.startsWith(u' '))
+            line = line.mid(1);
+        while (line.endsWith(u' '))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        if (!joined.isEmpty() && !joined.endsWith(u'-'))
+            joined += u' ';
+        joined += line;
+    }
+    return joined;
 }
 
 QString ReplaceInvalidChars(const QString& text)

@@ -74,6 +74,14 @@ QString DataWritePlace(const QString& name);
 // program.
 QString DataWriteFailure(const QString& place, const QString& reason);
 
+// A text broken into lines (a type name such as "7-Segment-" CR "Anzeige",
+// a device's two-line caption) on one line, as titles, lists, names and the
+// help show it: CR, LF and CR LF break; blanks at a break and at the ends
+// of a broken text go, and so do empty lines; a line ending in a hyphen
+// runs on into the next ("7-Segment-Anzeige"), any other is followed by one
+// blank ("Random Zufallswert"). A text of one line stays as it is.
+QString TextOnOneLine(const QString& text);
+
 // Replaces each of " * / : < > ? \ | by '_'.
 QString ReplaceInvalidChars(const QString& text);
 

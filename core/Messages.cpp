@@ -1,6 +1,7 @@
 #include "core/Messages.h"
 #include "core/FloatGuard.h"
 #include "core/ForeignFloat.h"
+#include "core/Helpers.h"
 #include "core/PostedMessage.h"
 #include "core/Stream.h"
 #include "core/SystemErrors.h"
@@ -135,11 +136,8 @@ void showHeldBoxes()
 int showMessage(const QString& text, Msg::Icon icon, Msg::Buttons buttons, const QString& caption)
 {
     // A title is one line: a device name shown on two lines in the library
-    // ("BMC\rmeM-ADDA") reads with a blank where it breaks.
-    QString title = caption.isEmpty() ? QStringLiteral("Quendrix") : caption;
-    title.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    title.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    title.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // ("BMC\rmeM-ADDA") reads as TextOnOneLine joins it.
+    const QString title = caption.isEmpty() ? QStringLiteral("Quendrix") : TextOnOneLine(caption);
     if (HeldBoxes& held = heldBoxes(); buttons == Msg::OkOnly && held.Takes()) {
         held.Boxes.append({title, text, icon});
         return Msg::Ok;

@@ -146,25 +146,6 @@ QString TBibo::SampleFile(const TIOBauteil* sample) const
     return {};
 }
 
-QString TBibo::TypeNameOneLine(const TIOBauteil& sample)
-{
-    const QStringList lines = sample.GetTypeName().split(QLatin1Char('\r'));
-    QString name = lines.first();
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        // Blanks at the break belong to the break; a word broken after its
-        // hyphen ("7-Segment-\rAnzeige") is one word again.
-        while (name.endsWith(QLatin1Char(' ')))
-            name.chop(1);
-        QStringView next = lines[i];
-        while (next.startsWith(QLatin1Char(' ')))
-            next = next.mid(1);
-        if (!name.endsWith(QLatin1Char('-')))
-            name += QLatin1Char(' ');
-        name += next;
-    }
-    return name;
-}
-
 QString CannotOpenText(const QString& fileName, int error)
 {
     return Lang3("Die Datei \"%1\" kann nicht geöffnet werden: %2", "Cannot open the file \"%1\": %2",

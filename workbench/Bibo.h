@@ -64,9 +64,6 @@ public:
 
     int SampleCount() const { return int(m_samples.size()); }
     TIOBauteil& Sample(int i) const { return *m_samples[size_t(i)]; }
-    // The type name on one line: a carriage return just after a hyphen
-    // goes, any other becomes one blank (with the blanks around it).
-    static QString TypeNameOneLine(const TIOBauteil& sample);
     // The macro file a macro sample stands for (set by the macro library).
     void SetSampleFile(int i, const QString& file);
     QString SampleFile(int i) const;

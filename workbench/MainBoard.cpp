@@ -436,7 +436,7 @@ void TForm1::BoardPopupRequest(std::optional<QPoint> at)
         return;
     UpdateTools();
     if (TIOBauteil* c = oneSelectedComponent(*CurrentBoard())) {
-        const QString type = TBibo::TypeNameOneLine(*c);
+        const QString type = TextOnOneLine(c->GetTypeName());
         Hilfe2->setText(Lang3("Hilfe zu ´%1´", "Help for ´%1´", "Aide pour ´%1´").arg(type));
         Hilfe2->setVisible(true);
         HerstellerDatenblattVertrieb1->setVisible(dynamic_cast<THardwareHost*>(c) != nullptr);

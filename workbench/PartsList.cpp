@@ -426,7 +426,7 @@ void TPartsList::Build(TPlatine& board, int indent)
                                                                                      QStringLiteral("&"))));
                 headed = true;
             }
-            const QString name = TBibo::TypeNameOneLine(s);
+            const QString name = TextOnOneLine(s.GetTypeName());
             const bool byInputs = splitsByInputs(className);
             if (byInputs || splitsByOutputs(className)) {
                 for (int j = 2; j <= 16; ++j) {

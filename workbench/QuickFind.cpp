@@ -6,6 +6,7 @@
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
 #include "core/HardwareSeam.h"
+#include "core/Helpers.h"
 #include "core/Iobt.h"
 #include "workbench/Bibo.h"
 #include "workbench/LibraryCategories.h"
@@ -117,7 +118,7 @@ void TQuickFind::BuildLists(TBibo& strip, const QString& libraryFolder,
         load(file);
         for (int i = 0; i < strip.SampleCount(); ++i) {
             const TIOBauteil& s = strip.Sample(i);
-            const QString caption = TBibo::TypeNameOneLine(s);
+            const QString caption = TextOnOneLine(s.GetTypeName());
             if (m_captions.contains(caption, Qt::CaseInsensitive))
                 continue;
             m_captions << caption;

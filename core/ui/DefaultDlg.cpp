@@ -340,11 +340,7 @@ void TDefault_DlgForm::Prepare(TDefault_Dlg& dialog)
             setTabOrder(previous, button);
         previous = button;
     }
-    QString caption = dialog.Caption;
-    const qsizetype cr = caption.indexOf(QLatin1Char('\r'));
-    if (cr >= 0)
-        caption[cr] = QLatin1Char(' ');
-    setWindowTitle(caption);
+    setWindowTitle(TextOnOneLine(dialog.Caption));
 }
 
 bool TDefault_DlgForm::HelpAvailable() const
@@ -382,7 +378,8 @@ void TDefault_DlgForm::AutoSize()
     for (const QToolButton* b : {PinBtn, HelpBtn})
         if (!b->isHidden())
             left += 28;
-    w = std::max({w, MinWidth, left + 4 + CancelBtn->width() + 3 + OKBtn->width() + 4});
+    // Nor is the title cut short.
+    w = std::max({w, MinWidth, left + 4 + CancelBtn->width() + 3 + OKBtn->width() + 4, TitleWidth(*this)});
     setFixedSize(w, h);
     layoutBottomPanel();
 }

@@ -105,8 +105,9 @@ public:
 
     // Fits the window to its rows: re-stack, name column and widths; the
     // client area becomes as wide as the rows (18 pixels more when the rows
-    // need a vertical scroll bar) and as high as the rows and the bottom
-    // panel, at most 400 pixels.
+    // need a vertical scroll bar), but never so narrow that the title is
+    // cut short (TitleWidth), and as high as the rows and the bottom panel,
+    // at most 400 pixels.
     void AutoSize();
     // The change notification of the rows: AutoSize, twice as the scroll bar may come or go.
     void RowsChanged();

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLayout>
@@ -522,6 +523,21 @@ int ScreenRoomWidth(const QWidget& window)
     if (!screen)
         return QWIDGETSIZE_MAX;
     return screen->availableGeometry().width() - (window.frameGeometry().width() - window.width());
+}
+
+int TitleWidth(const QWidget& window)
+{
+    if (window.windowTitle().isEmpty())
+        return 0;
+    QFont bold = window.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // The frame's three buttons with their gaps and edge take about four
+    // times as wide as a line of the title is high; a frame that centres
+    // the title over the whole window keeps that room free on both sides.
+    constexpr int kButtonsRoom = 4;
+    return std::min(metrics.horizontalAdvance(window.windowTitle()) + 2 * kButtonsRoom * metrics.height(),
+                    ScreenRoomWidth(window));
 }
 
 void KeepOnScreen(QWidget& window)

@@ -66,6 +66,11 @@ QSize SizeOnScreen(const QSize& size, const QPoint& at);
 // The width a shown window's client area may take on its screen: the
 // screen's available width less the window manager's frame.
 int ScreenRoomWidth(const QWidget& window);
+// The client width a window needs for the window manager to show its title
+// (windowTitle) whole: the title in the bold face of the window's font, as
+// frames set it, and room for the frame's icon and buttons; never more
+// than ScreenRoomWidth.
+int TitleWidth(const QWidget& window);
 // Moves a shown window that grew over an edge of its screen's available
 // area back inside it, as far as it fits.
 void KeepOnScreen(QWidget& window);

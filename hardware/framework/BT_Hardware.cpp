@@ -6,6 +6,7 @@
 
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
+#include "core/Helpers.h"
 #include "core/IniFile.h"
 #include "core/Messages.h"
 #include "core/PostedMessage.h"
@@ -25,13 +26,11 @@ namespace {
 constexpr int kNoInterfaceHelp = 35500;
 constexpr int kMaxCaptionLength = 40;
 
-// The caption on the body is one rotated line: the line break of a two-line
-// library name ("COM", line break, "Byte senden") is drawn as a blank.
+// The caption on the body is one rotated line: a two-line library name
+// ("COM", line break, "Byte senden") is joined as TextOnOneLine joins it.
 QString bodyCaption(const TIOInterface& iface)
 {
-    QString caption = iface.Beschriftung().left(kMaxCaptionLength);
-    caption.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return caption;
+    return TextOnOneLine(iface.Beschriftung().left(kMaxCaptionLength));
 }
 
 // Older component class names and the interface class each now hosts.

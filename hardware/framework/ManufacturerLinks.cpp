@@ -2,6 +2,7 @@
 
 #include "core/AppServices.h"
 #include "core/HardwareSeam.h"
+#include "core/Helpers.h"
 #include "core/Iobt.h"
 #include "core/ComponentServices.h"
 #include "core/IniFile.h"
@@ -24,11 +25,7 @@ QString linkKey(int i)
 
 QString TManufacturerInfo::ShownCaption() const
 {
-    QString caption = Caption;
-    const qsizetype cr = caption.indexOf(QLatin1Char('\r'));
-    if (cr >= 0)
-        caption[cr] = QLatin1Char(' ');
-    return caption;
+    return TextOnOneLine(Caption);
 }
 
 QString TManufacturerInfo::FirstLink() const

@@ -594,7 +594,7 @@ TEST_F(DefaultDlgTest, CaptionFocusHelpAndPinsButton)
     dialog.PropScrollbox.AddCaptionRow(QStringLiteral("Gruppe"));
     dialog.PropScrollbox.AddCheckRow(QStringLiteral("a"), flag);
     open();
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("AND 1\r2"));  // only the first CR becomes a blank
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("AND 1 2"));  // the title is one line
     EXPECT_EQ(QApplication::focusWidget(), row<TCheckPropEditor>(QStringLiteral("a"))->CheckBox);
     EXPECT_FALSE(form.HelpBtn->isHidden());
     EXPECT_FALSE(form.PinBtn->isHidden());

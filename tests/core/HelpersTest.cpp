@@ -269,6 +269,34 @@ TEST(Helpers, ReplaceInvalidCharsCleansFileNames)
     EXPECT_EQ(ReplaceInvalidChars(QString()), QString());
 }
 
+// A two-line type name or caption on one line, as titles, lists and the
+// help show it.
+TEST(Helpers, TextOnOneLineJoinsAWordBrokenAfterItsHyphen)
+{
+    const struct {
+        const char* broken;
+        const char* joined;
+    } cases[] = {
+        {"7-Segment-\rAnzeige", "7-Segment-Anzeige"},
+        {"7-Segment-\rDekoder", "7-Segment-Dekoder"},
+        {"Random\rZufallswert", "Random Zufallswert"},
+        {"7-Segment \rDisplay", "7-Segment Display"},
+        {"Afficheur \r7 segments", "Afficheur 7 segments"},
+        {"7-Segment\rDecoder", "7-Segment Decoder"},
+        {"Feuchte- \r Temperatursensor", "Feuchte-Temperatursensor"},
+        {"Schieberegister\r\n(4 bit)", "Schieberegister (4 bit)"},
+        {"COM\nByte senden", "COM Byte senden"},
+        {"Zähler\r\r(8 bit)\r", "Zähler (8 bit)"},
+        {"Kolter mini\rUSB-Counter ", "Kolter mini USB-Counter"},
+        {" Feuchte-\rTemperatur", "Feuchte-Temperatur"},
+        {"AND-Gatter", "AND-Gatter"},
+        {" Name mit Blanks ", " Name mit Blanks "},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextOnOneLine(QString::fromUtf8(c.broken)), QString::fromUtf8(c.joined)) << c.broken;
+}
+
 TEST(Helpers, TimeWithMsRoundsCarriesAndTrims)
 {
     const QDateTime midnight(QDate(2024, 1, 5), QTime(0, 0));

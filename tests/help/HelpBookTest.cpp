@@ -255,6 +255,10 @@ TEST_P(HelpBook, EachClassPageListsThePinsAndRowsOfItsClass)
     for (const THelpClass& c : classes()) {
         SCOPED_TRACE(c.ClassName.toStdString());
         const QString html = help.html(help.url(QStringLiteral("classes/%1.html").arg(c.ClassName)));
+        // Titled by the type name on one line, as the program's lists show it.
+        QTextDocument page;
+        page.setHtml(html);
+        EXPECT_EQ(page.metaInformation(QTextDocument::DocumentTitle), c.TypeName[language]);
         const QStringList pins = itemsUnder(html, pinsHeading);
         ASSERT_EQ(pins.size(), c.Inputs[language].size() + c.Outputs[language].size());
         int i = 0;
@@ -266,9 +270,12 @@ TEST_P(HelpBook, EachClassPageListsThePinsAndRowsOfItsClass)
                     EXPECT_TRUE(pins[i].startsWith(pin)) << pins[i].toStdString() << " / " << pin.toStdString();
                 ++i;
             }
-        // A writer's note follows its name after a colon, in French after a
-        // space.
+        // A writer's note follows its name after one colon, in French after
+        // a space.
         static const QRegularExpression colonAfterWord(QStringLiteral(R"(^[^:]*[^\s\x{00A0}]:\s)"));
+        static const QRegularExpression secondColon(QStringLiteral(R"(^[^:]*:[\s\x{00A0}]*:)"));
+        for (const QString& item : pins)
+            EXPECT_FALSE(secondColon.match(item).hasMatch()) << item.toStdString();
         if (language == 2) {
             for (const QString& item : pins)
                 EXPECT_FALSE(colonAfterWord.match(item).hasMatch()) << item.toStdString();
@@ -276,6 +283,8 @@ TEST_P(HelpBook, EachClassPageListsThePinsAndRowsOfItsClass)
         if (!c.GenericDialog)
             continue;
         const QStringList rows = itemsUnder(html, rowsHeading);
+        for (const QString& item : rows)
+            EXPECT_FALSE(secondColon.match(item).hasMatch()) << item.toStdString();
         if (language == 2) {
             for (const QString& item : rows)
                 EXPECT_FALSE(colonAfterWord.match(item).hasMatch()) << item.toStdString();
@@ -420,6 +429,37 @@ TEST(HelpSources, KeywordsThatDifferByCaseAloneAreOneEntry)
         const std::vector<QString>& names = spellings[QLatin1String(e.folded)];
         ASSERT_EQ(names.size(), 1u) << QStringList(names.begin(), names.end()).join(QStringLiteral(", ")).toStdString();
         EXPECT_EQ(index[names.front()], e.pages);
+    }
+}
+
+// Wherever the writer sets the colon between a pin's name and the note (after
+// the name, after a blank, or opening the next line), the page shows the
+// note after one colon.
+TEST(HelpSources, ANoteFollowsItsPinAfterOneColonWhereverTheWriterSetIt)
+{
+    const struct {
+        const char* pins;
+        const char* shown;
+    } cases[] = {
+        {"- **Input 1**: the first input\n", "Input 1: the first input"},
+        {"- **Input 1** : the first input\n", "Input 1: the first input"},
+        {"- **Input 1**\xC2\xA0: the first input\n", "Input 1: the first input"},
+        {"- **Input 1, Input 2**\n  : the first input\n", "Input 1: the first input"},
+        {"- **Input 1**\n  the first input\n  : as a time\n", "Input 1: the first input : as a time"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pins);
+        QTemporaryDir root;
+        ASSERT_TRUE(writeEnglishSource(root, "pages/index.md", "# Help\n"));
+        const QByteArray page = QByteArray("# AND\n\n## Pins\n") + c.pins;
+        ASSERT_TRUE(writeEnglishSource(root, "classes/TBTAnd.md", page.constData()));
+        const QString out = root.filePath(QStringLiteral("out"));
+        ASSERT_EQ(WriteHelpBook(root.path(), 1, classes(), {}, out), QStringList());
+        QFile html(out + QStringLiteral("/classes/TBTAnd.html"));
+        ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+        const QStringList items = itemsUnder(QString::fromUtf8(html.readAll()), QStringLiteral("Pins"));
+        ASSERT_FALSE(items.isEmpty());
+        EXPECT_EQ(items.front(), QString::fromUtf8(c.shown));
     }
 }
 

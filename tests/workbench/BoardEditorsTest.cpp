@@ -8,13 +8,16 @@
 #include "tests/workbench/WorkbenchFixture.h"
 
 #include "components/analog/BT_Festwert.h"
+#include "components/analog/BT_Random.h"
 #include "components/digital/BT_I2C_Master.h"
 #include "components/digital/Bt_ram.h"
 #include "components/digital/forms/DigitalForms.h"
 #include "components/digital/forms/HexEditor.h"
 #include "components/digital/forms/I2CDlg.h"
+#include "components/misc/BT_Recorder.h"
 #include "core/Clock.h"
 #include "core/Cp1252.h"
+#include "core/Globals.h"
 #include "core/ProjectHeader.h"
 #include "core/Schaltung.h"
 #include "core/Text.h"
@@ -23,6 +26,7 @@
 #include "core/ui/ObjektListe.h"
 #include "core/ui/PlatineView.h"
 #include "core/ui/PropEditors.h"
+#include "core/ui/WindowSupport.h"
 #include "hardware/framework/BT_Hardware.h"
 #include "hardware/framework/Comm.h"
 #include "hardware/framework/forms/ComDlg.h"
@@ -369,6 +373,35 @@ TEST_F(BoardEditors, ChangingTheMemorysSizeOrViewLeavesTheKeysWhereTheUserHadThe
         EXPECT_EQ(ComponentBench::Write(ram), ComponentBench::Write(expected)) << c.name;
         board->RemoveObject(&ram);
     }
+}
+
+// A type name the library shows on two lines titles its dialog on one line
+// and whole: a word broken after its hyphen is one word again, another
+// break a blank, and the window is wide enough for the title.
+TEST_F(BoardEditors, ATwoLineTypeNameTitlesItsDialogOnOneLineAndWhole)
+{
+    const struct {
+        std::function<std::unique_ptr<TIOBauteil>()> make;
+        std::uint8_t language;
+        const char* title;
+    } cases[] = {
+        {[] { return std::make_unique<TBTRandom>(); }, 0, "Random Zufallswert"},
+        {[] { return std::make_unique<TBTMesswertRecorder>(); }, 0, "Messwert-Rekorder"},
+        {[] { return std::make_unique<TBTMesswertRecorder>(); }, 2, "Enregistreur de données"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        Language = c.language;
+        TIOBauteil& component = place(c.make());
+        doubleClickOn<TDefault_DlgForm>(component, [&](TDefault_DlgForm& w) {
+            EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.title));
+            EXPECT_GE(w.width(), TitleWidth(w));
+            close(w, Close::Cancel, w.OKBtn, w.CancelBtn);
+        });
+        board->SelectAll(true);
+        board->DeleteSelected();
+    }
+    Language = 0;
 }
 
 } // namespace

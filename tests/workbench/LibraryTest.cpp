@@ -10,6 +10,7 @@
 #include "core/FrontPanelSeam.h"
 #include "core/Globals.h"
 #include "core/HardwareSeam.h"
+#include "core/Helpers.h"
 #include "core/Iobt.h"
 #include "core/Makro.h"
 #include "core/Schaltung.h"
@@ -353,33 +354,6 @@ TEST(QuickFindTest, EveryWordMustBeFoundInAnyOrderAndCase)
         EXPECT_EQ(QuickFindMatches(captions, QString::fromUtf8(c.text)), c.found) << '"' << c.text << '"';
 }
 
-// A sample whose type name is given, as a strip caption may break it.
-class TCaptionedSample : public TTestAnd {
-public:
-    explicit TCaptionedSample(QString typeName) : m_typeName(std::move(typeName)) {}
-    QString GetTypeName() const override { return m_typeName; }
-
-private:
-    QString m_typeName;
-};
-
-TEST(QuickFindTest, ACaptionBrokenInTheStripReadsAsOneLine)
-{
-    const struct {
-        const char* stored;
-        const char* listed;
-    } cases[] = {
-        {"7-Segment-\rAnzeige", "7-Segment-Anzeige"},
-        {"7-Segment \rDisplay", "7-Segment Display"},
-        {"Afficheur \r7 segments", "Afficheur 7 segments"},
-        {"7-Segment\rDecoder", "7-Segment Decoder"},
-        {"AND-Gatter", "AND-Gatter"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(TBibo::TypeNameOneLine(TCaptionedSample(QString::fromUtf8(c.stored))), QString::fromUtf8(c.listed))
-            << c.stored;
-}
-
 // ---------------------------------------------------------------- in the main window
 
 TEST_F(LibraryWindowTest, ACategoryShowsItsFileAndASampleIsPlacedOnTheBoard)
@@ -607,7 +581,7 @@ TEST_F(LibraryWindowTest, QuickFindListsEveryCaptionOnceAndPlacesTheChosenOne)
     EXPECT_EQ(board.Mode(), TBoardMode::Placing);
     auto* placed = dynamic_cast<TIOBauteil*>(board.SelectedObject());
     ASSERT_NE(placed, nullptr);
-    EXPECT_EQ(TBibo::TypeNameOneLine(*placed), chosen);
+    EXPECT_EQ(TextOnOneLine(placed->GetTypeName()), chosen);
     closeWithoutSaving(*form);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/ClassRegistry.h"
 #include "core/HardwareSeam.h"
+#include "core/Helpers.h"
 #include "core/Iobt.h"
 #include "core/Makro.h"
 #include "core/Schaltung.h"
@@ -85,7 +86,7 @@ protected:
     QString typeName(const QString& className) const
     {
         auto c = BoardObjectClasses().Create(className);
-        return TBibo::TypeNameOneLine(dynamic_cast<TIOBauteil&>(*c));
+        return TextOnOneLine(dynamic_cast<TIOBauteil&>(*c).GetTypeName());
     }
     QStringList build()
     {

@@ -178,7 +178,17 @@ TNoteSection readNoteSection(const QStringList& lines, const QString& heading)
     }
     if (section.First < 0)
         return section;
-    static const QRegularExpression bullet(QStringLiteral(R"(^-\s+\*\*(.+?)\*\*\s*:?\s*(.*)$)"));
+    static const QRegularExpression bullet(QStringLiteral(R"(^-\s+\*\*(.+?)\*\*(.*)$)"));
+    // The colon between the names and the text, wherever the writer set it
+    // ("**E1**: text", "**E1** : text", or at the start of the next line),
+    // is left out: the program sets its own.
+    const auto addText = [](TNote& note, const QString& more) {
+        QString text = more.trimmed();
+        if (note.Text.isEmpty() && text.startsWith(QLatin1Char(':')))
+            text = text.mid(1).trimmed();
+        if (!text.isEmpty())
+            note.Text += (note.Text.isEmpty() ? QString() : QStringLiteral(" ")) + text;
+    };
     int i = section.First + 1;
     for (; i < lines.size(); ++i) {
         const QString& line = lines[i];
@@ -189,11 +199,11 @@ TNoteSection readNoteSection(const QStringList& lines, const QString& heading)
             TNote note;
             for (const QString& name : match.captured(1).split(QLatin1Char(',')))
                 note.Names << name.trimmed();
-            note.Text = match.captured(2).trimmed();
+            addText(note, match.captured(2));
             note.Line = i + 1;
             section.Notes.push_back(note);
         } else if (!section.Notes.empty() && section.After.isEmpty() && !line.isEmpty() && line.front().isSpace()) {
-            section.Notes.back().Text += QLatin1Char(' ') + line.trimmed();
+            addText(section.Notes.back(), line);
         } else if (section.Notes.empty()) {
             section.Before << line;
         } else if (!line.trimmed().isEmpty() || !section.After.isEmpty()) {

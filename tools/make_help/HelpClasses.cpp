@@ -4,6 +4,7 @@
 #include "workbench/ClassCatalogue.h"
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
+#include "core/Helpers.h"
 #include "core/HardwareSeam.h"
 #include "core/Iobt.h"
 #include "core/PropertyDlg.h"
@@ -34,14 +35,6 @@ public:
     QString caption;
     std::vector<THelpRow> rows;
 };
-
-QString oneLine(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text.simplified();
-}
 
 struct TClassName {
     QString Name;
@@ -144,7 +137,7 @@ std::vector<THelpClass> HelpClasses()
             entry.HasDialog = object->HasDialog;
             auto* component = dynamic_cast<TIOBauteil*>(object.get());
             // Other board objects (the text) are named by their dialog.
-            entry.TypeName[lang] = component ? oneLine(component->GetTypeName()) : name.Name;
+            entry.TypeName[lang] = component ? TextOnOneLine(component->GetTypeName()) : name.Name;
             if (component) {
                 for (const TBauteilPin& pin : component->Inputs())
                     entry.Inputs[lang] << pin.Name();
@@ -158,7 +151,7 @@ std::vector<THelpClass> HelpClasses()
                 if (rows)
                     entry.Rows[lang] = *rows;
                 if (!component && !caption.isEmpty())
-                    entry.TypeName[lang] = oneLine(caption);
+                    entry.TypeName[lang] = TextOnOneLine(caption);
             }
         }
         classes.push_back(std::move(entry));

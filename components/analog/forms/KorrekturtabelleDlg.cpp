@@ -131,9 +131,7 @@ void TKorrekturtabelleDlg::applyLanguage()
 
 void TKorrekturtabelleDlg::Load(const CorrectionTableEdit& edit)
 {
-    QString caption = edit.Caption;
-    caption.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    setWindowTitle(caption);
+    setWindowTitle(TextOnOneLine(edit.Caption));
     m_helpContext = edit.HelpContext;
     m_points = edit.Points;
     cb_RuntimeEdit->setChecked(edit.RunTimeAdjustable);
