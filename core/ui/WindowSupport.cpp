@@ -451,15 +451,27 @@ private:
                 QWidget& window = *static_cast<QWidget*>(settle->parent());
                 settle->deleteLater();
                 m_restoring.remove(key);
-                const QScreen* screen = screenOf(window);
-                if (screen && window.isVisible() && normalState(window) &&
-                    !screen->availableGeometry().contains(window.frameGeometry()))
-                    MoveFrameOntoScreen(window);
+                bringOnScreen(window);
+                // The frame's margins of the normal state may come later
+                // still, with no move of the window: looked at again.
+                for (const int later : {kMarginsLate, 2 * kMarginsLate})
+                    QTimer::singleShot(later, &window, [w = QPointer<QWidget>(&window)] {
+                        if (w)
+                            bringOnScreen(*w);
+                    });
             });
         }
         settle->start();
     }
+    static void bringOnScreen(QWidget& window)
+    {
+        const QScreen* screen = screenOf(window);
+        if (screen && window.isVisible() && normalState(window) &&
+            !screen->availableGeometry().contains(window.frameGeometry()))
+            MoveFrameOntoScreen(window);
+    }
     static constexpr const char* kSettleName = "restore settle";
+    static constexpr int kMarginsLate = 400;
     static constexpr int kSettleTime = 150;
     static constexpr int kRestorePatience = 2000;
     QHash<QWidget*, QSize> m_restoring;
@@ -508,7 +520,9 @@ void SetStoredWindowBounds(QWidget& window, const QRect& bounds)
         // or restored on the way) is left as it is now.
         const bool waited = watch && !watch->StateChanged;
         delete watch.data();
-        if (!waited || !w || !w->isVisible() || !normalState(*w) || w->size() != placed.size())
+        // (A size below the window's minimum is taken as that minimum.)
+        if (!waited || !w || !w->isVisible() || !normalState(*w) ||
+            w->size() != placed.size().expandedTo(w->minimumSize()).boundedTo(w->maximumSize()))
             return;
         // Framed with its client area at the corner: the frame goes there.
         if (w->pos() != placed.topLeft() && w->geometry().topLeft() == placed.topLeft())

@@ -1862,20 +1862,23 @@ TEST_F(PanelWindow, APanelStartedMaximisedRestoresToItsStoredPlace)
         SetFrontPanelWindow(nullptr);
         EXPECT_EQ(stored(), normal) << text(stored());
     }
-    // Stored normal, it opens there.
-    {
-        IniFile ini(MainSettingsFileName());
-        ini.writeBool(options, QStringLiteral("FPMAX"), false);
-        ASSERT_TRUE(ini.save());
-    }
-    {
+    // Stored normal, it opens there, also stored narrower than it can be.
+    for (const int width : {normal.width(), 200}) {
+        SCOPED_TRACE(width);
+        {
+            IniFile ini(MainSettingsFileName());
+            ini.writeBool(options, QStringLiteral("FPMAX"), false);
+            ini.writeInteger(options, QStringLiteral("FPW"), width);
+            ASSERT_TRUE(ini.save());
+        }
         TFrontplatte fresh;
         startWithPanel(fresh, {});
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
         waitFramed(fresh);
         EXPECT_TRUE(QTest::qWaitFor([&] { return fresh.frameGeometry().topLeft() == normal.topLeft(); }, 2000))
             << text(fresh.frameGeometry());
-        EXPECT_EQ(fresh.size(), normal.size());
+        EXPECT_EQ(fresh.height(), normal.height());
+        EXPECT_EQ(fresh.width(), std::max(width, fresh.minimumWidth()));
         EXPECT_FALSE(fresh.isMaximized());
         closeWindow(*form);
         form.reset();
