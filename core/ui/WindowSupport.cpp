@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QWhatsThis>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <deque>
