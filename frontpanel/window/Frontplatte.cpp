@@ -101,6 +101,9 @@ TFrontplatte::TFrontplatte(QWidget* parent) : QWidget(parent, Qt::Window)
     ScrollBox = new TScrollBoxEx(this);
     ScrollBox->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox->setFrameShape(QFrame::NoFrame);
+    // In every state, full screen too, the design shown fills the area the
+    // tool panel and its tabs leave in the window and reaches as far as its
+    // elements: scroll bars show only when elements lie beyond that area.
     ScrollBox->setWidgetResizable(true);
     layout->addWidget(ScrollBox, 1);
     createStatusBar();
@@ -387,12 +390,6 @@ void TFrontplatte::ShowDesign(TDesign* design)
         if (w && isVisible() && EditMode())
             bringIntoView(w);
     };
-    const bool fullRoot = FullScreen && d == m_root && !EditMode();
-    ScrollBox->setWidgetResizable(!fullRoot);
-    if (fullRoot) {
-        const QSize screen = this->screen() ? this->screen()->size() : QSize(800, 600);
-        d->setGeometry(0, 0, screen.width(), screen.height() - 2);
-    }
     d->setEnabled(true);
     d->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     d->show();
@@ -745,10 +742,6 @@ void TFrontplatte::applyBorder()
                     }
                 });
         }
-        if (m_root)
-            ShowDesign(shown());
-    } else if (m_root && m_shown == m_root) {
-        ScrollBox->setWidgetResizable(true);
     }
 }
 

@@ -231,6 +231,16 @@ protected:
             }
         return nullptr;
     }
+    // A new project, its panel window of the size given and shown.
+    void newProjectWithPanel(int width, int height)
+    {
+        menu("DateiNeuBtn");
+        setPanelOptions([&](TPanelWindowRecord& r) {
+            r.Width = width;
+            r.Height = height;
+        });
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    }
     // A button of the panel's tool bar clicked.
     void clickPanelButton(QAction* action)
     {
@@ -1522,13 +1532,8 @@ TEST_F(PanelWindow, AFullScreenRunCoversTheScreenAndGivesThePanelItsStateBack)
 // visible area the panel shows scroll bars to reach them.
 TEST_F(PanelWindow, ElementsPlacedFromTheLibraryLandInViewAndScrollBarsReachThem)
 {
-    menu("DateiNeuBtn");
     // The size the settings give a panel window by default.
-    setPanelOptions([](TPanelWindowRecord& r) {
-        r.Width = 300;
-        r.Height = 200;
-    });
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    newProjectWithPanel(300, 200);
     QWidget* viewport = panel.ScrollBox->viewport();
     TPlatineView& view = form->Pages().View();
     const auto beyond = [&] {
@@ -1561,6 +1566,92 @@ TEST_F(PanelWindow, ElementsPlacedFromTheLibraryLandInViewAndScrollBarsReachThem
     panel.ScrollBox->horizontalScrollBar()->setValue(panel.ScrollBox->horizontalScrollBar()->maximum());
     const QSize extent = design().minimumSizeHint();
     EXPECT_TRUE(viewport->rect().contains(design().mapTo(viewport, QPoint(extent.width() - 1, extent.height() - 1))));
+}
+
+// A run started by F9 in the main window, the panel in full screen
+// ("Vollbild" in the panel's properties), maximised and normal: the empty
+// panel shows no scroll bars; an element in the corner of the area the tool
+// bar leaves shows none either; an element beyond the screen's corner brings
+// scroll bars that reach it.
+TEST_F(PanelWindow, ARunningPanelScrollsOnlyToElementsBeyondItsArea)
+{
+    newProjectWithPanel(600, 400);
+    const QSize screen = panel.screen()->size();
+    QScrollBar* across = panel.ScrollBox->horizontalScrollBar();
+    QScrollBar* down = panel.ScrollBox->verticalScrollBar();
+    QWidget* viewport = panel.ScrollBox->viewport();
+    const struct {
+        const char* name;
+        bool fullScreen;
+        Qt::WindowState state;
+    } states[] = {
+        {"full screen", true, Qt::WindowNoState},
+        {"maximised", false, Qt::WindowMaximized},
+        {"normal", false, Qt::WindowNoState},
+    };
+    // Each state set in edit mode and a run started by F9; the
+    // area the run leaves the design, seen once its window has settled.
+    const auto run = [&](const auto& s) {
+        SetRowAndConfirm fullScreen(QStringLiteral("Vollbild"), s.fullScreen ? QStringLiteral("1") : QStringLiteral("0"));
+        menu("Eigenschaften1");
+        EXPECT_EQ(panel.FullScreen, s.fullScreen);
+        if (s.state == Qt::WindowMaximized)
+            panel.showMaximized();
+        else
+            panel.showNormal();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel.windowState() == s.state; }, 3000));
+        startAsUser(*form);
+        EXPECT_TRUE(SimulationRunning);
+        if (s.fullScreen)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return panel.geometry().size() == screen; }, 3000));
+        QTest::qWait(100);
+        return viewport->size();
+    };
+    const auto stop = [&] {
+        stopAsUser(*form);
+        EXPECT_FALSE(SimulationRunning);
+        QCoreApplication::processEvents();
+    };
+    const auto noBars = [&] {
+        EXPECT_FALSE(across->isVisible());
+        EXPECT_FALSE(down->isVisible());
+    };
+    QSize area[std::size(states)];
+    for (std::size_t i = 0; i < std::size(states); ++i) {
+        SCOPED_TRACE(std::string("empty, ") + states[i].name);
+        area[i] = run(states[i]);
+        noBars();
+        stop();
+    }
+    form->Library().QuickFind().AddChosen(QStringLiteral("TBTXY"));
+    TPlatineView& view = form->Pages().View();
+    QTest::mouseClick(&view, Qt::LeftButton, {}, view.rect().center());
+    QCoreApplication::processEvents();
+    QWidget* element = this->element("TFPXY");
+    ASSERT_NE(element, nullptr);
+    for (std::size_t i = 0; i < std::size(states); ++i) {
+        SCOPED_TRACE(states[i].name);
+        {
+            SCOPED_TRACE("in the area's corner");
+            element->move(area[i].width() - element->width() - 8, area[i].height() - element->height() - 8);
+            EXPECT_EQ(run(states[i]), area[i]);
+            noBars();
+            stop();
+        }
+        {
+            SCOPED_TRACE("beyond the screen's corner");
+            element->move(screen.width() + 40, screen.height() + 40);
+            run(states[i]);
+            EXPECT_TRUE(across->isVisible());
+            EXPECT_TRUE(down->isVisible());
+            across->setValue(across->maximum());
+            down->setValue(down->maximum());
+            const QRect inView(element->mapTo(viewport, QPoint(0, 0)), element->size());
+            EXPECT_TRUE(viewport->rect().contains(inView)) << text(inView) << " in " << text(viewport->rect());
+            stop();
+        }
+    }
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 // The settings written on a larger screen: at start the main window and the
